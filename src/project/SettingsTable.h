@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+/**
+ * One settings element of the project file, described once: its tag as spelled in the file, how its value is
+ * written and read as text, and whether the writer writes it and the loader reads it. Each settings section
+ * (application, cart, watermark) is one table of these rows over its module. The writer walks a table in order;
+ * the loader finds a tag in it without regard to case; factory defaults and tests use the same rows.
+ *
+ * Rows are made with the helpers below: textRow, boolRow, intRow for a plain member, customRow where the Parts
+ * give a row its own rule (a default for an empty value, an array element, a protected credential).
+ */
+template <class Module>
+struct SettingRow
+{
+    enum Direction : unsigned { Written = 1, Read = 2, Both = 3 };
+
+    const char* tag = "";
+    std::function<QString(const Module&)> save;               // the value as the writer writes it
+    std::function<void(Module&, const QString& value)> load;  // applies a value read from a file
+    unsigned direction = Both;
+};
+
+template <class Module>
+using SettingTable = std::span<const SettingRow<Module>>;
+
+// Booleans as text: "true" and "false"; reading takes "true" in any case as true, everything else as false.
+QString settingFromBool(bool b);
+bool settingToBool(const QString& s);
+// Integers as text: written in decimal; read as the framework reads a leading number ("12abc" is 12, "x" is 0).
+QString settingFromInt(int i);
+int settingToInt(const QString& s);
+
+template <class Module>
+SettingRow<Module> textRow(const char* tag, QString Module::*member, const char* ifEmpty = nullptr,
+                           unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return m.*member; },
+             [member, ifEmpty](Module& m, const QString& v) {
+                 m.*member = (v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v;
+             },
+             direction };
+}
+
+template <class Module>
+SettingRow<Module> boolRow(const char* tag, bool Module::*member, unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return settingFromBool(m.*member); },
+             [member](Module& m, const QString& v) { m.*member = settingToBool(v); }, direction };
+}
+
+template <class Module>
+SettingRow<Module> intRow(const char* tag, int Module::*member, const char* ifEmpty = nullptr,
+                          unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return settingFromInt(m.*member); },
+             [member, ifEmpty](Module& m, const QString& v) {
+                 m.*member = settingToInt((v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v);
+             },
+             direction };
+}
+
+template <class Module>
+SettingRow<Module> customRow(const char* tag, std::function<QString(const Module&)> save,
+                             std::function<void(Module&, const QString&)> load,
+                             unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, std::move(save), std::move(load), direction };
+}
+
+// The row whose tag equals the given one without regard to case, or nullptr. Tags compare whole, blanks included.
+template <class Module>
+const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
+{
+    for (const auto& row : table) {
+        if ((row.direction & SettingRow<Module>::Read) && tag.compare(QLatin1String(row.tag), Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Applies one element; false when no row reads the tag.
+template <class Module>
+bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, const QString& value)
+{
+    const auto* row = findSettingRow(table, tag);
+    if (!row)
+        return false;
+    row->load(m, value);
+    return true;
+}
