@@ -1,0 +1,8 @@
+#include "app/Prefs.h"
+
+Prefs prefs;
+
+void Prefs::reset()
+{
+    *this = Prefs();
+}

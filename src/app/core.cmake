@@ -1,0 +1,4 @@
+target_sources(kestrix_core PRIVATE
+    Prefs.cpp Prefs.h
+    Roll.h
+)
