@@ -1,0 +1,105 @@
+// Shared pieces of the end-to-end tests: build a site with the devtool, serve it with php -S on the loopback
+// address, capture its mail, and drive it in Debian's headless Chromium.
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export function tempDir(prefix = 'kestrix-e2e-') {
+    return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+export function devtool() {
+    const tool = process.env.KESTRIX_DEVTOOL;
+    if (!tool || !fs.existsSync(tool))
+        throw new Error('KESTRIX_DEVTOOL must name the built kestrix-devtool');
+    return tool;
+}
+
+// Runs the devtool; returns { status, stdout, stderr }.
+export function runDevtool(...args) {
+    const r = spawnSync(devtool(), args, {
+        encoding: 'utf8',
+        env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+        timeout: 600_000,
+    });
+    return { status: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+
+export function freePort() {
+    return new Promise((resolve, reject) => {
+        const srv = net.createServer();
+        srv.once('error', reject);
+        srv.listen(0, '127.0.0.1', () => {
+            const { port } = srv.address();
+            srv.close(() => resolve(port));
+        });
+    });
+}
+
+async function waitForPort(port, ms = 10_000) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+        const ok = await new Promise((resolve) => {
+            const s = net.connect(port, '127.0.0.1', () => { s.end(); resolve(true); });
+            s.once('error', () => resolve(false));
+        });
+        if (ok) return;
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error(`php -S did not listen on ${port}`);
+}
+
+// Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir.
+export async function startPhp(root) {
+    const port = await freePort();
+    const mailDir = tempDir('kestrix-mail-');
+    const proc = spawn('php', [
+        '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
+        '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL',
+        '-S', `127.0.0.1:${port}`, '-t', root,
+    ], { stdio: ['ignore', 'ignore', 'pipe'] });
+    let log = '';
+    proc.stderr.on('data', (d) => { log += d; });
+    await waitForPort(port);
+    return {
+        url: `http://127.0.0.1:${port}/`,
+        mailDir,
+        mails: () => fs.readdirSync(mailDir).sort().map((f) => fs.readFileSync(path.join(mailDir, f), 'utf8')),
+        // PHP's own warnings and notices, without the access lines of the built-in server.
+        phpErrors: () => log.split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal|Parse)/.test(l)),
+        stop: () => new Promise((resolve) => { proc.once('exit', resolve); proc.kill('SIGTERM'); }),
+    };
+}
+
+// A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address.
+export async function startBrowser() {
+    const profile = tempDir('kestrix-chromium-');
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+               '--no-first-run', '--disable-quic', '--disable-sync'],
+    });
+    return {
+        context,
+        close: async () => { await context.close(); fs.rmSync(profile, { recursive: true, force: true }); },
+    };
+}
+
+// Opens a page and records every console error, uncaught exception and failed request on it.
+export async function openPage(context, url) {
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+    page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
+    page.on('requestfailed', (r) => problems.push(`failed: ${r.url()} ${r.failure()?.errorText ?? ''}`));
+    page.on('response', (r) => { if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`); });
+    await page.goto(url, { waitUntil: 'load' });
+    return { page, problems };
+}
