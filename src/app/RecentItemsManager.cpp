@@ -1,0 +1,100 @@
+#include "app/RecentItemsManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace {
+
+// The identity of a file for comparison: its canonical path when it exists (so links and "." / ".." parts do not
+// make two entries of one file), else its cleaned absolute path.
+QString identity(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+RecentItemsManager::RecentItemsManager(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void RecentItemsManager::Add(const QString& path)
+{
+    m_paths.prepend(path);
+    for (qsizetype i = 1; i < m_paths.size();) {
+        if (Equals(path, m_paths.at(i)))
+            m_paths.removeAt(i);
+        else
+            ++i;
+    }
+    while (m_paths.size() > m_limit)
+        m_paths.removeLast();
+    emit changed();
+}
+
+bool RecentItemsManager::Equals(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return identity(a) == identity(b);
+}
+
+void RecentItemsManager::setLimit(int limit)
+{
+    m_limit = qMax(limit, 0);
+}
+
+QString RecentItemsManager::File(int index) const
+{
+    if (index < 0 || index >= m_paths.size())
+        return QString();
+    const QString& path = m_paths.at(index);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+QByteArray RecentItemsManager::data() const
+{
+    QByteArray bytes;
+    for (int i = int(m_paths.size()) - 1; i >= 0; --i) {
+        const QString file = File(i);
+        if (file.isEmpty())
+            continue;
+        const QByteArray reference = file.toUtf8();
+        char length[4];
+        qToBigEndian<qint32>(qint32(reference.size()), length);
+        bytes.append(length, 4);
+        bytes.append(reference);
+    }
+    return bytes;
+}
+
+void RecentItemsManager::setData(const QByteArray& bytes)
+{
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    // A record needs its whole 4-byte length; a shorter tail, or a negative length, means the rest is damaged.
+    while (size - pos >= 4) {
+        const qint32 length = qFromBigEndian<qint32>(bytes.constData() + pos);
+        pos += 4;
+        if (length < 0)
+            break;
+        const qsizetype taken = qMin<qsizetype>(length, size - pos);
+        const QByteArray reference = bytes.mid(pos, taken);
+        pos += taken;
+        if (reference.isEmpty() || reference.contains('\0'))
+            continue;
+        const QString path = QString::fromUtf8(reference);
+        if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+            Add(path);
+    }
+}
+
+void RecentItemsManager::Clear()
+{
+    m_paths.clear();
+    emit changed();
+}
