@@ -4,10 +4,23 @@
 
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+
+/**
+ * One product as the product windows' lists hold it, in their column order: name, long description, short
+ * description, option flags, image path, rotation, own option names, their costs, their shipping costs.
+ */
+struct ProductRow
+{
+    enum Column { Name, Desc, SDesc, Options, Path, Rotation, IndividualText, IndividualCost, IndividualShip };
+    std::array<QString, 9> cells;
+    const QString& operator[](int column) const { return cells[size_t(column)]; }
+    QString& operator[](int column) { return cells[size_t(column)]; }
+};
 
 /**
  * The in-memory project: the product list (nine parallel lists, one element per product), the product groups, the
@@ -295,6 +308,59 @@ struct Prefs
     QString ClientEmailHeader;
     QString ClientEmailFooter;
 
+    // ---- Product list operations. Each changes all nine lists or, when it fails, none of them: it then shows
+    // its message ("error in ArrayAppend" ...) and returns.
+    void ArrayAppend(const ProductRow& row);
+    // Appends row `row` of a product window's list; a row the list does not have fails.
+    void ArrayAppend(const QList<ProductRow>& list, int row);
+    // Inserts at `index` (0 to the number of products); the products from `index` on move up by one.
+    void ArrayInsert(int index, const ProductRow& row);
+    void ArrayInsert(int index, const QList<ProductRow>& list, int row);
+    // Empties the nine lists; product groups and everything else stay.
+    void ArrayReDim();
+    // Removes product `index`; an index past the end removes the last product, a negative one fails.
+    void ArrayRemove(int index);
+    // The product at `index` as a row, or an empty row when there is none.
+    ProductRow productRow(int index) const;
+
+    // ---- Conversions shared by the settings files and the generators.
+    // True for "true" in any letter case, no trimming; false for everything else.
+    static bool StringtoBool(const QString& s);
+    static QString BooltoString(bool b);
+    // Letter code for generated field names: 0..24 "A".."Y", 25..49 "aB".."aZ", from 50 on "b" and capital letters
+    // (50 "bA", 75 "bZ", 76 "bBA"). Every code is a distinct run of ASCII letters.
+    static QString NumToABC(int n);
+    // Link target of a file written into the site: trimmed, the reserved characters, "%", line ends, control
+    // characters and everything beyond ASCII percent-encoded (UTF-8), a blank as "%20".
+    static QString URLEncode(const QString& s);
+    // Full path of a file item as stored: its absolute POSIX path; "" for none.
+    static QString GetFullPath(const QString& item);
+    // Two hexadecimal digits in capitals for a colour component: 0 "00", 10 "0A", 255 "FF", 256 "100".
+    static QString ConvertHexColor(int c);
+    // Text for a JavaScript string literal in either kind of quotes: quotes and line ends removed, a backslash
+    // doubled and "</" written "<\/" so the text cannot end the literal or the script.
+    static QString JSstring(const QString& s);
+    // File name of the own page of product `globalIndex` (counted from 0 over the whole product list).
+    // With useImageAsFileName: the product's output image name (see outputImageName) and `filesuffix`;
+    // otherwise "p00", the product's number counted from 1, and `filesuffix`.
+    QString MakeIndividualPageName(const QString& name, int globalIndex, bool useImageAsFileName,
+                                   const QStringList& allNames = {}) const;
+
+    // ---- Default folders file (per-user data folder).
+    void SaveDefaultFolders();
+    void SetDefaultFolders();
+
+    // ---- Preview picture transforms: each returns a new picture fitted by fitonscreen, null after a failure
+    // (with its message). The picture given is never changed.
+    QImage RotateCW(const QImage& p) const;
+    QImage rotateCCW(const QImage& p) const;
+    QImage FlipVert(const QImage& p) const;
+    // Fits a picture into the 215 x 180 preview at the thumbnail height `ThumbField`; smaller pictures come back
+    // unchanged. The size of the result is the size the preview takes.
+    QImage fitonscreen(const QImage& p) const;
+    // The size fitonscreen gives a picture of `size`.
+    QSize fitonscreenSize(const QSize& size) const;
+
     // Restores the values the program starts with: every setting empty/0/false/null, the product lists and
     // the product groups empty, the switches off, each per-build list holding one empty element.
     void reset();
@@ -302,3 +368,10 @@ struct Prefs
 
 // The one project of the running program.
 extern Prefs prefs;
+
+// The output image name made of a product name: a name without "." gets ".jpg"; a name whose last "."-field is
+// jpeg, jpg or jpe (any case) stays; otherwise the last field becomes "jpg". The result is one safe file name.
+QString outputImageName(const QString& name);
+// The output image name of product `index` of `names`, made unique over the list: when earlier products give the
+// same name (letter case aside), "_2", "_3" ... goes before the extension ("sunset_2.jpg").
+QString uniqueOutputImageName(const QStringList& names, int index);
