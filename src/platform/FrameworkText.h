@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * The text and number rules that the whole program relies on, in one tested place.
+ *
+ * Text compares without regard to letter case (equality, order, searches, replace, dictionary keys); positions
+ * count characters from 1 and 0 means "not found". Numbers are read from the front of a text (a leading number,
+ * 0 when there is none) and written back in a general form or through a format mask. `==` on QString is NOT the
+ * program's comparison; use these helpers wherever a setting, a tag, a token or a name is compared.
+ */
+namespace fw {
+
+// ---- comparing and searching, letter case ignored --------------------------------------------------------------
+
+// True when a and b hold the same text, letter case ignored ("TRUE" equals "true", "É" equals "é").
+bool equals(const QString& a, const QString& b);
+// Order of a and b with letter case ignored: below 0, 0 or above 0.
+int compare(const QString& a, const QString& b);
+// True when needle occurs in hay, letter case ignored; an empty needle is always contained.
+bool contains(const QString& hay, const QString& needle);
+// True when s begins / ends with the given text, letter case ignored.
+bool startsWith(const QString& s, const QString& prefix);
+bool endsWith(const QString& s, const QString& suffix);
+
+// Position (from 1) of the first needle in hay at or after position start, letter case ignored; 0 when absent.
+// A start below 1 counts as 1. An empty hay gives 0; otherwise an empty needle gives start itself (0 when start
+// lies beyond the end + 1), so a search loop that advances past each hit always ends.
+qsizetype inStr(const QString& hay, const QString& needle);
+qsizetype inStr(qsizetype start, const QString& hay, const QString& needle);
+
+// s with the first occurrence of find (letter case ignored) replaced by with; an empty find changes nothing.
+QString replace(const QString& s, const QString& find, const QString& with);
+// s with every occurrence of find (letter case ignored, left to right, not overlapping) replaced by with;
+// the replacement text is never searched again. An empty find changes nothing.
+QString replaceAll(const QString& s, const QString& find, const QString& with);
+
+// A dictionary key that makes QHash/QMap look-ups ignore letter case: key(a) == key(b) exactly when equals(a, b).
+QString key(const QString& s);
+
+// ---- trimming and lines ----------------------------------------------------------------------------------------
+
+// White space for trimming: blank, tab, carriage return and line feed. Nothing else is removed (a no-break space
+// stays), and nothing inside the text changes.
+QString trim(const QString& s);
+QString ltrim(const QString& s);
+QString rtrim(const QString& s);
+
+// Every CR LF pair and every lone CR becomes one LF.
+QString lineEndsToLF(const QString& s);
+// The lines of s, split at CR LF, CR or LF alike. A line end at the very end does not start another line
+// ("a\n" gives {"a"}, "a\n\n" gives {"a", ""}); the empty text gives no lines.
+QStringList splitLines(const QString& s);
+
+// ---- fields ----------------------------------------------------------------------------------------------------
+
+// Field n (from 1) of s cut at every sep, letter case ignored: "" when n is below 1 or beyond the last field.
+// With an empty sep the whole text is field 1.
+QString nthField(const QString& s, const QString& sep, int n);
+// The number of fields: separators + 1 ("a``b``" holds three: "a", "b", ""); the empty text holds none.
+int countFields(const QString& s, const QString& sep);
+
+// ---- numbers ---------------------------------------------------------------------------------------------------
+
+// The number at the start of s, 0 when there is none: white space (blank, tab, CR, LF) skipped, an optional sign,
+// digits with at most one ".", then an optional exponent ("e" or "E", optional sign, digits). Reading stops at the
+// first character that does not fit: "12abc" gives 12, "1,000" gives 1, "-3.5e2x" gives -350, "x", "" and "." give
+// 0. A number too large for a double gives an infinity of its sign.
+double val(const QString& s);
+
+// A real made a whole number as the program does it: the fraction dropped (towards zero), kept within the 32-bit
+// range; not-a-number gives 0.
+int cInt(double d);
+// The whole number at the start of a text: cInt(val(s)).
+int valInt(const QString& s);
+// The number a text holds for conversions that read whole texts (same as val).
+double cDbl(const QString& s);
+
+// The general number form: up to 15 significant digits with no fixed number of decimals, a whole number without
+// a decimal point, no thousands separators, "." as the decimal mark; numbers from 1e15 up and below 1e-4 in
+// exponent form ("1e+15", "1.5e-05"). 0.1 + 0.2 gives "0.3", -0 gives "0". Infinities give "INF" and "-INF",
+// not-a-number "NAN".
+QString str(double d);
+
+// The number written through a format mask. Mask characters:
+//   "0" a digit that is always written, "#" a digit written only when the number has it, "." the decimal mark
+//   (always "."), "," between integer digit places: thousands grouping with ",", "%" multiplies by 100 and is
+//   written, "\x" writes x as it stands, "..." writes the quoted text, any other character is written as it stands.
+//   Up to three sections split by ";": positive and zero; negative (written without a sign); zero.
+// The number is rounded half away from zero, on its decimal digits, to the decimal places of the mask. Without a
+// negative section a negative result is preceded by "-" (never "-0"). A fraction that is all "#" drops its trailing
+// zeros and, when none is left, the decimal mark too: "#.##" writes 1.5 as "1.5", 0.5 as ".5", 2 as "2" and 0 as
+// "0". Infinities and not-a-number are written as str() writes them.
+QString format(double d, const QString& mask);
+
+} // namespace fw

@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/FrameworkText.h"
+#include "support/QtPrinters.h"
+
+namespace {
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+}
+
+TEST(FrameworkText, EqualsAndCompareIgnoreLetterCase)
+{
+    struct Case { const char* a; const char* b; bool equal; int order; };
+    const Case cases[] = {
+        {"true", "TRUE", true, 0},
+        {"True", "true", true, 0},
+        {"true ", "true", false, 1},     // no trimming
+        {"", "", true, 0},
+        {"", "a", false, -1},
+        {"Center", "center", true, 0},
+        {"Éclair", "éCLAIR", true, 0},   // letters beyond ASCII fold too
+        {"straße", "STRASSE", false, 1}, // one letter is never two
+        {"apple", "Banana", false, -1},  // order ignores case: a before B
+        {"Zebra", "apple", false, 1},
+        {"ÄRGER", "ärger", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + c.b);
+        EXPECT_EQ(fw::equals(u(c.a), u(c.b)), c.equal);
+        EXPECT_EQ(fw::compare(u(c.a), u(c.b)) < 0 ? -1 : fw::compare(u(c.a), u(c.b)) > 0 ? 1 : 0, c.order);
+        EXPECT_EQ(fw::compare(u(c.b), u(c.a)) < 0 ? -1 : fw::compare(u(c.b), u(c.a)) > 0 ? 1 : 0, -c.order);
+    }
+}
+
+TEST(FrameworkText, DictionaryKeysFoldCase)
+{
+    QHash<QString, int> tags;
+    tags.insert(fw::key(QStringLiteral("StartNumber")), 1);
+    tags.insert(fw::key(u("Größe")), 2);
+    EXPECT_EQ(tags.value(fw::key(QStringLiteral("startnumber")), 0), 1);
+    EXPECT_EQ(tags.value(fw::key(QStringLiteral("STARTNUMBER")), 0), 1);
+    EXPECT_EQ(tags.value(fw::key(u("GRÖßE")), 0), 2);
+    EXPECT_EQ(tags.value(fw::key(QStringLiteral("StartNumber ")), 0), 0);
+    // key() agrees with equals() on every pair above
+    EXPECT_EQ(fw::key(u("Éclair")) == fw::key(u("éCLAIR")), fw::equals(u("Éclair"), u("éCLAIR")));
+}
+
+TEST(FrameworkText, ContainsStartsEnds)
+{
+    EXPECT_TRUE(fw::contains(QStringLiteral("photo.JPG"), QStringLiteral(".jpg")));
+    EXPECT_TRUE(fw::contains(u("Crème BRÛLÉE"), u("brûlée")));
+    EXPECT_TRUE(fw::contains(QStringLiteral("abc"), QString()));
+    EXPECT_FALSE(fw::contains(QString(), QStringLiteral("a")));
+    EXPECT_TRUE(fw::endsWith(QStringLiteral("index.PHP"), QStringLiteral(".php")));
+    EXPECT_TRUE(fw::startsWith(QStringLiteral("<BODY bgcolor>"), QStringLiteral("<body")));
+    EXPECT_FALSE(fw::endsWith(QStringLiteral("php"), QStringLiteral(".php")));
+}
+
+TEST(FrameworkText, InStrPositionsFromOne)
+{
+    struct Case { qsizetype start; const char* hay; const char* needle; qsizetype at; };
+    const Case cases[] = {
+        {1, "abcabc", "b", 2},
+        {3, "abcabc", "b", 5},      // search begins at the start position
+        {6, "abcabc", "b", 0},
+        {1, "abcabc", "x", 0},
+        {1, "</TITLE>", "</title>", 1},
+        {1, "Ça ÇA", "ça", 1},
+        {2, "Ça ÇA", "ça", 4},
+        {0, "abc", "a", 1},         // below 1 counts as 1
+        {-5, "abc", "c", 3},
+        {1, "abc", "", 1},          // an empty needle is found where the search starts
+        {3, "abc", "", 3},
+        {4, "abc", "", 4},
+        {5, "abc", "", 0},          // ... but not beyond the end
+        {1, "", "", 0},             // nothing is found in the empty text
+        {1, "", "a", 0},
+        {9, "abc", "a", 0},
+        {1, "ab", "abc", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.hay) + " | " + c.needle + " | " + std::to_string(c.start));
+        EXPECT_EQ(fw::inStr(c.start, u(c.hay), u(c.needle)), c.at);
+        if (c.start == 1) {
+            EXPECT_EQ(fw::inStr(u(c.hay), u(c.needle)), c.at);
+        }
+    }
+}
+
+TEST(FrameworkText, ReplaceFirstAndAllIgnoreCase)
+{
+    struct Case { const char* s; const char* find; const char* with; const char* first; const char* all; };
+    const Case cases[] = {
+        {"a-A-a", "a", "x", "x-A-a", "x-x-x"},
+        {"<!--ZippetFileName--> and <!--zippetfilename-->", "<!--ZippetFileName-->", "p.jpg",
+         "p.jpg and <!--zippetfilename-->", "p.jpg and p.jpg"},
+        {"Ärger ärger ÄRGER", "ärger", "Ok", "Ok ärger ÄRGER", "Ok Ok Ok"},
+        {"aaa", "a", "aa", "aaaa", "aaaaaa"},   // the replacement is never searched again
+        {"aaaa", "aa", "b", "baa", "bb"},       // occurrences do not overlap
+        {"abc", "", "x", "abc", "abc"},         // an empty find changes nothing
+        {"abc", "d", "x", "abc", "abc"},
+        {"", "a", "x", "", ""},
+        {"x.HTML.html", ".html", "", "x.html", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.s) + " | " + c.find);
+        EXPECT_EQ(fw::replace(u(c.s), u(c.find), u(c.with)), u(c.first));
+        EXPECT_EQ(fw::replaceAll(u(c.s), u(c.find), u(c.with)), u(c.all));
+    }
+}
+
+TEST(FrameworkText, TrimTakesBlanksTabsAndLineEnds)
+{
+    struct Case { const char* s; const char* both; const char* left; const char* right; };
+    const Case cases[] = {
+        {"  a b  ", "a b", "a b  ", "  a b"},
+        {"\t\r\n a \r\n\t", "a", "a \r\n\t", "\t\r\n a"},
+        {"", "", "", ""},
+        {" \t\r\n", "", "", ""},
+        {"\xC2\xA0" "a" "\xC2\xA0", "\xC2\xA0" "a" "\xC2\xA0", "\xC2\xA0" "a" "\xC2\xA0",
+         "\xC2\xA0" "a" "\xC2\xA0"}, // a no-break space is text
+        {"a\r\nb", "a\r\nb", "a\r\nb", "a\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        EXPECT_EQ(fw::trim(u(c.s)), u(c.both));
+        EXPECT_EQ(fw::ltrim(u(c.s)), u(c.left));
+        EXPECT_EQ(fw::rtrim(u(c.s)), u(c.right));
+    }
+}
+
+TEST(FrameworkText, LineEndsOfEveryKind)
+{
+    struct Case { const char* s; const char* lf; QStringList lines; };
+    const Case cases[] = {
+        {"a\rb\nc\r\nd", "a\nb\nc\nd", {"a", "b", "c", "d"}},
+        {"a\r\rb", "a\n\nb", {"a", "", "b"}},
+        {"a\n\rb", "a\n\nb", {"a", "", "b"}},   // LF then CR is two line ends
+        {"a\r\n", "a\n", {"a"}},
+        {"a\n\n", "a\n\n", {"a", ""}},
+        {"\n", "\n", {""}},
+        {"", "", {}},
+        {"one line", "one line", {"one line"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf8(c.s).replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
+        EXPECT_EQ(fw::lineEndsToLF(u(c.s)), u(c.lf));
+        EXPECT_EQ(fw::splitLines(u(c.s)), c.lines);
+    }
+}
+
+TEST(FrameworkText, FieldsCountedFromOne)
+{
+    struct Case { const char* s; const char* sep; int count; QStringList fields; };
+    const Case cases[] = {
+        {"a``b``c", "``", 3, {"a", "b", "c"}},
+        {"red``blue``", "``", 3, {"red", "blue", ""}},   // a value followed by its separator
+        {"``", "``", 2, {"", ""}},
+        {"alone", "``", 1, {"alone"}},
+        {"", "``", 0, {}},                               // the empty text holds no field
+        {"1^~^2^~^", "^~^", 3, {"1", "2", ""}},
+        {"aXbxc", "x", 3, {"a", "b", "c"}},              // separators match without regard to case
+        {"a,b", "", 1, {"a,b"}},                         // no separator: the text is one field
+        {"a```b", "``", 2, {"a", "`b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.s) + " | " + c.sep);
+        EXPECT_EQ(fw::countFields(u(c.s), u(c.sep)), c.count);
+        for (int n = 1; n <= c.fields.size(); ++n)
+            EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), n), c.fields.at(n - 1)) << "field " << n;
+        EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), c.count + 1), QString()); // past the end
+        EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), 0), QString());
+        EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), -1), QString());
+    }
+}
+
+TEST(FrameworkText, ValReadsTheLeadingNumber)
+{
+    struct Case { const char* s; double value; };
+    const Case cases[] = {
+        {"12abc", 12},
+        {"-3.5e2x", -350},
+        {" 7", 7},
+        {"\t\r\n 8", 8},
+        {"4  ", 4},
+        {"1,000", 1},
+        {"", 0},
+        {".", 0},
+        {"x", 0},
+        {"$5", 0},
+        {"-", 0},
+        {"- 5", 0},
+        {"+5", 5},
+        {".5", 0.5},
+        {"-.25", -0.25},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {"2e", 2},          // an exponent needs digits
+        {"2e+", 2},
+        {"2E-2", 0.02},
+        {"1e3e4", 1000},
+        {"007", 7},
+        {"19.99", 19.99},
+        {"10``12", 10},     // of several joined values the first counts
+        {"\xC2\xA0" "5", 0}, // a no-break space is not white space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        EXPECT_DOUBLE_EQ(fw::val(u(c.s)), c.value);
+    }
+    EXPECT_TRUE(std::isinf(fw::val(QStringLiteral("1e999"))));
+    EXPECT_LT(fw::val(QStringLiteral("-1e999")), 0);
+}
+
+TEST(FrameworkText, WholeNumbersDropTheFraction)
+{
+    struct Case { double d; int i; };
+    const Case cases[] = {
+        {2.9, 2}, {-2.9, -2}, {0.5, 0}, {100, 100},
+        {1e12, std::numeric_limits<int>::max()}, {-1e12, std::numeric_limits<int>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
+        {std::nan(""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(fw::cInt(c.d), c.i);
+    }
+    EXPECT_EQ(fw::valInt(QStringLiteral("42 pixels")), 42);
+    EXPECT_EQ(fw::valInt(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
+    EXPECT_EQ(fw::valInt(QStringLiteral("none")), 0);
+    EXPECT_DOUBLE_EQ(fw::cDbl(QStringLiteral("8.25%")), 8.25);
+}
+
+TEST(FrameworkText, StrWritesTheGeneralForm)
+{
+    struct Case { double d; const char* text; };
+    const Case cases[] = {
+        {25, "25"},
+        {-7, "-7"},
+        {0, "0"},
+        {-0.0, "0"},
+        {2.5, "2.5"},
+        {0.1 + 0.2, "0.3"},     // no binary noise in totals
+        {19.99 * 3, "59.97"},
+        {8.25, "8.25"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1e+15"},
+        {1.5e20, "1.5e+20"},
+        {-2e100, "-2e+100"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.5e-7, "1.5e-07"},
+        {std::numeric_limits<double>::infinity(), "INF"},
+        {-std::numeric_limits<double>::infinity(), "-INF"},
+        {std::nan(""), "NAN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fw::str(c.d), QString::fromLatin1(c.text));
+    }
+    // What val() reads back from str() is the same number, for the values that prices and sizes take.
+    for (double d : {0.0, 1.0, -3.25, 19.99, 1234.5, 0.01})
+        EXPECT_DOUBLE_EQ(fw::val(fw::str(d)), d);
+}
+
+TEST(FrameworkText, FormatMasks)
+{
+    struct Case { double d; const char* mask; const char* text; };
+    const Case cases[] = {
+        // "#.##" as the size tokens use it: the digits the value has, two decimals at most
+        {1.5, "#.##", "1.5"},
+        {1536.0 / 1024.0, "#.##", "1.5"},
+        {0.5, "#.##", ".5"},          // no zero before the mark below one
+        {2, "#.##", "2"},             // a whole number without the mark
+        {0, "#.##", "0"},             // never nothing at all
+        {1.005, "#.##", "1.01"},      // rounded on the written digits, half away from zero
+        {2.675, "#.##", "2.68"},
+        {1.004, "#.##", "1"},
+        {0.004, "#.##", "0"},
+        {9.999, "#.##", "10"},
+        {12345.678, "#.##", "12345.68"},
+        {-1.5, "#.##", "-1.5"},
+        {-0.004, "#.##", "0"},        // never "-0"
+        {4.0 / 3.0, "#.##", "1.33"},
+        // fixed places
+        {5, "0.00", "5.00"},
+        {0.5, "0.00", "0.50"},
+        {-2.345, "0.00", "-2.35"},
+        {3, "000", "003"},
+        {1234, "0", "1234"},          // more digits than places: all are written
+        {0.125, "#0.0#", "0.13"},
+        {0.1, "#0.0#", "0.1"},
+        // grouping, currency, percent, literal text
+        {1234567.891, "#,##0.00", "1,234,567.89"},
+        {999, "#,##0", "999"},
+        {1000, "#,##0", "1,000"},
+        {-1234.5, "$#,##0.00", "-$1,234.50"},
+        {0.0825, "0.00%", "8.25%"},
+        {0.5, "#%", "50%"},
+        {42, "\\#0", "#42"},
+        {7, "\"Qty: \"0", "Qty: 7"},
+        {7, "0 kb", "7 kb"},
+        // sections: positive; negative; zero
+        {5, "0.00;(0.00);\"none\"", "5.00"},
+        {-5, "0.00;(0.00);\"none\"", "(5.00)"},
+        {0, "0.00;(0.00);\"none\"", "none"},
+        {-5, "0;", "-5"},             // an empty negative section uses the first with a sign
+        {-1e21, "0", "-1000000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " <- " + std::to_string(c.d));
+        EXPECT_EQ(fw::format(c.d, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(fw::format(std::numeric_limits<double>::infinity(), QStringLiteral("#.##")), QStringLiteral("INF"));
+}
