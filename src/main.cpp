@@ -1,13 +1,28 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/Application.h"
+#include "app/Resources.h"
+#include "platform/MessageBoxNotifier.h"
+#include "platform/Notifier.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrix"));
     QApplication::setApplicationName(QStringLiteral("Kestrix"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Kestrix"));
-    w.show();
-    return app.exec();
+
+    MessageBoxNotifier boxes;
+    setNotifier(&boxes);
+
+    int result = 0;
+    {
+        Application application;
+        application.ApplicationAddMenuHandlers();
+        // Documents named on the command line open after start-up, as documents opened from the desktop do.
+        application.start(QApplication::arguments().mid(1));
+        result = QApplication::exec();
+    }
+    releaseBuiltInResources();
+    setNotifier(nullptr);
+    return result;
 }
