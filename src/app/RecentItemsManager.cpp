@@ -76,15 +76,16 @@ void RecentItemsManager::setData(const QByteArray& bytes)
 {
     const qsizetype size = bytes.size();
     qsizetype pos = 0;
-    // A record needs its whole 4-byte length; a shorter tail, or a negative length, means the rest is damaged.
+    // A record needs its whole 4-byte length and all the bytes it announces. A shorter tail, a negative length or
+    // a length past the end means the rest is damaged: reading stops there rather than resolve a cut-off path,
+    // which could name some other file or folder.
     while (size - pos >= 4) {
         const qint32 length = qFromBigEndian<qint32>(bytes.constData() + pos);
         pos += 4;
-        if (length < 0)
+        if (length < 0 || length > size - pos)
             break;
-        const qsizetype taken = qMin<qsizetype>(length, size - pos);
-        const QByteArray reference = bytes.mid(pos, taken);
-        pos += taken;
+        const QByteArray reference = bytes.mid(pos, length);
+        pos += length;
         if (reference.isEmpty() || reference.contains('\0'))
             continue;
         const QString path = QString::fromUtf8(reference);

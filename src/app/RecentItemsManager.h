@@ -33,7 +33,7 @@ public:
     // exists, a 4-byte big-endian length and that many bytes of its path in UTF-8. Empty for an empty list.
     QByteArray data() const;
     // Adds, through Add and in record order, every file the bytes name that still exists; does not empty the list
-    // first. Takes any bytes: a damaged record ends the reading, and nothing is read past the end.
+    // first. Takes any bytes: a damaged record (length cut off, negative or past the end) ends the reading.
     void setData(const QByteArray& bytes);
 
     void Clear();

@@ -1,0 +1,51 @@
+#include "app/RecentItemsFile.h"
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "app/RecentItemsManager.h"
+#include "platform/AppPaths.h"
+#include "platform/Notifier.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The file holds at most a few records of a path each; anything much larger is not ours.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+}  // namespace
+
+QString RecentItemsFile()
+{
+    const QString path = AppPaths::recentItemsFile();
+    if (path.isEmpty())
+        notifier().message(QStringLiteral("error in app.RecentItemsFile"));
+    return path;
+}
+
+void loadRecentItems(RecentItemsManager& manager)
+{
+    const QString path = RecentItemsFile();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        notifier().message(QStringLiteral("I couldn't build the Recent Items menu."));
+        return;
+    }
+    manager.setData(file.read(kMaxFileSize));
+}
+
+void SaveRecentItems()
+{
+    prefs.SaveDefaultFolders();
+    const QString path = RecentItemsFile();
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = App.RecentItems.data();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        notifier().message(QStringLiteral("I couldn't save the Recent Items menu."));
+}
