@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cartsettings/ShoppingCart.h"
+#include "project/SettingsTable.h"
+
+/**
+ * The cart elements of the settings section, in written order: 210 written rows (the first "VeriAddress", the
+ * last "showdescriptionaslink"), then the 30 category rows that the loader alone reads. The rows of settings that
+ * other modules own go through cartLinkedSettings() and prefs; the eight credential rows write the protected form
+ * of their value.
+ */
+SettingTable<ShoppingCart> cartSettingsTable();
+
+/// Whether the user has been told that a credential could not be turned back; told once until the cart module is
+/// reset.
+bool& cartCredentialNoticeGiven();
