@@ -1,0 +1,424 @@
+#include "project/PrefsSettings.h"
+
+#include "app/AppModule.h"
+#include "cartsettings/ShoppingCart.h"
+#include "platform/PathCodec.h"
+#include "platform/SecretStore.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Row = SettingRow<Prefs>;
+constexpr unsigned kWritten = Row::Written;
+constexpr unsigned kRead = Row::Read;
+
+// Tags made from a prefix and a number must outlive the table; they are kept here for the life of the program.
+const char* keepTag(const std::string& tag)
+{
+    static std::deque<std::string> tags;
+    tags.push_back(tag);
+    return tags.back().c_str();
+}
+
+// A text setting of the cart module.
+Row cartText(const char* tag, QString ShoppingCart::*member)
+{
+    return customRow<Prefs>(
+        tag, [member](const Prefs&) { return shoppingcart.*member; },
+        [member](Prefs&, const QString& v) { shoppingcart.*member = v; });
+}
+
+Row cartBool(const char* tag, bool ShoppingCart::*member)
+{
+    return customRow<Prefs>(
+        tag, [member](const Prefs&) { return settingFromBool(shoppingcart.*member); },
+        [member](Prefs&, const QString& v) { shoppingcart.*member = settingToBool(v); });
+}
+
+Row cartInt(const char* tag, int ShoppingCart::*member)
+{
+    return customRow<Prefs>(
+        tag, [member](const Prefs&) { return settingFromInt(shoppingcart.*member); },
+        [member](Prefs&, const QString& v) { shoppingcart.*member = settingToInt(v); });
+}
+
+// A tag the loader knows and swallows: the element changes nothing and does not go on to the other sections.
+Row ignoredRow(const char* tag)
+{
+    return customRow<Prefs>(
+        tag, [](const Prefs&) { return QString(); }, [](Prefs&, const QString&) {}, kRead);
+}
+
+// The custom logo: the path is stored whatever happens; a picture that can be read replaces the one held.
+void loadCustomLogo(Prefs& p, const QString& v)
+{
+    p.CustomLogoPath = v;
+    if (v.isEmpty())
+        return;
+    const QString path = PathCodec::toNative(v);
+    if (!QFileInfo(path).isFile())
+        return;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (!picture.isNull())
+        p.CustomLogoCanvas = picture;
+}
+
+std::vector<Row> makeRows()
+{
+    std::vector<Row> r;
+    r.reserve(400);
+
+    // ---- Encodings and page look
+    r.push_back(customRow<Prefs>(
+        "outfield", [](const Prefs& p) { return p.outfield; },
+        [](Prefs& p, const QString& v) {
+            p.outfield = v;
+            if (!v.isEmpty())
+                prefsLoadEffects().showOutputFolderMark = true;
+        }));
+    r.push_back(boolRow("Regular_Bold", &Prefs::rb));
+    r.push_back(boolRow("Regular_Italic", &Prefs::RI));
+    r.push_back(boolRow("Regular_Underline", &Prefs::RU));
+    r.push_back(boolRow("Header_Bold", &Prefs::HB));
+    r.push_back(boolRow("Header_Italic", &Prefs::HI));
+    r.push_back(boolRow("Header_Underline", &Prefs::HU));
+    r.push_back(boolRow("Footer_Bold", &Prefs::FB));
+    r.push_back(boolRow("Footer_Italic", &Prefs::FI));
+    r.push_back(boolRow("Footer_Underline", &Prefs::FU));
+    r.push_back(customRow<Prefs>(
+        "Basic_Template", [](const Prefs& p) { return settingFromBool(p.BasicBox); },
+        [](Prefs& p, const QString& v) { p.BasicBox = v.isEmpty() ? true : settingToBool(v); }));
+    r.push_back(boolRow("Custom_Template", &Prefs::CustomBox));
+    r.push_back(boolRow("Use_PHP", &Prefs::phpshow));
+    r.push_back(boolRow("Use_ASP", &Prefs::aspShow));
+    r.push_back(textRow("Regular_Format", &Prefs::Rfr, "0"));
+    r.push_back(textRow("Regular_Alignment", &Prefs::Ra, "0"));
+    r.push_back(textRow("Regular_Font", &Prefs::rft, "0"));
+    r.push_back(textRow("Regular_Size", &Prefs::Rs, "0"));
+    r.push_back(textRow("Header_Format", &Prefs::Hfr, "0"));
+    r.push_back(textRow("Header_Alignment", &Prefs::Ha, "0"));
+    r.push_back(textRow("Header_Font", &Prefs::Hft, "0"));
+    r.push_back(textRow("Header_Size", &Prefs::Hs, "0"));
+    r.push_back(textRow("Footer_Format", &Prefs::FFr, "0"));
+    r.push_back(textRow("Footer_Alignment", &Prefs::Fa, "0"));
+    r.push_back(textRow("Footer_Font", &Prefs::FFt, "0"));
+    r.push_back(textRow("Footer_Size", &Prefs::Fs, "0"));
+    r.push_back(textRow("Images_per_Row", &Prefs::RowPop));
+    r.push_back(textRow("Thumbnail_Border_Size", &Prefs::TmbBdrPop));
+    r.push_back(textRow("Header_Text", &Prefs::HeaderField));
+    r.push_back(textRow("Footer_Text", &Prefs::FooterField));
+    r.push_back(textRow("Path_for_Background_image", &Prefs::BGIMagePath));
+    r.push_back(textRow("Image_Border_Size", &Prefs::TbBdrPop));
+    r.push_back(textRow("Thumbnail_Alignment", &Prefs::TmbAlnPop));
+    r.push_back(textRow("Thumbail_Size", &Prefs::ThumbField));
+    r.push_back(textRow("Window_Title", &Prefs::titlefield));
+    r.push_back(textRow("Background_Color", &Prefs::BGColor));
+    r.push_back(textRow("Path_for_Custom_Template", &Prefs::CustomPathField));
+    r.push_back(textRow("Show_logo", &Prefs::LogoPop));
+    r.push_back(textRow("Link_Color", &Prefs::LinkColor));
+    r.push_back(textRow("Active_Link_Color", &Prefs::ALinkColor));
+    r.push_back(textRow("Meta_Keywords", &Prefs::KeywordsField));
+    r.push_back(textRow("Meta_Description", &Prefs::DescriptionField));
+    r.push_back(textRow("Body_Field", &Prefs::bodyField));
+    r.push_back(textRow("Body_Text_Color", &Prefs::TextPrefColor));
+    r.push_back(textRow("Visited_Link_Color", &Prefs::VLinkColor));
+    r.push_back(textRow("Basic_Html", &Prefs::Basic_Html, nullptr, kWritten));
+    r.push_back(textRow("Index_File_Name", &Prefs::FileIndexName));
+    r.push_back(textRow("ASP_To_Address", &Prefs::aspTo));
+    r.push_back(textRow("ASP_From_Address", &Prefs::aspFrom));
+    r.push_back(textRow("ASP_Subject", &Prefs::aspSubject));
+    r.push_back(intRow("ASP_Format", &Prefs::aspFormat));
+    r.push_back(textRow("PHP_To_Address", &Prefs::phpto));
+    r.push_back(textRow("PHP_From_Address", &Prefs::phpfrom));
+    r.push_back(textRow("PHP_Subject", &Prefs::phpsubject));
+    r.push_back(intRow("PHP_Format", &Prefs::phpformat));
+    for (size_t i = 0; i < 20; ++i) {
+        r.push_back(customRow<Prefs>(
+            keepTag("main1.Bi(" + std::to_string(i) + ").value"),
+            [i](const Prefs& p) { return settingFromBool(p.BI[i]); },
+            [i](Prefs& p, const QString& v) { p.BI[i] = settingToBool(v); }));
+    }
+    for (size_t i = 0; i < 9; ++i) {
+        r.push_back(customRow<Prefs>(
+            keepTag("main1.Si(" + std::to_string(i) + ").value"),
+            [i](const Prefs& p) { return settingFromBool(p.SI[i]); },
+            [i](Prefs& p, const QString& v) { p.SI[i] = settingToBool(v); }));
+    }
+    r.push_back(textRow("Form_Title1", &Prefs::title1field));
+    r.push_back(textRow("Form_Title2", &Prefs::title2field));
+    r.push_back(textRow("Form_Title3", &Prefs::title3field));
+    r.push_back(textRow("Form_Title4", &Prefs::title4field));
+    r.push_back(textRow("Form_Title5", &Prefs::title5field));
+    r.push_back(textRow("Form_Title6", &Prefs::title6field));
+    r.push_back(boolRow("Table_Background", &Prefs::TBBGBox));
+    r.push_back(boolRow("ShowTax_Sales", &Prefs::SalesBox));
+    r.push_back(textRow("SalesTax_Title", &Prefs::SalesTitle));
+    r.push_back(textRow("SalesTax_Precent", &Prefs::SalesValue));
+
+    // ---- PayPal, captions, file names and option rows
+    r.push_back(textRow("PayPal_Email", &Prefs::PayEmail));
+    r.push_back(textRow("PayPal_Name", &Prefs::PayName));
+    r.push_back(intRow("PayPal_Name_Type", &Prefs::PayNamePop));
+    r.push_back(textRow("PayPal_Number", &Prefs::PayNumber));
+    r.push_back(intRow("PayPal_Number_Type", &Prefs::PayNumberPop));
+    r.push_back(textRow("PayPal_Image_URL", &Prefs::PayimageURL));
+    r.push_back(textRow("PayPal_Return_URL", &Prefs::PayReturnURL));
+    r.push_back(textRow("PayPal_Cancel_URL", &Prefs::PayCancelURL));
+    r.push_back(intRow("PayPay_Web_Accept_Type", &Prefs::PayWASelect));
+    r.push_back(textRow("PayPal_Web_Accept_Text", &Prefs::PayWAField));
+    r.push_back(intRow("PayPal_View_Cart_Type", &Prefs::PayVCSelect));
+    r.push_back(textRow("PayPal_View_Cart_Text", &Prefs::PayVCField));
+    r.push_back(textRow("PayPal_View_Cart", &Prefs::PayVC));
+    r.push_back(textRow("PayPal_Web_Accpet", &Prefs::PayWA1));
+    r.push_back(textRow("PayPal_Web_Accept2", &Prefs::PayWA2));
+    r.push_back(customRow<Prefs>(
+        "Prefernces_Version", [](const Prefs&) { return App.ZQVersion; },
+        [](Prefs&, const QString& v) { App.ZQVersion = v; }));
+    r.push_back(textRow("text_checkout", &Prefs::TextCheckout, "Proceed to Checkout"));
+    r.push_back(textRow("text_checkoutdesc", &Prefs::TextCheckOutDesc,
+                        "Please enter your personal information to complete the order"));
+    r.push_back(textRow("text_indexclick", &Prefs::TextindexClick, "View Index"));
+    r.push_back(textRow("text_name", &Prefs::TextName, "Name"));
+    r.push_back(textRow("text_next", &Prefs::TextNext, "next"));
+    r.push_back(textRow("text_previous", &Prefs::TextPrevious, "previous"));
+    r.push_back(textRow("text_total", &Prefs::TextTotal, "Total"));
+    r.push_back(textRow("text_viewcart", &Prefs::TextViewCart, "View Cart"));
+    r.push_back(textRow("text_viewindex", &Prefs::TextViewIndex, "View Index"));
+    r.push_back(textRow("text_albumlink", &Prefs::TextAlbumLink, "View Album"));
+    r.push_back(textRow("file_index_name", &Prefs::FileIndexName, "index"));
+    r.push_back(textRow("File_Suffix", &Prefs::filesuffix, ".html"));
+    r.push_back(textRow("File_index_type", &Prefs::indextype1, "html"));
+    r.push_back(customRow<Prefs>(
+        "File_index_creator", [](const Prefs&) { return QStringLiteral("????"); },
+        [](Prefs& p, const QString&) { p.indexcreator = QStringLiteral("????"); }));
+    r.push_back(textRow("album_name", &Prefs::albumname, nullptr, kWritten));
+    r.push_back(textRow("album_name_path", &Prefs::albumFilePath, nullptr, kWritten));
+    r.push_back(boolRow("Img_Height", &Prefs::ImgHeight));
+    r.push_back(textRow("Img_Height_Size", &Prefs::ImgHeightSize, "600"));
+    for (size_t i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        r.push_back(customRow<Prefs>(
+            keepTag("OptionField" + n), [i](const Prefs&) { return shoppingcart.fOptionField[i]; },
+            [i](Prefs&, const QString& v) { shoppingcart.fOptionField[i] = v; }));
+        r.push_back(customRow<Prefs>(
+            keepTag("CostField" + n), [i](const Prefs&) { return shoppingcart.fCostField[i]; },
+            [i](Prefs&, const QString& v) { shoppingcart.fCostField[i] = v; }));
+        r.push_back(customRow<Prefs>(
+            keepTag("ShipField" + n), [i](const Prefs&) { return shoppingcart.fshipField[i]; },
+            [i](Prefs&, const QString& v) { shoppingcart.fshipField[i] = v; }));
+    }
+
+    // ---- Mail, cart texts, layout and shipping model
+    const auto indshipRow = customRow<Prefs>(
+        "indship", [](const Prefs& p) { return settingFromBool(p.indship); },
+        [](Prefs& p, const QString& v) {
+            p.indship = settingToBool(v);
+            prefsLoadEffects().setShipColumn = true;
+        });
+    r.push_back(boolRow("SendClientEmail", &Prefs::ClientEmail));
+    r.push_back(textRow("ClientEmailHeader", &Prefs::ClientEmailHeader));
+    r.push_back(textRow("ClientEmailFooter", &Prefs::ClientEmailFooter));
+    r.push_back(ignoredRow("EventName"));
+    r.push_back(ignoredRow("EventPath"));
+    r.push_back(intRow("StartNumber", &Prefs::StartNUmber, "1"));
+    r.push_back(intRow("ShoppingCartDescType", &Prefs::scdesc, "6"));
+    r.push_back(textRow("ShoppingCartDescCustom", &Prefs::scdescCustom));
+    r.push_back(boolRow("Zeroshipbox", &Prefs::zeroshipbox));
+    r.push_back(textRow("ZeroshipText", &Prefs::zeroshiptext));
+    r.push_back(indshipRow);
+    r.push_back(textRow("TextIndexClick", &Prefs::TextindexClick));
+    r.push_back(textRow("TextViewCart", &Prefs::TextViewCart));
+    r.push_back(textRow("TextViewIndex", &Prefs::TextViewIndex));
+    r.push_back(textRow("textCheckout", &Prefs::TextCheckout));
+    r.push_back(textRow("salesTitle", &Prefs::SalesTitle));
+    r.push_back(textRow("TextViewCart", &Prefs::TextViewCart));
+    r.push_back(textRow("TextShipTotal", &Prefs::TextShipTotal));
+    r.push_back(textRow("TextTotal", &Prefs::TextTotal));
+    r.push_back(textRow("TextCheckOutDesc", &Prefs::TextCheckOutDesc));
+    r.push_back(textRow("textcomments", &Prefs::TextComments));
+    r.push_back(textRow("title1field", &Prefs::title1field));
+    r.push_back(textRow("title2field", &Prefs::title2field));
+    r.push_back(textRow("title3field", &Prefs::title3field));
+    r.push_back(textRow("title4field", &Prefs::title4field));
+    r.push_back(textRow("title5field", &Prefs::title5field));
+    r.push_back(textRow("TextPrevious", &Prefs::TextPrevious));
+    r.push_back(textRow("TextAlbumLink ", &Prefs::TextAlbumLink));
+    r.push_back(textRow("TextEventLink", &Prefs::TextEventLink));
+    r.push_back(textRow("TextNext", &Prefs::TextNext));
+    r.push_back(textRow("JSVerify", &Prefs::JSVerify));
+    r.push_back(indshipRow);
+    r.push_back(customRow<Prefs>(
+        "CustomLogoPath", [](const Prefs& p) { return p.CustomLogoPath; }, loadCustomLogo));
+    r.push_back(textRow("CustomLogoLink", &Prefs::CustomLogoLink));
+    r.push_back(textRow("spanPop", &Prefs::spanpop));
+    r.push_back(boolRow("TitleBGBox", &Prefs::TitleBGBox));
+    r.push_back(textRow("TitleBG", &Prefs::TitleBG));
+    r.push_back(customRow<Prefs>(
+        "SelectedProcessType", [](const Prefs& p) { return settingFromInt(p.SelectedProcessType); },
+        [](Prefs& p, const QString& v) {
+            p.SelectedProcessType = settingToInt(v);
+            setProcessorFlagsFromCode(p.SelectedProcessType);
+        }));
+    r.push_back(textRow("JSrightClickMsg", &Prefs::JSRightClickMsg));
+    r.push_back(boolRow("JSProtect", &Prefs::JSProtect));
+    r.push_back(boolRow("noship", &Prefs::NoShip));
+    r.push_back(boolRow("oneship", &Prefs::oneship));
+    r.push_back(boolRow("someship", &Prefs::SomeShip));
+    r.push_back(boolRow("groundbox", &Prefs::GroundBox));
+    r.push_back(textRow("ground", &Prefs::Ground));
+    r.push_back(textRow("twoday", &Prefs::twoday));
+    r.push_back(boolRow("twodaybox", &Prefs::twodaybox));
+    r.push_back(textRow("overnight", &Prefs::overnight));
+    r.push_back(boolRow("overnightBox", &Prefs::overnightBox));
+    r.push_back(textRow("S1Text", &Prefs::S1Text));
+    r.push_back(textRow("S2Text", &Prefs::S2Text));
+    r.push_back(textRow("S3Text", &Prefs::S3Text));
+    r.push_back(textRow("M1Text", &Prefs::M1Text));
+    r.push_back(textRow("M2Text", &Prefs::M2Text));
+    r.push_back(textRow("M3text", &Prefs::M3Text));
+    r.push_back(textRow("M4Text", &Prefs::M4Text));
+    // Method is the outer count, range the inner; ranges 1 and 2 end in "text", ranges 3 and 4 in "Text".
+    r.push_back(textRow("M11text", &Prefs::M11Text));
+    r.push_back(textRow("M21text", &Prefs::M21Text));
+    r.push_back(textRow("M31Text", &Prefs::M31Text));
+    r.push_back(textRow("M41Text", &Prefs::M41Text));
+    r.push_back(textRow("M12text", &Prefs::M12Text));
+    r.push_back(textRow("M22text", &Prefs::M22Text));
+    r.push_back(textRow("M32Text", &Prefs::M32Text));
+    r.push_back(textRow("M42Text", &Prefs::M42Text));
+    r.push_back(textRow("M13text", &Prefs::M13Text));
+    r.push_back(textRow("M23text", &Prefs::M23Text));
+    r.push_back(textRow("M33Text", &Prefs::M33Text));
+    r.push_back(textRow("M43Text", &Prefs::M43Text));
+
+    // ---- Printing, cells, sales exemption and gateways
+    r.push_back(boolRow("BevelPHPprint", &Prefs::BevelPHPprint));
+    r.push_back(boolRow("phpprint_Unix", &Prefs::phpPrint_Unix));
+    r.push_back(textRow("cellAlign", &Prefs::CellAlign));
+    r.push_back(textRow("CellPad", &Prefs::CellPad));
+    r.push_back(textRow("CellSpace", &Prefs::CellSpace));
+    r.push_back(textRow("cellbG", &Prefs::cellbG));
+    r.push_back(boolRow("cellhw", &Prefs::cellhw));
+    r.push_back(textRow("textcartAddtocart", &Prefs::textcartAddtocart));
+    r.push_back(textRow("textcartChange", &Prefs::textcartChange));
+    r.push_back(textRow("textcartdelete", &Prefs::textcartdelete));
+    r.push_back(textRow("textcartemptycart", &Prefs::textcartemptycart));
+    r.push_back(textRow("textcartsubmit", &Prefs::textcartsubmit));
+    r.push_back(customRow<Prefs>(
+        "dollarfieldText", [](const Prefs& p) { return p.dollarfieldText; },
+        [](Prefs& p, const QString& v) {
+            p.dollarfieldText = v;
+            p.dollars = v;
+        }));
+    r.push_back(boolRow("dollarfieldenabled", &Prefs::dollarfieldenabled));
+    r.push_back(cartText("salesExempt", &ShoppingCart::SalesExempt));
+    r.push_back(cartText("salesExemptList", &ShoppingCart::salesExemptList));
+    r.push_back(cartInt("salesExemptType", &ShoppingCart::salesExemptType));
+    r.push_back(cartText("salesExemptMessage", &ShoppingCart::salesExemptMessage));
+    r.push_back(cartText("salesExemptOnLoad", &ShoppingCart::salesExemptOnLoad));
+    r.push_back(cartText("ECHOid", &ShoppingCart::ECHOid));
+    r.push_back(customRow<Prefs>(
+        "EchOpin", [](const Prefs&) { return echoPinForFile(shoppingcart.EchOpin); },
+        [](Prefs&, const QString& v) { shoppingcart.EchOpin = echoPinFromFile(v); }));
+    r.push_back(cartBool("ECHOdebug", &ShoppingCart::ECHOdebug));
+    r.push_back(cartBool("bevelECHO", &ShoppingCart::BevelECHO));
+    r.push_back(cartBool("searchbox", &ShoppingCart::searchbox));
+    r.push_back(cartText("searchbuttontext", &ShoppingCart::searchbuttontext));
+    r.push_back(cartText("searchtext", &ShoppingCart::searchtext));
+    r.push_back(cartText("FormMailURL", &ShoppingCart::FormMailURL));
+    r.push_back(cartText("FormMailTo", &ShoppingCart::FormMailTo));
+    r.push_back(cartText("FormMailToValue", &ShoppingCart::FormMailToValue));
+    r.push_back(cartText("FormMailFrom", &ShoppingCart::FormMailFrom));
+    r.push_back(cartText("FormMailFromValue", &ShoppingCart::FormMailFromValue));
+    r.push_back(cartText("authLogin", &ShoppingCart::authLogin));
+    r.push_back(cartText("authCustID", &ShoppingCart::authCustID));
+    r.push_back(cartText("authDesc", &ShoppingCart::authDesc));
+    r.push_back(cartText("authInVoice", &ShoppingCart::authInVoice));
+    r.push_back(cartBool("Authdebug", &ShoppingCart::Authdebug));
+    r.push_back(cartText("SISameBIText", &ShoppingCart::SISameBIText));
+    r.push_back(textRow("phprefresh", &Prefs::PHPrefresh));
+    r.push_back(intRow("typepop", &Prefs::TypePop));
+    r.push_back(intRow("PopupMenu1", &Prefs::PopupMenu1));
+    r.push_back(textRow("afileIndexName", &Prefs::AfileIndexName));
+    r.push_back(textRow("TableBG", &Prefs::TableBG));
+    r.push_back(ignoredRow("main3.startNumberField.text"));
+    r.push_back(cartText("EventAboveText", &ShoppingCart::EventAboveText));
+    r.push_back(cartText("EventBelowText", &ShoppingCart::EventBelowText));
+    r.push_back(cartBool("EventaBoveHTMLBox", &ShoppingCart::EventAboveHTMLBox));
+    r.push_back(cartBool("EventBelowHTMLBox", &ShoppingCart::EventBelowHTMLBox));
+    r.push_back(intRow("NumberAlbumImg", &Prefs::NumberAlbumImg));
+    r.push_back(textRow("ProductSpanningText", &Prefs::ProductSpanningText));
+
+    // ---- Settings the user edits that had no element of their own: older files lack them, and older readers
+    // pass them by as unknown tags, so they keep their value instead of being lost at every reload.
+    r.push_back(boolRow("CommentsBox", &Prefs::CommentsBox));
+    r.push_back(boolRow("SISameBI", &Prefs::SISameBI));
+    r.push_back(textRow("ASPRefresh", &Prefs::ASPRefresh));
+    return r;
+}
+
+} // namespace
+
+SettingTable<Prefs> prefsSettingRows()
+{
+    static const std::vector<Row> rows = makeRows();
+    return SettingTable<Prefs>(rows.data(), rows.size());
+}
+
+PrefsLoadEffects& prefsLoadEffects()
+{
+    static PrefsLoadEffects effects;
+    return effects;
+}
+
+void setProcessorFlagsFromCode(int code)
+{
+    bool* const flags[] = {
+        &prefs.BevelNone,
+        &prefs.BevelPayPal,
+        &prefs.BevelASPEmail,
+        &prefs.BevelPHPEmail,
+        &prefs.BevelPHPprint,
+        &shoppingcart.BevelECHO,
+        &shoppingcart.BevelAuthorizenet,
+        &shoppingcart.BevelFormmail,
+        &shoppingcart.BevelVeriSign,
+        &shoppingcart.Bevel2Checkout,
+        &shoppingcart.bevelGoogle,
+        &shoppingcart.bevelPaypalPro,
+    };
+    for (bool* flag : flags)
+        *flag = false;
+    *flags[(code >= 0 && code <= 11) ? code : 0] = true;
+}
+
+QString echoPinForFile(const QString& pin)
+{
+    // A PIN that could not be decrypted when it was loaded is still in protected form: it goes back unchanged.
+    if (pin.isEmpty() || SecretStore::isProtected(pin))
+        return pin;
+    const QString stored = SecretStore::protect(pin);
+    if (stored.isEmpty())
+        throw std::runtime_error("no key to protect the ECHO PIN");
+    return stored;
+}
+
+QString echoPinFromFile(const QString& content)
+{
+    if (!SecretStore::isProtected(content))
+        return content;
+    if (const auto plain = SecretStore::unprotect(content))
+        return *plain;
+    prefsLoadEffects().undecryptable = true;
+    return content;
+}

@@ -1,0 +1,253 @@
+#include "project/ProductCsv.h"
+
+#include "app/Prefs.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "project/ProjectUi.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kRollHeader = QStringLiteral("Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,");
+const QString kProductHeader = QStringLiteral(
+    "Product Name , Product Description, Long Description , Image Path , Options Selected , Rotation, individual "
+    "text, individual cost, individual ship, packages");
+const QString kAllOff = QString(31, QLatin1Char('0'));
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+QString csvField(const QString& value)
+{
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r'))
+        && !value.contains(QLatin1Char('\n')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString fieldAt(const CsvRecord& r, int n)
+{
+    return r.fields.value(n - 1);
+}
+
+} // namespace
+
+QString productCsvText()
+{
+    const QString cr = QStringLiteral("\r");
+    QString t = kRollHeader + cr;
+    if (prefs.RollList.size() > 1) {
+        const Roll& roll = prefs.RollList.at(0);
+        t += QStringLiteral("0,") + csvField(roll.RollMainName) + QLatin1Char(',') + csvField(roll.RollMainDesc)
+            + QLatin1Char(',') + csvField(roll.RollMainpath) + QLatin1Char(',')
+            + QString::number(roll.RollStartNumber) + QLatin1Char(',') + cr;
+    }
+    t += kProductHeader + cr;
+    for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
+        for (const QStringList* list : {&prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.paths, &prefs.options,
+                                        &prefs.rotation, &prefs.individualText, &prefs.individualCostText,
+                                        &prefs.individualShipText})
+            t += csvField(list->value(i)) + QLatin1Char(',');
+        t += QLatin1Char(',') + cr;
+    }
+    // Every carriage return becomes CR LF, those inside values too; the import turns CR LF back into CR.
+    t.replace(cr, QStringLiteral("\r\n"));
+    return t;
+}
+
+bool OptionsDatabaseDump_Action()
+{
+    try {
+        const QString text = productCsvText();
+        const QString chosen = projectUi().chooseSaveFile(QString(), QString(), QStringLiteral("KestrixTarvelDB.csv"),
+                                                          false);
+        if (chosen.isEmpty())
+            return true;
+        QSaveFile f(chosen);
+        const QByteArray bytes = text.toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+            notifier().message(QStringLiteral("Error in DBdump"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in DBdump"));
+        return false;
+    }
+}
+
+QList<CsvRecord> parseProductCsv(const QString& text)
+{
+    QList<CsvRecord> records;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto atLineEnd = [&](qsizetype j) { return j >= n || text[j] == QLatin1Char('\r') || text[j] == QLatin1Char('\n'); };
+    while (i < n) {
+        while (i < n && isBlank(text[i]))
+            ++i;
+        if (i >= n)
+            break;
+        CsvRecord rec;
+        const qsizetype lineStart = i;
+        for (;;) {
+            // One field, from i.
+            QString field;
+            bool done = false;
+            if (text[i] == QLatin1Char('"')) {
+                qsizetype j = i + 1;
+                QString value;
+                bool closed = false;
+                while (j < n) {
+                    if (text[j] == QLatin1Char('"')) {
+                        if (j + 1 < n && text[j + 1] == QLatin1Char('"')) {
+                            value += QLatin1Char('"');
+                            j += 2;
+                            continue;
+                        }
+                        closed = true;
+                        ++j;
+                        break;
+                    }
+                    value += text[j++];
+                }
+                // A quoted field ends at its closing quote, right before a comma or a line end; anything else is an
+                // unquoted value that happens to begin with a quote, as older files hold them.
+                if (closed && (atLineEnd(j) || text[j] == QLatin1Char(','))) {
+                    value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+                    field = value;
+                    i = j;
+                    done = true;
+                }
+            }
+            if (!done) {
+                qsizetype j = i;
+                while (!atLineEnd(j) && text[j] != QLatin1Char(','))
+                    ++j;
+                field = text.mid(i, j - i);
+                i = j;
+            }
+            rec.fields.append(field);
+            if (i < n && text[i] == QLatin1Char(',')) {
+                ++i;
+                if (atLineEnd(i)) {
+                    rec.fields.append(QString());
+                    break;
+                }
+                continue;
+            }
+            break;
+        }
+        rec.line = text.mid(lineStart, i - lineStart);
+        if (!rec.fields.isEmpty())
+            rec.fields.last() = fw::rtrim(rec.fields.last());
+        records.append(rec);
+        if (i < n && text[i] == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            i += 2;
+        else if (i < n)
+            ++i;
+    }
+    return records;
+}
+
+bool importProductCsvText(const QString& text)
+{
+    const QList<CsvRecord> records = parseProductCsv(text);
+    auto isRollHeader = [](const CsvRecord& r) { return fw::equals(fw::trim(r.line), kRollHeader); };
+    auto isProductHeader = [](const CsvRecord& r) { return fw::equals(fw::trim(r.line), kProductHeader); };
+    if (records.isEmpty() || !isRollHeader(records.first())) {
+        notifier().message(QStringLiteral("Error in DB Dump"));
+        return false;
+    }
+
+    prefs.ArrayReDim();
+    int k = -1;
+    qsizetype idx = 0;
+    while (idx < records.size()) {
+        if (isRollHeader(records.at(idx))) {
+            ++k;
+            ++idx;
+            const CsvRecord w = idx < records.size() ? records.at(idx) : CsvRecord();
+            if (idx < records.size())
+                ++idx;
+            prefs.RollList.append(Roll());
+            Roll& roll = prefs.RollList[k];
+            roll.RollCreatedSinceChanges = false;
+            for (QStringList* a : {&roll.Rollcontents, &roll.RollSDesc, &roll.Rolldesc, &roll.Rollpaths,
+                                   &roll.Rolloptions, &roll.RollRotation, &roll.RollindividualText,
+                                   &roll.RollIndividualCostText, &roll.RollindividualShipText})
+                a->clear();
+            roll.RollMainName = fieldAt(w, 2);
+            roll.RollMainDesc = fieldAt(w, 3);
+            roll.RollMainpath = fieldAt(w, 4);
+            roll.RollStartNumber = fw::valInt(fieldAt(w, 5));
+            continue;
+        }
+        const CsvRecord& rec = records.at(idx++);
+        if (isProductHeader(rec) || fieldAt(rec, 1).isEmpty())
+            continue;
+        Roll& roll = prefs.RollList[k];
+        roll.Rollcontents.append(fieldAt(rec, 1));
+        roll.RollSDesc.append(fieldAt(rec, 2));
+        roll.Rolldesc.append(fieldAt(rec, 3));
+        roll.Rollpaths.append(fieldAt(rec, 4));
+        const QString options = fieldAt(rec, 5);
+        roll.Rolloptions.append(options.size() < 25 ? kAllOff : options);
+        roll.RollRotation.append(fieldAt(rec, 6));
+        roll.RollindividualText.append(fieldAt(rec, 7));
+        roll.RollIndividualCostText.append(fieldAt(rec, 8));
+        roll.RollindividualShipText.append(fieldAt(rec, 9));
+    }
+
+    if (!prefs.RollList.isEmpty()) {
+        const Roll& roll = prefs.RollList.at(0);
+        for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
+            prefs.contents.append(roll.Rollcontents.value(i));
+            prefs.sdesc.append(roll.RollSDesc.value(i));
+            prefs.desc.append(roll.Rolldesc.value(i));
+            prefs.paths.append(roll.Rollpaths.value(i));
+            prefs.options.append(roll.Rolloptions.value(i));
+            prefs.rotation.append(roll.RollRotation.value(i));
+            prefs.individualText.append(roll.RollindividualText.value(i));
+            prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
+            prefs.individualShipText.append(roll.RollindividualShipText.value(i));
+        }
+        projectUi().selectFirstProduct();
+        projectUi().refreshProductList();
+        if (prefs.contents.size() >= 2) {
+            projectUi().showProductFields(prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0),
+                                          prefs.individualShipText.at(0));
+        }
+    }
+    projectUi().closeSiteProperties();
+    return true;
+}
+
+bool OptionsDatabaseLoad_Action()
+{
+    try {
+        const QString chosen = projectUi().chooseOpenFile();
+        if (chosen.isEmpty() || !QFile::exists(chosen))
+            return true;
+        QFile f(chosen);
+        if (!f.open(QIODevice::ReadOnly)) {
+            notifier().message(QStringLiteral("Error in DB Dump"));
+            return true;
+        }
+        const QByteArray bytes = f.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+        importProductCsvText(text);
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in DB Dump"));
+    }
+    return true;
+}

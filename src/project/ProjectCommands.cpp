@@ -1,0 +1,216 @@
+#include "project/ProjectCommands.h"
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "app/RecentItemsFile.h"
+#include "platform/AppPaths.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "project/ProjectUi.h"
+#include "project/ShopletFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+struct CurrentFile
+{
+    QString file;
+    QString path;
+    QString name;
+
+    static CurrentFile get() { return {prefs.AlbumFile, prefs.albumFilePath, prefs.albumname}; }
+    void set() const
+    {
+        prefs.AlbumFile = file;
+        prefs.albumFilePath = path;
+        prefs.albumname = name;
+    }
+};
+
+} // namespace
+
+QString mainPrefsFile()
+{
+    return AppPaths::userDataFile(QStringLiteral("main_prefs"));
+}
+
+bool writeProjectText(const QString& path, const QString& text)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+void MenuNewKVR()
+{
+    try {
+        if (prefs.contents.isEmpty())
+            return;
+        App.PromptSave = false;
+        App.PromptSave = !projectUi().confirmNewShoplet();
+        if (App.PromptSave)
+            return;
+        prefs.ArrayReDim();
+        prefs.RollList.clear();
+        prefs.albumname = QStringLiteral("untitled");
+        prefs.AlbumFile.clear();
+        prefs.albumFilePath.clear();
+        projectUi().clearProductFields();
+        projectUi().refreshProductList();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in New Document Button"));
+    }
+}
+
+void MenuSaveKVR()
+{
+    try {
+        const QString name = fw::trim(prefs.albumname);
+        if (name.isEmpty() || fw::equals(name, QStringLiteral("untitled")))
+            PrefsSaveAllXML();
+        else
+            PrefsSaveAllXML1(false);
+        SaveRecentItems();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in menusaveKVR"));
+    }
+}
+
+void MenuLoadKVR()
+{
+    try {
+        PrefsLoadAllXML();
+        SaveRecentItems();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in FileLoad menu"));
+    }
+}
+
+bool PrefsSaveAllXML()
+{
+    const CurrentFile before = CurrentFile::get();
+    try {
+        const QString chosen = projectUi().chooseSaveFile(QStringLiteral("Save your Shoplet"),
+                                                          QStringLiteral("Enter a name for your Shoplet"),
+                                                          QStringLiteral("newShoplet.txt"), true);
+        if (chosen.isEmpty())
+            return false;
+        // The file's own name and path are part of what is written, so it becomes the open file first; it stays
+        // so only when the project is really there.
+        const QString full = Prefs::GetFullPath(chosen);
+        CurrentFile{full, full, QFileInfo(full).fileName()}.set();
+        const auto text = buildShopletText();
+        if (!text) {
+            before.set();
+            return false;
+        }
+        if (!writeProjectText(full, *text)) {
+            before.set();
+            notifier().message(QStringLiteral("Error in SavePref Prefs"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        before.set();
+        notifier().message(QStringLiteral("Error in SavePref Prefs"));
+        return false;
+    }
+}
+
+bool PrefsSaveAllXML1(bool copy)
+{
+    try {
+        QString target = prefs.AlbumFile;
+        if (target.isEmpty() || !QFileInfo::exists(target))
+            target = PathCodec::toNative(prefs.albumFilePath);
+        if (copy && !prefs.outfield.isEmpty()) {
+            const QString folder = PathCodec::toNative(prefs.outfield);
+            target = folder.isEmpty() ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
+        }
+        if (copy) {
+            // The project copy is the user's choice: only a "shoplet.xml" that is already there is refreshed.
+            const QFileInfo info(target);
+            if (target.isEmpty() || !info.isFile() || info.size() <= 0)
+                return false;
+        } else if (target.isEmpty()) {
+            return PrefsSaveAllXML();
+        }
+        App.RecentItems.Add(target);
+        const auto text = buildShopletText();
+        if (!text)
+            return false;
+        if (!writeProjectText(target, *text)) {
+            notifier().message(QStringLiteral("Error in SavePref Prefs1"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in SavePref Prefs1"));
+        return false;
+    }
+}
+
+bool PrefsLoadAllXML()
+{
+    try {
+        const QString chosen = projectUi().chooseOpenFile();
+        if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+            return false;
+        const ProjectSnapshot before = ProjectSnapshot::take();
+        prefs.ArrayReDim();
+        App.prefs.clear();
+        App.PrefsProduct.clear();
+        App.PrefsName.clear();
+        if (PrefsLoadAllXML1(chosen))
+            return true;
+        before.restore();
+        return false;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Load Prefs XML"));
+        return false;
+    }
+}
+
+bool CreatePrefs()
+{
+    try {
+        const auto text = buildSettingsSection();
+        if (!text)
+            return false;
+        if (!writeProjectText(mainPrefsFile(), *text)) {
+            notifier().message(QStringLiteral("Error in Create Prefs"));
+            return false;
+        }
+        return true;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Create Prefs"));
+        return false;
+    }
+}
+
+void LogMsg(const QString& message)
+{
+    QFile f(AppPaths::userDataFile(QStringLiteral("logText.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(message.toUtf8());
+}
+
+void FileRestoreDefaults_Action()
+{
+    prefs.ArrayReDim();
+    projectUi().refreshProductList();
+    prefs.BGIMagePath.clear();
+    QFile::remove(mainPrefsFile());
+}

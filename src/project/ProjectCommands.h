@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * The project file commands of the File menu, the toolbar and the Create action. The open project's file is
+ * prefs.AlbumFile, prefs.albumFilePath and prefs.albumname. Every file is written whole through QSaveFile: a save
+ * that fails shows its message and leaves the old file as it was.
+ */
+
+// New: after the "Make New Shoplet" prompt, empties the product list and forgets the file ("untitled"); settings
+// stay. Does nothing while the product list is empty.
+void MenuNewKVR();
+// Save: Save As while the project has no name, else writes the open file; then stores the recent items.
+void MenuSaveKVR();
+// Load: PrefsLoadAllXML, then stores the recent items.
+void MenuLoadKVR();
+// Save As: asks for a file, makes it the open file and writes the whole project there. True when written.
+bool PrefsSaveAllXML();
+// Writes the whole project to the open file (copy false) or to "shoplet.xml" in the output folder (copy true).
+// The project copy is refreshed only when a non-empty "shoplet.xml" is already there. True when written.
+bool PrefsSaveAllXML1(bool copy);
+// Asks for a file and loads it; a load that fails leaves the project as it was. True when loaded.
+bool PrefsLoadAllXML();
+// Save as default: the settings alone into "main_prefs" in the per-user data folder. True when written.
+bool CreatePrefs();
+// Appends a message to "logText.txt" in the per-user data folder (nothing calls it).
+void LogMsg(const QString& message);
+// Restore Factory Defaults: empties the product list, clears the background image and deletes "main_prefs", so
+// that the next start runs with the factory values.
+void FileRestoreDefaults_Action();
+
+// The path of "main_prefs", the user's default project.
+QString mainPrefsFile();
+// Writes text and one line end, UTF-8 without byte-order mark, through QSaveFile. False when it failed.
+bool writeProjectText(const QString& path, const QString& text);

@@ -1,0 +1,692 @@
+#include "project/ShopletFile.h"
+
+#include "app/AppModule.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "project/PrefsSettings.h"
+#include "project/ProjectUi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <stdexcept>
+
+namespace {
+
+QString kcr()
+{
+    return App.KCr.isEmpty() ? QStringLiteral("\r") : App.KCr;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Length of "&" + ("amp;")* + "lt;" + closing.mid(1) at position i of s, 0 when it does not stand there; the run
+// of "amp;" is counted into ampCount. The closing tag's letters compare without regard to case, as the loader
+// searches for it.
+qsizetype escapedClosingAt(QStringView s, qsizetype i, QStringView closing, int* ampCount)
+{
+    if (i >= s.size() || s[i] != QLatin1Char('&'))
+        return 0;
+    qsizetype j = i + 1;
+    int amps = 0;
+    while (s.mid(j).startsWith(u"amp;")) {
+        j += 4;
+        ++amps;
+    }
+    if (!s.mid(j).startsWith(u"lt;"))
+        return 0;
+    j += 3;
+    const QStringView rest = closing.mid(1);
+    if (s.mid(j, rest.size()).compare(rest, Qt::CaseInsensitive) != 0 || s.size() - j < rest.size())
+        return 0;
+    if (ampCount)
+        *ampCount = amps;
+    return j + rest.size() - i;
+}
+
+} // namespace
+
+// ---- Element values ------------------------------------------------------------------------------------------
+
+QString escapeElementValue(const QString& tag, const QString& value)
+{
+    const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
+    if (!value.contains(closing, Qt::CaseInsensitive) && !value.contains(QStringLiteral("lt;/") + tag + u'>',
+                                                                          Qt::CaseInsensitive))
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    const QStringView v(value);
+    qsizetype i = 0;
+    while (i < v.size()) {
+        if (v.mid(i, closing.size()).compare(closing, Qt::CaseInsensitive) == 0 && v.size() - i >= closing.size()) {
+            out += QStringLiteral("&lt;");
+            out += v.mid(i + 1, closing.size() - 1);
+            i += closing.size();
+        } else if (const qsizetype n = escapedClosingAt(v, i, closing, nullptr)) {
+            out += QStringLiteral("&amp;");
+            out += v.mid(i + 1, n - 1);
+            i += n;
+        } else {
+            out += v[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString unescapeElementValue(const QString& tag, const QString& value)
+{
+    if (!value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
+        return value;
+    const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
+    QString out;
+    out.reserve(value.size());
+    const QStringView v(value);
+    qsizetype i = 0;
+    while (i < v.size()) {
+        int amps = 0;
+        if (const qsizetype n = escapedClosingAt(v, i, closing, &amps)) {
+            if (amps > 0) {
+                out += QLatin1Char('&');
+                out += v.mid(i + 5, n - 5);  // one "amp;" less
+            } else {
+                out += QLatin1Char('<');
+                out += v.mid(i + 4, n - 4);  // the closing tag as it was spelled, after "&lt;"
+            }
+            i += n;
+        } else {
+            out += v[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString XMLCreateName(const QString& tag, const QString& value)
+{
+    return QLatin1Char('<') + tag + QLatin1Char('>') + escapeElementValue(tag, value) + QStringLiteral("</") + tag
+        + QLatin1Char('>');
+}
+
+// ---- Writer --------------------------------------------------------------------------------------------------
+
+std::optional<QString> buildProductSection()
+{
+    try {
+        prefs.RollList.clear();
+        prefs.RollList.append(Roll());
+        Roll& roll = prefs.RollList[0];
+        roll.RollCreatedSinceChanges = false;
+        roll.Rollcontents.clear();
+        roll.Rolldesc.clear();
+        roll.Rollpaths.clear();
+        roll.Rolloptions.clear();
+        roll.RollRotation.clear();
+        roll.RollSDesc.clear();
+        roll.RollindividualText.clear();
+        roll.RollIndividualCostText.clear();
+        roll.RollindividualShipText.clear();
+        roll.RollMainName = QStringLiteral("ZQ");
+        roll.RollMainDesc = QStringLiteral("ZQDesc");
+        roll.RollMainpath = prefs.outfield;
+        roll.RollStartNumber = prefs.StartNUmber;
+        const qsizetype count = prefs.contents.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            roll.Rollcontents.append(prefs.contents.at(i));
+            roll.Rolldesc.append(prefs.desc.at(i));
+            roll.Rollpaths.append(prefs.paths.at(i));
+            roll.Rolloptions.append(prefs.options.at(i));
+            roll.RollRotation.append(prefs.rotation.at(i));
+            roll.RollSDesc.append(prefs.sdesc.at(i));
+            roll.RollindividualText.append(prefs.individualText.at(i));
+            roll.RollIndividualCostText.append(prefs.individualCostText.at(i));
+            roll.RollindividualShipText.append(prefs.individualShipText.at(i));
+        }
+
+        const QString blank = QStringLiteral(" ");
+        QString out;
+        for (qsizetype k = 0; k < prefs.RollList.size(); ++k) {
+            const Roll& r = prefs.RollList.at(k);
+            const QString rk = QStringLiteral("Roll") + QString::number(k);
+            out += XMLCreateName(rk, QString::number(k)) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_name"), r.RollMainName) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_desc"), r.RollMainDesc) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_path"), r.RollMainpath) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_startnumber"), QString::number(r.RollStartNumber)) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_lock"), r.RollLock) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_template"), r.RollTemplate) + blank;
+            out += XMLCreateName(rk + QStringLiteral("_password"), r.RollPassword) + blank;
+            for (qsizetype i = 0; i < count; ++i) {
+                const QString img = QStringLiteral("Img") + QString::number(i);
+                out += XMLCreateName(img + QStringLiteral("_Name"), prefs.contents.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_SDesc"), prefs.sdesc.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Desc"), prefs.desc.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Options"), prefs.options.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Path"), prefs.paths.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Rotation"), prefs.rotation.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualText"), prefs.individualText.at(i)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualCostText"), prefs.individualCostText.at(i))
+                    + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualshipText"), prefs.individualShipText.at(i))
+                    + blank;
+                out += kcr();
+            }
+        }
+        return out;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateSaveProductXML"));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> buildSettingsSection()
+{
+    try {
+        QString out;
+        for (const auto& row : prefsSettingRows()) {
+            if (row.direction & SettingRow<Prefs>::Written)
+                out += XMLCreateName(QString::fromUtf8(row.tag), row.save(prefs)) + kcr();
+        }
+        out += shoppingcart.ShoppingCartSetPrefs();
+        out += kcr();
+        out += WaterVars.CreateSaveSettingXML();
+        return out;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> buildShopletText()
+{
+    const auto products = buildProductSection();
+    if (!products)
+        return std::nullopt;
+    const auto settings = buildSettingsSection();
+    if (!settings)
+        return std::nullopt;
+    return *products + kcr() + kcr() + *settings;
+}
+
+QString CreateSaveProductXML()
+{
+    return buildProductSection().value_or(QString());
+}
+
+QString CreateSaveSettingXML()
+{
+    return buildSettingsSection().value_or(QString());
+}
+
+// ---- Snapshot ------------------------------------------------------------------------------------------------
+
+ProjectSnapshot ProjectSnapshot::take()
+{
+    ProjectSnapshot s;
+    s.m_prefs = prefs;
+    s.m_cart = shoppingcart;
+    s.m_water = WaterVars;
+    s.m_zqVersion = App.ZQVersion;
+    s.m_appPrefs = App.prefs;
+    s.m_appPrefsProduct = App.PrefsProduct;
+    s.m_appPrefsName = App.PrefsName;
+    const CartLinkedSettings& linked = cartLinkedSettings();
+    s.m_theme = *linked.CurrentTheme;
+    const QString* urls[] = {linked.ButtonViewCartURL,     linked.ButtonCheckoutURL,   linked.ButtonSubmitURL,
+                             linked.ButtonDeleteURL,       linked.ButtonEmptyCartURL,  linked.ButtonViewIndexURL,
+                             linked.ButtonViewAlbumURL,    linked.ButtonNextPageURL,   linked.ButtonPreviousPageURL,
+                             linked.ButtonEventHomeURL,    linked.ButtonAddToCartURL,  linked.ButtonChangeURL};
+    for (size_t i = 0; i < s.m_buttonUrls.size(); ++i)
+        s.m_buttonUrls[i] = *urls[i];
+    s.m_descriptionAlignText = *linked.descriptionAlignText;
+    s.m_deleteTitle = *linked.DeleteTitle;
+    s.m_showNumberOfItems = *linked.ShowNumberOfItemsInCart;
+    s.m_showNumberOfItemsText = *linked.ShowNumberOfItemsInCarttext;
+    return s;
+}
+
+void ProjectSnapshot::restore() const
+{
+    const bool htmlOnlyChanged = shoppingcart.CreateHTMLOnly != m_cart.CreateHTMLOnly;
+    prefs = m_prefs;
+    shoppingcart = m_cart;
+    WaterVars = m_water;
+    App.ZQVersion = m_zqVersion;
+    App.prefs = m_appPrefs;
+    App.PrefsProduct = m_appPrefsProduct;
+    App.PrefsName = m_appPrefsName;
+    const CartLinkedSettings& linked = cartLinkedSettings();
+    *linked.CurrentTheme = m_theme;
+    QString* urls[] = {linked.ButtonViewCartURL,     linked.ButtonCheckoutURL,   linked.ButtonSubmitURL,
+                       linked.ButtonDeleteURL,       linked.ButtonEmptyCartURL,  linked.ButtonViewIndexURL,
+                       linked.ButtonViewAlbumURL,    linked.ButtonNextPageURL,   linked.ButtonPreviousPageURL,
+                       linked.ButtonEventHomeURL,    linked.ButtonAddToCartURL,  linked.ButtonChangeURL};
+    for (size_t i = 0; i < m_buttonUrls.size(); ++i)
+        *urls[i] = m_buttonUrls[i];
+    *linked.descriptionAlignText = m_descriptionAlignText;
+    *linked.DeleteTitle = m_deleteTitle;
+    *linked.ShowNumberOfItemsInCart = m_showNumberOfItems;
+    *linked.ShowNumberOfItemsInCarttext = m_showNumberOfItemsText;
+    if (htmlOnlyChanged && linked.createHTMLOnlyLoaded)
+        linked.createHTMLOnlyLoaded(shoppingcart.CreateHTMLOnly);
+}
+
+// ---- Loader --------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct LoadAborted
+{
+};
+
+// Walks the file text from the front, element by element, without copying what is left.
+class Scanner
+{
+public:
+    explicit Scanner(const QString& text, qsizetype pos = 0) : m_s(text), m_pos(pos) { }
+
+    qsizetype pos() const { return m_pos; }
+    void skipBlanks()
+    {
+        while (m_pos < m_s.size() && isBlank(m_s[m_pos]))
+            ++m_pos;
+    }
+
+    // True when the element with this start tag is the next one: its start tag ends at the first ">" left.
+    bool nextIs(const QString& startTag) const
+    {
+        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        if (g < 0)
+            return false;
+        const qsizetype begin = g + 1 - startTag.size();
+        return begin >= m_pos && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
+    }
+
+    // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
+    // tag's closing tag. Product elements drop the white space after them; the image path also drops the white
+    // space in front of its value.
+    QString cut(const QString& tag, bool trimAfter, bool trimBeforeValue = false)
+    {
+        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        if (g < 0) {
+            m_pos = m_s.size();
+            return QString();
+        }
+        qsizetype p = g + 1;
+        if (trimBeforeValue) {
+            while (p < m_s.size() && isBlank(m_s[p]))
+                ++p;
+        }
+        const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
+        const qsizetype c = m_s.indexOf(closing, p, Qt::CaseInsensitive);
+        QString value;
+        if (c >= 0) {
+            value = m_s.mid(p, c - p);
+            m_pos = c + closing.size();
+        } else {
+            m_pos = qMin(m_s.size(), p + closing.size());
+        }
+        if (trimAfter)
+            skipBlanks();
+        return unescapeElementValue(tag, value);
+    }
+
+private:
+    const QString& m_s;
+    qsizetype m_pos;
+};
+
+void clearRollArrays(Roll& roll)
+{
+    roll.Rollcontents.clear();
+    roll.RollSDesc.clear();
+    roll.Rolldesc.clear();
+    roll.Rolloptions.clear();
+    roll.Rollpaths.clear();
+    roll.RollRotation.clear();
+    roll.RollindividualText.clear();
+    roll.RollIndividualCostText.clear();
+    roll.RollindividualShipText.clear();
+}
+
+// The product pass: rolls and their products into prefs.RollList. Returns where the last roll begins, which is
+// where the settings pass starts. Throws LoadAborted when the user cancels an image search.
+qsizetype readProductSection(const QString& text)
+{
+    Scanner sc(text);
+    qsizetype rollStart = 0;
+    bool blankName = false;
+    for (int k = 0;; ++k) {
+        sc.skipBlanks();
+        prefs.RollList.append(Roll());
+        Roll& roll = prefs.RollList[k];
+        clearRollArrays(roll);
+        roll.RollCreatedSinceChanges = false;
+
+        const QString rk = QStringLiteral("Roll") + QString::number(k);
+        if (sc.nextIs(QLatin1Char('<') + rk + QLatin1Char('>')))
+            sc.cut(rk, false);
+        sc.skipBlanks();
+        if (sc.nextIs(QLatin1Char('<') + rk + QStringLiteral("_name>"))) {
+            const QString name = sc.cut(rk + QStringLiteral("_name"), false);
+            blankName = fw::trim(name).isEmpty();
+            if (!blankName)
+                roll.RollMainName = name;
+        }
+        sc.skipBlanks();
+        if (sc.nextIs(QLatin1Char('<') + rk + QStringLiteral("_desc>"))) {
+            const QString v = sc.cut(rk + QStringLiteral("_desc"), false);
+            if (!blankName)
+                roll.RollMainDesc = v;
+        }
+        sc.skipBlanks();
+        if (sc.nextIs(QLatin1Char('<') + rk + QStringLiteral("_path>"))) {
+            const QString v = sc.cut(rk + QStringLiteral("_path"), false);
+            if (!blankName)
+                roll.RollMainpath = v;
+        }
+        sc.skipBlanks();
+        if (sc.nextIs(QLatin1Char('<') + rk + QStringLiteral("_startnumber>"))) {
+            const QString v = sc.cut(rk + QStringLiteral("_startnumber"), false);
+            if (!blankName)
+                roll.RollStartNumber = fw::valInt(v);
+        }
+        // The lock, template and password elements are written empty and never read.
+        for (const char* suffix : {"_lock", "_template", "_password"}) {
+            sc.skipBlanks();
+            if (sc.nextIs(QLatin1Char('<') + rk + QLatin1String(suffix) + QLatin1Char('>')))
+                sc.cut(rk + QLatin1String(suffix), false);
+        }
+        sc.skipBlanks();
+
+        // Without a settings section after it, a roll gives only its first product.
+        const bool settingsFollow = text.indexOf(QStringLiteral("<outfield>"), rollStart, Qt::CaseInsensitive) >= 0;
+        for (int i = 0; sc.nextIs(QStringLiteral("<Img") + QString::number(i) + QStringLiteral("_Name>")); ++i) {
+            const QString img = QStringLiteral("Img") + QString::number(i);
+            auto optional = [&](const char* suffix) {
+                const QString tag = img + QLatin1String(suffix);
+                return sc.nextIs(QLatin1Char('<') + tag + QLatin1Char('>')) ? sc.cut(tag, true) : QString();
+            };
+            roll.Rollcontents.append(sc.cut(img + QStringLiteral("_Name"), true));
+            roll.RollSDesc.append(optional("_SDesc"));
+            roll.Rolldesc.append(sc.cut(img + QStringLiteral("_Desc"), true));
+            roll.Rolloptions.append(sc.cut(img + QStringLiteral("_Options"), true));
+            QString path = sc.cut(img + QStringLiteral("_Path"), true, true);
+            if (!path.isEmpty()) {
+                path = LoadCheck(PathCodec::fileName(path), path);
+                if (path == QLatin1String("BAD"))
+                    throw LoadAborted();
+            }
+            roll.Rollpaths.append(path);
+            roll.RollRotation.append(sc.cut(img + QStringLiteral("_Rotation"), true));
+            roll.RollindividualText.append(optional("_individualText"));
+            roll.RollIndividualCostText.append(optional("_individualCostText"));
+            roll.RollindividualShipText.append(optional("_individualshipText"));
+            optional("_packages");
+            if (!settingsFollow)
+                break;
+        }
+
+        sc.skipBlanks();
+        const QString nextRoll = QStringLiteral("<Roll") + QString::number(k + 1) + QLatin1Char('>');
+        if (!sc.nextIs(nextRoll))
+            return rollStart;
+        rollStart = sc.pos();
+    }
+}
+
+// The settings pass: every element from `from` to the end, in file order, through the dispatcher.
+void readSettingsSection(const QString& text, qsizetype from)
+{
+    // A closing tag that is not found from one position on is not found from any later one either: remembering
+    // that keeps a damaged file with many unclosed elements from being searched over and over.
+    QHash<QString, qsizetype> missingFrom;
+    qsizetype pos = from;
+    const qsizetype size = text.size();
+    while (pos < size) {
+        while (pos < size && isBlank(text[pos]))
+            ++pos;
+        if (text.indexOf(QLatin1Char('<'), pos) < 0)
+            break;
+        const qsizetype q = text.indexOf(QLatin1Char('>'), pos);
+        QString tag;
+        if (q >= 0) {
+            tag = text.mid(pos + 1, q - pos - 1);
+            pos = q + 1;
+        }
+        const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
+        const QString key = fw::key(tag);
+        qsizetype c = -1;
+        const auto known = missingFrom.constFind(key);
+        if (known == missingFrom.constEnd() || pos < *known) {
+            c = text.indexOf(closing, pos, Qt::CaseInsensitive);
+            if (c < 0)
+                missingFrom.insert(key, pos);
+        }
+        if (c < 0) {
+            // An element without its closing tag carries no value: the setting keeps the one it has.
+            pos += closing.size();
+            continue;
+        }
+        const QString value = text.mid(pos, c - pos);
+        pos = c + closing.size();
+        try {
+            CreateLoadSettingXML(tag, unescapeElementValue(tag, value));
+        } catch (...) {
+            notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
+        }
+    }
+}
+
+// Roll 0's products into the product arrays, then the main window's list and fields.
+void refreshProducts()
+{
+    if (prefs.RollList.isEmpty())
+        return;
+    const Roll& roll = prefs.RollList.at(0);
+    for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
+        prefs.contents.append(roll.Rollcontents.value(i));
+        prefs.paths.append(roll.Rollpaths.value(i));
+        prefs.desc.append(roll.Rolldesc.value(i));
+        prefs.sdesc.append(roll.RollSDesc.value(i));
+        prefs.rotation.append(roll.RollRotation.value(i));
+        prefs.options.append(roll.Rolloptions.value(i));
+        prefs.individualText.append(roll.RollindividualText.value(i));
+        prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
+        prefs.individualShipText.append(roll.RollindividualShipText.value(i));
+    }
+}
+
+void refreshWindow()
+{
+    projectUi().refreshProductList();
+    if (prefs.contents.size() >= 2) {
+        projectUi().showProductFields(prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0),
+                                      prefs.individualShipText.at(0));
+    }
+}
+
+// The file's text: UTF-8 (a byte-order mark dropped, a sequence cut off at the very end ignored); text that is
+// not UTF-8 is read as ISO Latin-1. No value for a file that cannot be read or holds NUL bytes (no text file).
+std::optional<QString> readShopletText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || bytes.contains('\0'))
+        return std::nullopt;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    for (int cut = 0; cut <= 3 && cut <= bytes.size(); ++cut) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(QByteArrayView(bytes).first(bytes.size() - cut));
+        if (!utf8.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+const QHash<QString, const SettingRow<Prefs>*>& prefsRowIndex()
+{
+    static const QHash<QString, const SettingRow<Prefs>*> index = [] {
+        QHash<QString, const SettingRow<Prefs>*> h;
+        for (const auto& row : prefsSettingRows()) {
+            const QString key = fw::key(QString::fromUtf8(row.tag));
+            if ((row.direction & SettingRow<Prefs>::Read) && !h.contains(key))
+                h.insert(key, &row);
+        }
+        return h;
+    }();
+    return index;
+}
+
+} // namespace
+
+void CreateLoadSettingXML(const QString& tag, const QString& value)
+{
+    if (const auto* row = prefsRowIndex().value(fw::key(tag))) {
+        row->load(prefs, value);
+        return;
+    }
+    shoppingcart.ShoppingCartLoadPrefs(tag, value);
+    WaterVars.CreateLoadSettingXML(tag, value);
+}
+
+bool PrefsLoadAllXML1(const QString& file)
+{
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
+        try {
+            refreshProducts();
+            refreshWindow();
+        } catch (...) {
+            notifier().message(QStringLiteral("Error in Load Prefs XML"));
+            return false;
+        }
+        return true;
+    }
+
+    const ProjectSnapshot before = ProjectSnapshot::take();
+    prefsLoadEffects() = PrefsLoadEffects();
+    try {
+        const auto text = readShopletText(file);
+        // A file with no element at all (empty, or not a project) is not loaded over the open project.
+        if (!text || !text->contains(QLatin1Char('<')) || !text->contains(QLatin1Char('>')))
+            throw std::runtime_error("no Shoplet file");
+        prefs.albumFilePath = Prefs::GetFullPath(file);
+        prefs.albumname = QFileInfo(file).fileName();
+        prefs.AlbumFile = Prefs::GetFullPath(file);
+        const qsizetype settingsFrom = readProductSection(*text);
+        readSettingsSection(*text, settingsFrom);
+        refreshProducts();
+    } catch (const LoadAborted&) {
+        before.restore();
+        notifier().message(QStringLiteral("Load aborted by user"));
+        return false;
+    } catch (...) {
+        before.restore();
+        notifier().message(QStringLiteral("Error in Load Prefs XML"));
+        return false;
+    }
+
+    // The whole file has loaded: now the recent items and the main window learn of it.
+    App.RecentItems.Add(prefs.AlbumFile);
+    const PrefsLoadEffects effects = prefsLoadEffects();
+    if (effects.showOutputFolderMark)
+        projectUi().showOutputFolderMark();
+    if (effects.setShipColumn)
+        projectUi().setShipColumn();
+    refreshWindow();
+    if (effects.undecryptable) {
+        notifier().message(QStringLiteral(
+            "A protected setting of this file could not be decrypted with this computer's key. It is kept "
+            "unchanged and saved back as it is."));
+    }
+    return true;
+}
+
+bool openShopletDocument(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return false;
+    const ProjectSnapshot before = ProjectSnapshot::take();
+    App.prefs.clear();
+    App.PrefsProduct.clear();
+    App.PrefsName.clear();
+    prefs.ArrayReDim();
+    prefs.RollList.clear();
+    if (PrefsLoadAllXML1(file))
+        return true;
+    before.restore();
+    refreshWindow();
+    return false;
+}
+
+QString LoadCheck(const QString& name, const QString& path)
+{
+    try {
+        const QString native = PathCodec::toNative(path);
+        if (QFileInfo::exists(native))
+            return Prefs::GetFullPath(native);
+        auto inFolder = [&name](const QString& folder) {
+            const QString candidate = PathCodec::join(folder, name);
+            return PathCodec::isSafeComponent(name) && QFileInfo(candidate).isFile() ? candidate : QString();
+        };
+        for (;;) {
+            for (const QString& folder : std::as_const(App.tempfolders)) {
+                const QString found = inFolder(folder);
+                if (!found.isEmpty())
+                    return Prefs::GetFullPath(found);
+            }
+            notifier().message(QStringLiteral("The image ") + name
+                               + QStringLiteral(" was not found, Please locate the folder where the image is stored"));
+            const QString folder = projectUi().chooseImageFolder();
+            if (folder.isEmpty())
+                return QStringLiteral("BAD");
+            App.tempfolders.append(folder);
+            const QString found = inFolder(folder);
+            if (!found.isEmpty())
+                return Prefs::GetFullPath(found);
+        }
+    } catch (...) {
+        notifier().message(QStringLiteral("Error finding some of the images"));
+        return QString();
+    }
+}
+
+void CreateLoadProduct()
+{
+    try {
+        prefs.ArrayReDim();
+        const QStringList& list = App.PrefsProduct;
+        bool anyText = false;
+        for (const QString& entry : list) {
+            if (!entry.isEmpty() && entry != QLatin1String(" "))
+                anyText = true;
+        }
+        if (list.size() < 2 || !anyText)
+            return;
+        for (qsizetype i = 0; i + 6 <= list.size(); i += 6) {
+            prefs.contents.append(list.at(i));
+            prefs.desc.append(list.at(i + 1));
+            prefs.sdesc.append(list.at(i + 2));
+            prefs.paths.append(fw::trim(list.at(i + 3)));
+            prefs.options.append(list.at(i + 4));
+            prefs.rotation.append(list.at(i + 5));
+            // The other three lists get an empty value each, so the nine stay of one length.
+            prefs.individualText.append(QString());
+            prefs.individualCostText.append(QString());
+            prefs.individualShipText.append(QString());
+        }
+        projectUi().refreshProductList();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Loading Products"));
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/WaterVars.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+/**
+ * The Shoplet file: the product section (one roll header and one line per product), two carriage returns, then the
+ * settings section (application settings, cart settings, an empty line, watermark settings). Elements are
+ * "<tag>value</tag>", values as the program holds them; the writer builds the whole text in memory, the commands
+ * write it in one piece.
+ *
+ * A value that holds its own closing tag cannot be written as it stands: the loader would end the value there.
+ * Such a value gets its closing tags written "&lt;/tag>" (and a text that already reads "&lt;/tag>", with any run
+ * of "amp;" after the "&", one "amp;" more), which the loader turns back. No other value changes, so files whose
+ * values never hold their own closing tag are written exactly as before.
+ */
+
+QString escapeElementValue(const QString& tag, const QString& value);
+QString unescapeElementValue(const QString& tag, const QString& value);
+
+// "<tag>value</tag>" with nothing after it.
+QString XMLCreateName(const QString& tag, const QString& value);
+
+// The product section; leaves prefs.RollList holding exactly one roll that describes the product list. On a
+// failure shows "Error in CreateSaveProductXML" and returns "".
+QString CreateSaveProductXML();
+// The settings section. On a failure shows "Error in CreateSaveSettingXML" and returns "".
+QString CreateSaveSettingXML();
+
+// As the two above, but no value after a failure (its message shown), so that a save can stop instead of writing
+// a partial project.
+std::optional<QString> buildProductSection();
+std::optional<QString> buildSettingsSection();
+// The whole file text: product section, two carriage returns, settings section.
+std::optional<QString> buildShopletText();
+
+// Loads a Shoplet file into the open project: products into prefs.RollList and the product arrays, every settings
+// element through CreateLoadSettingXML, then the main window. The load either succeeds as a whole or leaves the
+// project as it was: a file that cannot be read or is no text shows "Error in Load Prefs XML", a cancelled image
+// search shows "Load aborted by user". A missing file reads nothing and only refreshes the product list from
+// prefs.RollList. Returns true when the file loaded (or was missing).
+bool PrefsLoadAllXML1(const QString& file);
+// A document opened from the desktop or the Open Recent menu: when the file exists, empties the product arrays,
+// the roll list and App's three lists, then loads it; a failed load leaves the project as it was.
+bool openShopletDocument(const QString& file);
+
+// Applies one settings element: an application settings row, else the cart settings, then the watermark settings.
+void CreateLoadSettingXML(const QString& tag, const QString& value);
+// Finds a product image: its own path when it exists, else a remembered folder that holds a file of that name,
+// else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error.
+QString LoadCheck(const QString& name, const QString& path);
+// Fills the product arrays from App.PrefsProduct in groups of six (nothing calls it).
+void CreateLoadProduct();
+
+/**
+ * Everything a load may change: the modules, the values the cart section carries for other modules, the project
+ * file names and App's settings version. A load takes one first and puts it back when it fails.
+ */
+class ProjectSnapshot
+{
+public:
+    static ProjectSnapshot take();
+    void restore() const;
+
+private:
+    Prefs m_prefs;
+    ShoppingCart m_cart;
+    WaterVarsModule m_water;
+    QString m_zqVersion;
+    QStringList m_appPrefs;
+    QStringList m_appPrefsProduct;
+    QStringList m_appPrefsName;
+    int m_theme = 0;
+    std::array<QString, 12> m_buttonUrls;
+    bool m_descriptionAlignText = false;
+    QString m_deleteTitle;
+    bool m_showNumberOfItems = false;
+    QString m_showNumberOfItemsText;
+};
