@@ -1,5 +1,6 @@
 #include "app/Prefs.h"
 
+#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 
 bool Prefs::StringtoBool(const QString& s)
 {
-    return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return fw::equals(s, QStringLiteral("true"));
 }
 
 QString Prefs::BooltoString(bool b)

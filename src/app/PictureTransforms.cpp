@@ -1,5 +1,6 @@
 #include "app/Prefs.h"
 
+#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 
 #include <algorithm>
@@ -8,25 +9,6 @@ namespace {
 
 constexpr int kPreviewWidth = 215;
 constexpr int kPreviewHeight = 180;
-
-// The leading whole number of a text: "120px" 120, "12.9" 12, "" or "x" 0.
-int leadingInt(const QString& text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    const int digitsStart = i;
-    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
-        ++i;
-    if (i == digitsStart)
-        return 0;
-    bool ok = false;
-    const qint64 value = t.left(i).toLongLong(&ok);
-    if (!ok)
-        return 0;
-    return int(std::clamp<qint64>(value, -1000000, 1000000));
-}
 
 enum class Turn { Clockwise, CounterClockwise, Half };
 
@@ -67,7 +49,7 @@ QSize Prefs::fitonscreenSize(const QSize& size) const
         return size;
     if (H < kPreviewHeight && W < kPreviewWidth)
         return size;
-    int T = leadingInt(ThumbField);
+    int T = fw::valInt(ThumbField);
     // A thumbnail height of 0 or less (or not a number) would make an empty preview: use the preview's height.
     if (T <= 0)
         T = kPreviewHeight;

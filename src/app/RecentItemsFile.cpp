@@ -4,6 +4,7 @@
 #include "app/Prefs.h"
 #include "app/RecentItemsManager.h"
 #include "platform/AppPaths.h"
+#include "platform/FileMeta.h"
 #include "platform/Notifier.h"
 
 #include <QFile>
@@ -46,6 +47,9 @@ void SaveRecentItems()
         return;
     QSaveFile file(path);
     const QByteArray bytes = App.RecentItems.data();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         notifier().message(QStringLiteral("I couldn't save the Recent Items menu."));
+        return;
+    }
+    FileMeta::setCreatorType(path, QStringLiteral("KVRC"), QStringLiteral("TEXT"));
 }

@@ -282,4 +282,23 @@ TEST_F(RecentItemsFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(f.readAll(), before);
 }
 
+TEST_F(RecentItemsFileTest, SaveThatCannotWriteIsReported)
+{
+    // A folder in the file's place: nothing can be written there, and what is there is left alone.
+    const QString path = RecentItemsFile();
+    ASSERT_TRUE(QDir().mkpath(path + "/keep"));
+    App.RecentItems.Add(m_files[0]);
+    SaveRecentItems();
+    EXPECT_EQ(testNotifier().messages, QStringList{"I couldn't save the Recent Items menu."});
+    EXPECT_TRUE(QFileInfo(path + "/keep").isDir());
+    // Start-up cannot read it either: reported, list left as it was.
+    testNotifier().clear();
+    RecentItemsManager loaded;
+    loaded.setLimit(5);
+    loadRecentItems(loaded);
+    EXPECT_EQ(loaded.Count(), 0);
+    EXPECT_EQ(testNotifier().messages, QStringList{"I couldn't build the Recent Items menu."});
+    QDir(path).removeRecursively();
+}
+
 }  // namespace
