@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+/**
+ * The picture-frame settings and the frame renderer. The watermark editor is the only writer of the settings; they
+ * are not saved with the project, so a run in which the editor did not set them frames with the values below.
+ * The renderer adds the frame around a watermarked picture when `WaterVars.ShowFrame` is on.
+ *
+ * The drawing functions only read the record they are called on and change nothing, so a copy of the record can
+ * be handed to several threads at once.
+ */
+struct FrameVarsModule
+{
+    int Frame_Type{0};               // 0 simple colour frame, 1 image frame, anything else no frame
+    int Frame_border_width{2};       // border band width; for the image frame also the corner size
+    QColor Frame_border_color{0, 0, 0};
+    int Frame_transparency{0};       // opacity of the border band in percent: 0 invisible, 100 solid
+    int Matte_width{5};              // space between the frame and the picture
+    QColor Matte_color{0, 0, 0};
+    QImage Single_image_frame;       // the frame image of the image frame; null for none
+    QString Single_image_frame_path; // where the frame image came from; kept for the editor only
+    bool single_image_scaleup{false}; // image frame: stretch the whole image (true) or assemble it (false)
+
+    /// Back to the values at program start.
+    void reset() { *this = FrameVarsModule(); }
+
+    /// The picture framed by these settings, W + 2m + 2b by H + 2m + 2b with the picture at (m + b, m + b).
+    /// A null picture when the picture is null or the result cannot be made; the caller reports it.
+    QImage DrawFrame(const QImage& picture) const;
+
+    /// A width x height picture assembled from the corners and edges of the frame image: corners copied, each edge
+    /// stretched from one corner-sized sample along the whole side; the centre stays white. The height comes first.
+    QImage tileSingleImage(const QImage& frame, int height, int width) const;
+};
+
+extern FrameVarsModule FrameVars;
+
+/// The message shown when a frame cannot be drawn.
+inline constexpr const char* kDrawFrameError = "error in drawbox";

@@ -1,0 +1,634 @@
+#include "imaging/WatermarkRenderer.h"
+
+#include "platform/FrameworkText.h"
+
+#include <QColorSpace>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QList>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace watermark {
+
+namespace {
+
+// The framework's degrees-to-radians constant, kept so that rotations match the editor's numbers.
+constexpr double kRadiansPerDegree = 0.017444444444;
+
+// Share of the picture for a scale index (text marks and image mark alike); 0 for no scaling.
+double shareFactor(int index)
+{
+    switch (index) {
+    case 0:
+        return 0.0;
+    case 1:
+        return 0.25;
+    case 2:
+        return 0.5;
+    case 3:
+        return 0.75;
+    case 4:
+        return 0.85;
+    case 5:
+        return 0.95;
+    default:
+        return 0.5;
+    }
+}
+
+// Whole numbers are made by dropping the fraction; out-of-range values are kept within 32 bits.
+int trunc(double d)
+{
+    return fw::cInt(d);
+}
+
+// The settings of one text mark, gathered from the two sets of names in the module.
+struct TextSettings
+{
+    QString text;
+    QString fontName;
+    int size;
+    bool bold, italic, underline;
+    QColor colour;
+    int level;
+    int rotation;
+    int scalePop;
+    bool scaled;
+    int position;
+    bool custom;
+    QString customX, customY;
+    bool tile;
+    bool shadow, bevel, emboss;
+    QColor bevelColour;
+};
+
+TextSettings textSettings(const WaterVarsModule& s, int which)
+{
+    if (which == 1)
+        return {s.W1Text, s.W1FontName, s.W1Size, s.W1Bold, s.W1Italic, s.W1Underline, s.W1Color,
+                s.W1Transparency, s.W1Rotation, s.W1ScalePop, s.W1Scale, s.W1Position, s.W1Custom, s.W1PicX,
+                s.W1PicY, s.w1tile, s.w1Shadow, s.W1Bevel, s.W1Emboss, s.w1BevelColor};
+    return {s.W2Text, s.W2FontName, s.W2Size, s.W2Bold, s.W2Italic, s.W2Underline, s.W2Color, s.W2Transparency,
+            s.W2Rotation, s.W2ScalePop, s.W2Scale, s.W2Position, s.W2Custom, s.W2PicX, s.W2PicY, s.w2tile,
+            s.w2Shadow, s.w2bevel, s.w2emboss, s.w2bevelcolor};
+}
+
+// Pixel size for a point size; the pictures are at 72 dots per inch, so a point is a pixel. Sizes of 0 or less
+// take the framework's default size.
+int pixelSizeFor(int size)
+{
+    return size >= 1 ? std::min(size, 32767) : kDefaultFontSize;
+}
+
+WaterMarkText buildText(const TextSettings& t, int which, int width, int height)
+{
+    WaterMarkText mark;
+    if (t.text.isEmpty())
+        return mark;
+    mark.exists = true;
+    mark.text = t.text;
+    mark.pointSize = t.size;
+    mark.tile = t.tile;
+
+    // The shape: lower brightness levels lighten the colour; channels beyond 255 stay at 255.
+    const int lift = 255 - t.level;
+    mark.drawingColour = QColor(std::clamp(t.colour.red() + lift, 0, 255), std::clamp(t.colour.green() + lift, 0, 255),
+                                std::clamp(t.colour.blue() + lift, 0, 255));
+    const double radians = t.rotation * kRadiansPerDegree;
+    mark.rotationDegrees = radians * 180.0 / M_PI;
+    mark.font = resolvedFont(t.fontName);
+    mark.font.setBold(t.bold);
+    mark.font.setItalic(t.italic);
+    mark.font.setUnderline(t.underline);
+    mark.font.setPixelSize(pixelSizeFor(t.size));
+    mark.advance = QFontMetricsF(mark.font).horizontalAdvance(t.text);
+    if (t.shadow)
+        mark.effect = WaterMarkText::Effect::Shadow;
+    else if (t.bevel)
+        mark.effect = WaterMarkText::Effect::Bevel;
+    else if (t.emboss)
+        mark.effect = WaterMarkText::Effect::Emboss;
+    mark.bevelColour = t.bevelColour;
+
+    // Scaling to a share of the picture, measured in the default font. A text that measures nothing (only
+    // zero-width characters) cannot be scaled and keeps scale 1.
+    if (t.scalePop != 0) {
+        const double f = shareFactor(t.scalePop);
+        QFont reference = resolvedFont(QString());
+        reference.setPixelSize(kDefaultFontSize);
+        const QFontMetricsF rfm(reference);
+        mark.referenceWidth = trunc(rfm.horizontalAdvance(t.text));
+        mark.referenceHeight =
+            trunc(rfm.boundingRect(QRectF(0, 0, 80, 1e6), Qt::TextWordWrap, t.text).height());
+        const double byWidth = mark.referenceWidth > 0 ? (width * f) / mark.referenceWidth * 0.9 : 0.0;
+        const double byHeight = mark.referenceHeight > 0 ? (height * f) / mark.referenceHeight * 0.9 : 0.0;
+        if (which == 1) {
+            if (byWidth > 0 && byHeight > 0)
+                mark.scale = std::min(byWidth, byHeight);
+        } else if (byWidth > 0) {
+            mark.scale = byWidth;
+        }
+    }
+
+    // Measuring at the scaled size (underline plays no part in the extent).
+    const double z = mark.scale * t.size;
+    const int measureSize = trunc(z);
+    if (measureSize >= 1) {
+        QFont measure = resolvedFont(t.fontName);
+        measure.setBold(t.bold);
+        measure.setItalic(t.italic);
+        measure.setPixelSize(std::min(measureSize, 32767));
+        mark.width = trunc(QFontMetricsF(measure).horizontalAdvance(t.text));
+    }
+    mark.height = z < mark.referenceHeight ? mark.referenceHeight : trunc(z);
+
+    mark.tileBaseX = trunc(mark.width - mark.referenceWidth * 0.05);
+    mark.tileBaseY = t.scaled ? trunc(z) : t.size;
+    return mark;
+}
+
+enum class Row { Upper, Middle, Lower, None };
+
+Row rowOf(int position)
+{
+    if (position < 0 || position > 8)
+        return Row::None;
+    switch (position % 3) {
+    case 0:
+        return Row::Upper;
+    case 1:
+        return Row::Middle;
+    default:
+        return Row::Lower;
+    }
+}
+
+int columnX(int position, int width, int w)
+{
+    if (position <= 2)
+        return trunc(10 + w / 2.0);
+    if (position <= 5)
+        return trunc(width / 2.0);
+    return trunc(width - w / 2.0 - 5);
+}
+
+int aloneY(Row row, int height, int h)
+{
+    switch (row) {
+    case Row::Upper:
+        return trunc(h - h / 4.0);
+    case Row::Middle:
+        return trunc((height + h / 2.0) / 2.0);
+    default:
+        return trunc((height - 10) - h / 4.0);
+    }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------------------------
+
+// The picture being watermarked and its see-through levels (255 opaque .. 0 clear, the inverse of the framework's
+// grey mask), made on first use.
+struct Canvas
+{
+    QImage colour;
+    QImage opacity;
+
+    QImage& opacityImage()
+    {
+        if (opacity.isNull()) {
+            opacity = QImage(colour.size(), QImage::Format_Grayscale8);
+            opacity.fill(255);
+        }
+        return opacity;
+    }
+};
+
+// A colour drawn into the mask becomes a see-through level: its grey value, black opaque and white clear.
+QColor maskShade(const QColor& c)
+{
+    const int o = 255 - qGray(c.rgb());
+    return QColor(o, o, o);
+}
+
+struct ShapeDraw
+{
+    QPoint offset;
+    QColor colour;
+};
+
+void paintShape(QPainter& painter, const WaterMarkText& t, QPointF at, const QColor& colour)
+{
+    painter.save();
+    painter.translate(at);
+    painter.rotate(-t.rotationDegrees);
+    painter.scale(t.scale, t.scale);
+    painter.setFont(t.font);
+    painter.setPen(colour);
+    painter.drawText(QPointF(-t.advance / 2.0, 0), t.text);
+    painter.restore();
+}
+
+// Where the shape can put ink, relative to its anchor.
+QRect shapeBounds(const WaterMarkText& t)
+{
+    const QFontMetricsF fm(t.font);
+    QRectF local(-t.advance / 2.0, -fm.ascent(), t.advance, fm.ascent() + fm.descent());
+    local = local.united(fm.tightBoundingRect(t.text).translated(-t.advance / 2.0, 0));
+    const double slack = fm.height() * 0.25;  // italic overhang, underline
+    local.adjust(-slack, -slack, slack, slack + fm.underlinePos() + fm.lineWidth());
+    QTransform transform;
+    transform.rotate(-t.rotationDegrees);
+    transform.scale(t.scale, t.scale);
+    return transform.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+// Draws the list of shapes at every anchor. The shapes are drawn once into a stamp, which is then put down at each
+// anchor; source-over drawing composes the same either way.
+void drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw>& draws,
+                   const QList<QPoint>& anchors)
+{
+    if (draws.isEmpty() || anchors.isEmpty())
+        return;
+    const QRect bounds = shapeBounds(t);
+    QRect stampRect;
+    for (const ShapeDraw& d : draws)
+        stampRect = stampRect.united(bounds.translated(d.offset));
+    const QRect picture = target.rect();
+
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const qint64 stampArea = qint64(stampRect.width()) * stampRect.height();
+    const bool useStamp = anchors.size() > 1 && stampArea <= 4 * qint64(picture.width()) * picture.height();
+    if (!useStamp) {
+        for (const QPoint& a : anchors)
+            for (const ShapeDraw& d : draws)
+                paintShape(painter, t, QPointF(a + d.offset), d.colour);
+        return;
+    }
+    QImage stamp(stampRect.size(), QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    {
+        QPainter sp(&stamp);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setRenderHint(QPainter::TextAntialiasing);
+        for (const ShapeDraw& d : draws)
+            paintShape(sp, t, QPointF(d.offset - stampRect.topLeft()), d.colour);
+    }
+    for (const QPoint& a : anchors) {
+        const QRect placed = stampRect.translated(a);
+        if (placed.intersects(picture))
+            painter.drawImage(placed.topLeft(), stamp);
+    }
+}
+
+// Anchors of one loop of a tiled text: from start while not beyond the extent (not below it for a negative step).
+// end receives the value that ended the loop.
+QList<int> tileLine(int start, int step, int extent, int* end)
+{
+    QList<int> values;
+    qint64 v = start;
+    while (step > 0 ? v <= extent : v >= extent) {
+        values << int(v);
+        v += step;
+    }
+    *end = fw::cInt(double(v));
+    return values;
+}
+
+QList<int> thinned(const QList<int>& values, int stride)
+{
+    QList<int> kept;
+    for (qsizetype i = 0; i < values.size(); i += stride)
+        kept << values[i];
+    return kept;
+}
+
+void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transparencyMode, QPoint* anchor)
+{
+    const int w = canvas.colour.width();
+    const int h = canvas.colour.height();
+
+    QList<QPoint> anchors;
+    if (!t.tile) {
+        anchors << *anchor;
+    } else {
+        const int bx = t.tileBaseX == 0 ? 1 : t.tileBaseX;
+        const int by = t.tileBaseY == 0 ? 1 : t.tileBaseY;
+        const int stepX = trunc(bx + bx * 0.1);
+        const int stepY = trunc(by + by * 0.1);
+        int endX = 0;
+        int endY = anchor->y();
+        QList<int> xs = tileLine(trunc(10 + stepX / 2.0), stepX, w, &endX);
+        QList<int> ys;
+        if (!xs.isEmpty())
+            ys = tileLine(trunc(stepY / 2.0), stepY, h, &endY);
+        // A text that measures next to nothing would be drawn at every pixel; the tiles are thinned instead.
+        int stride = 1;
+        while (qint64((xs.size() + stride - 1) / stride) * ((ys.size() + stride - 1) / stride) > kMaxTextTiles)
+            ++stride;
+        xs = thinned(xs, stride);
+        ys = thinned(ys, stride);
+        for (int x : xs)
+            for (int y : ys)
+                anchors << QPoint(x, y);
+        *anchor = QPoint(endX, endY);
+    }
+
+    const int d = trunc(std::floor(t.pointSize / 30.0) + 2);
+    const QList<QPoint> diagonals{{d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    const QColor grey = transparencyMode ? QColor(57, 57, 57) : QColor(107, 107, 107);
+    QList<ShapeDraw> draws;
+    switch (t.effect) {
+    case WaterMarkText::Effect::Shadow:
+        draws << ShapeDraw{QPoint(0, d), grey};
+        break;
+    case WaterMarkText::Effect::Bevel:
+        for (const QPoint& o : diagonals)
+            draws << ShapeDraw{o, t.bevelColour};
+        break;
+    case WaterMarkText::Effect::Emboss:
+        for (const QPoint& o : diagonals)
+            draws << ShapeDraw{o, grey};
+        break;
+    case WaterMarkText::Effect::None:
+        break;
+    }
+    draws << ShapeDraw{QPoint(0, 0), t.drawingColour};
+
+    if (transparencyMode) {
+        for (ShapeDraw& s : draws)
+            s.colour = maskShade(s.colour);
+        drawAtAnchors(canvas.opacityImage(), t, draws, anchors);
+        return;
+    }
+    drawAtAnchors(canvas.colour, t, draws, anchors);
+    // Text 1's emboss also makes its own area partly see-through.
+    if (which == 1 && t.effect == WaterMarkText::Effect::Emboss)
+        drawAtAnchors(canvas.opacityImage(), t, {ShapeDraw{QPoint(0, 0), maskShade(QColor(107, 107, 107))}},
+                      anchors);
+}
+
+// The image mark as it is drawn into the mask: white left out, every other pixel a see-through level.
+QImage markMaskStamp(const QImage& mark)
+{
+    const QImage src = mark.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb px = in[x];
+            if ((px & 0x00ffffff) == 0x00ffffff || qAlpha(px) == 0) {
+                o[x] = 0;
+            } else {
+                const int level = 255 - qGray(px);
+                o[x] = qPremultiply(qRgba(level, level, level, qAlpha(px)));
+            }
+        }
+    }
+    return out;
+}
+
+void drawImageMark(QImage& target, const QImage& stamp, bool tile, QPoint topLeft)
+{
+    QPainter painter(&target);
+    if (!tile) {
+        painter.drawImage(topLeft, stamp);
+        return;
+    }
+    // Tiles start at (0, 0) and repeat every mark width + 5 and height + 5: one cell of a texture brush.
+    QImage cell(stamp.width() + 5, stamp.height() + 5, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    {
+        QPainter cp(&cell);
+        cp.setCompositionMode(QPainter::CompositionMode_Source);
+        cp.drawImage(0, 0, stamp);
+    }
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(target.rect(), QBrush(cell));
+}
+
+// The picture with its see-through levels applied as alpha.
+QImage withOpacity(const QImage& colour, const QImage& opacity)
+{
+    QImage layer = colour.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage alpha(opacity.constBits(), opacity.width(), opacity.height(), opacity.bytesPerLine(),
+                       QImage::Format_Alpha8);
+    QPainter painter(&layer);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, alpha);
+    painter.end();
+    return layer;
+}
+
+} // namespace
+
+QFont resolvedFont(const QString& family)
+{
+    const QString name = !family.isEmpty() && QFontDatabase::hasFamily(family) ? family
+                                                                               : QString::fromLatin1(kFallbackFamily);
+    QFont font(name);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+TextLayout WaterMarkTextLayout(const WaterVarsModule& settings, int width, int height, QPoint anchor1,
+                               QPoint anchor2)
+{
+    const TextSettings s1 = textSettings(settings, 1);
+    const TextSettings s2 = textSettings(settings, 2);
+    TextLayout layout;
+    layout.text1 = buildText(s1, 1, width, height);
+    layout.text2 = buildText(s2, 2, width, height);
+    layout.anchor1 = anchor1;
+    layout.anchor2 = anchor2;
+
+    const WaterMarkText& t1 = layout.text1;
+    const WaterMarkText& t2 = layout.text2;
+    const bool shared = t1.exists && t2.exists && s1.position == s2.position;
+    if (t1.exists && rowOf(s1.position) != Row::None) {
+        const Row row = rowOf(s1.position);
+        int y = aloneY(row, height, t1.height);
+        if (shared && row == Row::Middle)
+            y = trunc((height + t1.height / 2.0 - s1.size) / 2.0);
+        else if (shared && row == Row::Lower)
+            y = height - s2.size - 10;
+        layout.anchor1 = QPoint(columnX(s1.position, width, t1.width), y);
+    }
+    if (t2.exists && rowOf(s2.position) != Row::None) {
+        const Row row = rowOf(s2.position);
+        int y = aloneY(row, height, t2.height);
+        if (shared && row == Row::Upper)
+            y = t2.height + s2.size;
+        else if (shared && row == Row::Middle)
+            y = trunc((height + t2.height / 2.0 + s2.size) / 2.0);
+        layout.anchor2 = QPoint(columnX(s2.position, width, t2.width), y);
+    }
+    if (s1.custom)
+        layout.anchor1 = QPoint(fw::valInt(s1.customX), fw::valInt(s1.customY));
+    if (s2.custom)
+        layout.anchor2 = QPoint(fw::valInt(s2.customX), fw::valInt(s2.customY));
+    return layout;
+}
+
+ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int height, int width, QPoint previous)
+{
+    ImageMarkPlacement placement;
+    placement.mark = settings.WIpicture;
+    placement.topLeft = previous;
+    if (!placement.mark.isNull()) {
+        if (settings.WiScale && settings.WiScalePop != 0) {
+            // Always from the settings' own mark, so no picture inherits the previous picture's copy.
+            const double f = shareFactor(settings.WiScalePop);
+            const int nw = trunc(width * f);
+            const int nh = trunc(height * f);
+            QImage scaled;
+            if (nw >= 1 && nh >= 1)
+                scaled = settings.WIpicture.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled.isNull()) {
+                placement.mark = QImage();
+                placement.failed = true;
+                return placement;
+            }
+            placement.mark = scaled;
+        }
+        const int w = placement.mark.width();
+        const int h = placement.mark.height();
+        const int left = 5;
+        const int centre = trunc(width * 0.5 - w * 0.5);
+        const int right = width - w - 5;
+        const int upper = 5;
+        const int middle = trunc(height * 0.5 - h * 0.5);
+        const int lower = height - h - 5;
+        switch (settings.WIposition) {
+        case 0: placement.topLeft = {left, upper}; break;
+        case 1: placement.topLeft = {left, middle}; break;
+        case 2: placement.topLeft = {left, lower}; break;
+        case 3: placement.topLeft = {centre, upper}; break;
+        case 4: placement.topLeft = {centre, middle}; break;
+        case 5: placement.topLeft = {centre, lower}; break;
+        case 6: placement.topLeft = {right, upper}; break;
+        case 7: placement.topLeft = {right, middle}; break;
+        case 8: placement.topLeft = {right, lower}; break;
+        default: break;
+        }
+    }
+    if (settings.WICustom)
+        placement.topLeft = QPoint(fw::valInt(settings.WIPicX), fw::valInt(settings.WIPicY));
+    return placement;
+}
+
+RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings, const FrameVarsModule& frame)
+{
+    RenderResult result;
+    result.anchor1 = QPoint(settings.PicX, settings.PicY);
+    result.anchor2 = QPoint(settings.PicX2, settings.PicY2);
+    result.markTopLeft = QPoint(settings.PicX3, settings.PicY3);
+    auto fail = [&result]() {
+        result.image = QImage();
+        result.messages << QString::fromLatin1(kRenderError);
+        return result;
+    };
+    if (picture.isNull())
+        return fail();
+
+    const int w = picture.width();
+    const int h = picture.height();
+    Canvas canvas;
+    canvas.colour = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
+    if (canvas.colour.isNull())
+        return fail();
+    const QColorSpace colourSpace = picture.colorSpace();
+
+    const TextLayout layout = WaterMarkTextLayout(settings, w, h, result.anchor1, result.anchor2);
+    result.anchor1 = layout.anchor1;
+    result.anchor2 = layout.anchor2;
+
+    ImageMarkPlacement mark;
+    if (!settings.WIpicture.isNull()) {
+        mark = WaterMarkImgSubImg(settings, h, w, result.markTopLeft);
+        if (mark.failed)
+            result.messages << QString::fromLatin1(kImageMarkError);
+        else
+            result.markTopLeft = mark.topLeft;
+    }
+
+    const bool transparencyMode = settings.W1Type;
+    if (transparencyMode)
+        canvas.opacityImage();  // the whole mask starts opaque
+
+    // Border bands; a later band paints over an earlier one where they meet.
+    struct Band
+    {
+        bool on;
+        QRect rect;
+        QColor colour;
+    };
+    const Band bands[] = {
+        {settings.BorderTop, QRect(0, 0, w, settings.BorderTopHeight), settings.BorderTopColor},
+        {settings.BorderRight, QRect(w - settings.BorderRightHeight, 0, settings.BorderRightHeight, h),
+         settings.BorderRightColor},
+        {settings.BorderLeft, QRect(0, 0, settings.BorderLeftHeight, h), settings.BorderLeftColor},
+        {settings.BorderBottom, QRect(0, h - settings.BorderBottomHeight, w, settings.BorderBottomHeight),
+         settings.BorderBottomColor},
+    };
+    {
+        QPainter painter(transparencyMode ? &canvas.opacityImage() : &canvas.colour);
+        for (const Band& band : bands) {
+            if (!band.on || band.rect.width() <= 0 || band.rect.height() <= 0)
+                continue;
+            const QColor solid(band.colour.red(), band.colour.green(), band.colour.blue());
+            painter.fillRect(band.rect, transparencyMode ? maskShade(solid) : solid);
+        }
+    }
+
+    if (!mark.mark.isNull()) {
+        if (transparencyMode)
+            drawImageMark(canvas.opacityImage(), markMaskStamp(mark.mark), settings.witile, mark.topLeft);
+        else
+            drawImageMark(canvas.colour, mark.mark.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                          settings.witile, mark.topLeft);
+    }
+
+    if (layout.text1.exists)
+        drawTextMark(canvas, layout.text1, 1, transparencyMode, &result.anchor1);
+    if (layout.text2.exists)
+        drawTextMark(canvas, layout.text2, 2, transparencyMode, &result.anchor2);
+
+    QImage out;
+    if (transparencyMode) {
+        // See-through parts show white. This happens before the frame, so that the frame's matte does not show
+        // through the watermark.
+        out = QImage(w, h, QImage::Format_RGB32);
+        if (out.isNull())
+            return fail();
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        painter.drawImage(0, 0, withOpacity(canvas.colour, canvas.opacity));
+    } else if (!canvas.opacity.isNull()) {
+        out = withOpacity(canvas.colour, canvas.opacity).convertToFormat(QImage::Format_ARGB32);
+    } else {
+        out = canvas.colour.hasAlphaChannel() ? canvas.colour.convertToFormat(QImage::Format_ARGB32)
+                                              : canvas.colour;
+    }
+
+    if (settings.ShowFrame) {
+        const QImage framed = frame.DrawFrame(out);
+        if (framed.isNull()) {
+            result.messages << QString::fromLatin1(kDrawFrameError);
+            return fail();
+        }
+        out = framed;
+    }
+    out.setColorSpace(colourSpace);
+    result.image = out;
+    return result;
+}
+
+} // namespace watermark
