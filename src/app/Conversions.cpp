@@ -2,9 +2,8 @@
 
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/PathCodec.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 bool Prefs::StringtoBool(const QString& s)
@@ -62,9 +61,7 @@ QString Prefs::URLEncode(const QString& s)
 
 QString Prefs::GetFullPath(const QString& item)
 {
-    if (item.isEmpty())
-        return QString();
-    return QDir::cleanPath(QFileInfo(item).absoluteFilePath());
+    return PathCodec::toStored(item);
 }
 
 QString Prefs::ConvertHexColor(int c)

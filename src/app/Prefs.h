@@ -333,7 +333,8 @@ struct Prefs
     // Link target of a file written into the site: trimmed, the reserved characters, "%", line ends, control
     // characters and everything beyond ASCII percent-encoded (UTF-8), a blank as "%20".
     static QString URLEncode(const QString& s);
-    // Full path of a file item as stored: its absolute POSIX path; "" for none.
+    // Full path of a file item as stored: its absolute, cleaned POSIX path (a classic colon path from the Mac is
+    // mapped first); "" for none.
     static QString GetFullPath(const QString& item);
     // Two hexadecimal digits in capitals for a colour component: 0 "00", 10 "0A", 255 "FF", 256 "100".
     static QString ConvertHexColor(int c);

@@ -1,5 +1,7 @@
 #include "app/Prefs.h"
 
+#include "platform/PathCodec.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
@@ -107,6 +109,9 @@ TEST(Conversions, GetFullPath)
     EXPECT_EQ(Prefs::GetFullPath("/Disk/Docs/"), "/Disk/Docs");
     EXPECT_EQ(Prefs::GetFullPath("/Disk//Docs/./x/../letter.txt"), "/Disk/Docs/letter.txt");
     EXPECT_EQ(Prefs::GetFullPath("rel/file"), QDir::cleanPath(QDir::currentPath() + "/rel/file"));
+    PathCodec::setMountedVolumes(QList<PathCodec::Volume>{{"Disk", "/mnt/disk"}});
+    EXPECT_EQ(Prefs::GetFullPath("Disk:Docs:letter.txt"), "/mnt/disk/Docs/letter.txt");
+    PathCodec::setMountedVolumes(std::nullopt);
 }
 
 TEST(Conversions, ConvertHexColor)
