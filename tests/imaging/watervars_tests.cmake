@@ -1,0 +1,3 @@
+list(APPEND IMAGING_TESTS
+    ${CMAKE_CURRENT_LIST_DIR}/WaterVarsTest.cpp
+)
