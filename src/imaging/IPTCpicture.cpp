@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -716,5 +717,8 @@ QString IPTCpicture::decodeMetadataText(const QByteArray& bytes)
 
 QString IPTCpicture::formatReal(double value)
 {
+    // Whole numbers keep all their digits (a resolution of 720000/1 is 720000, not 7.2e+05).
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
     return QString::number(value, 'g', 7);
 }
