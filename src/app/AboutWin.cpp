@@ -70,14 +70,14 @@ void AboutWin::CreateControls()
     GroupBox1 = place(new QGroupBox(QStringLiteral("Also From KVR Design"), this), "GroupBox1", 13, 165, 557, 107);
     // The group's controls are placed in the group, at their window positions less the group's corner.
     StaticText1 = place(new QLabel(QStringLiteral("Inkveil - Protect your images by watermarking them"), GroupBox1),
-                        "StaticText1", 20 - 13, 195 - 165, 395, 25);
-    ZNTButton = place(new QPushButton(QStringLiteral("View Website"), GroupBox1), "ZNTButton", 429 - 13, 196 - 165,
-                      130, 20);
+        "StaticText1", 20 - 13, 195 - 165, 395, 25);
+    ZNTButton
+        = place(new QPushButton(QStringLiteral("View Website"), GroupBox1), "ZNTButton", 429 - 13, 196 - 165, 130, 20);
     ZNTButton->setAutoDefault(false);
     StaticText4 = place(new QLabel(QStringLiteral("Zippet Web Albums - Create custom web photo albums"), GroupBox1),
-                        "StaticText4", 20 - 13, 229 - 165, 395, 25);
-    BRXButton = place(new QPushButton(QStringLiteral("View Website"), GroupBox1), "BRXButton", 429 - 13, 230 - 165,
-                      130, 20);
+        "StaticText4", 20 - 13, 229 - 165, 395, 25);
+    BRXButton
+        = place(new QPushButton(QStringLiteral("View Website"), GroupBox1), "BRXButton", 429 - 13, 230 - 165, 130, 20);
     BRXButton->setAutoDefault(false);
 
     connect(CloseButton1, &QPushButton::clicked, this, &AboutWin::CloseButton1_Action);
@@ -93,11 +93,11 @@ void AboutWin::VersionText_Open()
 void AboutWin::Event_Open()
 {
     try {
-        StaticText3->setText(QStringLiteral("Kestrix Tarvel") + QString(48, QLatin1Char(' '))
-                             + QStringLiteral("By KVR Design"));
+        StaticText3->setText(
+            QStringLiteral("Kestrix Tarvel") + QString(48, QLatin1Char(' ')) + QStringLiteral("By KVR Design"));
         // Two line ends: the second paragraph stands after one empty line. A label breaks lines at line feeds.
         StaticText2->setText(QStringLiteral("     Kestrix Tarvel allows you to create eCommmerce sites with ease")
-                             + QStringLiteral("\n\n") + QStringLiteral("See the read me for all other many options."));
+            + QStringLiteral("\n\n") + QStringLiteral("See the read me for all other many options."));
         setWindowTitle(QStringLiteral("About Kestrix Tarvel"));
         Canvas1->setPixmap(QPixmap::fromImage(EditionLogo()));
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -110,7 +110,7 @@ void AboutWin::Event_Open()
 QPoint AboutWin::placedAt(const QRect& screen, const QSize& window)
 {
     return screen.topLeft()
-           + QPoint(screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2 - 50);
+        + QPoint(screen.width() / 2 - window.width() / 2, screen.height() / 2 - window.height() / 2 - 50);
 }
 
 void AboutWin::CloseButton1_Action()

@@ -11,8 +11,7 @@ class QPushButton;
  * other products with a button each for their web pages. Close, or a click on the background, brings the main
  * window to the front and closes the box.
  */
-class AboutWin : public QDialog
-{
+class AboutWin : public QDialog {
     Q_OBJECT
 
 public:

@@ -50,32 +50,32 @@ void showMakerPage(const QString& page)
 }
 
 const Application::Binding Application::kBindings[] = {
-    {"AppleAbout", &Application::AppleAbout_Action},
-    {"FileRestoreDefaults", &Application::FileRestoreDefaults_Action},
-    {"KVRHome", &Application::KVRHome_Action},
-    {"KVRSupport", &Application::KVRSupport_Action},
-    {"KVRDownloads", &Application::KVRDownloads_Action},
-    {"FileNew", &Application::FileNew_Action},
-    {"FileSave", &Application::FileSave_Action},
-    {"FileLoad", &Application::FileLoad_Action},
-    {"OptionsDatabaseDump", &Application::OptionsDatabaseDump_Action},
-    {"OptionsDatabaseLoad", &Application::OptionsDatabaseLoad_Action},
-    {"OptionsEditHTMLCaptions", &Application::OptionsEditHTMLCaptions_Action},
-    {"OptionsPagePoperties", &Application::OptionsPagePoperties_Action},
-    {"OptionsExportOptions", &Application::OptionsExportOptions_Action},
-    {"HelpHelp", &Application::HelpHelp_Action},
-    {"OptionsJavascriptOptions", &Application::OptionsJavascriptOptions_Action},
-    {"HelpViewReadme", &Application::HelpViewReadme_Action},
-    {"FileSaveasdefaults", &Application::FileSaveasdefaults_Action},
-    {"HelpAssistant", &Application::HelpAssistant_Action},
-    {"OptionsTemplateWizard", &Application::OptionsTemplateWizard_Action},
-    {"FileSaveShopletas", &Application::FileSaveShopletas_Action},
-    {"HelpCheckforUpdates", &Application::HelpCheckforUpdates_Action},
-    {"OpenRecentClear", &Application::OpenRecentClear_Action},
-    {"HelpRequestnewfeature", &Application::HelpRequestnewfeature_Action},
-    {"HelpSendComment", &Application::HelpSendComment_Action},
-    {"HelpSendbugreport", &Application::HelpSendbugreport_Action},
-    {"OptionsLoadExampleSites", &Application::OptionsLoadExampleSites_Action},
+    { "AppleAbout", &Application::AppleAbout_Action },
+    { "FileRestoreDefaults", &Application::FileRestoreDefaults_Action },
+    { "KVRHome", &Application::KVRHome_Action },
+    { "KVRSupport", &Application::KVRSupport_Action },
+    { "KVRDownloads", &Application::KVRDownloads_Action },
+    { "FileNew", &Application::FileNew_Action },
+    { "FileSave", &Application::FileSave_Action },
+    { "FileLoad", &Application::FileLoad_Action },
+    { "OptionsDatabaseDump", &Application::OptionsDatabaseDump_Action },
+    { "OptionsDatabaseLoad", &Application::OptionsDatabaseLoad_Action },
+    { "OptionsEditHTMLCaptions", &Application::OptionsEditHTMLCaptions_Action },
+    { "OptionsPagePoperties", &Application::OptionsPagePoperties_Action },
+    { "OptionsExportOptions", &Application::OptionsExportOptions_Action },
+    { "HelpHelp", &Application::HelpHelp_Action },
+    { "OptionsJavascriptOptions", &Application::OptionsJavascriptOptions_Action },
+    { "HelpViewReadme", &Application::HelpViewReadme_Action },
+    { "FileSaveasdefaults", &Application::FileSaveasdefaults_Action },
+    { "HelpAssistant", &Application::HelpAssistant_Action },
+    { "OptionsTemplateWizard", &Application::OptionsTemplateWizard_Action },
+    { "FileSaveShopletas", &Application::FileSaveShopletas_Action },
+    { "HelpCheckforUpdates", &Application::HelpCheckforUpdates_Action },
+    { "OpenRecentClear", &Application::OpenRecentClear_Action },
+    { "HelpRequestnewfeature", &Application::HelpRequestnewfeature_Action },
+    { "HelpSendComment", &Application::HelpSendComment_Action },
+    { "HelpSendbugreport", &Application::HelpSendbugreport_Action },
+    { "OptionsLoadExampleSites", &Application::OptionsLoadExampleSites_Action },
 };
 const int Application::kBindingCount = int(std::size(kBindings));
 
@@ -88,10 +88,8 @@ Application::Application()
     // Quitting goes through Event_Close; the last window closing alone does not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_quitting) {
-            m_quitting = true;
+        if (!m_quitting)
             Event_Close();
-        }
     });
 }
 
@@ -110,7 +108,8 @@ void Application::ApplicationAddMenuHandlers()
 {
     for (const Binding& binding : kBindings) {
         const auto handler = binding.handler;
-        appMenuBar().addMenuHandler(QString::fromLatin1(binding.itemName), [this, handler] { return (this->*handler)(); });
+        appMenuBar().addMenuHandler(
+            QString::fromLatin1(binding.itemName), [this, handler] { return (this->*handler)(); });
     }
 }
 
@@ -140,7 +139,7 @@ void Application::Event_Open()
         loadRecentItems(App.RecentItems);
         // 3., 4. The version text and the About item's caption.
         App.CurrentVersionKVR = makeVersionText(BuildVersion::major, BuildVersion::minor, BuildVersion::patch,
-                                                QString::fromLatin1(BuildVersion::stage), BuildVersion::nonRelease);
+            QString::fromLatin1(BuildVersion::stage), BuildVersion::nonRelease);
         AppleAbout()->setText(QStringLiteral("About Kestrix Tarvel..."));
         // 5., 6. The media layer is always present here; line end and path separator of stored texts.
         App.quick = 1;
@@ -178,8 +177,8 @@ void Application::Event_OpenDocument(const QString& path)
 
 void Application::Event_EnableMenuItems()
 {
-    for (const char* name : {"FileSave", "FileLoad", "FileSaveShopletas", "OptionsDatabaseLoad", "FileSaveasdefaults",
-                             "FileRestoreDefaults"}) {
+    for (const char* name : { "FileSave", "FileLoad", "FileSaveShopletas", "OptionsDatabaseLoad", "FileSaveasdefaults",
+             "FileRestoreDefaults" }) {
         if (QAction* item = appMenuBar().item(QString::fromLatin1(name)))
             item->setEnabled(true);
     }
@@ -187,6 +186,7 @@ void Application::Event_EnableMenuItems()
 
 void Application::Event_Close()
 {
+    m_quitting = true; // the main window closing below must not start a second quit
     SaveRecentItems();
     // Every window, from the last to the first.
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -200,7 +200,6 @@ void Application::quit()
 {
     if (m_quitting)
         return;
-    m_quitting = true;
     Event_Close();
     QCoreApplication::quit();
 }
@@ -266,13 +265,13 @@ bool Application::FileLoad_Action()
 
 bool Application::OptionsDatabaseDump_Action()
 {
-    exportProductsCsv();  // reports its own failures
+    exportProductsCsv(); // reports its own failures
     return true;
 }
 
 bool Application::OptionsDatabaseLoad_Action()
 {
-    importProductsCsv();  // reports its own failures
+    importProductsCsv(); // reports its own failures
     return true;
 }
 
@@ -341,7 +340,7 @@ bool Application::HelpCheckforUpdates_Action()
 
 bool Application::OpenRecentClear_Action()
 {
-    App.RecentItems.Clear();  // the file keeps the old entries until its next write
+    App.RecentItems.Clear(); // the file keeps the old entries until its next write
     return true;
 }
 

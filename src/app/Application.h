@@ -10,8 +10,7 @@
  * program reads (line end, version text, recent items) live in `App` (AppModule.h); this class is the window side.
  * Exactly one exists while the program runs.
  */
-class Application : public QObject
-{
+class Application : public QObject {
     Q_OBJECT
 
 public:
@@ -62,8 +61,7 @@ public:
     bool HelpSendbugreport_Action();
     bool OptionsLoadExampleSites_Action();
 
-    struct Binding
-    {
+    struct Binding {
         const char* itemName;
         bool (Application::*handler)();
     };

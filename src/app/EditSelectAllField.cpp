@@ -22,7 +22,7 @@ void SelectAllEditor::Event_Open()
     H1 = std::make_unique<HCMenu>(QString());
     H1->FontSize = 10;
     H1->MousePlacement = 0;
-    for (const char* text : {"Cut", "Copy", "Paste", "Delete"})
+    for (const char* text : { "Cut", "Copy", "Paste", "Delete" })
         H1->Items.append(std::make_shared<ConItem>(QString::fromLatin1(text)));
 }
 
@@ -153,7 +153,7 @@ void EditNumField::setBeeper(std::function<void()> b)
 bool EditNumField::Event_KeyDown(const QKeyEvent& event) const
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return false;  // a menu command's shortcut, not a typed key
+        return false; // a menu command's shortcut, not a typed key
     switch (event.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -13,8 +13,7 @@
  * and the Edit menu's Select All (enabled while the field holds text that is not wholly selected). The menu bar
  * finds the focused field through this interface.
  */
-class SelectAllEditor
-{
+class SelectAllEditor {
 public:
     enum Command { Cut = 0, Copy = 1, Paste = 2, Delete = 3 };
 
@@ -50,8 +49,7 @@ private:
 };
 
 // A one-line text field with the shared contextual menu and Select All.
-class EditSelectAllField : public QLineEdit, public SelectAllEditor
-{
+class EditSelectAllField : public QLineEdit, public SelectAllEditor {
     Q_OBJECT
 
 public:
@@ -70,8 +68,7 @@ protected:
 };
 
 // The multi-line form of EditSelectAllField, for descriptions and other long texts.
-class EditSelectAllTextArea : public QPlainTextEdit, public SelectAllEditor
-{
+class EditSelectAllTextArea : public QPlainTextEdit, public SelectAllEditor {
     Q_OBJECT
 
 public:
@@ -94,8 +91,7 @@ protected:
  * Backspace are refused with a beep, and an empty entry or a lone "." becomes "0" when the field loses the focus.
  * Keys pressed with Ctrl are menu commands, not typed text, and pass. Pasted text is not filtered.
  */
-class EditNumField : public EditSelectAllField
-{
+class EditNumField : public EditSelectAllField {
     Q_OBJECT
 
 public:

@@ -16,16 +16,15 @@ class QMenu;
  * point in screen coordinates and reports the chosen entry by its index in Items. The edit fields' Cut, Copy,
  * Paste and Delete menu is one.
  */
-class HCMenu
-{
+class HCMenu {
 public:
     explicit HCMenu(const QString& title = QStringLiteral("M"));
     ~HCMenu();
 
     QList<std::shared_ptr<ConItem>> Items;
-    int SelectedItem = 0;    // after a choice: index in Items of the chosen entry; the entry placed at the point
-    int FontSize = 0;        // point size of the menu's entries, 0 for the standard size
-    int MousePlacement = 0;  // 0 at the point, 1 to its left, 2 above it, 3 left and above
+    int SelectedItem = 0; // after a choice: index in Items of the chosen entry; the entry placed at the point
+    int FontSize = 0; // point size of the menu's entries, 0 for the standard size
+    int MousePlacement = 0; // 0 at the point, 1 to its left, 2 above it, 3 left and above
     QString Title;
 
     void AddItem(const QString& text);

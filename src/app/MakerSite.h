@@ -7,5 +7,5 @@
  * shown from the About box. The root is a setting ("MakerSite/root" in the program's settings) so a build for
  * another host needs no code change.
  */
-QString makerSiteRoot();                  // scheme and host, no trailing "/"
-QString makerPage(const QString& page);   // the root followed by "/" and the page
+QString makerSiteRoot(); // scheme and host, no trailing "/"
+QString makerPage(const QString& page); // the root followed by "/" and the page

@@ -20,61 +20,61 @@
 using Kind = Menu::Kind;
 
 const Menu::Row kMenuRows[] = {
-    {"", "UntitledMenu6", "File", "", false, Kind::Title},
-    {"UntitledMenu6", "FileNew", "&New Shoplet file", "Ctrl+N", true, Kind::Item},
-    {"UntitledMenu6", "FileSave", "&Save Shoplet file", "Ctrl+S", false, Kind::Item},
-    {"UntitledMenu6", "FileSaveShopletas", "Save Shoplet as...", "", false, Kind::Item},
-    {"UntitledMenu6", "FileLoad", "&Load Shoplet file ...", "Ctrl+L", false, Kind::Item},
-    {"UntitledMenu6", "FileOpenRecent", "Open Recent", "", false, Kind::OpenRecent},
-    {"FileOpenRecent", "UntitledMenu9", "-", "", true, Kind::Separator},
-    {"FileOpenRecent", "OpenRecentClear", "Clear", "", true, Kind::OpenRecentItem},
-    {"UntitledMenu6", "UntitledMenu8", "-", "", false, Kind::Separator},
-    {"UntitledMenu6", "FileSaveasdefaults", "Save as default Shoplet", "", false, Kind::Item},
-    {"UntitledMenu6", "FileRestoreDefaults", "&Restore Factory Defaults", "", true, Kind::Item},
-    {"UntitledMenu6", "UntitledMenu7", "-", "", false, Kind::Separator},
-    {"UntitledMenu6", "FileQuit", "Quit", "Ctrl+Q", true, Kind::Quit},
+    { "", "UntitledMenu6", "File", "", false, Kind::Title },
+    { "UntitledMenu6", "FileNew", "&New Shoplet file", "Ctrl+N", true, Kind::Item },
+    { "UntitledMenu6", "FileSave", "&Save Shoplet file", "Ctrl+S", false, Kind::Item },
+    { "UntitledMenu6", "FileSaveShopletas", "Save Shoplet as...", "", false, Kind::Item },
+    { "UntitledMenu6", "FileLoad", "&Load Shoplet file ...", "Ctrl+L", false, Kind::Item },
+    { "UntitledMenu6", "FileOpenRecent", "Open Recent", "", false, Kind::OpenRecent },
+    { "FileOpenRecent", "UntitledMenu9", "-", "", true, Kind::Separator },
+    { "FileOpenRecent", "OpenRecentClear", "Clear", "", true, Kind::OpenRecentItem },
+    { "UntitledMenu6", "UntitledMenu8", "-", "", false, Kind::Separator },
+    { "UntitledMenu6", "FileSaveasdefaults", "Save as default Shoplet", "", false, Kind::Item },
+    { "UntitledMenu6", "FileRestoreDefaults", "&Restore Factory Defaults", "", true, Kind::Item },
+    { "UntitledMenu6", "UntitledMenu7", "-", "", false, Kind::Separator },
+    { "UntitledMenu6", "FileQuit", "Quit", "Ctrl+Q", true, Kind::Quit },
 
-    {"", "UntitledMenu4", "Edit", "", false, Kind::Title},
-    {"UntitledMenu4", "EditUndo", "Undo", "Ctrl+Z", false, Kind::Item},
-    {"UntitledMenu4", "UntitledMenu5", "-", "", false, Kind::Separator},
-    {"UntitledMenu4", "EditCut", "Cut", "Ctrl+X", false, Kind::Item},
-    {"UntitledMenu4", "EditCopy", "&Copy", "Ctrl+C", false, Kind::Item},
-    {"UntitledMenu4", "EditPaste", "Paste", "Ctrl+V", false, Kind::Item},
-    {"UntitledMenu4", "EditClear", "Clear", "", false, Kind::Item},
-    {"UntitledMenu4", "EditSelectAll", "Select All", "Ctrl+A", false, Kind::Item},
+    { "", "UntitledMenu4", "Edit", "", false, Kind::Title },
+    { "UntitledMenu4", "EditUndo", "Undo", "Ctrl+Z", false, Kind::Item },
+    { "UntitledMenu4", "UntitledMenu5", "-", "", false, Kind::Separator },
+    { "UntitledMenu4", "EditCut", "Cut", "Ctrl+X", false, Kind::Item },
+    { "UntitledMenu4", "EditCopy", "&Copy", "Ctrl+C", false, Kind::Item },
+    { "UntitledMenu4", "EditPaste", "Paste", "Ctrl+V", false, Kind::Item },
+    { "UntitledMenu4", "EditClear", "Clear", "", false, Kind::Item },
+    { "UntitledMenu4", "EditSelectAll", "Select All", "Ctrl+A", false, Kind::Item },
 
-    {"", "UntitledMenu3", "Options", "", false, Kind::Title},
-    {"UntitledMenu3", "OptionsDatabaseDump", "Database Dump-Excel export", "", true, Kind::Item},
-    {"UntitledMenu3", "OptionsDatabaseLoad", "Database Load-Excel import", "", false, Kind::Item},
-    {"UntitledMenu3", "OptionsEditHTMLCaptions", "Edit HTML Captions", "Ctrl+6", true, Kind::Item},
-    {"UntitledMenu3", "OptionsPagePoperties", "Cart and HTML options", "Ctrl+7", true, Kind::Item},
-    {"UntitledMenu3", "OptionsJavascriptOptions", "Javascript Options", "Ctrl+8", true, Kind::Item},
-    {"UntitledMenu3", "OptionsExportOptions", "Shipping Options", "Ctrl+9", true, Kind::Item},
-    {"UntitledMenu3", "OptionsTemplateWizard", "Template Wizard", "", true, Kind::Item},
-    {"UntitledMenu3", "OptionsLoadExampleSites", "Load Example Sites", "", true, Kind::Item},
+    { "", "UntitledMenu3", "Options", "", false, Kind::Title },
+    { "UntitledMenu3", "OptionsDatabaseDump", "Database Dump-Excel export", "", true, Kind::Item },
+    { "UntitledMenu3", "OptionsDatabaseLoad", "Database Load-Excel import", "", false, Kind::Item },
+    { "UntitledMenu3", "OptionsEditHTMLCaptions", "Edit HTML Captions", "Ctrl+6", true, Kind::Item },
+    { "UntitledMenu3", "OptionsPagePoperties", "Cart and HTML options", "Ctrl+7", true, Kind::Item },
+    { "UntitledMenu3", "OptionsJavascriptOptions", "Javascript Options", "Ctrl+8", true, Kind::Item },
+    { "UntitledMenu3", "OptionsExportOptions", "Shipping Options", "Ctrl+9", true, Kind::Item },
+    { "UntitledMenu3", "OptionsTemplateWizard", "Template Wizard", "", true, Kind::Item },
+    { "UntitledMenu3", "OptionsLoadExampleSites", "Load Example Sites", "", true, Kind::Item },
 
-    {"", "KVR", "KVR Design", "", false, Kind::Title},
-    {"KVR", "KVRHome", "&Visit us Online", "", true, Kind::Item},
-    {"KVR", "KVRSupport", "&Online Support", "", true, Kind::Item},
-    {"KVR", "KVRDownloads", "&Updates and Downloads", "", true, Kind::Item},
+    { "", "KVR", "KVR Design", "", false, Kind::Title },
+    { "KVR", "KVRHome", "&Visit us Online", "", true, Kind::Item },
+    { "KVR", "KVRSupport", "&Online Support", "", true, Kind::Item },
+    { "KVR", "KVRDownloads", "&Updates and Downloads", "", true, Kind::Item },
 
-    {"", "UntitledMenu0", "Help", "", false, Kind::Title},
-    {"UntitledMenu0", "HelpHelp", "Help", "Ctrl+?", true, Kind::Item},
-    {"UntitledMenu0", "HelpViewReadme", "Open Readme", "", true, Kind::Item},
-    {"UntitledMenu0", "HelpAssistant", "Assistant", "", true, Kind::Item},
-    {"UntitledMenu0", "UntitledMenu2", "-", "", false, Kind::Separator},
-    {"UntitledMenu0", "HelpRequestnewfeature", "Request new feature", "", true, Kind::Item},
-    {"UntitledMenu0", "HelpSendComment", "Send Comment", "", true, Kind::Item},
-    {"UntitledMenu0", "HelpSendbugreport", "Send bug report", "", true, Kind::Item},
-    {"UntitledMenu0", "UntitledMenu1", "-", "", true, Kind::Separator},
-    {"UntitledMenu0", "HelpCheckforUpdates", "Check for Updates", "", true, Kind::Item},
+    { "", "UntitledMenu0", "Help", "", false, Kind::Title },
+    { "UntitledMenu0", "HelpHelp", "Help", "Ctrl+?", true, Kind::Item },
+    { "UntitledMenu0", "HelpViewReadme", "Open Readme", "", true, Kind::Item },
+    { "UntitledMenu0", "HelpAssistant", "Assistant", "", true, Kind::Item },
+    { "UntitledMenu0", "UntitledMenu2", "-", "", false, Kind::Separator },
+    { "UntitledMenu0", "HelpRequestnewfeature", "Request new feature", "", true, Kind::Item },
+    { "UntitledMenu0", "HelpSendComment", "Send Comment", "", true, Kind::Item },
+    { "UntitledMenu0", "HelpSendbugreport", "Send bug report", "", true, Kind::Item },
+    { "UntitledMenu0", "UntitledMenu1", "-", "", true, Kind::Separator },
+    { "UntitledMenu0", "HelpCheckforUpdates", "Check for Updates", "", true, Kind::Item },
     // On this platform the About item stays where it was appended: last in Help.
-    {"UntitledMenu0", "AppleAbout", "&About Kestrix Pelvane ...", "", true, Kind::AppleMenu},
+    { "UntitledMenu0", "AppleAbout", "&About Kestrix Pelvane ...", "", true, Kind::AppleMenu },
 };
 const int kMenuRowCount = int(std::size(kMenuRows));
 
 namespace {
-const char* const kEditItems[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+const char* const kEditItems[] = { "EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll" };
 
 QPointer<Menu>& instance()
 {
@@ -172,7 +172,7 @@ void Menu::buildMenu(const char* menuName)
             action = parent->addAction(caption);
             if (*row.shortcut) {
                 action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
-                action->setShortcutContext(Qt::ApplicationShortcut);  // from every window, as a global bar does
+                action->setShortcutContext(Qt::ApplicationShortcut); // from every window, as a global bar does
             }
             if (row.kind == Kind::Quit)
                 action->setMenuRole(QAction::QuitRole);

@@ -15,20 +15,18 @@ class QMenu;
  * accessors below. What an item does is bound to its name with addMenuHandler; the Edit items act on the text
  * field that has the focus. The main window shows this bar; its shortcuts work from every window.
  */
-class Menu : public QMenuBar
-{
+class Menu : public QMenuBar {
     Q_OBJECT
 
 public:
     enum class Kind { Title, Item, Separator, Quit, AppleMenu, OpenRecent, OpenRecentItem };
 
-    struct Row
-    {
-        const char* menu;      // the name of the menu the item belongs to ("" for a menu title)
-        const char* name;      // the item's name: objectName and the key of its handler
+    struct Row {
+        const char* menu; // the name of the menu the item belongs to ("" for a menu title)
+        const char* name; // the item's name: objectName and the key of its handler
         const char* caption;
-        const char* shortcut;  // "Ctrl+N" style, "" for none
-        bool autoEnable;       // enabled by every enabling pass when a handler is bound
+        const char* shortcut; // "Ctrl+N" style, "" for none
+        bool autoEnable; // enabled by every enabling pass when a handler is bound
         Kind kind;
     };
 

@@ -24,7 +24,7 @@ void RecentItemsMenuItem::Event_EnableMenu()
 {
     const QString file = File();
     if (file.isEmpty()) {
-        setEnabled(false);  // the caption stays as it was
+        setEnabled(false); // the caption stays as it was
         return;
     }
     setText(QFileInfo(file).fileName());

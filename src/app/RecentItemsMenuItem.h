@@ -12,8 +12,7 @@ class RecentItemsManager;
  * file: each enabling pass captions it with the file's name, or disables it when the file is gone. Choosing it
  * opens the file as a document.
  */
-class RecentItemsMenuItem : public QAction
-{
+class RecentItemsMenuItem : public QAction {
     Q_OBJECT
 
 public:

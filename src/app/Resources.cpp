@@ -7,8 +7,8 @@ namespace {
 
 enum class Treatment {
     Plain,
-    OwnMask,          // dark parts opaque, white parts transparent, grey partly
-    WhiteWithMask,    // white pixels transparent, then the mask picture (dark = opaque) decides
+    OwnMask, // dark parts opaque, white parts transparent, grey partly
+    WhiteWithMask, // white pixels transparent, then the mask picture (dark = opaque) decides
 };
 
 QHash<QString, QImage>& heldPictures()
@@ -76,50 +76,158 @@ QImage picture(const char* name, Treatment treatment, QImage (*maskAccessor)() =
     const QImage read = plainPicture(name);
     if (read.isNull() || treatment == Treatment::Plain)
         return read;
-    const QImage treated =
-        treatment == Treatment::OwnMask ? withOwnMask(read) : withWhiteTransparent(read, maskAccessor());
+    const QImage treated
+        = treatment == Treatment::OwnMask ? withOwnMask(read) : withWhiteTransparent(read, maskAccessor());
     heldPictures().insert(key, treated);
     return treated;
 }
 
 }
 
-QImage viewcart() { return picture("viewcart", Treatment::Plain); }
-QImage viewcart02() { return picture("viewcart02", Treatment::Plain); }
-QImage scbut01() { return picture("scbut01", Treatment::Plain); }
-QImage scbut02() { return picture("scbut02", Treatment::Plain); }
-QImage scbut03() { return picture("scbut03", Treatment::Plain); }
-QImage xclickbut22() { return picture("xclickbut22", Treatment::Plain); }
-QImage MISCcheck() { return picture("MISCcheck", Treatment::OwnMask); }
-QImage assit() { return picture("assit", Treatment::Plain); }
-QImage leftAssit() { return picture("leftAssit", Treatment::Plain); }
-QImage rightAssit() { return picture("rightAssit", Treatment::Plain); }
-QImage NAVup() { return picture("NAVup", Treatment::Plain); }
-QImage NAVright() { return picture("NAVright", Treatment::Plain); }
-QImage NAVleft() { return picture("NAVleft", Treatment::Plain); }
-QImage NAVdown() { return picture("NAVdown", Treatment::Plain); }
-QImage NAVdelete() { return picture("NAVdelete", Treatment::Plain); }
-QImage wcreated() { return picture("wcreated", Treatment::Plain); }
-QImage Wizbody() { return picture("Wizbody", Treatment::Plain); }
-QImage Wizfooter() { return picture("Wizfooter", Treatment::Plain); }
-QImage Wizhead() { return picture("Wizhead", Treatment::Plain); }
-QImage Wizheader() { return picture("Wizheader", Treatment::Plain); }
-QImage Wiztable() { return picture("Wiztable", Treatment::Plain); }
-QImage Wiztitle() { return picture("Wiztitle", Treatment::Plain); }
-QImage wcreated3() { return picture("wcreated3", Treatment::Plain); }
-QImage EditionLogo() { return picture("EditionLogo", Treatment::OwnMask); }
-QImage Baradvanced() { return picture("Baradvanced", Treatment::WhiteWithMask, &Baradvanced1); }
-QImage Baradvanced1() { return picture("Baradvanced1", Treatment::Plain); }
-QImage Barfolder1() { return picture("Barfolder1", Treatment::WhiteWithMask, &Barfolder11); }
-QImage Barfolder11() { return picture("Barfolder11", Treatment::Plain); }
-QImage Barhelp() { return picture("Barhelp", Treatment::WhiteWithMask, &Barhelp1); }
-QImage Barhelp1() { return picture("Barhelp1", Treatment::Plain); }
-QImage Barpage() { return picture("Barpage", Treatment::WhiteWithMask, &Barpage1); }
-QImage Barpage1() { return picture("Barpage1", Treatment::Plain); }
-QImage Barsave() { return picture("Barsave", Treatment::WhiteWithMask, &Barsave1); }
-QImage Barsave1() { return picture("Barsave1", Treatment::Plain); }
-QImage BARjs() { return picture("BARjs", Treatment::OwnMask); }
-QImage MISCmail() { return picture("MISCmail", Treatment::OwnMask); }
+QImage viewcart()
+{
+    return picture("viewcart", Treatment::Plain);
+}
+QImage viewcart02()
+{
+    return picture("viewcart02", Treatment::Plain);
+}
+QImage scbut01()
+{
+    return picture("scbut01", Treatment::Plain);
+}
+QImage scbut02()
+{
+    return picture("scbut02", Treatment::Plain);
+}
+QImage scbut03()
+{
+    return picture("scbut03", Treatment::Plain);
+}
+QImage xclickbut22()
+{
+    return picture("xclickbut22", Treatment::Plain);
+}
+QImage MISCcheck()
+{
+    return picture("MISCcheck", Treatment::OwnMask);
+}
+QImage assit()
+{
+    return picture("assit", Treatment::Plain);
+}
+QImage leftAssit()
+{
+    return picture("leftAssit", Treatment::Plain);
+}
+QImage rightAssit()
+{
+    return picture("rightAssit", Treatment::Plain);
+}
+QImage NAVup()
+{
+    return picture("NAVup", Treatment::Plain);
+}
+QImage NAVright()
+{
+    return picture("NAVright", Treatment::Plain);
+}
+QImage NAVleft()
+{
+    return picture("NAVleft", Treatment::Plain);
+}
+QImage NAVdown()
+{
+    return picture("NAVdown", Treatment::Plain);
+}
+QImage NAVdelete()
+{
+    return picture("NAVdelete", Treatment::Plain);
+}
+QImage wcreated()
+{
+    return picture("wcreated", Treatment::Plain);
+}
+QImage Wizbody()
+{
+    return picture("Wizbody", Treatment::Plain);
+}
+QImage Wizfooter()
+{
+    return picture("Wizfooter", Treatment::Plain);
+}
+QImage Wizhead()
+{
+    return picture("Wizhead", Treatment::Plain);
+}
+QImage Wizheader()
+{
+    return picture("Wizheader", Treatment::Plain);
+}
+QImage Wiztable()
+{
+    return picture("Wiztable", Treatment::Plain);
+}
+QImage Wiztitle()
+{
+    return picture("Wiztitle", Treatment::Plain);
+}
+QImage wcreated3()
+{
+    return picture("wcreated3", Treatment::Plain);
+}
+QImage EditionLogo()
+{
+    return picture("EditionLogo", Treatment::OwnMask);
+}
+QImage Baradvanced()
+{
+    return picture("Baradvanced", Treatment::WhiteWithMask, &Baradvanced1);
+}
+QImage Baradvanced1()
+{
+    return picture("Baradvanced1", Treatment::Plain);
+}
+QImage Barfolder1()
+{
+    return picture("Barfolder1", Treatment::WhiteWithMask, &Barfolder11);
+}
+QImage Barfolder11()
+{
+    return picture("Barfolder11", Treatment::Plain);
+}
+QImage Barhelp()
+{
+    return picture("Barhelp", Treatment::WhiteWithMask, &Barhelp1);
+}
+QImage Barhelp1()
+{
+    return picture("Barhelp1", Treatment::Plain);
+}
+QImage Barpage()
+{
+    return picture("Barpage", Treatment::WhiteWithMask, &Barpage1);
+}
+QImage Barpage1()
+{
+    return picture("Barpage1", Treatment::Plain);
+}
+QImage Barsave()
+{
+    return picture("Barsave", Treatment::WhiteWithMask, &Barsave1);
+}
+QImage Barsave1()
+{
+    return picture("Barsave1", Treatment::Plain);
+}
+QImage BARjs()
+{
+    return picture("BARjs", Treatment::OwnMask);
+}
+QImage MISCmail()
+{
+    return picture("MISCmail", Treatment::OwnMask);
+}
 
 QString echophp1()
 {
@@ -127,7 +235,7 @@ QString echophp1()
         QFile file(QStringLiteral(":/texts/echophp.class"));
         if (file.open(QIODevice::ReadOnly))
             echoText() = QString::fromUtf8(file.readAll());
-        echoLoaded() = true;  // a missing text is not looked for again
+        echoLoaded() = true; // a missing text is not looked for again
     }
     return echoText();
 }

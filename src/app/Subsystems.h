@@ -9,27 +9,27 @@
  */
 
 // Project file commands
-void applyFactoryDefaults();                     // factory values of the application and cart settings
-void projectLoadFile(const QString& path);       // loads an existing project file as the open project
-void projectNew();                               // New, with its save prompt
-void projectSave();                              // Save (Save As when the project is untitled), then the recent items
-void projectSaveAs();                            // Save As chooser and write
-void projectLoad();                              // Load chooser and load, then the recent items
-void projectSaveAsDefault();                     // writes the settings, without products, as "main_prefs"
-void exportProductsCsv();                        // Database Dump
-void importProductsCsv();                        // Database Load
+void applyFactoryDefaults(); // factory values of the application and cart settings
+void projectLoadFile(const QString& path); // loads an existing project file as the open project
+void projectNew(); // New, with its save prompt
+void projectSave(); // Save (Save As when the project is untitled), then the recent items
+void projectSaveAs(); // Save As chooser and write
+void projectLoad(); // Load chooser and load, then the recent items
+void projectSaveAsDefault(); // writes the settings, without products, as "main_prefs"
+void exportProductsCsv(); // Database Dump
+void importProductsCsv(); // Database Load
 
 // Main window contents
-void clearProductList();                         // deletes the rows of the main window's product list
+void clearProductList(); // deletes the rows of the main window's product list
 
 // Windows shown by the menus
-void openSitePropertiesWindow();                 // "Cart and HTML options"
+void openSitePropertiesWindow(); // "Cart and HTML options"
 void openJavaScriptWindow();
-void openPageCaptionsWindow();                   // "Edit HTML Captions"
+void openPageCaptionsWindow(); // "Edit HTML Captions"
 void openShippingWindow();
 void openTemplateWizard();
 void openExampleSitesWindow();
 void openHelpWindow();
 void openAssistant();
-void openUpdateWindowAndCheck();                 // shows the update window and starts the check at once
+void openUpdateWindowAndCheck(); // shows the update window and starts the check at once
 void openFeedbackWindow();

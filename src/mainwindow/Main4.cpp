@@ -33,5 +33,5 @@ void Main4::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (Application* app = Application::instance())
-        app->quit();  // closing the main window quits
+        app->quit(); // closing the main window quits
 }

@@ -6,8 +6,7 @@
  * The main window: the product list, the product's fields, the output folder and Create. It shows the
  * application's one menu bar; closing it quits the program.
  */
-class Main4 : public QMainWindow
-{
+class Main4 : public QMainWindow {
     Q_OBJECT
 
 public:
