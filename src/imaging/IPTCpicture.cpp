@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
+
+#include "platform/FrameworkText.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ const WordTable kWordTables[] = {
 
 bool sameKey(const QString& a, const char* b)
 {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    return fw::equals(a, QString::fromLatin1(b));
 }
 
 bool tagIs(const QString& tag, std::initializer_list<const char*> keys)
@@ -544,9 +545,9 @@ qint64 HeaderWalk::walkDirectory(qint64 pos, bool isIfd0)
                 m_exifOffset = tiff32(entry + 8);
         }
         const QString text = m_picture.FormatData(typeName, tag, m_littleEndian, value, fieldForm, valueCount);
-        m_overview += QStringLiteral("Tag Name = ") + name.trimmed() + QStringLiteral("\t Tag type = ")
-            + typeName.trimmed() + QStringLiteral("\t TagValue = ") + text.trimmed() + kEndOfLine;
-        m_dictionary.setValue(name.trimmed(), text.trimmed());
+        m_overview += QStringLiteral("Tag Name = ") + fw::trim(name) + QStringLiteral("\t Tag type = ")
+            + fw::trim(typeName) + QStringLiteral("\t TagValue = ") + fw::trim(text) + kEndOfLine;
+        m_dictionary.setValue(fw::trim(name), fw::trim(text));
         ++m_items;
     }
     return link;
@@ -599,9 +600,9 @@ void HeaderWalk::readDatasets(qint64 pos, qint64 end)
             continue; // only the application record holds the named datasets
         const QString name = IPTCpicture::LookupIPTCTag(IPTCpicture::Hex2(dataset));
         const QString text = IPTCpicture::decodeMetadataText(value);
-        m_overview += QStringLiteral("Tag Name = ") + name.trimmed() + QStringLiteral("\t TagValue = ")
-            + text.trimmed() + kEndOfLine;
-        m_dictionary.setValue(name.trimmed(), text.trimmed());
+        m_overview += QStringLiteral("Tag Name = ") + fw::trim(name) + QStringLiteral("\t TagValue = ")
+            + fw::trim(text) + kEndOfLine;
+        m_dictionary.setValue(fw::trim(name), fw::trim(text));
         ++m_items;
     }
 }
@@ -717,8 +718,5 @@ QString IPTCpicture::decodeMetadataText(const QByteArray& bytes)
 
 QString IPTCpicture::formatReal(double value)
 {
-    // Whole numbers keep all their digits (a resolution of 720000/1 is 720000, not 7.2e+05).
-    if (std::abs(value) < 1e15 && value == std::trunc(value))
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 7);
+    return fw::str(value);
 }

@@ -48,6 +48,6 @@ public:
 
     /** Text from image metadata: UTF-8 when the bytes are valid UTF-8, else ISO Latin-1. */
     static QString decodeMetadataText(const QByteArray& bytes);
-    /** A real number in the general form used for metadata values ("2.8", "0.3333333", "72"). */
+    /** A real number in the program's general number form ("2.8", "0.333333333333333", "72"). */
     static QString formatReal(double value);
 };

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/FrameworkText.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -178,7 +179,7 @@ void expectAgreement(const IPTCpicture& picture, const PeerValue& peer, bool le)
             value.append(QByteArray(4 - value.size(), '\0'));
         QString typeName = QString::fromLatin1(type->ours);
         IPTCpicture formatter;
-        EXPECT_EQ(ours, formatter.FormatData(typeName, tag, le, value, fieldForm, peer.count).trimmed());
+        EXPECT_EQ(ours, fw::trim(formatter.FormatData(typeName, tag, le, value, fieldForm, peer.count)));
     }
 }
 
