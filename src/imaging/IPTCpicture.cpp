@@ -372,7 +372,7 @@ private:
         return m_data.mid(pos, std::min(length, m_size - pos));
     }
 
-    void walkSegments(qint64 pos);
+    void walkSegments(qint64 pos, bool afterStartOfImage);
     bool isExifSegment(qint64 segmentStart) const;
     void readExifSegment(qint64 segmentStart);
     qint64 walkDirectory(qint64 pos, bool isIfd0);
@@ -406,12 +406,12 @@ void HeaderWalk::run()
     QElapsedTimer timer;
     timer.start();
     if (byteAt(0) == 0xFF && byteAt(1) == 0xD8) {
-        walkSegments(2);
+        walkSegments(2, true);
     } else if (isExifSegment(2)) {
         // No start-of-image marker: the bytes are taken as an APP1 segment whose marker stands at the front.
         readExifSegment(2);
         if (!m_error)
-            walkSegments(2 + be16(2));
+            walkSegments(2 + be16(2), false);
     }
     if (m_error) {
         m_picture.EXIFOverview = QStringLiteral("error");
@@ -427,9 +427,9 @@ void HeaderWalk::run()
 
 // Walks the header segments from `pos` up to the compressed image data. APP13 and the first EXIF APP1 are read
 // wherever they stand and in either order; the others are skipped by their length.
-void HeaderWalk::walkSegments(qint64 pos)
+void HeaderWalk::walkSegments(qint64 pos, bool afterStartOfImage)
 {
-    bool first = true;
+    bool first = afterStartOfImage;
     for (int segments = 0; segments < kMaxSegments && !m_error && m_items < kMaxItems; ++segments) {
         if (pos + 2 > m_size || byteAt(pos) != 0xFF)
             return;
