@@ -3,6 +3,7 @@
 #include "app/Prefs.h"
 #include "platform/Notifier.h"
 #include "platform/SecretStore.h"
+#include "project/ShopletFile.h"
 
 #include <vector>
 
@@ -361,10 +362,18 @@ SettingTable<ShoppingCart> cartSettingsTable()
 
 QString ShoppingCart::ShoppingCartSetPrefs() const
 {
+    // Each element through the project file's element maker, which writes a value that holds its own closing tag
+    // so that the settings loader gives it back whole.
     g_toldUnprotectedThisSave = false;
-    return saveSettings(cartSettingsTable(), *this);
+    QString text;
+    for (const Row& row : rows()) {
+        if (row.direction & Row::Written)
+            text += XMLCreateName(QLatin1String(row.tag), row.save(*this)) + QLatin1Char('\r');
+    }
+    return text;
 }
 
+// The value comes as the settings loader hands it over: cut out of its element and with its closing tags restored.
 void ShoppingCart::ShoppingCartLoadPrefs(const QString& tag, const QString& value)
 {
     loadSetting(cartSettingsTable(), *this, tag, value);

@@ -1,6 +1,7 @@
 #include "imaging/WaterVars.h"
 
 #include "platform/PathCodec.h"
+#include "project/ShopletFile.h"
 #include "project/SettingsTable.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ void WaterVarsModule::reset()
 
 QString WaterVarsModule::XMLCreateName(const QString& tag, const QString& value)
 {
-    return QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>');
+    return ::XMLCreateName(tag, value);  // the same element maker as the rest of the settings section
 }
 
 QString WaterVarsModule::wtrColorToString(const QColor& c)
@@ -164,9 +165,15 @@ const std::vector<Row>& rows()
 
 QString WaterVarsModule::CreateSaveSettingXML() const
 {
-    return saveSettings(SettingTable<WaterVarsModule>(rows()), *this);
+    QString text;
+    for (const Row& row : rows()) {
+        if (row.direction & Row::Written)
+            text += XMLCreateName(QLatin1String(row.tag), row.save(*this)) + QLatin1Char('\r');
+    }
+    return text;
 }
 
+// The value comes as the settings loader hands it over: cut out of its element and with its closing tags restored.
 void WaterVarsModule::CreateLoadSettingXML(const QString& tag, const QString& value)
 {
     loadSetting(SettingTable<WaterVarsModule>(rows()), *this, tag, value);

@@ -121,7 +121,8 @@ struct WaterVarsModule
     /// case); any other tag changes nothing.
     void CreateLoadSettingXML(const QString& tag, const QString& value);
 
-    /// "<" + tag + ">" + value + "</" + tag + ">", no line end.
+    /// "<" + tag + ">" + value + "</" + tag + ">", no line end; a value that holds its own closing tag is written
+    /// the way the settings loader turns back (the project file's element maker).
     static QString XMLCreateName(const QString& tag, const QString& value);
     /// Six upper-case hexadecimal digits RRGGBB.
     static QString wtrColorToString(const QColor& c);

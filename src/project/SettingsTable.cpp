@@ -33,29 +33,3 @@ int settingToInt(const QString& s)
     }
     return int(negative ? -n : n);
 }
-
-namespace {
-const QLatin1String kEscapeMark("&escaped;");
-}
-
-QString settingElement(const QString& tag, const QString& value)
-{
-    const QString closing = QLatin1String("</") + tag + QLatin1Char('>');
-    QString v = value;
-    if (value.contains(closing, Qt::CaseInsensitive) || value.startsWith(kEscapeMark)) {
-        v.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-        v.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        v.prepend(kEscapeMark);
-    }
-    return QLatin1Char('<') + tag + QLatin1Char('>') + v + closing;
-}
-
-QString settingValueFromFile(const QString& value)
-{
-    if (!value.startsWith(kEscapeMark))
-        return value;
-    QString v = value.mid(kEscapeMark.size());
-    v.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    v.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return v;
-}

@@ -83,36 +83,13 @@ const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QStri
     return nullptr;
 }
 
-// Values in the file. The loader cuts an element's value at the first closing tag of that element (letter case
-// ignored), so a value that holds its own closing tag would be cut and its rest read as further elements. Such a
-// value, and one that begins with the escape mark, is written as the mark "&escaped;" followed by the value with
-// "&" and "<" written as "&amp;" and "&lt;"; every other value is written exactly as it stands, so files without
-// such values keep their form byte for byte. settingValueFromFile reverses the escape and leaves other values as
-// they are.
-QString settingElement(const QString& tag, const QString& value);  // "<tag>value</tag>", no line end
-QString settingValueFromFile(const QString& value);
-
-// Applies one element (its value as it stands in the file); false when no row reads the tag.
+// Applies one element; false when no row reads the tag.
 template <class Module>
 bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, const QString& value)
 {
     const auto* row = findSettingRow(table, tag);
     if (!row)
         return false;
-    row->load(m, settingValueFromFile(value));
+    row->load(m, value);
     return true;
-}
-
-// The elements of every written row in table order, each followed by a carriage return.
-template <class Module>
-QString saveSettings(SettingTable<Module> table, const Module& m)
-{
-    QString text;
-    for (const auto& row : table) {
-        if (row.direction & SettingRow<Module>::Written) {
-            text += settingElement(QLatin1String(row.tag), row.save(m));
-            text += QLatin1Char('\r');
-        }
-    }
-    return text;
 }

@@ -4,6 +4,7 @@
 #include "app/Prefs.h"
 #include "imaging/WaterVars.h"
 #include "platform/SecretStore.h"
+#include "project/ShopletFile.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -67,7 +68,7 @@ void startUp()
 }
 
 // Cuts a settings section into elements as the project loader does (the tag up to the first ">", the value up to
-// the first closing tag, letter case ignored) and hands each element on.
+// the first closing tag, letter case ignored, closing tags in it restored) and hands each element on.
 void forEachElement(QString t, const std::function<void(const QString&, const QString&)>& apply)
 {
     for (;;) {
@@ -83,7 +84,7 @@ void forEachElement(QString t, const std::function<void(const QString&, const QS
         const qsizetype c = t.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), 0, Qt::CaseInsensitive);
         const QString value = c < 0 ? QString() : t.left(c);
         t.remove(0, tag.size() + value.size() + 3);
-        apply(tag, value);
+        apply(tag, unescapeElementValue(tag, value));
     }
 }
 
@@ -776,7 +777,8 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
     const Case cases[] = {
         {QStringLiteral("<?php echo '</PreprocessingText>'; ?>"), true},
         {QStringLiteral("a</preprocessingtext>b"), true},
-        {QStringLiteral("&escaped;starts like an escape"), true},
+        {QStringLiteral("&lt;/PreprocessingText> written out by hand"), true},
+        {QStringLiteral("&amp;lt;/PREPROCESSINGTEXT> and </PreprocessingText>"), true},
         {QStringLiteral("<br>&amp;</b></PreprocessingTex>"), false},
         {QStringLiteral("line one\rline two\n&lt;"), false},
         {QString(), false},

@@ -1,5 +1,7 @@
 #include "imaging/WaterVars.h"
 
+#include "project/ShopletFile.h"
+
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -40,7 +42,7 @@ void loadWatermark(QString t)
         const qsizetype c = t.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), 0, Qt::CaseInsensitive);
         const QString value = c < 0 ? QString() : t.left(c);
         t.remove(0, tag.size() + value.size() + 3);
-        WaterVars.CreateLoadSettingXML(tag, value);
+        WaterVars.CreateLoadSettingXML(tag, unescapeElementValue(tag, value));
     }
 }
 
