@@ -488,6 +488,9 @@ QString applySection(const MaskSection& section, double magnitude, bool minus)
             remaining -= take;
         } else if (t.kind == MaskToken::Literal) {
             left.prepend(t.text);
+        } else if (t.kind == MaskToken::Group && (wholePlaces.empty() || i < wholePlaces.front()
+                                                   || i > wholePlaces.back())) {
+            left.prepend(QLatin1Char(',')); // a comma outside the digits is plain text
         }
     }
     if (wholePlaces.empty())
@@ -516,6 +519,8 @@ QString applySection(const MaskSection& section, double magnitude, bool minus)
 QString format(double d, const QString& mask)
 {
     if (std::isnan(d) || std::isinf(d))
+        return str(d);
+    if (mask.isEmpty())
         return str(d);
     const QStringList sections = splitSections(mask);
     if (d < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())

@@ -86,13 +86,14 @@ QString str(double d);
 
 // The number written through a format mask. Mask characters:
 //   "0" a digit that is always written, "#" a digit written only when the number has it, "." the decimal mark
-//   (always "."), "," between integer digit places: thousands grouping with ",", "%" multiplies by 100 and is
+//   (always ".", so pages do not depend on the user's settings), "," between integer digit places: thousands
+//   grouping with "," (elsewhere a plain comma), "%" multiplies by 100 and is
 //   written, "\x" writes x as it stands, "..." writes the quoted text, any other character is written as it stands.
 //   Up to three sections split by ";": positive and zero; negative (written without a sign); zero.
 // The number is rounded half away from zero, on its decimal digits, to the decimal places of the mask. Without a
 // negative section a negative result is preceded by "-" (never "-0"). A fraction that is all "#" drops its trailing
 // zeros and, when none is left, the decimal mark too: "#.##" writes 1.5 as "1.5", 0.5 as ".5", 2 as "2" and 0 as
-// "0". Infinities and not-a-number are written as str() writes them.
+// "0". Infinities and not-a-number, and any number under the empty mask, are written as str() writes them.
 QString format(double d, const QString& mask);
 
 } // namespace fw

@@ -314,6 +314,8 @@ TEST(FrameworkText, FormatMasks)
         {0, "0.00;(0.00);\"none\"", "none"},
         {-5, "0;", "-5"},             // an empty negative section uses the first with a sign
         {-1e21, "0", "-1000000000000000000000"},
+        {5, "0, each", "5, each"},    // a comma after the digits is text
+        {2.5, "", "2.5"},             // no mask: the general form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " <- " + std::to_string(c.d));
