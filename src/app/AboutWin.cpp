@@ -23,7 +23,7 @@ namespace {
 QFont smallSystemFont(const QWidget& w)
 {
     QFont font = w.font();
-    font.setPointSizeF(font.pointSizeF() > 2 ? font.pointSizeF() - 2 : font.pointSizeF());
+    font.setPointSizeF(font.pointSizeF() > 2 ? font.pointSizeF() - 1 : font.pointSizeF());
     return font;
 }
 
