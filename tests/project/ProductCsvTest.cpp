@@ -1,0 +1,99 @@
+#include "ProjectTestSupport.h"
+
+#include "project/ProductCsv.h"
+#include "support/QtPrinters.h"
+
+namespace {
+const QString kAllOff(31, QLatin1Char('0'));
+const QString kOptions = "1" + QString(30, '0');
+} // namespace
+
+TEST_F(ProjectFileTest, CsvLayoutOfPlainRows)
+{
+    addProduct({"Mug", "short", "long", kOptions, "/img/m.jpg", "1", "S``L", "1``2", "0``1"});
+    EXPECT_EQ(productCsvText(),
+              "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
+              "Product Name , Product Description, Long Description , Image Path , Options Selected , Rotation, "
+              "individual text, individual cost, individual ship, packages\r\n"
+              "Mug,short,long,/img/m.jpg," + kOptions + ",1,S``L,1``2,0``1,,\r\n");
+    prefs.RollList = {Roll(), Roll()};
+    prefs.RollList[0].RollMainName = "ZQ";
+    prefs.RollList[0].RollStartNumber = 4;
+    EXPECT_TRUE(productCsvText().contains(",,,,,\r\n0,ZQ,,,4,\r\nProduct Name"));
+}
+
+TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
+{
+    const QList<QStringList> rows = {
+        {"Chair, oak", "says \"hi\"", "line one\rline two\r\nthree\nfour", kOptions, "/a,b/c.jpg", "2", "x", "1",
+         "2"},
+        {"\"Quoted\" name", "", "", kOptions, "", "0", "", "", ""},
+        {"Plain", "€ 日本", "tail ", kOptions, "", "3", "a``b", "1``2", "3``4"},
+    };
+    for (const auto& r : rows)
+        addProduct(r);
+    const QByteArray bytes = productCsvText().toUtf8();
+    writeBytes(path("db.csv"), bytes);
+
+    resetModules();
+    addProduct({"Old", "", "", "", "", "", "", "", ""});
+    ui.openFiles.enqueue(path("db.csv"));
+    EXPECT_TRUE(OptionsDatabaseLoad_Action());
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    EXPECT_EQ(products(), rows);
+    EXPECT_EQ(ui.propertiesClosed, 1);
+    EXPECT_EQ(ui.shownName, "Chair, oak");
+
+    // The export is a CSV file a spreadsheet program reads: a header and eleven fields per product.
+    const auto records = parseProductCsv(QString::fromUtf8(bytes));
+    ASSERT_EQ(records.size(), 5);
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(records.at(i).fields.size(), 11);
+}
+
+TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
+{
+    // Unquoted rows as earlier versions wrote them, CR alone as line end, short option texts, a skipped row.
+    const QString text = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r"
+                         "Product Name , Product Description, Long Description , Image Path , Options Selected , "
+                         "Rotation, individual text, individual cost, individual ship, packages\r"
+                         "  A,s,d,/p,101,0,t,1,2,,\r"
+                         ",,,,,,,,,,\r"
+                         "\"B\" x,s,d,/p," + kOptions + ",0,t,1,2,,";
+    ASSERT_TRUE(importProductCsvText(text));
+    EXPECT_EQ(prefs.contents, QStringList({"A", "\"B\" x"}));
+    EXPECT_EQ(prefs.options, QStringList({kAllOff, kOptions}));
+    ASSERT_EQ(prefs.RollList.size(), 1);
+    EXPECT_EQ(prefs.RollList.at(0).RollMainName, " Product Description");
+}
+
+TEST_F(ProjectFileTest, MalformedCsvEndsWithTheMessageAndChangesNothing)
+{
+    const char* texts[] = {"", "   \r\n", "junk first line\r\nRoll Number , Roll Name , Roll Desc , Roll Path , "
+                                          "Roll Start Number,,,,,\r\n",
+                           "\"unterminated"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        resetModules();
+        addProduct({"Keep", "", "", "", "", "", "", "", ""});
+        testNotifier().clear();
+        EXPECT_FALSE(importProductCsvText(QString::fromUtf8(t)));
+        EXPECT_EQ(testNotifier().messages, QStringList("Error in DB Dump"));
+        EXPECT_EQ(prefs.contents, QStringList("Keep"));
+    }
+}
+
+TEST_F(ProjectFileTest, CsvWithLineFeedsOnlyAndTwoRolls)
+{
+    const QString header = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\n";
+    const QString products = "product name , product description, long description , image path , options selected , "
+                             "rotation, individual text, individual cost, individual ship, packages\n";
+    const QString text = header + "0,First,Desc,/out,3,\n" + products + "A,,,,,,,,,,\n" + header + "1,Second,,,,\n"
+        + products + "B,,,,,,,,,,\n";
+    ASSERT_TRUE(importProductCsvText(text));
+    EXPECT_EQ(prefs.contents, QStringList("A"));
+    ASSERT_EQ(prefs.RollList.size(), 2);
+    EXPECT_EQ(prefs.RollList.at(0).RollMainName, "First");
+    EXPECT_EQ(prefs.RollList.at(0).RollStartNumber, 3);
+    EXPECT_EQ(prefs.RollList.at(1).Rollcontents, QStringList("B"));
+}

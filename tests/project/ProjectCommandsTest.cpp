@@ -1,0 +1,185 @@
+#include "ProjectTestSupport.h"
+
+#include "project/FactoryDefaults.h"
+#include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
+#include "support/QtPrinters.h"
+
+#include <QFileInfo>
+
+namespace {
+QStringList oneProduct(const QString& name)
+{
+    return {name, "s", "d", "1" + QString(30, '0'), "", "0", "", "", ""};
+}
+} // namespace
+
+TEST_F(ProjectFileTest, SaveAsReplacesAnExistingFileAndBecomesTheOpenFile)
+{
+    writeBytes(path("existing.txt"), "an older project that is longer than the new one will be ........");
+    addProduct(oneProduct("A"));
+    ui.saveFiles.enqueue(path("existing.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    EXPECT_EQ(ui.saveDialogs, QStringList("Save your Shoplet|Enter a name for your Shoplet|newShoplet.txt"));
+    EXPECT_EQ(prefs.albumname, "existing.txt");
+    EXPECT_EQ(prefs.albumFilePath, path("existing.txt"));
+    const QByteArray bytes = readBytes(path("existing.txt"));
+    EXPECT_TRUE(bytes.startsWith("<Roll0>0</Roll0> "));
+    EXPECT_TRUE(bytes.endsWith("</ZNT.showframe>\r\n"));
+    EXPECT_TRUE(bytes.contains("<album_name>existing.txt</album_name>"));
+    // Not on the recent list until the next Save.
+    EXPECT_EQ(App.RecentItems.Count(), 0);
+}
+
+TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
+{
+    prefs.albumname = "open.txt";
+    prefs.albumFilePath = path("open.txt");
+    prefs.AlbumFile = path("open.txt");
+    ui.saveFiles.enqueue(path("no such folder/new.txt"));
+    EXPECT_FALSE(PrefsSaveAllXML());
+    EXPECT_EQ(testNotifier().messages, QStringList("Error in SavePref Prefs"));
+    EXPECT_EQ(prefs.albumname, "open.txt");
+    EXPECT_EQ(prefs.AlbumFile, path("open.txt"));
+
+    // Cancelling writes nothing and says nothing.
+    testNotifier().clear();
+    EXPECT_FALSE(PrefsSaveAllXML());
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
+TEST_F(ProjectFileTest, SaveWritesTheOpenFileEvenWhenItVanishedOrIsEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content;  // nullptr: the file is gone
+    };
+    const Case cases[] = {{"vanished", nullptr}, {"empty", ""}, {"normal", "old"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("%1.txt").arg(QLatin1String(c.name)));
+        if (c.content)
+            writeBytes(file, c.content);
+        prefs.albumname = QFileInfo(file).fileName();
+        prefs.albumFilePath = file;
+        prefs.AlbumFile = file;
+        MenuSaveKVR();
+        EXPECT_TRUE(readBytes(file).startsWith("<Roll0>0</Roll0>"));
+        EXPECT_EQ(App.RecentItems.paths().value(0), file);
+    }
+}
+
+TEST_F(ProjectFileTest, UntitledProjectsSaveThroughSaveAs)
+{
+    for (const char* name : {"", "  ", "untitled", "UNTITLED"}) {
+        SCOPED_TRACE(name);
+        prefs.albumname = QString::fromUtf8(name);
+        ui.saveDialogs.clear();
+        MenuSaveKVR();  // the dialog is cancelled: nothing is written
+        EXPECT_EQ(ui.saveDialogs.size(), 1);
+    }
+}
+
+TEST_F(ProjectFileTest, ProjectCopyOnlyRefreshesAnExistingCopy)
+{
+    prefs.outfield = path("out");
+    QDir().mkpath(prefs.outfield);
+    prefs.albumname = "main.txt";
+    prefs.AlbumFile = path("main.txt");
+    prefs.albumFilePath = path("main.txt");
+    addProduct(oneProduct("A"));
+
+    EXPECT_FALSE(PrefsSaveAllXML1(true));  // no copy there: none is made
+    EXPECT_FALSE(QFileInfo::exists(path("out/shoplet.xml")));
+    writeBytes(path("out/shoplet.xml"), "");
+    EXPECT_FALSE(PrefsSaveAllXML1(true));  // an empty one stays empty
+    EXPECT_TRUE(readBytes(path("out/shoplet.xml")).isEmpty());
+    writeBytes(path("out/shoplet.xml"), "x");
+    EXPECT_TRUE(PrefsSaveAllXML1(true));
+    EXPECT_TRUE(readBytes(path("out/shoplet.xml")).contains("<Img0_Name>A</Img0_Name>"));
+    EXPECT_EQ(prefs.albumname, "main.txt");  // the open file stays
+    EXPECT_EQ(App.RecentItems.paths().value(0), path("out/shoplet.xml"));
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
+TEST_F(ProjectFileTest, NewAsksOnlyWhenThereAreProducts)
+{
+    prefs.albumname = "kept.txt";
+    MenuNewKVR();
+    EXPECT_EQ(ui.newPrompts, 0);
+    EXPECT_EQ(prefs.albumname, "kept.txt");
+
+    addProduct(oneProduct("A"));
+    prefs.titlefield = "Shop";
+    ui.confirmNew = false;
+    MenuNewKVR();
+    EXPECT_EQ(prefs.contents.size(), 1);
+    EXPECT_TRUE(App.PromptSave);
+
+    ui.confirmNew = true;
+    MenuNewKVR();
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.RollList.isEmpty());
+    EXPECT_EQ(prefs.albumname, "untitled");
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
+    EXPECT_EQ(prefs.titlefield, "Shop");  // settings stay
+    EXPECT_EQ(ui.fieldClears, 1);
+}
+
+TEST_F(ProjectFileTest, LoadKeepsSettingsTheFileLacks)
+{
+    prefs.titlefield = "Mine";
+    prefs.FooterField = "Footer";
+    writeBytes(path("partial.txt"), "<outfield></outfield>\r<Window_Title>Theirs</Window_Title>\r");
+    ui.openFiles.enqueue(path("partial.txt"));
+    MenuLoadKVR();
+    EXPECT_EQ(prefs.titlefield, "Theirs");
+    EXPECT_EQ(prefs.FooterField, "Footer");
+    EXPECT_EQ(prefs.albumname, "partial.txt");
+    EXPECT_EQ(App.RecentItems.paths().value(0), path("partial.txt"));
+}
+
+TEST_F(ProjectFileTest, DefaultProjectHoldsSettingsOnly)
+{
+    addProduct(oneProduct("A"));
+    prefs.titlefield = "Default title";
+    ASSERT_TRUE(CreatePrefs());
+    resetModules();
+    ASSERT_TRUE(PrefsLoadAllXML1(mainPrefsFile()));
+    EXPECT_EQ(prefs.titlefield, "Default title");
+    EXPECT_TRUE(prefs.contents.isEmpty());
+
+    addProduct(oneProduct("B"));
+    prefs.BGIMagePath = "/x.png";
+    FileRestoreDefaults_Action();
+    EXPECT_FALSE(QFileInfo::exists(mainPrefsFile()));
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
+}
+
+TEST_F(ProjectFileTest, FactoryValues)
+{
+    shoppingcart.BIText[0] = "zero";
+    shoppingcart.SIText[9] = "nine";
+    CreateLoadSettingXMLDefault();
+    EXPECT_EQ(prefs.BGColor, "4D839A");
+    EXPECT_EQ(prefs.LinkColor, "005478");
+    EXPECT_EQ(prefs.VLinkColor, "CFDFE6");
+    EXPECT_EQ(prefs.ALinkColor, "CFDFE6");
+    EXPECT_EQ(prefs.CellPad, "5");
+    EXPECT_EQ(prefs.CellSpace, "5");
+    EXPECT_EQ(prefs.TableBG, "FFFFFF");
+    EXPECT_EQ(prefs.tbBdr, " border=1 ");
+    EXPECT_EQ(prefs.TitleBG, "c7c7c7");
+    EXPECT_EQ(prefs.dollars, "$");
+    EXPECT_EQ(prefs.indextype1, "HTML");
+    EXPECT_EQ(prefs.NumberAlbumImg, 32);
+    EXPECT_EQ(prefs.ImgAln, "<div align=\"center\"> ");
+    EXPECT_EQ(shoppingcart.salesExemptMessage, "Please select the state in which you live : ");
+    EXPECT_EQ(shoppingcart.BIText[19], "Credit Card Security Code");
+    EXPECT_EQ(shoppingcart.SIText[8], "Fax");
+    EXPECT_EQ(shoppingcart.fOptionField[9], "11 x 14");
+    EXPECT_TRUE(shoppingcart.FormMailURL.endsWith("/formmail.cgi"));
+    EXPECT_TRUE(shoppingcart.FormMailURL.contains(".example/"));
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/CartSettingsTable.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/WaterVars.h"
+#include "platform/SecretStore.h"
+#include "project/ProjectUi.h"
+#include "support/Recorders.h"
+
+// Answers the choosers from queues ("" = cancel) and counts what the main window was asked to do.
+class ScriptedProjectUi : public ProjectUi
+{
+public:
+    QString chooseOpenFile() override { return openFiles.isEmpty() ? QString() : openFiles.dequeue(); }
+    QString chooseSaveFile(const QString& title, const QString& prompt, const QString& proposed, bool) override
+    {
+        saveDialogs << (title + QLatin1Char('|') + prompt + QLatin1Char('|') + proposed);
+        return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
+    QString chooseImageFolder() override
+    {
+        ++folderQuestions;
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+    bool confirmNewShoplet() override
+    {
+        ++newPrompts;
+        return confirmNew;
+    }
+    void refreshProductList() override { ++listRefreshes; }
+    void showProductFields(const QString& name, const QString&, const QString&, const QString&) override
+    {
+        shownName = name;
+    }
+    void clearProductFields() override { ++fieldClears; }
+    void showOutputFolderMark() override { ++outputMarks; }
+    void setShipColumn() override { ++shipColumns; }
+    void closeSiteProperties() override { ++propertiesClosed; }
+
+    QQueue<QString> openFiles;
+    QQueue<QString> saveFiles;
+    QQueue<QString> folders;
+    QStringList saveDialogs;
+    bool confirmNew = true;
+    int newPrompts = 0;
+    int folderQuestions = 0;
+    int listRefreshes = 0;
+    int fieldClears = 0;
+    int outputMarks = 0;
+    int shipColumns = 0;
+    int propertiesClosed = 0;
+    QString shownName;
+};
+
+// Every module back to its start values, a key of the test's own, the scripted windows installed.
+class ProjectFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        resetModules();
+        App.KCr = QStringLiteral("\r");
+        App.kBreak = QStringLiteral(":");
+        App.tempfolders.clear();
+        App.RecentItems.Clear();
+        App.RecentItems.setLimit(5);
+        SecretStore::setKeyFile(path(QStringLiteral("keys/secret.key")));
+        setProjectUi(&ui);
+        testNotifier().clear();
+    }
+    void TearDown() override
+    {
+        setProjectUi(nullptr);
+        SecretStore::setKeyFile(QString());
+    }
+
+    static void resetModules()
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        WaterVars.reset();
+        App.ZQVersion.clear();
+        cartCredentialNoticeGiven() = false;
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    static QByteArray readBytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString& file, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static void addProduct(const QStringList& nine)
+    {
+        prefs.contents << nine.value(0);
+        prefs.sdesc << nine.value(1);
+        prefs.desc << nine.value(2);
+        prefs.options << nine.value(3);
+        prefs.paths << nine.value(4);
+        prefs.rotation << nine.value(5);
+        prefs.individualText << nine.value(6);
+        prefs.individualCostText << nine.value(7);
+        prefs.individualShipText << nine.value(8);
+    }
+    static QList<QStringList> products()
+    {
+        QList<QStringList> out;
+        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
+            out << QStringList{prefs.contents.at(i),       prefs.sdesc.at(i),
+                               prefs.desc.at(i),           prefs.options.at(i),
+                               prefs.paths.at(i),          prefs.rotation.at(i),
+                               prefs.individualText.at(i), prefs.individualCostText.at(i),
+                               prefs.individualShipText.at(i)};
+        }
+        return out;
+    }
+
+    ScriptedProjectUi ui;
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,596 @@
+#include "ProjectTestSupport.h"
+
+#include "project/PrefsSettings.h"
+#include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
+#include "support/QtPrinters.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString element(const QString& tag, const QString& value)
+{
+    return QLatin1Char('<') + tag + QLatin1Char('>') + value + QStringLiteral("</") + tag + QLatin1Char('>');
+}
+
+// The application settings as the file lays them out, in written order: "t" text, "b" Boolean, "i" integer,
+// "c" the fixed creator text. Written down from the layout of the file, not taken from the program's table.
+QStringList writtenApplicationTags()
+{
+    QStringList t = {
+        "t:outfield", "b:Regular_Bold", "b:Regular_Italic", "b:Regular_Underline", "b:Header_Bold",
+        "b:Header_Italic", "b:Header_Underline", "b:Footer_Bold", "b:Footer_Italic", "b:Footer_Underline",
+        "b:Basic_Template", "b:Custom_Template", "b:Use_PHP", "b:Use_ASP", "t:Regular_Format", "t:Regular_Alignment",
+        "t:Regular_Font", "t:Regular_Size", "t:Header_Format", "t:Header_Alignment", "t:Header_Font", "t:Header_Size",
+        "t:Footer_Format", "t:Footer_Alignment", "t:Footer_Font", "t:Footer_Size", "t:Images_per_Row",
+        "t:Thumbnail_Border_Size", "t:Header_Text", "t:Footer_Text", "t:Path_for_Background_image",
+        "t:Image_Border_Size", "t:Thumbnail_Alignment", "t:Thumbail_Size", "t:Window_Title", "t:Background_Color",
+        "t:Path_for_Custom_Template", "t:Show_logo", "t:Link_Color", "t:Active_Link_Color", "t:Meta_Keywords",
+        "t:Meta_Description", "t:Body_Field", "t:Body_Text_Color", "t:Visited_Link_Color", "t:Basic_Html",
+        "t:Index_File_Name", "t:ASP_To_Address", "t:ASP_From_Address", "t:ASP_Subject", "i:ASP_Format",
+        "t:PHP_To_Address", "t:PHP_From_Address", "t:PHP_Subject", "i:PHP_Format"};
+    for (int i = 0; i <= 19; ++i)
+        t << QStringLiteral("b:main1.Bi(%1).value").arg(i);
+    for (int i = 0; i <= 8; ++i)
+        t << QStringLiteral("b:main1.Si(%1).value").arg(i);
+    t << QStringList{"t:Form_Title1", "t:Form_Title2", "t:Form_Title3", "t:Form_Title4", "t:Form_Title5",
+                     "t:Form_Title6", "b:Table_Background", "b:ShowTax_Sales", "t:SalesTax_Title",
+                     "t:SalesTax_Precent"};
+    t << QStringList{"t:PayPal_Email", "t:PayPal_Name", "i:PayPal_Name_Type", "t:PayPal_Number",
+                     "i:PayPal_Number_Type", "t:PayPal_Image_URL", "t:PayPal_Return_URL", "t:PayPal_Cancel_URL",
+                     "i:PayPay_Web_Accept_Type", "t:PayPal_Web_Accept_Text", "i:PayPal_View_Cart_Type",
+                     "t:PayPal_View_Cart_Text", "t:PayPal_View_Cart", "t:PayPal_Web_Accpet", "t:PayPal_Web_Accept2",
+                     "t:Prefernces_Version", "t:text_checkout", "t:text_checkoutdesc", "t:text_indexclick",
+                     "t:text_name", "t:text_next", "t:text_previous", "t:text_total", "t:text_viewcart",
+                     "t:text_viewindex", "t:text_albumlink", "t:file_index_name", "t:File_Suffix",
+                     "t:File_index_type", "c:File_index_creator", "t:album_name", "t:album_name_path",
+                     "b:Img_Height", "t:Img_Height_Size"};
+    for (int i = 0; i <= 29; ++i)
+        t << QStringLiteral("t:OptionField%1").arg(i) << QStringLiteral("t:CostField%1").arg(i)
+          << QStringLiteral("t:ShipField%1").arg(i);
+    t << QStringList{"b:SendClientEmail", "t:ClientEmailHeader", "t:ClientEmailFooter", "i:StartNumber",
+                     "i:ShoppingCartDescType", "t:ShoppingCartDescCustom", "b:Zeroshipbox", "t:ZeroshipText",
+                     "b:indship", "t:TextIndexClick", "t:TextViewCart", "t:TextViewIndex", "t:textCheckout",
+                     "t:salesTitle", "t:TextViewCart", "t:TextShipTotal", "t:TextTotal", "t:TextCheckOutDesc",
+                     "t:textcomments", "t:title1field", "t:title2field", "t:title3field", "t:title4field",
+                     "t:title5field", "t:TextPrevious", "t:TextAlbumLink ", "t:TextEventLink", "t:TextNext",
+                     "t:JSVerify", "b:indship", "t:CustomLogoPath", "t:CustomLogoLink", "t:spanPop", "b:TitleBGBox",
+                     "t:TitleBG", "i:SelectedProcessType", "t:JSrightClickMsg", "b:JSProtect", "b:noship",
+                     "b:oneship", "b:someship", "b:groundbox", "t:ground", "t:twoday", "b:twodaybox", "t:overnight",
+                     "b:overnightBox", "t:S1Text", "t:S2Text", "t:S3Text", "t:M1Text", "t:M2Text", "t:M3text",
+                     "t:M4Text", "t:M11text", "t:M21text", "t:M31Text", "t:M41Text", "t:M12text", "t:M22text",
+                     "t:M32Text", "t:M42Text", "t:M13text", "t:M23text", "t:M33Text", "t:M43Text"};
+    t << QStringList{"b:BevelPHPprint", "b:phpprint_Unix", "t:cellAlign", "t:CellPad", "t:CellSpace", "t:cellbG",
+                     "b:cellhw", "t:textcartAddtocart", "t:textcartChange", "t:textcartdelete",
+                     "t:textcartemptycart", "t:textcartsubmit", "t:dollarfieldText", "b:dollarfieldenabled",
+                     "t:salesExempt", "t:salesExemptList", "i:salesExemptType", "t:salesExemptMessage",
+                     "t:salesExemptOnLoad", "t:ECHOid", "t:EchOpin", "b:ECHOdebug", "b:bevelECHO", "b:searchbox",
+                     "t:searchbuttontext", "t:searchtext", "t:FormMailURL", "t:FormMailTo", "t:FormMailToValue",
+                     "t:FormMailFrom", "t:FormMailFromValue", "t:authLogin", "t:authCustID", "t:authDesc",
+                     "t:authInVoice", "b:Authdebug", "t:SISameBIText", "t:phprefresh", "i:typepop",
+                     "i:PopupMenu1", "t:afileIndexName", "t:TableBG", "t:EventAboveText", "t:EventBelowText",
+                     "b:EventaBoveHTMLBox", "b:EventBelowHTMLBox", "i:NumberAlbumImg", "t:ProductSpanningText"};
+    // Kept by this program beyond the elements above: settings the user edits that had no element.
+    t << QStringList{"b:CommentsBox", "b:SISameBI", "t:ASPRefresh"};
+    return t;
+}
+
+// The settings section of modules at their start values, with the given text settings, laid out by hand.
+QString expectedSettings(const QHash<QString, QString>& values)
+{
+    QString out;
+    for (const QString& entry : writtenApplicationTags()) {
+        const QString tag = entry.mid(2);
+        const QChar kind = entry.at(0);
+        QString v = kind == u'b' ? QStringLiteral("false") : kind == u'i' ? QStringLiteral("0") : QString();
+        if (kind == u'c')
+            v = QStringLiteral("????");
+        out += element(tag, values.value(tag, v)) + CR;
+    }
+    return out + shoppingcart.ShoppingCartSetPrefs() + CR + WaterVars.CreateSaveSettingXML();
+}
+
+QString rollHeader(const QString& path, const QString& start)
+{
+    return element("Roll0", "0") + " " + element("Roll0_name", "ZQ") + " " + element("Roll0_desc", "ZQDesc") + " "
+        + element("Roll0_path", path) + " " + element("Roll0_startnumber", start) + " "
+        + "<Roll0_lock></Roll0_lock> <Roll0_template></Roll0_template> <Roll0_password></Roll0_password> ";
+}
+
+QString productLine(int i, const QStringList& nine)
+{
+    const char* suffixes[] = {"_Name", "_SDesc", "_Desc", "_Options", "_Path", "_Rotation", "_individualText",
+                              "_individualCostText", "_individualshipText"};
+    QString line;
+    for (int c = 0; c < 9; ++c)
+        line += element(QStringLiteral("Img%1").arg(i) + QLatin1String(suffixes[c]), nine.at(c)) + " ";
+    return line + CR;
+}
+
+QStringList plainProduct(int i)
+{
+    return {QStringLiteral("Product %1").arg(i), "short", "long", "1" + QString(30, '0'), "", QString::number(i % 4),
+            "Small``Large", "1.00``2.00", "0.50``0.75"};
+}
+
+} // namespace
+
+// ---- Layout ---------------------------------------------------------------------------------------------------
+
+TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
+{
+    for (int count : {0, 1, 11}) {
+        SCOPED_TRACE(count);
+        resetModules();
+        prefs.outfield = "/srv/out";
+        prefs.StartNUmber = -3;
+        for (int i = 0; i < count; ++i)
+            addProduct(plainProduct(i));
+
+        QString expected = rollHeader("/srv/out", "-3");
+        for (int i = 0; i < count; ++i)
+            expected += productLine(i, plainProduct(i));
+        expected += CR + CR + expectedSettings({{"outfield", "/srv/out"}, {"StartNumber", "-3"}});
+
+        const auto text = buildShopletText();
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, expected);
+
+        // Written as UTF-8 with one line end after the last element; the settings alone make "main_prefs".
+        const QString file = path(QStringLiteral("golden%1.txt").arg(count));
+        ui.saveFiles.enqueue(file);
+        ASSERT_TRUE(PrefsSaveAllXML());
+        QHash<QString, QString> named{{"outfield", "/srv/out"},
+                                      {"StartNumber", "-3"},
+                                      {"album_name", QFileInfo(file).fileName()},
+                                      {"album_name_path", file}};
+        QString whole = rollHeader("/srv/out", "-3");
+        for (int i = 0; i < count; ++i)
+            whole += productLine(i, plainProduct(i));
+        whole += CR + CR + expectedSettings(named);
+        EXPECT_EQ(readBytes(file), (whole + "\n").toUtf8());
+        ASSERT_TRUE(CreatePrefs());
+        EXPECT_EQ(readBytes(mainPrefsFile()), (expectedSettings(named) + "\n").toUtf8());
+
+        // The writer leaves exactly one roll describing the product list.
+        ASSERT_EQ(prefs.RollList.size(), 1);
+        EXPECT_EQ(prefs.RollList.at(0).Rollcontents.size(), count);
+        EXPECT_EQ(prefs.RollList.at(0).RollMainpath, "/srv/out");
+    }
+}
+
+TEST_F(ProjectFileTest, SectionBoundaries)
+{
+    const auto text = buildShopletText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains("<SalesTax_Precent></SalesTax_Precent>\r<PayPal_Email>"));
+    EXPECT_TRUE(text->contains("<ShipField29></ShipField29>\r<SendClientEmail>"));
+    EXPECT_TRUE(text->contains("<M43Text></M43Text>\r<BevelPHPprint>"));
+    EXPECT_TRUE(text->contains("<ProductSpanningText></ProductSpanningText>\r<CommentsBox>"));
+    EXPECT_TRUE(text->contains("\r<VeriAddress>"));
+    EXPECT_TRUE(text->contains("</showdescriptionaslink>\r\r<ZNT.W1Text>"));
+    EXPECT_TRUE(text->endsWith("</ZNT.showframe>\r"));
+}
+
+// ---- Values that the loader used to cut ------------------------------------------------------------------------
+
+TEST_F(ProjectFileTest, ElementValuesComeBackWhole)
+{
+    const QString values[] = {
+        "plain",
+        "",
+        "</Header_Text>",
+        "a </header_text> b </HEADER_TEXT>",
+        "&lt;/Header_Text>",
+        "&amp;lt;/Header_Text> and </Header_Text>",
+        "&amp;amp;lt;/Header_Text>&",
+        "&lt;/Other>&amp; <b>x</b>",
+        "ends with &",
+        "&lt;/Header_Text",
+    };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        const QString escaped = escapeElementValue("Header_Text", v);
+        EXPECT_FALSE(escaped.contains("</Header_Text>", Qt::CaseInsensitive));
+        EXPECT_EQ(unescapeElementValue("Header_Text", escaped), v);
+        if (!v.contains("lt;/Header_Text", Qt::CaseInsensitive) && !v.contains("</Header_Text>", Qt::CaseInsensitive))
+            EXPECT_EQ(escaped, v);  // nothing else is touched
+    }
+}
+
+// ---- Round trip ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Gives every application setting a value other than its start value: Booleans true, integers a number of their
+// own, texts a hostile text that names the row (its own closing tag included).
+void changeEveryApplicationSetting()
+{
+    int n = 0;
+    for (const auto& row : prefsSettingRows()) {
+        if (!(row.direction & SettingRow<Prefs>::Read) || !(row.direction & SettingRow<Prefs>::Written))
+            continue;
+        const QString tag = QString::fromUtf8(row.tag);
+        ++n;
+        row.load(prefs, "17x");
+        const QString probe = row.save(prefs);
+        if (probe == "17") {
+            row.load(prefs, QString::number(n * 3 - 100));
+        } else if (probe == "false") {
+            row.load(prefs, "true");
+        } else if (probe == "17x") {
+            row.load(prefs, QStringLiteral("%1 \"q\" 'a' <b>&amp;</b> & << </%1> ``x``y \r\nline\nend\r € Ωμέγα 日本 <Roll1> "
+                                           "<Img0_Name> <outfield>")
+                                .arg(tag));
+        }
+    }
+    // Paths and the PIN get values of their kind.
+    prefs.CustomLogoPath = "/nonexistent/logo.png";
+    shoppingcart.EchOpin = "4711-secret";
+}
+
+QStringList applicationValues()
+{
+    QStringList out;
+    for (const auto& row : prefsSettingRows()) {
+        if ((row.direction & SettingRow<Prefs>::Written) && QLatin1String(row.tag) != QLatin1String("EchOpin"))
+            out << QString::fromUtf8(row.tag) + "=" + row.save(prefs);
+    }
+    return out << "EchOpin=" + shoppingcart.EchOpin;
+}
+
+// A fresh nonce at each save is the cart's business; the rest of the file must not move.
+QByteArray withoutNonces(QByteArray bytes)
+{
+    static const QRegularExpression enc("enc1:[^<]*");
+    return QString::fromUtf8(bytes).replace(enc, "enc1:").toUtf8();
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
+{
+    QImage(4, 3, QImage::Format_RGB32).save(path("pic one.png"));
+    changeEveryApplicationSetting();
+    App.ZQVersion = "v</Prefernces_Version>7";
+    shoppingcart.authPassword = "auth-secret";
+    WaterVars.W1Text = "Proof </ZNT.W1Text> © 2026";
+    const QString hostile = "Quote \" ' < > & &amp; </Img0_Name> </Img1_Desc> ``a``b`` \r CR \n LF \r\n € 日本語 "
+                            "<Roll1> <Img5_Name> <outfield>x</outfield>";
+    addProduct({"Mug \"Blue\" < & €", "short \r\n two lines", hostile, "1" + QString(30, '0'), path("pic one.png"),
+                "1", "Small``Large``XL", "4.50``6.00``7.25", "1``2``3"});
+    addProduct({"", "", "", "", "", "", "", "", ""});  // an empty product is kept like any other
+    addProduct({hostile, hostile, "<Img1_Desc>", "0101", "", "3", hostile, hostile, hostile});
+
+    const QString first = path("first.shoplet");
+    ui.saveFiles.enqueue(first);
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray written = readBytes(first);
+    const QStringList settingsBefore = applicationValues();
+    const auto productsBefore = products();
+    const QString waterBefore = WaterVars.W1Text;
+
+    resetModules();
+    ui.openFiles.enqueue(first);
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    EXPECT_EQ(products(), productsBefore);
+    EXPECT_EQ(applicationValues(), settingsBefore);
+    EXPECT_EQ(App.ZQVersion, "v</Prefernces_Version>7");
+    EXPECT_EQ(shoppingcart.authPassword, "auth-secret");
+    EXPECT_EQ(WaterVars.W1Text, waterBefore);
+    EXPECT_EQ(prefs.albumname, "first.shoplet");
+
+    // Saved again over the same file, the project gives the same bytes.
+    ASSERT_TRUE(PrefsSaveAllXML1(false));
+    EXPECT_EQ(withoutNonces(readBytes(first)), withoutNonces(written));
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
+// ---- Loader ----------------------------------------------------------------------------------------------------
+
+TEST_F(ProjectFileTest, DispatcherFindsRowsCartAndWatermark)
+{
+    struct Case
+    {
+        const char* tag;
+        const char* value;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"window_title", "Shop", [] { return prefs.titlefield == "Shop"; }},
+        {"TextAlbumLink ", "Albums", [] { return prefs.TextAlbumLink == "Albums"; }},
+        {"TextAlbumLink", "Wrong", [] { return prefs.TextAlbumLink.isEmpty(); }},
+        {"Basic_Template", "", [] { return prefs.BasicBox; }},
+        {"Regular_Format", "", [] { return prefs.Rfr == "0"; }},
+        {"StartNumber", "", [] { return prefs.StartNUmber == 1; }},
+        {"StartNumber", "x9", [] { return prefs.StartNUmber == 0; }},
+        {"ShoppingCartDescType", "", [] { return prefs.scdesc == 6; }},
+        {"text_name", "", [] { return prefs.TextName == "Name"; }},
+        {"File_index_creator", "ABCD", [] { return prefs.indexcreator == "????"; }},
+        {"album_name", "x", [] { return prefs.albumname.isEmpty(); }},
+        {"EventName", "x", [] { return true; }},
+        {"dollarfieldText", "EUR", [] { return prefs.dollars == "EUR" && prefs.dollarfieldText == "EUR"; }},
+        {"SelectedProcessType", "6",
+         [] { return prefs.SelectedProcessType == 6 && shoppingcart.BevelAuthorizenet && !prefs.BevelNone; }},
+        {"SelectedProcessType", "12", [] { return prefs.SelectedProcessType == 12 && prefs.BevelNone; }},
+        {"CostField7", "3.5", [] { return shoppingcart.fCostField[7] == "3.5"; }},
+        {"main1.Bi(19).value", "TRUE", [] { return prefs.BI[19]; }},
+        {"VeriAddress", "https://pay.example/", [] { return shoppingcart.VeriAddress == "https://pay.example/"; }},
+        {"ZNT.W1Text", "Proof", [] { return WaterVars.W1Text == "Proof"; }},
+        {"SalesExemptType", "2", [] { return shoppingcart.salesExemptType == 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        resetModules();
+        CreateLoadSettingXML(QString::fromUtf8(c.tag), QString::fromUtf8(c.value));
+        EXPECT_TRUE(c.check());
+    }
+}
+
+TEST_F(ProjectFileTest, LaterElementsWinAndWindowEffectsWaitForTheWholeFile)
+{
+    const QString file = path("order.txt");
+    writeBytes(file, "<Index_File_Name>first</Index_File_Name>\r<file_index_name>second</file_index_name>\r"
+                     "<SelectedProcessType>4</SelectedProcessType>\r<BevelPHPprint>false</BevelPHPprint>\r"
+                     "<outfield>/srv/x</outfield>\r<indship>true</indship>\r<EventaBoveHTMLBox>false</EventaBoveHTMLBox>"
+                     "\r<EventaBoveHTMLBox>true</EventaBoveHTMLBox>\r");
+    ASSERT_TRUE(PrefsLoadAllXML1(file));
+    EXPECT_EQ(prefs.FileIndexName, "second");
+    EXPECT_EQ(prefs.SelectedProcessType, 4);
+    EXPECT_FALSE(prefs.BevelPHPprint);
+    EXPECT_TRUE(shoppingcart.EventAboveHTMLBox);
+    EXPECT_TRUE(prefs.indship);
+    EXPECT_EQ(ui.outputMarks, 1);
+    EXPECT_EQ(ui.shipColumns, 1);
+    // A file of settings only adds one empty roll and no product.
+    EXPECT_EQ(prefs.RollList.size(), 1);
+    EXPECT_TRUE(prefs.contents.isEmpty());
+}
+
+TEST_F(ProjectFileTest, ProductSectionRules)
+{
+    const QString file = path("products.txt");
+    writeBytes(file,
+               "<Roll0>0</Roll0> <Roll0_name>  </Roll0_name> <Roll0_desc>D</Roll0_desc> <Roll0_path>/p</Roll0_path> "
+               "<Roll0_startnumber>9</Roll0_startnumber> <Roll0_lock></Roll0_lock> <Roll0_template></Roll0_template> "
+               "<Roll0_password></Roll0_password> "
+               "<img0_name>A</img0_name> <Img0_Desc>long</Img0_Desc> <Img0_Options>1</Img0_Options> "
+               "<Img0_Path>   </Img0_Path> <Img0_Rotation>2</Img0_Rotation> "
+               "<Img0_individualCostText>10``12</Img0_individualCostText> <Img0_individualshipText>1``2"
+               "</Img0_individualshipText> <Img0_packages>p</Img0_packages> \r"
+               "<Img1_Name>B</Img1_Name> <Img1_SDesc>one\rtwo</Img1_SDesc> <Img1_Desc></Img1_Desc> "
+               "<Img1_Options></Img1_Options> <Img1_Path></Img1_Path> <Img1_Rotation>0</Img1_Rotation> \r"
+               "<Img3_Name>gap</Img3_Name> <Img3_Desc></Img3_Desc> <Img3_Options></Img3_Options> "
+               "<Img3_Path></Img3_Path> <Img3_Rotation>0</Img3_Rotation> \r\r"
+               "<outfield>/p</outfield>\r<Header_Text>see <Img2_Name> and <Roll1></Header_Text>\r");
+    ASSERT_TRUE(PrefsLoadAllXML1(file));
+    ASSERT_EQ(prefs.contents, QStringList({"A", "B"}));
+    EXPECT_EQ(prefs.sdesc, QStringList({"", "one\rtwo"}));
+    EXPECT_EQ(prefs.individualCostText, QStringList({"10``12", ""}));
+    EXPECT_EQ(prefs.individualShipText, QStringList({"1``2", ""}));
+    EXPECT_EQ(prefs.paths, QStringList({"", ""}));
+    EXPECT_EQ(prefs.rotation, QStringList({"2", "0"}));
+    EXPECT_EQ(prefs.HeaderField, "see <Img2_Name> and <Roll1>");
+    // A blank roll name keeps the roll's own name, description, path and start number.
+    ASSERT_EQ(prefs.RollList.size(), 1);
+    EXPECT_TRUE(prefs.RollList.at(0).RollMainDesc.isEmpty());
+    EXPECT_EQ(prefs.RollList.at(0).RollStartNumber, 0);
+    EXPECT_EQ(ui.listRefreshes, 1);
+    EXPECT_EQ(ui.shownName, "A");
+}
+
+TEST_F(ProjectFileTest, MissingImagesAreLookedForOnceInAPickedFolder)
+{
+    QDir().mkpath(path("moved"));
+    QImage(2, 2, QImage::Format_RGB32).save(path("moved/a.jpg"));
+    QImage(2, 2, QImage::Format_RGB32).save(path("moved/b.jpg"));
+    const QString file = path("moved.txt");
+    auto product = [](int i, const char* p) {
+        return QStringLiteral("<Img%1_Name>n</Img%1_Name> <Img%1_Desc></Img%1_Desc> <Img%1_Options></Img%1_Options> "
+                              "<Img%1_Path>%2</Img%1_Path> <Img%1_Rotation>0</Img%1_Rotation> \r")
+            .arg(i)
+            .arg(QLatin1String(p));
+    };
+    writeBytes(file, (product(0, "Gone:old:a.jpg") + product(1, "/gone/b.jpg") + "\r\r<outfield></outfield>\r").toUtf8());
+
+    ui.folders.enqueue(path("elsewhere"));  // a folder without the image: asked again
+    ui.folders.enqueue(path("moved"));
+    ASSERT_TRUE(PrefsLoadAllXML1(file));
+    EXPECT_EQ(prefs.paths, QStringList({path("moved/a.jpg"), path("moved/b.jpg")}));
+    EXPECT_EQ(ui.folderQuestions, 2);
+    EXPECT_EQ(testNotifier().messages.count(
+                  "The image a.jpg was not found, Please locate the folder where the image is stored"),
+              2);
+
+    // A later load finds both in the remembered folder without asking.
+    prefs.ArrayReDim();
+    prefs.RollList.clear();
+    ASSERT_TRUE(PrefsLoadAllXML1(file));
+    EXPECT_EQ(ui.folderQuestions, 2);
+}
+
+TEST_F(ProjectFileTest, CancelledImageSearchLeavesTheProjectAsItWas)
+{
+    addProduct(plainProduct(0));
+    prefs.titlefield = "Before";
+    prefs.albumname = "old.txt";
+    const QString file = path("lost.txt");
+    writeBytes(file, "<Img0_Name>n</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
+                     "<Img0_Path>/gone/x.jpg</Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r"
+                     "<outfield></outfield>\r<Window_Title>After</Window_Title>\r");
+    ui.openFiles.enqueue(file);
+    EXPECT_FALSE(PrefsLoadAllXML());
+    EXPECT_EQ(testNotifier().messages.last(), "Load aborted by user");
+    EXPECT_EQ(products(), QList<QStringList>{plainProduct(0)});
+    EXPECT_EQ(prefs.titlefield, "Before");
+    EXPECT_EQ(prefs.albumname, "old.txt");
+    EXPECT_EQ(App.RecentItems.Count(), 0);
+}
+
+TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
+{
+    // A valid project to damage.
+    addProduct(plainProduct(1));
+    prefs.titlefield = "Saved title";
+    prefs.FooterField = "Saved footer";
+    ui.saveFiles.enqueue(path("good.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray good = readBytes(path("good.txt"));
+    const qsizetype footerAt = good.indexOf("<Footer_Text>");
+
+    QByteArray binary = good.left(200);
+    binary[50] = '\0';
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+        const char* message;  // the last message, or nullptr for none
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), false, "Error in Load Prefs XML"},
+        {"blanks only", "  \r\n\t ", false, "Error in Load Prefs XML"},
+        {"binary", binary, false, "Error in Load Prefs XML"},
+        {"no element", "just some words", false, "Error in Load Prefs XML"},
+        {"unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr},
+        {"missing closing tag", "<Footer_Text>cut\r<Window_Title>New</Window_Title>\r", true, nullptr},
+        {"truncated", good.left(footerAt + 20), true, nullptr},
+        {"junk in front", "xx<Window_Title>New</Window_Title>", true, nullptr},
+        {"latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr},
+        {"half a character at the end", "<Window_Title>New</Window_Title>\r\xE2\x82", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        addProduct(plainProduct(7));
+        prefs.titlefield = "Open title";
+        prefs.FooterField = "Open footer";
+        prefs.albumname = "open.txt";
+        testNotifier().clear();
+        const QString file = path(QStringLiteral("damaged-%1.txt").arg(QString::fromLatin1(c.name)));
+        writeBytes(file, c.bytes);
+        ui.openFiles.enqueue(file);
+        EXPECT_EQ(PrefsLoadAllXML(), c.loads);
+        if (c.message)
+            EXPECT_EQ(testNotifier().messages, QStringList(QString::fromUtf8(c.message)));
+        else
+            EXPECT_EQ(testNotifier().messages, QStringList());
+        if (!c.loads) {
+            EXPECT_EQ(products(), QList<QStringList>{plainProduct(7)});
+            EXPECT_EQ(prefs.titlefield, "Open title");
+            EXPECT_EQ(prefs.albumname, "open.txt");
+        } else {
+            // An element that lost its closing tag carries no value: the setting keeps its own.
+            EXPECT_EQ(prefs.FooterField, "Open footer");
+        }
+    }
+    resetModules();
+    ui.openFiles.enqueue(path("damaged-latin-1.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(prefs.titlefield, QString::fromUtf8("caf\xC3\xA9"));
+}
+
+TEST_F(ProjectFileTest, HugeValueLoadsWhole)
+{
+    const QString big = QString(8 * 1024 * 1024, QLatin1Char('x')) + "<b>" + QString(1024, QChar(0x20AC));
+    prefs.HeaderField = big;
+    ui.saveFiles.enqueue(path("huge.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    resetModules();
+    ui.openFiles.enqueue(path("huge.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(prefs.HeaderField.size(), big.size());
+    EXPECT_TRUE(prefs.HeaderField == big);
+}
+
+TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
+{
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "<Header_Text>open ";
+    const QString file = path("unclosed.txt");
+    writeBytes(file, text);
+    ASSERT_TRUE(PrefsLoadAllXML1(file));
+    EXPECT_TRUE(prefs.HeaderField.isEmpty());
+}
+
+// ---- Credentials ------------------------------------------------------------------------------------------------
+
+TEST_F(ProjectFileTest, NoCredentialInTheClearInAnyFileWritten)
+{
+    shoppingcart.EchOpin = "PIN-SECRET-1";
+    shoppingcart.authPassword = "AUTH-SECRET-2";
+    shoppingcart.MYSQLpass = "DB-SECRET-3";
+    shoppingcart.PaypalPro_signature = "SIG-SECRET-4";
+    addProduct(plainProduct(0));
+    prefs.outfield = path("site");
+    QDir().mkpath(prefs.outfield);
+    writeBytes(path("site/shoplet.xml"), "old copy");
+
+    ui.saveFiles.enqueue(path("project.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    ASSERT_TRUE(CreatePrefs());
+    ASSERT_TRUE(PrefsSaveAllXML1(true));
+    for (const QString& file : {path("project.txt"), mainPrefsFile(), path("site/shoplet.xml")}) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = readBytes(file);
+        ASSERT_TRUE(bytes.contains("<EchOpin>enc1:"));
+        EXPECT_FALSE(bytes.contains("SECRET"));
+    }
+    resetModules();
+    ui.openFiles.enqueue(path("site/shoplet.xml"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(shoppingcart.EchOpin, "PIN-SECRET-1");
+    EXPECT_EQ(shoppingcart.MYSQLpass, "DB-SECRET-3");
+}
+
+TEST_F(ProjectFileTest, PlainPinOfAnOlderFileIsProtectedAtTheNextSave)
+{
+    writeBytes(path("older.txt"), "<outfield></outfield>\r<EchOpin>1234</EchOpin>\r");
+    ui.openFiles.enqueue(path("older.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(shoppingcart.EchOpin, "1234");
+    ASSERT_TRUE(PrefsSaveAllXML1(false));
+    const QByteArray bytes = readBytes(path("older.txt"));
+    EXPECT_FALSE(bytes.contains(">1234<"));
+    EXPECT_TRUE(bytes.contains("<EchOpin>enc1:"));
+}
+
+TEST_F(ProjectFileTest, ProtectedValuesWithoutTheirKeyAreKeptThroughAResave)
+{
+    shoppingcart.EchOpin = "PIN-1";
+    shoppingcart.authPassword = "AUTH-2";
+    ui.saveFiles.enqueue(path("keyed.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray original = readBytes(path("keyed.txt"));
+    auto valueOf = [](const QByteArray& bytes, const QByteArray& tag) {
+        const qsizetype from = bytes.indexOf("<" + tag + ">") + tag.size() + 2;
+        return bytes.mid(from, bytes.indexOf("</" + tag + ">") - from);
+    };
+
+    // Another computer: its own key, which cannot open these values.
+    SecretStore::setKeyFile(path("other/secret.key"));
+    SecretStore::protect("makes the other key");
+    resetModules();
+    ui.openFiles.enqueue(path("keyed.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_FALSE(testNotifier().messages.isEmpty());  // the user is told
+    ASSERT_TRUE(PrefsSaveAllXML1(false));
+    const QByteArray resaved = readBytes(path("keyed.txt"));
+    EXPECT_EQ(valueOf(resaved, "EchOpin"), valueOf(original, "EchOpin"));
+    EXPECT_EQ(valueOf(resaved, "authPassword"), valueOf(original, "authPassword"));
+
+    // Back on the first computer, both open again.
+    SecretStore::setKeyFile(path("keys/secret.key"));
+    resetModules();
+    ui.openFiles.enqueue(path("keyed.txt"));
+    ASSERT_TRUE(PrefsLoadAllXML());
+    EXPECT_EQ(shoppingcart.EchOpin, "PIN-1");
+    EXPECT_EQ(shoppingcart.authPassword, "AUTH-2");
+}
