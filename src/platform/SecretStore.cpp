@@ -158,10 +158,9 @@ std::optional<QString> SecretStore::unprotect(const QString& stored)
 
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     QByteArray message(box.size() - overhead, Qt::Uninitialized);
+    const auto boxed = static_cast<unsigned long long>(box.size()) - crypto_secretbox_NONCEBYTES;
     const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES,
-                                                  static_cast<unsigned long long>(box.size()) - crypto_secretbox_NONCEBYTES,
-                                                  nonce, key.data());
+                                                  nonce + crypto_secretbox_NONCEBYTES, boxed, nonce, key.data());
     if (failed)
         return std::nullopt;
     const QString plain = QString::fromUtf8(message);

@@ -29,7 +29,8 @@ TEST(AppPaths, UserFoldersAreTheTestModeOnesAndAreMade)
 
 TEST(AppPaths, ShippedDataSitsBesideTheBinary)
 {
-    const QString expected = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kestrix"));
+    const QString expected =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kestrix"));
     EXPECT_EQ(AppPaths::shippedDataDir(), expected);
     // the build tree puts the data there, as an installation does
     EXPECT_TRUE(QFileInfo(expected).isDir()) << expected.toStdString();

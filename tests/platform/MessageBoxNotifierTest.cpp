@@ -18,7 +18,8 @@ TEST(MessageBoxNotifier, BoxHoldsTheExactTextAndTheAskedButtons)
     EXPECT_EQ(box->text(), text);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->buttons().size(), 3);
-    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Save));  // the first button is the default
+    // the first button is the default
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Save));
     EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
     for (Answer a : asked) {
         QAbstractButton* b = box->button(MessageBoxNotifier::standardButton(a));
