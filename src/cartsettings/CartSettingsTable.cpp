@@ -5,6 +5,8 @@
 #include "platform/SecretStore.h"
 #include "project/ShopletFile.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 namespace {
@@ -23,44 +25,73 @@ Row arrayRow(const char* tag, std::array<QString, N> ShoppingCart::*member, std:
         [member, i](ShoppingCart& m, const QString& v) { (m.*member)[i] = v; }, direction);
 }
 
-// A password or key: the file holds its protected form, never the clear text. An empty value stays empty (it
-// hides nothing). A value that is still in protected form because it could not be turned back (protected with a
-// key this computer does not have) is written back as it stands, so it is never lost.
+// A password or key as the file holds it: its protected form, never the clear text. An empty value stays empty
+// (it hides nothing). A value that is still in protected form because it could not be turned back (protected with
+// a key this computer does not have) is written back as it stands, so it is never lost.
+QString credentialForFile(const QString& v)
+{
+    if (v.isEmpty() || SecretStore::isProtected(v))
+        return v;
+    const QString protectedForm = SecretStore::protect(v);
+    if (protectedForm.isEmpty() && !g_toldUnprotectedThisSave) {
+        // Never in the clear: the value is left out and the user learns that it was not saved.
+        g_toldUnprotectedThisSave = true;
+        notifier().message(QStringLiteral("A password or key could not be saved, because no key to protect it could "
+                                          "be made in the settings folder."));
+    }
+    return protectedForm;
+}
+
+// The credential a file holds: the protected form turned back, or a plain value (files written without
+// protection) as it stands. A protected form that cannot be turned back is kept as it is, and the user is told.
+QString credentialFromFile(const QString& v)
+{
+    if (!SecretStore::isProtected(v))
+        return v;
+    if (const auto clear = SecretStore::unprotect(v))
+        return *clear;
+    if (!cartCredentialNoticeGiven()) {
+        cartCredentialNoticeGiven() = true;
+        notifier().message(QStringLiteral(
+            "A password or key of this project was protected on another computer or by another user and cannot be "
+            "read here. It is kept as it is and saved unchanged; enter it again to use it here."));
+    }
+    return v;
+}
+
 Row credentialRow(const char* tag, QString ShoppingCart::*member)
 {
     return customRow<ShoppingCart>(
-        tag,
-        [member](const ShoppingCart& m) {
-            const QString& v = m.*member;
-            if (v.isEmpty() || SecretStore::isProtected(v))
-                return v;
-            const QString protectedForm = SecretStore::protect(v);
-            if (protectedForm.isEmpty() && !g_toldUnprotectedThisSave) {
-                // Never in the clear: the element stays empty and the user learns that it was not saved.
-                g_toldUnprotectedThisSave = true;
-                notifier().message(QStringLiteral(
-                    "A password or key could not be saved, because no key to protect it could be made in the "
-                    "settings folder."));
-            }
-            return protectedForm;
-        },
-        [member](ShoppingCart& m, const QString& v) {
-            if (!SecretStore::isProtected(v)) {
-                m.*member = v;  // files written without protection hold the credential itself
-                return;
-            }
-            if (const auto clear = SecretStore::unprotect(v)) {
-                m.*member = *clear;
-                return;
-            }
-            m.*member = v;
-            if (!cartCredentialNoticeGiven()) {
-                cartCredentialNoticeGiven() = true;
-                notifier().message(QStringLiteral(
-                    "A password or key of this project was protected on another computer or by another user and "
-                    "cannot be read here. It is kept as it is and saved unchanged; enter it again to use it here."));
-            }
-        });
+        tag, [member](const ShoppingCart& m) { return credentialForFile(m.*member); },
+        [member](ShoppingCart& m, const QString& v) { m.*member = credentialFromFile(v); });
+}
+
+// The pre-processing text may hold the simple login code, which the site properties window makes from the login
+// password: the password on the line "$myPassword = "...";" is kept in protected form like the other credentials,
+// the rest of the text as it stands.
+QString mapLoginPasswords(const QString& text, QString (*map)(const QString&))
+{
+    static const QRegularExpression line(QStringLiteral("(\\$myPassword = \")([^\"\r\n]*)(\")"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out += QStringView(text).mid(done, m.capturedStart(2) - done);
+        out += map(m.captured(2));
+        done = m.capturedEnd(2);
+    }
+    if (done == 0)
+        return text;
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+Row preprocessingRow()
+{
+    return customRow<ShoppingCart>(
+        "PreprocessingText",
+        [](const ShoppingCart& m) { return mapLoginPasswords(m.PreprocessingText, credentialForFile); },
+        [](ShoppingCart& m, const QString& v) { m.PreprocessingText = mapLoginPasswords(v, credentialFromFile); });
 }
 
 Row linkedTextRow(const char* tag, QString* CartLinkedSettings::*entry)
@@ -204,7 +235,7 @@ const std::vector<Row>& rows()
     boolRow("BuiltInEncrypt", &ShoppingCart::BuiltInEncrypt),
     credentialRow("BuiltInEncryptPassPhrase", &ShoppingCart::BuiltInEncryptPassPhrase),
     credentialRow("authPassword", &ShoppingCart::authPassword),
-    textRow("PreprocessingText", &ShoppingCart::PreprocessingText),
+    preprocessingRow(),
     linkedIntRow("CurrentTheme", &CartLinkedSettings::CurrentTheme),
     boolRow("ThemeStripe", &ShoppingCart::ThemeStripe),
     textRow("ThemeStripeColor1", &ShoppingCart::ThemeStripeColor1),

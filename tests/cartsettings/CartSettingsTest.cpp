@@ -1015,6 +1015,38 @@ TEST_F(CartSettings, ProtectedValueWithoutItsKeyIsKeptThroughAResave)
     EXPECT_EQ(testNotifier().messages.size(), 1);
 }
 
+// The simple login code in the pre-processing text carries the login password; the file never holds it in the clear.
+TEST_F(CartSettings, LoginPasswordInsidePreprocessingTextIsProtected)
+{
+    const QString code = shoppingcart.PHPLoginText1 + QStringLiteral("pa$$ \u20AC word") + shoppingcart.PHPLoginText2
+        + QStringLiteral("<?php $other = \"x\"; ?>");
+    shoppingcart.PreprocessingText = QStringLiteral("before\r") + code + code;  // twice, as a user may paste it
+    const QString written = shoppingcart.ShoppingCartSetPrefs();
+    EXPECT_FALSE(written.contains(QLatin1String("pa$$"))) << written.toStdString();
+    const QString stored = elementValue(written, QStringLiteral("PreprocessingText"));
+    EXPECT_EQ(stored.count(QLatin1String("$myPassword = \"enc1:")), 2);
+    EXPECT_TRUE(stored.contains(QLatin1String("$other = \"x\";")));
+    EXPECT_TRUE(stored.startsWith(QLatin1String("before\r<?php \r")));
+
+    const QString expected = shoppingcart.PreprocessingText;
+    startUp();
+    loadCart(written);
+    EXPECT_EQ(shoppingcart.PreprocessingText, expected);
+
+    // Files written without protection load as they stand.
+    startUp();
+    shoppingcart.ShoppingCartLoadPrefs(QStringLiteral("PreprocessingText"), code);
+    EXPECT_EQ(shoppingcart.PreprocessingText, code);
+
+    // Without the key the protected password stays as it is, and is written back unchanged.
+    QTemporaryDir elsewhere;
+    SecretStore::setKeyFile(elsewhere.filePath(QStringLiteral("secret.key")));
+    startUp();
+    loadCart(written);
+    EXPECT_EQ(elementValue(shoppingcart.ShoppingCartSetPrefs(), QStringLiteral("PreprocessingText")), stored);
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+}
+
 TEST_F(CartSettings, CredentialThatCannotBeProtectedIsNotWrittenInTheClear)
 {
     SecretStore::setKeyFile(QStringLiteral("/proc/kestrix-no-such-folder/secret.key"));
