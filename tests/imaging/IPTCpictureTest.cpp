@@ -676,6 +676,42 @@ TEST(IPTCpictureDamaged, ReturnsPromptlyWithWhatCouldBeRead)
     }
 }
 
+TEST(IPTCpictureDamaged, WorkIsCapped)
+{
+    {
+        SCOPED_TRACE("1000 entries that each point at 60000 bytes of the same data");
+        const bool le = true;
+        QList<Entry> entries;
+        for (int i = 0; i < 1000; ++i)
+            entries.append({quint16(0x9286), Undefined, 60000, QByteArray()});
+        Tiff t = buildTiff(le, entries);
+        t.bytes.append(QByteArray(60000, 'x'));
+        for (int i = 0; i < 1000; ++i)
+            put32(t.bytes, t.ifd0 + 2 + 12 * i + 8, le, 8); // all at the start of the TIFF block
+        QElapsedTimer timer;
+        timer.start();
+        const IPTCpicture p = read(jpeg(app1(t.bytes)));
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_TRUE(p.imgEXIF.has_value());
+        EXPECT_LT(p.EXIFOverview.size(), 4 << 20);
+    }
+    {
+        SCOPED_TRACE("hundreds of full APP13 segments");
+        QByteArray datasets;
+        while (datasets.size() < 65000)
+            datasets += dataset(2, 0x5A, "");
+        QByteArray segments;
+        for (int i = 0; i < 300; ++i)
+            segments += app13(datasets.left(65500 - 40));
+        QElapsedTimer timer;
+        timer.start();
+        const IPTCpicture p = read(jpeg(app0() + segments));
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_TRUE(p.imgEXIF.has_value());
+        EXPECT_LT(p.EXIFOverview.size(), 4 << 20);
+    }
+}
+
 TEST(IPTCpictureDamaged, EveryPrefixOfARealFile)
 {
     for (const char* name : {"le-exif-iptc.jpg", "be-exif-thumb.jpg", "iptc-first.jpg"}) {
