@@ -191,11 +191,15 @@ int aloneY(Row row, int height, int h)
 // ---- drawing ---------------------------------------------------------------------------------------------------
 
 // The picture being watermarked and its see-through levels (255 opaque .. 0 clear, the inverse of the framework's
-// grey mask), made on first use.
+// grey mask), made on first use. dirty bounds what was drawn into the levels, so that only that part of a large
+// picture has to be composed at the end.
 struct Canvas
 {
     QImage colour;
     QImage opacity;
+    QRect dirty;
+
+    void markDirty(const QRect& r) { dirty |= r.intersected(colour.rect()); }
 
     QImage& opacityImage()
     {
@@ -246,13 +250,14 @@ QRect shapeBounds(const WaterMarkText& t)
     return transform.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-// Draws the list of shapes at every anchor. The shapes are drawn once into a stamp, which is then put down at each
-// anchor; source-over drawing composes the same either way.
-void drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw>& draws,
-                   const QList<QPoint>& anchors)
+// Draws the list of shapes at every anchor and returns the area they can have touched. The shapes are drawn once
+// into a stamp, which is then put down at each anchor; source-over drawing composes the same either way.
+QRect drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw>& draws,
+                    const QList<QPoint>& anchors)
 {
+    QRect touched;
     if (draws.isEmpty() || anchors.isEmpty())
-        return;
+        return touched;
     const QRect bounds = shapeBounds(t);
     QRect stampRect;
     for (const ShapeDraw& d : draws)
@@ -265,10 +270,12 @@ void drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw
     const qint64 stampArea = qint64(stampRect.width()) * stampRect.height();
     const bool useStamp = anchors.size() > 1 && stampArea <= 4 * qint64(picture.width()) * picture.height();
     if (!useStamp) {
-        for (const QPoint& a : anchors)
+        for (const QPoint& a : anchors) {
             for (const ShapeDraw& d : draws)
                 paintShape(painter, t, QPointF(a + d.offset), d.colour);
-        return;
+            touched |= stampRect.translated(a).intersected(picture);
+        }
+        return touched;
     }
     QImage stamp(stampRect.size(), QImage::Format_ARGB32_Premultiplied);
     stamp.fill(Qt::transparent);
@@ -281,9 +288,12 @@ void drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw
     }
     for (const QPoint& a : anchors) {
         const QRect placed = stampRect.translated(a);
-        if (placed.intersects(picture))
+        if (placed.intersects(picture)) {
             painter.drawImage(placed.topLeft(), stamp);
+            touched |= placed.intersected(picture);
+        }
     }
+    return touched;
 }
 
 // Anchors of one loop of a tiled text: from start while not beyond the extent (not below it for a negative step).
@@ -363,14 +373,14 @@ void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transp
     if (transparencyMode) {
         for (ShapeDraw& s : draws)
             s.colour = maskShade(s.colour);
-        drawAtAnchors(canvas.opacityImage(), t, draws, anchors);
+        canvas.markDirty(drawAtAnchors(canvas.opacityImage(), t, draws, anchors));
         return;
     }
     drawAtAnchors(canvas.colour, t, draws, anchors);
     // Text 1's emboss also makes its own area partly see-through.
     if (which == 1 && t.effect == WaterMarkText::Effect::Emboss)
-        drawAtAnchors(canvas.opacityImage(), t, {ShapeDraw{QPoint(0, 0), maskShade(QColor(107, 107, 107))}},
-                      anchors);
+        canvas.markDirty(drawAtAnchors(canvas.opacityImage(), t,
+                                       {ShapeDraw{QPoint(0, 0), maskShade(QColor(107, 107, 107))}}, anchors));
 }
 
 // The image mark as it is drawn into the mask: white left out, every other pixel a see-through level.
@@ -413,17 +423,18 @@ void drawImageMark(QImage& target, const QImage& stamp, bool tile, QPoint topLef
     painter.fillRect(target.rect(), QBrush(cell));
 }
 
-// The picture with its see-through levels applied as alpha.
-QImage withOpacity(const QImage& colour, const QImage& opacity)
+// Multiplies the alpha of the target's area by the see-through levels of the same area.
+void applyOpacity(QImage& target, const QImage& opacity, const QRect& area)
 {
-    QImage layer = colour.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage alpha(opacity.constBits(), opacity.width(), opacity.height(), opacity.bytesPerLine(),
+    if (area.isEmpty())
+        return;
+    const QImage levels = opacity.copy(area);
+    // The levels are one byte a pixel, as alpha is: read them as alpha without converting.
+    const QImage alpha(levels.constBits(), levels.width(), levels.height(), levels.bytesPerLine(),
                        QImage::Format_Alpha8);
-    QPainter painter(&layer);
+    QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(0, 0, alpha);
-    painter.end();
-    return layer;
+    painter.drawImage(area.topLeft(), alpha);
 }
 
 } // namespace
@@ -578,20 +589,23 @@ RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings
         {settings.BorderBottom, QRect(0, h - settings.BorderBottomHeight, w, settings.BorderBottomHeight),
          settings.BorderBottomColor},
     };
-    {
-        QPainter painter(transparencyMode ? &canvas.opacityImage() : &canvas.colour);
-        for (const Band& band : bands) {
-            if (!band.on || band.rect.width() <= 0 || band.rect.height() <= 0)
-                continue;
-            const QColor solid(band.colour.red(), band.colour.green(), band.colour.blue());
-            painter.fillRect(band.rect, transparencyMode ? maskShade(solid) : solid);
+    for (const Band& band : bands) {
+        if (!band.on || band.rect.width() <= 0 || band.rect.height() <= 0)
+            continue;
+        const QColor solid(band.colour.red(), band.colour.green(), band.colour.blue());
+        if (transparencyMode) {
+            QPainter(&canvas.opacityImage()).fillRect(band.rect, maskShade(solid));
+            canvas.markDirty(band.rect);
+        } else {
+            QPainter(&canvas.colour).fillRect(band.rect, solid);
         }
     }
 
     if (!mark.mark.isNull()) {
-        if (transparencyMode)
+        if (transparencyMode) {
             drawImageMark(canvas.opacityImage(), markMaskStamp(mark.mark), settings.witile, mark.topLeft);
-        else
+            canvas.markDirty(settings.witile ? canvas.colour.rect() : QRect(mark.topLeft, mark.mark.size()));
+        } else
             drawImageMark(canvas.colour, mark.mark.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                           settings.witile, mark.topLeft);
     }
@@ -605,14 +619,23 @@ RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings
     if (transparencyMode) {
         // See-through parts show white. This happens before the frame, so that the frame's matte does not show
         // through the watermark.
-        out = QImage(w, h, QImage::Format_RGB32);
+        // A picture with see-through parts of its own is composed onto white as a whole.
+        const QRect area = canvas.colour.hasAlphaChannel() ? canvas.colour.rect() : canvas.dirty;
+        out = canvas.colour.convertToFormat(QImage::Format_RGB32);
         if (out.isNull())
             return fail();
-        out.fill(Qt::white);
-        QPainter painter(&out);
-        painter.drawImage(0, 0, withOpacity(canvas.colour, canvas.opacity));
+        if (!area.isEmpty()) {
+            QImage layer = canvas.colour.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            applyOpacity(layer, canvas.opacity.copy(area), layer.rect());
+            QPainter painter(&out);
+            painter.fillRect(area, Qt::white);
+            painter.drawImage(area.topLeft(), layer);
+        }
     } else if (!canvas.opacity.isNull()) {
-        out = withOpacity(canvas.colour, canvas.opacity).convertToFormat(QImage::Format_ARGB32);
+        out = canvas.colour.convertToFormat(QImage::Format_ARGB32);
+        if (out.isNull())
+            return fail();
+        applyOpacity(out, canvas.opacity, canvas.dirty);
     } else {
         out = canvas.colour.hasAlphaChannel() ? canvas.colour.convertToFormat(QImage::Format_ARGB32)
                                               : canvas.colour;
