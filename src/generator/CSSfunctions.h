@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * The site style sheet "KVRDefault.css": three fixed rules, then one rule per item of the style item list (the
+ * classes the generated pages carry). The list is filled afresh for every sheet, so every build writes the same
+ * sheet.
+ */
+struct CSSfunctionsModule
+{
+    QStringList CSSitemList;        // selector of each item, as passed in
+    QStringList CSSitemProperties;  // declarations of the item with the same index; may be empty
+
+    // Fills the item list, builds the sheet and writes it into the output folder.
+    void CreateCSSsheet();
+    // Appends the sixteen built-in items.
+    void CSSloadItemListAtStartup();
+    // Appends one item; a name that is blank after trimming is ignored.
+    void CSSaddatStartup(const QString& name, const QString& properties);
+    // The rule of item index: selector, " {", the declarations, "}", each on its own line.
+    QString AddCssItem(int index) const;
+    // The whole sheet as written.
+    QString sheetText();
+
+    void reset();
+};
+
+extern CSSfunctionsModule CSSfunctions;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+class QRegularExpression;
+
+/**
+ * The page template: an HTML text with six placeholder comments, cut into seven literal segments, and the order in
+ * which every page writer joins those segments with its own pieces.
+ */
+namespace PageTemplate {
+
+// The first body start tag of a text and the rest of its line ("<body.*>", letter case ignored, greedy, not past a
+// line end of any form).
+const QRegularExpression& bodyTagPattern();
+
+// The built-in template (HTML 4.0 Transitional, a carriage return after each line).
+QString builtIn();
+
+// The seven segments of a cut, by the prefs member each one goes to.
+struct Segments
+{
+    QString body1;  // up to the title placeholder
+    QString body7;  // title to head placeholder
+    QString body2;  // head to body placeholder
+    QString body3;  // body to header placeholder
+    QString body4;  // header to table placeholder
+    QString body5;  // table to footer placeholder
+    QString body6;  // the rest
+};
+
+// Cuts a template at its six placeholders ("<!--" + tag word + anything + "-->", tag words in the order Title,
+// Head, Body, Header, Table, Footer, letter case ignored). A placeholder that is not found gives an empty segment
+// and leaves the rest of the text to the next one.
+Segments cut(const QString& text);
+// Stores a cut into prefs.body1..body7.
+void store(const Segments& segments);
+// The nine-line message shown for a template that lacks its placeholders.
+QString missingPlaceholdersMessage();
+
+// One page's own pieces; the segments, head block, wrappers and logo bar come from the modules.
+struct Frame
+{
+    QString title;            // the title slot
+    QString beforeHead;       // scripts that stand before the head block (the search page)
+    bool cssLink = true;      // link the site style sheet
+    QString scripts;          // the page's script block, after the style-sheet link
+    QString bodyTag;          // the body start tag
+    QString content;          // the table slot
+    int depth = 0;            // folders between the page and the output folder (0 or 1)
+    bool trimPieces = false;  // trim body1, body7, the head block, the scripts, body2 and the body tag
+    QString serverCode;       // server code that must run first, right after the pre-processing text
+};
+
+// The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
+QString assemble(const Frame& frame);
+
+// The script element that loads an include script ("above.js" or "below.js") from a page `depth` folders down.
+QString includeScript(const QString& file, int depth);
+
+}  // namespace PageTemplate

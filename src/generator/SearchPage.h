@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The store's keyword search, which runs wholly in the shopper's browser over the site owner's "list.js".
+
+// Writes the search page "search" + prefs.filesuffix into the output folder, framed by the site template.
+// Reports its own failure ("Error in createSearchPage").
+void CreateSearchPage();
+
+// The search box (caption, keyword field "keywords", submit button) for a form sent to the search page; empty text
+// while the search is switched off.
+QString CreateSearch();
+
+// The page script's function createRequestObject(): reads the "keywords" pairs of the page's address and, with
+// startSearch, runs a search for each. Lines end with App.KCr.
+QString searchRequestObjectScript(bool startSearch);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/**
+ * Owns the output folder of a site build: every generated file is written through it. A file lands in a folder
+ * given relative to the output folder ("" for the output folder itself, "pages", "includes") under one file name;
+ * each folder component and the name must be a safe path component, so nothing is ever written outside the output
+ * folder. Text is written as UTF-8 without byte-order mark, exactly as given: the page writers put their own line
+ * ends. Every file replaces an existing one of that name as a whole (QSaveFile), so a failed write leaves the old
+ * file intact. Failures are returned; the caller shows its own message.
+ */
+class SiteWriter
+{
+public:
+    // outputFolder is a stored path (absolute POSIX, or a classic path from an older project).
+    explicit SiteWriter(const QString& outputFolder);
+
+    // The output folder as a native absolute path; "" when the stored path was not absolute.
+    const QString& root() const { return m_root; }
+
+    // True for "" and for relative folder paths made of safe components joined by "/".
+    static bool isSafeFolder(const QString& folder);
+    // Absolute path of name inside folder; "" when the root, the folder or the name is not acceptable (a name is one
+    // component: "a/b", "..", "" are refused).
+    QString filePath(const QString& folder, const QString& name) const;
+
+    // Creates folder (and the folders above it) inside the output folder; true when it exists afterwards.
+    bool makeFolder(const QString& folder) const;
+    // Writes text as UTF-8, then records the classic creator and type (kept as data). False when refused or when
+    // the file could not be written; the folder must exist.
+    bool writeText(const QString& folder, const QString& name, const QString& text, const QString& creator = {},
+                   const QString& type = {}) const;
+    bool writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator = {},
+                    const QString& type = {}) const;
+    // Copies a file (a stored path) into the output folder under name, replacing one already there.
+    bool copyFile(const QString& sourcePath, const QString& folder, const QString& name) const;
+
+private:
+    QString m_root;
+};

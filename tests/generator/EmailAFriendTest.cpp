@@ -1,0 +1,374 @@
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrlQuery>
+
+#include "KitFixture.h"
+
+namespace {
+
+// Settings that try to break out of every place they land in the two pages.
+void hostileSettings()
+{
+    auto& sc = shoppingcart;
+    sc.EAF = true;
+    sc.EAFfromEmail = QStringLiteral("shop@example.com\r\nBcc: victim@example.com");
+    sc.EAFbcc = true;
+    sc.EAFbccEmail = QStringLiteral("'; system('id'); $x = '\\");
+    sc.EAFsubjectEmail = QStringLiteral("Look {$_SERVER} ${x}\nBcc: victim@example.com");
+    sc.EAFmsgB = QStringLiteral(" is sending you this \"email\" ' \\ $x {$y} <?php echo 1; ?>");
+    sc.EAFmsgA = QStringLiteral("Tell a friend <?= phpinfo() ?>");
+    sc.EAFsendButton = QStringLiteral("Email \"a\" Friend");
+    sc.EAFpersonalMsg = QStringLiteral("Add a message:</textarea><script>x</script>");
+    sc.EAFrecName = QStringLiteral("Name of recipient:");
+    sc.EAFrecEmail = QStringLiteral("*E-mail of recipient:");
+    sc.EAFyourName = QStringLiteral("Your name:");
+    sc.EAFyourEmail = QStringLiteral("Your e-mail address:");
+    prefs.JSProtect = true;
+    prefs.JSRightClickMsg = QStringLiteral("No \"copying\" </script> please");
+}
+
+}  // namespace
+
+class EmailAFriendTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        prefs.BasicBox = true;
+        ShoppingcartFrontEnd.loadCustom();
+        for (QString* code : {&prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
+                              &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs})
+            *code = QStringLiteral("0");
+        ShoppingcartFrontEnd.htmlformat();
+        ShoppingcartFrontEnd.CreateHead();
+        prefs.titlefield = QStringLiteral("My Store");
+        prefs.BGColor = QStringLiteral("FFFFFF");
+        prefs.TextPrefColor = QStringLiteral("000000");
+        ShoppingcartFrontEnd.JStext = QStringLiteral("  <script>/*cart*/</script>\r");
+        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages")));
+        m_php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    }
+
+    void TearDown() override
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    // Lints a generated file; the linter's complaints, or "" when it passed without a word.
+    QString lint(const QString& relative)
+    {
+        int code = -1;
+        QByteArray errors;
+        const QByteArray said = run(m_php, {QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
+                                            QStringLiteral("-l"), out(relative)},
+                                    {}, &code, &errors);
+        const QString all = QString::fromUtf8(said + errors);
+        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")) || all.count(QLatin1Char('\n')) > 1)
+            return all;
+        return QString();
+    }
+
+    // Serves the output folder with PHP's built-in server; mail goes to a script that keeps each message as a file.
+    bool startServer()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        probe.close();
+        m_mailDir = m_dir.filePath(QStringLiteral("mail"));
+        QDir().mkpath(m_mailDir);
+        const QString capture = m_dir.filePath(QStringLiteral("capture.sh"));
+        writeFile(capture, QStringLiteral("#!/bin/sh\ncat > \"$(mktemp '%1/mail.XXXXXX')\"\n").arg(m_mailDir).toUtf8());
+        QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(m_php, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
+                               QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                               QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-S"),
+                               QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path()});
+        if (!m_server.waitForStarted(10000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(200))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    // One request; the reply's body.
+    QString request(const QString& path, const QList<std::pair<QString, QString>>& post, bool usePost = true,
+                    const QByteArray& referer = {})
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest req(QUrl(base() + path));
+        if (!referer.isEmpty())
+            req.setRawHeader("Referer", referer);
+        QUrlQuery form;
+        for (const auto& [name, value] : post)
+            form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        QNetworkReply* reply;
+        if (usePost) {
+            req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+            reply = manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+        } else {
+            reply = manager.get(req);
+        }
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QString body = QString::fromUtf8(reply->readAll());
+        reply->deleteLater();
+        return body;
+    }
+
+    QStringList mails() const
+    {
+        QStringList texts;
+        const QDir dir(m_mailDir);
+        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))  // PHP ends its own lines with CR LF, ours are LF
+                texts << QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        }
+        return texts;
+    }
+
+    void clearMails() const
+    {
+        QDir dir(m_mailDir);
+        for (const QString& name : dir.entryList(QDir::Files))
+            dir.remove(name);
+    }
+
+    QString m_php;
+    QProcess m_server;
+    quint16 m_port = 0;
+    QString m_mailDir;
+};
+
+TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
+{
+    prefs.JSProtect = true;
+    prefs.JSRightClickMsg = QStringLiteral("No copying");
+    shoppingcart.EAF = true;
+    ASSERT_TRUE(writeFile(out(QStringLiteral("pages/EmailMe.php")), "stale"));
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    const QString form = read(QStringLiteral("pages/EmailMe.php"));
+    const QString sent = read(QStringLiteral("pages/SentMe.php"));
+    EXPECT_TRUE(form.startsWith(QStringLiteral("<!DOCTYPE HTML")));
+    for (const QString& page : {form, sent}) {
+        EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title><META HTTP-EQUIV=\"content-type\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("href=\"../KVRDefault.css\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("SRC=\"../includes/above.js\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("SRC=\"../includes/below.js\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r")));
+        EXPECT_FALSE(page.contains(QStringLiteral("onload")));
+    }
+    EXPECT_TRUE(form.contains(QStringLiteral("am = \"No copying\";")));
+    EXPECT_TRUE(form.contains(QStringLiteral("<script>/*cart*/</script>")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("am = \"")));
+    EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
+    EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
+    // the body tag without onload is left for the cart pages that follow
+    EXPECT_EQ(prefs.bodyField, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+
+    prefs.outfield = out(QStringLiteral("nowhere"));
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in EmailAFriendPage")});
+}
+
+TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("bg.gif")), "GIF"));
+    prefs.BGIMagePath = source.filePath(QStringLiteral("bg.gif"));
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
+    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
+    EXPECT_TRUE(prefs.bodyField.contains(QStringLiteral(" background=\"bg.gif\"")));
+}
+
+TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    for (bool hostile : {false, true}) {
+        SCOPED_TRACE(hostile ? "hostile settings" : "plain settings");
+        if (hostile)
+            hostileSettings();
+        ShoppingcartFrontEnd.EmailAFriendpage();
+        EXPECT_EQ(lint(QStringLiteral("pages/EmailMe.php")), QString());
+        EXPECT_EQ(lint(QStringLiteral("pages/SentMe.php")), QString());
+    }
+    // no setting text opens PHP code in the pages
+    const QString form = read(QStringLiteral("pages/EmailMe.php"));
+    EXPECT_FALSE(form.contains(QStringLiteral("<?= phpinfo")));
+    EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral("{$y} &lt;?php echo 1; ?><BR>")));
+    EXPECT_TRUE(form.contains(QStringLiteral("value=\"Email &quot;a&quot; Friend\"")));
+    EXPECT_TRUE(form.contains(QStringLiteral("am = \"No \\\"copying\\\" \\x3C/script\\x3E please\";")));
+    EXPECT_TRUE(form.contains(QStringLiteral("wrap=\"virtual\">Add a message:&lt;/textarea&gt;&lt;script&gt;")));
+}
+
+TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    shoppingcart.EAF = true;
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    ASSERT_TRUE(startServer());
+
+    const QString page = request(QStringLiteral("/pages/EmailMe.php?img=a%22b.jpg&desc=%3Cb%3EBold%3C/b%3E%20%26%20co"),
+                                 {}, false, "http://x/pages/p001.html?\"><script>");
+    EXPECT_TRUE(page.contains(QStringLiteral("<td align=\"center\">&lt;b&gt;Bold&lt;/b&gt; &amp; co</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("src=\"../images/a&quot;b.jpg\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "<input type=\"hidden\" name=\"itemName\" value=\"http://x/pages/p001.html?&quot;&gt;&lt;script&gt;\">")));
+    EXPECT_FALSE(page.contains(QStringLiteral("document.referrer")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Warning")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Deprecated")));
+
+    // no referrer, no query, an array where a text belongs
+    const QString bare = request(QStringLiteral("/pages/EmailMe.php?desc[]=x"), {}, false);
+    EXPECT_TRUE(bare.contains(QStringLiteral("<input type=\"hidden\" name=\"itemName\" value=\"\">")));
+    EXPECT_TRUE(bare.contains(QStringLiteral("document.referrer")));
+    EXPECT_TRUE(bare.contains(QStringLiteral("src=\"../images/\"")));
+    EXPECT_FALSE(bare.contains(QStringLiteral("Fatal")));
+    EXPECT_FALSE(bare.contains(QStringLiteral("Warning")));
+}
+
+TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    shoppingcart.EAF = true;
+    shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
+    shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
+    shoppingcart.EAFmsgB = QStringLiteral(" is sending you this email to recommend the below product.");
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    ASSERT_TRUE(startServer());
+
+    const QString productPage = base() + QStringLiteral("/pages/p001.html");
+    using Fields = QList<std::pair<QString, QString>>;
+    const auto fields = [&](const QString& remail, const QString& sname, const QString& msg, const QString& item) {
+        return Fields{{QStringLiteral("rname"), QStringLiteral("Ann")}, {QStringLiteral("remail"), remail},
+                      {QStringLiteral("sname"), sname},                 {QStringLiteral("semail"), QStringLiteral("t@x.org")},
+                      {QStringLiteral("optmsg"), msg},                  {QStringLiteral("itemName"), item}};
+    };
+
+    struct Case
+    {
+        const char* name;
+        Fields post;
+        bool usePost;
+        int mails;
+    };
+    const Case cases[] = {
+        {"valid", fields("friend@example.com", "<b>Tom</b>", "Look at this", productPage), true, 1},
+        {"line break and a second header in the address",
+         fields("friend@example.com\r\nBcc: victim@example.com", "Tom", "hi", productPage), true, 0},
+        {"line feed in the address", fields("friend@example.com\nvictim@example.com", "Tom", "hi", productPage), true, 0},
+        {"two addresses", fields("a@example.com, b@example.com", "Tom", "hi", productPage), true, 0},
+        {"empty address", fields("", "Tom", "hi", productPage), true, 0},
+        {"not an address", fields("friend", "Tom", "hi", productPage), true, 0},
+        {"a web address in the message", fields("friend@example.com", "Tom", "see https://spam.example", productPage),
+         true, 0},
+        {"a web address as the name", fields("friend@example.com", "www.spam.example", "hi", productPage), true, 0},
+        {"an overlong message", fields("friend@example.com", "Tom", QString(1001, QLatin1Char('x')), productPage),
+         true, 0},
+        {"a GET request", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMails();
+        const QString page = request(QStringLiteral("/pages/SentMe.php"), c.post, c.usePost);
+        EXPECT_EQ(mails().size(), c.mails);
+        EXPECT_TRUE(page.contains(QStringLiteral("<p align=\"center\"><br><br>")));  // the confirmation, always
+        EXPECT_FALSE(page.contains(QStringLiteral("Warning")));
+        EXPECT_FALSE(page.contains(QStringLiteral("Deprecated")));
+        EXPECT_FALSE(page.contains(QStringLiteral("Notice")));
+    }
+
+    // The valid mail: one recipient, clean headers, escaped texts, the product link.
+    clearMails();
+    const QString page =
+        request(QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "<b>Tom</b>", "Look & see", productPage));
+    ASSERT_EQ(mails().size(), 1);
+    const QString mail = mails().first();
+    const qsizetype split = mail.indexOf(QStringLiteral("\n\n"));
+    ASSERT_GT(split, 0);
+    const QStringList headers = mail.left(split).split(QLatin1Char('\n'));
+    EXPECT_TRUE(headers.contains(QStringLiteral("To: friend@example.com")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("Subject: Product recommendation")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("From:shop@example.com")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("Reply-to: shop@example.com")));
+    for (const QString& h : headers)
+        EXPECT_TRUE(h.contains(QLatin1Char(':'))) << h.toStdString();
+    static const QRegularExpression boundary(QStringLiteral("boundary=\"(==[0-9a-f]{32}==)\""));
+    const QRegularExpressionMatch b = boundary.match(mail);
+    ASSERT_TRUE(b.hasMatch());
+    const QString body = mail.mid(split + 2);
+    EXPECT_TRUE(body.startsWith(QStringLiteral("This is a multi-part message in MIME format.\n--") + b.captured(1)));
+    EXPECT_TRUE(body.contains(QStringLiteral("&lt;b&gt;Tom&lt;/b&gt; is sending you this email to recommend the below "
+                                             "product.<BR>\nLook &amp; see<BR>\n")));
+    EXPECT_TRUE(body.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
+    EXPECT_TRUE(body.trimmed().endsWith(QStringLiteral("--") + b.captured(1) + QStringLiteral("--")));
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;Tom&lt;/b&gt;  is sending you")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
+
+    // A link to another site, or to no web page, is not carried.
+    for (const QString& item : {QStringLiteral("http://evil.example/pages/p001.html"),
+                                QStringLiteral("javascript:alert(1)"), QStringLiteral("http://127.0.0.1@evil.example/"),
+                                base() + QStringLiteral("/elsewhere/p.html")}) {
+        SCOPED_TRACE(item.toStdString());
+        clearMails();
+        const QString reply = request(QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "Tom", "hi", item));
+        ASSERT_EQ(mails().size(), 1);
+        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"\"></a>")));
+        EXPECT_TRUE(reply.contains(QStringLiteral("<a href=\"\"></a>")));
+    }
+}
+
+TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    hostileSettings();
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    ASSERT_TRUE(startServer());
+    const QString page = request(QStringLiteral("/pages/SentMe.php"),
+                                 {{QStringLiteral("remail"), QStringLiteral("friend@example.com")},
+                                  {QStringLiteral("sname"), QStringLiteral("Tom")},
+                                  {QStringLiteral("optmsg"), QStringLiteral("hi")},
+                                  {QStringLiteral("itemName"), QString()}});
+    EXPECT_FALSE(page.contains(QStringLiteral("Warning")));
+    ASSERT_EQ(mails().size(), 1);
+    const QString mail = mails().first();
+    const QStringList headers = mail.left(mail.indexOf(QStringLiteral("\n\n"))).split(QLatin1Char('\n'));
+    for (const QString& h : headers) {
+        EXPECT_FALSE(h.startsWith(QStringLiteral("Bcc: victim"), Qt::CaseInsensitive)) << h.toStdString();
+    }
+    EXPECT_TRUE(headers.contains(QStringLiteral("From:shop@example.com Bcc: victim@example.com")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("bcc:'; system('id'); $x = '\\")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("Subject: Look {$_SERVER} ${x} Bcc: victim@example.com")));
+    // the settings reach the mail as written, nothing of them ran as PHP
+    EXPECT_TRUE(mail.contains(QStringLiteral("Tom is sending you this \"email\" ' \\ $x {$y} <?php echo 1; ?><BR>")));
+}

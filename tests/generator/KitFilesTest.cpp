@@ -1,0 +1,143 @@
+#include "KitFixture.h"
+
+class KitFilesTest : public KitTest
+{
+protected:
+    // What the statement of an include script writes into a page, as node runs it; empty when node is missing.
+    QString writtenByScript(const QString& file)
+    {
+        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty())
+            return QString();
+        const QByteArray script = "let out = ''; const document = { write: (s) => { out += s; } };\n"
+            + readBytes(file) + "\nprocess.stdout.write(JSON.stringify(out));\n";
+        int code = -1;
+        QByteArray errors;
+        const QByteArray json = run(node, {QStringLiteral("-")}, script, &code, &errors);
+        EXPECT_EQ(code, 0) << errors.toStdString();
+        return QString::fromUtf8(json);
+    }
+};
+
+TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("includes")));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("includes/above.js")), "old text that is longer than the new one"));
+    prefs.HeaderField = QString::fromUtf8("Welcome to <a href=\"shop.html\">Tom's shop</a>\nline 2\\n\r\nCafé €");
+    prefs.FooterField.clear();
+    ShoppingcartFrontEnd.CreateAboveFile();
+    ShoppingcartFrontEnd.CreateBelowFile();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    const QString above = read(QStringLiteral("includes/above.js"));
+    EXPECT_TRUE(above.startsWith(QStringLiteral("document.write(\"")));
+    EXPECT_TRUE(above.endsWith(QStringLiteral("\")\r\r")));
+    EXPECT_EQ(above.count(QLatin1Char('\r')), 2);
+    EXPECT_FALSE(above.contains(QLatin1Char('\n')));
+    EXPECT_EQ(read(QStringLiteral("includes/below.js")), QStringLiteral("document.write(\"\")\r\r"));
+
+    const QString written = writtenByScript(QStringLiteral("includes/above.js"));
+    if (written.isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    // markup stays markup, the apostrophe shows as one, every line end is a <BR>
+    EXPECT_EQ(written, QStringLiteral("\"Welcome to <a href=\\\"shop.html\\\">Tom&#39;s shop</a><BR>line 2\\\\n<BR>"
+                                      "Caf&#233; &#8364;\""));
+}
+
+TEST_F(KitFilesTest, IncludeScriptWithoutIncludesFolderIsReported)
+{
+    ShoppingcartFrontEnd.CreateAboveFile();
+    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in Create Above Text File")});
+}
+
+TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
+{
+    QString expected = QStringLiteral(
+        ".SubMenuText {\n FONT: bolder normal 12px Verdana, Arial, Helvetica, sans-serif;\n white-space: nowrap;\n"
+        " text-decoration: none;\n}\n"
+        ".tables {\n background: #CCCCCC;\n margin: 4px;\n padding: 3px;\n border: medium ridge #666666;\n"
+        " font-family: Arial, Helvetica, sans-serif;\n word-spacing: normal;\n letter-spacing: normal;\n"
+        " text-align: center;\n font-size: smaller;\n font-style: normal;\n}\n"
+        ".tablesLeft {\n background: #CCCCCC;\n margin: 2px;\n padding: 3px;\n border: medium ridge #666666;\n"
+        " font-family: Arial, Helvetica, sans-serif;\n word-spacing: normal;\n letter-spacing: normal;\n"
+        " text-align: left;\n font-size: smaller;\n font-style: normal;\n}\n\n");
+    for (const char* selector :
+         {"tr.TopicLine", "tr.COproductLine", "td.COproductName", "tr.COSalesLine", "tr.COProcessfeeLine",
+          "tr.COShippingLine", "tr.COTotalLine", "table.COMainTable", "tr.COTableBottomRow", "tr.COTableBottomEmptyRow",
+          "table.COshipTable", "tr.COEmptyCartLine", "table.LogoTable", "body.htmlbody", "body.Bodyindividual",
+          "body.BodyNoJS"})
+        expected += QLatin1String(selector) + QStringLiteral(" {\n\n}\n");
+
+    ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "edited by hand"));
+    ShoppingcartFrontEnd.CreateCSSsheet1();
+    EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
+    ShoppingcartFrontEnd.CreateCSSsheet1();
+    EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
+    EXPECT_EQ(CSSfunctions.CSSitemList.size(), 16);
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    prefs.outfield = out(QStringLiteral("missing/folder"));
+    ShoppingcartFrontEnd.CreateCSSsheet1();
+    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in createCSSSheet in main1")});
+}
+
+TEST_F(KitFilesTest, StyleItems)
+{
+    CSSfunctions.CSSaddatStartup(QStringLiteral("   "), QStringLiteral("color: red;"));
+    CSSfunctions.CSSaddatStartup(QString(), QString());
+    EXPECT_TRUE(CSSfunctions.CSSitemList.isEmpty());
+    EXPECT_TRUE(CSSfunctions.CSSitemProperties.isEmpty());
+    CSSfunctions.CSSaddatStartup(QStringLiteral(" p.x"), QStringLiteral("color: red\nmargin: 0"));
+    EXPECT_EQ(CSSfunctions.AddCssItem(0), QStringLiteral(" p.x {\ncolor: red\nmargin: 0\n}\n"));
+    EXPECT_EQ(CSSfunctions.AddCssItem(1), QString());
+}
+
+TEST(OutputNames, ImageNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"photo.tif", "photo.jpg"}, {"my.photo.png", "my.photo.jpg"}, {"scan.PNG", "scan.jpg"},
+        {"a.JPG", "a.JPG"},         {"b.jpeg", "b.jpeg"},             {"c.JpE", "c.JpE"},
+        {"photo", "photo.jpg"},     {"a.", "a.jpg"},                  {"", ".jpg"},
+        {"a/b.png", "a_b.jpg"},     {"../x", "..jpg"},
+    };
+    for (const auto& [name, result] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffix(QString::fromUtf8(name)), QString::fromUtf8(result));
+    }
+    const std::pair<const char*, const char*> plain[] = {
+        {"photo.jpg", "photo"}, {"a.b.c", "a.b"}, {"photo", "photo"}, {"end.", "end"}, {".hidden", ""},
+    };
+    for (const auto& [name, result] : plain) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)),
+                  QString::fromUtf8(result));
+    }
+}
+
+TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"\xE2\x82\xAC", ""}, {"EUR \xE2\x82\xAC", "EUR "}, {"$", "$"}, {"\xE2\x82\xAC\xE2\x82\xAC", ""}, {"", ""},
+    };
+    for (const auto& [sign, result] : cases) {
+        SCOPED_TRACE(sign);
+        prefs.dollars = QString::fromUtf8(sign);
+        ShoppingcartFrontEnd.CheckDollar();
+        EXPECT_EQ(prefs.dollars, QString::fromUtf8(result));
+    }
+}
+
+TEST_F(KitFilesTest, EmailAFriendLink)
+{
+    shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
+    prefs.contents = {QStringLiteral("Red shirt.png"), QStringLiteral("x")};
+    prefs.sdesc = {QStringLiteral("Size M & L, \"cotton\" #1"), QString()};
+    EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(0),
+              QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
+                             "%20%231\">Email a Friend</a>\n"));
+    EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(1),
+              QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2), QString());
+    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in EmailAFriendHTML")});
+}
