@@ -193,8 +193,10 @@ TEST(WatermarkRender, ImageMarkInTransparencyModeLeavesItsWhiteOut)
     const QImage out = render(filled(50, 40, QColor(0, 0, 200)), s);
     EXPECT_NEAR(qRed(opaque(out, 15, 15)), 128, 2);    // grey part: half see-through
     EXPECT_EQ(opaque(out, 25, 15), qRgb(0, 0, 200));   // white part: not drawn
-    // The settings' own mark is untouched.
+    // The settings' own mark is untouched: a later render in brightness mode draws its white again.
     EXPECT_EQ(s.WIpicture, mark);
+    s.W1Type = false;
+    EXPECT_EQ(opaque(render(filled(50, 40, QColor(0, 0, 200)), s), 25, 15), qRgb(255, 255, 255));
 }
 
 TEST(WatermarkRender, ImageMarkIsScaledFromTheOriginalForEveryPicture)
