@@ -1,6 +1,7 @@
 #include "project/ShopletFile.h"
 
 #include "app/AppModule.h"
+#include "cartsettings/CartSettingsTable.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -360,6 +362,8 @@ void clearRollArrays(Roll& roll)
 // where the settings pass starts. Throws LoadAborted when the user cancels an image search.
 qsizetype readProductSection(const QString& text)
 {
+    // A roll has a settings section after it when the file's last "<outfield>" stands after the roll's start.
+    const qsizetype lastOutfield = text.lastIndexOf(QStringLiteral("<outfield>"), -1, Qt::CaseInsensitive);
     Scanner sc(text);
     qsizetype rollStart = 0;
     bool blankName = false;
@@ -407,7 +411,7 @@ qsizetype readProductSection(const QString& text)
         sc.skipBlanks();
 
         // Without a settings section after it, a roll gives only its first product.
-        const bool settingsFollow = text.indexOf(QStringLiteral("<outfield>"), rollStart, Qt::CaseInsensitive) >= 0;
+        const bool settingsFollow = lastOutfield >= rollStart;
         for (int i = 0; sc.nextIs(QStringLiteral("<Img") + QString::number(i) + QStringLiteral("_Name>")); ++i) {
             const QString img = QStringLiteral("Img") + QString::number(i);
             auto optional = [&](const char* suffix) {
@@ -442,9 +446,35 @@ qsizetype readProductSection(const QString& text)
     }
 }
 
-// The settings pass: every element from `from` to the end, in file order, through the dispatcher.
-void readSettingsSection(const QString& text, qsizetype from)
+const QHash<QString, const SettingRow<Prefs>*>& prefsRowIndex()
 {
+    static const QHash<QString, const SettingRow<Prefs>*> index = [] {
+        QHash<QString, const SettingRow<Prefs>*> h;
+        for (const auto& row : prefsSettingRows()) {
+            const QString key = fw::key(QString::fromUtf8(row.tag));
+            if ((row.direction & SettingRow<Prefs>::Read) && !h.contains(key))
+                h.insert(key, &row);
+        }
+        return h;
+    }();
+    return index;
+}
+
+// True for a tag that some part of a project file knows: an application, cart or watermark setting, a roll or a
+// product element.
+bool isProjectTag(const QString& tag)
+{
+    static const QRegularExpression rollOrProduct(QStringLiteral("^(Roll\\d+(_[a-z]+)?|Img\\d+_[a-z]+)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    return prefsRowIndex().contains(fw::key(tag)) || findSettingRow(cartSettingsTable(), tag)
+        || fw::startsWith(tag, QStringLiteral("ZNT.")) || rollOrProduct.match(tag).hasMatch();
+}
+
+// The settings pass: every element from `from` to the end, in file order, through the dispatcher. Returns how many
+// of the elements belong in a project file.
+int readSettingsSection(const QString& text, qsizetype from)
+{
+    int projectElements = 0;
     // A closing tag that is not found from one position on is not found from any later one either: remembering
     // that keeps a damaged file with many unclosed elements from being searched over and over.
     QHash<QString, qsizetype> missingFrom;
@@ -477,12 +507,15 @@ void readSettingsSection(const QString& text, qsizetype from)
         }
         const QString value = text.mid(pos, c - pos);
         pos = c + closing.size();
+        if (isProjectTag(tag))
+            ++projectElements;
         try {
             CreateLoadSettingXML(tag, unescapeElementValue(tag, value));
         } catch (...) {
             notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
         }
     }
+    return projectElements;
 }
 
 // Roll 0's products into the product arrays, then the main window's list and fields.
@@ -534,20 +567,6 @@ std::optional<QString> readShopletText(const QString& path)
     return QString::fromLatin1(bytes);
 }
 
-const QHash<QString, const SettingRow<Prefs>*>& prefsRowIndex()
-{
-    static const QHash<QString, const SettingRow<Prefs>*> index = [] {
-        QHash<QString, const SettingRow<Prefs>*> h;
-        for (const auto& row : prefsSettingRows()) {
-            const QString key = fw::key(QString::fromUtf8(row.tag));
-            if ((row.direction & SettingRow<Prefs>::Read) && !h.contains(key))
-                h.insert(key, &row);
-        }
-        return h;
-    }();
-    return index;
-}
-
 } // namespace
 
 void CreateLoadSettingXML(const QString& tag, const QString& value)
@@ -577,14 +596,16 @@ bool PrefsLoadAllXML1(const QString& file)
     prefsLoadEffects() = PrefsLoadEffects();
     try {
         const auto text = readShopletText(file);
-        // A file with no element at all (empty, or not a project) is not loaded over the open project.
-        if (!text || !text->contains(QLatin1Char('<')) || !text->contains(QLatin1Char('>')))
-            throw std::runtime_error("no Shoplet file");
+        if (!text)
+            throw std::runtime_error("no text file");
         prefs.albumFilePath = Prefs::GetFullPath(file);
         prefs.albumname = QFileInfo(file).fileName();
         prefs.AlbumFile = Prefs::GetFullPath(file);
         const qsizetype settingsFrom = readProductSection(*text);
-        readSettingsSection(*text, settingsFrom);
+        // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
+        // not loaded over the open project, which a later Save would then write over that file.
+        if (readSettingsSection(*text, settingsFrom) == 0)
+            throw std::runtime_error("no Shoplet file");
         refreshProducts();
     } catch (const LoadAborted&) {
         before.restore();

@@ -234,6 +234,36 @@ void changeEveryApplicationSetting()
     shoppingcart.EchOpin = "4711-secret";
 }
 
+// The same for every written cart setting.
+void changeEveryCartSetting()
+{
+    int n = 0;
+    for (const auto& row : cartSettingsTable()) {
+        if (!(row.direction & SettingRow<ShoppingCart>::Read) || !(row.direction & SettingRow<ShoppingCart>::Written))
+            continue;
+        ++n;
+        row.load(shoppingcart, "17x");
+        const QString probe = row.save(shoppingcart);
+        if (probe == "17")
+            row.load(shoppingcart, QString::number(n * 7 - 50));
+        else if (probe == "false")
+            row.load(shoppingcart, "true");
+        else if (probe == "17x")
+            row.load(shoppingcart, QStringLiteral("cart %1 <i>&</i> </%1> \r\n€").arg(QLatin1String(row.tag)));
+    }
+}
+
+QStringList cartValues()
+{
+    QStringList out;
+    for (const auto& row : cartSettingsTable()) {
+        const QString v = row.save(shoppingcart);
+        if ((row.direction & SettingRow<ShoppingCart>::Written) && !v.startsWith("enc1:"))
+            out << QString::fromUtf8(row.tag) + "=" + v;
+    }
+    return out;
+}
+
 QStringList applicationValues()
 {
     QStringList out;
@@ -256,6 +286,7 @@ QByteArray withoutNonces(QByteArray bytes)
 TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
 {
     QImage(4, 3, QImage::Format_RGB32).save(path("pic one.png"));
+    changeEveryCartSetting();
     changeEveryApplicationSetting();
     App.ZQVersion = "v</Prefernces_Version>7";
     shoppingcart.authPassword = "auth-secret";
@@ -271,7 +302,14 @@ TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
     ui.saveFiles.enqueue(first);
     ASSERT_TRUE(PrefsSaveAllXML());
     const QByteArray written = readBytes(first);
+    // Every kind of row was changed, hostile values included.
+    for (const char* part : {"<Window_Title>Window_Title \"q\"", "<CostField29>CostField29 ", "<StartNumber>",
+                             "<Regular_Bold>true</Regular_Bold>", "<VeriAddress>cart VeriAddress <i>",
+                             "<Header_Text>Header_Text \"q\" 'a' <b>&amp;</b> & << &lt;/Header_Text>"}) {
+        EXPECT_TRUE(written.contains(part)) << part;
+    }
     const QStringList settingsBefore = applicationValues();
+    const QStringList cartBefore = cartValues();
     const auto productsBefore = products();
     const QString waterBefore = WaterVars.W1Text;
 
@@ -281,6 +319,7 @@ TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
     EXPECT_EQ(testNotifier().messages, QStringList());
     EXPECT_EQ(products(), productsBefore);
     EXPECT_EQ(applicationValues(), settingsBefore);
+    EXPECT_EQ(cartValues(), cartBefore);
     EXPECT_EQ(App.ZQVersion, "v</Prefernces_Version>7");
     EXPECT_EQ(shoppingcart.authPassword, "auth-secret");
     EXPECT_EQ(WaterVars.W1Text, waterBefore);
@@ -459,9 +498,10 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         {"binary", binary, false, "Error in Load Prefs XML"},
         {"no element", "just some words", false, "Error in Load Prefs XML"},
         {"unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr},
-        {"missing closing tag", "<Footer_Text>cut\r<Window_Title>New</Window_Title>\r", true, nullptr},
+        {"missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true, nullptr},
         {"truncated", good.left(footerAt + 20), true, nullptr},
-        {"junk in front", "xx<Window_Title>New</Window_Title>", true, nullptr},
+        {"junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML"},
+        {"a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML"},
         {"latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr},
         {"half a character at the end", "<Window_Title>New</Window_Title>\r\xE2\x82", true, nullptr},
     };
@@ -516,8 +556,9 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
         text += "<Header_Text>open ";
     const QString file = path("unclosed.txt");
     writeBytes(file, text);
-    ASSERT_TRUE(PrefsLoadAllXML1(file));
-    EXPECT_TRUE(prefs.HeaderField.isEmpty());
+    prefs.HeaderField = "kept";
+    EXPECT_FALSE(PrefsLoadAllXML1(file));  // nothing in it carries a value
+    EXPECT_EQ(prefs.HeaderField, "kept");
 }
 
 // ---- Credentials ------------------------------------------------------------------------------------------------
