@@ -31,10 +31,10 @@ QString WaterVarsModule::wtrColorToString(const QColor& c)
 
 QColor WaterVarsModule::wtrStringToColor(const QString& s)
 {
-    // The hexadecimal number at the start of a piece; 0 when it begins with none.
-    auto leadingHex = [](const QString& piece) {
+    // The hexadecimal number at the start of a slice; 0 when it begins with none.
+    auto leadingHex = [](const QString& slice) {
         int n = 0;
-        for (QChar ch : piece) {
+        for (QChar ch : slice) {
             const char16_t c = ch.unicode();
             int d = -1;
             if (c >= u'0' && c <= u'9')

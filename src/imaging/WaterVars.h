@@ -127,7 +127,7 @@ struct WaterVarsModule
     /// Six upper-case hexadecimal digits RRGGBB.
     static QString wtrColorToString(const QColor& c);
     /// Red from the first two characters, green from the third and fourth, blue from the last two; each the
-    /// hexadecimal number at the start of its piece, 0 when there is none. The length is not checked.
+    /// hexadecimal number at the start of its slice, 0 when there is none. The length is not checked.
     static QColor wtrStringToColor(const QString& s);
 
     bool operator==(const WaterVarsModule&) const = default;
