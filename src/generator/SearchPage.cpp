@@ -60,6 +60,10 @@ QString searchScript()
         QStringLiteral("var j = 0;"),
         QStringLiteral("var itemp = 0;"),
         QStringLiteral("var config = '';"),
+        // without the site owner's "list.js" there is nothing to search
+        QStringLiteral("if (typeof title == 'undefined') {"),
+        QStringLiteral("return;"),
+        QStringLiteral("}"),
         QStringLiteral("NewWord = NewWord.toLowerCase();"),
         // the keywords are the texts between "+" signs; a "+" at the end adds none
         QStringLiteral("while (true) {"),

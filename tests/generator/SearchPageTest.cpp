@@ -152,6 +152,9 @@ TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
     EXPECT_TRUE(hostile.contains(QStringLiteral("<b>&lt;img src=x&gt;&quot;&#39;</b>   ")));
     EXPECT_FALSE(hostile.contains(QStringLiteral("<img")));
 
+    // without "list.js" a search writes nothing and raises no error
+    EXPECT_EQ(runSearch(QStringLiteral("http://s/search.html?keywords=red"), QByteArray()), QString());
+
     prefs.TypePop = 2;
     CreateSearchPage();
     EXPECT_FALSE(runSearch(QStringLiteral("http://s/search.html?keywords=red")).contains(QStringLiteral("index.html")));
