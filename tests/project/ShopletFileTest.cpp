@@ -635,3 +635,39 @@ TEST_F(ProjectFileTest, ProtectedValuesWithoutTheirKeyAreKeptThroughAResave)
     EXPECT_EQ(shoppingcart.EchOpin, "PIN-1");
     EXPECT_EQ(shoppingcart.authPassword, "AUTH-2");
 }
+
+TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
+{
+    addProduct(plainProduct(0));
+    addProduct({"x </Img1_Name>", "s", "d", "1", "", "0", "a``b", "1``2", "3``4"});
+    prefs.JSVerify = "a\rb";
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray base = readBytes(path("base.txt"));
+    const QByteArray pieces[] = {"<", ">", "</", "</Img0_Name>", "<Img1_Name>", "<Roll1>", "\r", "&lt;", "``",
+                                 "<outfield>", "\xE2\x82", " "};
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = base;
+        for (int edits = 1 + int(next(4)); edits > 0; --edits) {
+            const qsizetype at = next(quint32(bytes.size()));
+            switch (next(3)) {
+            case 0: bytes.remove(at, 1 + next(200)); break;
+            case 1: bytes.insert(at, pieces[next(std::size(pieces))]); break;
+            default: bytes.truncate(at); break;
+            }
+        }
+        resetModules();
+        writeBytes(path("random.txt"), bytes);
+        PrefsLoadAllXML1(path("random.txt"));
+        const auto n = prefs.contents.size();
+        ASSERT_TRUE(prefs.sdesc.size() == n && prefs.desc.size() == n && prefs.options.size() == n
+                    && prefs.paths.size() == n && prefs.rotation.size() == n && prefs.individualText.size() == n
+                    && prefs.individualCostText.size() == n && prefs.individualShipText.size() == n)
+            << "round " << round;
+    }
+}
