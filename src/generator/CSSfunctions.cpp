@@ -46,13 +46,25 @@ const char* const kFixedRules[] = {
 };
 
 const char* const kBuiltInItems[] = {
-    "tr.TopicLine",        "tr.COproductLine",       "td.COproductName",  "tr.COSalesLine",
-    "tr.COProcessfeeLine", "tr.COShippingLine",      "tr.COTotalLine",    "table.COMainTable",
-    "tr.COTableBottomRow", "tr.COTableBottomEmptyRow", "table.COshipTable", "tr.COEmptyCartLine",
-    "table.LogoTable",     "body.htmlbody",          "body.Bodyindividual", "body.BodyNoJS",
+    "tr.TopicLine",
+    "tr.COproductLine",
+    "td.COproductName",
+    "tr.COSalesLine",
+    "tr.COProcessfeeLine",
+    "tr.COShippingLine",
+    "tr.COTotalLine",
+    "table.COMainTable",
+    "tr.COTableBottomRow",
+    "tr.COTableBottomEmptyRow",
+    "table.COshipTable",
+    "tr.COEmptyCartLine",
+    "table.LogoTable",
+    "body.htmlbody",
+    "body.Bodyindividual",
+    "body.BodyNoJS",
 };
 
-}  // namespace
+} // namespace
 
 void CSSfunctionsModule::reset()
 {
@@ -78,8 +90,8 @@ QString CSSfunctionsModule::AddCssItem(int index) const
 {
     if (index < 0 || index >= CSSitemList.size() || index >= CSSitemProperties.size())
         return QString();
-    return CSSitemList.at(index) + QStringLiteral(" {") + kLf + CSSitemProperties.at(index) + kLf
-        + QLatin1Char('}') + kLf;
+    return CSSitemList.at(index) + QStringLiteral(" {") + kLf + CSSitemProperties.at(index) + kLf + QLatin1Char('}')
+        + kLf;
 }
 
 QString CSSfunctionsModule::sheetText()

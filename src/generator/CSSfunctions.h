@@ -8,10 +8,9 @@
  * classes the generated pages carry). The list is filled afresh for every sheet, so every build writes the same
  * sheet.
  */
-struct CSSfunctionsModule
-{
-    QStringList CSSitemList;        // selector of each item, as passed in
-    QStringList CSSitemProperties;  // declarations of the item with the same index; may be empty
+struct CSSfunctionsModule {
+    QStringList CSSitemList; // selector of each item, as passed in
+    QStringList CSSitemProperties; // declarations of the item with the same index; may be empty
 
     // Fills the item list, builds the sheet and writes it into the output folder.
     void CreateCSSsheet();

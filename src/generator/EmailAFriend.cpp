@@ -36,25 +36,19 @@ QString rightClickGuard()
 {
     const QString& cr = App.KCr;
     return QStringLiteral("<script language=\"Javascript1.2\">") + cr
-        + QStringLiteral("// Set the message for the alert box") + cr
-        + QStringLiteral("am = \"") + Escape::jsString(prefs.JSRightClickMsg) + QStringLiteral("\";") + cr
+        + QStringLiteral("// Set the message for the alert box") + cr + QStringLiteral("am = \"")
+        + Escape::jsString(prefs.JSRightClickMsg) + QStringLiteral("\";") + cr
         + QStringLiteral("// do not edit below this line") + cr
         + QStringLiteral("bV  = parseInt(navigator.appVersion);") + cr
         + QStringLiteral("bNS = navigator.appName==\"Netscape\";") + cr
         + QStringLiteral("bIE = navigator.appName==\"Microsoft Internet Explorer\";") + cr
-        + QStringLiteral("function nrc(e) {") + cr
-        + QStringLiteral("   if (bNS && e.which > 1){") + cr
-        + QStringLiteral("      alert(am)") + cr
-        + QStringLiteral("      return false") + cr
-        + QStringLiteral("   } else if (bIE && (event.button >1)) {") + cr
-        + QStringLiteral("     alert(am)") + cr
-        + QStringLiteral("     return false;") + cr
-        + QStringLiteral("   }") + cr
-        + QStringLiteral("}") + cr
+        + QStringLiteral("function nrc(e) {") + cr + QStringLiteral("   if (bNS && e.which > 1){") + cr
+        + QStringLiteral("      alert(am)") + cr + QStringLiteral("      return false") + cr
+        + QStringLiteral("   } else if (bIE && (event.button >1)) {") + cr + QStringLiteral("     alert(am)") + cr
+        + QStringLiteral("     return false;") + cr + QStringLiteral("   }") + cr + QStringLiteral("}") + cr
         + QStringLiteral("document.onmousedown = nrc;") + cr
         + QStringLiteral("if (document.layers) window.captureEvents(Event.MOUSEDOWN);") + cr
-        + QStringLiteral("if (bNS && bV<5) window.onmousedown = nrc;") + cr
-        + QStringLiteral("</script>");
+        + QStringLiteral("if (bNS && bV<5) window.onmousedown = nrc;") + cr + QStringLiteral("</script>");
 }
 
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
@@ -74,7 +68,8 @@ QString emailMeRequestValues()
     return joinLines({
         QStringLiteral("<?php"),
         QStringLiteral("$kxRequestText = static function ($value): string {"),
-        QStringLiteral("    return is_string($value) ? htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8') : '';"),
+        QStringLiteral(
+            "    return is_string($value) ? htmlspecialchars($value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8') : '';"),
         QStringLiteral("};"),
         QStringLiteral("$kxDesc = $kxRequestText($_GET['desc'] ?? '');"),
         QStringLiteral("$kxImg = $kxRequestText($_GET['img'] ?? '');"),
@@ -86,12 +81,14 @@ QString emailMeRequestValues()
 QString emailMeContent()
 {
     const auto& sc = shoppingcart;
-    const QString textField = QStringLiteral("<input type=\"text\" name=\"%1\" size=\"20\" maxlength=\"40\" value=\"\"><br>");
+    const QString textField
+        = QStringLiteral("<input type=\"text\" name=\"%1\" size=\"20\" maxlength=\"40\" value=\"\"><br>");
     const QString fieldCell = QStringLiteral("<td align=\"left\" width=\"66%\" valign=\"top\">");
     const QString wideLabel = QStringLiteral("<td align=\"right\" width=\"40%\" height=\"30\">");
     return emailMeRequestValues()
         + joinLines({
-            QStringLiteral("<table align=\"center\"><tr align=\"center\"><td align=\"center\"><?php echo $kxDesc; ?></td></tr></table>"),
+            QStringLiteral("<table align=\"center\"><tr align=\"center\"><td align=\"center\"><?php echo $kxDesc; "
+                           "?></td></tr></table>"),
             QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">"),
             inPhpPage(sc.EAFmsgA) + QStringLiteral("<P>"),
             QStringLiteral("<table width=\"100%\" border=\"0\" cellspacing=\"8\" cellpadding=\"0\">"),
@@ -122,7 +119,8 @@ QString emailMeContent()
                 .arg(inPhpPage(Escape::merchantAttribute(sc.EAFsendButton))),
             QStringLiteral("</table>"),
             QStringLiteral("</form>"),
-            QStringLiteral("<table><tr><td align=\"center\"><img src=\"../images/<?php echo $kxImg; ?>\"></td></tr></table>"),
+            QStringLiteral(
+                "<table><tr><td align=\"center\"><img src=\"../images/<?php echo $kxImg; ?>\"></td></tr></table>"),
         });
 }
 
@@ -146,7 +144,8 @@ QString sentMeMailScript()
         QStringLiteral("$kxMessage = $kxPost('optmsg');"),
         QStringLiteral("$kxRecipient = $kxPost('remail');"),
         QStringLiteral("$kxPage = $kxPost('itemName');"),
-        QStringLiteral("$kxFolder = rtrim(str_replace('\\\\', '/', dirname((string) ($_SERVER['SCRIPT_NAME'] ?? '/'))), '/') . '/';"),
+        QStringLiteral("$kxFolder = rtrim(str_replace('\\\\', '/', dirname((string) ($_SERVER['SCRIPT_NAME'] ?? "
+                       "'/'))), '/') . '/';"),
         QStringLiteral("$kxHost = strtolower((string) ($_SERVER['HTTP_HOST'] ?? ''));"),
         QStringLiteral("$kxUrl = filter_var($kxPage, FILTER_VALIDATE_URL) !== false ? parse_url($kxPage) : false;"),
         QStringLiteral("$fullCurrentURL = '';"),
@@ -154,7 +153,8 @@ QString sentMeMailScript()
         QStringLiteral("    && in_array(strtolower($kxUrl['scheme']), ['http', 'https'], true)"),
         QStringLiteral("    && !isset($kxUrl['user']) && !isset($kxUrl['pass'])"),
         QStringLiteral("    && $kxHost !== ''"),
-        QStringLiteral("    && strtolower($kxUrl['host'] . (isset($kxUrl['port']) ? ':' . $kxUrl['port'] : '')) === $kxHost"),
+        QStringLiteral(
+            "    && strtolower($kxUrl['host'] . (isset($kxUrl['port']) ? ':' . $kxUrl['port'] : '')) === $kxHost"),
         QStringLiteral("    && strncmp((string) ($kxUrl['path'] ?? ''), $kxFolder, strlen($kxFolder)) === 0) {"),
         QStringLiteral("    $fullCurrentURL = $kxPage;"),
         QStringLiteral("}"),
@@ -173,19 +173,18 @@ QString sentMeMailScript()
         << QStringLiteral("$bound = '==' . md5(uniqid((string) time(), true)) . '==';")
         << QStringLiteral("$MailFrom .= 'Content-Type: multipart/mixed; boundary=\"' . $bound . \"\\\"\\n\";")
         << QStringLiteral("$MailFrom .= \"Content-Transfer-Encoding: 8bit\\n\";")
-        << QStringLiteral("$MailFrom .= \"X-Sender: <>\\n\";")
-        << QStringLiteral("$MailFrom .= \"X-Mailer: PHP4\\n\";")
+        << QStringLiteral("$MailFrom .= \"X-Sender: <>\\n\";") << QStringLiteral("$MailFrom .= \"X-Mailer: PHP4\\n\";")
         << QStringLiteral("$MailFrom .= \"X-Priority: 3\\n\";")
         << QStringLiteral("$MailFrom .= 'Return-Path: <>';")
         // the preamble opens the body: a line of the header block must be a header
         << QStringLiteral("$kxBody = \"This is a multi-part message in MIME format.\\n\";")
         << QStringLiteral("$kxBody .= '--' . $bound . \"\\n\";")
         << QStringLiteral("$kxBody .= \"Content-Type: text/html; charset=UTF-8\\n\";")
-        << QStringLiteral("$kxBody .= \"Content-Transfer-Encoding: 8bit\\n\";")
-        << QStringLiteral("$kxBody .= \"\\n\";")
+        << QStringLiteral("$kxBody .= \"Content-Transfer-Encoding: 8bit\\n\";") << QStringLiteral("$kxBody .= \"\\n\";")
         << QStringLiteral("$kxBody .= $kxHtml($kxSenderName) . %1 . \"<BR>\\n\";").arg(Escape::phpString(sc.EAFmsgB))
         << QStringLiteral("$kxBody .= $kxHtml($kxMessage) . \"<BR>\\n\";")
-        << QStringLiteral("$kxBody .= '<a href=\"' . $kxHtml($fullCurrentURL) . '\">' . $kxHtml($fullCurrentURL) . \"</a>\\n\";")
+        << QStringLiteral(
+               "$kxBody .= '<a href=\"' . $kxHtml($fullCurrentURL) . '\">' . $kxHtml($fullCurrentURL) . \"</a>\\n\";")
         << QStringLiteral("$kxBody .= '--' . $bound . \"--\\n\";")
         << QStringLiteral("if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST'")
         << QStringLiteral("    && strlen($kxRecipient) <= 254")
@@ -196,8 +195,7 @@ QString sentMeMailScript()
         << QStringLiteral("    && !preg_match('~[a-z][a-z0-9+.-]*://|www\\.~i', $kxSenderName . ' ' . $kxMessage)) {")
         << QStringLiteral("    mail($kxRecipient, %1, $kxBody, $MailFrom);")
                .arg(Escape::phpString(Escape::mailHeaderEncoded(sc.EAFsubjectEmail)))
-        << QStringLiteral("}")
-        << QStringLiteral("?>");
+        << QStringLiteral("}") << QStringLiteral("?>");
     return joinLines(php);
 }
 
@@ -211,7 +209,7 @@ QString sentMeContent()
         + kLf;
 }
 
-}  // namespace
+} // namespace
 
 QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
 {
@@ -219,8 +217,9 @@ QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
         notifier().message(QStringLiteral("error in EmailAFriendHTML"));
         return QString();
     }
-    const QString href = QStringLiteral("EmailMe.php?img=") + Escape::urlComponent(GetFileNameNoSuffix(prefs.contents.at(index)))
-        + QStringLiteral("&desc=") + Escape::urlComponent(prefs.sdesc.at(index));
+    const QString href = QStringLiteral("EmailMe.php?img=")
+        + Escape::urlComponent(GetFileNameNoSuffix(prefs.contents.at(index))) + QStringLiteral("&desc=")
+        + Escape::urlComponent(prefs.sdesc.at(index));
     return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + kLf;
 }

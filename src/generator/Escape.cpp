@@ -10,7 +10,7 @@ QString hex2(uint value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-}  // namespace
+} // namespace
 
 namespace Escape {
 
@@ -20,12 +20,23 @@ QString htmlText(const QString& text)
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -37,10 +48,17 @@ QString htmlAttribute(const QString& text)
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\r': out += QLatin1String("&#13;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        default: out += htmlText(QString(c));
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            out += htmlText(QString(c));
         }
     }
     return out;
@@ -61,16 +79,36 @@ QString jsString(const QString& text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '<': out += QLatin1String("\\x3C"); break;
-        case '>': out += QLatin1String("\\x3E"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '<':
+            out += QLatin1String("\\x3C");
+            break;
+        case '>':
+            out += QLatin1String("\\x3E");
+            break;
+        case 0x2028:
+            out += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            out += QLatin1String("\\u2029");
+            break;
         default:
             if (u < 0x20 || u == 0x7F)
                 out += QLatin1String("\\x") + hex2(u);
@@ -133,7 +171,7 @@ QString shellArgument(const QString& text)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-}  // namespace Escape
+} // namespace Escape
 
 QString EncodingToHTMLpartial(const QString& text)
 {
@@ -160,7 +198,7 @@ QString EncodingToHTMLpartial(const QString& text)
             out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)));
             ++i;
         } else if (c.isSurrogate()) {
-            out += QLatin1String("&#65533;");  // a lone half of a pair is no character
+            out += QLatin1String("&#65533;"); // a lone half of a pair is no character
         } else {
             out += QStringLiteral("&#%1;").arg(uint(u));
         }
@@ -175,11 +213,25 @@ QString URLEncodeKVR(const QString& text)
     out.reserve(trimmed.size() + trimmed.size() / 4);
     for (const QChar c : trimmed) {
         switch (c.unicode()) {
-        case '#': case '?': case '=': case '&': case '\t': case ' ': case '"': case '<': case '>':
-        case '^': case '{': case '}': case '[': case ']': case '|':
+        case '#':
+        case '?':
+        case '=':
+        case '&':
+        case '\t':
+        case ' ':
+        case '"':
+        case '<':
+        case '>':
+        case '^':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case '|':
             out += QLatin1Char('%') + hex2(c.unicode());
             break;
-        default: out += c;
+        default:
+            out += c;
         }
     }
     return out;

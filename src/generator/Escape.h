@@ -41,7 +41,7 @@ QString mailHeaderEncoded(const QString& text);
 // A shell argument in escapeshellarg form: the whole text in apostrophes, each apostrophe as '\''.
 QString shellArgument(const QString& text);
 
-}  // namespace Escape
+} // namespace Escape
 
 // The text encoders of the cart settings module, used by every page and script writer for merchant texts.
 

@@ -15,7 +15,7 @@ QString includeStatement(const QString& text)
         + App.KCr + App.KCr;
 }
 
-}  // namespace
+} // namespace
 
 void ShoppingcartFrontEndModule::CreateAboveFile()
 {

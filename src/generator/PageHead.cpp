@@ -27,23 +27,22 @@ std::optional<QString> buildBodyTag(BodyKind kind)
 {
     QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
                       .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
-                           Escape::htmlAttribute(prefs.BGColor), Escape::htmlAttribute(prefs.TextPrefColor));
+                          Escape::htmlAttribute(prefs.BGColor), Escape::htmlAttribute(prefs.TextPrefColor));
 
     if (!prefs.BGIMagePath.isEmpty()) {
         const std::optional<QString> source = PathCodec::resolveInExistingFolder(prefs.BGIMagePath);
         const QString name = source ? PathCodec::fileName(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
-        SiteWriter(prefs.outfield).copyFile(*source, QString(), name);  // a failed copy still names the file
+        SiteWriter(prefs.outfield).copyFile(*source, QString(), name); // a failed copy still names the file
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }
 
-    const struct
-    {
+    const struct {
         const char* attribute;
         const QString& colour;
-    } links[] = {{"link", prefs.LinkColor}, {"vlink", prefs.VLinkColor}, {"Alink", prefs.ALinkColor}};
+    } links[] = { { "link", prefs.LinkColor }, { "vlink", prefs.VLinkColor }, { "Alink", prefs.ALinkColor } };
     for (const auto& link : links) {
         if (!link.colour.isEmpty() && link.colour != QLatin1String("^!^!"))
             tag += QStringLiteral(" %1=\"#%2\"").arg(QLatin1String(link.attribute), Escape::htmlAttribute(link.colour));
@@ -51,11 +50,15 @@ std::optional<QString> buildBodyTag(BodyKind kind)
 
     bool onload = false;
     switch (kind) {
-    case BodyKind::Index: onload = !prefs.BevelPayPal && !shoppingcart.bevelGoogle; break;
+    case BodyKind::Index:
+        onload = !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+        break;
     case BodyKind::Individual:
         onload = !shoppingcart.bevelGoogle && !(prefs.BevelPayPal && !shoppingcart.PayPalAlt2);
         break;
-    case BodyKind::NoJS: onload = false; break;
+    case BodyKind::NoJS:
+        onload = false;
+        break;
     }
     const QString call = onload ? QStringLiteral("initValues();") : QString();
     if (onload)
@@ -77,14 +80,16 @@ void storeBodyTag(BodyKind kind, QString& property)
     property = *tag;
 }
 
-}  // namespace
+} // namespace
 
 void ShoppingcartFrontEndModule::CreateHead()
 {
     const QString& cr = App.KCr;
     QString head;
     if (!prefs.KeywordsField.isEmpty())
-        head += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(prefs.KeywordsField)) + cr;
+        head
+            += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(prefs.KeywordsField))
+            + cr;
     if (!prefs.DescriptionField.isEmpty()) {
         head += QStringLiteral("<meta name=\"description\" content=\"%1\">")
                     .arg(Escape::htmlAttribute(prefs.DescriptionField))
@@ -125,8 +130,8 @@ QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const 
 
     // The template's own onload value gets the generated call in front of its own code. Besides the plain
     // onload="..." form, blanks around "=" and single quotes are understood.
-    static const QRegularExpression onloadAttr(QStringLiteral("onload\\s*=\\s*([\"'])"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression onloadAttr(
+        QStringLiteral("onload\\s*=\\s*([\"'])"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch a = onloadAttr.match(found);
     if (a.hasMatch()) {
         const QString quote = a.captured(1);

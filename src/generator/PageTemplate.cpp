@@ -15,8 +15,8 @@
 
 namespace {
 
-const char* const kTagWords[6] = {"ZippetTitle", "ZippetHead", "ZippetBody", "ZippetHeader", "ZippetTable",
-                                  "ZippetFooter"};
+const char* const kTagWords[6]
+    = { "ZippetTitle", "ZippetHead", "ZippetBody", "ZippetHeader", "ZippetTable", "ZippetFooter" };
 
 // A template file as text: UTF-8 when it is valid UTF-8, else ISO Latin-1.
 QString decodeTemplate(const QByteArray& bytes)
@@ -30,7 +30,7 @@ QString decodeTemplate(const QByteArray& bytes)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 namespace PageTemplate {
 
@@ -38,33 +38,32 @@ const QRegularExpression& bodyTagPattern()
 {
     // Every line end form ends a line: templates made on the Mac end lines with a lone CR, which "." would
     // otherwise run past.
-    static const QRegularExpression re(QStringLiteral("(*ANYCRLF)<body.*>"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("(*ANYCRLF)<body.*>"), QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
 QString builtIn()
 {
-    static const QString text = QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" \"http://www.w3.org/TR/REC-html40/loose.dtd\">\r"
-        "\r"
-        "<html>\r"
-        "<head>\r"
-        "<title><!--ZippetTitle --></title>\r"
-        "<!--ZippetHead -->\r"
-        "</head>\r"
-        "<!--ZippetBody  -->\r"
-        "<div align=\"center\">\r"
-        "<!--ZippetHeader-->\r"
-        "</div>\r"
-        "<br>\r"
-        "<!--ZippetTable -->\r"
-        "<div align=\"center\"> \r"
-        "  <!--ZippetFooter-->\r"
-        "  <p>&nbsp;</p>\r"
-        "</div>\r"
-        "</body>\r"
-        "</html>\r");
+    static const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
+                                               "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r"
+                                               "\r"
+                                               "<html>\r"
+                                               "<head>\r"
+                                               "<title><!--ZippetTitle --></title>\r"
+                                               "<!--ZippetHead -->\r"
+                                               "</head>\r"
+                                               "<!--ZippetBody  -->\r"
+                                               "<div align=\"center\">\r"
+                                               "<!--ZippetHeader-->\r"
+                                               "</div>\r"
+                                               "<br>\r"
+                                               "<!--ZippetTable -->\r"
+                                               "<div align=\"center\"> \r"
+                                               "  <!--ZippetFooter-->\r"
+                                               "  <p>&nbsp;</p>\r"
+                                               "</div>\r"
+                                               "</body>\r"
+                                               "</html>\r");
     return text;
 }
 
@@ -76,7 +75,7 @@ Segments cut(const QString& text)
         const QString word = QLatin1String(kTagWords[i]);
         const qsizetype at = rest.indexOf(word, 0, Qt::CaseInsensitive);
         if (at < 0)
-            continue;  // an empty segment; the next placeholder is sought in the same text
+            continue; // an empty segment; the next placeholder is sought in the same text
         // The segment ends at the "<!--" that opens this placeholder; blanks between it and the tag word are
         // tolerated, anything else means the comment opener is missing and the segment ends at the tag word.
         qsizetype end = at;
@@ -87,7 +86,7 @@ Segments cut(const QString& text)
         const qsizetype close = rest.indexOf(QLatin1String("-->"), at + word.size());
         rest = close < 0 ? rest.mid(at + word.size()) : rest.mid(close + 3);
     }
-    return Segments{parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], rest};
+    return Segments { parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], rest };
 }
 
 void store(const Segments& s)
@@ -103,7 +102,7 @@ void store(const Segments& s)
 
 QString missingPlaceholdersMessage()
 {
-    QStringList lines{QStringLiteral("Make sure that the following comments are in your custom template")};
+    QStringList lines { QStringLiteral("Make sure that the following comments are in your custom template") };
     for (const char* word : kTagWords)
         lines << QLatin1String(word);
     lines << QStringLiteral("See the Readme for more information.")
@@ -142,7 +141,7 @@ QString assemble(const Frame& frame)
     return page;
 }
 
-}  // namespace PageTemplate
+} // namespace PageTemplate
 
 bool ShoppingcartFrontEndModule::loadCustom()
 {

@@ -18,15 +18,14 @@ const QRegularExpression& bodyTagPattern();
 QString builtIn();
 
 // The seven segments of a cut, by the prefs member each one goes to.
-struct Segments
-{
-    QString body1;  // up to the title placeholder
-    QString body7;  // title to head placeholder
-    QString body2;  // head to body placeholder
-    QString body3;  // body to header placeholder
-    QString body4;  // header to table placeholder
-    QString body5;  // table to footer placeholder
-    QString body6;  // the rest
+struct Segments {
+    QString body1; // up to the title placeholder
+    QString body7; // title to head placeholder
+    QString body2; // head to body placeholder
+    QString body3; // body to header placeholder
+    QString body4; // header to table placeholder
+    QString body5; // table to footer placeholder
+    QString body6; // the rest
 };
 
 // Cuts a template at its six placeholders ("<!--" + tag word + anything + "-->", tag words in the order Title,
@@ -39,17 +38,16 @@ void store(const Segments& segments);
 QString missingPlaceholdersMessage();
 
 // One page's own pieces; the segments, head block, wrappers and logo bar come from the modules.
-struct Frame
-{
-    QString title;            // the title slot
-    QString beforeHead;       // scripts that stand before the head block (the search page)
-    bool cssLink = true;      // link the site style sheet
-    QString scripts;          // the page's script block, after the style-sheet link
-    QString bodyTag;          // the body start tag
-    QString content;          // the table slot
-    int depth = 0;            // folders between the page and the output folder (0 or 1)
-    bool trimPieces = false;  // trim body1, body7, the head block, the scripts, body2 and the body tag
-    QString serverCode;       // server code that must run first, right after the pre-processing text
+struct Frame {
+    QString title; // the title slot
+    QString beforeHead; // scripts that stand before the head block (the search page)
+    bool cssLink = true; // link the site style sheet
+    QString scripts; // the page's script block, after the style-sheet link
+    QString bodyTag; // the body start tag
+    QString content; // the table slot
+    int depth = 0; // folders between the page and the output folder (0 or 1)
+    bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
+    QString serverCode; // server code that must run first, right after the pre-processing text
 };
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
@@ -58,4 +56,4 @@ QString assemble(const Frame& frame);
 // The script element that loads an include script ("above.js" or "below.js") from a page `depth` folders down.
 QString includeScript(const QString& file, int depth);
 
-}  // namespace PageTemplate
+} // namespace PageTemplate

@@ -116,47 +116,36 @@ QString searchScript()
         write(goButton(QStringLiteral("Start Another Search"), searchPage) + QStringLiteral("&nbsp;&nbsp;")),
     };
     if (prefs.TypePop == 0 || prefs.TypePop == 1) {
-        s << write(goButton(prefs.TextViewIndex, prefs.FileIndexName + prefs.filesuffix)
-                   + QStringLiteral("&nbsp;&nbsp;"));
+        s << write(
+            goButton(prefs.TextViewIndex, prefs.FileIndexName + prefs.filesuffix) + QStringLiteral("&nbsp;&nbsp;"));
     }
-    s << write(QStringLiteral("<br>"))
-      << write(QStringLiteral("<big> The Keyword(s) you searched :: </big>"))
+    s << write(QStringLiteral("<br>")) << write(QStringLiteral("<big> The Keyword(s) you searched :: </big>"))
       << QStringLiteral("for (i = 1; i <= keywords[0]; i++) {")
       << QStringLiteral("document.write('<b>' + keywords[i].replace(/&/g, '&amp;').replace(/</g, '&lt;')"
                         ".replace(/>/g, '&gt;').replace(/\"/g, '&quot;').replace(/'/g, '&#39;') + '</b>   ');")
-      << QStringLiteral("}")
-      << write(QStringLiteral("<br>"))
-      << QStringLiteral("if (found[0] == 0) {")
-      << write(QStringLiteral("<hr>"))
-      << write(QStringLiteral("<b>No matches resulted in this search </b>"))
+      << QStringLiteral("}") << write(QStringLiteral("<br>")) << QStringLiteral("if (found[0] == 0) {")
+      << write(QStringLiteral("<hr>")) << write(QStringLiteral("<b>No matches resulted in this search </b>"))
       << write(QStringLiteral("<br>"))
       << write(QStringLiteral("You may close the results and reduce the length/number  of the keywords  "))
-      << write(QStringLiteral("<br>"))
-      << QStringLiteral("} else {")
-      << write(QStringLiteral("<hr>"))
+      << write(QStringLiteral("<br>")) << QStringLiteral("} else {") << write(QStringLiteral("<hr>"))
       << write(QStringLiteral("<b> The Results of the search are  : </b>"))
       << QStringLiteral("document.write(found[0] + '<i>  Entries found  </i>');")
       << write(QStringLiteral("<table border=\"1\" width=\"100%\">"))
-      << QStringLiteral("for (i = 1; i <= found[0]; i++) {")
-      << QStringLiteral("itemp = found[i];")
+      << QStringLiteral("for (i = 1; i <= found[0]; i++) {") << QStringLiteral("itemp = found[i];")
       << QStringLiteral("document.write('<tr><td valign=\"top\" bgcolor=\"#9999ff\"><h3>' + i + '</h3></td>');")
       << QStringLiteral("document.write('<td valign=\"top\"><b>' + title[itemp] + '</b><br>&nbsp;&nbsp;' + "
                         "desc[itemp] + '<br><a href=\"' + links[itemp] + '\">' + links[itemp] + '</a><br>');")
       << QStringLiteral("document.write('<i> Matched  with keywords  :: ' + (matched[itemp] / keywords[0] * 100) "
                         "+ ' %  </i></td></tr>');")
-      << QStringLiteral("matched[itemp] = 0;")
-      << QStringLiteral("}")
-      << QStringLiteral("found[0] = 0;")
-      << write(QStringLiteral("</table>"))
-      << QStringLiteral("}")
-      << write(QStringLiteral("<hr>"))
+      << QStringLiteral("matched[itemp] = 0;") << QStringLiteral("}") << QStringLiteral("found[0] = 0;")
+      << write(QStringLiteral("</table>")) << QStringLiteral("}") << write(QStringLiteral("<hr>"))
       << write(QStringLiteral("<form><center>") + goButton(QStringLiteral("Start Another Search"), searchPage)
-               + QStringLiteral("</center></form>"))
+             + QStringLiteral("</center></form>"))
       << QStringLiteral("}");
     return lines(s);
 }
 
-}  // namespace
+} // namespace
 
 QString searchRequestObjectScript(bool startSearch)
 {
@@ -206,15 +195,17 @@ QString CreateSearch()
         return QString();
     return EncodingToHTMLpartial(shoppingcart.searchtext) + QStringLiteral("&nbsp;")
         + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\">") + App.KCr
-        + QStringLiteral("<input type=\"submit\" value=\"%1\">").arg(Escape::merchantAttribute(shoppingcart.searchbuttontext))
+        + QStringLiteral("<input type=\"submit\" value=\"%1\">")
+              .arg(Escape::merchantAttribute(shoppingcart.searchbuttontext))
         + App.KCr;
 }
 
 void CreateSearchPage()
 {
-    const QString scriptBlock = lines({QStringLiteral("<script src=\"list.js\"></script>"), QStringLiteral("<script>")})
-        + searchRequestObjectScript(true) + lines({QStringLiteral("FORM_DATA = createRequestObject();")})
-        + createFormScript() + searchScript() + lines({QStringLiteral("</script>")});
+    const QString scriptBlock
+        = lines({ QStringLiteral("<script src=\"list.js\"></script>"), QStringLiteral("<script>") })
+        + searchRequestObjectScript(true) + lines({ QStringLiteral("FORM_DATA = createRequestObject();") })
+        + createFormScript() + searchScript() + lines({ QStringLiteral("</script>") });
 
     PageTemplate::Frame frame;
     frame.title = prefs.titlefield;

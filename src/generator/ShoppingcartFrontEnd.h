@@ -8,11 +8,10 @@
  * a build; writers that run outside a build (the coupon window, the ad hoc sample page) read what the last build
  * left. Only the GUI thread touches it.
  */
-struct ShoppingcartFrontEndModule
-{
+struct ShoppingcartFrontEndModule {
     // ---- Build state read by the kit
-    QString JStext;      // the cart script block of the last index page written
-    QString BodyField1;  // the body tag of the individual product pages (CreateBodyIndivid)
+    QString JStext; // the cart script block of the last index page written
+    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
 
     // ---- Page template: cut the chosen template into prefs.body1..body7 and strip a custom template's body tag.
     // loadCustom returns false when the template lacked its placeholders or could not be read.

@@ -43,14 +43,14 @@ bool SiteWriter::makeFolder(const QString& folder) const
     return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
-bool SiteWriter::writeText(const QString& folder, const QString& name, const QString& text, const QString& creator,
-                           const QString& type) const
+bool SiteWriter::writeText(
+    const QString& folder, const QString& name, const QString& text, const QString& creator, const QString& type) const
 {
     return writeBytes(folder, name, text.toUtf8(), creator, type);
 }
 
-bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QByteArray& bytes,
-                            const QString& creator, const QString& type) const
+bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator,
+    const QString& type) const
 {
     const QString path = filePath(folder, name);
     if (path.isEmpty())
@@ -76,7 +76,7 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
         return false;
     const QString source = PathCodec::toNative(sourcePath);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() && QFileInfo::exists(target))
-        return true;  // already in place
+        return true; // already in place
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;

@@ -11,8 +11,7 @@
  * ends. Every file replaces an existing one of that name as a whole (QSaveFile), so a failed write leaves the old
  * file intact. Failures are returned; the caller shows its own message.
  */
-class SiteWriter
-{
+class SiteWriter {
 public:
     // outputFolder is a stored path (absolute POSIX, or a classic path from an older project).
     explicit SiteWriter(const QString& outputFolder);
@@ -31,9 +30,9 @@ public:
     // Writes text as UTF-8, then records the classic creator and type (kept as data). False when refused or when
     // the file could not be written; the folder must exist.
     bool writeText(const QString& folder, const QString& name, const QString& text, const QString& creator = {},
-                   const QString& type = {}) const;
+        const QString& type = {}) const;
     bool writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator = {},
-                    const QString& type = {}) const;
+        const QString& type = {}) const;
     // Copies a file (a stored path) into the output folder under name, replacing one already there.
     bool copyFile(const QString& sourcePath, const QString& folder, const QString& name) const;
 

@@ -7,8 +7,7 @@
 namespace {
 
 // The settings of one text block and the two wrappers they make.
-struct BlockLook
-{
+struct BlockLook {
     const QString& format;
     const QString& align;
     const QString& font;
@@ -45,12 +44,9 @@ QString alignAttribute(const QString& align)
 
 QString faceList(const QString& font)
 {
-    static const char* const faces[] = {"",
-                                        "Arial, Helvetica, sans-serif",
-                                        "Times New Roman, Times, serif",
-                                        "Courier New, Courier, mono",
-                                        "Georgia, Times New Roman, Times, serif",
-                                        "Verdana, Arial, Helvetica, sans-serif"};
+    static const char* const faces[]
+        = { "", "Arial, Helvetica, sans-serif", "Times New Roman, Times, serif", "Courier New, Courier, mono",
+              "Georgia, Times New Roman, Times, serif", "Verdana, Arial, Helvetica, sans-serif" };
     for (int i = 0; i < 6; ++i) {
         if (font == QString::number(i))
             return QLatin1String(faces[i]);
@@ -101,7 +97,7 @@ void buildBlock(const BlockLook& look)
     }
 }
 
-}  // namespace
+} // namespace
 
 void ShoppingcartFrontEndModule::htmlformat()
 {
@@ -111,12 +107,12 @@ void ShoppingcartFrontEndModule::htmlformat()
     prefs.hbodyend.clear();
     prefs.rbody.clear();
     prefs.rbodyend.clear();
-    buildBlock({prefs.FFr, prefs.Fa, prefs.FFt, prefs.Fs, prefs.FB, prefs.FI, prefs.FU, shoppingcart.CssB, prefs.fbody,
-                prefs.fbodyend});
-    buildBlock({prefs.Hfr, prefs.Ha, prefs.Hft, prefs.Hs, prefs.HB, prefs.HI, prefs.HU, shoppingcart.CssA, prefs.hbody,
-                prefs.hbodyend});
-    buildBlock({prefs.Rfr, prefs.Ra, prefs.rft, prefs.Rs, prefs.rb, prefs.RI, prefs.RU, shoppingcart.CssD, prefs.rbody,
-                prefs.rbodyend});
+    buildBlock({ prefs.FFr, prefs.Fa, prefs.FFt, prefs.Fs, prefs.FB, prefs.FI, prefs.FU, shoppingcart.CssB, prefs.fbody,
+        prefs.fbodyend });
+    buildBlock({ prefs.Hfr, prefs.Ha, prefs.Hft, prefs.Hs, prefs.HB, prefs.HI, prefs.HU, shoppingcart.CssA, prefs.hbody,
+        prefs.hbodyend });
+    buildBlock({ prefs.Rfr, prefs.Ra, prefs.rft, prefs.Rs, prefs.rb, prefs.RI, prefs.RU, shoppingcart.CssD, prefs.rbody,
+        prefs.rbodyend });
 }
 
 QString ShoppingcartFrontEndModule::SetFontSize(int size)

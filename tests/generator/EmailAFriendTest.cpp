@@ -33,18 +33,17 @@ void hostileSettings()
     prefs.JSRightClickMsg = QStringLiteral("No \"copying\" </script> please");
 }
 
-}  // namespace
+} // namespace
 
-class EmailAFriendTest : public KitTest
-{
+class EmailAFriendTest : public KitTest {
 protected:
     void SetUp() override
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
         ShoppingcartFrontEnd.loadCustom();
-        for (QString* code : {&prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
-                              &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs})
+        for (QString* code : { &prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
+                 &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs })
             *code = QStringLiteral("0");
         ShoppingcartFrontEnd.htmlformat();
         ShoppingcartFrontEnd.CreateHead();
@@ -69,11 +68,12 @@ protected:
     {
         int code = -1;
         QByteArray errors;
-        const QByteArray said = run(m_php, {QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
-                                            QStringLiteral("-l"), out(relative)},
-                                    {}, &code, &errors);
+        const QByteArray said = run(m_php,
+            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
+            &code, &errors);
         const QString all = QString::fromUtf8(said + errors);
-        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")) || all.count(QLatin1Char('\n')) > 1)
+        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected"))
+            || all.count(QLatin1Char('\n')) > 1)
             return all;
         return QString();
     }
@@ -92,10 +92,11 @@ protected:
         writeFile(capture, QStringLiteral("#!/bin/sh\ncat > \"$(mktemp '%1/mail.XXXXXX')\"\n").arg(m_mailDir).toUtf8());
         QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(m_php, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
-                               QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                               QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-S"),
-                               QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path()});
+        m_server.start(m_php,
+            { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
+                QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-S"),
+                QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path() });
         if (!m_server.waitForStarted(10000))
             return false;
         QElapsedTimer timer;
@@ -114,7 +115,7 @@ protected:
 
     // One request; the reply's body.
     QString request(const QString& path, const QList<std::pair<QString, QString>>& post, bool usePost = true,
-                    const QByteArray& referer = {})
+        const QByteArray& referer = {})
     {
         QNetworkAccessManager manager;
         QNetworkRequest req(QUrl(base() + path));
@@ -144,7 +145,7 @@ protected:
         const QDir dir(m_mailDir);
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly))  // PHP ends its own lines with CR LF, ours are LF
+            if (f.open(QIODevice::ReadOnly)) // PHP ends its own lines with CR LF, ours are LF
                 texts << QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         }
         return texts;
@@ -175,7 +176,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     const QString form = read(QStringLiteral("pages/EmailMe.php"));
     const QString sent = read(QStringLiteral("pages/SentMe.php"));
     EXPECT_TRUE(form.startsWith(QStringLiteral("<!DOCTYPE HTML")));
-    for (const QString& page : {form, sent}) {
+    for (const QString& page : { form, sent }) {
         EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title><META HTTP-EQUIV=\"content-type\"")));
         EXPECT_TRUE(page.contains(QStringLiteral("href=\"../KVRDefault.css\"")));
         EXPECT_TRUE(page.contains(QStringLiteral("SRC=\"../includes/above.js\"")));
@@ -193,7 +194,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
 
     prefs.outfield = out(QStringLiteral("nowhere"));
     ShoppingcartFrontEnd.EmailAFriendpage();
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in EmailAFriendPage")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendPage") });
 }
 
 TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
@@ -211,7 +212,7 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
 {
     if (m_php.isEmpty())
         GTEST_SKIP() << "php is not installed";
-    for (bool hostile : {false, true}) {
+    for (bool hostile : { false, true }) {
         SCOPED_TRACE(hostile ? "hostile settings" : "plain settings");
         if (hostile)
             hostileSettings();
@@ -237,7 +238,7 @@ TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
     ASSERT_TRUE(startServer());
 
     const QString page = request(QStringLiteral("/pages/EmailMe.php?img=a%22b.jpg&desc=%3Cb%3EBold%3C/b%3E%20%26%20co"),
-                                 {}, false, "http://x/pages/p001.html?\"><script>");
+        {}, false, "http://x/pages/p001.html?\"><script>");
     EXPECT_TRUE(page.contains(QStringLiteral("<td align=\"center\">&lt;b&gt;Bold&lt;/b&gt; &amp; co</td>")));
     EXPECT_TRUE(page.contains(QStringLiteral("src=\"../images/a&quot;b.jpg\"")));
     EXPECT_TRUE(page.contains(QStringLiteral(
@@ -269,43 +270,43 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     const QString productPage = base() + QStringLiteral("/pages/p001.html");
     using Fields = QList<std::pair<QString, QString>>;
     const auto fields = [&](const QString& remail, const QString& sname, const QString& msg, const QString& item) {
-        return Fields{{QStringLiteral("rname"), QStringLiteral("Ann")}, {QStringLiteral("remail"), remail},
-                      {QStringLiteral("sname"), sname},                 {QStringLiteral("semail"), QStringLiteral("t@x.org")},
-                      {QStringLiteral("optmsg"), msg},                  {QStringLiteral("itemName"), item}};
+        return Fields { { QStringLiteral("rname"), QStringLiteral("Ann") }, { QStringLiteral("remail"), remail },
+            { QStringLiteral("sname"), sname }, { QStringLiteral("semail"), QStringLiteral("t@x.org") },
+            { QStringLiteral("optmsg"), msg }, { QStringLiteral("itemName"), item } };
     };
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         Fields post;
         bool usePost;
         int mails;
     };
     const Case cases[] = {
-        {"valid", fields("friend@example.com", "<b>Tom</b>", "Look at this", productPage), true, 1},
-        {"line break and a second header in the address",
-         fields("friend@example.com\r\nBcc: victim@example.com", "Tom", "hi", productPage), true, 0},
-        {"line feed in the address", fields("friend@example.com\nvictim@example.com", "Tom", "hi", productPage), true, 0},
-        {"two addresses", fields("a@example.com, b@example.com", "Tom", "hi", productPage), true, 0},
-        {"empty address", fields("", "Tom", "hi", productPage), true, 0},
-        {"not an address", fields("friend", "Tom", "hi", productPage), true, 0},
-        {"a web address in the message", fields("friend@example.com", "Tom", "see https://spam.example", productPage),
-         true, 0},
-        {"a web address as the name", fields("friend@example.com", "www.spam.example", "hi", productPage), true, 0},
-        {"a name of forty letters beyond ASCII", fields("friend@example.com", QString(40, QChar(0xE9)), "hi", productPage),
-         true, 1},
-        {"a name longer than the form allows", fields("friend@example.com", QString(41, QLatin1Char('x')), "hi",
-                                                      productPage), true, 0},
-        {"an overlong message", fields("friend@example.com", "Tom", QString(1001, QLatin1Char('x')), productPage),
-         true, 0},
-        {"a GET request", {}, false, 0},
+        { "valid", fields("friend@example.com", "<b>Tom</b>", "Look at this", productPage), true, 1 },
+        { "line break and a second header in the address",
+            fields("friend@example.com\r\nBcc: victim@example.com", "Tom", "hi", productPage), true, 0 },
+        { "line feed in the address", fields("friend@example.com\nvictim@example.com", "Tom", "hi", productPage), true,
+            0 },
+        { "two addresses", fields("a@example.com, b@example.com", "Tom", "hi", productPage), true, 0 },
+        { "empty address", fields("", "Tom", "hi", productPage), true, 0 },
+        { "not an address", fields("friend", "Tom", "hi", productPage), true, 0 },
+        { "a web address in the message", fields("friend@example.com", "Tom", "see https://spam.example", productPage),
+            true, 0 },
+        { "a web address as the name", fields("friend@example.com", "www.spam.example", "hi", productPage), true, 0 },
+        { "a name of forty letters beyond ASCII",
+            fields("friend@example.com", QString(40, QChar(0xE9)), "hi", productPage), true, 1 },
+        { "a name longer than the form allows",
+            fields("friend@example.com", QString(41, QLatin1Char('x')), "hi", productPage), true, 0 },
+        { "an overlong message", fields("friend@example.com", "Tom", QString(1001, QLatin1Char('x')), productPage),
+            true, 0 },
+        { "a GET request", {}, false, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearMails();
         const QString page = request(QStringLiteral("/pages/SentMe.php"), c.post, c.usePost);
         EXPECT_EQ(mails().size(), c.mails);
-        EXPECT_TRUE(page.contains(QStringLiteral("<p align=\"center\"><br><br>")));  // the confirmation, always
+        EXPECT_TRUE(page.contains(QStringLiteral("<p align=\"center\"><br><br>"))); // the confirmation, always
         EXPECT_FALSE(page.contains(QStringLiteral("Warning")));
         EXPECT_FALSE(page.contains(QStringLiteral("Deprecated")));
         EXPECT_FALSE(page.contains(QStringLiteral("Notice")));
@@ -313,8 +314,8 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
 
     // The valid mail: one recipient, clean headers, escaped texts, the product link.
     clearMails();
-    const QString page =
-        request(QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "<b>Tom</b>", "Look & see", productPage));
+    const QString page = request(
+        QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "<b>Tom</b>", "Look & see", productPage));
     ASSERT_EQ(mails().size(), 1);
     const QString mail = mails().first();
     const qsizetype split = mail.indexOf(QStringLiteral("\n\n"));
@@ -339,12 +340,13 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
 
     // A link to another site, or to no web page, is not carried.
-    for (const QString& item : {QStringLiteral("http://evil.example/pages/p001.html"),
-                                QStringLiteral("javascript:alert(1)"), QStringLiteral("http://127.0.0.1@evil.example/"),
-                                base() + QStringLiteral("/elsewhere/p.html")}) {
+    for (const QString& item :
+        { QStringLiteral("http://evil.example/pages/p001.html"), QStringLiteral("javascript:alert(1)"),
+            QStringLiteral("http://127.0.0.1@evil.example/"), base() + QStringLiteral("/elsewhere/p.html") }) {
         SCOPED_TRACE(item.toStdString());
         clearMails();
-        const QString reply = request(QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "Tom", "hi", item));
+        const QString reply
+            = request(QStringLiteral("/pages/SentMe.php"), fields("friend@example.com", "Tom", "hi", item));
         ASSERT_EQ(mails().size(), 1);
         EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"\"></a>")));
         EXPECT_TRUE(reply.contains(QStringLiteral("<a href=\"\"></a>")));
@@ -359,10 +361,9 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
     ShoppingcartFrontEnd.EmailAFriendpage();
     ASSERT_TRUE(startServer());
     const QString page = request(QStringLiteral("/pages/SentMe.php"),
-                                 {{QStringLiteral("remail"), QStringLiteral("friend@example.com")},
-                                  {QStringLiteral("sname"), QStringLiteral("Tom")},
-                                  {QStringLiteral("optmsg"), QStringLiteral("hi")},
-                                  {QStringLiteral("itemName"), QString()}});
+        { { QStringLiteral("remail"), QStringLiteral("friend@example.com") },
+            { QStringLiteral("sname"), QStringLiteral("Tom") }, { QStringLiteral("optmsg"), QStringLiteral("hi") },
+            { QStringLiteral("itemName"), QString() } });
     EXPECT_FALSE(page.contains(QStringLiteral("Warning")));
     ASSERT_EQ(mails().size(), 1);
     const QString mail = mails().first();

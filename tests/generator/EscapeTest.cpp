@@ -25,7 +25,9 @@ const QStringList kHostile = {
     QStringLiteral("$x {$y} ${z} \\$"),
     QStringLiteral("?> <?php echo 1; ?>"),
     QString::fromUtf8("Straße €5 Ελληνικά 日本語 \xF0\x9F\x98\x80"),
-    QString::fromUtf8("sep\xE2\x80\xA8" "para\xE2\x80\xA9" "end"),
+    QString::fromUtf8("sep\xE2\x80\xA8"
+                      "para\xE2\x80\xA9"
+                      "end"),
     QStringLiteral("tab\there\x01\x1f\x7f"),
     QStringLiteral("a@b.c\r\nBcc: victim@example.com"),
     QStringLiteral("%41%%25 +plus"),
@@ -43,13 +45,13 @@ QByteArray runTool(const QString& program, const QStringList& args, const QByteA
     return p.readAllStandardOutput();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Escape, HtmlTextAndAttributeLeaveNoMarkupCharacter)
 {
     for (const QString& s : kHostile) {
         SCOPED_TRACE(s.toStdString());
-        for (const QString& out : {Escape::htmlText(s), Escape::htmlAttribute(s)}) {
+        for (const QString& out : { Escape::htmlText(s), Escape::htmlAttribute(s) }) {
             EXPECT_FALSE(out.contains(QLatin1Char('<')));
             EXPECT_FALSE(out.contains(QLatin1Char('>')));
             EXPECT_FALSE(out.contains(QLatin1Char('"')));
@@ -62,13 +64,13 @@ TEST(Escape, HtmlTextAndAttributeLeaveNoMarkupCharacter)
         EXPECT_FALSE(Escape::htmlAttribute(s).contains(QLatin1Char('\r')));
     }
     EXPECT_EQ(Escape::htmlText(QStringLiteral("a & <b> \"c\" 'd' €")),
-              QString::fromUtf8("a &amp; &lt;b&gt; &quot;c&quot; &#39;d&#39; €"));
+        QString::fromUtf8("a &amp; &lt;b&gt; &quot;c&quot; &#39;d&#39; €"));
 }
 
 TEST(Escape, MerchantAttributeKeepsEntitiesAndBlocksQuotes)
 {
     EXPECT_EQ(Escape::merchantAttribute(QStringLiteral("Add \"now\" &amp; pay")),
-              QStringLiteral("Add &quot;now&quot; &amp; pay"));
+        QStringLiteral("Add &quot;now&quot; &amp; pay"));
     EXPECT_EQ(Escape::merchantAttribute(QStringLiteral("Men's\r\nshoes")), QStringLiteral("Men&#39;s shoes"));
 }
 
@@ -98,7 +100,7 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
         const QString e = Escape::jsString(s);
         script += QStringLiteral("console.log(JSON.stringify([\"%1\", '%1']));\n").arg(e);
     }
-    const QStringList lines = QString::fromUtf8(runTool(node, {QStringLiteral("-")}, script.toUtf8()))
+    const QStringList lines = QString::fromUtf8(runTool(node, { QStringLiteral("-") }, script.toUtf8()))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kHostile.size());
     // JSON of the expected pair, built by node as well so both sides use the same notation.
@@ -110,7 +112,7 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
         expected += QStringLiteral("{const t=String.fromCharCode(%1);console.log(JSON.stringify([t,t]));}\n")
                         .arg(codes.chopped(codes.isEmpty() ? 0 : 1));
     }
-    const QStringList want = QString::fromUtf8(runTool(node, {QStringLiteral("-")}, expected.toUtf8()))
+    const QStringList want = QString::fromUtf8(runTool(node, { QStringLiteral("-") }, expected.toUtf8()))
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(want.size(), kHostile.size());
     for (int i = 0; i < kHostile.size(); ++i) {
@@ -127,7 +129,7 @@ TEST(Escape, PhpStringReadsBackUnchangedInPhp)
     for (const QString& s : kHostile) {
         SCOPED_TRACE(s.toStdString());
         const QString code = QStringLiteral("<?php echo %1;").arg(Escape::phpString(s));
-        EXPECT_EQ(runTool(php, {QStringLiteral("-n")}, code.toUtf8()), s.toUtf8());
+        EXPECT_EQ(runTool(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
     }
 }
 
@@ -138,7 +140,7 @@ TEST(Escape, ShellArgumentReachesTheProgramWhole)
             continue;
         SCOPED_TRACE(s.toStdString());
         const QString cmd = QStringLiteral("printf %s ") + Escape::shellArgument(s);
-        EXPECT_EQ(runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), cmd}), s.toUtf8());
+        EXPECT_EQ(runTool(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), cmd }), s.toUtf8());
     }
 }
 
@@ -156,12 +158,17 @@ TEST(Escape, UrlComponentDecodesBackAndKeepsOnlyUnreserved)
 
 TEST(Escape, MailHeaderHasNoLineEnd)
 {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
-        {QStringLiteral("Product recommendation"), QStringLiteral("Product recommendation")},
-        {QStringLiteral("a@b.c\r\nBcc: victim@example.com"), QStringLiteral("a@b.c Bcc: victim@example.com")},
-        {QStringLiteral("x\ny\rz"), QStringLiteral("x y z")},
-        {QStringLiteral("nul\x00" "ctl\x07"), QStringLiteral("nulctl")},
+        { QStringLiteral("Product recommendation"), QStringLiteral("Product recommendation") },
+        { QStringLiteral("a@b.c\r\nBcc: victim@example.com"), QStringLiteral("a@b.c Bcc: victim@example.com") },
+        { QStringLiteral("x\ny\rz"), QStringLiteral("x y z") },
+        { QStringLiteral("nul\x00"
+                         "ctl\x07"),
+            QStringLiteral("nulctl") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
@@ -174,24 +181,29 @@ TEST(Escape, MailHeaderHasNoLineEnd)
             EXPECT_LT(c.unicode(), 0x80);
     }
     EXPECT_EQ(Escape::mailHeaderEncoded(QString::fromUtf8("Empfehlung für dich")),
-              QStringLiteral("=?UTF-8?B?RW1wZmVobHVuZyBmw7xyIGRpY2g=?="));
+        QStringLiteral("=?UTF-8?B?RW1wZmVobHVuZyBmw7xyIGRpY2g=?="));
 }
 
 TEST(TextEncoders, EncodingToHTMLpartial)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {"", ""},
-        {"Salt & pepper <b>hot</b>", "Salt & pepper <b>hot</b>"},
-        {"Men's shoes", "Men&#39;s shoes"},                               // an apostrophe shows as one
-        {"say \"hi\" --- now", "say \"hi\" --- now"},                     // quotes and hyphen runs pass
-        {"&amp; &lt; &eacute; &#39;", "&amp; &lt; &eacute; &#39;"},       // typed references stay
-        {"one\ntwo", "one<BR>two"},
-        {"one\r\ntwo\rthree", "one<BR>two<BR>three"},                     // every line end form is a line
-        {"caf\xC3\xA9 \xE2\x82\xAC" "5", "caf&#233; &#8364;5"},
-        {"\xF0\x9F\x98\x80", "&#128512;"},
-        {"</script>", "</script>"},                                      // markup is the merchant's own
-        {"back\\slash", "back\\slash"},
+        { "", "" },
+        { "Salt & pepper <b>hot</b>", "Salt & pepper <b>hot</b>" },
+        { "Men's shoes", "Men&#39;s shoes" }, // an apostrophe shows as one
+        { "say \"hi\" --- now", "say \"hi\" --- now" }, // quotes and hyphen runs pass
+        { "&amp; &lt; &eacute; &#39;", "&amp; &lt; &eacute; &#39;" }, // typed references stay
+        { "one\ntwo", "one<BR>two" },
+        { "one\r\ntwo\rthree", "one<BR>two<BR>three" }, // every line end form is a line
+        { "caf\xC3\xA9 \xE2\x82\xAC"
+          "5",
+            "caf&#233; &#8364;5" },
+        { "\xF0\x9F\x98\x80", "&#128512;" },
+        { "</script>", "</script>" }, // markup is the merchant's own
+        { "back\\slash", "back\\slash" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -206,16 +218,19 @@ TEST(TextEncoders, EncodingToHTMLpartial)
 
 TEST(TextEncoders, URLEncodeKVR)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
-        {"", ""},
-        {"  Red shirt #5 ", "Red%20shirt%20%235"},
-        {"a=1&b=2", "a%3D1%26b%3D2"},
-        {"100% +more", "100%%20+more"},
-        {"\t\"<>^{}[]|?", "%22%3C%3E%5E%7B%7D%5B%5D%7C%3F"},  // the leading tab is trimmed away
-        {"x\ty", "x%09y"},
-        {"it's/a:b;c@d$e,f", "it's/a:b;c@d$e,f"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        { "", "" },
+        { "  Red shirt #5 ", "Red%20shirt%20%235" },
+        { "a=1&b=2", "a%3D1%26b%3D2" },
+        { "100% +more", "100%%20+more" },
+        { "\t\"<>^{}[]|?", "%22%3C%3E%5E%7B%7D%5B%5D%7C%3F" }, // the leading tab is trimmed away
+        { "x\ty", "x%09y" },
+        { "it's/a:b;c@d$e,f", "it's/a:b;c@d$e,f" },
+        { "caf\xC3\xA9", "caf\xC3\xA9" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

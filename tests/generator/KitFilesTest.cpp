@@ -1,7 +1,6 @@
 #include "KitFixture.h"
 
-class KitFilesTest : public KitTest
-{
+class KitFilesTest : public KitTest {
 protected:
     // What the statement of an include script writes into a page, as node runs it; empty when node is missing.
     QString writtenByScript(const QString& file)
@@ -9,11 +8,11 @@ protected:
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
         if (node.isEmpty())
             return QString();
-        const QByteArray script = "let out = ''; const document = { write: (s) => { out += s; } };\n"
-            + readBytes(file) + "\nprocess.stdout.write(JSON.stringify(out));\n";
+        const QByteArray script = "let out = ''; const document = { write: (s) => { out += s; } };\n" + readBytes(file)
+            + "\nprocess.stdout.write(JSON.stringify(out));\n";
         int code = -1;
         QByteArray errors;
-        const QByteArray json = run(node, {QStringLiteral("-")}, script, &code, &errors);
+        const QByteArray json = run(node, { QStringLiteral("-") }, script, &code, &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QString::fromUtf8(json);
     }
@@ -40,14 +39,15 @@ TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
     if (written.isEmpty())
         GTEST_SKIP() << "node is not installed";
     // markup stays markup, the apostrophe shows as one, every line end is a <BR>
-    EXPECT_EQ(written, QStringLiteral("\"Welcome to <a href=\\\"shop.html\\\">Tom&#39;s shop</a><BR>line 2\\\\n<BR>"
-                                      "Caf&#233; &#8364;\""));
+    EXPECT_EQ(written,
+        QStringLiteral("\"Welcome to <a href=\\\"shop.html\\\">Tom&#39;s shop</a><BR>line 2\\\\n<BR>"
+                       "Caf&#233; &#8364;\""));
 }
 
 TEST_F(KitFilesTest, IncludeScriptWithoutIncludesFolderIsReported)
 {
     ShoppingcartFrontEnd.CreateAboveFile();
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in Create Above Text File")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in Create Above Text File") });
 }
 
 TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
@@ -61,11 +61,10 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
         ".tablesLeft {\n background: #CCCCCC;\n margin: 2px;\n padding: 3px;\n border: medium ridge #666666;\n"
         " font-family: Arial, Helvetica, sans-serif;\n word-spacing: normal;\n letter-spacing: normal;\n"
         " text-align: left;\n font-size: smaller;\n font-style: normal;\n}\n\n");
-    for (const char* selector :
-         {"tr.TopicLine", "tr.COproductLine", "td.COproductName", "tr.COSalesLine", "tr.COProcessfeeLine",
-          "tr.COShippingLine", "tr.COTotalLine", "table.COMainTable", "tr.COTableBottomRow", "tr.COTableBottomEmptyRow",
-          "table.COshipTable", "tr.COEmptyCartLine", "table.LogoTable", "body.htmlbody", "body.Bodyindividual",
-          "body.BodyNoJS"})
+    for (const char* selector : { "tr.TopicLine", "tr.COproductLine", "td.COproductName", "tr.COSalesLine",
+             "tr.COProcessfeeLine", "tr.COShippingLine", "tr.COTotalLine", "table.COMainTable", "tr.COTableBottomRow",
+             "tr.COTableBottomEmptyRow", "table.COshipTable", "tr.COEmptyCartLine", "table.LogoTable", "body.htmlbody",
+             "body.Bodyindividual", "body.BodyNoJS" })
         expected += QLatin1String(selector) + QStringLiteral(" {\n\n}\n");
 
     ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "edited by hand"));
@@ -78,7 +77,7 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
 
     prefs.outfield = out(QStringLiteral("missing/folder"));
     ShoppingcartFrontEnd.CreateCSSsheet1();
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in createCSSSheet in main1")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createCSSSheet in main1") });
 }
 
 TEST_F(KitFilesTest, StyleItems)
@@ -95,29 +94,44 @@ TEST_F(KitFilesTest, StyleItems)
 TEST(OutputNames, ImageNames)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"photo.tif", "photo.jpg"}, {"my.photo.png", "my.photo.jpg"}, {"scan.PNG", "scan.jpg"},
-        {"a.JPG", "a.JPG"},         {"b.jpeg", "b.jpeg"},             {"c.JpE", "c.JpE"},
-        {"photo", "photo.jpg"},     {"a.", "a.jpg"},                  {"", ".jpg"},
-        {"a/b.png", "a_b.jpg"},     {"../x", "..jpg"},
+        { "photo.tif", "photo.jpg" },
+        { "my.photo.png", "my.photo.jpg" },
+        { "scan.PNG", "scan.jpg" },
+        { "a.JPG", "a.JPG" },
+        { "b.jpeg", "b.jpeg" },
+        { "c.JpE", "c.JpE" },
+        { "photo", "photo.jpg" },
+        { "a.", "a.jpg" },
+        { "", ".jpg" },
+        { "a/b.png", "a_b.jpg" },
+        { "../x", "..jpg" },
     };
     for (const auto& [name, result] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffix(QString::fromUtf8(name)), QString::fromUtf8(result));
     }
     const std::pair<const char*, const char*> plain[] = {
-        {"photo.jpg", "photo"}, {"a.b.c", "a.b"}, {"photo", "photo"}, {"end.", "end"}, {".hidden", ""},
+        { "photo.jpg", "photo" },
+        { "a.b.c", "a.b" },
+        { "photo", "photo" },
+        { "end.", "end" },
+        { ".hidden", "" },
     };
     for (const auto& [name, result] : plain) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)),
-                  QString::fromUtf8(result));
+            QString::fromUtf8(result));
     }
 }
 
 TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"\xE2\x82\xAC", ""}, {"EUR \xE2\x82\xAC", "EUR "}, {"$", "$"}, {"\xE2\x82\xAC\xE2\x82\xAC", ""}, {"", ""},
+        { "\xE2\x82\xAC", "" },
+        { "EUR \xE2\x82\xAC", "EUR " },
+        { "$", "$" },
+        { "\xE2\x82\xAC\xE2\x82\xAC", "" },
+        { "", "" },
     };
     for (const auto& [sign, result] : cases) {
         SCOPED_TRACE(sign);
@@ -130,14 +144,14 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
-    prefs.contents = {QStringLiteral("Red shirt.png"), QStringLiteral("x")};
-    prefs.sdesc = {QStringLiteral("Size M & L, \"cotton\" #1"), QString()};
+    prefs.contents = { QStringLiteral("Red shirt.png"), QStringLiteral("x") };
+    prefs.sdesc = { QStringLiteral("Size M & L, \"cotton\" #1"), QString() };
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(0),
-              QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
-                             "%20%231\">Email a Friend</a>\n"));
+        QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
+                       "%20%231\">Email a Friend</a>\n"));
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(1),
-              QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+        QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2), QString());
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("error in EmailAFriendHTML")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendHTML") });
 }

@@ -17,8 +17,7 @@
 #include "support/Recorders.h"
 
 // Every module at its start values, App.KCr a carriage return, and an empty output folder of the test's own.
-class KitTest : public ::testing::Test
-{
+class KitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,7 +51,7 @@ protected:
     }
 
     static QByteArray run(const QString& program, const QStringList& args, const QByteArray& input = {},
-                          int* exitCode = nullptr, QByteArray* errors = nullptr)
+        int* exitCode = nullptr, QByteArray* errors = nullptr)
     {
         QProcess p;
         p.start(program, args);

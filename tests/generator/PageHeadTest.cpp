@@ -1,7 +1,6 @@
 #include "KitFixture.h"
 
-class PageHeadTest : public KitTest
-{
+class PageHeadTest : public KitTest {
 protected:
     void SetUp() override
     {
@@ -23,17 +22,16 @@ TEST_F(PageHeadTest, HeadBlock)
     shoppingcart.CSSbox = true;
     ShoppingcartFrontEnd.CreateHead();
     EXPECT_EQ(prefs.headHTML,
-              QStringLiteral("<meta name=\"keywords\" content=\"shoes, &quot;red&quot; socks\">\r"
-                             "<meta name=\"description\" content=\"Tom &amp; Jerry&#39;s &lt;shop&gt;\">\r"
-                             "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">\r"
-                             "<LINK type=\"text/css\" rel=\"stylesheet\" href=\"\">\r")
-                  + charset);
+        QStringLiteral("<meta name=\"keywords\" content=\"shoes, &quot;red&quot; socks\">\r"
+                       "<meta name=\"description\" content=\"Tom &amp; Jerry&#39;s &lt;shop&gt;\">\r"
+                       "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">\r"
+                       "<LINK type=\"text/css\" rel=\"stylesheet\" href=\"\">\r")
+            + charset);
 }
 
 TEST_F(PageHeadTest, BodyTags)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* bg;
         const char* link;
@@ -41,28 +39,29 @@ TEST_F(PageHeadTest, BodyTags)
         const char *index, *individual, *noJs;
     };
     const Case cases[] = {
-        {"own cart", "4D839A", "005478", false, false, false,
-         "<body class=\"BodyHtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\" onload=\"initValues();\">\r",
-         "<body class=\"Bodyhtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\" onload=\"initValues();\">\r",
-         "<body class=\"BodyHtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\">\r"},
-        {"empty colour, no-colour marker", "", "^!^!", false, false, false,
-         "<body class=\"BodyHtml\" bgcolor=\"#\" text=\"#000000\" onload=\"initValues();\">\r",
-         "<body class=\"Bodyhtml\" bgcolor=\"#\" text=\"#000000\" onload=\"initValues();\">\r",
-         "<body class=\"BodyHtml\" bgcolor=\"#\" text=\"#000000\">\r"},
-        {"google buttons", "1", "", false, true, false,
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
-         "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\">\r",
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r"},
-        {"paypal buttons", "1", "", true, false, false,
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
-         "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\">\r",
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r"},
-        {"paypal with own cart", "1", "", true, false, true,
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
-         "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\" onload=\"initValues();\">\r",
-         "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r"},
-        {"colour with a quote", "x\"onmouseover=\"a()", "", true, false, false,
-         "<body class=\"BodyHtml\" bgcolor=\"#x&quot;onmouseover=&quot;a()\" text=\"#000000\">\r", nullptr, nullptr},
+        { "own cart", "4D839A", "005478", false, false, false,
+            "<body class=\"BodyHtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\" "
+            "onload=\"initValues();\">\r",
+            "<body class=\"Bodyhtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\" "
+            "onload=\"initValues();\">\r",
+            "<body class=\"BodyHtml\" bgcolor=\"#4D839A\" text=\"#000000\" link=\"#005478\">\r" },
+        { "empty colour, no-colour marker", "", "^!^!", false, false, false,
+            "<body class=\"BodyHtml\" bgcolor=\"#\" text=\"#000000\" onload=\"initValues();\">\r",
+            "<body class=\"Bodyhtml\" bgcolor=\"#\" text=\"#000000\" onload=\"initValues();\">\r",
+            "<body class=\"BodyHtml\" bgcolor=\"#\" text=\"#000000\">\r" },
+        { "google buttons", "1", "", false, true, false, "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
+            "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\">\r",
+            "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r" },
+        { "paypal buttons", "1", "", true, false, false, "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
+            "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\">\r",
+            "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r" },
+        { "paypal with own cart", "1", "", true, false, true,
+            "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r",
+            "<body class=\"Bodyhtml\" bgcolor=\"#1\" text=\"#000000\" onload=\"initValues();\">\r",
+            "<body class=\"BodyHtml\" bgcolor=\"#1\" text=\"#000000\">\r" },
+        { "colour with a quote", "x\"onmouseover=\"a()", "", true, false, false,
+            "<body class=\"BodyHtml\" bgcolor=\"#x&quot;onmouseover=&quot;a()\" text=\"#000000\">\r", nullptr,
+            nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,8 +84,9 @@ TEST_F(PageHeadTest, BodyTags)
     prefs.VLinkColor = QStringLiteral("111111");
     prefs.ALinkColor = QStringLiteral("222222");
     ShoppingcartFrontEnd.CreateBodyNoJS();
-    EXPECT_EQ(prefs.bodyField, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
-                                              "vlink=\"#111111\" Alink=\"#222222\">\r"));
+    EXPECT_EQ(prefs.bodyField,
+        QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
+                       "vlink=\"#111111\" Alink=\"#222222\">\r"));
 }
 
 TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
@@ -108,38 +108,37 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     const QString before = prefs.bodyField;
     ShoppingcartFrontEnd.createBody();
     EXPECT_EQ(prefs.bodyField, before);
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("Error on CreateBody")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on CreateBody") });
 }
 
 TEST_F(PageHeadTest, CustomTemplateBodyMerge)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* body2;
         const char* call;
         const char* merged;
     };
     const Case cases[] = {
-        {"no body tag", "\r</head>\r", "initValues();", "<GEN>"},
-        {"tag without onload", "</head>\r<body bgcolor=\"#fff\" class=t>\r", "initValues();",
-         "<body onload=\"initValues();\" bgcolor=\"#fff\" class=t>"},
-        {"capitals without onload", "<BODY TEXT=red>", "initValues();", "<body onload=\"initValues();\" TEXT=red>"},
-        {"template onload", "<body class=t onload=\"start()\">", "initValues();",
-         "<body class=t onload=\"initValues();start()\">"},
-        {"template ONLOAD in capitals", "<BODY ONLOAD=\"start()\" x=1>", "initValues();",
-         "<BODY onload=\"initValues();start()\" x=1>"},
-        {"onload with single quotes and blanks", "<body onload = 'start()'>", "initValues();",
-         "<body onload='initValues();start()'>"},
-        {"page without onload call", "<body class=t>", "", "<body onload=\"\" class=t>"},
-        {"tags after the body tag stay", "<body><div class=wrap><p>\rnext", "initValues();",
-         "<body onload=\"initValues();\"><div class=wrap><p>"},
+        { "no body tag", "\r</head>\r", "initValues();", "<GEN>" },
+        { "tag without onload", "</head>\r<body bgcolor=\"#fff\" class=t>\r", "initValues();",
+            "<body onload=\"initValues();\" bgcolor=\"#fff\" class=t>" },
+        { "capitals without onload", "<BODY TEXT=red>", "initValues();", "<body onload=\"initValues();\" TEXT=red>" },
+        { "template onload", "<body class=t onload=\"start()\">", "initValues();",
+            "<body class=t onload=\"initValues();start()\">" },
+        { "template ONLOAD in capitals", "<BODY ONLOAD=\"start()\" x=1>", "initValues();",
+            "<BODY onload=\"initValues();start()\" x=1>" },
+        { "onload with single quotes and blanks", "<body onload = 'start()'>", "initValues();",
+            "<body onload='initValues();start()'>" },
+        { "page without onload call", "<body class=t>", "", "<body onload=\"\" class=t>" },
+        { "tags after the body tag stay", "<body><div class=wrap><p>\rnext", "initValues();",
+            "<body onload=\"initValues();\"><div class=wrap><p>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.body2 = QString::fromUtf8(c.body2);
         EXPECT_EQ(ShoppingcartFrontEnd.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")),
-                  QLatin1String(c.merged));
+            QLatin1String(c.merged));
     }
 
     // the builders merge only with a custom template in use
@@ -158,9 +157,9 @@ TEST(CreateCSSlinkHead, Levels)
 {
     App.KCr = QStringLiteral("\r");
     EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(0),
-              QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
+        QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
     EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(-1),
-              QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
+        QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
     EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(2),
-              QStringLiteral("<LINK href=\"../../KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
+        QStringLiteral("<LINK href=\"../../KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
 }

@@ -6,13 +6,12 @@ namespace {
 
 QStringList segments()
 {
-    return {prefs.body1, prefs.body7, prefs.body2, prefs.body3, prefs.body4, prefs.body5, prefs.body6};
+    return { prefs.body1, prefs.body7, prefs.body2, prefs.body3, prefs.body4, prefs.body5, prefs.body6 };
 }
 
-}  // namespace
+} // namespace
 
-class PageTemplateTest : public KitTest
-{
+class PageTemplateTest : public KitTest {
 protected:
     void useCustom(const QByteArray& bytes, const QString& name = QStringLiteral("template.html"))
     {
@@ -27,7 +26,7 @@ protected:
 TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
 {
     prefs.BasicBox = true;
-    prefs.CustomPathField = QStringLiteral("/no/such/template.html");  // ignored with the built-in choice
+    prefs.CustomPathField = QStringLiteral("/no/such/template.html"); // ignored with the built-in choice
     EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
     const QStringList expected = {
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
@@ -45,31 +44,30 @@ TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
 
 TEST_F(PageTemplateTest, CustomTemplatesCut)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         QByteArray file;
         QStringList segments;
     };
     const Case cases[] = {
-        {"blanks and letter case vary",
-         "<html><head><title><!--zippettitle--></title><!--ZippetHead   --></head>\n<body bgcolor=red>"
-         "<!--ZIPPETBODY --><!--ZippetHeader-->X<!--ZippetTable -->Y<!--ZippetFooter-->\n</body></html>",
-         {"<html><head><title>", "</title>", "</head>\n<body bgcolor=red>", "", "X", "Y", "\n</body></html>"}},
-        {"title placeholder missing",
-         "<head><!--ZippetHead--></head><body><!--ZippetBody--><!--ZippetHeader--><!--ZippetTable-->"
-         "<!--ZippetFooter--></body>",
-         {"", "<head>", "</head><body>", "", "", "", "</body>"}},
-        {"carriage returns only",
-         "<html>\r<title><!--ZippetTitle --></title>\r<!--ZippetHead -->\r<body class=a><div>\r"
-         "<!--ZippetBody  -->\r<!--ZippetHeader-->\r<!--ZippetTable -->\r<!--ZippetFooter-->\r</html>\r",
-         {"<html>\r<title>", "</title>\r", "\r<body class=a><div>\r", "\r", "\r", "\r", "\r</html>\r"}},
-        {"CR LF line ends",
-         "<title><!--ZippetTitle --></title>\r\n<!--ZippetHead -->\r\n<!--ZippetBody -->\r\n"
-         "<!--ZippetHeader-->\r\n<!--ZippetTable -->\r\n<!--ZippetFooter-->\r\n",
-         {"<title>", "</title>\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
-        {"ISO Latin-1 file", "<title>Caf\xE9<!--ZippetTitle--></title><!--ZippetHead--><!--ZippetBody-->",
-         {"<title>Caf\xC3\xA9", "</title>", "", "", "", "", ""}},
+        { "blanks and letter case vary",
+            "<html><head><title><!--zippettitle--></title><!--ZippetHead   --></head>\n<body bgcolor=red>"
+            "<!--ZIPPETBODY --><!--ZippetHeader-->X<!--ZippetTable -->Y<!--ZippetFooter-->\n</body></html>",
+            { "<html><head><title>", "</title>", "</head>\n<body bgcolor=red>", "", "X", "Y", "\n</body></html>" } },
+        { "title placeholder missing",
+            "<head><!--ZippetHead--></head><body><!--ZippetBody--><!--ZippetHeader--><!--ZippetTable-->"
+            "<!--ZippetFooter--></body>",
+            { "", "<head>", "</head><body>", "", "", "", "</body>" } },
+        { "carriage returns only",
+            "<html>\r<title><!--ZippetTitle --></title>\r<!--ZippetHead -->\r<body class=a><div>\r"
+            "<!--ZippetBody  -->\r<!--ZippetHeader-->\r<!--ZippetTable -->\r<!--ZippetFooter-->\r</html>\r",
+            { "<html>\r<title>", "</title>\r", "\r<body class=a><div>\r", "\r", "\r", "\r", "\r</html>\r" } },
+        { "CR LF line ends",
+            "<title><!--ZippetTitle --></title>\r\n<!--ZippetHead -->\r\n<!--ZippetBody -->\r\n"
+            "<!--ZippetHeader-->\r\n<!--ZippetTable -->\r\n<!--ZippetFooter-->\r\n",
+            { "<title>", "</title>\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n" } },
+        { "ISO Latin-1 file", "<title>Caf\xE9<!--ZippetTitle--></title><!--ZippetHead--><!--ZippetBody-->",
+            { "<title>Caf\xC3\xA9", "</title>", "", "", "", "", "" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,16 +88,15 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         "Make sure that the following comments are in your custom template\rZippetTitle\rZippetHead\rZippetBody\r"
         "ZippetHeader\rZippetTable\rZippetFooter\rSee the Readme for more information.\r"
         "Insert the above tags and choose try again.");
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool makeFile;
         QByteArray file;
     };
     const Case cases[] = {
-        {"no placeholder", true, "<html><body>plain page</body></html>"},
-        {"empty file", true, ""},
-        {"missing file", false, ""},
+        { "no placeholder", true, "<html><body>plain page</body></html>" },
+        { "empty file", true, "" },
+        { "missing file", false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,10 +109,10 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
             prefs.CustomPathField = m_dir.filePath(QStringLiteral("gone.html"));
         }
         EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
-        EXPECT_EQ(testNotifier().messages, QStringList{message});
+        EXPECT_EQ(testNotifier().messages, QStringList { message });
         EXPECT_TRUE(prefs.CustomPathField.isEmpty());
         EXPECT_TRUE(prefs.BasicBox);
-        EXPECT_TRUE(prefs.CustomBox);  // the other button of the pair is left alone
+        EXPECT_TRUE(prefs.CustomBox); // the other button of the pair is left alone
         if (!c.file.contains("plain")) {
             EXPECT_EQ(segments(), QStringList(7, QString()));
         }
@@ -132,28 +129,27 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
     const QStringList before = segments();
     prefs.BasicBox = false;
     prefs.CustomBox = true;
-    prefs.CustomPathField = m_dir.path();  // a folder cannot be read as a template
+    prefs.CustomPathField = m_dir.path(); // a folder cannot be read as a template
     EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("An Error occured in Load Custom")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("An Error occured in Load Custom") });
     EXPECT_EQ(segments(), before);
 }
 
 TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool custom;
         const char* in;
         const char* out;
     };
     const Case cases[] = {
-        {"built-in choice", false, "\r<body class=a>\r", "\r<body class=a>\r"},
-        {"no body tag", true, "\r</head>\r", "\r</head>\r"},
-        {"tag and div on one CR line", true, "</head>\r<body class=a><div id=x>\rnext <b>line</b>\r",
-         "</head>\r\rnext <b>line</b>\r"},
-        {"CR LF lines", true, "</head>\r\n<BODY onload=\"go()\">\r\n<p>x</p>", "</head>\r\n\r\n<p>x</p>"},
-        {"only the first tag goes", true, "<body a>\n<body b>", "\n<body b>"},
+        { "built-in choice", false, "\r<body class=a>\r", "\r<body class=a>\r" },
+        { "no body tag", true, "\r</head>\r", "\r</head>\r" },
+        { "tag and div on one CR line", true, "</head>\r<body class=a><div id=x>\rnext <b>line</b>\r",
+            "</head>\r\rnext <b>line</b>\r" },
+        { "CR LF lines", true, "</head>\r\n<BODY onload=\"go()\">\r\n<p>x</p>", "</head>\r\n\r\n<p>x</p>" },
+        { "only the first tag goes", true, "<body a>\n<body b>", "\n<body b>" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,10 +187,10 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
     frame.content = QStringLiteral("[content]");
     frame.trimPieces = true;
     EXPECT_EQ(PageTemplate::assemble(frame),
-              QStringLiteral("<?php /*pre*/ ?>[1]Title[7][head]<LINK href=\"KVRDefault.css\" type=\"text/css\" "
-                             "rel=\"stylesheet\">\r[js][2]\r<body>\r[3]\r[h]\r<SCRIPT language=\"JavaScript\" "
-                             "SRC=\"includes/above.js\"></SCRIPT>\r[/h][4]\r[content][5]\r[f]\r<SCRIPT "
-                             "language=\"JavaScript\" SRC=\"includes/below.js\"></SCRIPT>\r[/f]\r[logo]\r[6]"));
+        QStringLiteral("<?php /*pre*/ ?>[1]Title[7][head]<LINK href=\"KVRDefault.css\" type=\"text/css\" "
+                       "rel=\"stylesheet\">\r[js][2]\r<body>\r[3]\r[h]\r<SCRIPT language=\"JavaScript\" "
+                       "SRC=\"includes/above.js\"></SCRIPT>\r[/h][4]\r[content][5]\r[f]\r<SCRIPT "
+                       "language=\"JavaScript\" SRC=\"includes/below.js\"></SCRIPT>\r[/f]\r[logo]\r[6]"));
 
     frame.depth = 1;
     frame.serverCode = QStringLiteral("<?php /*mail*/ ?>");

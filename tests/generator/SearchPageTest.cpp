@@ -15,10 +15,9 @@ const QByteArray kList = "var title = [3, 'Red shirt', 'Blue hat', 'Green socks'
                          "var found = [0];\n"
                          "var keywords = [];\n";
 
-}  // namespace
+} // namespace
 
-class SearchPageTest : public KitTest
-{
+class SearchPageTest : public KitTest {
 protected:
     void SetUp() override
     {
@@ -45,11 +44,10 @@ protected:
         EXPECT_GT(start, 0);
         const QString inline_ = page.mid(start + 9, end - start - 9);
         QByteArray script = "let out = ''; const document = { location: '" + Escape::jsString(address).toUtf8()
-            + "', write: (s) => { out += s; } };\n" + list + inline_.toUtf8()
-            + "\n;process.stdout.write(out);\n";
+            + "', write: (s) => { out += s; } };\n" + list + inline_.toUtf8() + "\n;process.stdout.write(out);\n";
         int code = -1;
         QByteArray errors;
-        const QByteArray written = run(node, {QStringLiteral("-")}, script, &code, &errors);
+        const QByteArray written = run(node, { QStringLiteral("-") }, script, &code, &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QString::fromUtf8(written);
     }
@@ -72,7 +70,8 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     const QString page = read(QStringLiteral("search.html"));
     EXPECT_FALSE(page.contains(QLatin1Char('\r')));
     EXPECT_TRUE(page.startsWith(QStringLiteral("<?php /* login */ ?>\n<!DOCTYPE HTML")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
     EXPECT_TRUE(page.contains(QStringLiteral("</script>\n<META HTTP-EQUIV=\"content-type\"")));
     EXPECT_FALSE(page.contains(QStringLiteral("KVRDefault.css")));
     EXPECT_TRUE(page.contains(QStringLiteral("SRC=\"includes/above.js\"")));
@@ -84,7 +83,7 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
 
     prefs.filesuffix = QStringLiteral("/../../escape.html");
     CreateSearchPage();
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("Error in createSearchPage")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in createSearchPage") });
 }
 
 TEST_F(SearchPageTest, SearchesFromTheAddress)
@@ -93,22 +92,20 @@ TEST_F(SearchPageTest, SearchesFromTheAddress)
     if (runSearch(QStringLiteral("http://s/search.html")).isEmpty())
         GTEST_SKIP() << "node is not installed";
 
-    struct Case
-    {
+    struct Case {
         const char* query;
         QStringList titles;
         const char* percent;
     };
     const Case cases[] = {
-        {"?keywords=red", {"Red shirt", "Green socks"}, "100"},
-        {"?keywords=red+shirt", {"Red shirt"}, "100"},            // "+" from the box is a blank: one phrase
-        {"?keywords=hat%2Bred", {"Red shirt", "Blue hat", "Green socks"}, "50"},
-        {"?keywords=HAT%2Bhat", {"Blue hat"}, "100"},              // twice the same keyword counts twice
-        {"?keywords=", {"Red shirt", "Blue hat", "Green socks"}, "100"},
-        {"?x=1&keywords=winter&y=2", {"Blue hat"}, "100"},
-        {"?keywords=nothing", {}, nullptr},
-        {"?keywords=%2B", {}, nullptr},                           // a lone "+" gives no keyword at all
-        {"?keywords=caf%C3%A9", {}, nullptr},                      // UTF-8 keywords decode without error
+        { "?keywords=red", { "Red shirt", "Green socks" }, "100" },
+        { "?keywords=red+shirt", { "Red shirt" }, "100" }, // "+" from the box is a blank: one phrase
+        { "?keywords=hat%2Bred", { "Red shirt", "Blue hat", "Green socks" }, "50" },
+        { "?keywords=HAT%2Bhat", { "Blue hat" }, "100" }, // twice the same keyword counts twice
+        { "?keywords=", { "Red shirt", "Blue hat", "Green socks" }, "100" },
+        { "?x=1&keywords=winter&y=2", { "Blue hat" }, "100" }, { "?keywords=nothing", {}, nullptr },
+        { "?keywords=%2B", {}, nullptr }, // a lone "+" gives no keyword at all
+        { "?keywords=caf%C3%A9", {}, nullptr }, // UTF-8 keywords decode without error
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -129,7 +126,8 @@ TEST_F(SearchPageTest, SearchesFromTheAddress)
     }
 
     // without a query, or with nothing after "?": the keyword form; a query without keywords writes nothing
-    EXPECT_TRUE(runSearch(QStringLiteral("http://s/search.html")).contains(QStringLiteral("<form name=\"searchengine\">")));
+    EXPECT_TRUE(
+        runSearch(QStringLiteral("http://s/search.html")).contains(QStringLiteral("<form name=\"searchengine\">")));
     EXPECT_TRUE(runSearch(QStringLiteral("http://s/search.html?")).contains(QStringLiteral("name=\"go\"")));
     EXPECT_EQ(runSearch(QStringLiteral("http://s/search.html?other=1")), QString());
 }
@@ -143,7 +141,7 @@ TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
     const QString written = runSearch(QStringLiteral("http://s/search.html?keywords=x%2By"), ties);
     if (written.isEmpty())
         GTEST_SKIP() << "node is not installed";
-    EXPECT_EQ(resultTitles(written), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(resultTitles(written), (QStringList { "C", "B", "A" }));
 
     const QString thirds = runSearch(QStringLiteral("http://s/search.html?keywords=x%2By%2Bz"), ties);
     EXPECT_TRUE(thirds.contains(QStringLiteral(":: 66.66666666666666 %  ")));
@@ -166,6 +164,7 @@ TEST_F(SearchPageTest, SearchBox)
     shoppingcart.searchbuttontext = QStringLiteral("Go \"now\"");
     EXPECT_EQ(CreateSearch(), QString());
     shoppingcart.searchbox = true;
-    EXPECT_EQ(CreateSearch(), QStringLiteral("Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
-                                             "maxlength=\"40\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
+    EXPECT_EQ(CreateSearch(),
+        QStringLiteral("Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
+                       "maxlength=\"40\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
 }

@@ -4,24 +4,30 @@
 
 #include "KitFixture.h"
 
-class SiteWriterTest : public KitTest
-{
-};
+class SiteWriterTest : public KitTest { };
 
 TEST_F(SiteWriterTest, RefusesNamesThatLeaveTheOutputFolder)
 {
     const QString site = out(QStringLiteral("site"));
     ASSERT_TRUE(QDir().mkpath(site));
     const SiteWriter writer(site);
-    struct Case
-    {
+    struct Case {
         const char* folder;
         const char* name;
     };
     const Case refused[] = {
-        {"", "../x"},      {"", "a/b"},        {"", ".."},        {"", "."},          {"", ""},
-        {"", "/etc/x"},    {"..", "x"},        {"pages/..", "x"}, {"/tmp", "x"},      {"pages//x", "y"},
-        {"pages/", "x"},   {"a/../..", "x"},
+        { "", "../x" },
+        { "", "a/b" },
+        { "", ".." },
+        { "", "." },
+        { "", "" },
+        { "", "/etc/x" },
+        { "..", "x" },
+        { "pages/..", "x" },
+        { "/tmp", "x" },
+        { "pages//x", "y" },
+        { "pages/", "x" },
+        { "a/../..", "x" },
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.folder) + " | " + c.name);
@@ -30,7 +36,8 @@ TEST_F(SiteWriterTest, RefusesNamesThatLeaveTheOutputFolder)
         EXPECT_FALSE(writer.makeFolder(QLatin1String(c.folder) + QLatin1String("/") + QLatin1String(c.name)));
     }
     // nothing appeared in or beside the output folder
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("site")});
+    EXPECT_EQ(
+        QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { QStringLiteral("site") });
     EXPECT_TRUE(QDir(site).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
     EXPECT_TRUE(SiteWriter(QStringLiteral("relative/folder")).filePath(QString(), QStringLiteral("a")).isEmpty());
@@ -42,8 +49,8 @@ TEST_F(SiteWriterTest, WritesUtf8WithoutMarkAndReplacesWhole)
     const SiteWriter writer(m_dir.path());
     ASSERT_TRUE(writer.makeFolder(QStringLiteral("pages/deep")));
     const QString text = QString::fromUtf8("line\rnext\r\n€ Ελ\n");
-    ASSERT_TRUE(writer.writeText(QStringLiteral("pages/deep"), QStringLiteral("a.html"), text, QStringLiteral("????"),
-                                 QStringLiteral("HTML")));
+    ASSERT_TRUE(writer.writeText(
+        QStringLiteral("pages/deep"), QStringLiteral("a.html"), text, QStringLiteral("????"), QStringLiteral("HTML")));
     EXPECT_EQ(readBytes(QStringLiteral("pages/deep/a.html")), text.toUtf8());
     ASSERT_TRUE(writer.writeText(QStringLiteral("pages/deep"), QStringLiteral("a.html"), QStringLiteral("short")));
     EXPECT_EQ(readBytes(QStringLiteral("pages/deep/a.html")), QByteArray("short"));
@@ -63,7 +70,7 @@ TEST_F(SiteWriterTest, ReportsWhatCannotBeWritten)
     // a folder that may not be written
     ASSERT_TRUE(writer.makeFolder(QStringLiteral("locked")));
     QFile::setPermissions(out(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    const bool canStillWrite = QFileInfo(out(QStringLiteral("locked"))).isWritable();  // true when run as root
+    const bool canStillWrite = QFileInfo(out(QStringLiteral("locked"))).isWritable(); // true when run as root
     if (!canStillWrite) {
         EXPECT_FALSE(writer.writeText(QStringLiteral("locked"), QStringLiteral("a.html"), QStringLiteral("x")));
     }
