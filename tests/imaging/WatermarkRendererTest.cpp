@@ -623,3 +623,45 @@ TEST(WatermarkText, RendersAreTheSameOnManyThreadsAtOnce)
     for (const QImage& image : images)
         EXPECT_EQ(image, single);
 }
+
+TEST(WatermarkText, EffectOffsetGrowsWithThePointSize)
+{
+    struct Case
+    {
+        int size;
+        int offset;
+    };
+    const Case cases[] = {{29, 2}, {30, 3}, {60, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        WaterVarsModule s = withText1(QStringLiteral("HH"), c.size, 4);
+        const QImage white = filled(300, 200, Qt::white);
+        const QRect plainInk = inkRect(render(white, s), qRgb(255, 255, 255));
+        s.W1Bevel = true;
+        s.w1BevelColor = Qt::red;
+        const QRect bevelInk = inkRect(render(white, s), qRgb(255, 255, 255));
+        EXPECT_EQ(bevelInk, plainInk.adjusted(-c.offset, -c.offset, c.offset, c.offset));
+    }
+}
+
+TEST(WatermarkText, TileBasesFromTheMeasuredWidth)
+{
+    // Unscaled: the horizontal base is the width itself and the vertical one the point size.
+    WaterVarsModule s = withText1(QStringLiteral("Proof"), 20, 0);
+    const TextLayout unscaled = WaterMarkTextLayout(s, 300, 200, {}, {});
+    EXPECT_EQ(unscaled.text1.referenceWidth, 0);
+    EXPECT_GT(unscaled.text1.width, 0);
+    EXPECT_EQ(unscaled.text1.tileBaseX, unscaled.text1.width);
+    EXPECT_EQ(unscaled.text1.tileBaseY, 20);
+
+    // Scaled so small that it measures nothing: a negative base, and tiled it draws no tiles at all.
+    s = withText1(QStringLiteral("Hello"), 1, 0);
+    s.W1ScalePop = 1;
+    s.w1tile = true;
+    const TextLayout tiny = WaterMarkTextLayout(s, 20, 20, {}, {});
+    EXPECT_EQ(tiny.text1.width, 0);
+    EXPECT_LT(tiny.text1.tileBaseX, 0);
+    const RenderResult r = WaterMarkImg(filled(20, 20, Qt::white), s, {});
+    EXPECT_EQ(inkRect(r.image, qRgb(255, 255, 255)), QRect());
+    EXPECT_LT(r.anchor1.x(), 20);  // the loop ended where it started
+}
