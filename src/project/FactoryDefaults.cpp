@@ -9,7 +9,7 @@ void CreateLoadSettingXMLDefault()
     try {
         Prefs& p = prefs;
         ShoppingCart& sc = shoppingcart;
-        for (QString* s : {&p.Rfr, &p.Ra, &p.rft, &p.Rs, &p.Hfr, &p.Ha, &p.Hft, &p.Hs, &p.FFr, &p.Fa, &p.FFt, &p.Fs})
+        for (QString* s : { &p.Rfr, &p.Ra, &p.rft, &p.Rs, &p.Hfr, &p.Ha, &p.Hft, &p.Hs, &p.FFr, &p.Fa, &p.FFt, &p.Fs })
             *s = QStringLiteral("0");
         p.TmbBdrPop = QStringLiteral("0");
         p.TbBdrPop = QStringLiteral("1");
@@ -77,19 +77,18 @@ void CreateLoadSettingXMLDefault()
         sc.FormMailToValue = QStringLiteral("recipient");
         sc.FormMailFrom = QStringLiteral("shop@yourdomain.example");
         sc.FormMailFromValue = QStringLiteral("email");
-        const char* const billing[] = {"Name",  "Street",   "City",         "State",        "Zip",      "Country",
-                                       "Phone", "Fax",      "email",        "Visa",         "Mastercard",
-                                       "American Express",  "Discover",     "Checks",       "PO",       "Cash",
-                                       "Bank Account",      "Company",      "Credit Card Security Code"};
+        const char* const billing[] = { "Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax", "email",
+            "Visa", "Mastercard", "American Express", "Discover", "Checks", "PO", "Cash", "Bank Account", "Company",
+            "Credit Card Security Code" };
         for (size_t i = 0; i < std::size(billing); ++i)
             sc.BIText[i + 1] = QString::fromUtf8(billing[i]);
-        const char* const shipping[] = {"Name", "Address", "City", "State", "Zip", "Country", "Phone", "Fax"};
+        const char* const shipping[] = { "Name", "Address", "City", "State", "Zip", "Country", "Phone", "Fax" };
         for (size_t i = 0; i < std::size(shipping); ++i)
             sc.SIText[i + 1] = QString::fromUtf8(shipping[i]);
         sc.SISameBIText = QStringLiteral("Same as Billing Address");
-        const char* const options[] = {"4 x 6",  "4 x 6 Black and White",  "4 x 6 Hand Tinted",  "5 x 7",
-                                       "5 x 7 Black and White",  "5 x 7 Hand Tinted",  "8 x 10",
-                                       "8 x 10 Black and White", "8 x 10 Hand Tinted", "11 x 14"};
+        const char* const options[]
+            = { "4 x 6", "4 x 6 Black and White", "4 x 6 Hand Tinted", "5 x 7", "5 x 7 Black and White",
+                  "5 x 7 Hand Tinted", "8 x 10", "8 x 10 Black and White", "8 x 10 Hand Tinted", "11 x 14" };
         for (size_t i = 0; i < std::size(options); ++i)
             sc.fOptionField[i] = QString::fromUtf8(options[i]);
         p.NumberAlbumImg = 32;

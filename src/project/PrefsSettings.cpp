@@ -185,8 +185,8 @@ std::vector<Row> makeRows()
         "Prefernces_Version", [](const Prefs&) { return App.ZQVersion; },
         [](Prefs&, const QString& v) { App.ZQVersion = v; }));
     r.push_back(textRow("text_checkout", &Prefs::TextCheckout, "Proceed to Checkout"));
-    r.push_back(textRow("text_checkoutdesc", &Prefs::TextCheckOutDesc,
-                        "Please enter your personal information to complete the order"));
+    r.push_back(textRow(
+        "text_checkoutdesc", &Prefs::TextCheckOutDesc, "Please enter your personal information to complete the order"));
     r.push_back(textRow("text_indexclick", &Prefs::TextindexClick, "View Index"));
     r.push_back(textRow("text_name", &Prefs::TextName, "Name"));
     r.push_back(textRow("text_next", &Prefs::TextNext, "next"));
@@ -405,8 +405,7 @@ void setProcessorFlagsFromCode(int code)
 namespace {
 // The protected form last read or written for a PIN: saving the same PIN again writes the same text, so that a
 // project saved twice without changes is the same file twice.
-struct ProtectedPin
-{
+struct ProtectedPin {
     QString plain;
     QString stored;
 };
@@ -428,7 +427,7 @@ QString echoPinForFile(const QString& pin)
     const QString stored = SecretStore::protect(pin);
     if (stored.isEmpty())
         throw std::runtime_error("no key to protect the ECHO PIN");
-    last = {pin, stored};
+    last = { pin, stored };
     return stored;
 }
 
@@ -437,7 +436,7 @@ QString echoPinFromFile(const QString& content)
     if (!SecretStore::isProtected(content))
         return content;
     if (const auto plain = SecretStore::unprotect(content)) {
-        lastProtectedPin() = {*plain, content};
+        lastProtectedPin() = { *plain, content };
         return *plain;
     }
     prefsLoadEffects().undecryptable = true;

@@ -16,11 +16,10 @@
 SettingTable<Prefs> prefsSettingRows();
 
 // Window effects noted by the rows while a file loads; the loader hands them to the window when the load succeeds.
-struct PrefsLoadEffects
-{
-    bool showOutputFolderMark = false;  // an "outfield" element with content was read
-    bool setShipColumn = false;         // an "indship" element was read
-    bool undecryptable = false;         // a protected value could not be decrypted and was kept as it stands
+struct PrefsLoadEffects {
+    bool showOutputFolderMark = false; // an "outfield" element with content was read
+    bool setShipColumn = false; // an "indship" element was read
+    bool undecryptable = false; // a protected value could not be decrypted and was kept as it stands
 };
 PrefsLoadEffects& prefsLoadEffects();
 

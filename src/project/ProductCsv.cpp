@@ -46,14 +46,13 @@ QString productCsvText()
     if (prefs.RollList.size() > 1) {
         const Roll& roll = prefs.RollList.at(0);
         t += QStringLiteral("0,") + csvField(roll.RollMainName) + QLatin1Char(',') + csvField(roll.RollMainDesc)
-            + QLatin1Char(',') + csvField(roll.RollMainpath) + QLatin1Char(',')
-            + QString::number(roll.RollStartNumber) + QLatin1Char(',') + cr;
+            + QLatin1Char(',') + csvField(roll.RollMainpath) + QLatin1Char(',') + QString::number(roll.RollStartNumber)
+            + QLatin1Char(',') + cr;
     }
     t += kProductHeader + cr;
     for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-        for (const QStringList* list : {&prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.paths, &prefs.options,
-                                        &prefs.rotation, &prefs.individualText, &prefs.individualCostText,
-                                        &prefs.individualShipText})
+        for (const QStringList* list : { &prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.paths, &prefs.options,
+                 &prefs.rotation, &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText })
             t += csvField(list->value(i)) + QLatin1Char(',');
         t += QLatin1Char(',') + cr;
     }
@@ -66,8 +65,8 @@ bool OptionsDatabaseDump_Action()
 {
     try {
         const QString text = productCsvText();
-        const QString chosen = projectUi().chooseSaveFile(QString(), QString(), QStringLiteral("KestrixTarvelDB.csv"),
-                                                          false);
+        const QString chosen
+            = projectUi().chooseSaveFile(QString(), QString(), QStringLiteral("KestrixTarvelDB.csv"), false);
         if (chosen.isEmpty())
             return true;
         QSaveFile f(chosen);
@@ -88,7 +87,8 @@ QList<CsvRecord> parseProductCsv(const QString& text)
     QList<CsvRecord> records;
     const qsizetype n = text.size();
     qsizetype i = 0;
-    auto atLineEnd = [&](qsizetype j) { return j >= n || text[j] == QLatin1Char('\r') || text[j] == QLatin1Char('\n'); };
+    auto atLineEnd
+        = [&](qsizetype j) { return j >= n || text[j] == QLatin1Char('\r') || text[j] == QLatin1Char('\n'); };
     while (i < n) {
         while (i < n && isBlank(text[i]))
             ++i;
@@ -179,9 +179,9 @@ bool importProductCsvText(const QString& text)
             prefs.RollList.append(Roll());
             Roll& roll = prefs.RollList[k];
             roll.RollCreatedSinceChanges = false;
-            for (QStringList* a : {&roll.Rollcontents, &roll.RollSDesc, &roll.Rolldesc, &roll.Rollpaths,
-                                   &roll.Rolloptions, &roll.RollRotation, &roll.RollindividualText,
-                                   &roll.RollIndividualCostText, &roll.RollindividualShipText})
+            for (QStringList* a : { &roll.Rollcontents, &roll.RollSDesc, &roll.Rolldesc, &roll.Rollpaths,
+                     &roll.Rolloptions, &roll.RollRotation, &roll.RollindividualText, &roll.RollIndividualCostText,
+                     &roll.RollindividualShipText })
                 a->clear();
             roll.RollMainName = fieldAt(w, 2);
             roll.RollMainDesc = fieldAt(w, 3);
@@ -221,8 +221,8 @@ bool importProductCsvText(const QString& text)
         projectUi().selectFirstProduct();
         projectUi().refreshProductList();
         if (prefs.contents.size() >= 2) {
-            projectUi().showProductFields(prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0),
-                                          prefs.individualShipText.at(0));
+            projectUi().showProductFields(
+                prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
         }
     }
     projectUi().closeSiteProperties();

@@ -24,8 +24,7 @@ bool OptionsDatabaseLoad_Action();
 bool importProductCsvText(const QString& text);
 
 // One record of a CSV text: its fields and the line as it stands (for the header comparisons).
-struct CsvRecord
-{
+struct CsvRecord {
     QStringList fields;
     QString line;
 };

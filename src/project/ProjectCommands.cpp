@@ -16,13 +16,12 @@
 
 namespace {
 
-struct CurrentFile
-{
+struct CurrentFile {
     QString file;
     QString path;
     QString name;
 
-    static CurrentFile get() { return {prefs.AlbumFile, prefs.albumFilePath, prefs.albumname}; }
+    static CurrentFile get() { return { prefs.AlbumFile, prefs.albumFilePath, prefs.albumname }; }
     void set() const
     {
         prefs.AlbumFile = file;
@@ -103,14 +102,13 @@ bool PrefsSaveAllXML()
     const CurrentFile before = CurrentFile::get();
     try {
         const QString chosen = projectUi().chooseSaveFile(QStringLiteral("Save your Shoplet"),
-                                                          QStringLiteral("Enter a name for your Shoplet"),
-                                                          QStringLiteral("newShoplet.txt"), true);
+            QStringLiteral("Enter a name for your Shoplet"), QStringLiteral("newShoplet.txt"), true);
         if (chosen.isEmpty())
             return false;
         // The file's own name and path are part of what is written, so it becomes the open file first; it stays
         // so only when the project is really there.
         const QString full = Prefs::GetFullPath(chosen);
-        CurrentFile{full, full, QFileInfo(full).fileName()}.set();
+        CurrentFile { full, full, QFileInfo(full).fileName() }.set();
         const auto text = buildShopletText();
         if (!text) {
             before.set();

@@ -8,16 +8,15 @@
  * every chooser is cancelled, the New prompt is answered through notifier().ask, the window calls do nothing.
  * Tests subclass it to answer in advance.
  */
-class ProjectUi
-{
+class ProjectUi {
 public:
     virtual ~ProjectUi() = default;
 
     // Open dialog for any file; "" when cancelled.
     virtual QString chooseOpenFile();
     // Save dialog; "" when cancelled. The text filter is the program's "text" file type (Save As only).
-    virtual QString chooseSaveFile(const QString& title, const QString& prompt, const QString& proposedName,
-                                   bool textFilter);
+    virtual QString chooseSaveFile(
+        const QString& title, const QString& prompt, const QString& proposedName, bool textFilter);
     // Folder chooser shown after the missing-image message; "" when cancelled.
     virtual QString chooseImageFolder();
     // The "Make New Shoplet" prompt; true for Yes, false for Cancel.
@@ -27,8 +26,7 @@ public:
     // while it fills).
     virtual void refreshProductList() { }
     // Main window: show a product in the name, description, cost and shipping fields.
-    virtual void showProductFields(const QString& name, const QString& desc, const QString& cost,
-                                   const QString& ship)
+    virtual void showProductFields(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
         (void)name, (void)desc, (void)cost, (void)ship;
     }

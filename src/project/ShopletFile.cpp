@@ -59,8 +59,8 @@ qsizetype escapedClosingAt(QStringView s, qsizetype i, QStringView closing, int*
 QString escapeElementValue(const QString& tag, const QString& value)
 {
     const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
-    if (!value.contains(closing, Qt::CaseInsensitive) && !value.contains(QStringLiteral("lt;/") + tag + u'>',
-                                                                          Qt::CaseInsensitive))
+    if (!value.contains(closing, Qt::CaseInsensitive)
+        && !value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
         return value;
     QString out;
     out.reserve(value.size() + 16);
@@ -97,10 +97,10 @@ QString unescapeElementValue(const QString& tag, const QString& value)
         if (const qsizetype n = escapedClosingAt(v, i, closing, &amps)) {
             if (amps > 0) {
                 out += QLatin1Char('&');
-                out += v.mid(i + 5, n - 5);  // one "amp;" less
+                out += v.mid(i + 5, n - 5); // one "amp;" less
             } else {
                 out += QLatin1Char('<');
-                out += v.mid(i + 4, n - 4);  // the closing tag as it was spelled, after "&lt;"
+                out += v.mid(i + 4, n - 4); // the closing tag as it was spelled, after "&lt;"
             }
             i += n;
         } else {
@@ -241,10 +241,10 @@ ProjectSnapshot ProjectSnapshot::take()
     s.m_appPrefsName = App.PrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     s.m_theme = *linked.CurrentTheme;
-    const QString* urls[] = {linked.ButtonViewCartURL,     linked.ButtonCheckoutURL,   linked.ButtonSubmitURL,
-                             linked.ButtonDeleteURL,       linked.ButtonEmptyCartURL,  linked.ButtonViewIndexURL,
-                             linked.ButtonViewAlbumURL,    linked.ButtonNextPageURL,   linked.ButtonPreviousPageURL,
-                             linked.ButtonEventHomeURL,    linked.ButtonAddToCartURL,  linked.ButtonChangeURL};
+    const QString* urls[] = { linked.ButtonViewCartURL, linked.ButtonCheckoutURL, linked.ButtonSubmitURL,
+        linked.ButtonDeleteURL, linked.ButtonEmptyCartURL, linked.ButtonViewIndexURL, linked.ButtonViewAlbumURL,
+        linked.ButtonNextPageURL, linked.ButtonPreviousPageURL, linked.ButtonEventHomeURL, linked.ButtonAddToCartURL,
+        linked.ButtonChangeURL };
     for (size_t i = 0; i < s.m_buttonUrls.size(); ++i)
         s.m_buttonUrls[i] = *urls[i];
     s.m_descriptionAlignText = *linked.descriptionAlignText;
@@ -266,10 +266,10 @@ void ProjectSnapshot::restore() const
     App.PrefsName = m_appPrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     *linked.CurrentTheme = m_theme;
-    QString* urls[] = {linked.ButtonViewCartURL,     linked.ButtonCheckoutURL,   linked.ButtonSubmitURL,
-                       linked.ButtonDeleteURL,       linked.ButtonEmptyCartURL,  linked.ButtonViewIndexURL,
-                       linked.ButtonViewAlbumURL,    linked.ButtonNextPageURL,   linked.ButtonPreviousPageURL,
-                       linked.ButtonEventHomeURL,    linked.ButtonAddToCartURL,  linked.ButtonChangeURL};
+    QString* urls[] = { linked.ButtonViewCartURL, linked.ButtonCheckoutURL, linked.ButtonSubmitURL,
+        linked.ButtonDeleteURL, linked.ButtonEmptyCartURL, linked.ButtonViewIndexURL, linked.ButtonViewAlbumURL,
+        linked.ButtonNextPageURL, linked.ButtonPreviousPageURL, linked.ButtonEventHomeURL, linked.ButtonAddToCartURL,
+        linked.ButtonChangeURL };
     for (size_t i = 0; i < m_buttonUrls.size(); ++i)
         *urls[i] = m_buttonUrls[i];
     *linked.descriptionAlignText = m_descriptionAlignText;
@@ -284,15 +284,16 @@ void ProjectSnapshot::restore() const
 
 namespace {
 
-struct LoadAborted
-{
-};
+struct LoadAborted { };
 
 // Walks the file text from the front, element by element, without copying what is left.
-class Scanner
-{
+class Scanner {
 public:
-    explicit Scanner(const QString& text, qsizetype pos = 0) : m_s(text), m_pos(pos) { }
+    explicit Scanner(const QString& text, qsizetype pos = 0)
+        : m_s(text)
+        , m_pos(pos)
+    {
+    }
 
     qsizetype pos() const { return m_pos; }
     void skipBlanks()
@@ -308,7 +309,8 @@ public:
         if (g < 0)
             return false;
         const qsizetype begin = g + 1 - startTag.size();
-        return begin >= m_pos && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
+        return begin >= m_pos
+            && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
     }
 
     // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
@@ -403,7 +405,7 @@ qsizetype readProductSection(const QString& text)
                 roll.RollStartNumber = fw::valInt(v);
         }
         // The lock, template and password elements are written empty and never read.
-        for (const char* suffix : {"_lock", "_template", "_password"}) {
+        for (const char* suffix : { "_lock", "_template", "_password" }) {
             sc.skipBlanks();
             if (sc.nextIs(QLatin1Char('<') + rk + QLatin1String(suffix) + QLatin1Char('>')))
                 sc.cut(rk + QLatin1String(suffix), false);
@@ -464,8 +466,8 @@ const QHash<QString, const SettingRow<Prefs>*>& prefsRowIndex()
 // product element.
 bool isProjectTag(const QString& tag)
 {
-    static const QRegularExpression rollOrProduct(QStringLiteral("^(Roll\\d+(_[a-z]+)?|Img\\d+_[a-z]+)$"),
-                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rollOrProduct(
+        QStringLiteral("^(Roll\\d+(_[a-z]+)?|Img\\d+_[a-z]+)$"), QRegularExpression::CaseInsensitiveOption);
     return prefsRowIndex().contains(fw::key(tag)) || findSettingRow(cartSettingsTable(), tag)
         || fw::startsWith(tag, QStringLiteral("ZNT.")) || rollOrProduct.match(tag).hasMatch();
 }
@@ -541,8 +543,8 @@ void refreshWindow()
 {
     projectUi().refreshProductList();
     if (prefs.contents.size() >= 2) {
-        projectUi().showProductFields(prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0),
-                                      prefs.individualShipText.at(0));
+        projectUi().showProductFields(
+            prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
     }
 }
 
@@ -667,7 +669,7 @@ QString LoadCheck(const QString& name, const QString& path)
                     return Prefs::GetFullPath(found);
             }
             notifier().message(QStringLiteral("The image ") + name
-                               + QStringLiteral(" was not found, Please locate the folder where the image is stored"));
+                + QStringLiteral(" was not found, Please locate the folder where the image is stored"));
             const QString folder = projectUi().chooseImageFolder();
             if (folder.isEmpty())
                 return QStringLiteral("BAD");

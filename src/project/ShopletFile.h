@@ -63,8 +63,7 @@ void CreateLoadProduct();
  * Everything a load may change: the modules, the values the cart section carries for other modules, the project
  * file names and App's settings version. A load takes one first and puts it back when it fails.
  */
-class ProjectSnapshot
-{
+class ProjectSnapshot {
 public:
     static ProjectSnapshot take();
     void restore() const;

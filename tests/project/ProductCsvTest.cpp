@@ -10,13 +10,14 @@ const QString kOptions = "1" + QString(30, '0');
 
 TEST_F(ProjectFileTest, CsvLayoutOfPlainRows)
 {
-    addProduct({"Mug", "short", "long", kOptions, "/img/m.jpg", "1", "S``L", "1``2", "0``1"});
+    addProduct({ "Mug", "short", "long", kOptions, "/img/m.jpg", "1", "S``L", "1``2", "0``1" });
     EXPECT_EQ(productCsvText(),
-              "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
-              "Product Name , Product Description, Long Description , Image Path , Options Selected , Rotation, "
-              "individual text, individual cost, individual ship, packages\r\n"
-              "Mug,short,long,/img/m.jpg," + kOptions + ",1,S``L,1``2,0``1,,\r\n");
-    prefs.RollList = {Roll(), Roll()};
+        "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
+        "Product Name , Product Description, Long Description , Image Path , Options Selected , Rotation, "
+        "individual text, individual cost, individual ship, packages\r\n"
+        "Mug,short,long,/img/m.jpg,"
+            + kOptions + ",1,S``L,1``2,0``1,,\r\n");
+    prefs.RollList = { Roll(), Roll() };
     prefs.RollList[0].RollMainName = "ZQ";
     prefs.RollList[0].RollStartNumber = 4;
     EXPECT_TRUE(productCsvText().contains(",,,,,\r\n0,ZQ,,,4,\r\nProduct Name"));
@@ -25,10 +26,10 @@ TEST_F(ProjectFileTest, CsvLayoutOfPlainRows)
 TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
 {
     const QList<QStringList> rows = {
-        {"Chair, oak", "says \"hi\"", "line one\rline two\r\nthree\nfour", kOptions, "/a,b/c.jpg", "2", "x", "1",
-         "2"},
-        {"\"Quoted\" name", "", "", kOptions, "", "0", "", "", ""},
-        {"Plain", "€ 日本", "tail ", kOptions, "", "3", "a``b", "1``2", "3``4"},
+        { "Chair, oak", "says \"hi\"", "line one\rline two\r\nthree\nfour", kOptions, "/a,b/c.jpg", "2", "x", "1",
+            "2" },
+        { "\"Quoted\" name", "", "", kOptions, "", "0", "", "", "" },
+        { "Plain", "€ 日本", "tail ", kOptions, "", "3", "a``b", "1``2", "3``4" },
     };
     for (const auto& r : rows)
         addProduct(r);
@@ -36,7 +37,7 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
     writeBytes(path("db.csv"), bytes);
 
     resetModules();
-    addProduct({"Old", "", "", "", "", "", "", "", ""});
+    addProduct({ "Old", "", "", "", "", "", "", "", "" });
     ui.openFiles.enqueue(path("db.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().messages, QStringList());
@@ -59,23 +60,25 @@ TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
                          "Rotation, individual text, individual cost, individual ship, packages\r"
                          "  A,s,d,/p,101,0,t,1,2,,\r"
                          ",,,,,,,,,,\r"
-                         "\"B\" x,s,d,/p," + kOptions + ",0,t,1,2,,";
+                         "\"B\" x,s,d,/p,"
+        + kOptions + ",0,t,1,2,,";
     ASSERT_TRUE(importProductCsvText(text));
-    EXPECT_EQ(prefs.contents, QStringList({"A", "\"B\" x"}));
-    EXPECT_EQ(prefs.options, QStringList({kAllOff, kOptions}));
+    EXPECT_EQ(prefs.contents, QStringList({ "A", "\"B\" x" }));
+    EXPECT_EQ(prefs.options, QStringList({ kAllOff, kOptions }));
     ASSERT_EQ(prefs.RollList.size(), 1);
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, " Product Description");
 }
 
 TEST_F(ProjectFileTest, MalformedCsvEndsWithTheMessageAndChangesNothing)
 {
-    const char* texts[] = {"", "   \r\n", "junk first line\r\nRoll Number , Roll Name , Roll Desc , Roll Path , "
-                                          "Roll Start Number,,,,,\r\n",
-                           "\"unterminated"};
+    const char* texts[] = { "", "   \r\n",
+        "junk first line\r\nRoll Number , Roll Name , Roll Desc , Roll Path , "
+        "Roll Start Number,,,,,\r\n",
+        "\"unterminated" };
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         resetModules();
-        addProduct({"Keep", "", "", "", "", "", "", "", ""});
+        addProduct({ "Keep", "", "", "", "", "", "", "", "" });
         testNotifier().clear();
         EXPECT_FALSE(importProductCsvText(QString::fromUtf8(t)));
         EXPECT_EQ(testNotifier().messages, QStringList("Error in DB Dump"));

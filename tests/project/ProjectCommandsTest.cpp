@@ -10,7 +10,7 @@
 namespace {
 QStringList oneProduct(const QString& name)
 {
-    return {name, "s", "d", "1" + QString(30, '0'), "", "0", "", "", ""};
+    return { name, "s", "d", "1" + QString(30, '0'), "", "0", "", "", "" };
 }
 } // namespace
 
@@ -50,12 +50,11 @@ TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
 
 TEST_F(ProjectFileTest, SaveWritesTheOpenFileEvenWhenItVanishedOrIsEmpty)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
-        const char* content;  // nullptr: the file is gone
+        const char* content; // nullptr: the file is gone
     };
-    const Case cases[] = {{"vanished", nullptr}, {"empty", ""}, {"normal", "old"}};
+    const Case cases[] = { { "vanished", nullptr }, { "empty", "" }, { "normal", "old" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(QStringLiteral("%1.txt").arg(QLatin1String(c.name)));
@@ -72,11 +71,11 @@ TEST_F(ProjectFileTest, SaveWritesTheOpenFileEvenWhenItVanishedOrIsEmpty)
 
 TEST_F(ProjectFileTest, UntitledProjectsSaveThroughSaveAs)
 {
-    for (const char* name : {"", "  ", "untitled", "UNTITLED"}) {
+    for (const char* name : { "", "  ", "untitled", "UNTITLED" }) {
         SCOPED_TRACE(name);
         prefs.albumname = QString::fromUtf8(name);
         ui.saveDialogs.clear();
-        MenuSaveKVR();  // the dialog is cancelled: nothing is written
+        MenuSaveKVR(); // the dialog is cancelled: nothing is written
         EXPECT_EQ(ui.saveDialogs.size(), 1);
     }
 }
@@ -90,15 +89,15 @@ TEST_F(ProjectFileTest, ProjectCopyOnlyRefreshesAnExistingCopy)
     prefs.albumFilePath = path("main.txt");
     addProduct(oneProduct("A"));
 
-    EXPECT_FALSE(PrefsSaveAllXML1(true));  // no copy there: none is made
+    EXPECT_FALSE(PrefsSaveAllXML1(true)); // no copy there: none is made
     EXPECT_FALSE(QFileInfo::exists(path("out/shoplet.xml")));
     writeBytes(path("out/shoplet.xml"), "");
-    EXPECT_FALSE(PrefsSaveAllXML1(true));  // an empty one stays empty
+    EXPECT_FALSE(PrefsSaveAllXML1(true)); // an empty one stays empty
     EXPECT_TRUE(readBytes(path("out/shoplet.xml")).isEmpty());
     writeBytes(path("out/shoplet.xml"), "x");
     EXPECT_TRUE(PrefsSaveAllXML1(true));
     EXPECT_TRUE(readBytes(path("out/shoplet.xml")).contains("<Img0_Name>A</Img0_Name>"));
-    EXPECT_EQ(prefs.albumname, "main.txt");  // the open file stays
+    EXPECT_EQ(prefs.albumname, "main.txt"); // the open file stays
     EXPECT_EQ(App.RecentItems.paths().value(0), path("out/shoplet.xml"));
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
@@ -123,7 +122,7 @@ TEST_F(ProjectFileTest, NewAsksOnlyWhenThereAreProducts)
     EXPECT_TRUE(prefs.RollList.isEmpty());
     EXPECT_EQ(prefs.albumname, "untitled");
     EXPECT_TRUE(prefs.AlbumFile.isEmpty());
-    EXPECT_EQ(prefs.titlefield, "Shop");  // settings stay
+    EXPECT_EQ(prefs.titlefield, "Shop"); // settings stay
     EXPECT_EQ(ui.fieldClears, 1);
 }
 

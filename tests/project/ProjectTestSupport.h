@@ -20,8 +20,7 @@
 #include "support/Recorders.h"
 
 // Answers the choosers from queues ("" = cancel) and counts what the main window was asked to do.
-class ScriptedProjectUi : public ProjectUi
-{
+class ScriptedProjectUi : public ProjectUi {
 public:
     QString chooseOpenFile() override { return openFiles.isEmpty() ? QString() : openFiles.dequeue(); }
     QString chooseSaveFile(const QString& title, const QString& prompt, const QString& proposed, bool) override
@@ -65,12 +64,15 @@ public:
 };
 
 // Every module back to its start values, a key of the test's own, the scripted windows installed.
-class ProjectFileTest : public ::testing::Test
-{
+class ProjectFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // "main_prefs", the recent items and the default folders go to a home of this test's own: each test starts
+        // without the files that the tests before it wrote.
+        m_home = qgetenv("HOME");
+        qputenv("HOME", path(QStringLiteral("home")).toUtf8());
         resetModules();
         App.KCr = QStringLiteral("\r");
         App.kBreak = QStringLiteral(":");
@@ -85,6 +87,7 @@ protected:
     {
         setProjectUi(nullptr);
         SecretStore::setKeyFile(QString());
+        qputenv("HOME", m_home);
     }
 
     static void resetModules()
@@ -127,15 +130,14 @@ protected:
     {
         QList<QStringList> out;
         for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-            out << QStringList{prefs.contents.at(i),       prefs.sdesc.at(i),
-                               prefs.desc.at(i),           prefs.options.at(i),
-                               prefs.paths.at(i),          prefs.rotation.at(i),
-                               prefs.individualText.at(i), prefs.individualCostText.at(i),
-                               prefs.individualShipText.at(i)};
+            out << QStringList { prefs.contents.at(i), prefs.sdesc.at(i), prefs.desc.at(i), prefs.options.at(i),
+                prefs.paths.at(i), prefs.rotation.at(i), prefs.individualText.at(i), prefs.individualCostText.at(i),
+                prefs.individualShipText.at(i) };
         }
         return out;
     }
 
     ScriptedProjectUi ui;
     QTemporaryDir m_dir;
+    QByteArray m_home;
 };

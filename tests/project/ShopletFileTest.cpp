@@ -22,8 +22,7 @@ QString element(const QString& tag, const QString& value)
 // "c" the fixed creator text. Written down from the layout of the file, not taken from the program's table.
 QStringList writtenApplicationTags()
 {
-    QStringList t = {
-        "t:outfield", "b:Regular_Bold", "b:Regular_Italic", "b:Regular_Underline", "b:Header_Bold",
+    QStringList t = { "t:outfield", "b:Regular_Bold", "b:Regular_Italic", "b:Regular_Underline", "b:Header_Bold",
         "b:Header_Italic", "b:Header_Underline", "b:Footer_Bold", "b:Footer_Italic", "b:Footer_Underline",
         "b:Basic_Template", "b:Custom_Template", "b:Use_PHP", "b:Use_ASP", "t:Regular_Format", "t:Regular_Alignment",
         "t:Regular_Font", "t:Regular_Size", "t:Header_Format", "t:Header_Alignment", "t:Header_Font", "t:Header_Size",
@@ -33,50 +32,45 @@ QStringList writtenApplicationTags()
         "t:Path_for_Custom_Template", "t:Show_logo", "t:Link_Color", "t:Active_Link_Color", "t:Meta_Keywords",
         "t:Meta_Description", "t:Body_Field", "t:Body_Text_Color", "t:Visited_Link_Color", "t:Basic_Html",
         "t:Index_File_Name", "t:ASP_To_Address", "t:ASP_From_Address", "t:ASP_Subject", "i:ASP_Format",
-        "t:PHP_To_Address", "t:PHP_From_Address", "t:PHP_Subject", "i:PHP_Format"};
+        "t:PHP_To_Address", "t:PHP_From_Address", "t:PHP_Subject", "i:PHP_Format" };
     for (int i = 0; i <= 19; ++i)
         t << QStringLiteral("b:main1.Bi(%1).value").arg(i);
     for (int i = 0; i <= 8; ++i)
         t << QStringLiteral("b:main1.Si(%1).value").arg(i);
-    t << QStringList{"t:Form_Title1", "t:Form_Title2", "t:Form_Title3", "t:Form_Title4", "t:Form_Title5",
-                     "t:Form_Title6", "b:Table_Background", "b:ShowTax_Sales", "t:SalesTax_Title",
-                     "t:SalesTax_Precent"};
-    t << QStringList{"t:PayPal_Email", "t:PayPal_Name", "i:PayPal_Name_Type", "t:PayPal_Number",
-                     "i:PayPal_Number_Type", "t:PayPal_Image_URL", "t:PayPal_Return_URL", "t:PayPal_Cancel_URL",
-                     "i:PayPay_Web_Accept_Type", "t:PayPal_Web_Accept_Text", "i:PayPal_View_Cart_Type",
-                     "t:PayPal_View_Cart_Text", "t:PayPal_View_Cart", "t:PayPal_Web_Accpet", "t:PayPal_Web_Accept2",
-                     "t:Prefernces_Version", "t:text_checkout", "t:text_checkoutdesc", "t:text_indexclick",
-                     "t:text_name", "t:text_next", "t:text_previous", "t:text_total", "t:text_viewcart",
-                     "t:text_viewindex", "t:text_albumlink", "t:file_index_name", "t:File_Suffix",
-                     "t:File_index_type", "c:File_index_creator", "t:album_name", "t:album_name_path",
-                     "b:Img_Height", "t:Img_Height_Size"};
+    t << QStringList { "t:Form_Title1", "t:Form_Title2", "t:Form_Title3", "t:Form_Title4", "t:Form_Title5",
+        "t:Form_Title6", "b:Table_Background", "b:ShowTax_Sales", "t:SalesTax_Title", "t:SalesTax_Precent" };
+    t << QStringList { "t:PayPal_Email", "t:PayPal_Name", "i:PayPal_Name_Type", "t:PayPal_Number",
+        "i:PayPal_Number_Type", "t:PayPal_Image_URL", "t:PayPal_Return_URL", "t:PayPal_Cancel_URL",
+        "i:PayPay_Web_Accept_Type", "t:PayPal_Web_Accept_Text", "i:PayPal_View_Cart_Type", "t:PayPal_View_Cart_Text",
+        "t:PayPal_View_Cart", "t:PayPal_Web_Accpet", "t:PayPal_Web_Accept2", "t:Prefernces_Version", "t:text_checkout",
+        "t:text_checkoutdesc", "t:text_indexclick", "t:text_name", "t:text_next", "t:text_previous", "t:text_total",
+        "t:text_viewcart", "t:text_viewindex", "t:text_albumlink", "t:file_index_name", "t:File_Suffix",
+        "t:File_index_type", "c:File_index_creator", "t:album_name", "t:album_name_path", "b:Img_Height",
+        "t:Img_Height_Size" };
     for (int i = 0; i <= 29; ++i)
         t << QStringLiteral("t:OptionField%1").arg(i) << QStringLiteral("t:CostField%1").arg(i)
           << QStringLiteral("t:ShipField%1").arg(i);
-    t << QStringList{"b:SendClientEmail", "t:ClientEmailHeader", "t:ClientEmailFooter", "i:StartNumber",
-                     "i:ShoppingCartDescType", "t:ShoppingCartDescCustom", "b:Zeroshipbox", "t:ZeroshipText",
-                     "b:indship", "t:TextIndexClick", "t:TextViewCart", "t:TextViewIndex", "t:textCheckout",
-                     "t:salesTitle", "t:TextViewCart", "t:TextShipTotal", "t:TextTotal", "t:TextCheckOutDesc",
-                     "t:textcomments", "t:title1field", "t:title2field", "t:title3field", "t:title4field",
-                     "t:title5field", "t:TextPrevious", "t:TextAlbumLink ", "t:TextEventLink", "t:TextNext",
-                     "t:JSVerify", "b:indship", "t:CustomLogoPath", "t:CustomLogoLink", "t:spanPop", "b:TitleBGBox",
-                     "t:TitleBG", "i:SelectedProcessType", "t:JSrightClickMsg", "b:JSProtect", "b:noship",
-                     "b:oneship", "b:someship", "b:groundbox", "t:ground", "t:twoday", "b:twodaybox", "t:overnight",
-                     "b:overnightBox", "t:S1Text", "t:S2Text", "t:S3Text", "t:M1Text", "t:M2Text", "t:M3text",
-                     "t:M4Text", "t:M11text", "t:M21text", "t:M31Text", "t:M41Text", "t:M12text", "t:M22text",
-                     "t:M32Text", "t:M42Text", "t:M13text", "t:M23text", "t:M33Text", "t:M43Text"};
-    t << QStringList{"b:BevelPHPprint", "b:phpprint_Unix", "t:cellAlign", "t:CellPad", "t:CellSpace", "t:cellbG",
-                     "b:cellhw", "t:textcartAddtocart", "t:textcartChange", "t:textcartdelete",
-                     "t:textcartemptycart", "t:textcartsubmit", "t:dollarfieldText", "b:dollarfieldenabled",
-                     "t:salesExempt", "t:salesExemptList", "i:salesExemptType", "t:salesExemptMessage",
-                     "t:salesExemptOnLoad", "t:ECHOid", "t:EchOpin", "b:ECHOdebug", "b:bevelECHO", "b:searchbox",
-                     "t:searchbuttontext", "t:searchtext", "t:FormMailURL", "t:FormMailTo", "t:FormMailToValue",
-                     "t:FormMailFrom", "t:FormMailFromValue", "t:authLogin", "t:authCustID", "t:authDesc",
-                     "t:authInVoice", "b:Authdebug", "t:SISameBIText", "t:phprefresh", "i:typepop",
-                     "i:PopupMenu1", "t:afileIndexName", "t:TableBG", "t:EventAboveText", "t:EventBelowText",
-                     "b:EventaBoveHTMLBox", "b:EventBelowHTMLBox", "i:NumberAlbumImg", "t:ProductSpanningText"};
+    t << QStringList { "b:SendClientEmail", "t:ClientEmailHeader", "t:ClientEmailFooter", "i:StartNumber",
+        "i:ShoppingCartDescType", "t:ShoppingCartDescCustom", "b:Zeroshipbox", "t:ZeroshipText", "b:indship",
+        "t:TextIndexClick", "t:TextViewCart", "t:TextViewIndex", "t:textCheckout", "t:salesTitle", "t:TextViewCart",
+        "t:TextShipTotal", "t:TextTotal", "t:TextCheckOutDesc", "t:textcomments", "t:title1field", "t:title2field",
+        "t:title3field", "t:title4field", "t:title5field", "t:TextPrevious", "t:TextAlbumLink ", "t:TextEventLink",
+        "t:TextNext", "t:JSVerify", "b:indship", "t:CustomLogoPath", "t:CustomLogoLink", "t:spanPop", "b:TitleBGBox",
+        "t:TitleBG", "i:SelectedProcessType", "t:JSrightClickMsg", "b:JSProtect", "b:noship", "b:oneship", "b:someship",
+        "b:groundbox", "t:ground", "t:twoday", "b:twodaybox", "t:overnight", "b:overnightBox", "t:S1Text", "t:S2Text",
+        "t:S3Text", "t:M1Text", "t:M2Text", "t:M3text", "t:M4Text", "t:M11text", "t:M21text", "t:M31Text", "t:M41Text",
+        "t:M12text", "t:M22text", "t:M32Text", "t:M42Text", "t:M13text", "t:M23text", "t:M33Text", "t:M43Text" };
+    t << QStringList { "b:BevelPHPprint", "b:phpprint_Unix", "t:cellAlign", "t:CellPad", "t:CellSpace", "t:cellbG",
+        "b:cellhw", "t:textcartAddtocart", "t:textcartChange", "t:textcartdelete", "t:textcartemptycart",
+        "t:textcartsubmit", "t:dollarfieldText", "b:dollarfieldenabled", "t:salesExempt", "t:salesExemptList",
+        "i:salesExemptType", "t:salesExemptMessage", "t:salesExemptOnLoad", "t:ECHOid", "t:EchOpin", "b:ECHOdebug",
+        "b:bevelECHO", "b:searchbox", "t:searchbuttontext", "t:searchtext", "t:FormMailURL", "t:FormMailTo",
+        "t:FormMailToValue", "t:FormMailFrom", "t:FormMailFromValue", "t:authLogin", "t:authCustID", "t:authDesc",
+        "t:authInVoice", "b:Authdebug", "t:SISameBIText", "t:phprefresh", "i:typepop", "i:PopupMenu1",
+        "t:afileIndexName", "t:TableBG", "t:EventAboveText", "t:EventBelowText", "b:EventaBoveHTMLBox",
+        "b:EventBelowHTMLBox", "i:NumberAlbumImg", "t:ProductSpanningText" };
     // Kept by this program beyond the elements above: settings the user edits that had no element.
-    t << QStringList{"b:CommentsBox", "b:SISameBI", "t:ASPRefresh"};
+    t << QStringList { "b:CommentsBox", "b:SISameBI", "t:ASPRefresh" };
     return t;
 }
 
@@ -104,8 +98,8 @@ QString rollHeader(const QString& path, const QString& start)
 
 QString productLine(int i, const QStringList& nine)
 {
-    const char* suffixes[] = {"_Name", "_SDesc", "_Desc", "_Options", "_Path", "_Rotation", "_individualText",
-                              "_individualCostText", "_individualshipText"};
+    const char* suffixes[] = { "_Name", "_SDesc", "_Desc", "_Options", "_Path", "_Rotation", "_individualText",
+        "_individualCostText", "_individualshipText" };
     QString line;
     for (int c = 0; c < 9; ++c)
         line += element(QStringLiteral("Img%1").arg(i) + QLatin1String(suffixes[c]), nine.at(c)) + " ";
@@ -114,8 +108,8 @@ QString productLine(int i, const QStringList& nine)
 
 QStringList plainProduct(int i)
 {
-    return {QStringLiteral("Product %1").arg(i), "short", "long", "1" + QString(30, '0'), "", QString::number(i % 4),
-            "Small``Large", "1.00``2.00", "0.50``0.75"};
+    return { QStringLiteral("Product %1").arg(i), "short", "long", "1" + QString(30, '0'), "", QString::number(i % 4),
+        "Small``Large", "1.00``2.00", "0.50``0.75" };
 }
 
 } // namespace
@@ -124,7 +118,7 @@ QStringList plainProduct(int i)
 
 TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
 {
-    for (int count : {0, 1, 11}) {
+    for (int count : { 0, 1, 11 }) {
         SCOPED_TRACE(count);
         resetModules();
         prefs.outfield = "/srv/out";
@@ -135,7 +129,7 @@ TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
         QString expected = rollHeader("/srv/out", "-3");
         for (int i = 0; i < count; ++i)
             expected += productLine(i, plainProduct(i));
-        expected += CR + CR + expectedSettings({{"outfield", "/srv/out"}, {"StartNumber", "-3"}});
+        expected += CR + CR + expectedSettings({ { "outfield", "/srv/out" }, { "StartNumber", "-3" } });
 
         const auto text = buildShopletText();
         ASSERT_TRUE(text.has_value());
@@ -145,10 +139,8 @@ TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
         const QString file = path(QStringLiteral("golden%1.txt").arg(count));
         ui.saveFiles.enqueue(file);
         ASSERT_TRUE(PrefsSaveAllXML());
-        QHash<QString, QString> named{{"outfield", "/srv/out"},
-                                      {"StartNumber", "-3"},
-                                      {"album_name", QFileInfo(file).fileName()},
-                                      {"album_name_path", file}};
+        QHash<QString, QString> named { { "outfield", "/srv/out" }, { "StartNumber", "-3" },
+            { "album_name", QFileInfo(file).fileName() }, { "album_name_path", file } };
         QString whole = rollHeader("/srv/out", "-3");
         for (int i = 0; i < count; ++i)
             whole += productLine(i, plainProduct(i));
@@ -199,7 +191,7 @@ TEST_F(ProjectFileTest, ElementValuesComeBackWhole)
         EXPECT_FALSE(escaped.contains("</Header_Text>", Qt::CaseInsensitive));
         EXPECT_EQ(unescapeElementValue("Header_Text", escaped), v);
         if (!v.contains("lt;/Header_Text", Qt::CaseInsensitive) && !v.contains("</Header_Text>", Qt::CaseInsensitive))
-            EXPECT_EQ(escaped, v);  // nothing else is touched
+            EXPECT_EQ(escaped, v); // nothing else is touched
     }
 }
 
@@ -224,9 +216,10 @@ void changeEveryApplicationSetting()
         } else if (probe == "false") {
             row.load(prefs, "true");
         } else if (probe == "17x") {
-            row.load(prefs, QStringLiteral("%1 \"q\" 'a' <b>&amp;</b> & << </%1> ``x``y \r\nline\nend\r € Ωμέγα 日本 <Roll1> "
-                                           "<Img0_Name> <outfield>")
-                                .arg(tag));
+            row.load(prefs,
+                QStringLiteral("%1 \"q\" 'a' <b>&amp;</b> & << </%1> ``x``y \r\nline\nend\r € Ωμέγα 日本 <Roll1> "
+                               "<Img0_Name> <outfield>")
+                    .arg(tag));
         }
     }
     // Paths and the PIN get values of their kind.
@@ -293,19 +286,19 @@ TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
     WaterVars.W1Text = "Proof </ZNT.W1Text> © 2026";
     const QString hostile = "Quote \" ' < > & &amp; </Img0_Name> </Img1_Desc> ``a``b`` \r CR \n LF \r\n € 日本語 "
                             "<Roll1> <Img5_Name> <outfield>x</outfield>";
-    addProduct({"Mug \"Blue\" < & €", "short \r\n two lines", hostile, "1" + QString(30, '0'), path("pic one.png"),
-                "1", "Small``Large``XL", "4.50``6.00``7.25", "1``2``3"});
-    addProduct({"", "", "", "", "", "", "", "", ""});  // an empty product is kept like any other
-    addProduct({hostile, hostile, "<Img1_Desc>", "0101", "", "3", hostile, hostile, hostile});
+    addProduct({ "Mug \"Blue\" < & €", "short \r\n two lines", hostile, "1" + QString(30, '0'), path("pic one.png"),
+        "1", "Small``Large``XL", "4.50``6.00``7.25", "1``2``3" });
+    addProduct({ "", "", "", "", "", "", "", "", "" }); // an empty product is kept like any other
+    addProduct({ hostile, hostile, "<Img1_Desc>", "0101", "", "3", hostile, hostile, hostile });
 
     const QString first = path("first.shoplet");
     ui.saveFiles.enqueue(first);
     ASSERT_TRUE(PrefsSaveAllXML());
     const QByteArray written = readBytes(first);
     // Every kind of row was changed, hostile values included.
-    for (const char* part : {"<Window_Title>Window_Title \"q\"", "<CostField29>CostField29 ", "<StartNumber>",
-                             "<Regular_Bold>true</Regular_Bold>", "<VeriAddress>cart VeriAddress <i>",
-                             "<Header_Text>Header_Text \"q\" 'a' <b>&amp;</b> & << &lt;/Header_Text>"}) {
+    for (const char* part : { "<Window_Title>Window_Title \"q\"", "<CostField29>CostField29 ", "<StartNumber>",
+             "<Regular_Bold>true</Regular_Bold>", "<VeriAddress>cart VeriAddress <i>",
+             "<Header_Text>Header_Text \"q\" 'a' <b>&amp;</b> & << &lt;/Header_Text>" }) {
         EXPECT_TRUE(written.contains(part)) << part;
     }
     const QStringList settingsBefore = applicationValues();
@@ -335,34 +328,33 @@ TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
 
 TEST_F(ProjectFileTest, DispatcherFindsRowsCartAndWatermark)
 {
-    struct Case
-    {
+    struct Case {
         const char* tag;
         const char* value;
         std::function<bool()> check;
     };
     const Case cases[] = {
-        {"window_title", "Shop", [] { return prefs.titlefield == "Shop"; }},
-        {"TextAlbumLink ", "Albums", [] { return prefs.TextAlbumLink == "Albums"; }},
-        {"TextAlbumLink", "Wrong", [] { return prefs.TextAlbumLink.isEmpty(); }},
-        {"Basic_Template", "", [] { return prefs.BasicBox; }},
-        {"Regular_Format", "", [] { return prefs.Rfr == "0"; }},
-        {"StartNumber", "", [] { return prefs.StartNUmber == 1; }},
-        {"StartNumber", "x9", [] { return prefs.StartNUmber == 0; }},
-        {"ShoppingCartDescType", "", [] { return prefs.scdesc == 6; }},
-        {"text_name", "", [] { return prefs.TextName == "Name"; }},
-        {"File_index_creator", "ABCD", [] { return prefs.indexcreator == "????"; }},
-        {"album_name", "x", [] { return prefs.albumname.isEmpty(); }},
-        {"EventName", "x", [] { return true; }},
-        {"dollarfieldText", "EUR", [] { return prefs.dollars == "EUR" && prefs.dollarfieldText == "EUR"; }},
-        {"SelectedProcessType", "6",
-         [] { return prefs.SelectedProcessType == 6 && shoppingcart.BevelAuthorizenet && !prefs.BevelNone; }},
-        {"SelectedProcessType", "12", [] { return prefs.SelectedProcessType == 12 && prefs.BevelNone; }},
-        {"CostField7", "3.5", [] { return shoppingcart.fCostField[7] == "3.5"; }},
-        {"main1.Bi(19).value", "TRUE", [] { return prefs.BI[19]; }},
-        {"VeriAddress", "https://pay.example/", [] { return shoppingcart.VeriAddress == "https://pay.example/"; }},
-        {"ZNT.W1Text", "Proof", [] { return WaterVars.W1Text == "Proof"; }},
-        {"SalesExemptType", "2", [] { return shoppingcart.salesExemptType == 2; }},
+        { "window_title", "Shop", [] { return prefs.titlefield == "Shop"; } },
+        { "TextAlbumLink ", "Albums", [] { return prefs.TextAlbumLink == "Albums"; } },
+        { "TextAlbumLink", "Wrong", [] { return prefs.TextAlbumLink.isEmpty(); } },
+        { "Basic_Template", "", [] { return prefs.BasicBox; } },
+        { "Regular_Format", "", [] { return prefs.Rfr == "0"; } },
+        { "StartNumber", "", [] { return prefs.StartNUmber == 1; } },
+        { "StartNumber", "x9", [] { return prefs.StartNUmber == 0; } },
+        { "ShoppingCartDescType", "", [] { return prefs.scdesc == 6; } },
+        { "text_name", "", [] { return prefs.TextName == "Name"; } },
+        { "File_index_creator", "ABCD", [] { return prefs.indexcreator == "????"; } },
+        { "album_name", "x", [] { return prefs.albumname.isEmpty(); } },
+        { "EventName", "x", [] { return true; } },
+        { "dollarfieldText", "EUR", [] { return prefs.dollars == "EUR" && prefs.dollarfieldText == "EUR"; } },
+        { "SelectedProcessType", "6",
+            [] { return prefs.SelectedProcessType == 6 && shoppingcart.BevelAuthorizenet && !prefs.BevelNone; } },
+        { "SelectedProcessType", "12", [] { return prefs.SelectedProcessType == 12 && prefs.BevelNone; } },
+        { "CostField7", "3.5", [] { return shoppingcart.fCostField[7] == "3.5"; } },
+        { "main1.Bi(19).value", "TRUE", [] { return prefs.BI[19]; } },
+        { "VeriAddress", "https://pay.example/", [] { return shoppingcart.VeriAddress == "https://pay.example/"; } },
+        { "ZNT.W1Text", "Proof", [] { return WaterVars.W1Text == "Proof"; } },
+        { "SalesExemptType", "2", [] { return shoppingcart.salesExemptType == 2; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -375,10 +367,11 @@ TEST_F(ProjectFileTest, DispatcherFindsRowsCartAndWatermark)
 TEST_F(ProjectFileTest, LaterElementsWinAndWindowEffectsWaitForTheWholeFile)
 {
     const QString file = path("order.txt");
-    writeBytes(file, "<Index_File_Name>first</Index_File_Name>\r<file_index_name>second</file_index_name>\r"
-                     "<SelectedProcessType>4</SelectedProcessType>\r<BevelPHPprint>false</BevelPHPprint>\r"
-                     "<outfield>/srv/x</outfield>\r<indship>true</indship>\r<EventaBoveHTMLBox>false</EventaBoveHTMLBox>"
-                     "\r<EventaBoveHTMLBox>true</EventaBoveHTMLBox>\r");
+    writeBytes(file,
+        "<Index_File_Name>first</Index_File_Name>\r<file_index_name>second</file_index_name>\r"
+        "<SelectedProcessType>4</SelectedProcessType>\r<BevelPHPprint>false</BevelPHPprint>\r"
+        "<outfield>/srv/x</outfield>\r<indship>true</indship>\r<EventaBoveHTMLBox>false</EventaBoveHTMLBox>"
+        "\r<EventaBoveHTMLBox>true</EventaBoveHTMLBox>\r");
     ASSERT_TRUE(PrefsLoadAllXML1(file));
     EXPECT_EQ(prefs.FileIndexName, "second");
     EXPECT_EQ(prefs.SelectedProcessType, 4);
@@ -396,25 +389,25 @@ TEST_F(ProjectFileTest, ProductSectionRules)
 {
     const QString file = path("products.txt");
     writeBytes(file,
-               "<Roll0>0</Roll0> <Roll0_name>  </Roll0_name> <Roll0_desc>D</Roll0_desc> <Roll0_path>/p</Roll0_path> "
-               "<Roll0_startnumber>9</Roll0_startnumber> <Roll0_lock></Roll0_lock> <Roll0_template></Roll0_template> "
-               "<Roll0_password></Roll0_password> "
-               "<img0_name>A</img0_name> <Img0_Desc>long</Img0_Desc> <Img0_Options>1</Img0_Options> "
-               "<Img0_Path>   </Img0_Path> <Img0_Rotation>2</Img0_Rotation> "
-               "<Img0_individualCostText>10``12</Img0_individualCostText> <Img0_individualshipText>1``2"
-               "</Img0_individualshipText> <Img0_packages>p</Img0_packages> \r"
-               "<Img1_Name>B</Img1_Name> <Img1_SDesc>one\rtwo</Img1_SDesc> <Img1_Desc></Img1_Desc> "
-               "<Img1_Options></Img1_Options> <Img1_Path></Img1_Path> <Img1_Rotation>0</Img1_Rotation> \r"
-               "<Img3_Name>gap</Img3_Name> <Img3_Desc></Img3_Desc> <Img3_Options></Img3_Options> "
-               "<Img3_Path></Img3_Path> <Img3_Rotation>0</Img3_Rotation> \r\r"
-               "<outfield>/p</outfield>\r<Header_Text>see <Img2_Name> and <Roll1></Header_Text>\r");
+        "<Roll0>0</Roll0> <Roll0_name>  </Roll0_name> <Roll0_desc>D</Roll0_desc> <Roll0_path>/p</Roll0_path> "
+        "<Roll0_startnumber>9</Roll0_startnumber> <Roll0_lock></Roll0_lock> <Roll0_template></Roll0_template> "
+        "<Roll0_password></Roll0_password> "
+        "<img0_name>A</img0_name> <Img0_Desc>long</Img0_Desc> <Img0_Options>1</Img0_Options> "
+        "<Img0_Path>   </Img0_Path> <Img0_Rotation>2</Img0_Rotation> "
+        "<Img0_individualCostText>10``12</Img0_individualCostText> <Img0_individualshipText>1``2"
+        "</Img0_individualshipText> <Img0_packages>p</Img0_packages> \r"
+        "<Img1_Name>B</Img1_Name> <Img1_SDesc>one\rtwo</Img1_SDesc> <Img1_Desc></Img1_Desc> "
+        "<Img1_Options></Img1_Options> <Img1_Path></Img1_Path> <Img1_Rotation>0</Img1_Rotation> \r"
+        "<Img3_Name>gap</Img3_Name> <Img3_Desc></Img3_Desc> <Img3_Options></Img3_Options> "
+        "<Img3_Path></Img3_Path> <Img3_Rotation>0</Img3_Rotation> \r\r"
+        "<outfield>/p</outfield>\r<Header_Text>see <Img2_Name> and <Roll1></Header_Text>\r");
     ASSERT_TRUE(PrefsLoadAllXML1(file));
-    ASSERT_EQ(prefs.contents, QStringList({"A", "B"}));
-    EXPECT_EQ(prefs.sdesc, QStringList({"", "one\rtwo"}));
-    EXPECT_EQ(prefs.individualCostText, QStringList({"10``12", ""}));
-    EXPECT_EQ(prefs.individualShipText, QStringList({"1``2", ""}));
-    EXPECT_EQ(prefs.paths, QStringList({"", ""}));
-    EXPECT_EQ(prefs.rotation, QStringList({"2", "0"}));
+    ASSERT_EQ(prefs.contents, QStringList({ "A", "B" }));
+    EXPECT_EQ(prefs.sdesc, QStringList({ "", "one\rtwo" }));
+    EXPECT_EQ(prefs.individualCostText, QStringList({ "10``12", "" }));
+    EXPECT_EQ(prefs.individualShipText, QStringList({ "1``2", "" }));
+    EXPECT_EQ(prefs.paths, QStringList({ "", "" }));
+    EXPECT_EQ(prefs.rotation, QStringList({ "2", "0" }));
     EXPECT_EQ(prefs.HeaderField, "see <Img2_Name> and <Roll1>");
     // A blank roll name keeps the roll's own name, description, path and start number.
     ASSERT_EQ(prefs.RollList.size(), 1);
@@ -436,16 +429,17 @@ TEST_F(ProjectFileTest, MissingImagesAreLookedForOnceInAPickedFolder)
             .arg(i)
             .arg(QLatin1String(p));
     };
-    writeBytes(file, (product(0, "Gone:old:a.jpg") + product(1, "/gone/b.jpg") + "\r\r<outfield></outfield>\r").toUtf8());
+    writeBytes(
+        file, (product(0, "Gone:old:a.jpg") + product(1, "/gone/b.jpg") + "\r\r<outfield></outfield>\r").toUtf8());
 
-    ui.folders.enqueue(path("elsewhere"));  // a folder without the image: asked again
+    ui.folders.enqueue(path("elsewhere")); // a folder without the image: asked again
     ui.folders.enqueue(path("moved"));
     ASSERT_TRUE(PrefsLoadAllXML1(file));
-    EXPECT_EQ(prefs.paths, QStringList({path("moved/a.jpg"), path("moved/b.jpg")}));
+    EXPECT_EQ(prefs.paths, QStringList({ path("moved/a.jpg"), path("moved/b.jpg") }));
     EXPECT_EQ(ui.folderQuestions, 2);
     EXPECT_EQ(testNotifier().messages.count(
                   "The image a.jpg was not found, Please locate the folder where the image is stored"),
-              2);
+        2);
 
     // A later load finds both in the remembered folder without asking.
     prefs.ArrayReDim();
@@ -460,13 +454,14 @@ TEST_F(ProjectFileTest, CancelledImageSearchLeavesTheProjectAsItWas)
     prefs.titlefield = "Before";
     prefs.albumname = "old.txt";
     const QString file = path("lost.txt");
-    writeBytes(file, "<Img0_Name>n</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
-                     "<Img0_Path>/gone/x.jpg</Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r"
-                     "<outfield></outfield>\r<Window_Title>After</Window_Title>\r");
+    writeBytes(file,
+        "<Img0_Name>n</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
+        "<Img0_Path>/gone/x.jpg</Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r"
+        "<outfield></outfield>\r<Window_Title>After</Window_Title>\r");
     ui.openFiles.enqueue(file);
     EXPECT_FALSE(PrefsLoadAllXML());
     EXPECT_EQ(testNotifier().messages.last(), "Load aborted by user");
-    EXPECT_EQ(products(), QList<QStringList>{plainProduct(0)});
+    EXPECT_EQ(products(), QList<QStringList> { plainProduct(0) });
     EXPECT_EQ(prefs.titlefield, "Before");
     EXPECT_EQ(prefs.albumname, "old.txt");
     EXPECT_EQ(App.RecentItems.Count(), 0);
@@ -485,25 +480,25 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
 
     QByteArray binary = good.left(200);
     binary[50] = '\0';
-    struct Case
-    {
+    struct Case {
         const char* name;
         QByteArray bytes;
         bool loads;
-        const char* message;  // the last message, or nullptr for none
+        const char* message; // the last message, or nullptr for none
     };
     const Case cases[] = {
-        {"empty", QByteArray(), false, "Error in Load Prefs XML"},
-        {"blanks only", "  \r\n\t ", false, "Error in Load Prefs XML"},
-        {"binary", binary, false, "Error in Load Prefs XML"},
-        {"no element", "just some words", false, "Error in Load Prefs XML"},
-        {"unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr},
-        {"missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true, nullptr},
-        {"truncated", good.left(footerAt + 20), true, nullptr},
-        {"junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML"},
-        {"a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML"},
-        {"latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr},
-        {"half a character at the end", "<Window_Title>New</Window_Title>\r\xE2\x82", true, nullptr},
+        { "empty", QByteArray(), false, "Error in Load Prefs XML" },
+        { "blanks only", "  \r\n\t ", false, "Error in Load Prefs XML" },
+        { "binary", binary, false, "Error in Load Prefs XML" },
+        { "no element", "just some words", false, "Error in Load Prefs XML" },
+        { "unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr },
+        { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
+            nullptr },
+        { "truncated", good.left(footerAt + 20), true, nullptr },
+        { "junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML" },
+        { "a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML" },
+        { "latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr },
+        { "half a character at the end", "<Window_Title>New</Window_Title>\r\xE2\x82", true, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -522,7 +517,7 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         else
             EXPECT_EQ(testNotifier().messages, QStringList());
         if (!c.loads) {
-            EXPECT_EQ(products(), QList<QStringList>{plainProduct(7)});
+            EXPECT_EQ(products(), QList<QStringList> { plainProduct(7) });
             EXPECT_EQ(prefs.titlefield, "Open title");
             EXPECT_EQ(prefs.albumname, "open.txt");
         } else {
@@ -557,7 +552,7 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
     const QString file = path("unclosed.txt");
     writeBytes(file, text);
     prefs.HeaderField = "kept";
-    EXPECT_FALSE(PrefsLoadAllXML1(file));  // nothing in it carries a value
+    EXPECT_FALSE(PrefsLoadAllXML1(file)); // nothing in it carries a value
     EXPECT_EQ(prefs.HeaderField, "kept");
 }
 
@@ -578,7 +573,7 @@ TEST_F(ProjectFileTest, NoCredentialInTheClearInAnyFileWritten)
     ASSERT_TRUE(PrefsSaveAllXML());
     ASSERT_TRUE(CreatePrefs());
     ASSERT_TRUE(PrefsSaveAllXML1(true));
-    for (const QString& file : {path("project.txt"), mainPrefsFile(), path("site/shoplet.xml")}) {
+    for (const QString& file : { path("project.txt"), mainPrefsFile(), path("site/shoplet.xml") }) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray bytes = readBytes(file);
         ASSERT_TRUE(bytes.contains("<EchOpin>enc1:"));
@@ -621,7 +616,7 @@ TEST_F(ProjectFileTest, ProtectedValuesWithoutTheirKeyAreKeptThroughAResave)
     resetModules();
     ui.openFiles.enqueue(path("keyed.txt"));
     ASSERT_TRUE(PrefsLoadAllXML());
-    EXPECT_FALSE(testNotifier().messages.isEmpty());  // the user is told
+    EXPECT_FALSE(testNotifier().messages.isEmpty()); // the user is told
     ASSERT_TRUE(PrefsSaveAllXML1(false));
     const QByteArray resaved = readBytes(path("keyed.txt"));
     EXPECT_EQ(valueOf(resaved, "EchOpin"), valueOf(original, "EchOpin"));
@@ -639,13 +634,13 @@ TEST_F(ProjectFileTest, ProtectedValuesWithoutTheirKeyAreKeptThroughAResave)
 TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
 {
     addProduct(plainProduct(0));
-    addProduct({"x </Img1_Name>", "s", "d", "1", "", "0", "a``b", "1``2", "3``4"});
+    addProduct({ "x </Img1_Name>", "s", "d", "1", "", "0", "a``b", "1``2", "3``4" });
     prefs.JSVerify = "a\rb";
     ui.saveFiles.enqueue(path("base.txt"));
     ASSERT_TRUE(PrefsSaveAllXML());
     const QByteArray base = readBytes(path("base.txt"));
-    const QByteArray pieces[] = {"<", ">", "</", "</Img0_Name>", "<Img1_Name>", "<Roll1>", "\r", "&lt;", "``",
-                                 "<outfield>", "\xE2\x82", " "};
+    const QByteArray pieces[] = { "<", ">", "</", "</Img0_Name>", "<Img1_Name>", "<Roll1>", "\r", "&lt;", "``",
+        "<outfield>", "\xE2\x82", " " };
     quint32 seed = 12345;
     auto next = [&seed](quint32 bound) {
         seed = seed * 1664525u + 1013904223u;
@@ -656,9 +651,15 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
         for (int edits = 1 + int(next(4)); edits > 0; --edits) {
             const qsizetype at = next(quint32(bytes.size()));
             switch (next(3)) {
-            case 0: bytes.remove(at, 1 + next(200)); break;
-            case 1: bytes.insert(at, pieces[next(std::size(pieces))]); break;
-            default: bytes.truncate(at); break;
+            case 0:
+                bytes.remove(at, 1 + next(200));
+                break;
+            case 1:
+                bytes.insert(at, pieces[next(std::size(pieces))]);
+                break;
+            default:
+                bytes.truncate(at);
+                break;
             }
         }
         resetModules();
@@ -666,8 +667,8 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
         PrefsLoadAllXML1(path("random.txt"));
         const auto n = prefs.contents.size();
         ASSERT_TRUE(prefs.sdesc.size() == n && prefs.desc.size() == n && prefs.options.size() == n
-                    && prefs.paths.size() == n && prefs.rotation.size() == n && prefs.individualText.size() == n
-                    && prefs.individualCostText.size() == n && prefs.individualShipText.size() == n)
+            && prefs.paths.size() == n && prefs.rotation.size() == n && prefs.individualText.size() == n
+            && prefs.individualCostText.size() == n && prefs.individualShipText.size() == n)
             << "round " << round;
     }
 }
