@@ -30,6 +30,20 @@ with tempfile.TemporaryDirectory() as home:
     if passes[0] != passes[1]:
         sys.exit("a resave changed a file the program wrote")
 
+    # A message ends the tool with a non-zero status: a file that is no project, an image nobody can find.
+    empty = os.path.join(home, "empty.txt")
+    open(empty, "wb").close()
+    lost = os.path.join(home, "lost.txt")
+    with open(lost, "wb") as f:
+        f.write(b"<Img0_Name>n</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
+                b"<Img0_Path>/no/such/picture.jpg</Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r<outfield></outfield>\r")
+    for bad, words in [(empty, b"Error in Load Prefs XML"), (lost, b"Load aborted by user")]:
+        run = subprocess.run([tool, "resave", bad, os.path.join(home, "never.txt")], env=env, capture_output=True)
+        if run.returncode == 0 or words not in run.stderr:
+            sys.exit("resave of %s: status %d, %r" % (bad, run.returncode, run.stderr))
+        if os.path.exists(os.path.join(home, "never.txt")):
+            sys.exit("a failed load was saved")
+
 given = open(source, "rb").read()
 products = given[: given.index(b"\r\r<outfield>") + len(b"\r\r<outfield>")]
 problems = []
