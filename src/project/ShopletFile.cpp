@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -468,8 +469,17 @@ bool isProjectTag(const QString& tag)
 {
     static const QRegularExpression rollOrProduct(
         QStringLiteral("^(Roll\\d+(_[a-z]+)?|Img\\d+_[a-z]+)$"), QRegularExpression::CaseInsensitiveOption);
-    return prefsRowIndex().contains(fw::key(tag)) || findSettingRow(cartSettingsTable(), tag)
-        || fw::startsWith(tag, QStringLiteral("ZNT.")) || rollOrProduct.match(tag).hasMatch();
+    static const QSet<QString> cartTags = [] {
+        QSet<QString> keys;
+        for (const auto& row : cartSettingsTable()) {
+            if (row.direction & SettingRow<ShoppingCart>::Read)
+                keys.insert(fw::key(QString::fromUtf8(row.tag)));
+        }
+        return keys;
+    }();
+    const QString key = fw::key(tag);
+    return prefsRowIndex().contains(key) || cartTags.contains(key) || fw::startsWith(tag, QStringLiteral("ZNT."))
+        || rollOrProduct.match(tag).hasMatch();
 }
 
 // The settings pass: every element from `from` to the end, in file order, through the dispatcher. Returns how many
