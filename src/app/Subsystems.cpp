@@ -24,3 +24,7 @@ void openHelpWindow() { }
 void openAssistant() { }
 void openUpdateWindowAndCheck() { }
 void openFeedbackWindow() { }
+
+void closeSitePropertiesWindow() {}
+void openAdHocWindow() {}
+void openUpdatePrompt() {}

@@ -33,3 +33,8 @@ void openHelpWindow();
 void openAssistant();
 void openUpdateWindowAndCheck(); // shows the update window and starts the check at once
 void openFeedbackWindow();
+
+// Windows the main window shows or closes
+void closeSitePropertiesWindow();               // closes "Format HTML and Cart Options" (toolbar New and Load)
+void openAdHocWindow();                          // the "Ad hoc cart maker"
+void openUpdatePrompt();                         // the start-up "Auto Update" prompt (CheckUpdateWin)

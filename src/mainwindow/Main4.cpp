@@ -1,37 +1,1174 @@
 #include "mainwindow/Main4.h"
 
+#include "app/AppModule.h"
 #include "app/Application.h"
+#include "app/EditSelectAllField.h"
+#include "app/FileTypes.h"
 #include "app/Menu.h"
+#include "app/Prefs.h"
+#include "app/Resources.h"
+#include "app/Subsystems.h"
+#include "cartsettings/ShoppingCart.h"
+#include "mainwindow/ControlTable.h"
+#include "mainwindow/FileChoosers.h"
+#include "mainwindow/Main4Links.h"
+#include "mainwindow/Main4ProjectUi.h"
+#include "mainwindow/Main4Rules.h"
+#include "mainwindow/OrderListBox.h"
+#include "mainwindow/SiteBuild.h"
+#include "mainwindow/ToolbarEP.h"
+#include "platform/AppPaths.h"
+#include "platform/FileMeta.h"
+#include "platform/FrameworkText.h"
+#include "platform/Launcher.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "platform/Progress.h"
+#include "project/ProjectCommands.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+using ctl::Font;
+using ctl::Kind;
+
+constexpr int kWidth = 790;
+constexpr int kHeight = 640;
+
+// The layout: content coordinates, or coordinates inside the tab page or group named in the fourth column.
+const ctl::Row kMain4Controls[] = {
+    // Folder row, help line, version and the top-right buttons
+    {Kind::Label, "StaticTextx", 0, "", 14, 10, 119, 18, "Select Output Folder:", Font::Small, 0, 0, ctl::TopLeft,
+     nullptr},
+    {Kind::PushButton, "SelectFolderButton", -1, "", 135, 8, 55, 20, "Select", Font::Small, 0, 0, ctl::TopLeft,
+     "Select the output folder"},
+    {Kind::Canvas, "Canvas3", -1, "", 196, 4, 28, 28, "", Font::Small, 0, ctl::Hidden, ctl::TopLeft, nullptr},
+    {Kind::Label, "msgText", -1, "", 14, 41, 400, 19, "", Font::Small, 0, ctl::Centred, ctl::TopLeft, nullptr},
+    {Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "Version 2.0.1", Font::Points, 9, ctl::Centred,
+     ctl::TopLeft, "Current Version Number"},
+    {Kind::PushButton, "ADHOCBUTTON", -1, "", 510, 7, 120, 22, "Ad Hoc Products", Font::Points, 12, 0, ctl::TopRight,
+     nullptr},
+    {Kind::PushButton, "AddTextButton", -1, "", 640, 7, 130, 22, "Add New Product", Font::Points, 12,
+     ctl::DefaultButton, ctl::TopRight, "Add products"},
+    {Kind::PushButton, "DeleteAllButton", -1, "", 690, 35, 80, 22, "Delete All", Font::Points, 12, 0, ctl::TopRight,
+     "Remove all products"},
+    // Product list
+    {Kind::Custom, "OrderBox", -1, "", 14, 66, 756, 150, "", Font::System, 0, 0, ctl::AllSides, "Product List"},
+    // Tab panel
+    {Kind::Tabs, "TabPanel1", -1, "", 13, 231, 485, 366, "Description;Shopping Cart", Font::System, 0, 0,
+     ctl::BottomLeft, nullptr},
+    // Page "Description"
+    {Kind::Rectangle, "Rectanglex", 0, "TabPanel1.0", 8, 8, 100, 22, "", Font::Small, 0, 0, ctl::BottomLeft, nullptr},
+    {Kind::Label, "StaticTextx", 5, "TabPanel1.0", 13, 10, 92, 18, "Product Name:", Font::Small, 0, 0,
+     ctl::BottomLeft, nullptr},
+    {Kind::EditText, "NameField", -1, "TabPanel1.0", 114, 8, 347, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
+     "The shopping cart product name "},
+    {Kind::CheckBox, "DollarBox", -1, "TabPanel1.0", 8, 38, 51, 20, "Show ", Font::Small, 0, ctl::Checked,
+     ctl::BottomLeft, "Choose to show the currency symbol"},
+    {Kind::EditLine, "dollarField", -1, "TabPanel1.0", 60, 38, 30, 20, "$", Font::Small, 0, 0, ctl::BottomLeft,
+     "Enter the currency symbol"},
+    {Kind::Label, "StaticTextx", 1, "TabPanel1.0", 96, 39, 205, 18, "with the shipping and costs amounts",
+     Font::Small, 0, 0, ctl::BottomLeft, nullptr},
+    {Kind::PushButton, "PushButton1", -1, "TabPanel1.0", 311, 39, 150, 18, "Select a Different Image", Font::Small, 0,
+     0, ctl::BottomLeft, nullptr},
+    {Kind::Rectangle, "Rectanglex", 1, "TabPanel1.0", 8, 64, 452, 20, "", Font::Small, 0, 0, ctl::BottomLeft,
+     nullptr},
+    {Kind::Label, "StaticTextx", 6, "TabPanel1.0", 10, 65, 448, 18, "Description for the Product", Font::Small, 0,
+     ctl::Centred, ctl::BottomLeft, nullptr},
+    {Kind::EditText, "descField", -1, "TabPanel1.0", 8, 88, 452, 170, "", Font::Points, 12, ctl::VScroll,
+     ctl::BottomLeft, "The product description"},
+    {Kind::Label, "StaticTextx", 2, "TabPanel1.0", 8, 272, 36, 18, "Cost:", Font::Points, 12, 0, ctl::BottomLeft,
+     nullptr},
+    {Kind::EditLine, "CostField", -1, "TabPanel1.0", 44, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
+     "Item Cost"},
+    {Kind::Label, "StaticText5", -1, "TabPanel1.0", 102, 272, 58, 18, "Shipping:", Font::Points, 12, 0,
+     ctl::BottomLeft, nullptr},
+    {Kind::EditLine, "ShippingField", -1, "TabPanel1.0", 162, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
+     "Shipping value"},
+    {Kind::GroupBox, "GroupBoxx", 0, "TabPanel1.0", 244, 262, 216, 38, "Total Cost", Font::Points, 12, 0,
+     ctl::BottomLeft, nullptr},
+    {Kind::Label, "ShippingText", -1, "GroupBoxx(0)", 6, 18, 130, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
+     nullptr},
+    {Kind::Label, "TotalCostText", -1, "GroupBoxx(0)", 150, 18, 60, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
+     nullptr},
+    {Kind::Label, "StaticTextx", 4, "TabPanel1.0", 8, 308, 72, 18, "Image Path:", Font::Points, 12, 0,
+     ctl::BottomLeft, nullptr},
+    {Kind::Label, "ImagePathText", -1, "TabPanel1.0", 84, 309, 376, 16, "", Font::Points, 8, 0, ctl::BottomLeft,
+     nullptr},
+    // Page "Shopping Cart"
+    {Kind::CheckBox, "htmlBox", -1, "TabPanel1.1", 8, 10, 425, 19,
+     "Don't make images, just make text files (.html,.php.asp....)", Font::Small, 0, 0, ctl::BottomLeft, nullptr},
+    {Kind::Label, "StaticTextx", 14, "TabPanel1.1", 8, 42, 139, 18, "Starting Product Number:", Font::Small, 0, 0,
+     ctl::BottomLeft, nullptr},
+    {Kind::EditNum, "startnUmberfield", -1, "TabPanel1.1", 150, 40, 40, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
+     "Enter a Product starting number"},
+    {Kind::Label, "StaticTextx", 15, "TabPanel1.1", 8, 74, 443, 66,
+     "Products are referenced by a number in each Shoplet. Make sure and change the starting number so that no two "
+     "product will get the same number. The shopping cart references the products by thier product number.",
+     Font::Small, 0, ctl::Bold | ctl::WordWrap, ctl::BottomLeft, nullptr},
+    {Kind::Label, "StaticTextx", 16, "TabPanel1.1", 8, 148, 457, 40,
+     "The product name that will show up in the description in the shopping cart is the same as the product name "
+     "(change the product name on the description tab)",
+     Font::Small, 0, ctl::WordWrap, ctl::BottomLeft, nullptr},
+    // Image preview, product buttons and Create
+    {Kind::GroupBox, "GroupBoxx", 7, "", 528, 231, 237, 289, "Image Preview", Font::System, 0, 0, ctl::BottomRight,
+     nullptr},
+    {Kind::Canvas, "PCanvas", -1, "", 541, 267, 218, 242, "", Font::System, 0, 0, ctl::BottomRight, nullptr},
+    {Kind::BevelButton, "DeleteBevelButton", -1, "", 528, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+     "Delete Product"},
+    {Kind::BevelButton, "DownBevelButton", -1, "", 578, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+     "Move product down"},
+    {Kind::BevelButton, "LeftBevelButton", -1, "", 629, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+     "View previous product"},
+    {Kind::BevelButton, "RightBevelButton", -1, "", 679, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+     "View next product"},
+    {Kind::BevelButton, "UpBevelButton", -1, "", 730, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+     "Move product Up"},
+    {Kind::PushButton, "ZCreateButton", -1, "", 528, 569, 237, 28, "Create", Font::Points, 16,
+     ctl::Bold | ctl::DefaultButton, ctl::BottomRight, nullptr},
+};
+
+const char kLocalViewingWarning[] =
+    "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
+    "by putting the output folder in the sites folder and connecting via the local server "
+    "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
+    "previewing them locally.";
+
+const char kAllImageTypes[] =
+    "image/jpeg;image/gif;image/pict;image/png;image/tiff;image/x-bmp;image/ief;image/svg;image/svg-xml;image/x-fits;"
+    "image/x-macpaint;image/x-macpict;image/x-pbm;image/x-photoshop;image/x-pgm;image/x-pict;image/x-png;image/x-xwd;"
+    "image/x-xpm;image/x-xpixmap;image/x-xbm;image/x-xbitmap;image/x-tiff;image/x-targa;image/x-sgi;image/x-rgb;"
+    "image/x-quicktime;image/x-ppm";
+
+QPointer<Main4>& theWindow()
+{
+    static QPointer<Main4> window;
+    return window;
+}
+
+void showLoadedCreateHTMLOnly(bool on)
+{
+    if (Main4* w = main4IfMade())
+        w->showCreateHTMLOnly(on);
+}
+
+// A failure inside one of the window's own steps, reported with the step's message by its caller.
+struct StepFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+QString at(const QStringList& list, int i)
+{
+    if (i < 0 || i >= list.size())
+        throw StepFailure("product index");
+    return list.at(i);
+}
+
+QIcon iconOf(QImage (*picture)())
+{
+    const QImage image = picture();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+}
 
 Main4& main4()
 {
-    static QPointer<Main4> window;
-    if (!window)
-        window = new Main4;
-    return *window;
+    if (!theWindow())
+        theWindow() = new Main4;
+    return *theWindow();
+}
+
+Main4* main4IfMade()
+{
+    return theWindow().data();
 }
 
 Main4::Main4()
 {
     setObjectName(QStringLiteral("Main4"));
+    theWindow() = this;
     Layout();
+    CreateControls();
+    bindHandlers();
+    m_projectUi = std::make_unique<Main4ProjectUi>();
+    setProjectUi(m_projectUi.get());
+    cartLinkedSettings().createHTMLOnlyLoaded = &showLoadedCreateHTMLOnly;
+    Event_Open();
 }
+
+Main4::~Main4()
+{
+    if (&projectUi() == m_projectUi.get())
+        setProjectUi(nullptr);
+    if (cartLinkedSettings().createHTMLOnlyLoaded == &showLoadedCreateHTMLOnly)
+        cartLinkedSettings().createHTMLOnlyLoaded = nullptr;
+}
+
+// ---- building
 
 void Main4::Layout()
 {
     setMenuBar(&appMenuBar());
     setWindowTitle(QStringLiteral("Kestrix Tarvel by KVR Design"));
-    resize(790, 640);
-    setMinimumSize(790, 640);
+    setAcceptDrops(false);  // the window takes no dropped files, folders, texts or pictures
+    Toolbar1 = new ToolbarEP(this);
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+}
+
+void Main4::CreateControls()
+{
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Main4Content"));
+    content->setMinimumSize(kWidth, kHeight);
+    content->resize(kWidth, kHeight);
+    setCentralWidget(content);
+
+    const ctl::Controls c = ctl::buildControls(content, kMain4Controls, int(std::size(kMain4Controls)),
+                                               [](const ctl::Row&, QWidget* parent) -> QWidget* {
+                                                   return new OrderListBox(parent);
+                                               });
+    auto get = [&c](const char* name, int index = -1) { return c.byKey.value(ctl::key(name, index)); };
+    msgText = qobject_cast<QLabel*>(get("msgText"));
+    VersionText = qobject_cast<QLabel*>(get("VersionText"));
+    SelectFolderButton = qobject_cast<QPushButton*>(get("SelectFolderButton"));
+    Canvas3 = qobject_cast<ctl::CanvasControl*>(get("Canvas3"));
+    ADHOCBUTTON = qobject_cast<QPushButton*>(get("ADHOCBUTTON"));
+    AddTextButton = qobject_cast<QPushButton*>(get("AddTextButton"));
+    DeleteAllButton = qobject_cast<QPushButton*>(get("DeleteAllButton"));
+    OrderBox = qobject_cast<OrderListBox*>(get("OrderBox"));
+    TabPanel1 = qobject_cast<QTabWidget*>(get("TabPanel1"));
+    NameField = qobject_cast<EditSelectAllTextArea*>(get("NameField"));
+    DollarBox = qobject_cast<QCheckBox*>(get("DollarBox"));
+    dollarField = qobject_cast<EditSelectAllField*>(get("dollarField"));
+    PushButton1 = qobject_cast<QPushButton*>(get("PushButton1"));
+    descField = qobject_cast<EditSelectAllTextArea*>(get("descField"));
+    CostField = qobject_cast<EditSelectAllField*>(get("CostField"));
+    StaticText5 = qobject_cast<QLabel*>(get("StaticText5"));
+    ShippingField = qobject_cast<EditSelectAllField*>(get("ShippingField"));
+    ShippingText = qobject_cast<QLabel*>(get("ShippingText"));
+    TotalCostText = qobject_cast<QLabel*>(get("TotalCostText"));
+    ImagePathText = qobject_cast<QLabel*>(get("ImagePathText"));
+    htmlBox = qobject_cast<QCheckBox*>(get("htmlBox"));
+    startnUmberfield = qobject_cast<EditNumField*>(get("startnUmberfield"));
+    PCanvas = qobject_cast<ctl::CanvasControl*>(get("PCanvas"));
+    DeleteBevelButton = qobject_cast<QToolButton*>(get("DeleteBevelButton"));
+    DownBevelButton = qobject_cast<QToolButton*>(get("DownBevelButton"));
+    LeftBevelButton = qobject_cast<QToolButton*>(get("LeftBevelButton"));
+    RightBevelButton = qobject_cast<QToolButton*>(get("RightBevelButton"));
+    UpBevelButton = qobject_cast<QToolButton*>(get("UpBevelButton"));
+    ZCreateButton = qobject_cast<QPushButton*>(get("ZCreateButton"));
+    for (const ctl::Row& row : kMain4Controls) {
+        if (row.index < 0)
+            continue;
+        QWidget* w = get(row.name, row.index);
+        if (qstrcmp(row.name, "StaticTextx") == 0)
+            StaticTextx.insert(row.index, qobject_cast<QLabel*>(w));
+        else if (qstrcmp(row.name, "GroupBoxx") == 0)
+            GroupBoxx.insert(row.index, qobject_cast<QGroupBox*>(w));
+        else if (qstrcmp(row.name, "Rectanglex") == 0)
+            Rectanglex.insert(row.index, qobject_cast<ctl::RectangleControl*>(w));
+    }
+    // The labels drawn on the bevelled rectangles stay above them.
+    StaticTextx.value(5)->raise();
+    StaticTextx.value(6)->raise();
+
+    Canvas3->setBackdrop(MISCcheck().scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    DeleteBevelButton->setIcon(iconOf(NAVdelete));
+    DownBevelButton->setIcon(iconOf(NAVdown));
+    LeftBevelButton->setIcon(iconOf(NAVleft));
+    RightBevelButton->setIcon(iconOf(NAVright));
+    UpBevelButton->setIcon(iconOf(NAVup));
+    NameField->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    // What a loaded or default project already holds shows from the start.
+    htmlBox->setChecked(shoppingcart.CreateHTMLOnly);
+    Canvas3->setVisible(!prefs.outfield.isEmpty());
+
+    // Anchors: only the content's own children; the controls on the tab pages move with the tab panel.
+    m_anchors = new ctl::ControlAnchors(content, QSize(kWidth, kHeight));
+    for (const ctl::Row& row : kMain4Controls) {
+        if (*row.parent == '\0')
+            m_anchors->anchor(get(row.name, row.index), row.anchors);
+    }
+
+    auto* hover = new ctl::HoverHelp(this, [this](const QString& text) { msgText->setText(text); });
+    for (const auto& [control, text] : c.helpTexts)
+        hover->add(control, text);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(10000);
+    Timer1->start();
+
+    setMinimumSize(minimumSizeHint().expandedTo(sizeHint()));
     setMaximumSize(32000, 32000);
+    resize(minimumSize());
+}
+
+void Main4::bindHandlers()
+{
+    connect(AddTextButton, &QPushButton::clicked, this, [this] { AddTextButton_Action(); });
+    connect(DeleteAllButton, &QPushButton::clicked, this, [this] { DeleteAllButton_Action(); });
+    OrderBox->cellClick = [this](int row, int column) { return OrderBox_CellClick(row, column); };
+    connect(OrderBox, &QTableWidget::cellChanged, this, [this](int row, int column) { onCellChanged(row, column); });
+    connect(OrderBox, &QTableWidget::itemSelectionChanged, this, [this] { OrderBox_Change(); });
+    connect(dollarField, &QLineEdit::textChanged, this, [this] { dollarField_TextChange(); });
+    connect(DollarBox, &QCheckBox::clicked, this, [this] { DollarBox_Action(); });
+    connect(DeleteBevelButton, &QToolButton::clicked, this, [this] { DeleteBevelButton_Action(); });
+    connect(DownBevelButton, &QToolButton::clicked, this, [this] { DownBevelButton_Action(); });
+    connect(LeftBevelButton, &QToolButton::clicked, this, [this] { LeftBevelButton_Action(); });
+    connect(RightBevelButton, &QToolButton::clicked, this, [this] { RightBevelButton_Action(); });
+    connect(UpBevelButton, &QToolButton::clicked, this, [this] { UpBevelButton_Action(); });
+    connect(SelectFolderButton, &QPushButton::clicked, this, [this] { SelectFolderButton_Action(); });
+    connect(ZCreateButton, &QPushButton::clicked, this, [this] { ZCreateButton_Action(); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(ADHOCBUTTON, &QPushButton::clicked, this, [this] { ADHOCBUTTON_Action(); });
+    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* item) { Toolbar1_Action(item); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
+    // The "text files only" box and the setting it shows stay in step.
+    connect(htmlBox, &QCheckBox::toggled, this, [](bool on) { shoppingcart.CreateHTMLOnly = on; });
+    // Leaving a product field or the list stores the edits.
+    for (QWidget* w : std::initializer_list<QWidget*>{NameField, descField, CostField, ShippingField, OrderBox})
+        w->installEventFilter(this);
+    // A menu shortcut leaves no field, yet a command such as Save must see what was typed.
+    if (auto* bar = qobject_cast<Menu*>(menuBar())) {
+        for (QAction* item : bar->findChildren<QAction*>())
+            item->installEventFilter(this);
+    }
+    // SetupBindings: the currency field and its label are enabled while "Show " is ticked.
+    connect(DollarBox, &QCheckBox::toggled, this, [this](bool on) {
+        dollarField->setEnabled(on);
+        StaticTextx.value(1)->setEnabled(on);
+    });
+}
+
+// ---- window events
+
+void Main4::Event_Open()
+{
+    try {
+        prefs.RollList.clear();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            const int top = fw::cInt(area.height() / 2.0 - height() / 2.0);
+            const int left = fw::cInt(area.width() / 2.0 - width() / 2.0);
+            move(area.left() + left, area.top() + top);
+        }
+        ShippingField->setEnabled(prefs.indship);
+        startnUmberfield->setText(QString::number(prefs.StartNUmber));
+        SetShipColumn();
+        prefs.ArrayReDim();
+        ReBuildOrderBox();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Main4 open"));
+    }
+}
+
+void Main4::Event_Activate()
+{
+    VersionText->setText(QStringLiteral("Version ") + App.CurrentVersionKVR);
+}
+
+bool Main4::Event_KeyDown(int key, const QString& text)
+{
+    try {
+        const int code = text.isEmpty() ? -1 : text.at(0).unicode();
+        if (code == 29 || key == Qt::Key_Right)
+            BevelRight();
+        else if (code == 28 || key == Qt::Key_Left)
+            BevelLeft();
+        else if (code == 30 || key == Qt::Key_Up)
+            BevelUp();
+        else if (code == 31 || key == Qt::Key_Down)
+            BevelDown();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Main Keydown"));
+    }
+    return false;
 }
 
 void Main4::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (Application* app = Application::instance())
-        app->quit(); // closing the main window quits
+        app->quit();  // closing the main window quits, without a save prompt
+}
+
+void Main4::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    QMainWindow::changeEvent(event);
+}
+
+void Main4::keyPressEvent(QKeyEvent* event)
+{
+    Event_KeyDown(event->key(), event->text());
+    QMainWindow::keyPressEvent(event);  // the key counts as not handled
+}
+
+bool Main4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        if (watched == OrderBox) {
+            QWidget* now = QApplication::focusWidget();
+            const bool intoOwnEditor = now && OrderBox->isAncestorOf(now);
+            if (!intoOwnEditor && focus->reason() != Qt::PopupFocusReason)
+                OrderBox_LostFocus();
+        } else if (watched == NameField) {
+            NameField_LostFocus();
+        } else if (watched == descField) {
+            descField_LostFocus();
+        } else if (watched == CostField) {
+            CostField_LostFocus();
+        } else if (watched == ShippingField) {
+            ShippingField_LostFocus();
+        }
+    } else if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched)) {
+        UpdateOnLostFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QAction* Main4::menuItem(const QString& name) const
+{
+    auto* bar = qobject_cast<Menu*>(menuBar());
+    return bar ? bar->item(name) : nullptr;
+}
+
+// ---- showing products
+
+bool Main4::productIndexValid(int i) const
+{
+    return i >= 0 && i < prefs.contents.size();
+}
+
+bool Main4::selectedRowHasName() const
+{
+    const int row = OrderBox->selectedRow();
+    return row >= 0 && !OrderBox->cellText(row, OrderListBox::Name).isEmpty();
+}
+
+void Main4::SetShipColumn()
+{
+    try {
+        const bool own = prefs.indship;
+        OrderBox->setColumnWidths(own ? QStringLiteral("15%,60%,10%,15%") : QStringLiteral("15%,70%,15%"));
+        ShippingField->setVisible(own);
+        ShippingText->setVisible(own);
+        StaticText5->setVisible(own);
+        ShippingField->setEnabled(own);
+    } catch (...) {
+        notifier().message(QStringLiteral("error in setshipcolumn"));
+    }
+}
+
+void Main4::ReBuildOrderBox()
+{
+    if (CreatingSite)
+        return;
+    OrderBox->finishEditing();
+    m_rebuilding = true;
+    try {
+        OrderBox->clearSelection();
+        OrderBox->setRowCount(0);
+        const int count = int(prefs.contents.size());
+        auto cell = [](const QString& text, bool editable) {
+            auto* item = new QTableWidgetItem(text);
+            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+            if (editable)
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            return item;
+        };
+        for (int i = 0; i < count; ++i) {
+            OrderBox->insertRow(i);
+            OrderBox->setItem(i, OrderListBox::Name, cell(prefs.contents.at(i), false));
+            OrderBox->setItem(i, OrderListBox::Description, cell(at(prefs.desc, i), false));
+            OrderBox->setItem(i, OrderListBox::Shipping, cell(at(prefs.individualShipText, i), true));
+            OrderBox->setItem(i, OrderListBox::Cost, cell(at(prefs.individualCostText, i), true));
+            OrderBox->setItem(i, OrderListBox::Paths, cell(at(prefs.paths, i), false));
+        }
+        OrderBox->clearSelection();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error on RebuildOrderBox"));
+    }
+    m_rebuilding = false;
+}
+
+QString Main4::fieldText(int which) const
+{
+    switch (which) {
+    case 0:
+        return NameField->toPlainText();
+    case 1:
+        return descField->toPlainText();
+    case 2:
+        return CostField->text();
+    default:
+        return ShippingField->text();
+    }
+}
+
+void Main4::showFields(int i)
+{
+    const QString name = at(prefs.contents, i);
+    const QString desc = at(prefs.desc, i);
+    const QString cost = at(prefs.individualCostText, i);
+    const QString ship = at(prefs.individualShipText, i);
+    ShippingField->setText(ship);
+    CostField->setText(cost);
+    descField->setPlainText(desc);
+    NameField->setPlainText(name);
+    // What the fields now hold is what "unchanged" means for the next write-back.
+    m_shown = Shown{i, fieldText(0), fieldText(1), fieldText(2), fieldText(3), false};
+}
+
+void Main4::setFieldsEmpty()
+{
+    m_shown = Shown{};
+    descField->clear();
+    NameField->clear();
+    ShippingField->clear();
+    CostField->clear();
+}
+
+void Main4::showTotals(int i)
+{
+    const QString ship = at(prefs.individualShipText, i);
+    const QString cost = at(prefs.individualCostText, i);
+    ShippingText->setText(main4rules::shippingPlusCostText(prefs.dollars, ship, cost));
+    TotalCostText->setText(main4rules::totalCostText(prefs.dollars, ship, cost));
+}
+
+void Main4::showPreview(const QImage& picture)
+{
+    if (!picture.isNull()) {
+        PCanvas->resize(picture.size());
+        m_anchors->keepSizeOf(PCanvas);
+    }
+    PCanvas->setBackdrop(picture);
+}
+
+void Main4::GetInfo()
+{
+    if (CreatingSite || prefs.contents.isEmpty())
+        return;
+    if (OrderBox->cellText(0, OrderListBox::Name).isEmpty())
+        return;
+    try {
+        const int i = lb;
+        const QString path = at(prefs.paths, i);
+        // Edits still in the fields belong to the product they show, before another one is put there.
+        if (m_shown.index != i || fieldText(0) != m_shown.name || fieldText(1) != m_shown.desc
+            || fieldText(2) != m_shown.cost || fieldText(3) != m_shown.ship)
+            commitFields(true);
+        auto showAsText = [this, i] {
+            PCanvas->setBackdrop(QImage());
+            showFields(i);
+            showTotals(i);
+            descField->setFocus();
+        };
+        if (path.isEmpty() || path == QLatin1String(" ")) {
+            showAsText();
+            return;
+        }
+        msgText->setText(QStringLiteral("Creating Preview ...."));
+        msgText->repaint();
+        const int thumbHeight = fw::valInt(prefs.ThumbField);
+        const QString file = PathCodec::toNative(path);
+        QImageReader reader(file);
+        reader.setAutoTransform(false);  // the product's rotation is not shown in the preview
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            notifier().message(QStringLiteral("Not an image file"));
+            msgText->clear();
+            showAsText();
+            return;
+        }
+        const QSize size = main4rules::previewSize(picture.size(), thumbHeight);
+        const QImage preview = size.isEmpty()
+                                   ? QImage()
+                                   : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        showPreview(preview);
+        msgText->clear();
+        msgText->repaint();
+        prefs.holdPic = preview;
+        showFields(i);
+        showTotals(i);
+        ImagePathText->setText(file);
+        descField->setFocus();
+    } catch (...) {
+        notifier().message(QStringLiteral("An error occured GetInfo"));
+    }
+}
+
+// ---- write-backs
+
+int Main4::commitFields(bool removeShippingCommas)
+{
+    const int i = m_shown.index;
+    if (!productIndexValid(i) || CreatingSite)
+        return -1;
+    bool changed = false;
+    const QString name = fieldText(0);
+    if (name != m_shown.name) {
+        prefs.contents[i] = name;
+        m_shown.name = name;
+        changed = true;
+    }
+    const QString desc = fieldText(1);
+    if (desc != m_shown.desc) {
+        at(prefs.desc, i);
+        prefs.desc[i] = desc;
+        m_shown.desc = desc;
+        changed = true;
+    }
+    QString ship = fieldText(3);
+    if (ship != m_shown.ship) {
+        at(prefs.individualShipText, i);
+        if (removeShippingCommas) {
+            ship = main4rules::withoutCommas(ship);
+            ShippingField->setText(ship);
+        }
+        prefs.individualShipText[i] = ship;
+        m_shown.ship = ship;
+        changed = true;
+    }
+    const QString cost = fieldText(2);
+    if (cost != m_shown.cost) {
+        at(prefs.individualCostText, i);
+        prefs.individualCostText[i] = cost;  // the cost keeps its commas here
+        m_shown.cost = cost;
+        m_shown.costTyped = true;
+        changed = true;
+    }
+    if (!changed)
+        return -1;
+    // The product's row shows the new texts at once.
+    if (i < OrderBox->rowCount()) {
+        m_rebuilding = true;
+        OrderBox->item(i, OrderListBox::Name)->setText(prefs.contents.at(i));
+        OrderBox->item(i, OrderListBox::Description)->setText(prefs.desc.at(i));
+        OrderBox->item(i, OrderListBox::Cost)->setText(prefs.individualCostText.at(i));
+        OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.individualShipText.at(i));
+        m_rebuilding = false;
+    }
+    return i;
+}
+
+void Main4::UpdateProduct()
+{
+    if (CreatingSite)
+        return;
+    try {
+        if (commitFields(false) >= 0)
+            ReBuildOrderBox();
+        OrderBox->selectOneRow(lb);
+    } catch (...) {
+        m_rebuilding = false;
+        notifier().message(QStringLiteral(" An Error has occured Update"));
+    }
+}
+
+void Main4::UpdateOnLostFocus()
+{
+    if (CreatingSite)
+        return;
+    try {
+        if (prefs.desc.isEmpty()) {
+            if (!descField->toPlainText().isEmpty())
+                descField->clear();
+            return;
+        }
+        const int i = m_shown.index;
+        if (!productIndexValid(i))
+            return;
+        const int written = commitFields(true);
+        showTotals(i);
+        if (written >= 0) {
+            ReBuildOrderBox();
+            OrderBox->selectOneRow(i);
+        }
+    } catch (...) {
+        m_rebuilding = false;
+        notifier().message(QStringLiteral("Error in lost focus costs"));
+    }
+}
+
+void Main4::onCellChanged(int row, int column)
+{
+    if (m_rebuilding || (column != OrderListBox::Cost && column != OrderListBox::Shipping))
+        return;
+    QStringList& list = column == OrderListBox::Cost ? prefs.individualCostText : prefs.individualShipText;
+    if (row < 0 || row >= list.size())
+        return;
+    m_rebuilding = true;
+    if (CreatingSite) {
+        OrderBox->item(row, column)->setText(list.at(row));  // nothing changes a product during a build
+        m_rebuilding = false;
+        return;
+    }
+    // An edit in place is stored as soon as the cell is left, commas taken out as a click would.
+    const QString value = main4rules::withoutCommas(OrderBox->cellText(row, column));
+    OrderBox->item(row, column)->setText(value);
+    m_rebuilding = false;
+    if (list.at(row) == value)
+        return;
+    list[row] = value;
+    if (row == m_shown.index) {
+        if (column == OrderListBox::Cost) {
+            CostField->setText(value);
+            m_shown.cost = value;
+            m_shown.costTyped = false;
+        } else {
+            ShippingField->setText(value);
+            m_shown.ship = value;
+        }
+        showTotals(row);
+    }
+}
+
+// ---- list handlers
+
+bool Main4::OrderBox_CellClick(int row, int column)
+{
+    (void)column;
+    if (CreatingSite)
+        return true;  // the list stays as it is while a build runs
+    try {
+        if (prefs.contents.isEmpty() || prefs.contents.at(0).isEmpty())
+            return false;
+        OrderBox->finishEditing();
+        // The current product takes what was typed; a cost the user typed loses its commas now.
+        const int i = m_shown.index;
+        commitFields(true);
+        if (productIndexValid(i) && m_shown.index == i && m_shown.costTyped) {
+            const QString cost = main4rules::withoutCommas(prefs.individualCostText.at(i));
+            prefs.individualCostText[i] = cost;
+            CostField->setText(cost);
+            m_shown.cost = cost;
+        }
+        if (row < 0 || row >= prefs.contents.size())
+            return false;
+        lb = row;
+        ReBuildOrderBox();
+        OrderBox->selectOneRow(row);
+        GetInfo();
+    } catch (...) {
+        m_rebuilding = false;
+        notifier().message(QStringLiteral("Error in shipping costs"));
+    }
+    return false;
+}
+
+void Main4::OrderBox_CellAction(int, int)
+{
+}
+
+void Main4::OrderBox_Change()
+{
+}
+
+void Main4::OrderBox_LostFocus()
+{
+    if (CreatingSite)
+        return;
+    try {
+        if (!selectedRowHasName())
+            return;
+        const int noted = OrderBox->selectedRow();
+        UpdateProduct();
+        lb = noted;
+        OrderBox->selectOneRow(lb);
+        if (m_shown.index != lb)
+            GetInfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in list lost focus"));
+    }
+}
+
+void Main4::dollarField_TextChange()
+{
+    prefs.dollars = dollarField->text();
+    if (productIndexValid(lb)) {
+        try {
+            showTotals(lb);
+        } catch (...) {
+        }
+    }
+}
+
+void Main4::DollarBox_Action()
+{
+    prefs.dollars = DollarBox->isChecked() ? dollarField->text() : QString();
+}
+
+void Main4::AddTextButton_Action()
+{
+    if (CreatingSite)
+        return;
+    showAddTextWindow();
+}
+
+void Main4::DeleteAllButton_Action()
+{
+    if (CreatingSite)
+        return;
+    try {
+        if (prefs.contents.isEmpty())
+            return;
+        lb = 0;
+        prefs.ArrayReDim();
+        m_rebuilding = true;
+        OrderBox->setRowCount(0);
+        m_rebuilding = false;
+        PCanvas->setBackdrop(QImage());
+        setFieldsEmpty();
+        ShippingText->clear();
+        TotalCostText->clear();
+        OrderBox->viewport()->update();
+    } catch (...) {
+        m_rebuilding = false;
+        notifier().message(QStringLiteral("Error in DeleteOptionBevelButton"));
+    }
+}
+
+// ---- product buttons
+
+void Main4::BevelRight()
+{
+    if (CreatingSite || !selectedRowHasName())
+        return;
+    try {
+        UpdateProduct();
+        lb += 1;
+        if (lb >= prefs.contents.size())
+            lb = 0;
+        OrderBox->selectOneRow(lb);
+        GetInfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in RightBevelButton"));
+    }
+}
+
+void Main4::BevelLeft()
+{
+    if (CreatingSite || !selectedRowHasName())
+        return;
+    try {
+        UpdateProduct();
+        lb -= 1;
+        if (lb < 0 || lb >= prefs.contents.size())
+            lb = int(prefs.contents.size()) - 1;
+        OrderBox->selectOneRow(lb);
+        GetInfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in leftBevelButton"));
+    }
+}
+
+void Main4::swapProducts(int a, int b)
+{
+    for (QStringList* list : {&prefs.contents, &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths,
+                              &prefs.rotation, &prefs.individualText, &prefs.individualCostText,
+                              &prefs.individualShipText}) {
+        at(*list, a);
+        at(*list, b);
+        list->swapItemsAt(a, b);
+    }
+    if (m_shown.index == a)
+        m_shown.index = b;
+    else if (m_shown.index == b)
+        m_shown.index = a;
+}
+
+void Main4::BevelUp()
+{
+    if (CreatingSite || !selectedRowHasName())
+        return;
+    try {
+        UpdateProduct();
+        const int k = OrderBox->selectedRow();
+        lb = k;
+        if (k <= 0)
+            return;
+        swapProducts(k, k - 1);
+        ReBuildOrderBox();
+        OrderBox->selectOneRow(k - 1);
+        lb = k - 1;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in upBevelButton"));
+    }
+}
+
+void Main4::BevelDown()
+{
+    if (CreatingSite || !selectedRowHasName())
+        return;
+    try {
+        UpdateProduct();
+        const int k = OrderBox->selectedRow();
+        lb = k;
+        if (k < 0 || k >= prefs.contents.size() - 1)
+            return;
+        swapProducts(k, k + 1);
+        ReBuildOrderBox();
+        OrderBox->selectOneRow(k + 1);
+        lb = k + 1;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in DownBevelButton"));
+    }
+}
+
+void Main4::BevelDelete()
+{
+    if (CreatingSite || !selectedRowHasName())
+        return;
+    try {
+        UpdateProduct();
+        const int k = OrderBox->selectedRow();
+        lb = k;
+        if (!productIndexValid(k))
+            return;
+        m_shown = Shown{};  // the fields show the product that goes
+        prefs.ArrayRemove(k);
+        ReBuildOrderBox();
+        if (prefs.contents.isEmpty()) {
+            setFieldsEmpty();
+            PCanvas->setBackdrop(QImage());
+            return;
+        }
+        const int next = k <= 1 ? 0 : k - 1;
+        OrderBox->selectOneRow(next);
+        lb = next;
+        GetInfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in DeleteBevelButton"));
+    }
+}
+
+// ---- products replaced by the project commands
+
+void Main4::productsReplaced()
+{
+    if (CreatingSite)
+        return;
+    lb = 0;
+    setFieldsEmpty();
+    ReBuildOrderBox();
+    if (prefs.contents.isEmpty()) {
+        PCanvas->setBackdrop(QImage());
+        return;
+    }
+    OrderBox->selectOneRow(0);
+    GetInfo();
+}
+
+void Main4::clearProductFields()
+{
+    if (CreatingSite)
+        return;
+    lb = 0;
+    m_rebuilding = true;
+    OrderBox->setRowCount(0);
+    m_rebuilding = false;
+    PCanvas->setBackdrop(QImage());
+    setFieldsEmpty();
+    ShippingText->clear();
+    TotalCostText->clear();
+}
+
+void Main4::showOutputFolderMark()
+{
+    Canvas3->show();
+}
+
+void Main4::showCreateHTMLOnly(bool on)
+{
+    htmlBox->setChecked(on);
+}
+
+// ---- output folder, Create, image, ad hoc
+
+void Main4::SelectFolderButton_Action()
+{
+    if (CreatingSite)
+        return;
+    try {
+        const QString chosen = fileChoosers().chooseFolder(QStringLiteral("Select your output folder"),
+                                                           QStringLiteral("Select"), prefs.defaultOutFolder);
+        if (chosen.isEmpty())
+            return;
+        prefs.outfield = Prefs::GetFullPath(chosen);
+        Canvas3->show();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in outbox"));
+    }
+}
+
+void Main4::ZCreateButton_Action()
+{
+    if (CreatingSite)
+        return;  // one build at a time
+    try {
+        // The fields' edits belong to the project that is copied and built.
+        UpdateOnLostFocus();
+        shoppingcart.CancelEverything = false;
+        const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            notifier().message(QStringLiteral("Please select an output folder"));
+            SelectFolderButton->click();
+            return;
+        }
+        if (!prefs.ShowedMacWarning) {
+            notifier().message(QString::fromLatin1(kLocalViewingWarning));
+            prefs.ShowedMacWarning = true;
+        }
+        CreatingSite = true;
+        PrefsSaveAllXML1(true);
+        shoppingcart.CreateHTMLOnly = htmlBox->isChecked();
+        prefs.TypePop = 1;
+        const QString startText = startnUmberfield->text();
+        prefs.StartNUmber = main4rules::startNumberFromText(startText);
+        if (main4rules::startNumberReplaced(startText))
+            startnUmberfield->setText(QStringLiteral("1"));
+        hideMain1();
+        prefs.NewRollName.clear();
+        prefs.NewRollPath = prefs.outfield;
+        bool built = false;
+        bool cancelled = false;
+        {
+            BuildProductCopies copies;
+            Progress& progress = showBuildProgress();
+            built = runSiteBuild(progress);
+            cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
+        }
+        if (!cancelled && built)
+            ShowMainIndexPage();
+        CreatingSite = false;
+        hideBuildProgress();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error making all"));
+        CreatingSite = false;
+        hideBuildProgress();
+    }
+}
+
+void Main4::ShowMainIndexPage()
+{
+    try {
+        hideBuildProgress();
+        const QString name = prefs.FileIndexName + prefs.filesuffix;
+        const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir() || !PathCodec::isSafeComponent(name))
+            throw StepFailure("index page");
+        const QString file = PathCodec::join(folder, name);
+        hideMain1();
+        FileMeta::setCreatorType(file, prefs.indexcreator, prefs.indextype1);
+        if (!QFileInfo(file).isFile() || !launcher().open(QUrl::fromLocalFile(file)))
+            throw StepFailure("index page");
+    } catch (...) {
+        notifier().message(QStringLiteral("Error on Index Page Creation"));
+        hideBuildProgress();
+    }
+}
+
+void Main4::PushButton1_Action()
+{
+    if (CreatingSite)
+        return;
+    try {
+        if (!selectedRowHasName())
+            return;
+        int i = lb;
+        if (!productIndexValid(i))
+            i = 0;
+        const QString current = at(prefs.paths, i);
+        const QString trimmed = fw::trim(current);
+        const QString startFolder =
+            trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
+        const QString types = App.quick == 0 ? QStringLiteral("image/jpeg;image/gif") : QString::fromLatin1(kAllImageTypes);
+        const QString chosen = fileChoosers().chooseOpenFile(
+            QStringLiteral("Select a the new image to use for this product"), startFolder, FileTypes::nameFilters(types));
+        if (chosen.isEmpty())
+            return;
+        prefs.paths[i] = Prefs::GetFullPath(chosen);
+        ReBuildOrderBox();
+        OrderBox->selectOneRow(lb);
+        GetInfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error on Change image"));
+    }
+}
+
+void Main4::ADHOCBUTTON_Action()
+{
+    openAdHocWindow();
+}
+
+// ---- toolbar and timer
+
+void Main4::Toolbar1_Action(QAction* item)
+{
+    if (!item || CreatingSite)
+        return;
+    try {
+        // What is typed in the fields belongs to the project that is saved or replaced.
+        UpdateOnLostFocus();
+        const QString name = item->objectName();
+        if (fw::equals(name, QStringLiteral("ToolItemNew"))) {
+            closeSitePropertiesWindow();
+            MenuNewKVR();
+        } else if (fw::equals(name, QStringLiteral("ToolItemSave"))) {
+            MenuSaveKVR();
+        } else if (fw::equals(name, QStringLiteral("ToolItemLoad"))) {
+            closeSitePropertiesWindow();
+            MenuLoadKVR();
+        } else if (fw::equals(name, QStringLiteral("ToolItemoptions"))) {
+            openSitePropertiesWindow();
+        } else if (fw::equals(name, QStringLiteral("ToolItemjavascript"))) {
+            openJavaScriptWindow();
+        } else if (fw::equals(name, QStringLiteral("ToolItemshipping"))) {
+            openShippingWindow();
+        } else if (fw::equals(name, QStringLiteral("ToolItemhelp"))) {
+            openHelpWindow();
+        }
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Toolbar1.action"));
+    }
+}
+
+void Main4::Timer1_Action()
+{
+    try {
+        if (main4rules::updatePromptWanted(AppPaths::userDataFile(QStringLiteral("AutoUpdate"))))
+            openUpdatePrompt();
+    } catch (...) {
+    }
+    Timer1->stop();
 }

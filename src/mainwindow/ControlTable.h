@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+/**
+ * Windows whose layout is given as a table of controls: one row per control with its name, kind, place, caption,
+ * font, state at start, anchoring and hover help. buildControls() makes the widgets (objectName = the control's
+ * name, property "index" = its place in a control array), ControlAnchors keeps them at their distances from the
+ * window edges they are anchored to, and the hover help writes each control's text into a help line.
+ */
+namespace ctl {
+
+enum class Kind {
+    Label,        // static text
+    PushButton,
+    BevelButton,  // picture button, no caption, never takes the focus
+    CheckBox,
+    EditLine,     // EditSelectAllField, one line
+    EditText,     // EditSelectAllTextArea, several lines
+    EditNum,      // EditNumField
+    PlainLine,    // the platform's plain one-line field
+    PopupMenu,    // items in the caption, split at ";"
+    Canvas,       // CanvasControl
+    Rectangle,    // RectangleControl
+    GroupBox,     // caption = title; a container for rows placed in it
+    Tabs,         // caption = page titles split at ";"; pages are containers "<name>.<page>"
+    Custom,       // made by the window's own factory
+};
+
+enum Flag : unsigned {
+    NoFlags = 0,
+    Bold = 1u << 0,
+    Centred = 1u << 1,
+    Hidden = 1u << 2,
+    DefaultButton = 1u << 3,
+    WordWrap = 1u << 4,
+    VScroll = 1u << 5,     // multi-line field with a vertical scroll bar (else none)
+    Checked = 1u << 6,
+};
+
+enum Anchor : unsigned {
+    Left = 1u << 0,
+    Top = 1u << 1,
+    Right = 1u << 2,
+    Bottom = 1u << 3,
+    TopLeft = Left | Top,
+    TopRight = Top | Right,
+    BottomLeft = Left | Bottom,
+    BottomRight = Right | Bottom,
+    AllSides = Left | Top | Right | Bottom,
+};
+
+enum class Font { System, Small, Points };
+
+struct Row
+{
+    Kind kind;
+    const char* name;
+    int index;           // place in a control array, -1 for a single control
+    const char* parent;  // "" for the window's content, else a container's key ("GroupBoxx(0)", "TabPanel1.1")
+    int left, top, width, height;
+    const char* caption;  // caption, initial text, items or page titles
+    Font font;
+    int points;           // size for Font::Points (the layout's points, shown as pixels)
+    unsigned flags;
+    unsigned anchors;
+    const char* help;     // hover help, nullptr for none
+};
+
+// "name" for a single control, "name(index)" for a member of a control array.
+QString key(const char* name, int index);
+
+struct Controls
+{
+    QHash<QString, QWidget*> byKey;
+    QList<QPair<QWidget*, QString>> helpTexts;  // control and its hover help, in table order
+    template <class T> T* get(const QString& k) const { return qobject_cast<T*>(byKey.value(k)); }
+};
+
+using CustomFactory = std::function<QWidget*(const Row& row, QWidget* parent)>;
+
+// Makes every row's control inside `content`, in table order (a container's row comes before the rows placed in
+// it), and returns them by key.
+Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom = {});
+
+// The font of a row: the system font (13 px), the small system font (11 px) or the given size.
+QFont rowFont(const Row& row);
+
+/** Keeps each anchored control of `content` at its distances from the edges it is anchored to. */
+class ControlAnchors : public QObject
+{
+public:
+    ControlAnchors(QWidget* content, const QSize& builtSize);
+    void anchor(QWidget* control, unsigned anchors);
+    // Applies the anchors for the content's current size.
+    void apply();
+    // A control whose size code changes (a preview canvas) keeps its new size; only its place follows.
+    void keepSizeOf(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Entry
+    {
+        QWidget* control;
+        QRect built;
+        unsigned anchors;
+    };
+    QWidget* m_content;
+    QSize m_builtSize;
+    QList<Entry> m_entries;
+};
+
+/** Writes a control's hover help into the help line when the mouse enters it and empties the line when it leaves. */
+class HoverHelp : public QObject
+{
+public:
+    HoverHelp(QObject* parent, std::function<void(const QString&)> show);
+    void add(QWidget* control, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(const QString&)> m_show;
+    QHash<QObject*, QString> m_texts;
+};
+
+/** A canvas: shows its backdrop picture from its top-left corner; never takes the focus. */
+class CanvasControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CanvasControl(QWidget* parent = nullptr);
+    void setBackdrop(const QImage& picture);
+    const QImage& backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_backdrop;
+};
+
+/** A filled rectangle with a two-pixel bevelled border (dark top and left, light bottom and right). */
+class RectangleControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RectangleControl(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace ctl

@@ -1,0 +1,55 @@
+#include "mainwindow/FileChoosers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+QString FileChoosers::chooseFolder(const QString& title, const QString& acceptCaption, const QString& startFolder)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!acceptCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, acceptCaption);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString FileChoosers::chooseOpenFile(const QString& title, const QString& startFolder, const QStringList& nameFilters)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString FileChoosers::chooseSaveFile(const QString& title, const QString& proposedPath, const QStringList& nameFilters)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!nameFilters.isEmpty())
+        dialog.setNameFilters(nameFilters);
+    if (!proposedPath.isEmpty())
+        dialog.selectFile(proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+namespace {
+FileChoosers* g_installed = nullptr;
+}
+
+FileChoosers& fileChoosers()
+{
+    static FileChoosers platform;
+    return g_installed ? *g_installed : platform;
+}
+
+void setFileChoosers(FileChoosers* choosers)
+{
+    g_installed = choosers;
+}

@@ -1,0 +1,76 @@
+#include "mainwindow/Main4ProjectUi.h"
+
+#include "app/FileTypes.h"
+#include "app/Prefs.h"
+#include "app/Subsystems.h"
+#include "mainwindow/FileChoosers.h"
+#include "mainwindow/Main4.h"
+#include "platform/PathCodec.h"
+
+QString Main4ProjectUi::chooseOpenFile()
+{
+    return fileChoosers().chooseOpenFile(QString(), QString(), {});
+}
+
+QString Main4ProjectUi::chooseSaveFile(const QString& title, const QString& prompt, const QString& proposedName,
+                                       bool textFilter)
+{
+    (void)prompt;
+    const QStringList filters = textFilter ? FileTypes::nameFilters(QStringLiteral("text")) : QStringList();
+    return fileChoosers().chooseSaveFile(title, proposedName, filters);
+}
+
+QString Main4ProjectUi::chooseImageFolder()
+{
+    return fileChoosers().chooseFolder(QString(), QString(), prefs.defaultInFolder);
+}
+
+bool Main4ProjectUi::confirmNewShoplet()
+{
+    // >>> The "Make New Shoplet" prompt (SavePromptWin) answers here once it is in the program; until then the
+    // question goes through the notifier.
+    return ProjectUi::confirmNewShoplet();
+    // <<<
+}
+
+void Main4ProjectUi::refreshProductList()
+{
+    if (Main4* w = main4IfMade())
+        w->productsReplaced();
+}
+
+void Main4ProjectUi::showProductFields(const QString&, const QString&, const QString&, const QString&)
+{
+    // The products were replaced just before: the first one is already current and shown.
+    if (Main4* w = main4IfMade())
+        w->productsReplaced();
+}
+
+void Main4ProjectUi::selectFirstProduct()
+{
+    if (Main4* w = main4IfMade())
+        w->productsReplaced();
+}
+
+void Main4ProjectUi::clearProductFields()
+{
+    if (Main4* w = main4IfMade())
+        w->clearProductFields();
+}
+
+void Main4ProjectUi::showOutputFolderMark()
+{
+    if (Main4* w = main4IfMade())
+        w->showOutputFolderMark();
+}
+
+void Main4ProjectUi::setShipColumn()
+{
+    if (Main4* w = main4IfMade())
+        w->SetShipColumn();
+}
+
+void Main4ProjectUi::closeSiteProperties()
+{
+    closeSitePropertiesWindow();
+}

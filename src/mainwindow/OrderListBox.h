@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QTableWidget>
+
+#include <functional>
+
+/**
+ * The main window's product list: a heading row and the columns Name, Description, Cost, Shipping and Paths, one
+ * row per product. Column widths are given as one text of percentages of the list's width ("15%,60%,10%,15%");
+ * columns the text does not list are not seen. A click on a row first runs the window's click handler, then the
+ * list selects the row and opens the cell editor on an editable cell.
+ */
+class OrderListBox : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column { Name = 0, Description = 1, Cost = 2, Shipping = 3, Paths = 4 };
+
+    explicit OrderListBox(QWidget* parent = nullptr);
+
+    // Sets the widths as percentages ("15%,70%,15%"); the columns after the listed ones are hidden.
+    void setColumnWidths(const QString& widths);
+    QString columnWidths() const { return m_widths; }
+
+    // Run for a click on a cell before the list's own handling; true when the click was handled in full.
+    std::function<bool(int row, int column)> cellClick;
+
+    // The selected row, -1 when none.
+    int selectedRow() const;
+    // Selects one row (none for -1).
+    void selectOneRow(int row);
+    // The text of a cell, "" when there is no such cell.
+    QString cellText(int row, int column) const;
+    // Ends an open cell edit, keeping what was typed.
+    void finishEditing();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumnWidths();
+
+    QString m_widths;
+};
