@@ -1,0 +1,373 @@
+#include "mainwindow/AddText.h"
+
+#include "app/AppModule.h"
+#include "app/EditSelectAllField.h"
+#include "app/FileTypes.h"
+#include "app/Prefs.h"
+#include "imaging/PictureScaling.h"
+#include "mainwindow/Main1.h"
+#include "mainwindow/MainWindowLink.h"
+#include "mainwindow/ProductInsert.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <stdexcept>
+
+namespace {
+
+AddText::ImageChooser& imageChooser()
+{
+    static AddText::ImageChooser chooser;
+    return chooser;
+}
+
+AddText::FolderChooser& folderChooser()
+{
+    static AddText::FolderChooser chooser;
+    return chooser;
+}
+
+QPointer<AddText>& openWindow()
+{
+    static QPointer<AddText> window;
+    return window;
+}
+
+// Place and size of each control: left, top, width, height.
+struct Geometry
+{
+    const char* name;
+    int left, top, width, height;
+};
+
+const Geometry kLayout[] = {
+    {"TextRadio", 12, 12, 60, 20},
+    {"ImageRadio", 80, 12, 70, 20},
+    {"FolderRadio", 158, 12, 140, 20},
+    {"ImageButton", 302, 12, 115, 20},
+    {"FolderButton", 424, 12, 115, 20},
+    {"StaticTextx0", 12, 42, 100, 20},
+    {"NameField", 124, 42, 409, 20},
+    {"StaticTextx1", 12, 66, 525, 28},
+    {"StaticTextx2", 12, 80, 100, 16},
+    {"DescField", 12, 99, 330, 183},
+    {"GroupBox1", 358, 99, 187, 194},
+    {"PCanvas", 375, 130, 150, 150},
+    {"CloseButton1", 12, 308, 80, 22},
+    {"checkbox1", 150, 296, 200, 18},
+    {"CheckBox2", 150, 316, 200, 18},
+    {"ICButton", 330, 308, 100, 22},
+    {"INButton", 439, 308, 100, 22},
+};
+
+void place(QWidget* parent)
+{
+    for (const Geometry& g : kLayout) {
+        if (QWidget* w = parent->findChild<QWidget*>(QLatin1String(g.name)))
+            w->setGeometry(g.left, g.top, g.width, g.height);
+    }
+}
+
+template <class W, class... Args> W* make(QWidget* parent, const char* name, Args&&... args)
+{
+    W* w = new W(std::forward<Args>(args)..., parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QFont smallFont(const QWidget* w)
+{
+    QFont f = w->font();
+    f.setPointSize(10);
+    return f;
+}
+
+}  // namespace
+
+AddText::AddText()
+{
+    setObjectName(QStringLiteral("AddText"));
+    setWindowTitle(QStringLiteral("Add Text, Image, Folder"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(549, 343);
+
+    TextRadio = make<QRadioButton>(this, "TextRadio", QStringLiteral("Text"));
+    ImageRadio = make<QRadioButton>(this, "ImageRadio", QStringLiteral("Image"));
+    FolderRadio = make<QRadioButton>(this, "FolderRadio", QStringLiteral("Folder of Images"));
+    ImageButton = make<QPushButton>(this, "ImageButton", QStringLiteral("Select Image"));
+    FolderButton = make<QPushButton>(this, "FolderButton", QStringLiteral("Select Folder"));
+    StaticTextx[0] = make<QLabel>(this, "StaticTextx0", QStringLiteral("Product Name:"));
+    NameField = make<EditSelectAllField>(this, "NameField");
+    StaticTextx[1] = make<QLabel>(this, "StaticTextx1",
+                                  QStringLiteral("For Text only just enter a product name. Click the Select Folder "
+                                                 "or select image to add an image. The path to the image will be in "
+                                                 "the Product name. Do not change this."));
+    StaticTextx[1]->setWordWrap(true);
+    StaticTextx[1]->setFont(smallFont(this));
+    StaticTextx[2] = make<QLabel>(this, "StaticTextx2", QStringLiteral("Description"));
+    DescField = make<EditSelectAllTextArea>(this, "DescField");
+    DescField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GroupBox1 = make<QGroupBox>(this, "GroupBox1", QStringLiteral("Preview"));
+    PCanvas = make<QLabel>(this, "PCanvas");
+    PCanvas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CloseButton1 = make<QPushButton>(this, "CloseButton1", QStringLiteral("Close"));
+    checkbox1 = make<QCheckBox>(this, "checkbox1", QStringLiteral("File Name in Short Description"));
+    checkbox1->setFont(smallFont(this));
+    CheckBox2 = make<QCheckBox>(this, "CheckBox2", QStringLiteral("File Name in Long Description"));
+    CheckBox2->setFont(smallFont(this));
+    ICButton = make<QPushButton>(this, "ICButton", QStringLiteral("Insert - Close"));
+    INButton = make<QPushButton>(this, "INButton", QStringLiteral("Insert - Next"));
+    place(this);
+    PCanvas->raise();
+
+    // Return presses only the button that a mode makes the default one.
+    for (QPushButton* b : {ImageButton, FolderButton, CloseButton1, ICButton, INButton})
+        b->setAutoDefault(false);
+
+    connect(TextRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) TextRadio_Action(); });
+    connect(ImageRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) ImageRadio_Action(); });
+    connect(FolderRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) FolderRadio_Action(); });
+    connect(ImageButton, &QPushButton::clicked, this, &AddText::ImageButton_Action);
+    connect(FolderButton, &QPushButton::clicked, this, &AddText::FolderButton_Action);
+    connect(CloseButton1, &QPushButton::clicked, this, &AddText::CloseButton1_Action);
+    connect(ICButton, &QPushButton::clicked, this, &AddText::ICButton_Action);
+    connect(INButton, &QPushButton::clicked, this, &AddText::INButton_Action);
+
+    Event_Open();
+}
+
+AddText::~AddText() = default;
+
+void AddText::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        m_closed = true;
+}
+
+void AddText::done(int result)
+{
+    m_closed = true;
+    QDialog::done(result);
+}
+
+void AddText::Event_Open()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.width() / 2 - width() / 2, s.height() / 2 - height() / 2);
+    }
+    TextRadio->setChecked(true);
+}
+
+void AddText::TextRadio_Action()
+{
+    if (!TextRadio->isChecked())
+        return;
+    ImageButton->setEnabled(false);
+    FolderButton->setEnabled(false);
+    NameField->setEnabled(true);
+    ImageButton->setDefault(false);
+    FolderButton->setDefault(false);
+    NameField->setFocus();
+}
+
+void AddText::ImageRadio_Action()
+{
+    if (!ImageRadio->isChecked())
+        return;
+    ImageButton->setEnabled(true);
+    FolderButton->setEnabled(false);
+    NameField->setEnabled(false);
+    FolderButton->setDefault(false);
+    ImageButton->setDefault(true);
+    DescField->setFocus();
+}
+
+void AddText::FolderRadio_Action()
+{
+    if (!FolderRadio->isChecked())
+        return;
+    ImageButton->setEnabled(false);
+    FolderButton->setEnabled(true);
+    NameField->setEnabled(false);
+    ImageButton->setDefault(false);
+    FolderButton->setDefault(true);
+    DescField->setFocus();
+}
+
+QString AddText::imageKinds()
+{
+    if (App.quick == 0)
+        return QStringLiteral("image/jpeg;image/gif;");
+    return QStringLiteral(
+        "image/jpeg;image/gif;image/pict;image/png;image/tiff;image/x-bmp;image/ief;image/svg;image/svg-xml;"
+        "image/x-fits;image/x-macpaint;image/x-macpict;image/x-pbm;image/x-photoshop;image/x-pgm;image/x-pict;"
+        "image/x-png;image/x-xwd;image/x-xpm;image/x-xpixmap;image/x-xbm;image/x-xbitmap;image/x-tiff;"
+        "image/x-targa;image/x-sgi;image/x-rgb;image/x-quicktime;image/x-ppm");
+}
+
+void AddText::setImageChooser(ImageChooser chooser)
+{
+    imageChooser() = std::move(chooser);
+}
+
+void AddText::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
+
+QString AddText::chooseImage()
+{
+    const QString kinds = imageKinds();
+    if (imageChooser())
+        return imageChooser()(kinds);
+    return QFileDialog::getOpenFileName(this, QString(), PathCodec::toNative(prefs.defaultInFolder),
+                                        FileTypes::nameFilters(kinds).join(QStringLiteral(";;")));
+}
+
+QString AddText::chooseFolder(const QString& startFolder)
+{
+    if (folderChooser())
+        return folderChooser()(startFolder);
+    QFileDialog dialog(this, QStringLiteral("Select the folder of images"), startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+void AddText::ImageButton_Action()
+{
+    try {
+        const QString file = chooseImage();
+        if (file.isEmpty())
+            return;
+        ProductName = QFileInfo(file).fileName();
+        paths1 = Prefs::GetFullPath(file);
+        NameField->setText(ProductName);
+        Getinfo();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in InButton2"));
+    }
+}
+
+void AddText::Getinfo()
+{
+    try {
+        const QImage picture = readPicture(PathCodec::toNative(paths1));
+        if (picture.isNull()) {
+            notifier().message(QStringLiteral("unable to open picture"));
+            return;
+        }
+        const QSize size = addTextPreviewSize(picture.size());
+        const QImage scaled = smoothScaled(picture, size);
+        if (scaled.isNull())
+            throw std::runtime_error("preview not made");
+        PCanvas->resize(size);
+        PCanvas->setPixmap(QPixmap::fromImage(scaled));
+    } catch (...) {
+        notifier().message(QStringLiteral("An error occured GetInfo"));
+    }
+}
+
+void AddText::FolderButton_Action()
+{
+    try {
+        const QString start = !prefs.LastFolderHolder.isEmpty() ? prefs.LastFolderHolder : prefs.defaultInFolder;
+        const QString folder = chooseFolder(PathCodec::toNative(start));
+        if (folder.isEmpty())
+            return;
+        prefs.LastFolderHolder = Prefs::GetFullPath(folder);
+        prefs.fileBox = checkbox1->isChecked();
+        prefs.filebox1 = CheckBox2->isChecked();
+        Main1& hidden = main1();
+        hidden.incoming = Prefs::GetFullPath(folder);
+        hidden.LoadFolder();
+        const MainWindowLink& link = mainWindowLink();
+        if (link.raise)
+            link.raise();
+        if (link.showProduct)
+            link.showProduct(int(prefs.contents.size()) - 1);
+        close();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in InButton2"));
+    }
+}
+
+void AddText::CloseButton1_Action()
+{
+    close();
+}
+
+void AddText::ICButton_Action()
+{
+    insert(false);
+}
+
+void AddText::INButton_Action()
+{
+    insert(true);
+}
+
+void AddText::insert(bool next)
+{
+    try {
+        const QString name = NameField->text();
+        if (name.isEmpty()) {
+            notifier().message(QStringLiteral("Missing Name Field") + App.KCr + QStringLiteral("Please add a name"));
+            return;
+        }
+        const ProductRow row = insertedProductRow(name, DescField->toPlainText(),
+                                                  ImageRadio->isChecked() ? paths1 : QString(),
+                                                  checkbox1->isChecked(), CheckBox2->isChecked());
+        const int index = insertProduct(row);
+        if (index < 0)
+            return;  // the product lists showed their message and stayed as they were
+        main1().OrderBox.AddRow(row);
+        if (mainWindowLink().showProduct)
+            mainWindowLink().showProduct(index);
+        if (!next) {
+            close();
+            return;
+        }
+        NameField->clear();
+        DescField->clear();
+        PCanvas->clear();
+        NameField->setFocus();
+        show();
+        raise();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in ICButton"));
+    }
+}
+
+AddText& addText()
+{
+    QPointer<AddText>& window = openWindow();
+    if (!window || window->isClosed())
+        window = new AddText;
+    return *window;
+}
+
+bool addTextOpen()
+{
+    return !openWindow().isNull();
+}

@@ -1,0 +1,89 @@
+#include "mainwindow/PreviewWindow.h"
+
+#include "app/Prefs.h"
+#include "imaging/PictureScaling.h"
+#include "mainwindow/Main1.h"
+#include "platform/PathCodec.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+QPointer<PreviewWindow>& openWindow()
+{
+    static QPointer<PreviewWindow> window;
+    return window;
+}
+}  // namespace
+
+PreviewWindow::PreviewWindow()
+{
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Preview window"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(300, 300);
+    Canvas1 = new QLabel(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Canvas1->setGeometry(10, 10, 100, 100);
+}
+
+void PreviewWindow::showPicture(const QImage& picture)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    setFixedSize(w + 20, h + 20);
+    Canvas1->setGeometry(10, 10, w, h);
+    Canvas1->setPixmap(QPixmap::fromImage(picture));
+    show();
+    raise();
+    activateWindow();
+}
+
+bool PreviewWindow::Event_KeyDown(QKeyEvent* event)
+{
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_W)
+        close();
+    return false;
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    Event_KeyDown(event);
+    QWidget::keyPressEvent(event);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event)
+{
+    m_closed = true;
+    QWidget::closeEvent(event);
+}
+
+PreviewWindow& previewWindow()
+{
+    QPointer<PreviewWindow>& window = openWindow();
+    if (!window || window->isClosed())
+        window = new PreviewWindow;
+    return *window;
+}
+
+void Main1_PCanvas_MouseUp(int, int)
+{
+    const Main1& hidden = main1();
+    const QString path = prefs.paths.value(hidden.lb);
+    if (path.isEmpty())
+        return;
+    const QImage picture = readPicture(PathCodec::toNative(path));
+    if (picture.isNull())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : picture.width();
+    previewWindow().showPicture(previewWindowPicture(picture, screenWidth));
+}
