@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
+ *
+ * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
+ * project loader write them (the cart section of the project file carries them), the writers read them. The
+ * twelve copied flags say that a button's image was already copied into the root of the output folder in the
+ * current phase of a build; the build driver clears them with clearCopiedFlags() before the index pages and again
+ * before the cart and checkout pages, so each image is copied at most once per phase however many rows show it.
+ *
+ * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
+ * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
+ * any other value is treated as an image theme "cart" followed by the number. On a failure a writer shows
+ * "Error in " and its name and returns the empty text. Captions, page names and image sources are escaped for the
+ * place they land in (HTML attribute, script string, or both); the add-to-cart argument list is script the caller
+ * built and goes in as given.
+ *
+ * Only the GUI thread touches the module.
+ */
+struct ButtonsForCartModule
+{
+    // ---- Settings, saved with the project
+    int CurrentTheme{0};
+    // A full local file path in theme 6, an image address in theme 7.
+    QString ButtonViewCartURL;
+    QString ButtonViewAlbumURL;
+    QString ButtonCheckoutURL;
+    QString ButtonDeleteURL;
+    QString ButtonEmptyCartURL;
+    QString ButtonEventHomeURL; // held and saved; no page shows a home button
+    QString ButtonViewIndexURL;
+    QString ButtonNextPageURL;
+    QString ButtonPreviousPageURL;
+    QString ButtonSubmitURL;
+    QString ButtonAddToCartURL;
+    QString ButtonChangeURL;
+
+    // ---- Copied flags of the current build phase (never saved)
+    bool ButtonViewCartMade{false};
+    bool ButtonViewAlbumMade{false};
+    bool ButtonCheckoutmade{false}; // shared by the three checkout writers
+    bool ButtonDeleteMade{false};
+    bool ButtonEmptyCartMade{false};
+    bool ButtonEventHomeMade{false};
+    bool ButtonViewIndexmade{false};
+    bool ButtonNextPageMade{false};
+    bool ButtonPreviousPageMade{false};
+    bool ButtonSubmitMade{false};
+    bool ButtonAddToCartMade{false};
+    bool ButtonChangeMade{false};
+
+    // ---- Navigation buttons (pages at any depth: depth is the number of folders between the page and the output
+    // folder, 0 for the index, cart and checkout pages, 1 for the individual product pages)
+
+    // Link to "viewcart" + suffix; query (without "?") is appended after "?" when not empty.
+    QString ButtonViewCartCreate(int depth, const QString& query);
+    // Link to the album page; with useScriptVariable the page number comes from the cart page's `returnAlbum`.
+    QString ButtonViewAlbumCreate(int depth, bool useScriptVariable);
+    // Link to "checkout" + suffix, the cart page from which the shopper goes on to the checkout page.
+    QString ButtonCheckoutCreate(int depth, const QString& query);
+    // Link to an index page; with useScriptVariable the page number comes from the cart page's `returnIndex`;
+    // tail follows the suffix.
+    QString ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail);
+
+    // ---- Buttons of the product rows, the product pages and the checkout page
+
+    // The add-to-cart button of one product row: argumentList is the complete argument list of the cart script's
+    // setCookie call, as script; itemNumber names the row's anchor. The text holds no line end at all.
+    QString ButtonAddToCartCreate(const QString& argumentList, int depth, const QString& itemNumber);
+    // Links to the neighbouring product page (a bare file name in the same folder as the page).
+    QString ButtonNextPageCreate(const QString& pageName, int depth);
+    QString ButtonPreviousPageCreate(const QString& pageName, int depth);
+    // The checkout form's Submit Order button; throughEnterPage when the page also offers PayPal checkout.
+    QString ButtonSubmitCreate(bool throughEnterPage);
+
+    // ---- Statements of the cart page's script (the cart pages lie in the output folder)
+
+    // Change and Delete: statements of the product row loop, appending to `whattowrite`.
+    QString ButtonChangeCreate();
+    QString ButtonDeleteCreate();
+    // Empty Cart: one statement for the total row; the same text at every depth.
+    QString ButtonEmptyCartCreate(int depth);
+    // Proceed to checkout: one document.write line opening address.
+    QString ButtonCheckout1Create(const QString& address);
+    // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
+    QString ButtonCheckout1CreatePOST(const QString& address);
+
+    // Sets the twelve copied flags to false: the start of a build phase.
+    void clearCopiedFlags();
+    // Back to the values at program start.
+    void reset();
+
+    /// The twelve button images: the file in a theme folder and the name its copy bears in the output folder.
+    enum class Image {
+        ViewCart,
+        ViewAlbum,
+        Checkout,
+        Delete,
+        EmptyCart,
+        EventHome,
+        ViewIndex,
+        NextPage,
+        PreviousPage,
+        Submit,
+        AddToCart,
+        Change,
+    };
+    static QString themeFileName(Image image);
+    static QString copyName(Image image);
+
+private:
+    // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
+    // theme 6 and the image themes copy the image into the output folder root while its copied flag is false and
+    // give the prefix followed by the copy's name. No value means the writer fails: the messages are shown.
+    struct Source
+    {
+        bool ok;
+        QString src;
+    };
+    Source imageSource(Image image, const QString& prefix, const char* writer, const char* notFound);
+    QString& customImage(Image image);
+    bool& copiedFlag(Image image);
+
+    // The output folder the copied flags refer to: flags set for another folder count as cleared.
+    QString m_flagsFolder;
+};
+
+extern ButtonsForCartModule ButtonsForCart;
