@@ -182,3 +182,25 @@ TEST_F(ProjectFileTest, FactoryValues)
     EXPECT_TRUE(shoppingcart.FormMailURL.endsWith("/formmail.cgi"));
     EXPECT_TRUE(shoppingcart.FormMailURL.contains(".example/"));
 }
+
+TEST_F(ProjectFileTest, OpenedDocumentsReplaceTheProjectOnlyWhenTheyLoad)
+{
+    addProduct(oneProduct("Open"));
+    prefs.RollList = { Roll(), Roll() };
+    writeBytes(path("picture.jpg"), QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
+    EXPECT_FALSE(openShopletDocument(path("picture.jpg")));
+    EXPECT_EQ(prefs.contents, QStringList("Open"));
+    EXPECT_EQ(prefs.RollList.size(), 2);
+    EXPECT_EQ(testNotifier().messages, QStringList("Error in Load Prefs XML"));
+
+    EXPECT_FALSE(openShopletDocument(path("missing.txt"))); // ignored
+    EXPECT_EQ(prefs.contents, QStringList("Open"));
+
+    writeBytes(path("doc.txt"),
+        "<Img0_Name>Doc</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
+        "<Img0_Path></Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r<outfield></outfield>\r");
+    EXPECT_TRUE(openShopletDocument(path("doc.txt")));
+    EXPECT_EQ(prefs.contents, QStringList("Doc"));
+    EXPECT_EQ(prefs.RollList.size(), 1);
+    EXPECT_EQ(prefs.albumname, "doc.txt");
+}
