@@ -11,8 +11,8 @@
  * (application, cart, watermark) is one table of these rows over its module. The writer walks a table in order;
  * the loader finds a tag in it without regard to case; factory defaults and tests use the same rows.
  *
- * Rows are made with the helpers below: textRow, boolRow, intRow for a plain member, customRow where the Parts
- * give a row its own rule (a default for an empty value, an array element, a protected credential).
+ * Rows are made with the helpers below: textRow, boolRow, intRow for a plain member, customRow where a row
+ * has a rule of its own (a default for an empty value, an array element, a protected credential).
  */
 template <class Module>
 struct SettingRow
