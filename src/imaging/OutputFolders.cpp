@@ -1,0 +1,92 @@
+#include "imaging/OutputFolders.h"
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "app/Resources.h"
+#include "generator/Escape.h"
+#include "generator/SiteWriter.h"
+#include "imaging/ProductImageJob.h"
+#include "platform/FileMeta.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* const kFolderError = "Error on Folder Create";
+const QString kBuiltInLogo = QStringLiteral("wcreated.jpg");
+
+} // namespace
+
+void FolderCreate()
+{
+    const SiteWriter site(prefs.outfield);
+    bool ok = !site.root().isEmpty();
+    for (const char* folder : {"images", "thumbnails", "pages", "scripts", "includes"})
+        ok = site.makeFolder(QLatin1String(folder)) && ok;
+    if (!ok)
+        notifier().message(QString::fromLatin1(kFolderError));
+}
+
+void LogoCreate()
+{
+    const SiteWriter site(prefs.outfield);
+    if (prefs.LogoPop != QLatin1String("2")) {
+        const QString target = site.filePath(QString(), kBuiltInLogo);
+        const QImage logo = wcreated3();
+        if (target.isEmpty() || logo.isNull()) {
+            notifier().message(QString::fromLatin1(kFolderError));
+            return;
+        }
+        if (!writeJpeg(target, logo, kLogoJpegQuality))
+            notifier().message(QStringLiteral("Unable to make created logo"));
+        FileMeta::setCreatorType(target, QStringLiteral("ogle"), QStringLiteral("JPEG"));
+        return;
+    }
+    if (site.root().isEmpty()) {
+        notifier().message(QString::fromLatin1(kFolderError));
+        return;
+    }
+    // A custom logo that is gone is passed over without a word; the bar still names it.
+    const QString source = PathCodec::toNative(prefs.CustomLogoPath);
+    if (!prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
+        site.copyFile(prefs.CustomLogoPath, QString(), PathCodec::fileName(prefs.CustomLogoPath));
+}
+
+void CreateBar()
+{
+    // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
+    prefs.create.clear();
+    prefs.Create2.clear();
+    const bool custom = prefs.LogoPop == QLatin1String("2");
+    int w = 250;
+    int h = 75;
+    QString img = kBuiltInLogo;
+    if (custom) {
+        const QString name = PathCodec::fileName(prefs.CustomLogoPath);
+        if (prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
+            notifier().message(QStringLiteral("Error on CreateBar"));
+            return;
+        }
+        w = prefs.CustomLogoCanvas.width();
+        h = prefs.CustomLogoCanvas.height();
+        img = name;
+    }
+    if (prefs.LogoPop != QLatin1String("0") && !custom)
+        return;
+    const QString cr = App.KCr;
+    const QString src = Escape::htmlAttribute(Prefs::URLEncode(img));
+    QString bar = QStringLiteral("<br>  ") + cr;
+    bar += QStringLiteral("<table  class=\"LogoTable\" border= \"1\" width=\"") + QString::number(w);
+    bar += QStringLiteral("\" align=\"center\">  <tr>");
+    bar += QStringLiteral("<td><a href=\"") + Escape::htmlAttribute(prefs.CustomLogoLink);
+    bar += QStringLiteral("\"><img src=\"") + src + QLatin1Char('"');
+    bar += QStringLiteral(" width=\"") + QString::number(w);
+    bar += QStringLiteral("\" height=\"") + QString::number(h);
+    bar += QStringLiteral("\" border=\"0\" ></a></td>") + cr;
+    bar += QStringLiteral("</tr> </table> ") + cr;
+    prefs.create = bar;
+    prefs.Create2 = bar;
+    prefs.Create2.replace(prefs.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
+}

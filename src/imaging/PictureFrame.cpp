@@ -1,0 +1,83 @@
+#include "imaging/PictureFrame.h"
+
+#include "generator/Escape.h"
+#include "generator/SiteWriter.h"
+#include "imaging/ProductImageWriter.h"
+#include "platform/AppPaths.h"
+#include "platform/Notifier.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+const char* const kParts[] = {"tl.gif", "t.gif", "tr.gif", "l.gif", "r.gif", "bl.gif", "b.gif", "br.gif"};
+constexpr int kDefaultFrameWidth = 20;
+
+} // namespace
+
+void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
+{
+    if (ImagePipeline.createdPictureFrameParts)
+        return;
+    // Set first: a build that fails here does not try again for every page.
+    ImagePipeline.createdPictureFrameParts = true;
+    const SiteWriter site(outputFolder);
+    if (!site.makeFolder(QStringLiteral("images"))) {
+        notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
+        return;
+    }
+    for (const char* part : kParts) {
+        const QString source = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(
+            QLatin1String(part)));
+        const QString name = QStringLiteral("FR_") + QLatin1String(part);
+        const QString target = site.filePath(QStringLiteral("images"), name);
+        QFile::remove(target);
+        if (QFileInfo(source).isFile())
+            site.copyFile(source, QStringLiteral("images"), name);
+        if (qstrcmp(part, "t.gif") == 0) {
+            const QSize size = QImageReader(target).size();
+            ImagePipeline.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height()
+                                                                                          : kDefaultFrameWidth;
+        }
+    }
+}
+
+QString CreatePictureFrame(const QString& source, int width, int height, int level, const QString& link)
+{
+    const QString eol = QStringLiteral("\n");
+    const QString fw = QString::number(ImagePipeline.PictureFrameSizeFromImage);
+    const QString w = QString::number(width);
+    const QString h = QString::number(height);
+    const QString p = level == 1 ? QStringLiteral("../") : QString();
+    const QString src = Escape::htmlAttribute(source);
+    auto img = [&p](const char* part) { return QStringLiteral("<img src=\"") + p + QLatin1String(part); };
+
+    QString tags;
+    tags += img("images/FR_tl.gif\"  border=\"0\" >");
+    tags += img("images/FR_t.gif\" width=\"") + w + QStringLiteral("\" height=\"") + fw
+        + QStringLiteral("\"  border=\"0\" >");
+    tags += img("images/FR_tr.gif\"  border=\"0\" ><br>");
+    tags += img("images/FR_l.gif\" width=\"") + fw + QStringLiteral("\" height=\"") + h
+        + QStringLiteral("\"  border=\"0\" >");
+    tags += QStringLiteral("<img src=\"") + p + src + QStringLiteral("\" width=\"") + w + QStringLiteral("\" height=\"")
+        + h + QStringLiteral("\" alt=\"") + src + QStringLiteral("\" border=\"0\">");
+    tags += img("images/FR_r.gif\" width=\"") + fw + QStringLiteral("\" height=\"") + h
+        + QStringLiteral("\"  border=\"0\" ><br>");
+    tags += img("images/FR_bl.gif\"  border=\"0\" >");
+    tags += img("images/FR_b.gif\" width=\"") + w + QStringLiteral("\" height=\"") + fw
+        + QStringLiteral("\"  border=\"0\" >");
+    tags += img("images/FR_br.gif\" border=\"0\" >");
+
+    QString cell = QStringLiteral("<td nowrap>");
+    if (!link.isEmpty())
+        cell += QStringLiteral("<a href=\"") + Escape::htmlAttribute(link) + QStringLiteral("\">");
+    cell += tags;
+    if (!link.isEmpty())
+        cell += QStringLiteral("</a>");
+    cell += QStringLiteral("</td>");
+
+    return QStringLiteral("<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">") + eol + QStringLiteral("<tr>")
+        + eol + cell + eol + QStringLiteral("</tr>") + eol + QStringLiteral("</table>") + eol;
+}

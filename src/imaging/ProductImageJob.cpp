@@ -1,0 +1,338 @@
+#include "imaging/ProductImageJob.h"
+
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/PictureScaling.h"
+#include "imaging/WatermarkRenderer.h"
+#include "platform/FileMeta.h"
+#include "platform/FrameworkText.h"
+#include "platform/Progress.h"
+
+#include <QColorSpace>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+
+using Outcome = ImageJobResult::Outcome;
+
+// A side of a product picture whose height setting reads as 0 or less still gets a thumbnail; this is its size
+// when there is no picture at all (a scaled-image product whose file is gone). It never depends on earlier products.
+constexpr int kBlankSide = 100;
+
+bool copyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[256 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
+            out.cancelWriting();
+            return false;
+        }
+        if (n == 0)
+            break;
+    }
+    return out.commit();
+}
+
+QDateTime stampDate(const QString& text)
+{
+    QDateTime d = QDateTime::fromString(fw::trim(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(fw::trim(text), Qt::ISODate);
+    return d;
+}
+
+// Dates and comment of the watermark settings, put on a JPEG just written to "images". A creation date cannot be
+// set on this system's file systems; a date text that is not a date is passed over.
+void stamp(const QString& path, const WaterVarsModule& water)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    if (water.nonvisual_modifiedbox) {
+        const QDateTime when = stampDate(water.nonvisual_modified);
+        QFile file(path);
+        if (when.isValid() && file.open(QIODevice::ReadWrite))
+            file.setFileTime(when, QFileDevice::FileModificationTime);
+    }
+    if (water.nonvisual_commentbox)
+        FileMeta::setComment(path, water.nonvisual_comment);
+}
+
+QImage watermarked(const ImageJob& job, const QImage& picture, QStringList& messages)
+{
+    WaterVarsModule water = job.settings->water;
+    water.W1Text = job.w1Text;
+    water.W2Text = job.w2Text;
+    const watermark::RenderResult rendered = watermark::WaterMarkImg(picture, water, job.settings->frame);
+    messages << rendered.messages;
+    QImage marked = rendered.image;
+    if (!marked.isNull() && !marked.colorSpace().isValid())
+        marked.setColorSpace(picture.colorSpace());  // the written image keeps the source's profile
+    return marked;
+}
+
+QString nameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+// The thumbnail of the picture `from` (shown at `logical`, its size as the writers know it) and the sizes handed
+// on. `from` may be a reduced decode of the picture; null when there is none to make it from.
+void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
+{
+    ImageJobResult& r = job.result;
+    const ImageBuildSettings& s = *job.settings;
+    const QSize size = thumbnailSize(logical, s.thumbHeight);
+    r.full = logical;
+    r.thumb = size.isValid() ? size : QSize(0, 0);
+    r.outcome = Outcome::Done;
+    bool written = false;
+    if (!from.isNull() && size.isValid()) {
+        QImage thumb = smoothScaled(from, size);
+        thumb.setColorSpace(QColorSpace());  // thumbnails carry no profile
+        written = !thumb.isNull() && writeJpeg(job.thumbFile, thumb, kProductJpegQuality);
+        if (written)
+            r.thumbnail = thumb;
+    }
+    if (!written) {
+        r.messages << QStringLiteral("Unable to create thumbnail for ") + nameOf(job.thumbFile);
+        QFile::remove(job.thumbFile);  // an older build's thumbnail must not pass for this one
+        r.messages << QStringLiteral("Problems making image ") + job.productName;
+    }
+}
+
+QSize decodeHint(const QSize& turnedTarget, const QString& rotation)
+{
+    return turnedTarget.isValid() && !turnedTarget.isEmpty() ? rotatedSize(turnedTarget, rotation) : QSize();
+}
+
+void scaledImage(ImageJob& job)
+{
+    ImageJobResult& r = job.result;
+    const ImageBuildSettings& s = *job.settings;
+    r.scaledStep = true;
+    if (!QFileInfo(job.sourcePath).isFile()) {
+        if (s.htmlOnly) {
+            r.outcome = Outcome::NoSizes;
+            return;
+        }
+        QImage blank(kBlankSide, kBlankSide, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        makeThumbnail(job, blank, blank.size());
+        return;
+    }
+    QImageReader probe(job.sourcePath);
+    probe.setDecideFormatFromContent(true);
+    probe.setAutoTransform(false);
+    if (!probe.canRead()) {
+        r.messages << QStringLiteral("Not an image file");
+        r.outcome = s.htmlOnly ? Outcome::NoSizes : Outcome::Failed;
+        return;
+    }
+    if (s.htmlOnly) {
+        r.outcome = Outcome::NoSizes;
+        return;
+    }
+    const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
+    const QSize target = scaledImageSize(turnedFull, s.scaledHeight);
+    QImage picture = readPicture(job.sourcePath, decodeHint(target, job.rotation));
+    if (picture.isNull()) {
+        r.messages << QStringLiteral("Problems making image ") + job.productName;
+        r.outcome = Outcome::Failed;
+        return;
+    }
+    picture = rotatedImage(picture, job.rotation);
+    const QString failure = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
+    if (target.isEmpty()) {
+        // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
+        QFile::remove(job.imageFile);
+        r.messages << failure;
+        makeThumbnail(job, picture, picture.size());
+        return;
+    }
+    // The picture is brought to its final size first and marked there: a 24-megapixel source never has to be
+    // held whole, and the mark looks on the page as it was laid out.
+    QImage scaled = smoothScaled(picture, target);
+    picture = QImage();
+    QImage unmarked = scaled;
+    if (s.watermark)
+        scaled = watermarked(job, scaled, r.messages);
+    bool written = false;
+    if (!scaled.isNull())
+        written = writeJpeg(job.imageFile, scaled, kProductJpegQuality);
+    if (written)
+        stamp(job.imageFile, s.water);
+    else
+        QFile::remove(job.imageFile);  // never leave an older build's image in its place
+    r.imageWritten = written;
+    if (!written)
+        r.messages << failure;
+    const QImage& from = (s.watermark && s.watermarkFullsize) ? unmarked : scaled;
+    if (from.isNull()) {
+        makeThumbnail(job, QImage(), QSize());
+        r.outcome = Outcome::NoSizes;
+        return;
+    }
+    makeThumbnail(job, from, from.size());
+}
+
+void fullSizeImage(ImageJob& job)
+{
+    ImageJobResult& r = job.result;
+    const ImageBuildSettings& s = *job.settings;
+    const QString notPicture = QStringLiteral("Not a Valid BackGround image file");
+    QImageReader probe(job.sourcePath);
+    probe.setDecideFormatFromContent(true);
+    probe.setAutoTransform(false);
+    if (!QFileInfo(job.sourcePath).isFile() || !probe.canRead()) {
+        r.messages << notPicture;
+        r.outcome = Outcome::Failed;
+        return;
+    }
+    const QSize stored = probe.size();
+    const QSize turned = rotatedSize(stored, job.rotation);
+    if (s.htmlOnly) {
+        const QSize thumb = thumbnailSize(turned, s.thumbHeight);
+        r.full = turned;
+        r.thumb = thumb.isValid() ? thumb : QSize(0, 0);
+        r.outcome = Outcome::Done;
+        return;
+    }
+    const QString failure = QStringLiteral("Unable to create the JPEG images for ") + nameOf(job.imageFile);
+    // An unturned, unmarked JPEG goes over byte for byte. Any other kind of file is written as a real JPEG, since
+    // the image carries a ".jpg" name and browsers show no TIFF.
+    const bool copy = job.rotation == QLatin1String("0") && !s.watermark && probe.format() == "jpeg";
+    if (copy) {
+        const bool copied = copyReplacing(job.sourcePath, job.imageFile);
+        if (!copied) {
+            QFile::remove(job.imageFile);
+            r.messages << failure;
+        }
+        r.imageWritten = copied;
+        // The thumbnail needs only a small decode of the picture.
+        const QImage small = readPicture(job.sourcePath, decodeHint(thumbnailSize(stored, s.thumbHeight), "0"));
+        makeThumbnail(job, small, stored);
+        return;
+    }
+    QImage picture = readPicture(job.sourcePath);
+    if (picture.isNull()) {
+        r.messages << notPicture;
+        r.outcome = Outcome::Failed;
+        return;
+    }
+    picture = rotatedImage(picture, job.rotation);
+    QImage marked = s.watermark ? watermarked(job, picture, r.messages) : picture;
+    const bool written = !marked.isNull() && writeJpeg(job.imageFile, marked, kProductJpegQuality);
+    if (written)
+        stamp(job.imageFile, s.water);
+    else
+        QFile::remove(job.imageFile);
+    r.imageWritten = written;
+    if (!written)
+        r.messages << failure;
+    const QImage from = (s.watermark && s.watermarkFullsize) ? picture : marked;
+    picture = QImage();
+    marked = QImage();
+    if (from.isNull()) {
+        makeThumbnail(job, QImage(), QSize());
+        r.outcome = Outcome::NoSizes;
+        return;
+    }
+    makeThumbnail(job, from, from.size());
+}
+
+} // namespace
+
+std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromModules()
+{
+    auto s = std::make_shared<ImageBuildSettings>();
+    s->scaled = prefs.ImgHeight;
+    s->scaledHeight = prefs.ImgHeightSize;
+    s->thumbHeight = prefs.ThumbField;
+    s->htmlOnly = shoppingcart.CreateHTMLOnly;
+    s->watermark = shoppingcart.WATERMARKBox;
+    s->watermarkFullsize = shoppingcart.WatermarkFullsize;
+    s->water = WaterVars;
+    s->frame = FrameVars;
+    return s;
+}
+
+bool writeJpeg(const QString& path, const QImage& picture, int quality)
+{
+    if (picture.isNull() || path.isEmpty())
+        return false;
+    QImage out = picture;
+    if (out.hasAlphaChannel()) {
+        QImage flat(out.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        {
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, out);
+        }
+        flat.setColorSpace(out.colorSpace());
+        out = flat;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(quality);
+    if (!writer.write(out)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void makeProductImages(ImageJob& job)
+{
+    job.result = ImageJobResult();
+    if (!job.settings)
+        return;
+    if (job.sourcePath.isEmpty()) {
+        job.result.outcome = Outcome::TextProduct;
+        return;
+    }
+    if (job.settings->scaled)
+        scaledImage(job);
+    else
+        fullSizeImage(job);
+}
+
+bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool)
+{
+    if (jobs.isEmpty())
+        return true;
+    if (progress.cancelRequested())
+        return false;
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    const qint64 total = jobs.size();
+    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &watcher, [&](int done) {
+        progress.setValue(int(done * 100 / total));
+        if (progress.cancelRequested())
+            watcher.cancel();  // no new job starts
+    });
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    QFuture<void> future = pool ? QtConcurrent::map(pool, jobs, makeProductImages)
+                                : QtConcurrent::map(jobs, makeProductImages);
+    watcher.setFuture(future);
+    loop.exec();
+    future.waitForFinished();
+    return !watcher.isCanceled() && !progress.cancelRequested();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "imaging/FrameVars.h"
+#include "imaging/WaterVars.h"
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Progress;
+class QThreadPool;
+
+/**
+ * The picture work of one product: its image in "images" (a byte copy, a re-encoded full-size JPEG or a scaled
+ * JPEG), its thumbnail in "thumbnails", each turned by the product's rotation and watermarked when the site asks for
+ * it. A job holds everything it needs (copies of the settings, the texts already expanded), touches no module and
+ * shows nothing, so the jobs of a build can run on a thread pool and write the same files as one after another.
+ * Its messages are collected and shown in product order by the image writer on the GUI thread.
+ */
+
+/// The settings of one build that every product's picture work reads, taken once when the build starts.
+struct ImageBuildSettings
+{
+    bool scaled{false};          // prefs.ImgHeight
+    QString scaledHeight;        // prefs.ImgHeightSize
+    QString thumbHeight;         // prefs.ThumbField
+    bool htmlOnly{false};        // shoppingcart.CreateHTMLOnly
+    bool watermark{false};       // shoppingcart.WATERMARKBox
+    bool watermarkFullsize{false}; // shoppingcart.WatermarkFullsize
+    WaterVarsModule water;       // the watermark; its texts are replaced by each job's expanded ones
+    FrameVarsModule frame;
+
+    /// The settings of the modules as they are now.
+    static std::shared_ptr<const ImageBuildSettings> fromModules();
+};
+
+/// What a job did, for the image writer to pass on.
+struct ImageJobResult
+{
+    enum class Outcome {
+        Pending,     // not run (a cancelled build)
+        TextProduct, // no picture: only the page is written, no size changes
+        NoSizes,     // the page is written, no size changes (HTML-only build with scaled images)
+        Done,        // sizes below are valid
+        Failed,      // the product gets no page (its source is not a picture)
+    };
+    Outcome outcome{Outcome::Pending};
+    QSize full;           // the picture the thumbnail was made from (fullWidth, fullHeight)
+    QSize thumb;          // the thumbnail (tmbwidth, tmbheight)
+    QImage thumbnail;     // for the progress window
+    bool scaledStep{false}; // the scaled-image step ran (its progress texts apply)
+    bool imageWritten{false};
+    QStringList messages; // for the user, in order
+};
+
+struct ImageJob
+{
+    int index{-1};         // place in the product lists of the index page
+    QString productName;
+    QString sourcePath;    // native path; empty for a text product
+    QString rotation;      // the product's rotation text
+    QString imageFile;     // native target paths
+    QString thumbFile;
+    QString w1Text;        // the watermark texts, tokens expanded for this picture
+    QString w2Text;
+    std::shared_ptr<const ImageBuildSettings> settings;
+    ImageJobResult result;
+};
+
+/// Does one product's picture work and fills job.result. Safe to run on any thread.
+void makeProductImages(ImageJob& job);
+
+/// Runs the jobs on a thread pool (the global one when none is given), reporting the share done to progress
+/// (0 to 100) on the calling thread, which must be the GUI thread and runs a local event loop meanwhile. A Cancel
+/// starts no further job; jobs already running finish. False when cancelled.
+bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool = nullptr);
+
+/// JPEG quality of product images and thumbnails.
+inline constexpr int kProductJpegQuality = 85;
+
+/// Writes a picture as a JPEG file, replacing a file of that name only once the new one is complete. A picture
+/// with transparency is laid on white first. The colour profile of the picture goes into the file.
+bool writeJpeg(const QString& path, const QImage& picture, int quality);

@@ -1,0 +1,156 @@
+#include "imaging/ProductImageWriter.h"
+
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/SiteWriter.h"
+#include "imaging/DescriptionTokens.h"
+#include "imaging/ProductPage.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "platform/Progress.h"
+
+ImagePipelineModule ImagePipeline;
+
+namespace {
+
+NullProgress g_noProgress;
+
+const char* const kImgCreateError = "An exception on the imgcreate method";
+
+} // namespace
+
+void ImagePipelineModule::startBuild()
+{
+    fullWidth = 0;
+    fullHeight = 0;
+    createdPictureFrameParts = false;
+    PictureFrameSizeFromImage = 0;
+    prepared.clear();
+    settings = ImageBuildSettings::fromModules();
+}
+
+Progress& ImagePipelineModule::progressSink() const
+{
+    return progress ? *progress : g_noProgress;
+}
+
+QString productImageName(int index)
+{
+    const QString name = prefs.contents.value(index);
+    const int global = ImagePipeline.pageOffset + index;
+    const QStringList& all = ImagePipeline.Contents1;
+    if (global >= 0 && global < all.size() && all.at(global) == name)
+        return uniqueOutputImageName(all, global);
+    if (all.isEmpty())
+        return uniqueOutputImageName(prefs.contents, index);
+    return outputImageName(name);
+}
+
+QString productPageName(int index)
+{
+    return prefs.MakeIndividualPageName(prefs.contents.value(index), ImagePipeline.pageOffset + index,
+                                        shoppingcart.UseImageasFileName, ImagePipeline.Contents1);
+}
+
+ImageJob makeImageJob(int index)
+{
+    if (!ImagePipeline.settings)
+        ImagePipeline.settings = ImageBuildSettings::fromModules();
+    ImageJob job;
+    job.index = index;
+    job.settings = ImagePipeline.settings;
+    job.productName = prefs.contents.value(index);
+    const QString stored = prefs.paths.value(index);
+    job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
+    job.rotation = prefs.rotation.value(index);
+    const SiteWriter site(prefs.outfield);
+    const QString name = productImageName(index);
+    job.imageFile = site.filePath(QStringLiteral("images"), name);
+    job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
+    const ImageBuildSettings& s = *job.settings;
+    job.w1Text = s.water.W1Text;
+    job.w2Text = s.water.W2Text;
+    if (s.watermark && !s.htmlOnly && !job.sourcePath.isEmpty()) {
+        job.w1Text = CreateNewDesc(stored, job.w1Text, TokenTarget::Picture);
+        job.w2Text = CreateNewDesc(stored, job.w2Text, TokenTarget::Picture);
+    }
+    return job;
+}
+
+bool prepareProductImages(QThreadPool* pool)
+{
+    if (!ImagePipeline.settings)
+        ImagePipeline.settings = ImageBuildSettings::fromModules();
+    ImagePipeline.prepared.clear();
+    QList<ImageJob> jobs;
+    jobs.reserve(prefs.contents.size());
+    for (int i = 0; i < prefs.contents.size(); ++i)
+        jobs << makeImageJob(i);
+    const bool finished = runImageJobs(jobs, ImagePipeline.progressSink(), pool);
+    for (const ImageJob& job : jobs) {
+        if (job.result.outcome != ImageJobResult::Outcome::Pending)
+            ImagePipeline.prepared.insert(job.index, job.result);
+    }
+    return finished;
+}
+
+bool imgCreate(int index, QString& description)
+{
+    if (index < 0 || index >= prefs.contents.size()) {
+        notifier().message(QString::fromLatin1(kImgCreateError));
+        return false;
+    }
+    ImageJobResult r;
+    const auto ready = ImagePipeline.prepared.constFind(index);
+    if (ready != ImagePipeline.prepared.constEnd()) {
+        r = *ready;
+        ImagePipeline.prepared.erase(ready);
+    } else {
+        ImageJob job = makeImageJob(index);
+        makeProductImages(job);
+        r = job.result;
+    }
+    using Outcome = ImageJobResult::Outcome;
+    for (const QString& m : r.messages)
+        notifier().message(m);
+    if (r.outcome == Outcome::Failed)
+        return false;
+
+    Progress& progress = ImagePipeline.progressSink();
+    const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
+        + QString::number(prefs.contents.size());
+    const bool htmlOnly = ImagePipeline.settings && ImagePipeline.settings->htmlOnly;
+    if (r.outcome != Outcome::TextProduct && !(htmlOnly && !r.scaledStep)) {
+        if (r.scaledStep)
+            progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
+        progress.setTexts(top, r.scaledStep ? QStringLiteral("Scaling and creating image")
+                                            : QStringLiteral("Copying Image to Image Folder for Roll ")
+                                                  + prefs.NewRollName);
+    }
+    if (r.outcome == Outcome::Done) {
+        ImagePipeline.fullWidth = r.full.width();
+        ImagePipeline.fullHeight = r.full.height();
+        prefs.tmbwidth = r.thumb.width();
+        prefs.tmbheight = r.thumb.height();
+        if (!r.thumbnail.isNull()) {
+            progress.setTexts(top, QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll")
+                                       + prefs.NewRollName);
+            progress.setThumbnail(r.thumbnail);
+        }
+    }
+    ImagePipeline.progressTop = top;
+
+    const QString page = imgCreateHTMLpage(index, description);
+    const SiteWriter site(prefs.outfield);
+    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, prefs.indexcreator, prefs.indextype1))
+        notifier().message(QString::fromLatin1(kImgCreateError));
+    return true;
+}
+
+int progressPercent(int index, int lastIndex)
+{
+    if (lastIndex <= 0)
+        return 100;
+    return int(qint64(index) * 100 / lastIndex);
+}

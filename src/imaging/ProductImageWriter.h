@@ -1,0 +1,76 @@
+#pragma once
+
+#include "imaging/ProductImageJob.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class Progress;
+
+/**
+ * The per-build state that the image writers, the product page writer and the frame writers share with the build
+ * driver and the index row writer. The driver fills the first group before it writes an index page; the image
+ * writer sets the sizes for the row writer and the page writer. Only the GUI thread touches it.
+ */
+struct ImagePipelineModule
+{
+    // ---- Set by the build driver
+    int RollNumber{0};        // number of the index page being built, 0 for the first
+    QStringList Contents1;    // names of all products of the build, in order
+    int pageOffset{0};        // place in Contents1 of product 0 of the current page (the names already written)
+    Progress* progress{nullptr}; // the progress window; none shows nothing
+    QString progressTop;      // the upper progress text last shown ("File #2 of 9")
+
+    // ---- Sizes handed on by the image writer (kept when a product gets none)
+    int fullWidth{0};
+    int fullHeight{0};
+
+    // ---- Frame parts (see PictureFrame.h)
+    bool createdPictureFrameParts{false};
+    int PictureFrameSizeFromImage{0};
+
+    // ---- Picture work done ahead for the current index page, by product index
+    QHash<int, ImageJobResult> prepared;
+    std::shared_ptr<const ImageBuildSettings> settings; // taken at the first product of a build when not set
+
+    /// Back to the values at program start.
+    void reset() { *this = ImagePipelineModule(); }
+    /// What a new build starts from: the state above cleared, the build's settings taken from the modules now.
+    void startBuild();
+    Progress& progressSink() const;
+};
+
+extern ImagePipelineModule ImagePipeline;
+
+/// The progress bar's value for product `index` of products 0..lastIndex: its share in percent, 100 for the
+/// last product and for a single one.
+int progressPercent(int index, int lastIndex);
+
+/// The file name of product `index` of the current index page in "images" and "thumbnails": the output image name
+/// of its product name, made unique over all products of the build. The index row writer links the same name.
+QString productImageName(int index);
+
+/// The file name of product `index`'s own page in "pages".
+QString productPageName(int index);
+
+/// The picture job of product `index` of the current index page, with its watermark texts expanded (this may show
+/// the token messages). GUI thread.
+ImageJob makeImageJob(int index);
+
+/**
+ * Does the picture work of every product of the current index page at once, on the thread pool, before the rows
+ * are written; imgCreate then only passes the results on. The files are the same as when imgCreate does the work
+ * itself. Progress shows the share done; a Cancel starts no further product and returns false (imgCreate then does
+ * the work of the products not done when it is called).
+ */
+bool prepareProductImages(QThreadPool* pool = nullptr);
+
+/**
+ * The product image writer: product `index` of the current index page gets its image in "images", its thumbnail
+ * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
+ * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets prefs.tmbwidth,
+ * prefs.tmbheight, ImagePipeline.fullWidth and fullHeight when the product has a picture. Messages go to the
+ * notifier in order. Returns false when the product got no page (its source is not a picture).
+ */
+bool imgCreate(int index, QString& description);

@@ -1,0 +1,147 @@
+#include "imaging/ProductPage.h"
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/Escape.h"
+#include "generator/ShoppingcartFrontEnd.h"
+#include "imaging/PictureFrame.h"
+#include "imaging/ProductImageWriter.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/Progress.h"
+
+ProductPageScripts& productPageScripts()
+{
+    static ProductPageScripts scripts;
+    return scripts;
+}
+
+QString rightClickGuardScript(const QString& message)
+{
+    const QString cr = App.KCr;
+    const QStringList lines = {
+        QStringLiteral("<script language=\"Javascript1.2\">"),
+        QString(),
+        QStringLiteral("// Set the message for the alert box"),
+        // The message is a setting: it lands inside a script string and must not end it.
+        QStringLiteral("am = \"") + Escape::jsString(message) + QStringLiteral("\";"),
+        QString(),
+        QStringLiteral("// do not edit below this line"),
+        QString(),
+        QStringLiteral("bV  = parseInt(navigator.appVersion)"),
+        QStringLiteral("bNS = navigator.appName==\"Netscape\""),
+        QStringLiteral("bIE = navigator.appName==\"Microsoft Internet Explorer\""),
+        QString(),
+        QStringLiteral("function nrc(e) {"),
+        QStringLiteral("   if (bNS && e.which > 1){"),
+        QStringLiteral("      alert(am)"),
+        QStringLiteral("      return false"),
+        QStringLiteral("   } else if (bIE && (event.button >1)) {"),
+        QStringLiteral("     alert(am)"),
+        QStringLiteral("     return false;"),
+        QStringLiteral("   }"),
+        QStringLiteral("}"),
+        QString(),
+        QStringLiteral("document.onmousedown = nrc;"),
+        QStringLiteral("if (document.layers) window.captureEvents(Event.MOUSEDOWN);"),
+        QStringLiteral("if (bNS && bV<5) window.onmousedown = nrc;"),
+        QString(),
+        QStringLiteral("</script>"),
+    };
+    return lines.join(cr);
+}
+
+QString imgCreateHTMLpage(int index, QString& description)
+{
+    if (index < 0 || index >= prefs.contents.size()) {
+        notifier().message(QStringLiteral("An exception on the imgcreate method"));
+        return QString();
+    }
+    const QString cr = App.KCr;
+    const QString name = prefs.contents.at(index);
+    // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
+    const QString img = productImageName(index);
+    const QString imgUrl = Prefs::URLEncode(img);
+
+    description.replace(QChar(10), QStringLiteral("<br>"));
+    description.replace(QChar(13), QStringLiteral("<br>"));
+    const QString& d = description;
+    const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
+
+    const double n = double(ImagePipeline.RollNumber) * fw::val(prefs.spanpop) + index + 1;
+    const qsizetype m = ImagePipeline.Contents1.isEmpty() ? prefs.contents.size() : ImagePipeline.Contents1.size();
+    const QString title = prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
+        + QString::number(m);
+    const bool alignText = cartLinkedSettings().descriptionAlignText && *cartLinkedSettings().descriptionAlignText;
+
+    QString page;
+    page += shoppingcart.PreprocessingText;
+    page += prefs.body1;
+    page += Escape::htmlText(title);
+    page += prefs.body7 + prefs.headHTML;
+    page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
+    if (prefs.JSProtect)
+        page += rightClickGuardScript(prefs.JSRightClickMsg) + cr;
+    ShoppingcartFrontEnd.CheckDollar();
+    if (productPageScripts().CreateJSCookieInd)
+        page += productPageScripts().CreateJSCookieInd(index);
+    prefs.dollars = prefs.dollarfieldText;
+    page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + ShoppingcartFrontEnd.BodyField1 + cr;
+    page += prefs.body3 + prefs.hbody
+        + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>") + cr
+        + prefs.hbodyend;
+    page += prefs.body4 + cr;
+
+    // The product table.
+    page += QStringLiteral("        <table align=\"center\" border=\"") + prefs.TbBdrPop + QLatin1Char('"');
+    if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
+        page += QStringLiteral(" bgcolor= \"#") + prefs.TableBG + QLatin1Char('"');
+    page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr
+        + prefs.ImgAln;
+    const bool noPicture = index < prefs.paths.size() && fw::trim(prefs.paths.at(index)).isEmpty();
+    if (noPicture) {
+        page += name;
+    } else if (shoppingcart.FrameImage) {
+        CreatePictureFrameParts(2, prefs.outfield);
+        page += CreatePictureFrame(QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth,
+                                   ImagePipeline.fullHeight, 1, QString());
+    } else {
+        page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
+            + QStringLiteral("\" border=\"") + prefs.TmbBdrPop + QLatin1Char('"');
+        if (alignText)
+            page += QStringLiteral(" align=\"center\" ");
+        page += QStringLiteral(" alt=\"") + Escape::htmlAttribute(img) + QStringLiteral("\" > ") + cr;
+    }
+    if (alignText && hasDescription) {
+        page += d + prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+    } else {
+        page += prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+        if (hasDescription)
+            page += QStringLiteral("        <tr>") + cr + QStringLiteral("        <td>") + prefs.rbody + d
+                + prefs.rbodyend + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+    }
+    page += QStringLiteral("        </table>");
+
+    if (shoppingcart.searchbox)
+        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search") + prefs.filesuffix
+            + QStringLiteral("\">") + cr;
+    else if (!shoppingcart.bevelGoogle)
+        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;
+    if (productPageScripts().CreateJSBody)
+        page += productPageScripts().CreateJSBody(index);
+    if (!shoppingcart.bevelGoogle)
+        page += QStringLiteral("</form>") + cr;
+    page += prefs.body5 + prefs.fbody
+        + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>") + cr
+        + prefs.fbodyend;
+    page += prefs.Create2 + cr;
+    page += prefs.body6;
+
+    Progress& progress = ImagePipeline.progressSink();
+    progress.setTexts(ImagePipeline.progressTop, QStringLiteral("Creating html file for Image ")
+                                                     + QString::number(index + 1) + QStringLiteral(" for for Roll")
+                                                     + prefs.NewRollName);
+    progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
+    return page;
+}

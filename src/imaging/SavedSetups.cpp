@@ -1,0 +1,48 @@
+#include "imaging/SavedSetups.h"
+
+#include "imaging/WaterVars.h"
+#include "platform/AppPaths.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString watermarkFolder()
+{
+    return AppPaths::userDataFile(QStringLiteral("watermark"));
+}
+
+bool CheckForWatermarkFolder()
+{
+    const QString folder = watermarkFolder();
+    if (QFileInfo::exists(folder))
+        return true;
+    if (QDir().mkpath(folder))
+        return true;
+    notifier().message(QStringLiteral("unable to open watermark folder, make sure writeable,  aborting"));
+    return false;
+}
+
+void SavedSetupsLoad()
+{
+    if (!CheckForWatermarkFolder())
+        return;
+    WaterVars.SavedSetupList.clear();
+    WaterVars.SavedSetupListText.clear();
+    const QDir dir(watermarkFolder());
+    const QFileInfoList items = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& item : items) {
+        const QString name = item.fileName();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot < 0 ? name : name.mid(dot + 1);
+        if (!fw::equals(extension, QStringLiteral("zntss")))
+            continue;
+        const qsizetype cut = name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive);
+        WaterVars.SavedSetupList << (cut < 0 ? QString() : name.left(cut));
+        QFile file(item.filePath());
+        WaterVars.SavedSetupListText << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                                         : QString());
+    }
+}
