@@ -5,6 +5,7 @@
 #include "app/FileTypes.h"
 #include "app/Prefs.h"
 #include "imaging/PictureScaling.h"
+#include "mainwindow/FileChoosers.h"
 #include "mainwindow/Main1.h"
 #include "mainwindow/MainWindowLink.h"
 #include "mainwindow/ProductInsert.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -27,18 +27,6 @@
 #include <stdexcept>
 
 namespace {
-
-AddText::ImageChooser& imageChooser()
-{
-    static AddText::ImageChooser chooser;
-    return chooser;
-}
-
-AddText::FolderChooser& folderChooser()
-{
-    static AddText::FolderChooser chooser;
-    return chooser;
-}
 
 QPointer<AddText>& openWindow()
 {
@@ -222,42 +210,12 @@ QString AddText::imageKinds()
         "image/x-targa;image/x-sgi;image/x-rgb;image/x-quicktime;image/x-ppm");
 }
 
-void AddText::setImageChooser(ImageChooser chooser)
-{
-    imageChooser() = std::move(chooser);
-}
-
-void AddText::setFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
-}
-
-QString AddText::chooseImage()
-{
-    const QString kinds = imageKinds();
-    if (imageChooser())
-        return imageChooser()(kinds);
-    return QFileDialog::getOpenFileName(this, QString(), PathCodec::toNative(prefs.defaultInFolder),
-                                        FileTypes::nameFilters(kinds).join(QStringLiteral(";;")));
-}
-
-QString AddText::chooseFolder(const QString& startFolder)
-{
-    if (folderChooser())
-        return folderChooser()(startFolder);
-    QFileDialog dialog(this, QStringLiteral("Select the folder of images"), startFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select Folder"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
 void AddText::ImageButton_Action()
 {
     try {
-        const QString file = chooseImage();
+        // The choosers are the main window's (FileChoosers), so that tests answer them in advance.
+        const QString file = fileChoosers().chooseOpenFile(QString(), PathCodec::toNative(prefs.defaultInFolder),
+                                                           FileTypes::nameFilters(imageKinds()));
         if (file.isEmpty())
             return;
         ProductName = QFileInfo(file).fileName();
@@ -292,7 +250,8 @@ void AddText::FolderButton_Action()
 {
     try {
         const QString start = !prefs.LastFolderHolder.isEmpty() ? prefs.LastFolderHolder : prefs.defaultInFolder;
-        const QString folder = chooseFolder(PathCodec::toNative(start));
+        const QString folder = fileChoosers().chooseFolder(QStringLiteral("Select the folder of images"),
+                                                           QStringLiteral("Select Folder"), PathCodec::toNative(start));
         if (folder.isEmpty())
             return;
         prefs.LastFolderHolder = Prefs::GetFullPath(folder);

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 
 class EditSelectAllField;
 class EditSelectAllTextArea;
@@ -61,14 +60,6 @@ public:
     // Shows the picture at paths1 in the preview.
     void Getinfo();
 
-    // The open-file chooser of Select Image (given the kinds offered, ";"-joined) and the folder chooser of Select
-    // Folder (given the folder to start in); each gives "" when cancelled. Tests answer them in advance; an empty
-    // function goes back to the system's choosers.
-    using ImageChooser = std::function<QString(const QString& kinds)>;
-    using FolderChooser = std::function<QString(const QString& startFolder)>;
-    static void setImageChooser(ImageChooser chooser);
-    static void setFolderChooser(FolderChooser chooser);
-
     // The kinds Select Image offers: JPEG and GIF only when App.quick is 0, else 28 picture kinds.
     static QString imageKinds();
 
@@ -83,8 +74,6 @@ private:
     bool m_closed = false;
 
     void insert(bool next);
-    QString chooseImage();
-    QString chooseFolder(const QString& startFolder);
 };
 
 // The open add-products window, or a new one. Callers show it.

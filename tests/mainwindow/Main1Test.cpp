@@ -1,0 +1,215 @@
+#include "ProductWindowsSupport.h"
+
+namespace {
+
+class Main1Test : public ProductWindowsTest
+{
+protected:
+    // Appends a product whose picture is a corner picture of w x h, returns its index.
+    int addPictureProduct(const QString& name, int w, int h, const QString& rotation = QStringLiteral("0"))
+    {
+        ProductRow row;
+        row[ProductRow::Name] = name;
+        row[ProductRow::Desc] = name + QStringLiteral(" long");
+        row[ProductRow::SDesc] = name + QStringLiteral(" short");
+        row[ProductRow::Path] = writePicture(dir(), name + QStringLiteral(".png"), w, h);
+        row[ProductRow::Rotation] = rotation;
+        prefs.ArrayAppend(row);
+        return int(prefs.contents.size() - 1);
+    }
+    void showProduct0()
+    {
+        main1().ReBuildOrderBox();
+        main1().lb = 0;
+        main1().OrderBox.setListIndex(0);
+        main1().GetInfo();
+    }
+};
+
+TEST_F(Main1Test, PreviewSize)
+{
+    struct Case { int w, h, thumb, bw, bh; };
+    const Case cases[] = {
+        {300, 100, 100, 200, 66}, // wide and low: 200 wide
+        {400, 300, 100, 133, 100},
+        {400, 300, 200, 173, 130}, // capped at 130 high
+        {80, 60, 100, 80, 60},    // never higher than the picture
+        {1000, 1, 100, 200, 1},   // a thin picture keeps one pixel
+        {50, 40, 0, 1, 1},        // a thumbnail height of 0 still gives a picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2 at %3").arg(c.w).arg(c.h).arg(c.thumb)));
+        EXPECT_EQ(main1PreviewSize(QSize(c.w, c.h), c.thumb), QSize(c.bw, c.bh));
+    }
+}
+
+TEST_F(Main1Test, GetInfoShowsPictureAndTextProducts)
+{
+    addPictureProduct(QStringLiteral("wide"), 300, 100);
+    showProduct0();
+    const Main1& m = main1();
+    EXPECT_EQ(m.PCanvas.size, QSize(200, 66));
+    EXPECT_EQ(m.PCanvas.backdrop.size(), QSize(200, 66));
+    EXPECT_EQ(prefs.holdPic.size(), QSize(200, 66));
+    EXPECT_EQ(m.HeightText, QStringLiteral("66 pixels"));
+    EXPECT_EQ(m.WidthText, QStringLiteral("200 pixels"));
+    EXPECT_EQ(m.NameField, QStringLiteral("wide"));
+    EXPECT_EQ(m.descField, QStringLiteral("wide long"));
+    EXPECT_EQ(m.SDescField, QStringLiteral("wide short"));
+    EXPECT_EQ(m.SizeText, QStringLiteral("0 k"));
+    EXPECT_TRUE(m.Bevel0);
+
+    // A text product (path one blank): no preview, no message.
+    prefs.ArrayReDim();
+    ProductRow text;
+    text[ProductRow::Name] = QStringLiteral("Lamp");
+    text[ProductRow::SDesc] = QStringLiteral("Brass");
+    text[ProductRow::Path] = QStringLiteral(" ");
+    prefs.ArrayAppend(text);
+    showProduct0();
+    EXPECT_TRUE(main1().PCanvas.backdrop.isNull());
+    EXPECT_EQ(main1().SDescField, QStringLiteral("Brass"));
+    EXPECT_EQ(main1().focusedField, QStringLiteral("SDescField"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(Main1Test, FreshInstanceAfterClose)
+{
+    main1().lb = 3;
+    main1().incoming = QStringLiteral("/somewhere");
+    main1().OptionBox[2] = true;
+    ProductRow row;
+    row[ProductRow::Name] = QStringLiteral("x");
+    main1().OrderBox.AddRow(row);
+    closeMain1();
+    const Main1& m = main1();
+    EXPECT_EQ(m.lb, 0);
+    EXPECT_TRUE(m.incoming.isEmpty());
+    EXPECT_EQ(m.OrderBox.ListCount(), 0);
+    EXPECT_EQ(m.importOptionFlags(), QString(20, QLatin1Char('0')));
+    for (const QString& cost : m.CostField)
+        EXPECT_EQ(cost, QStringLiteral("0"));
+    EXPECT_FALSE(m.Visible);
+}
+
+TEST_F(Main1Test, SelectionGuard)
+{
+    struct Case { const char* what; int products; int rows; int select; int expected; };
+    const Case cases[] = {
+        {"clearing the selection goes back to row lb", 3, 3, -1, 0},
+        {"the last product's row stays", 3, 3, 2, 2},
+        {"a row past the last product goes back to row lb", 2, 3, 2, 0},
+        {"a row the list does not have changes nothing", 3, 3, 7, 1},
+        {"rows without products: row 0 is past the end and stays", 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeMain1();
+        prefs.ArrayReDim();
+        for (int i = 0; i < c.products; ++i) {
+            ProductRow row;
+            row[ProductRow::Name] = QStringLiteral("p%1").arg(i);
+            prefs.ArrayAppend(row);
+        }
+        Main1& m = main1();
+        for (int i = 0; i < c.rows; ++i)
+            m.OrderBox.AddRow(prefs.productRow(i));
+        if (c.rows > 1)
+            m.OrderBox.setListIndex(1); // the guard may move this one already (no products)
+        m.OrderBox.setListIndex(c.select);
+        EXPECT_EQ(m.OrderBox.ListIndex(), c.expected);
+    }
+
+    // Deleting all rows of a list with a selection ends without selection and without error.
+    closeMain1();
+    prefs.ArrayReDim();
+    Main1& m = main1();
+    m.OrderBox.AddRow(ProductRow());
+    m.OrderBox.setListIndex(0);
+    m.OrderBox.DeleteAllRows();
+    EXPECT_EQ(m.OrderBox.ListIndex(), -1);
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(Main1Test, RotationTurnsThePreviewByPixelPosition)
+{
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), yellow = qRgb(255, 255, 0);
+    struct Case { const char* rotation; QSize canvas; QRgb topLeft, topRight, bottomLeft, bottomRight; int down; };
+    // A 150 x 100 picture: previewed at 150 x 100 (thumbnail height 100), so the corners are exact pixels.
+    const Case cases[] = {
+        {"0", QSize(150, 100), red, green, blue, yellow, 0},
+        {"1", QSize(100, 150), blue, red, yellow, green, 1},   // quarter turn clockwise
+        {"2", QSize(150, 100), yellow, blue, green, red, 2},   // half turn, not a mirror
+        {"3", QSize(100, 150), green, yellow, red, blue, 3},   // quarter turn counter-clockwise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        closeMain1();
+        prefs.ArrayReDim();
+        addPictureProduct(QStringLiteral("p"), 150, 100, QLatin1String(c.rotation));
+        showProduct0();
+        const Main1& m = main1();
+        ASSERT_EQ(m.PCanvas.size, c.canvas);
+        const QImage shown = m.PCanvas.backdrop.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), c.canvas);
+        const int w = shown.width(), h = shown.height();
+        EXPECT_EQ(shown.pixel(0, 0), c.topLeft);
+        EXPECT_EQ(shown.pixel(w - 1, 0), c.topRight);
+        EXPECT_EQ(shown.pixel(0, h - 1), c.bottomLeft);
+        EXPECT_EQ(shown.pixel(w - 1, h - 1), c.bottomRight);
+        const bool down[] = {m.Bevel0, m.Bevel90, m.Bevel180, m.Bevel270};
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(down[b], b == c.down) << "button " << b;
+        // The held preview itself is never turned.
+        EXPECT_EQ(prefs.holdPic.size(), QSize(150, 100));
+    }
+}
+
+TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
+{
+    // 200 x 60 held preview, turned counter-clockwise: 60 x 200, fitted to 30 x 100 at thumbnail height 100.
+    prefs.holdPic = cornerPicture(200, 60);
+    prefs.rotation = QStringList{QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ")};
+    Main1& m = main1();
+    m.SetRotation2(0);
+    EXPECT_EQ(m.PCanvas.size, QSize(30, 100));
+    EXPECT_EQ(m.PCanvas.backdrop.size(), QSize(30, 100));
+    EXPECT_TRUE(m.Bevel270);
+
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(qPrintable(prefs.rotation.at(i)));
+        m.Bevel270 = true;
+        m.SetRotation2(i);
+        EXPECT_TRUE(m.Bevel0);
+        EXPECT_FALSE(m.Bevel270);
+        EXPECT_EQ(m.PCanvas.size, QSize(30, 100)); // canvas untouched
+    }
+    // Out of range: nothing changes, no message.
+    m.SetRotation2(-1);
+    m.SetRotation2(4);
+    EXPECT_TRUE(m.Bevel0);
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    // "0" without a held preview is a failure of its own.
+    prefs.holdPic = QImage();
+    prefs.rotation = QStringList{QStringLiteral("0")};
+    m.SetRotation2(0);
+    EXPECT_EQ(testNotifier().messages, QStringList{"Error in Set Rotation2"});
+}
+
+TEST_F(Main1Test, PreviewWindowPictureLimit)
+{
+    struct Case { int w, h, screen, pw, ph; };
+    const Case cases[] = {
+        {400, 300, 1024, 400, 300},    // unscaled
+        {2000, 1000, 1024, 768, 384},  // three quarters of the screen's width
+        {500, 3000, 1024, 500, 3000},  // the height is not limited
+        {769, 10, 1024, 768, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2").arg(c.w).arg(c.h)));
+        EXPECT_EQ(previewWindowPicture(cornerPicture(c.w, c.h), c.screen).size(), QSize(c.pw, c.ph));
+    }
+}
+
+}  // namespace

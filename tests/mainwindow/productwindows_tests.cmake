@@ -1,0 +1,6 @@
+# Adding products, the folder import and the hidden product window, the progress window and the small dialogs.
+list(APPEND MAINWINDOW_TESTS
+    ProductWindowsSupport.h
+    FolderImportTest.cpp
+    Main1Test.cpp
+)
