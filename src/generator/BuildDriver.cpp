@@ -1,0 +1,473 @@
+#include "generator/CreateSite.h"
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/CSSfunctions.h"
+#include "generator/Escape.h"
+#include "generator/PageTemplate.h"
+#include "generator/SearchPage.h"
+#include "generator/ShoppingcartFrontEnd.h"
+#include "generator/SiteWriter.h"
+#include "generator/WebFile.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "platform/Progress.h"
+#include "project/ProjectCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+std::array<QStringList*, 9> productLists()
+{
+    return { &prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.options, &prefs.paths, &prefs.rotation,
+        &prefs.individualCostText, &prefs.individualText, &prefs.individualShipText };
+}
+
+std::array<QStringList*, 9> fullListCopies(ShoppingcartFrontEndModule& m)
+{
+    return { &m.Contents1, &m.sdesc1, &m.desc1, &m.options1, &m.paths1, &m.rotation1, &m.individualCostText1,
+        &m.individualText1, &m.individualShipText1 };
+}
+
+std::array<QStringList*, 9> writtenPageCopies(ShoppingcartFrontEndModule& m)
+{
+    return { &m.contents2, &m.sdesc2, &m.desc2, &m.options2, &m.paths2, &m.rotation2, &m.individualCostText2,
+        &m.individualText2, &m.individualShipText2 };
+}
+
+QString at(const QStringList& list, qsizetype i)
+{
+    return i >= 0 && i < list.size() ? list.at(i) : QString();
+}
+
+// Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
+// writers it called reported a failure.
+class CountingNotifier : public Notifier {
+public:
+    CountingNotifier() : m_next(&notifier()) { setNotifier(this); }
+    ~CountingNotifier() override { setNotifier(m_next); }
+    CountingNotifier(const CountingNotifier&) = delete;
+    CountingNotifier& operator=(const CountingNotifier&) = delete;
+
+    void message(const QString& text) override
+    {
+        ++m_count;
+        m_next->message(text);
+    }
+    Answer ask(const QString& text, const QList<Answer>& buttons) override { return m_next->ask(text, buttons); }
+    int count() const { return m_count; }
+
+private:
+    Notifier* m_next;
+    int m_count = 0;
+};
+
+// Everything one run changes that must be back as it was whatever way the run ends: the project's product lists
+// (the run empties and refills them page by page, with the description tokens expanded), the PayPal switch that
+// the own-cart variant turns off for the run, and the progress sink of the module.
+class RunGuard {
+public:
+    RunGuard(ShoppingcartFrontEndModule& m, Progress& progress) : m_m(m)
+    {
+        const auto lists = productLists();
+        for (size_t i = 0; i < lists.size(); ++i)
+            m_products[i] = *lists[i];
+        m_m.buildProgress = &progress;
+    }
+    ~RunGuard()
+    {
+        const auto lists = productLists();
+        for (size_t i = 0; i < lists.size(); ++i)
+            *lists[i] = m_products[i];
+        if (m_payPalSwitched)
+            prefs.BevelPayPal = true;
+        m_m.buildProgress = nullptr;
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+    void payPalSwitched() { m_payPalSwitched = true; }
+
+private:
+    ShoppingcartFrontEndModule& m_m;
+    std::array<QStringList, 9> m_products;
+    bool m_payPalSwitched = false;
+};
+
+class BuildRun {
+public:
+    BuildRun(ShoppingcartFrontEndModule& m, Progress& progress) : m_m(m), m_progress(progress), m_guard(m, progress) { }
+
+    BuildOutcome execute();
+
+private:
+    bool cancelled() const
+    {
+        if (m_progress.cancelRequested())
+            shoppingcart.CancelEverything = true;
+        return shoppingcart.CancelEverything;
+    }
+    void setTexts(const QString& top, const QString& bottom)
+    {
+        m_m.progressStepText = top;
+        m_progress.setTexts(top, bottom);
+    }
+    void prepareSettings();
+    void writeSharedFiles();
+    void copyFullList();
+    bool writeIndexPage(int pageIndex, int pageCount);
+    QString pageContent(int pageIndex, int pageCount, bool& cancelledInRows);
+    QString totalsAndButtons(int pageIndex) const;
+    void writeClosingPages();
+
+    ShoppingcartFrontEndModule& m_m;
+    Progress& m_progress;
+    RunGuard m_guard;
+    int m_pageStartNumber = 0;
+    QString m_dollarsAsTyped;
+};
+
+void BuildRun::prepareSettings()
+{
+    // Settings that the generated pages read, normalised for this run.
+    if (fw::val(prefs.DefaultShippingCost) < 0)
+        prefs.DefaultShippingCost = QStringLiteral("0");
+    App.kcr1 = prefs.contents.size() <= 10 ? App.KCr : QString();
+    // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
+    prefs.titleBGText = prefs.TitleBGBox
+        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
+        : QString();
+    m_m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor)
+            + QStringLiteral("\" ")
+        : QString();
+    if (!shoppingcart.ProductTableBorder)
+        prefs.TbBdrPop = QStringLiteral("0");
+    if (fw::val(prefs.TbBdrPop) < 1)
+        prefs.TbBdrPop = QStringLiteral("0");
+    if (prefs.dollarfieldenabled)
+        prefs.dollars = prefs.dollarfieldText;
+    m_dollarsAsTyped = prefs.dollars;
+    for (QString& cost : shoppingcart.fCostField) {
+        if (fw::trim(cost).isEmpty())
+            cost = QStringLiteral("0");
+    }
+    prefs.TypePop = 1;
+    prefs.spanpop = QString::number(prefs.contents.size());
+}
+
+void BuildRun::writeSharedFiles()
+{
+    m_m.createBody();
+    // >>> Image pipeline: ShoppingcartFrontEnd.FolderCreate() and ShoppingcartFrontEnd.LogoCreate(); then, when
+    // shoppingcart.FrameImage is set, ShoppingcartFrontEnd.CreatePictureFrameParts(2, prefs.outfield). Until the
+    // image writers are in the program the build makes the five sub-folders itself, and writes no logo and no
+    // frame parts.
+    const SiteWriter writer(prefs.outfield);
+    for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" }) {
+        if (!writer.makeFolder(QLatin1String(folder)))
+            notifier().message(QStringLiteral("Error on Folder Create"));
+    }
+    // <<<
+    m_m.CreateAboveFile();
+    m_m.CreateBelowFile();
+}
+
+void BuildRun::copyFullList()
+{
+    const auto source = productLists();
+    const auto copies = fullListCopies(m_m);
+    const qsizetype count = prefs.contents.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        // >>> Description tokens: the short and long descriptions and the option names go through
+        // shoppingcart.CreateNewDesc(file item of prefs.paths(i), text). Until the token expander is in the program
+        // the texts are copied as they stand.
+        const auto expand = [](const QString& text) { return text; };
+        // <<<
+        for (size_t f = 0; f < copies.size(); ++f) {
+            const QString value = at(*source[f], i);
+            const bool expanded = source[f] == &prefs.sdesc || source[f] == &prefs.desc
+                || source[f] == &prefs.individualText;
+            copies[f]->append(expanded ? expand(value) : value);
+        }
+    }
+    prefs.ArrayReDim();
+    // >>> Cart buttons: clear the twelve "image copied" flags of ButtonsForCart (ButtonAddToCartMade ...
+    // ButtonViewIndexmade) here and again before the cart and checkout pages.
+    // <<<
+}
+
+QString BuildRun::totalsAndButtons(int pageIndex) const
+{
+    const QString& cr = App.KCr;
+    if (prefs.BevelPayPal || shoppingcart.bevelGoogle) {
+        return QStringLiteral("<tr>") + cr + QStringLiteral("<td colspan=\"2\"></td>") + cr
+            + QStringLiteral("<td>&nbsp;</td>") + cr + QStringLiteral("<td>&nbsp;</td>") + cr
+            + QStringLiteral("<td width=\"100\"> ") + prefs.PayVC + QStringLiteral("</td>") + cr
+            + QStringLiteral("</tr>") + cr;
+    }
+    const int columns = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+    const QString query = QStringLiteral("index=") + QString::number(pageIndex);
+    QString viewCart;
+    QString checkout;
+    // >>> Cart buttons: viewCart = ButtonsForCart.ButtonViewCartCreate(0, query) and
+    // checkout = ButtonsForCart.ButtonCheckoutCreate(0, query). Until the button writers are in the program the
+    // button cells stay empty.
+    (void)query;
+    // <<<
+    QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
+    html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
+        + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" size=\"12\" value=\"0\">")
+        + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
+    html += QStringLiteral("<td width=\"100\" align=\"center\">")
+        + QStringLiteral("<input name=\"total\" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr;
+    html += QStringLiteral("</tr>") + cr;
+    html += QStringLiteral("<tr>") + cr;
+    html += QStringLiteral("<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>") + cr;
+    html += QStringLiteral("<td align=\"center\" nowrap>&nbsp;&nbsp;&nbsp;") + viewCart + QStringLiteral("</td>") + cr;
+    html += QStringLiteral("<td colspan=\"%1\" align=\"right\">&nbsp;&nbsp;&nbsp;").arg(columns - 1) + checkout
+        + QStringLiteral("</td>") + cr;
+    html += QStringLiteral("</tr>") + cr;
+    return html;
+}
+
+QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRows)
+{
+    const QString& cr = App.KCr;
+    QString html;
+    bool formOpen = true;
+    if (shoppingcart.searchbox) {
+        html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"%1\">")
+                    .arg(Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix));
+    } else if (!shoppingcart.bevelGoogle) {
+        html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\">");
+    } else {
+        formOpen = false;
+    }
+    if (formOpen)
+        html += cr;
+    QString table = QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"%1\"")
+                        .arg(Escape::htmlAttribute(prefs.TbBdrPop));
+    if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
+        table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(prefs.TableBG)));
+    html += table + QStringLiteral(">") + cr;
+    m_progress.setRange(100);
+
+    m_m.CreateTopicsLine();
+    html += prefs.topicline;
+
+    const qsizetype count = prefs.contents.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (cancelled()) {
+            cancelledInRows = true;
+            return QString();
+        }
+        html += m_m.CreateFormLine(int(i), pageCount);
+        ++m_m.CurrentOptionNum;
+    }
+    for (const int entries : prefs.tempcount) {
+        if (entries > 0) {
+            html += totalsAndButtons(pageIndex);
+            break;
+        }
+    }
+    html += QStringLiteral("      </table> ") + cr;
+    if (formOpen)
+        html += QStringLiteral("</form>") + cr;
+    m_pageStartNumber = m_m.TempStartNumber;
+    return html;
+}
+
+bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
+{
+    setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + prefs.NewRollName);
+    m_progress.setThumbnail(QImage());
+    m_progress.setRange(0);
+
+    // The page's cart script and option lists. The script writer numbers the items as it goes; the rows written
+    // next must get the same numbers, so both counters go back to where the page began.
+    m_m.CheckDollar();
+    m_m.CurrentCost = 0;
+    const int optionNumberAtStart = m_m.CurrentOptionNum;
+    m_m.CreateJavaScript();
+    m_m.TempStartNumber = m_pageStartNumber;
+    m_m.CurrentOptionNum = optionNumberAtStart;
+    // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
+    prefs.dollars = m_dollarsAsTyped;
+
+    bool cancelledInRows = false;
+    PageTemplate::Frame frame;
+    frame.title = prefs.titlefield;
+    frame.scripts = m_m.JStext;
+    frame.bodyTag = prefs.bodyField;
+    frame.trimPieces = true;
+    frame.content = pageContent(pageIndex, pageCount, cancelledInRows);
+    if (cancelledInRows)
+        return false;
+    const QString page = PageTemplate::assemble(frame);
+
+    setTexts(QStringLiteral("Creating html files for Roll ") + prefs.NewRollName,
+        QStringLiteral("Creating main index html filefor Roll ") + prefs.NewRollName);
+    const QString name = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
+        + prefs.filesuffix;
+    if (!writeWebFile(QString(), name, page))
+        notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
+    return true;
+}
+
+void BuildRun::writeClosingPages()
+{
+    // >>> Cart buttons: clear the twelve "image copied" flags of ButtonsForCart again here.
+    // <<<
+    if (shoppingcart.EAF)
+        m_m.EmailAFriendpage();
+    // >>> Cart pages: ShoppingcartBackend.CreateShoppingCartPage(true), then CreateShoppingCartPage(false); then
+    // the checkout page ShoppingcartBackend.CreateCheckoutPage(false), which also writes the search page and the
+    // order scripts. Until the checkout page writer is in the program the build writes the search page itself.
+    CreateSearchPage();
+    // <<<
+}
+
+BuildOutcome BuildRun::execute()
+{
+    m_m.createdPictureFrameParts = false;
+    m_m.redimSubArray1();
+    m_m.redimSubArray2();
+    // Every build starts from the same stripe, so its pages depend only on the project.
+    m_m.ColorCurrentRow = false;
+    m_m.ColorCurrentRowIND = false;
+
+    if (prefs.BevelPayPal && shoppingcart.PayPalAlt2) {
+        prefs.BevelPayPal = false;
+        shoppingcart.PayPal2 = true;
+        m_guard.payPalSwitched();
+    }
+
+    // The output folder comes first: the style sheet is the first file written into it.
+    const QString folder = PathCodec::toNative(prefs.outfield);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw std::runtime_error("output folder");
+    prefs.outfield = Prefs::GetFullPath(folder);
+
+    prepareSettings();
+    m_m.CreateCSSsheet1();
+    m_m.CreateHead();
+    m_pageStartNumber = m_m.TempStartNumber;
+
+    m_m.CheckDollar();
+    if (!m_m.loadCustom())
+        return BuildOutcome::Stopped; // the template lacks its placeholders: its message has been shown
+    // >>> Image pipeline: ShoppingcartFrontEnd.CreateBar() builds the logo bar prefs.create and prefs.Create2.
+    // <<<
+    m_m.htmlformat();
+    m_m.CreateBodyIndivid();
+    if (m_m.CheckSubProcesses())
+        return BuildOutcome::Stopped;
+
+    writeSharedFiles();
+    copyFullList();
+
+    // One index page holds every product.
+    const qsizetype count = m_m.Contents1.size();
+    const int pageCount = count > 0 ? 1 : 0;
+    if (count > 0) {
+        prefs.tempcount.clear();
+        prefs.Tempcosts.clear();
+        prefs.TempNumforCost.clear();
+        m_m.CookieCurNum = 0;
+        const auto lists = productLists();
+        const auto copies = fullListCopies(m_m);
+        for (size_t f = 0; f < lists.size(); ++f)
+            *lists[f] = *copies[f];
+        if (cancelled())
+            return BuildOutcome::Cancelled;
+        if (!writeIndexPage(0, pageCount))
+            return BuildOutcome::Cancelled;
+        ++m_m.RollNumber;
+        const auto written = writtenPageCopies(m_m);
+        for (size_t f = 0; f < lists.size(); ++f)
+            *written[f] += *lists[f];
+        prefs.ArrayReDim();
+    }
+    const auto lists = productLists();
+    const auto written = writtenPageCopies(m_m);
+    for (size_t f = 0; f < lists.size(); ++f)
+        *lists[f] = *written[f];
+
+    if (cancelled())
+        return BuildOutcome::Cancelled;
+    writeClosingPages();
+    return BuildOutcome::Finished;
+}
+
+} // namespace
+
+BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
+{
+    CountingNotifier messages;
+    BuildOutcome outcome = BuildOutcome::Failed;
+    try {
+        BuildRun run(*this, progress);
+        outcome = run.execute();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error on Creation"));
+        return BuildOutcome::Failed;
+    }
+    // A writer that failed has shown its message and let the build go on; the site is then incomplete.
+    if (outcome == BuildOutcome::Finished && messages.count() > 0)
+        return BuildOutcome::Failed;
+    return outcome;
+}
+
+QString firstIndexPagePath()
+{
+    return SiteWriter(prefs.outfield).filePath(QString(), prefs.FileIndexName + prefs.filesuffix);
+}
+
+BuildOutcome createSite(Progress& progress)
+{
+    try {
+        shoppingcart.CancelEverything = false;
+        PrefsSaveAllXML1(true);
+        prefs.TypePop = 1;
+        if (prefs.StartNUmber < 1)
+            prefs.StartNUmber = 1;
+        ShoppingcartFrontEnd.SetDefaultShipping();
+        ShoppingcartFrontEnd.RollNumber = 0;
+        ShoppingcartFrontEnd.CookieCurNum = 0;
+        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        ShoppingcartFrontEnd.TempStartNumber = prefs.StartNUmber;
+        prefs.NewRollName.clear();
+        prefs.NewRollPath = prefs.outfield;
+
+        // The pages show each product's long description as its short description and its name as its own
+        // option name. The build gets those texts on its own copy; the project keeps its own.
+        const QStringList sdesc = prefs.sdesc;
+        const QStringList individualText = prefs.individualText;
+        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
+            if (i < prefs.sdesc.size() && i < prefs.desc.size())
+                prefs.sdesc[i] = prefs.desc.at(i);
+            if (i < prefs.individualText.size())
+                prefs.individualText[i] = prefs.contents.at(i);
+        }
+        const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
+        prefs.sdesc = sdesc;
+        prefs.individualText = individualText;
+
+        if (outcome == BuildOutcome::Finished)
+            ShoppingcartFrontEnd.CookieCurNum = 0;
+        if (outcome == BuildOutcome::Failed)
+            notifier().message(QStringLiteral("Error making all"));
+        return outcome;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error making all"));
+        return BuildOutcome::Failed;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "generator/ShoppingcartFrontEnd.h"
+
+#include <functional>
+
+class Progress;
+
+/**
+ * The site build as the Create button runs it, once the output folder has been checked: refreshes the project copy
+ * "shoplet.xml" in the output folder, settles the start number and the shipping default, starts the build state
+ * fresh and runs the build driver on the build's own copy of the product texts. The project holds the same products
+ * afterwards. Reports "Error making all" when the build failed. The main window and kestrix-devtool both call it;
+ * the caller opens the first index page only after BuildOutcome::Finished.
+ */
+BuildOutcome createSite(Progress& progress);
+
+// The first index page of the site written into prefs.outfield (an absolute path).
+QString firstIndexPagePath();
+
+// The order mail settings windows that the pre-build check opens when a mail setting is missing. The windows
+// install the opener; without one nothing opens (headless runs) and only the messages are shown.
+enum class OrderMailWindow { ASPEmail, PHPEmail };
+void setOrderMailWindowOpener(std::function<void(OrderMailWindow)> opener);
+void openOrderMailWindow(OrderMailWindow window);

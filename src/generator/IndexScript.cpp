@@ -1,0 +1,92 @@
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/ShoppingcartFrontEnd.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+
+namespace {
+
+const QString kFieldSeparator = QStringLiteral("``");
+
+QString at(const QStringList& list, qsizetype i)
+{
+    return i >= 0 && i < list.size() ? list.at(i) : QString();
+}
+
+} // namespace
+
+void ShoppingcartFrontEndModule::CreateJavaScript()
+{
+    try {
+        prefs.Tempcosts.clear();
+        tempShip.clear();
+        prefs.tempcount.clear();
+        prefs.TempNumforCost.clear();
+        lastselectedoption = 0;
+
+        const qsizetype count = prefs.contents.size();
+        if (count == 0)
+            return;
+
+        const bool externalCheckout = prefs.BevelPayPal || shoppingcart.bevelGoogle;
+        bool someFlagSet = false;
+        for (qsizetype p = 0; p < count && !someFlagSet; ++p)
+            someFlagSet = at(prefs.options, p).contains(QLatin1Char('1'));
+
+        if (externalCheckout && someFlagSet) {
+            // One entry for every ticked option of each product, in flag order.
+            for (qsizetype p = 0; p < count; ++p) {
+                const QString flags = at(prefs.options, p);
+                int entries = 0;
+                for (int position = 1; position <= flags.size(); ++position) {
+                    if (flags.at(position - 1) != QLatin1Char('1'))
+                        continue;
+                    const int code = position - 1;
+                    if (code < 30) {
+                        prefs.Tempcosts << shoppingcart.fCostField.at(size_t(code));
+                        tempShip << shoppingcart.fshipField.at(size_t(code));
+                    } else {
+                        const int field = position - 30;
+                        prefs.Tempcosts << fw::nthField(at(prefs.individualCostText, p), kFieldSeparator, field);
+                        tempShip << fw::nthField(at(prefs.individualShipText, p), kFieldSeparator, field);
+                    }
+                    prefs.TempNumforCost << code;
+                    ++entries;
+                }
+                prefs.tempcount << entries;
+            }
+            JStext.clear();
+            return;
+        }
+
+        // One entry for each product with a positive price: its own price and shipping. A product's own texts may
+        // hold several "``"-joined options; the cart sells the first.
+        for (qsizetype p = 0; p < count; ++p) {
+            const QString cost = fw::nthField(at(prefs.individualCostText, p), kFieldSeparator, 1);
+            if (fw::val(cost) > 0) {
+                prefs.tempcount << 1;
+                prefs.Tempcosts << fw::trim(cost);
+                QString ship = fw::trim(fw::nthField(at(prefs.individualShipText, p), kFieldSeparator, 1));
+                tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
+                prefs.TempNumforCost << 30;
+            } else {
+                prefs.tempcount << 0;
+            }
+        }
+
+        QString cartScript;
+        // >>> Cart script: cartScript = shoppingcartJavascript.CreateJSCookieMain(); it reads the option lists just
+        // built and advances TempStartNumber and CurrentOptionNum, which the build driver puts back afterwards.
+        // Until the cart script writer is in the program the block holds no script.
+        // <<<
+        const QString& cr = App.KCr;
+        JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
+            + QStringLiteral("<!-- ") + cr + cartScript + cr + cr + QStringLiteral("//-->") + cr
+            + QStringLiteral("</script>") + cr + QStringLiteral("<noscript>") + cr
+            + QStringLiteral("This site requires JavaScript and cookies to be turned on in your web browser")
+            + QStringLiteral("</noscript>") + cr;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateJavaScript"));
+    }
+}

@@ -1,0 +1,105 @@
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/CreateSite.h"
+#include "generator/ShoppingcartFrontEnd.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+std::function<void(OrderMailWindow)>& mailWindowOpener()
+{
+    static std::function<void(OrderMailWindow)> opener;
+    return opener;
+}
+
+// The first of the offered methods' cost texts that is not empty; nothing when none qualifies.
+std::optional<QString> firstOfferedCost(const QString& ground, const QString& twoDay, const QString& overnight)
+{
+    if (prefs.GroundBox && !ground.isEmpty())
+        return ground;
+    if (prefs.twodaybox && !twoDay.isEmpty())
+        return twoDay;
+    if (prefs.overnightBox && !overnight.isEmpty())
+        return overnight;
+    return std::nullopt;
+}
+
+} // namespace
+
+void setOrderMailWindowOpener(std::function<void(OrderMailWindow)> opener)
+{
+    mailWindowOpener() = std::move(opener);
+}
+
+void openOrderMailWindow(OrderMailWindow window)
+{
+    if (mailWindowOpener())
+        mailWindowOpener()(window);
+}
+
+void ShoppingcartFrontEndModule::SetDefaultShipping()
+{
+    try {
+        // Every build starts from "0", so its value never depends on an earlier build.
+        QString value = QStringLiteral("0");
+        if (prefs.zeroshipbox)
+            value = QStringLiteral("999");
+        std::optional<QString> cost;
+        if (prefs.NoShip)
+            value = QStringLiteral("0");
+        else if (prefs.oneship)
+            cost = firstOfferedCost(prefs.S1Text, prefs.S2Text, prefs.S3Text);
+        else if (prefs.SomeShip)
+            cost = firstOfferedCost(prefs.M11Text, prefs.M12Text, prefs.M13Text);
+        if (cost)
+            value = *cost;
+        // The value is written into the cart scripts as a number: a text that is not one plain number becomes
+        // the number it starts with, and a negative one becomes 0.
+        static const QRegularExpression plainNumber(QStringLiteral("^\\d+(\\.\\d+)?$|^\\.\\d+$"));
+        if (fw::val(value) < 0)
+            value = QStringLiteral("0");
+        else if (!plainNumber.match(value).hasMatch())
+            value = fw::str(fw::val(value));
+        prefs.DefaultShippingCost = value;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in setdefaultShipping"));
+    }
+}
+
+bool ShoppingcartFrontEndModule::CheckSubProcesses()
+{
+    try {
+        if (prefs.BevelNone)
+            return false;
+        const auto check = [](OrderMailWindow window, const QString& to, const QString& from, bool fromNeeded,
+                               const QString& subject) {
+            bool missing = false;
+            const auto report = [&](const QString& text) {
+                missing = true;
+                openOrderMailWindow(window);
+                notifier().message(text);
+            };
+            if (to.isEmpty())
+                report(QStringLiteral("Please enter a to address for the email"));
+            if (fromNeeded && from.isEmpty())
+                report(QStringLiteral("Please enter a From address for the email"));
+            if (subject.isEmpty())
+                report(QStringLiteral("Please enter a subject for the email"));
+            return missing;
+        };
+        if (prefs.BevelASPEmail)
+            return check(OrderMailWindow::ASPEmail, prefs.aspTo, prefs.aspFrom, true, prefs.aspSubject);
+        if (prefs.BevelPHPEmail)
+            return check(OrderMailWindow::PHPEmail, prefs.phpto, prefs.phpfrom, !shoppingcart.FromClient,
+                prefs.phpsubject);
+        return false;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CheckSubProcesses"));
+        return false;
+    }
+}

@@ -1,0 +1,314 @@
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "generator/Escape.h"
+#include "generator/ShoppingcartFrontEnd.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kFieldSeparator = QStringLiteral("``");
+
+// An element of a per-page list; a missing one is a failure of the row.
+template <class List> auto element(const List& list, qsizetype i)
+{
+    if (i < 0 || i >= list.size())
+        throw std::out_of_range("price list");
+    return list.at(i);
+}
+
+QString textAt(const QStringList& list, qsizetype i)
+{
+    return i >= 0 && i < list.size() ? list.at(i) : QString();
+}
+
+// A text inside a single-quoted script string that stands in a double-quoted HTML attribute (onClick, onBlur): the
+// script escapes, with the double quote and the ampersand as hexadecimal escapes so the attribute stays whole.
+QString jsInAttribute(const QString& text)
+{
+    QString out = Escape::jsString(text);
+    out.replace(QLatin1String("\\\""), QLatin1String("\\x22"));
+    out.replace(QLatin1Char('&'), QLatin1String("\\x26"));
+    return out;
+}
+
+QString percentDecoded(const QString& text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// What one product row is being built with.
+struct RowContext {
+    int i = 0; // product index on the page
+    int n = 0; // its number of price entries
+    bool pullDown = false; // all entries in one pull-down
+    QString stripe; // bgcolor attribute of the priced row, or ""
+    int itemNumber = 0; // cart item number of the next entry
+};
+
+class RowWriter {
+public:
+    explicit RowWriter(ShoppingcartFrontEndModule& m) : m_m(m) { }
+
+    QString optionName(int code, int i) const
+    {
+        if (code >= 0 && code < 30)
+            return shoppingcart.fOptionField.at(size_t(code));
+        return fw::nthField(textAt(prefs.individualText, i), kFieldSeparator, code - 29);
+    }
+
+    QString cartDescription(const RowContext& r, const QString& option) const
+    {
+        const int global = r.i + int(m_m.contents2.size());
+        return m_m.SetSCDesc(textAt(prefs.contents, r.i), option, textAt(prefs.sdesc, r.i), textAt(prefs.paths, r.i),
+            global);
+    }
+
+    QString suffix(int k) const { return QString::number(m_m.CurrentOptionNum) + Prefs::NumToABC(k); }
+
+    // The add-to-cart control of the cookie cart around the script arguments.
+    QString addToCartButton(const QString& arguments, const QString& anchor) const
+    {
+        QString button;
+        // >>> Cart buttons: button = ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor), the add-to-cart
+        // control of the current button theme that calls setCookie(arguments). Until the button writers are in the
+        // program no add-to-cart control is written.
+        (void)arguments;
+        (void)anchor;
+        // <<<
+        return button;
+    }
+
+    QString googleButton(const QString& name, const QString& description, const QString& price) const
+    {
+        // >>> Google Checkout: ShoppingcartBackend.CreateGoogleCartButton(name, description, price), written with
+        // the cart page writers. Until then the cell stays empty.
+        (void)name;
+        (void)description;
+        (void)price;
+        return QString();
+        // <<<
+    }
+
+    QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
+    {
+        const QString& cr = App.KCr;
+        const QString sfx = suffix(k);
+        const QString quantity = m_m.SetSCQuantity(sfx);
+        const QString ship = element(m_m.tempShip, m_m.CurrentCost - 1);
+        const QString comment = prefs.Comments
+            ? QStringLiteral("', document.form.tComments") + sfx + QStringLiteral(".value")
+            : QStringLiteral("'");
+        const QString args = cartDescriptionArgs + QStringLiteral(",") + quantity + QStringLiteral(",") + costArg
+            + QStringLiteral(",'") + jsInAttribute(ship) + comment;
+
+        QString html;
+        if (prefs.indship) {
+            html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(">") + cr
+                + Escape::htmlText(prefs.dollars) + Escape::htmlText(ship) + QStringLiteral("</td>") + cr;
+        }
+        const QString anchor = QString::number(r.itemNumber);
+        html += QStringLiteral("<td valign=\"middle\" align=\"center\" ") + r.stripe + QStringLiteral(" nowrap> ") + cr
+            + m_m.CreateQuantity(m_m.CurrentOptionNum, k, false) + addToCartButton(args, anchor)
+            + QStringLiteral("</td>") + cr;
+        r.itemNumber += r.pullDown ? r.n : 1;
+        if (prefs.Comments) {
+            html += QStringLiteral("<td align=\"center\" ") + r.stripe + QStringLiteral("> ") + cr
+                + QStringLiteral(" <input name=\"tComments") + sfx
+                + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
+                + QStringLiteral(");return false;\">") + cr + QStringLiteral("</td>") + cr;
+        }
+        html += QStringLiteral("<td align=\"center\" ") + r.stripe
+            + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
+            + QStringLiteral(" <input name=\"tOption") + sfx
+            + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
+        return html;
+    }
+
+    QString entryCells(RowContext& r, int k)
+    {
+        const QString& cr = App.KCr;
+        const int code = element(prefs.TempNumforCost, m_m.lastselectedoption + k);
+        const QString option = optionName(code, r.i);
+        const QString cost = element(prefs.Tempcosts, m_m.CurrentCost);
+        QString html = QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" > ") + cr
+            + EncodingToHTMLpartial(option) + cr + QStringLiteral("</td>") + cr;
+        html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" >") + cr
+            + Escape::htmlText(prefs.dollars) + Escape::htmlText(cost) + QStringLiteral("</td>") + cr;
+        ++m_m.CurrentCost;
+        const QString description = cartDescription(r, option);
+
+        if (shoppingcart.bevelGoogle) {
+            const QString g = percentDecoded(description);
+            return html + QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr
+                + googleButton(g, g, cost);
+        }
+        if (prefs.BevelPayPal) {
+            QString p = percentDecoded(description);
+            p.replace(QLatin1Char(' '), QLatin1Char('+'));
+            p.replace(QLatin1String("\""), QLatin1String("\\\""));
+            p = URLEncodeKVR(p);
+            QString v;
+            bool number = true;
+            switch (prefs.PayNumberPop) {
+            case 1: v = URLEncodeKVR(textAt(prefs.contents, r.i)) + QLatin1Char(' ') + option; break;
+            case 2: v = URLEncodeKVR(textAt(prefs.sdesc, r.i)) + QLatin1Char(' ') + option; break;
+            case 3: v = prefs.PayNumber + QLatin1Char(' ') + option; break;
+            case 4: v = prefs.PayNumber; break;
+            default: number = false; break;
+            }
+            QString itemNumber;
+            if (number) {
+                v.replace(QLatin1Char(' '), QLatin1Char('+'));
+                itemNumber = QStringLiteral("&item_number=") + URLEncodeKVR(v);
+            }
+            return html + QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr + prefs.PayWA1 + p
+                + itemNumber + QStringLiteral("&amount=") + URLEncodeKVR(cost) + prefs.PayWA2 + QStringLiteral("</td>")
+                + cr;
+        }
+        const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("','")
+            + jsInAttribute(description) + QStringLiteral("'");
+        const QString costArg = QStringLiteral("'") + jsInAttribute(cost) + QStringLiteral("'");
+        return html + ownCartCells(r, k, descriptionArgs, costArg);
+    }
+
+    QString pullDownCells(RowContext& r)
+    {
+        const QString& cr = App.KCr;
+        const QString control = QStringLiteral("document.form.Option00") + QString::number(r.i);
+        QString html = QStringLiteral("<td ") + r.stripe + QStringLiteral(" colspan=\"2\">")
+            + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\">") + cr;
+        for (int j = 0; j < r.n; ++j) {
+            const int code = element(prefs.TempNumforCost, m_m.lastselectedoption + j);
+            const QString option = optionName(code, r.i);
+            const QString cost = element(prefs.Tempcosts, m_m.CurrentCost);
+            // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
+            // same characters the shopper sees.
+            const QString s = QStringLiteral(" @ ") + prefs.dollars + cost;
+            html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
+                + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(r, option) + s)
+                + QStringLiteral("\">") + EncodingToHTMLpartial(option) + Escape::htmlText(s)
+                + QStringLiteral("</option>") + cr;
+            ++m_m.CurrentCost;
+        }
+        html += QStringLiteral("</select></td>") + cr;
+        // The chosen option's item number, description and price come from the pull-down when the button is
+        // pressed. Entry j of the product is item number (first item number + j), as in the one-row-per-entry
+        // layout, so no two entries of the page share an item number. The price is the text after the last " @ "
+        // with the currency sign (however long) taken off its front; the cart description cannot hold " @ ", as
+        // its blanks are encoded.
+        const QString value = control + QStringLiteral(".value");
+        const QString descriptionArgs = QString::number(r.itemNumber) + QStringLiteral("*1+") + control
+            + QStringLiteral(".selectedIndex,") + value;
+        const QString costArg = value + QStringLiteral(".substring(") + value
+            + QStringLiteral(".lastIndexOf(' @ ')+3).replace(/^[^0-9.\\-]+/,'')");
+        return html + ownCartCells(r, 0, descriptionArgs, costArg);
+    }
+
+private:
+    ShoppingcartFrontEndModule& m_m;
+};
+
+QString descriptionPart(const QString& x)
+{
+    if (fw::trim(x).isEmpty())
+        return QStringLiteral("&nbsp;");
+    return prefs.rbody + x + prefs.rbodyend + App.KCr;
+}
+
+} // namespace
+
+QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
+{
+    const QString& cr = App.KCr;
+    const int b = prefs.indship ? 5 : 4;
+    const QString spacer = shoppingcart.ThemeBlankBG
+        ? QStringLiteral(" bgcolor=\"#") + shoppingcart.ThemeBlankBGColor + QStringLiteral("\" ")
+        : QString();
+    RowContext r;
+    r.i = i;
+    r.itemNumber = TempStartNumber;
+    if (i < 0 || i >= prefs.tempcount.size())
+        return QString();
+    try {
+        r.n = prefs.tempcount.at(i);
+        RowWriter writer(*this);
+
+        QString encoded = EncodingToHTMLpartial(textAt(prefs.sdesc, i));
+        encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        const QString linked = shoppingcart.showdescriptionaslink
+            ? QStringLiteral("<a href=\"pages/") + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr
+                + encoded + QStringLiteral("</a>")
+            : encoded;
+
+        QString html;
+        if (r.n <= 0) {
+            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(i, pageCount)
+                + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
+                + cr;
+            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + descriptionPart(linked)
+                + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
+                + cr;
+            html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (prefs.Comments ? 2 : 1))
+                + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
+            return html;
+        }
+
+        r.pullDown = shoppingcart.SingleOptionPulldown;
+        const int n = r.n;
+        html += QStringLiteral("<tr>") + cr;
+        if (r.pullDown || (n >= 3 && descriptionAlignText))
+            html += QStringLiteral("<td rowspan=\"4\"> ") + cr;
+        else if (n >= 3)
+            html += QStringLiteral("<td rowspan=\"") + QString::number(n) + QStringLiteral("\"> ") + cr;
+        else
+            html += QStringLiteral("<td> ") + cr;
+        html += CreateName(i, pageCount) + QStringLiteral("</td>") + cr;
+
+        for (int k = 0; k < n; ++k) {
+            if (shoppingcart.ThemeStripe) {
+                r.stripe = QStringLiteral(" bgcolor=\"#")
+                    + (ColorCurrentRow ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2)
+                    + QStringLiteral("\" ");
+                ColorCurrentRow = !ColorCurrentRow;
+            }
+            const bool lastEntry = k == n - 1;
+            if (lastEntry && k > 0) {
+                html += QStringLiteral("<tr> ");
+                if (!descriptionAlignText) {
+                    html += QStringLiteral("<td> ") + cr
+                        + descriptionPart(shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
+                        + QStringLiteral("</td>");
+                }
+            }
+            if (!(lastEntry && n >= 3)) {
+                if (r.pullDown)
+                    html += QStringLiteral("</tr> <tr> ") + cr;
+                else if (n >= 3)
+                    html += QStringLiteral("<tr> ") + cr;
+            }
+            html += r.pullDown ? writer.pullDownCells(r) : writer.entryCells(r, k);
+            html += QStringLiteral("</tr>") + cr;
+            if (n == 1 || r.pullDown) {
+                html += QStringLiteral("<tr>") + QStringLiteral("<td> ") + cr + descriptionPart(encoded)
+                    + (prefs.indship || r.pullDown ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
+                                                    : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
+            }
+            if (r.pullDown)
+                break;
+        }
+        TempStartNumber = r.itemNumber;
+        html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (r.pullDown ? 2 : 1))
+            + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
+        lastselectedoption += n;
+        return html;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateFormLine"));
+        return QString();
+    }
+}
