@@ -3,4 +3,6 @@ list(APPEND MAINWINDOW_TESTS
     ProductWindowsSupport.h
     FolderImportTest.cpp
     Main1Test.cpp
+    AddTextTest.cpp
+    ProgressWinTest.cpp
 )
