@@ -169,10 +169,9 @@ void Application::Event_OpenDocument(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    // The document replaces the products without a question; settings the file lacks keep their values.
-    prefs.ArrayReDim();
-    prefs.RollList.clear();
-    projectLoadFile(path);
+    // The document replaces the products without a question; settings the file lacks keep their values. A load
+    // that fails leaves the open project as it was.
+    projectOpenDocument(path);
 }
 
 void Application::Event_EnableMenuItems()
@@ -224,12 +223,8 @@ bool Application::FileRestoreDefaults_Action()
         clearProductList();
         // The products go with the list's rows, so that a later Save or Create cannot write products the list
         // no longer shows.
-        prefs.ArrayReDim();
+        projectRestoreDefaults();
         prefs.RollList.clear();
-        prefs.BGIMagePath.clear();
-        const QString mainPrefs = AppPaths::userDataFile(QStringLiteral("main_prefs"));
-        if (QFileInfo(mainPrefs).isFile())
-            QFile::remove(mainPrefs);
     });
 }
 

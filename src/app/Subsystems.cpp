@@ -1,16 +1,23 @@
 #include "app/Subsystems.h"
 
-// Each of these is replaced by the call into its window or command when that part of the program is added.
+#include "project/FactoryDefaults.h"
+#include "project/ProductCsv.h"
+#include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
 
-void applyFactoryDefaults() { }
-void projectLoadFile(const QString&) { }
-void projectNew() { }
-void projectSave() { }
-void projectSaveAs() { }
-void projectLoad() { }
-void projectSaveAsDefault() { }
-void exportProductsCsv() { }
-void importProductsCsv() { }
+// The windows that are not written yet do nothing; each is replaced by the call into its window when it arrives.
+
+void applyFactoryDefaults() { CreateLoadSettingXMLDefault(); }
+void projectLoadFile(const QString& path) { PrefsLoadAllXML1(path); }
+void projectOpenDocument(const QString& path) { openShopletDocument(path); }
+void projectNew() { MenuNewKVR(); }
+void projectSave() { MenuSaveKVR(); }
+void projectSaveAs() { PrefsSaveAllXML(); }
+void projectLoad() { MenuLoadKVR(); }
+void projectSaveAsDefault() { CreatePrefs(); }
+void exportProductsCsv() { OptionsDatabaseDump_Action(); }
+void importProductsCsv() { OptionsDatabaseLoad_Action(); }
+void projectRestoreDefaults() { FileRestoreDefaults_Action(); }
 
 void clearProductList() { }
 

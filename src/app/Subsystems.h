@@ -11,6 +11,8 @@
 // Project file commands
 void applyFactoryDefaults(); // factory values of the application and cart settings
 void projectLoadFile(const QString& path); // loads an existing project file as the open project
+void projectOpenDocument(const QString& path); // a document opened from the desktop or Open Recent
+void projectRestoreDefaults(); // Restore Factory Defaults: empties the products, deletes "main_prefs"
 void projectNew(); // New, with its save prompt
 void projectSave(); // Save (Save As when the project is untitled), then the recent items
 void projectSaveAs(); // Save As chooser and write

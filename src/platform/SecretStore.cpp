@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,6 +17,23 @@
 #include "platform/PathCodec.h"
 
 namespace {
+
+// The protected form last made or read for each value, so that saving a project again writes the same bytes
+// while a credential is unchanged (a fresh nonce at every save would make every save differ).
+QMutex g_knownMutex;
+QHash<QString, QString> g_known;
+
+void remember(const QString& plain, const QString& stored)
+{
+    QMutexLocker lock(&g_knownMutex);
+    g_known.insert(plain, stored);
+}
+
+QString known(const QString& plain)
+{
+    QMutexLocker lock(&g_knownMutex);
+    return g_known.value(plain);
+}
 
 const QString kPrefix = QStringLiteral("enc1:");
 QString g_keyFile;
@@ -113,6 +132,10 @@ QString SecretStore::keyFile()
 
 void SecretStore::setKeyFile(const QString& path)
 {
+    {
+        QMutexLocker lock(&g_knownMutex);
+        g_known.clear();
+    }
     g_keyFile = path;
 }
 
@@ -128,6 +151,9 @@ QString SecretStore::protect(const QString& plain)
     Key key;
     if (!loadKey(key) && !makeKey(key))
         return QString();
+    // The same protected form again, as long as it still opens with the key in force.
+    if (const QString same = known(plain); !same.isEmpty() && unprotect(same) == plain)
+        return same;
 
     const QByteArray message = plain.toUtf8();
     QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(),
@@ -137,7 +163,9 @@ QString SecretStore::protect(const QString& plain)
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
                           reinterpret_cast<const unsigned char*>(message.constData()),
                           static_cast<unsigned long long>(message.size()), nonce, key.data());
-    return kPrefix + QString::fromLatin1(box.toBase64());
+    const QString stored = kPrefix + QString::fromLatin1(box.toBase64());
+    remember(plain, stored);
+    return stored;
 }
 
 std::optional<QString> SecretStore::unprotect(const QString& stored)
@@ -165,5 +193,6 @@ std::optional<QString> SecretStore::unprotect(const QString& stored)
         return std::nullopt;
     const QString plain = QString::fromUtf8(message);
     sodium_memzero(message.data(), size_t(message.size()));
+    remember(plain, stored);
     return plain;
 }

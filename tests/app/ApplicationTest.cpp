@@ -32,6 +32,9 @@ QString writeFile(const QString& path, const QByteArray& bytes = "x")
     return path;
 }
 
+// The smallest project file: one product group without products.
+const QByteArray kEmptyProject = "<Roll0>0</Roll0> <Roll0_name>ZQ</Roll0_name> <outfield></outfield>\r";
+
 void addProduct(const QString& name)
 {
     prefs.contents << name;
@@ -82,7 +85,7 @@ TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)
     Application::instance()->Event_OpenDocument(QString());
     EXPECT_EQ(prefs.contents, QStringList({ "kept" }));
 
-    Application::instance()->Event_OpenDocument(writeFile(dir.filePath("shop.txt")));
+    Application::instance()->Event_OpenDocument(writeFile(dir.filePath("shop.txt"), kEmptyProject));
     EXPECT_TRUE(prefs.contents.isEmpty()) << "the document's products replace the open ones";
 }
 
@@ -111,7 +114,7 @@ TEST(RecentItemsMenu, ChoosingAnEntryOpensItsFileAndAMissingOneDoesNothing)
 {
     startedApplication();
     QTemporaryDir dir;
-    const QString kept = writeFile(dir.filePath("kept.txt"));
+    const QString kept = writeFile(dir.filePath("kept.txt"), kEmptyProject);
     const QString gone = writeFile(dir.filePath("gone.txt"));
     App.RecentItems.Clear();
     App.RecentItems.Add(kept);
@@ -221,5 +224,23 @@ TEST(ApplicationQuit, WritesTheFilesThenClosesEveryWindow)
     EXPECT_EQ(written.readAll(), App.RecentItems.data());
     EXPECT_FALSE(extra.isVisible());
     EXPECT_FALSE(main4().isVisible());
+    App.RecentItems.Clear();
+}
+
+TEST(ApplicationStart, MainPrefsLayersOverFactoryValuesAndLeavesTheProjectUntitled)
+{
+    Application& app = startedApplication();
+    writeFile(AppPaths::userDataFile(QStringLiteral("main_prefs")),
+        "<Roll0>0</Roll0> <outfield></outfield>\r<Window_Title>My Shop</Window_Title>\r<StartNumber>7</StartNumber>\r");
+    prefs.titlefield = QStringLiteral("before");
+    app.Event_Open();
+    EXPECT_EQ(prefs.titlefield, QString("My Shop"));
+    EXPECT_EQ(prefs.StartNUmber, 7);
+    EXPECT_TRUE(prefs.albumname.isEmpty()) << "the project stays untitled";
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
+    ASSERT_GE(App.RecentItems.Count(), 1);
+    EXPECT_EQ(openRecentMenu().actions().at(0)->text(), QString("main_prefs"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    QFile::remove(AppPaths::userDataFile(QStringLiteral("main_prefs")));
     App.RecentItems.Clear();
 }

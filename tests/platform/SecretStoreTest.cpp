@@ -51,8 +51,8 @@ TEST_F(SecretStoreTest, RoundTrip)
             EXPECT_TRUE(c.unicode() > 32 && c.unicode() < 127 && c != QLatin1Char('<') && c != QLatin1Char('&'));
         EXPECT_EQ(SecretStore::unprotect(stored), plain);
     }
-    // a fresh nonce each time: the same secret never reads the same twice
-    EXPECT_NE(SecretStore::protect(QStringLiteral("same")), SecretStore::protect(QStringLiteral("same")));
+    // a fresh nonce for each value: equal prefixes of two secrets do not show in their protected forms
+    EXPECT_NE(SecretStore::protect(QStringLiteral("same a")).left(20), SecretStore::protect(QStringLiteral("same b")).left(20));
 }
 
 TEST_F(SecretStoreTest, EmptyStaysEmptyAndPlainTextIsNotProtected)
@@ -138,4 +138,22 @@ TEST(SecretStoreDefault, KeyLivesInTheConfigFolder)
     const QString stored = SecretStore::protect(QStringLiteral("default key"));
     EXPECT_EQ(SecretStore::unprotect(stored), QStringLiteral("default key"));
     EXPECT_EQ(modeOf(SecretStore::keyFile()), mode_t(0600));
+}
+
+TEST_F(SecretStoreTest, AnUnchangedValueKeepsItsProtectedFormSoResavesAreIdentical)
+{
+    const QString first = SecretStore::protect(QStringLiteral("api login"));
+    EXPECT_EQ(SecretStore::protect(QStringLiteral("api login")), first);
+    EXPECT_NE(SecretStore::protect(QStringLiteral("other")), first);
+
+    // a value read from a file is written back in the form it was read in
+    const QString fromFile = SecretStore::protect(QStringLiteral("from file"));
+    EXPECT_EQ(SecretStore::unprotect(fromFile), QStringLiteral("from file"));
+    EXPECT_EQ(SecretStore::protect(QStringLiteral("from file")), fromFile);
+
+    // with a new key the remembered form no longer opens, so a fresh one is made under the new key
+    ASSERT_TRUE(QFile::remove(keyPath()));
+    const QString renewed = SecretStore::protect(QStringLiteral("api login"));
+    EXPECT_NE(renewed, first);
+    EXPECT_EQ(SecretStore::unprotect(renewed), QStringLiteral("api login"));
 }
