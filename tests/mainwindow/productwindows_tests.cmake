@@ -5,4 +5,5 @@ list(APPEND MAINWINDOW_TESTS
     Main1Test.cpp
     AddTextTest.cpp
     ProgressWinTest.cpp
+    SmallWindowsTest.cpp
 )
