@@ -37,7 +37,9 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
         if (QFileInfo(source).isFile())
             site.copyFile(source, QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {
-            const QSize size = QImageReader(target).size();
+            QImageReader reader(target);
+            reader.setDecideFormatFromContent(true);  // the parts are copied whatever their format
+            const QSize size = reader.size();
             ImagePipeline.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height()
                                                                                           : kDefaultFrameWidth;
         }

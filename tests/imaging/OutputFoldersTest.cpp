@@ -1,0 +1,85 @@
+#include "imaging/OutputFolders.h"
+
+#include "WriterFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+TEST_F(WriterTest, FoldersAreMadeAndKeptOnASecondBuild)
+{
+    prefs.outfield = prefs.outfield + QStringLiteral("/fresh");
+    QDir().mkpath(prefs.outfield);
+    FolderCreate();
+    QFile keep(out(QStringLiteral("images/keep.jpg")));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    FolderCreate();
+    for (const char* f : {"images", "thumbnails", "pages", "scripts", "includes"})
+        EXPECT_TRUE(QFileInfo(out(QLatin1String(f))).isDir()) << f;
+    EXPECT_TRUE(QFileInfo::exists(keep.fileName()));
+    EXPECT_TRUE(messages().messages.isEmpty());
+}
+
+TEST_F(WriterTest, LogoFileAndLogoBar)
+{
+    QImage custom(120, 60, QImage::Format_RGB32);
+    custom.fill(Qt::red);
+    const QString customPath = fixture(QStringLiteral("my \"logo\" #1.png"), custom, "png");
+    struct Case
+    {
+        const char* pop;
+        const char* link;
+        QString create;
+        bool builtInFile;
+    };
+    const QString cr = QStringLiteral("\r");
+    const Case cases[] = {
+        {"0", "https://example.org/?a=1&b=\"2\"",
+         QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  <tr>"
+                        "<td><a href=\"https://example.org/?a=1&amp;b=&quot;2&quot;\"><img src=\"wcreated.jpg\" "
+                        "width=\"250\" height=\"75\" border=\"0\" ></a></td>\r</tr> </table> \r"),
+         true},
+        {"0", "", QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  "
+                                 "<tr><td><a href=\"\"><img src=\"wcreated.jpg\" width=\"250\" height=\"75\" "
+                                 "border=\"0\" ></a></td>\r</tr> </table> \r"),
+         true},
+        {"2", "x.html",
+         QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"120\" align=\"center\">  <tr>"
+                        "<td><a href=\"x.html\"><img src=\"my%20%22logo%22%20%231.png\" width=\"120\" "
+                        "height=\"60\" border=\"0\" ></a></td>\r</tr> </table> \r"),
+         false},
+        {"1", "x.html", QString(), true},
+        {"", "x.html", QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LogoPop '" << c.pop << "'");
+        QFile::remove(out(QStringLiteral("wcreated.jpg")));
+        prefs.LogoPop = QLatin1String(c.pop);
+        prefs.CustomLogoLink = QLatin1String(c.link);
+        prefs.CustomLogoPath = customPath;
+        prefs.CustomLogoCanvas = custom;
+        LogoCreate();
+        CreateBar();
+        EXPECT_EQ(prefs.create, c.create);
+        QString create2 = c.create;
+        create2.replace(QStringLiteral("<img src=\""), QStringLiteral("<img src=\"../"));
+        EXPECT_EQ(prefs.Create2, create2);
+        EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("wcreated.jpg"))), c.builtInFile);
+        if (c.builtInFile) {
+            QImageReader reader(out(QStringLiteral("wcreated.jpg")));
+            EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("my \"logo\" #1.png"))));
+        }
+    }
+    EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+
+    // A custom choice without its picture: the bar of the earlier build does not stay.
+    prefs.LogoPop = QStringLiteral("2");
+    prefs.CustomLogoCanvas = QImage();
+    CreateBar();
+    EXPECT_EQ(messages().messages, QStringList{QStringLiteral("Error on CreateBar")});
+    EXPECT_TRUE(prefs.create.isEmpty());
+    EXPECT_TRUE(prefs.Create2.isEmpty());
+}

@@ -1,0 +1,429 @@
+#include "imaging/ProductImageWriter.h"
+
+#include "WriterFixture.h"
+#include "support/QtPrinters.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QThreadPool>
+
+namespace {
+
+QSize sizeOf(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+QByteArray formatOf(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The colour at the centre of one quadrant of a picture (0 upper left, 1 upper right, 2 lower left, 3 lower right).
+QRgb quadrant(const QImage& image, int q)
+{
+    const int x = (q % 2) ? image.width() * 3 / 4 : image.width() / 4;
+    const int y = (q / 2) ? image.height() * 3 / 4 : image.height() / 4;
+    return image.pixel(x, y);
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
+}
+
+} // namespace
+
+TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
+{
+    struct Case
+    {
+        const char* label;
+        QSize source;
+        const char* rotation;
+        bool scaled;
+        QSize image;
+        QSize thumb;
+    };
+    const Case cases[] = {
+        {"wide, scaled", {1600, 1200}, "0", true, {800, 600}, {133, 100}},
+        {"wide, full size", {1600, 1200}, "0", false, {1600, 1200}, {133, 100}},
+        {"wide turned, full size", {1600, 1200}, "1", false, {1200, 1600}, {75, 100}},
+        {"wide turned, scaled", {1600, 1200}, "3", true, {450, 600}, {75, 100}},
+        {"tall, scaled", {1200, 1600}, "0", true, {450, 600}, {75, 100}},
+        {"half turn, scaled", {1200, 1600}, "2", true, {450, 600}, {75, 100}},
+        {"lower than the scaled height", {500, 400}, "0", true, {500, 400}, {125, 100}},
+        {"lower than the thumbnail", {80, 60}, "0", true, {80, 60}, {80, 60}},
+        {"small, full size", {80, 60}, "0", false, {80, 60}, {80, 60}},
+        {"large, decoded reduced", {4000, 3000}, "0", true, {800, 600}, {133, 100}},
+        {"unknown rotation text", {1600, 1200}, "x", false, {1600, 1200}, {133, 100}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prefs.ArrayReDim();
+        ImagePipeline.reset();
+        prefs.ImgHeight = c.scaled;
+        const QString name = QStringLiteral("p%1").arg(k++);
+        addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(c.source.width(), c.source.height())),
+                   QLatin1String(c.rotation));
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        EXPECT_EQ(sizeOf(out(QStringLiteral("images/") + name + QStringLiteral(".jpg"))), c.image);
+        EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"))), c.thumb);
+        EXPECT_EQ(QSize(prefs.tmbwidth, prefs.tmbheight), c.thumb);
+        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), c.image);
+        EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
+        EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+    }
+}
+
+TEST_F(WriterTest, UnturnedJpegIsCopiedByteForByte)
+{
+    const QString source = fixture(QStringLiteral("a.jpg"), quadrants(320, 200));
+    addProduct(QStringLiteral("Blue shirt"), source);
+    QString description;
+    ASSERT_TRUE(imgCreate(0, description));
+    EXPECT_EQ(bytesOf(out(QStringLiteral("images/Blue shirt.jpg"))), bytesOf(source));
+}
+
+TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
+{
+    // Upper left red, upper right green, lower left yellow, lower right blue.
+    const QImage source = quadrants(400, 200);
+    const QRgb red = qRgb(220, 0, 0), green = qRgb(0, 200, 0), yellow = qRgb(255, 255, 0), blue = qRgb(0, 0, 255);
+    struct Case
+    {
+        const char* rotation;
+        QRgb expected[4];  // upper left, upper right, lower left, lower right of the written image
+    };
+    const Case cases[] = {
+        {"0", {red, green, yellow, blue}},
+        {"1", {yellow, red, blue, green}},
+        {"2", {blue, yellow, green, red}},
+        {"3", {green, blue, red, yellow}},
+    };
+    for (bool scaled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << (scaled ? " scaled" : " full size"));
+            prefs.ArrayReDim();
+            prefs.ImgHeight = scaled;
+            prefs.ImgHeightSize = QStringLiteral("100");
+            addProduct(QStringLiteral("turn"), fixture(QStringLiteral("turn.png"), source, "png"),
+                       QLatin1String(c.rotation));
+            QString description;
+            ASSERT_TRUE(imgCreate(0, description));
+            const QImage written(out(QStringLiteral("images/turn.jpg")));
+            ASSERT_FALSE(written.isNull());
+            for (int q = 0; q < 4; ++q)
+                EXPECT_TRUE(near(quadrant(written, q), c.expected[q])) << "quadrant " << q;
+            const QImage thumb(out(QStringLiteral("thumbnails/turn.jpg")));
+            for (int q = 0; q < 4; ++q)
+                EXPECT_TRUE(near(quadrant(thumb, q), c.expected[q])) << "thumbnail quadrant " << q;
+        }
+    }
+}
+
+TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
+{
+    QImage source = quadrants(600, 400);
+    source.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    const QString path = fixture(QStringLiteral("wide gamut.jpg"), source);
+    ASSERT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), path}).contains(QLatin1String("ICC_PROFILE")));
+    struct Case
+    {
+        const char* label;
+        bool scaled;
+        const char* rotation;
+        bool watermark;
+    };
+    const Case cases[] = {
+        {"full size turned", false, "1", false},
+        {"scaled turned", true, "3", false},
+        {"full size watermarked", false, "0", true},
+        {"scaled watermarked", true, "2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prefs.ArrayReDim();
+        ImagePipeline.reset();
+        prefs.ImgHeight = c.scaled;
+        prefs.ImgHeightSize = QStringLiteral("200");
+        shoppingcart.WATERMARKBox = c.watermark;
+        WaterVars.BorderTop = true;
+        WaterVars.BorderTopHeight = 5;
+        addProduct(QStringLiteral("wide gamut"), path, QLatin1String(c.rotation));
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        const QString image = out(QStringLiteral("images/wide gamut.jpg"));
+        EXPECT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), image}).contains(QLatin1String("ICC_PROFILE")));
+        QImageReader reader(image);
+        EXPECT_EQ(reader.read().colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
+        const QString thumb = out(QStringLiteral("thumbnails/wide gamut.jpg"));
+        EXPECT_FALSE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), thumb}).contains(QLatin1String("ICC_PROFILE")));
+    }
+}
+
+TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
+{
+    QImage withAlpha(200, 100, QImage::Format_ARGB32);
+    withAlpha.fill(Qt::transparent);
+    const QString png = fixture(QStringLiteral("pic.png"), withAlpha, "png");
+    for (const char* format : {"png", "tiff"}) {
+        SCOPED_TRACE(format);
+        // TIFF needs Qt's extra image format plugins; without them a TIFF source is not a picture at all.
+        if (!QImageReader::supportedImageFormats().contains(format))
+            continue;
+        prefs.ArrayReDim();
+        QString source = png;
+        if (qstrcmp(format, "tiff") == 0) {
+            source = sources() + QStringLiteral("/pic.tiff");
+            run(QStringLiteral("convert"), {png, source});
+        }
+        addProduct(QStringLiteral("pic.") + QLatin1String(format), source);
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        const QString image = out(QStringLiteral("images/pic.jpg"));
+        EXPECT_EQ(formatOf(image), QByteArray("jpeg"));
+        EXPECT_EQ(sizeOf(image), QSize(200, 100));
+        // Transparent pixels come out white, not black.
+        EXPECT_TRUE(near(QImage(image).pixel(100, 50), qRgb(255, 255, 255)));
+        EXPECT_EQ(formatOf(out(QStringLiteral("thumbnails/pic.jpg"))), QByteArray("jpeg"));
+    }
+}
+
+TEST_F(WriterTest, RebuildingReplacesOldImages)
+{
+    QImage first(300, 200, QImage::Format_RGB32);
+    first.fill(qRgb(255, 0, 0));
+    QImage second(300, 200, QImage::Format_RGB32);
+    second.fill(qRgb(0, 0, 255));
+    struct Case
+    {
+        const char* label;
+        bool scaled;
+        const char* rotation;
+    };
+    const Case cases[] = {{"copied", false, "0"}, {"re-encoded", false, "1"}, {"scaled", true, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prefs.ArrayReDim();
+        prefs.ImgHeight = c.scaled;
+        const QString path = fixture(QStringLiteral("same.jpg"), first);
+        addProduct(QStringLiteral("same"), path, QLatin1String(c.rotation));
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(near(QImage(out(QStringLiteral("images/same.jpg"))).pixel(10, 10), qRgb(255, 0, 0)));
+        fixture(QStringLiteral("same.jpg"), second);
+        ImagePipeline.reset();
+        ASSERT_TRUE(imgCreate(0, description));
+        EXPECT_TRUE(near(QImage(out(QStringLiteral("images/same.jpg"))).pixel(10, 10), qRgb(0, 0, 255)));
+        EXPECT_TRUE(near(QImage(out(QStringLiteral("thumbnails/same.jpg"))).pixel(10, 10), qRgb(0, 0, 255)));
+    }
+}
+
+TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
+{
+    struct Case
+    {
+        const char* thumb;
+        const char* scaledHeight;
+        bool scaled;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"0", "600", true,
+         {"Unable to create thumbnail for z.jpg", "Problems making image z"}},
+        {"", "600", false,
+         {"Unable to create thumbnail for z.jpg", "Problems making image z"}},
+        {"100", "0", true, {"Unable to create the JPEG images for scaled image z.jpg"}},
+        {"100", "abc", true, {"Unable to create the JPEG images for scaled image z.jpg"}},
+    };
+    const QString path = fixture(QStringLiteral("z.jpg"), quadrants(160, 120));
+    addProduct(QStringLiteral("z"), path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "thumb '" << c.thumb << "' scaled '" << c.scaledHeight << "'");
+        ImagePipeline.reset();
+        messages().clear();
+        prefs.ThumbField = QLatin1String(c.thumb);
+        prefs.ImgHeightSize = QLatin1String(c.scaledHeight);
+        prefs.ImgHeight = c.scaled;
+        QString description;
+        EXPECT_TRUE(imgCreate(0, description));
+        EXPECT_EQ(messages().messages, c.expected);
+        EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
+    }
+    // The thumbnail of a height setting of 0 is not left over from the build before.
+    EXPECT_EQ(progressPercent(0, 0), 100);
+    EXPECT_EQ(progressPercent(1, 2), 50);
+    EXPECT_EQ(progressPercent(2, 2), 100);
+}
+
+TEST_F(WriterTest, TextProductGetsOnlyItsPageAndKeepsTheSizes)
+{
+    addProduct(QStringLiteral("Gift card"), QStringLiteral("  "));
+    prefs.tmbwidth = 33;
+    prefs.tmbheight = 44;
+    QString description = QStringLiteral("one\r\ntwo");
+    EXPECT_TRUE(imgCreate(0, description));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/Gift card.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/Gift card.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
+    EXPECT_EQ(prefs.tmbwidth, 33);
+    EXPECT_EQ(prefs.tmbheight, 44);
+    EXPECT_EQ(description, QStringLiteral("one<br><br>two"));
+}
+
+TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
+{
+    QFile bad(sources() + QStringLiteral("/bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture at all");
+    bad.close();
+    struct Case
+    {
+        bool scaled;
+        bool htmlOnly;
+        const char* message;
+        bool page;
+    };
+    const Case cases[] = {
+        {false, false, "Not a Valid BackGround image file", false},
+        {true, false, "Not an image file", false},
+        {true, true, "Not an image file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        prefs.ArrayReDim();
+        ImagePipeline.reset();
+        messages().clear();
+        QFile::remove(out(QStringLiteral("pages/p001.html")));
+        prefs.ImgHeight = c.scaled;
+        shoppingcart.CreateHTMLOnly = c.htmlOnly;
+        addProduct(QStringLiteral("bad"), bad.fileName());
+        QString description;
+        EXPECT_EQ(imgCreate(0, description), c.page);
+        EXPECT_EQ(messages().messages, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))), c.page);
+    }
+}
+
+TEST_F(WriterTest, HtmlOnlyBuildWritesNoPictures)
+{
+    addProduct(QStringLiteral("h"), fixture(QStringLiteral("h.jpg"), quadrants(1600, 1200)), QStringLiteral("1"));
+    shoppingcart.CreateHTMLOnly = true;
+    QString description;
+    ASSERT_TRUE(imgCreate(0, description));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/h.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/h.jpg"))));
+    EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), QSize(1200, 1600));
+    EXPECT_EQ(QSize(prefs.tmbwidth, prefs.tmbheight), QSize(75, 100));
+}
+
+TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
+{
+    // Watermarked, with tokens in the mark, several sizes and turns: every file must match a one-thread run.
+    shoppingcart.WATERMARKBox = true;
+    WaterVars.W1Text = QStringLiteral("Proof <!--ZippetFileName-->");
+    WaterVars.W1SizeList = 6;
+    WaterVars.W1Size = 24;
+    WaterVars.W1Transparency = 200;
+    WaterVars.BorderBottom = true;
+    WaterVars.BorderBottomHeight = 8;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("item %1").arg(i);
+        addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(300 + 97 * i, 900 - 61 * i)),
+                   QString::number(i % 4));
+    }
+    addProduct(QStringLiteral("text only"), QString());
+    auto build = [&](bool scaled, bool pool) {
+        QDir(out(QStringLiteral("images"))).removeRecursively();
+        QDir(out(QStringLiteral("thumbnails"))).removeRecursively();
+        QDir().mkpath(out(QStringLiteral("images")));
+        QDir().mkpath(out(QStringLiteral("thumbnails")));
+        ImagePipeline.reset();
+        prefs.ImgHeight = scaled;
+        prefs.ImgHeightSize = QStringLiteral("300");
+        RecordingProgress progress;
+        ImagePipeline.progress = &progress;
+        if (pool) {
+            QThreadPool threads;
+            threads.setMaxThreadCount(4);
+            EXPECT_TRUE(prepareProductImages(&threads));
+            EXPECT_FALSE(progress.values.isEmpty());
+        }
+        QStringList sizes;
+        for (int i = 0; i < prefs.contents.size(); ++i) {
+            QString description;
+            EXPECT_TRUE(imgCreate(i, description));
+            sizes << QStringLiteral("%1x%2 %3x%4").arg(prefs.tmbwidth).arg(prefs.tmbheight)
+                         .arg(ImagePipeline.fullWidth).arg(ImagePipeline.fullHeight);
+        }
+        ImagePipeline.progress = nullptr;
+        QMap<QString, QByteArray> files;
+        for (const char* folder : {"images", "thumbnails"}) {
+            QDirIterator it(out(QLatin1String(folder)), QDir::Files);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                files.insert(QLatin1String(folder) + QLatin1Char('/') + QFileInfo(f).fileName(),
+                             QCryptographicHash::hash(bytesOf(f), QCryptographicHash::Sha256));
+            }
+        }
+        return std::make_pair(files, sizes);
+    };
+    for (bool scaled : {true, false}) {
+        SCOPED_TRACE(scaled ? "scaled" : "full size");
+        const auto one = build(scaled, false);
+        const auto many = build(scaled, true);
+        EXPECT_EQ(one.first.size(), 16);
+        EXPECT_EQ(one.first, many.first);
+        EXPECT_EQ(one.second, many.second);
+    }
+}
+
+TEST_F(WriterTest, CancelledPreparationLeavesTheRestToImgCreate)
+{
+    for (int i = 0; i < 6; ++i)
+        addProduct(QStringLiteral("c%1").arg(i), fixture(QStringLiteral("c%1.jpg").arg(i), quadrants(200, 150)));
+    RecordingProgress progress;
+    progress.cancelled = true;
+    ImagePipeline.progress = &progress;
+    EXPECT_FALSE(prepareProductImages());
+    for (int i = 0; i < 6; ++i) {
+        QString description;
+        EXPECT_TRUE(imgCreate(i, description));
+        EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("thumbnails/c%1.jpg").arg(i))));
+    }
+    ImagePipeline.progress = nullptr;
+}
+
+TEST_F(WriterTest, StampsReachOnlyWrittenImages)
+{
+    WaterVars.nonvisual_modifiedbox = true;
+    WaterVars.nonvisual_modified = QStringLiteral("2001-02-03 04:05:06");
+    WaterVars.nonvisual_commentbox = true;
+    WaterVars.nonvisual_comment = QStringLiteral("All rights reserved");
+    addProduct(QStringLiteral("s"), fixture(QStringLiteral("s.jpg"), quadrants(200, 100)), QStringLiteral("2"));
+    QString description;
+    ASSERT_TRUE(imgCreate(0, description));
+    const QFileInfo image(out(QStringLiteral("images/s.jpg")));
+    EXPECT_EQ(image.lastModified(), QDateTime::fromString(QStringLiteral("2001-02-03 04:05:06"),
+                                                          QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QString attr = run(QStringLiteral("getfattr"), {QStringLiteral("-n"), QStringLiteral("user.xdg.comment"),
+                                                          QStringLiteral("--only-values"), image.filePath()});
+    if (!attr.contains(QLatin1String("not supported")) && !attr.isEmpty())
+        EXPECT_EQ(attr, QStringLiteral("All rights reserved"));
+    EXPECT_NE(QFileInfo(out(QStringLiteral("thumbnails/s.jpg"))).lastModified().date().year(), 2001);
+}

@@ -1,0 +1,223 @@
+#include "imaging/ProductPage.h"
+
+#include "WriterFixture.h"
+#include "imaging/PictureFrame.h"
+#include "support/QtPrinters.h"
+
+#include "platform/AppPaths.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Every src attribute of a page.
+QStringList srcAttributes(const QString& page)
+{
+    QStringList out;
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = src.globalMatch(page); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// The file an address of a page leads to, as a browser resolves it.
+QString resolved(const QString& pagePath, const QString& address)
+{
+    return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
+}
+
+} // namespace
+
+TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
+{
+    const QStringList names = {QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"),
+                               QStringLiteral("plain")};
+    for (const QString& n : names)
+        addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
+    ImagePipeline.Contents1 = prefs.contents;
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(qPrintable(names.at(i)));
+        QString description;
+        ASSERT_TRUE(imgCreate(i, description));
+        const QString pagePath = out(QStringLiteral("pages/p00%1.html").arg(i + 1));
+        const QString page = readText(pagePath);
+        const QStringList src = srcAttributes(page);
+        const QStringList images = src.filter(QStringLiteral("../images/"));
+        ASSERT_EQ(images.size(), 1) << qPrintable(page);
+        const QString target = resolved(pagePath, images.first());
+        EXPECT_TRUE(QFileInfo(target).isFile()) << qPrintable(images.first()) << " -> " << qPrintable(target);
+        EXPECT_EQ(QFileInfo(target).fileName(), outputImageName(names.at(i)));
+    }
+}
+
+TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
+{
+    bool alignText = false;
+    cartLinkedSettings().descriptionAlignText = &alignText;
+    addProduct(QStringLiteral("shirt"), fixture(QStringLiteral("shirt.jpg"), quadrants(40, 30)));
+    prefs.titlefield = QStringLiteral("Shop <1>");
+    prefs.spanpop = QStringLiteral("10");
+    prefs.TbBdrPop = QStringLiteral("1");
+    prefs.TmbBdrPop = QStringLiteral("0");
+    ImagePipeline.Contents1 = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    ImagePipeline.RollNumber = 0;
+    struct Case
+    {
+        bool align;
+        const char* description;
+        int rows;
+        bool centred;
+    };
+    const Case cases[] = {
+        {false, "two\r\nlines", 2, false},
+        {false, "&NBSP;", 1, false},
+        {false, "", 1, false},
+        {true, "beside", 1, true},
+        {true, "", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.align << " '" << c.description << "'");
+        alignText = c.align;
+        QString d = QLatin1String(c.description);
+        const QString page = imgCreateHTMLpage(0, d);
+        EXPECT_EQ(page.count(QStringLiteral("        <tr>")), c.rows);
+        EXPECT_EQ(page.contains(QStringLiteral(" align=\"center\"  alt=")), c.centred);
+        EXPECT_TRUE(page.contains(QStringLiteral("Shop &lt;1&gt; Picture 1 of 3")));
+        EXPECT_TRUE(page.contains(QStringLiteral("        </table><form name=\"form\" id=\"form\" method=\"get\"  >\r")));
+        if (QLatin1String(c.description) == QLatin1String("two\r\nlines"))
+            EXPECT_EQ(d, QStringLiteral("two<br><br>lines"));
+    }
+    cartLinkedSettings().descriptionAlignText = nullptr;
+}
+
+TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
+{
+    addProduct(QStringLiteral("t"), QString());
+    struct Case
+    {
+        bool search;
+        bool google;
+        const char* open;
+        bool close;
+    };
+    const Case cases[] = {
+        {true, false, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", true},
+        {true, true, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", false},
+        {false, false, "<form name=\"form\" id=\"form\" method=\"get\"  >\r", true},
+        {false, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.search << c.google);
+        shoppingcart.searchbox = c.search;
+        shoppingcart.bevelGoogle = c.google;
+        QString d;
+        const QString page = imgCreateHTMLpage(0, d);
+        EXPECT_EQ(page.count(QStringLiteral("<form")), c.open ? 1 : 0);
+        if (c.open)
+            EXPECT_TRUE(page.contains(QLatin1String(c.open)));
+        EXPECT_EQ(page.contains(QStringLiteral("</form>")), c.close);
+        // A product without a picture shows its name and no picture.
+        EXPECT_TRUE(page.contains(QStringLiteral("<td>\rt")));
+        EXPECT_FALSE(page.contains(QStringLiteral("<img")));
+    }
+}
+
+TEST_F(WriterTest, RightClickGuardKeepsItsMessageInsideTheString)
+{
+    const QString script = rightClickGuardScript(QStringLiteral("No \"copies\"</script>"));
+    const QStringList lines = script.split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 26);
+    // One string literal from the first quote to the last: no quote inside ends it early.
+    static const QRegularExpression literal(QStringLiteral("^am = \"(?:[^\"\\\\]|\\\\.)*\";$"));
+    EXPECT_TRUE(literal.match(lines.at(3)).hasMatch()) << qPrintable(lines.at(3));
+    EXPECT_FALSE(lines.at(3).contains(QStringLiteral("</script>")));
+    EXPECT_EQ(lines.at(12), QStringLiteral("   if (bNS && e.which > 1){"));
+    EXPECT_EQ(lines.last(), QStringLiteral("</script>"));
+    EXPECT_EQ(rightClickGuardScript(QString()).split(QLatin1Char('\r')).at(3), QStringLiteral("am = \"\";"));
+}
+
+TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + QStringLiteral("/frames"));
+    for (const char* part : {"tl", "t", "tr", "l", "r", "bl", "b", "br"}) {
+        QImage piece(12, 12, QImage::Format_RGB32);
+        piece.fill(Qt::darkGray);
+        piece.save(data.path() + QStringLiteral("/frames/f2_%1.gif").arg(QLatin1String(part)), "PNG");
+    }
+    AppPaths::setShippedDataDir(data.path());
+    shoppingcart.FrameImage = true;
+    addProduct(QStringLiteral("framed one"), fixture(QStringLiteral("f.jpg"), quadrants(300, 200)));
+    QString description;
+    ASSERT_TRUE(imgCreate(0, description));
+    AppPaths::setShippedDataDir(QString());
+    const QString pagePath = out(QStringLiteral("pages/p001.html"));
+    const QString page = readText(pagePath);
+    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 12);
+    const QStringList src = srcAttributes(page);
+    EXPECT_EQ(src.filter(QStringLiteral("FR_")).size(), 8);
+    for (const QString& s : src.filter(QStringLiteral("images/"))) {
+        SCOPED_TRACE(qPrintable(s));
+        EXPECT_TRUE(QFileInfo(resolved(pagePath, s)).isFile());
+    }
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/framed%20one.jpg\" width=\"300\" height=\"200\" "
+                                             "alt=\"images/framed%20one.jpg\" border=\"0\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
+}
+
+TEST_F(WriterTest, FrameTableText)
+{
+    ImagePipeline.PictureFrameSizeFromImage = 12;
+    const QString expected = QStringLiteral(
+        "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n<tr>\n<td nowrap><a href=\"pages/p001.html\">"
+        "<img src=\"images/FR_tl.gif\"  border=\"0\" >"
+        "<img src=\"images/FR_t.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
+        "<img src=\"images/FR_tr.gif\"  border=\"0\" ><br>"
+        "<img src=\"images/FR_l.gif\" width=\"12\" height=\"100\"  border=\"0\" >"
+        "<img src=\"thumbnails/a%20b.jpg\" width=\"133\" height=\"100\" alt=\"thumbnails/a%20b.jpg\" border=\"0\">"
+        "<img src=\"images/FR_r.gif\" width=\"12\" height=\"100\"  border=\"0\" ><br>"
+        "<img src=\"images/FR_bl.gif\"  border=\"0\" >"
+        "<img src=\"images/FR_b.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
+        "<img src=\"images/FR_br.gif\" border=\"0\" >"
+        "</a></td>\n</tr>\n</table>\n");
+    EXPECT_EQ(CreatePictureFrame(QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),
+              expected);
+    const QString level1 = CreatePictureFrame(QStringLiteral("images/x.jpg"), 10, 20, 1, QString());
+    EXPECT_FALSE(level1.contains(QStringLiteral("<a ")));
+    EXPECT_EQ(level1.count(QStringLiteral("src=\"../")), 9);
+    EXPECT_TRUE(level1.contains(QStringLiteral("alt=\"images/x.jpg\"")));
+}
+
+TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
+{
+    QTemporaryDir data;
+    QDir().mkpath(data.path() + QStringLiteral("/frames"));
+    QImage top(30, 7, QImage::Format_RGB32);
+    top.fill(Qt::black);
+    top.save(data.path() + QStringLiteral("/frames/f2_t.gif"), "PNG");
+    AppPaths::setShippedDataDir(data.path());
+    QFile stale(out(QStringLiteral("images/FR_tl.gif")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("old");
+    stale.close();
+    CreatePictureFrameParts(2, prefs.outfield);
+    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 7);
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif"))));  // gone from the data: no stale copy
+    QFile::remove(out(QStringLiteral("images/FR_t.gif")));
+    CreatePictureFrameParts(2, prefs.outfield);  // same build: nothing again
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
+    ImagePipeline.startBuild();
+    QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
+    CreatePictureFrameParts(2, prefs.outfield);
+    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 20);  // no top edge: the default width
+    AppPaths::setShippedDataDir(QString());
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/FrameVars.h"
+#include "imaging/ProductImageWriter.h"
+#include "imaging/WaterVars.h"
+
+#include "support/Recorders.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A site build's modules at their start-up values, an output folder with its subfolders and a folder for sources.
+class WriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        WaterVars.reset();
+        FrameVars.reset();
+        ImagePipeline.reset();
+        App.reset();
+        App.KCr = QStringLiteral("\r");
+        prefs.filesuffix = QStringLiteral(".html");
+        prefs.ThumbField = QStringLiteral("100");
+        prefs.ImgHeightSize = QStringLiteral("600");
+        prefs.outfield = m_dir.path() + QStringLiteral("/site");
+        for (const char* f : {"images", "thumbnails", "pages"})
+            QDir().mkpath(prefs.outfield + QLatin1Char('/') + QLatin1String(f));
+        QDir().mkpath(sources());
+    }
+    void TearDown() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        WaterVars.reset();
+        ImagePipeline.reset();
+        App.reset();
+    }
+
+    QString sources() const { return m_dir.path() + QStringLiteral("/src"); }
+    QString out(const QString& relative) const { return prefs.outfield + QLatin1Char('/') + relative; }
+
+    // A product appended to the lists: name, image path, rotation.
+    static void addProduct(const QString& name, const QString& path, const QString& rotation = QStringLiteral("0"))
+    {
+        ProductRow row;
+        row[ProductRow::Name] = name;
+        row[ProductRow::Path] = path;
+        row[ProductRow::Rotation] = rotation;
+        row[ProductRow::Options] = QStringLiteral("1");
+        prefs.ArrayAppend(row);
+    }
+
+    // A picture whose pixels tell where they were: four quadrants of different colours.
+    static QImage quadrants(int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool right = x >= w / 2;
+                const bool lower = y >= h / 2;
+                image.setPixel(x, y, right ? (lower ? qRgb(0, 0, 255) : qRgb(0, 200, 0))
+                                           : (lower ? qRgb(255, 255, 0) : qRgb(220, 0, 0)));
+            }
+        return image;
+    }
+
+    // Writes a fixture picture in the given format ("jpeg", "png", "tiff") and returns its path.
+    QString fixture(const QString& name, const QImage& image, const char* format = "jpeg") const
+    {
+        const QString path = sources() + QLatin1Char('/') + name;
+        QImageWriter writer(path, format);
+        writer.setQuality(95);
+        EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+        return path;
+    }
+
+    static QString run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    }
+
+    RecordingNotifier& messages() { return testNotifier(); }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,91 @@
+// Times the image stage of a site build (scaled image, thumbnail, optional watermark) on a set of picture files.
+// Usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] OUTPUT_FOLDER FILE...
+// Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s".
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/ProductImageWriter.h"
+#include "imaging/WaterVars.h"
+#include "platform/Progress.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QThreadPool>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int threads = QThread::idealThreadCount();
+    QString height = QStringLiteral("600");
+    QString thumb = QStringLiteral("100");
+    bool watermark = false;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--threads") && !args.isEmpty())
+            threads = args.takeFirst().toInt();
+        else if (option == QLatin1String("--height") && !args.isEmpty())
+            height = args.takeFirst();
+        else if (option == QLatin1String("--thumb") && !args.isEmpty())
+            thumb = args.takeFirst();
+        else if (option == QLatin1String("--watermark"))
+            watermark = true;
+    }
+    if (args.size() < 2 || threads < 1) {
+        std::fprintf(stderr, "usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] "
+                             "OUTPUT_FOLDER FILE...\n");
+        return 2;
+    }
+    const QString output = QFileInfo(args.takeFirst()).absoluteFilePath();
+    for (const char* folder : {"images", "thumbnails", "pages"})
+        QDir().mkpath(output + QLatin1Char('/') + QLatin1String(folder));
+
+    prefs.reset();
+    shoppingcart.reset();
+    WaterVars.reset();
+    App.KCr = QStringLiteral("\r");
+    prefs.outfield = output;
+    prefs.ImgHeight = true;
+    prefs.ImgHeightSize = height;
+    prefs.ThumbField = thumb;
+    shoppingcart.WATERMARKBox = watermark;
+    if (watermark) {
+        WaterVars.W1Text = QStringLiteral("PROOF <!--ZippetFileName-->");
+        WaterVars.W1Size = 36;
+        WaterVars.W1Transparency = 160;
+        WaterVars.W1Position = 4;
+        WaterVars.BorderBottom = true;
+        WaterVars.BorderBottomHeight = 6;
+        WaterVars.BorderBottomColor = QColor(204, 204, 204);
+    }
+    for (int i = 0; i < args.size(); ++i) {
+        ProductRow row;
+        row[ProductRow::Name] = QStringLiteral("product %1").arg(i);
+        row[ProductRow::Path] = QFileInfo(args.at(i)).absoluteFilePath();
+        row[ProductRow::Rotation] = QStringLiteral("0");
+        prefs.ArrayAppend(row);
+    }
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    NullProgress progress;
+    ImagePipeline.progress = &progress;
+    ImagePipeline.startBuild();
+    QElapsedTimer timer;
+    timer.start();
+    const bool finished = prepareProductImages(&pool);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    int failures = 0;
+    for (auto it = ImagePipeline.prepared.cbegin(); it != ImagePipeline.prepared.cend(); ++it)
+        failures += it->outcome != ImageJobResult::Outcome::Done || !it->messages.isEmpty();
+    std::printf("%d images, %d threads, %.3f s, %.2f images/s%s\n", int(args.size()), threads, seconds,
+                double(args.size()) / seconds, (finished && failures == 0) ? "" : " (with failures)");
+    return finished && failures == 0 ? 0 : 1;
+}
