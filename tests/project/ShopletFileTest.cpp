@@ -267,12 +267,6 @@ QStringList applicationValues()
     return out << "EchOpin=" + shoppingcart.EchOpin;
 }
 
-// A fresh nonce at each save is the cart's business; the rest of the file must not move.
-QByteArray withoutNonces(QByteArray bytes)
-{
-    static const QRegularExpression enc("enc1:[^<]*");
-    return QString::fromUtf8(bytes).replace(enc, "enc1:").toUtf8();
-}
 
 } // namespace
 
@@ -320,7 +314,7 @@ TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
 
     // Saved again over the same file, the project gives the same bytes.
     ASSERT_TRUE(PrefsSaveAllXML1(false));
-    EXPECT_EQ(withoutNonces(readBytes(first)), withoutNonces(written));
+    EXPECT_EQ(readBytes(first), written) << "protected values keep their form while unchanged";
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 
