@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * The names of the order form's controls that the product rows and the cart scripts share. The index rows, the
+ * product page rows and the page scripts all take their names from here, so a script never looks for a control
+ * that a row did not write.
+ *
+ * A row key is the product's running number in the build followed by the letter code of the row within the
+ * product ("3A", "3B"). Each option row of the order form named "form" carries a quantity control "Option" + key,
+ * a line-total field "tOption" + key and, with comments on, a comment field "tComments" + key. On a product page
+ * in single pull-down mode the product's one row uses the fixed names below instead.
+ */
+namespace CartForm {
+
+inline constexpr char kQuantity[] = "Option";
+inline constexpr char kLineTotal[] = "tOption";
+inline constexpr char kComments[] = "tComments";
+
+// The fixed names of the single pull-down row of a product page: the select listing the options, the quantity
+// control, the comment field and the line-total field.
+inline constexpr char kPulldownSelect[] = "Option000";
+inline constexpr char kPulldownQuantity[] = "Option0";
+inline constexpr char kPulldownComments[] = "tComments0";
+inline constexpr char kPulldownLineTotal[] = "tOption00";
+// The key whose quantity expression reads kPulldownQuantity.
+inline constexpr char kPulldownKey[] = "0";
+
+// The running product number followed by the letter code of row `row` (a negative number counts as 0).
+QString rowKey(int optionNum, int row);
+
+inline QString quantityName(const QString& key) { return QLatin1String(kQuantity) + key; }
+inline QString lineTotalName(const QString& key) { return QLatin1String(kLineTotal) + key; }
+inline QString commentsName(const QString& key) { return QLatin1String(kComments) + key; }
+
+// The script expression that reads the quantity chosen in the control "Option" + key of the page form: the
+// value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list. The same expression as
+// the row writers' (ShoppingcartFrontEnd.SetSCQuantity), which make the control (ShoppingcartFrontEnd.CreateQuantity).
+QString SetSCQuantity(const QString& key);
+
+// The statement of the cart restore that sets the quantity control of `key` from quant[i] and goes on with the
+// next cart entry; `form` is how the statement reaches the form ("f" or "document.form"). Matches the
+// control that ShoppingcartFrontEnd.CreateQuantity makes for prefs.PopupMenu1.
+QString restoreQuantityStatement(const QString& form, const QString& key);
+
+}  // namespace CartForm

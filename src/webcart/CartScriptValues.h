@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * How the settings reach the cart scripts. The scripts take some settings as code: the cookie name is a script
+ * variable, the shipping cost, the fee and the product prices are number literals. A bad value there would stop
+ * the whole script element in the shopper's browser, so the build checks them first (checkCartScriptSettings) and
+ * the writers only ever emit a valid form (a setting that fails the check is replaced by a harmless value).
+ * Texts go into script strings through the script escaper.
+ */
+namespace CartScript {
+
+// The factory cookie name, used in place of a cookie name that cannot serve as a script variable.
+inline constexpr char kDefaultCookieName[] = "NewKtv2";
+
+// True when name can be the cart cookie's name and a page variable at once: a letter, "_" or "$" first, then
+// letters, digits, "_" or "$"; not a reserved word and not one of the cart scripts' own names.
+bool isCookieNameUsable(const QString& name);
+// True for a cookie path the scripts can write: begins with "/", no ";", "," , quote, white space or control
+// character.
+bool isCookiePathUsable(const QString& path);
+// True for a decimal number as the merchant types one: optional sign, digits with at most one ".", blanks around.
+bool isDecimalNumber(const QString& text);
+
+// shoppingcart.CookieName when usable, else the factory name.
+QString cookieName();
+// shoppingcart.CookiePath when usable, else "/".
+QString cookiePath();
+// A number literal for the script: a plain decimal text as typed (trimmed; "4.50" stays "4.50"), any other text
+// the number the program reads from it, in its general form.
+QString number(const QString& text);
+// A double-quoted script string holding text.
+QString quoted(const QString& text);
+// A single-quoted script string that may also stand inside a double-quoted HTML attribute (onClick="...").
+QString quotedInAttribute(const QString& text);
+
+// Checks every setting that the cart scripts take as code: the cookie name and path, the default shipping cost,
+// the processing fee (when on), the prices and shipping costs of the products and of the named global option
+// rows. Each bad value is reported through notifier() with what to change; false when any was bad.
+bool checkCartScriptSettings();
+
+}  // namespace CartScript

@@ -1,0 +1,325 @@
+#include "webcart/ShoppingcartJavascript.h"
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+#include "webcart/CartFormNames.h"
+#include "webcart/CartScriptValues.h"
+#include "webcart/CartStore.h"
+
+using namespace shoppingcartJavascript;
+
+namespace {
+
+class CartScript : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setUpStore({{QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString()},
+                    {QStringLiteral("Hat \"Deluxe\""), QStringLiteral("5.50"), QStringLiteral("0"), QString()},
+                    {QStringLiteral("Leaflet"), QString(), QString(), QString()}});
+        testNotifier().clear();
+    }
+    void TearDown() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        ShoppingcartFrontEnd.reset();
+    }
+
+    // Writes the scripts of the current settings into dir: the index page script, the product page script of
+    // product 0, the cart page's script, the ad hoc script and the search query parser.
+    void writeScripts(const QString& dir)
+    {
+        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
+        writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
+        writeFile(dir, QStringLiteral("cart.js"),
+                  JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound());
+        writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(QString(), true));
+        writeFile(dir, QStringLiteral("search.js"), JScreateRequestObject(true));
+        // the ad hoc window always passes the flag; with the single pull-down on, its page still has no such row
+        const bool pulldown = shoppingcart.SingleOptionPulldown;
+        shoppingcart.SingleOptionPulldown = true;
+        writeFile(dir, QStringLiteral("adhoc-pulldown.html"), JSSetCookieandRedirect(QString(), true));
+        shoppingcart.SingleOptionPulldown = pulldown;
+    }
+};
+
+// The node suite for the cart record: a table of carts added, reloaded, grown past one chunk and to the full
+// cart, read back through shuffled and foreign cookies, with totals in whole cents.
+TEST_F(CartScript, RecordInNodeWithFactorySettings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    shoppingcart.SalesExemptDefaultValue = QStringLiteral("CA");
+    writeScripts(dir.path());
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    runNode(QStringLiteral("record.test.mjs"),
+            {dir.path(), QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
+                                        "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":null,"
+                                        "\"region\":\"CA\"}")});
+}
+
+TEST_F(CartScript, RecordInNodeWithCommentsOwnShippingFeeAndPath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prefs.Comments = true;
+    prefs.indship = true;
+    prefs.PopupMenu1 = 4;
+    prefs.dollars = QStringLiteral("EUR");
+    shoppingcart.CookieName = QStringLiteral("Cart_x");
+    shoppingcart.CookiePath = QStringLiteral("/shop/");
+    shoppingcart.ProcessFee = true;
+    shoppingcart.ProcessFeeAmt = QStringLiteral("2.50");
+    // texts that would end the script's strings if they went in unescaped
+    shoppingcart.SalesExemptDefaultValue = QStringLiteral("\"</script><b>'x");
+    writeScripts(dir.path());
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    runNode(QStringLiteral("record.test.mjs"),
+            {dir.path(), QStringLiteral("{\"name\":\"Cart_x\",\"path\":\"/shop/\",\"comments\":true,\"indship\":true,"
+                                        "\"dollar\":\"EUR\",\"first\":3,\"quantity\":\"text\",\"fee\":\"2.5\","
+                                        "\"region\":\"\\\"</script><b>'x\"}")});
+}
+
+TEST_F(CartScript, SearchQueryParserInNode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.path(), QStringLiteral("search.js"), JScreateRequestObject(true));
+    writeFile(dir.path(), QStringLiteral("search-nocall.js"), JScreateRequestObject(false));
+    runNode(QStringLiteral("search.test.mjs"), {dir.path()});
+}
+
+TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)();
+        const char* message;  // a part of the message, or nullptr when the settings pass
+    };
+    const Case cases[] = {
+        {"factory settings", [] {}, nullptr},
+        {"cookie name with a blank", [] { shoppingcart.CookieName = QStringLiteral("my cart"); }, "cookie name"},
+        {"cookie name starting with a digit", [] { shoppingcart.CookieName = QStringLiteral("2cart"); }, "cookie name"},
+        {"cookie name naming a cart global", [] { shoppingcart.CookieName = QStringLiteral("Total"); }, "cookie name"},
+        {"cookie name that is a reserved word", [] { shoppingcart.CookieName = QStringLiteral("var"); }, "cookie name"},
+        {"cookie name with a quote", [] { shoppingcart.CookieName = QStringLiteral("a\"b"); }, "cookie name"},
+        {"cookie path without a slash", [] { shoppingcart.CookiePath = QStringLiteral("shop"); }, "cookie path"},
+        {"cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); }, "cookie path"},
+        {"default shipping cost not a number", [] { prefs.DefaultShippingCost = QStringLiteral("4,50"); },
+         "default shipping cost"},
+        {"fee not a number while on",
+         [] {
+             shoppingcart.ProcessFee = true;
+             shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
+         },
+         "processing fee"},
+        {"fee not a number while off",
+         [] {
+             shoppingcart.ProcessFee = false;
+             shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
+         },
+         nullptr},
+        {"product price with a currency sign", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
+         "The price of the product \"Mug\""},
+        {"second own option price bad", [] { prefs.individualCostText[0] = QStringLiteral("1``x"); },
+         "The price of the product"},
+        {"product shipping bad", [] { prefs.individualShipText[1] = QStringLiteral("1.5.0"); },
+         "The shipping cost of the product"},
+        {"named global option price bad",
+         [] {
+             shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
+             shoppingcart.fCostField[0] = QStringLiteral("ten");
+         },
+         "The price of the option \"4 x 6\""},
+        {"unnamed global option ignored",
+         [] {
+             shoppingcart.fOptionField[29] = QString();
+             shoppingcart.fCostField[29] = QStringLiteral("ten");
+         },
+         nullptr},
+        {"blank and signed amounts pass",
+         [] {
+             prefs.individualCostText[2] = QStringLiteral(" ");
+             prefs.DefaultShippingCost = QStringLiteral(" +5 ");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change();
+        const bool ok = ::CartScript::checkCartScriptSettings();
+        if (c.message == nullptr) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+        } else {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_TRUE(testNotifier().messages.first().contains(QString::fromUtf8(c.message)))
+                << testNotifier().messages.first().toStdString();
+        }
+    }
+}
+
+// A setting that fails the check never reaches the script as broken code: the scripts still run.
+TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    shoppingcart.CookieName = QStringLiteral("my cart\"");
+    shoppingcart.CookiePath = QStringLiteral("/a b;");
+    prefs.DefaultShippingCost = QStringLiteral("4,50");
+    shoppingcart.ProcessFee = true;
+    shoppingcart.ProcessFeeAmt = QStringLiteral("007");
+    prefs.Tempcosts[0] = QStringLiteral("19,99");
+    writeScripts(dir.path());
+    runNode(QStringLiteral("record.test.mjs"),
+            {dir.path(), QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
+                                        "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":\"7\","
+                                        "\"region\":\"\",\"shipping\":4,\"firstCost\":19}")});
+}
+
+TEST_F(CartScript, NumberLiterals)
+{
+    struct Case
+    {
+        const char* text;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {"4.50", "4.50"}, {" 12 ", "12"}, {"0", "0"}, {"0.5", "0.5"}, {"-3", "-3"}, {"007", "7"},
+        {".5", "0.5"},    {"5.", "5"},    {"+2", "2"},  {"4,50", "4"},  {"abc", "0"}, {"", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(::CartScript::number(QString::fromUtf8(c.text)), QString::fromUtf8(c.literal));
+    }
+}
+
+TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
+{
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "PayPal" : "Google Checkout");
+        SetUp();
+        prefs.BevelPayPal = which == 0;
+        shoppingcart.bevelGoogle = which == 1;
+        EXPECT_EQ(CreateJSCookieMain(), JSOpenIn() + QStringLiteral("\r\r"));
+        const QString product = CreateJSCookieInd(0);
+        EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
+        EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
+        EXPECT_FALSE(product.contains(QStringLiteral("initValues")));
+        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
+        EXPECT_EQ(ShoppingcartFrontEnd.CurrentOptionNum, 0);
+    }
+}
+
+TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
+{
+    EXPECT_TRUE(CreateJSCookieInd(-1).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(3).isEmpty());
+    EXPECT_FALSE(CreateJSCookieInd(2).isEmpty());
+    prefs.ArrayReDim();
+    EXPECT_TRUE(CreateJSCookieInd(0).isEmpty());
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+// The index page script names the rows of the index page that the build writes next; the driver gets its
+// counters back as it gave them.
+TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
+{
+    ShoppingcartFrontEnd.TempStartNumber = 12;
+    ShoppingcartFrontEnd.CurrentOptionNum = 3;
+    const QString script = CreateJSCookieMain();
+    EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
+                                               "f.Option3A.options.selectedIndex = quant[i];continue;}")));
+    EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption3A.value = \"$\" + "
+                                               "round(document.form.Option3A[document.form.Option3A.selectedIndex]"
+                                               ".value  * 19.99);continue;}")));
+    EXPECT_TRUE(script.contains(QStringLiteral("if (PageName==13){ Xname[i] = '13'; quant[i] = "
+                                               "document.form.Option4A[document.form.Option4A.selectedIndex].value;"
+                                               " f.Option4A.focus(); f.tOption4A.focus(); found=1;break;}")));
+    // the third product has no row and no clause, and no fourth row is named
+    EXPECT_FALSE(script.contains(QStringLiteral("Option5A")));
+    EXPECT_FALSE(script.contains(QStringLiteral("'14'")));
+    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 12);
+    EXPECT_EQ(ShoppingcartFrontEnd.CurrentOptionNum, 3);
+}
+
+TEST_F(CartScript, SingleOptionPulldownNumbersTheRowsFromStartPlusOne)
+{
+    shoppingcart.SingleOptionPulldown = true;
+    ShoppingcartFrontEnd.TempStartNumber = 7;
+    const QString index = CreateJSCookieMain();
+    EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
+    EXPECT_TRUE(index.contains(QStringLiteral("f.tOption0A.value")));
+    EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='8'")));  // nothing restored
+    const QString product = CreateJSCookieInd(0);
+    EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==8){")));
+    EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
+    EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" +round(PageQuant * PageCost)")));
+}
+
+TEST_F(CartScript, GlobalsWithFactorySettings)
+{
+    const QString globals = JSInitVariables();
+    EXPECT_TRUE(globals.startsWith(QStringLiteral("var NewKtv2 = document.cookie; \r")));
+    EXPECT_TRUE(globals.contains(QStringLiteral("\r    var X1 =\"\";  \r")));
+    EXPECT_TRUE(globals.contains(QStringLiteral("\rvar X2 =0;\r")));
+    EXPECT_TRUE(globals.contains(QStringLiteral("\rvar found = 0; var  whattowritepp = \"\";\r")));
+    shoppingcart.ProcessFee = true;
+    shoppingcart.ProcessFeeAmt = QStringLiteral("2.50");
+    EXPECT_EQ(JSInitVariables().split(QLatin1Char('\r')).at(5), QStringLiteral("var X2 = 2.50;  "));
+}
+
+TEST_F(CartScript, SameAsBillingCopiesOnlyFieldsOnThePage)
+{
+    prefs.BI.fill(true);
+    prefs.SI.fill(true);
+    EXPECT_EQ(JSsameasbill(),
+              QStringLiteral("function SAB() { f = document.form77; f.Name.value = f.BName.value; f.Street.value = "
+                             "f.BStreet.value; f.City.value = f.BCity.value; f.State.value = f.BState.value; "
+                             "f.Zip.value = f.BZip.value; f.Country.value = f.BCountry.value; f.Phone.value = "
+                             "f.BPhone.value; f.Fax.value = f.BFax.value;return true;}"));
+    prefs.SI[5] = false;
+    EXPECT_FALSE(JSsameasbill().contains(QStringLiteral("Zip")));
+    prefs.SI[0] = false;  // no shipping section: no shipping field to copy into
+    EXPECT_EQ(JSsameasbill(), QStringLiteral("function SAB() { f = document.form77;return true;}"));
+}
+
+TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
+{
+    struct Case
+    {
+        int popup;
+        const char* control;  // a part of the control
+        const char* restore;
+    };
+    const Case cases[] = {
+        {0, "<option value=\"0\" selected>0</option>", "f.Option2B.options.selectedIndex = quant[i];"},
+        {1, "<option value=\"15\">15</option>", "f.Option2B.options.selectedIndex = quant[i];"},
+        {2, "<option value=\"20\">20</option>", "f.Option2B.options.selectedIndex = quant[i]/2;"},
+        {3, "<option value=\"50\">50</option>", "f.Option2B.options.selectedIndex = quant[i]/5;"},
+        {4, "<input name=\"Option2B\" size=\"5\" value=\"0\">", "f.Option2B.value = quant[i];"},
+        {5, "<option value=\"1\">1</option>", "f.Option2B.options.selectedIndex = quant[i];"},
+        {6, "<option value=\"1\" selected>1</option>", "f.Option2B.options.selectedIndex = quant[i]-1;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        prefs.PopupMenu1 = c.popup;
+        const QString control = ShoppingcartFrontEnd.CreateQuantity(2, 1, false);
+        EXPECT_TRUE(control.contains(QString::fromUtf8(c.control))) << control.toStdString();
+        EXPECT_TRUE(control.contains(QStringLiteral("Option2B")));
+        EXPECT_TRUE(CartForm::restoreQuantityStatement(QStringLiteral("f"), QStringLiteral("2B"))
+                        .startsWith(QString::fromUtf8(c.restore)));
+        EXPECT_EQ(CartForm::SetSCQuantity(QStringLiteral("2B")).endsWith(QStringLiteral("selectedIndex].value")),
+                  c.popup != 4);
+    }
+    shoppingcart.SingleOptionPulldown = true;
+    prefs.PopupMenu1 = 0;
+    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(2, 1, true).contains(QStringLiteral("name=\"Option0\"")));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/AppModule.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "generator/ShoppingcartFrontEnd.h"
+
+// A small store for the cart script tests: products given by name, price and shipping, the per-build option
+// lists made as the build makes them for the cookie cart (one row for a product priced above 0), factory cart
+// settings, and the build counters at a chosen start.
+struct TestProduct
+{
+    QString name;
+    QString cost;
+    QString ship;
+    QString path;
+};
+
+inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, int optionNum = 0)
+{
+    App.reset();
+    App.KCr = QStringLiteral("\r");
+    prefs.reset();
+    shoppingcart.reset();
+    shoppingcart.ShoppingCartSetPrefsOnLoad();
+    ShoppingcartFrontEnd.reset();
+    ShoppingcartFrontEnd.tempShip.clear();
+    ShoppingcartFrontEnd.contents2.clear();
+    ShoppingcartFrontEnd.paths2.clear();
+    prefs.dollars = QStringLiteral("$");
+    prefs.dollarfieldText = QStringLiteral("$");
+    prefs.DefaultShippingCost = QStringLiteral("4.50");
+    prefs.filesuffix = QStringLiteral(".html");
+    prefs.PopupMenu1 = 0;
+    prefs.tempcount.clear();
+    prefs.Tempcosts.clear();
+    prefs.TempNumforCost.clear();
+    for (const TestProduct& p : products) {
+        prefs.ArrayAppend(ProductRow{{p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path,
+                                      QStringLiteral("0"), p.name, p.cost, p.ship}});
+        const bool priced = fw::val(p.cost) > 0;
+        prefs.tempcount << (priced ? 1 : 0);
+        if (priced) {
+            prefs.Tempcosts << p.cost;
+            prefs.TempNumforCost << 30;
+            ShoppingcartFrontEnd.tempShip << p.ship;
+        }
+    }
+    ShoppingcartFrontEnd.TempStartNumber = startNumber;
+    ShoppingcartFrontEnd.CurrentOptionNum = optionNum;
+    ShoppingcartFrontEnd.Contents1 = prefs.contents;
+    ShoppingcartFrontEnd.paths1 = prefs.paths;
+}
+
+inline void writeFile(const QString& dir, const QString& name, const QString& text)
+{
+    QFile file(QDir(dir).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+// Runs a node test file of tests/webcart/node with the given arguments; the test prints "FAIL: ..." lines and
+// exits with a non-zero status when a check fails. Skips when node is missing.
+inline void runNode(const QString& testFile, const QStringList& args)
+{
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    node.start(QStringLiteral("node"),
+               QStringList{QStringLiteral(KESTRIX_SOURCE_DIR "/tests/webcart/node/") + testFile} + args);
+    if (!node.waitForStarted())
+        GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(node.waitForFinished(120000));
+    const QString output = QString::fromUtf8(node.readAll());
+    EXPECT_EQ(node.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(node.exitCode(), 0) << output.toStdString();
+}
