@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
-    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+    qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     libgtest-dev libgmock-dev
     libsodium-dev
     fonts-dejavu-core desktop-file-utils
