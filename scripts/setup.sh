@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core desktop-file-utils
     xvfb xauth
     php-cli php-curl php-mbstring
-    chromium nodejs npm
+    chromium
     exiv2 libimage-exiftool-perl imagemagick libvips-tools
     clang libclang-rt-14-dev
 )
@@ -19,6 +19,11 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Node.js and npm drive the browser tests; a machine that already has them (from any source) keeps its own.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
