@@ -1,0 +1,222 @@
+#include "DriverFixture.h"
+
+#include "platform/FrameworkText.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+std::array<QStringList, 9> productLists()
+{
+    return { prefs.contents, prefs.desc, prefs.sdesc, prefs.options, prefs.paths, prefs.rotation, prefs.individualText,
+        prefs.individualCostText, prefs.individualShipText };
+}
+
+} // namespace
+
+class BuildDriverTest : public DriverTest {
+protected:
+    BuildOutcome build()
+    {
+        RecordingProgress progress;
+        return createSite(progress);
+    }
+};
+
+TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
+{
+    addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"), QStringLiteral("Long <b>text</b>"));
+    addProduct(QStringLiteral("Poster"), QString(), QStringLiteral("Not for sale"));
+    prefs.sdesc[0] = QStringLiteral("own short text <!--ZippetFileName-->");
+    prefs.individualText[1] = QStringLiteral("Size A``Size B");
+    shoppingcart.EAF = true;
+    const auto before = productLists();
+
+    EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(productLists(), before);
+
+    const QStringList expected = { "KVRDefault.css", "includes/above.js", "includes/below.js", "index.html",
+        "pages/EmailMe.php", "pages/SentMe.php", "search.html" };
+    for (const QString& file : expected)
+        EXPECT_TRUE(filesWritten().contains(file)) << file.toStdString();
+    for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" })
+        EXPECT_TRUE(QFileInfo(out(QLatin1String(folder))).isDir()) << folder;
+
+    const QString page = read(QStringLiteral("index.html"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<table class=\"MainTable\" align=\"center\"")));
+    // The long description stands in the short description's place on the pages.
+    EXPECT_TRUE(page.contains(QStringLiteral("Long <b>text</b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("own short text")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<input name=\"total\" onChange=\"Calculate()\"")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<SCRIPT language=\"JavaScript\" SRC=\"includes/above.js\"></SCRIPT>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"pages/p001.html\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"pages/p002.html\">")));
+    EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
+    // The build's copies hold every product; the written-page copies too, after the page.
+    EXPECT_EQ(ShoppingcartFrontEnd.Contents1, prefs.contents);
+    EXPECT_EQ(ShoppingcartFrontEnd.contents2, prefs.contents);
+    EXPECT_EQ(prefs.spanpop, QStringLiteral("2"));
+}
+
+TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
+{
+    shoppingcart.ThemeStripe = true;
+    shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
+    shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
+    for (int i = 0; i < 3; ++i)
+        addProduct(QStringLiteral("Item %1").arg(i), QStringLiteral("2"));
+    prefs.TitleBGBox = true;
+    prefs.TitleBG = QStringLiteral("ABCDEF");
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    const QByteArray first = readBytes(QStringLiteral("index.html"));
+    const QString titleBg = prefs.titleBGText;
+    prefs.TitleBGBox = false; // a switch turned off leaves no colour from the build before
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_TRUE(prefs.titleBGText.isEmpty());
+    EXPECT_FALSE(titleBg.isEmpty());
+    EXPECT_EQ(readBytes(QStringLiteral("index.html")), first);
+}
+
+TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
+{
+    ASSERT_TRUE(writeFile(out(QStringLiteral("index.html")), "older page"));
+    EXPECT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_EQ(readBytes(QStringLiteral("index.html")), QByteArray("older page"));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("KVRDefault.css"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("includes/above.js"))));
+    EXPECT_EQ(prefs.spanpop, QStringLiteral("0"));
+}
+
+TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    prefs.BevelNone = false;
+    prefs.BevelASPEmail = true;
+    prefs.aspTo = QStringLiteral("shop@example.com");
+    prefs.aspSubject = QStringLiteral("Order");
+    prefs.aspFrom.clear();
+    EXPECT_EQ(build(), BuildOutcome::Stopped);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a From address for the email") });
+    EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("KVRDefault.css") });
+    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
+}
+
+TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
+{
+    for (int i = 0; i < 5; ++i)
+        addProduct(QStringLiteral("Item %1").arg(i), QStringLiteral("2"));
+    const auto before = productLists();
+    struct Case {
+        const char* name;
+        int cancelAt; // progress value at which Cancel is pressed; -1: pressed before the build's page
+    };
+    for (const Case c : { Case { "before the page", -1 }, Case { "during the rows", 25 } }) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out(QStringLiteral("index.html")));
+        RecordingProgress progress;
+        progress.cancelAt = c.cancelAt;
+        progress.cancelled = c.cancelAt < 0;
+        EXPECT_EQ(createSite(progress), BuildOutcome::Cancelled);
+        EXPECT_TRUE(shoppingcart.CancelEverything);
+        EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
+        EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
+        EXPECT_EQ(productLists(), before);
+        EXPECT_TRUE(testNotifier().messages.isEmpty());
+    }
+}
+
+TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("index.html"))); // a folder where the page should go
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    ASSERT_EQ(testNotifier().messages.size(), 2);
+    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(QStringLiteral("Error on Creation")));
+    EXPECT_EQ(testNotifier().messages.at(1), QStringLiteral("Error making all"));
+
+    // An index name that would leave the output folder is refused the same way.
+    QDir(out(QStringLiteral("index.html"))).removeRecursively();
+    testNotifier().clear();
+    prefs.FileIndexName = QStringLiteral("../index");
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("../index.html"))));
+}
+
+TEST_F(BuildDriverTest, ProductNamesNeverLeadOutOfTheOutputFolderAndNeverShareAFile)
+{
+    shoppingcart.UseImageasFileName = true;
+    const QStringList names = { "../x", "a/b", "Model 2.5", "Model 2.7", "..", "model 2.jpg" };
+    for (const QString& name : names)
+        addProduct(name, QStringLiteral("1"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    for (const QString& file : filesWritten())
+        EXPECT_FALSE(file.startsWith(QStringLiteral(".."))) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_dir.path()).absoluteFilePath(QStringLiteral("../x.jpg.html"))));
+
+    const QString page = read(QStringLiteral("index.html"));
+    static const QRegularExpression link(QStringLiteral("<a href=\"pages/([^\"]*)\">"));
+    QStringList targets;
+    for (auto it = link.globalMatch(page); it.hasNext();)
+        targets << QUrl::fromPercentEncoding(it.next().captured(1).toUtf8());
+    ASSERT_EQ(targets.size(), names.size());
+    for (const QString& target : targets) {
+        EXPECT_FALSE(target.contains(QLatin1Char('/'))) << target.toStdString();
+        EXPECT_EQ(targets.count(target), 1) << target.toStdString();
+        const int i = int(targets.indexOf(target));
+        EXPECT_EQ(target, prefs.MakeIndividualPageName(names.at(i), i, true, names));
+    }
+}
+
+TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
+{
+    struct Case {
+        bool border;
+        const char* width;
+        const char* expected;
+    };
+    for (const Case c : { Case { false, "3", "0" }, Case { true, "3", "3" }, Case { true, "", "0" },
+             Case { true, "-1", "0" }, Case { true, "x", "0" } }) {
+        SCOPED_TRACE(c.width);
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+        shoppingcart.ProductTableBorder = c.border;
+        prefs.TbBdrPop = QString::fromUtf8(c.width);
+        ASSERT_EQ(build(), BuildOutcome::Finished);
+        EXPECT_TRUE(read(QStringLiteral("index.html")).contains(
+            QStringLiteral("class=\"MainTable\" align=\"center\" border=\"%1\"").arg(QLatin1String(c.expected))));
+    }
+
+    // The own-cart variant of PayPal builds cart pages and gives the PayPal switch back.
+    prefs.BevelPayPal = true;
+    shoppingcart.PayPalAlt2 = true;
+    shoppingcart.PayPal2 = false;
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_TRUE(read(QStringLiteral("index.html")).contains(QStringLiteral("name=\"total\"")));
+    EXPECT_TRUE(prefs.BevelPayPal);
+    EXPECT_TRUE(shoppingcart.PayPal2);
+
+    // kcr1 follows the product count: ten products or fewer get the extra line ends.
+    for (int products : { 10, 11 }) {
+        prefs.ArrayReDim();
+        for (int i = 0; i < products; ++i)
+            addProduct(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
+        ASSERT_EQ(build(), BuildOutcome::Finished);
+        EXPECT_EQ(App.kcr1, products <= 10 ? QStringLiteral("\r") : QString());
+    }
+}
+
+TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    prefs.outfield = out(QStringLiteral("new/site"));
+    EXPECT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("new/site/index.html"))));
+    EXPECT_EQ(firstIndexPagePath(), out(QStringLiteral("new/site/index.html")));
+
+    ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
+    prefs.outfield = out(QStringLiteral("file"));
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    EXPECT_EQ(testNotifier().messages, (QStringList { "Error on Creation", "Error making all" }));
+}

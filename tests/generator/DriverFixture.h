@@ -1,0 +1,55 @@
+#pragma once
+
+#include "KitFixture.h"
+
+#include "app/StartupValues.h"
+#include "generator/CreateSite.h"
+#include "project/FactoryDefaults.h"
+
+#include <QDirIterator>
+
+// The kit's fixture with the values the program starts with (built-in values, then the factory defaults), so a
+// build writes what the program would write for a new project.
+class DriverTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        App.kBreak = QStringLiteral(":");
+        applyBuiltInValues();
+        CreateLoadSettingXMLDefault();
+        prefs.outfield = m_dir.path();
+        prefs.StartNUmber = 1;
+        ShoppingcartFrontEnd.TempStartNumber = 1;
+        ShoppingcartFrontEnd.redimSubArray1();
+        ShoppingcartFrontEnd.redimSubArray2();
+        testNotifier().clear();
+    }
+
+    // A text product; cost "" gives a product with nothing to buy.
+    static void addProduct(const QString& name, const QString& cost, const QString& desc = QString(),
+        const QString& ship = QStringLiteral("0"), const QString& options = QString())
+    {
+        ProductRow row;
+        row[ProductRow::Name] = name;
+        row[ProductRow::Desc] = desc;
+        row[ProductRow::SDesc] = desc;
+        row[ProductRow::Options] = options;
+        row[ProductRow::Rotation] = QStringLiteral("0");
+        row[ProductRow::IndividualText] = name;
+        row[ProductRow::IndividualCost] = cost;
+        row[ProductRow::IndividualShip] = ship;
+        prefs.ArrayAppend(row);
+    }
+
+    // Every file below the output folder, relative, sorted.
+    QStringList filesWritten() const
+    {
+        QStringList files;
+        QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(m_dir.path()).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+};

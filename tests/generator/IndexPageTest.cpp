@@ -1,0 +1,179 @@
+#include "DriverFixture.h"
+
+#include <QRegularExpression>
+
+class IndexPageTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        prefs.title1field = QStringLiteral("T1");
+        prefs.title2field = QStringLiteral("T2");
+        prefs.title3field = QStringLiteral("T3");
+        prefs.title4field = QStringLiteral("T4");
+        prefs.title5field = QStringLiteral("T5");
+        prefs.title6field = QStringLiteral("T6");
+        prefs.TextindexClick = QStringLiteral("Click");
+        shoppingcart.CommentsText = QStringLiteral("<i>Notes</i>");
+        *cartLinkedSettings().DeleteTitle = QStringLiteral("Del");
+        shoppingcart.searchbox = false;
+        prefs.indship = prefs.Comments = prefs.BevelPayPal = shoppingcart.bevelGoogle = false;
+    }
+
+    // The bold titles of the last row, in order.
+    static QStringList titles(const QString& rows)
+    {
+        const QString last = rows.mid(rows.lastIndexOf(QStringLiteral("<tr")));
+        QStringList found;
+        static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"));
+        for (auto it = bold.globalMatch(last); it.hasNext();)
+            found << it.next().captured(1);
+        return found;
+    }
+};
+
+TEST_F(IndexPageTest, IndexHeadingColumns)
+{
+    struct Case {
+        const char* name;
+        bool indship, comments, payPal, search, pullDown;
+        int caption;
+        QStringList titles;
+        const char* also;
+    };
+    const Case cases[] = {
+        { "plain", false, false, false, false, false, 5, { "T1", "T2", "T3", "T4", "T5" }, nullptr },
+        { "shipping and comments", true, true, false, false, false, 7, { "T1", "T2", "T3", "T6", "T4", "Comments", "T5" },
+            nullptr },
+        { "PayPal", true, true, true, true, false, 7, { "T1", "T2", "T3", "T5" },
+            "<tr class=\"SearchRow\"><td align=\"right\" colspan=\"5\">" },
+        { "search", false, false, false, true, false, 5, { "T1", "T2", "T3", "T4", "T5" },
+            "<tr class=\"SearchRow\"><td align=\"right\" colspan=\"6\">" },
+        { "one pull-down", false, false, false, false, true, 5, { "T1", "T2", "T3", "T4", "T5" },
+            "<td align=\"center\" colspan=\"3\"><b>T5</b>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.indship = c.indship;
+        prefs.Comments = c.comments;
+        prefs.BevelPayPal = c.payPal;
+        shoppingcart.searchbox = c.search;
+        shoppingcart.SingleOptionPulldown = c.pullDown;
+        prefs.topicline = QStringLiteral("old");
+        ShoppingcartFrontEnd.CreateTopicsLine();
+        const QString& rows = prefs.topicline;
+        EXPECT_TRUE(rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
+        EXPECT_EQ(titles(rows), c.titles);
+        EXPECT_EQ(rows.contains(QStringLiteral("name=\"keywords\"")), c.search);
+        if (c.also) {
+            EXPECT_TRUE(rows.contains(QString::fromUtf8(c.also))) << rows.toStdString();
+        }
+    }
+}
+
+TEST_F(IndexPageTest, CartAndCheckoutHeadings)
+{
+    prefs.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    shoppingcart.searchbox = true;
+    prefs.Comments = true;
+    struct Case {
+        int kind;
+        bool productId;
+        bool flushLeft;
+        QStringList titles;
+        bool search;
+    };
+    const Case cases[] = {
+        { 0, false, false, { "T2", "T3", "T4", "<i>Notes</i>", "T5", "Del" }, true },
+        { 1, true, false, { "T1", "T2", "T3", "T4", "<i>Notes</i>", "T5", "Del" }, false },
+        { 2, false, true, { "T2", "T3", "T4", "<i>Notes</i>", "T5" }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        shoppingcart.CartProductID = c.productId;
+        shoppingcart.FinalAlignleft = c.flushLeft;
+        const QString rows = ShoppingcartFrontEnd.CreateTopicsLineCheckout(c.kind);
+        EXPECT_EQ(titles(rows), c.titles);
+        EXPECT_EQ(rows.contains(QStringLiteral("name=\"keywords\"")), c.search);
+        EXPECT_EQ(rows.contains(QStringLiteral("<td bgcolor=\"#ABCDEF\" colspan=\"2\"><b>T2</b>")), !c.productId);
+        EXPECT_EQ(rows.contains(QStringLiteral("<td bgcolor=\"#ABCDEF\" align=left><b>T5</b>")), c.flushLeft);
+        EXPECT_FALSE(rows.contains(QStringLiteral("<td>")));
+    }
+    prefs.AfileIndexName.clear();
+    ShoppingcartFrontEnd.CreateTopicsLineCheckout(2);
+    EXPECT_EQ(prefs.AfileIndexName, QStringLiteral("albums"));
+}
+
+TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
+{
+    struct Case {
+        const char* name;
+        bool zero, none, one, some;
+        bool ground, twoDay, overnight;
+        const char *s1, *s2, *s3;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "free choice, no shipping", true, true, false, false, true, true, true, "5", "6", "7", "0" },
+        { "one cost: first offered priced method", true, false, true, false, true, true, false, "", "7", "9", "7" },
+        { "one cost, nothing offered", true, false, true, false, false, false, false, "5", "6", "7", "999" },
+        { "per number: method 1 not offered", false, false, false, true, false, false, true, "4", "", "8", "8" },
+        { "negative cost", false, false, true, false, true, false, false, "-5", "", "", "0" },
+        { "not a number", false, false, true, false, true, false, false, "7.50 USD", "", "", "7.5" },
+        { "other mode starts from 0", false, false, false, false, true, true, true, "5", "6", "7", "0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.DefaultShippingCost = QStringLiteral("12"); // what an earlier build left
+        prefs.zeroshipbox = c.zero;
+        prefs.NoShip = c.none;
+        prefs.oneship = c.one;
+        prefs.SomeShip = c.some;
+        prefs.GroundBox = c.ground;
+        prefs.twodaybox = c.twoDay;
+        prefs.overnightBox = c.overnight;
+        prefs.S1Text = prefs.M11Text = QString::fromUtf8(c.s1);
+        prefs.S2Text = prefs.M12Text = QString::fromUtf8(c.s2);
+        prefs.S3Text = prefs.M13Text = QString::fromUtf8(c.s3);
+        ShoppingcartFrontEnd.SetDefaultShipping();
+        EXPECT_EQ(prefs.DefaultShippingCost, QLatin1String(c.expected));
+    }
+}
+
+TEST_F(IndexPageTest, OrderMailCheckNamesEachMissingSetting)
+{
+    QList<OrderMailWindow> opened;
+    setOrderMailWindowOpener([&opened](OrderMailWindow w) { opened << w; });
+    struct Case {
+        const char* name;
+        bool asp, php, fromClient;
+        const char *to, *from, *subject;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        { "ASP without From", true, false, false, "a@b.c", "", "Order", { "Please enter a From address for the email" } },
+        { "PHP, all missing", false, true, false, "", "", "",
+            { "Please enter a to address for the email", "Please enter a From address for the email",
+                "Please enter a subject for the email" } },
+        { "PHP, From the shopper", false, true, true, "a@b.c", "", "Order", {} },
+        { "another processor", false, false, false, "", "", "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        opened.clear();
+        prefs.BevelNone = !c.asp && !c.php;
+        prefs.BevelASPEmail = c.asp;
+        prefs.BevelPHPEmail = c.php;
+        shoppingcart.FromClient = c.fromClient;
+        prefs.aspTo = prefs.phpto = QString::fromUtf8(c.to);
+        prefs.aspFrom = prefs.phpfrom = QString::fromUtf8(c.from);
+        prefs.aspSubject = prefs.phpsubject = QString::fromUtf8(c.subject);
+        EXPECT_EQ(ShoppingcartFrontEnd.CheckSubProcesses(), !c.messages.isEmpty());
+        EXPECT_EQ(testNotifier().messages, c.messages);
+        EXPECT_EQ(opened.size(), c.messages.size());
+        for (const OrderMailWindow w : opened)
+            EXPECT_EQ(w, c.asp ? OrderMailWindow::ASPEmail : OrderMailWindow::PHPEmail);
+    }
+    setOrderMailWindowOpener({});
+}

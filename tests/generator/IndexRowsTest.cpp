@@ -1,0 +1,462 @@
+#include "DriverFixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Price lists of one page: per product its (cost, shipping, option code) entries.
+struct Entry {
+    const char* cost;
+    const char* ship;
+    int code;
+};
+
+void setPriceLists(const QList<QList<Entry>>& products)
+{
+    prefs.tempcount.clear();
+    prefs.Tempcosts.clear();
+    prefs.TempNumforCost.clear();
+    ShoppingcartFrontEnd.tempShip.clear();
+    for (const auto& entries : products) {
+        prefs.tempcount << int(entries.size());
+        for (const Entry& e : entries) {
+            prefs.Tempcosts << QString::fromUtf8(e.cost);
+            ShoppingcartFrontEnd.tempShip << QString::fromUtf8(e.ship);
+            prefs.TempNumforCost << e.code;
+        }
+    }
+    ShoppingcartFrontEnd.CurrentCost = 0;
+    ShoppingcartFrontEnd.lastselectedoption = 0;
+}
+
+int count(const QString& text, const QString& what)
+{
+    return int(text.count(what));
+}
+
+} // namespace
+
+class IndexRowsTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        prefs.rbody = QStringLiteral("<p>");
+        prefs.rbodyend = QStringLiteral("</p>");
+        prefs.dollars = QStringLiteral("$");
+        prefs.scdesc = 0;
+        prefs.PopupMenu1 = 0;
+        shoppingcart.ShowImageinCart = false;
+        shoppingcart.ThemeStripe = false;
+        shoppingcart.showdescriptionaslink = false;
+        ShoppingcartFrontEnd.redimSubArray1();
+        ShoppingcartFrontEnd.redimSubArray2();
+    }
+
+    // Runs the script of an event handler in node with a setCookie that reports its arguments as JSON; the page's
+    // form holds the given quantity and comment. Empty when node is missing.
+    static QString cartCall(const QString& handler, const QString& control, const QByteArray& moreFields = {})
+    {
+        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        if (node.isEmpty())
+            return QString();
+        const QByteArray script = "const document = { form: { Option" + control.toUtf8()
+            + ": { selectedIndex: 2, value: '2', 2: { value: '2' } }, tComments" + control.toUtf8()
+            + ": { value: 'note' }, " + moreFields + " } };\n"
+              "function setCookie(...args) { process.stdout.write(JSON.stringify(args)); }\n"
+              "(function() {"
+            + handler.toUtf8() + "})();\n";
+        return QString::fromUtf8(KitTest::run(node, { QStringLiteral("-") }, script));
+    }
+};
+
+TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
+{
+    struct Case {
+        const char* name;
+        int n;
+        bool alignText;
+        bool pullDown;
+        const char* firstCell; // opening of the name cell
+        int rows; // "<tr" count
+        const char* spacerSpan;
+    };
+    const Case cases[] = {
+        { "nothing to buy", 0, false, false, "<td> ", 3, "colspan=\"5\" height" },
+        { "one entry", 1, false, false, "<td> ", 3, "colspan=\"5\" height" },
+        { "two entries", 2, false, false, "<td> ", 3, "colspan=\"5\" height" },
+        { "three entries", 3, false, false, "<td rowspan=\"3\"> ", 5, "colspan=\"5\" height" },
+        { "five entries, text in the name cell", 5, true, false, "<td rowspan=\"4\"> ", 7, "colspan=\"5\" height" },
+        { "single pull-down", 4, false, true, "<td rowspan=\"4\"> ", 4, "colspan=\"6\" height" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("5"), QStringLiteral("A mug"));
+        QList<Entry> entries;
+        for (int k = 0; k < c.n; ++k)
+            entries << Entry { "5", "1", k };
+        setPriceLists({ entries });
+        ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
+        shoppingcart.SingleOptionPulldown = c.pullDown;
+        ShoppingcartFrontEnd.TempStartNumber = 10;
+
+        const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+        EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
+        EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell)))
+            << row.toStdString();
+        EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
+        EXPECT_TRUE(row.contains(QString::fromUtf8(c.spacerSpan)));
+        // The description cell is left out where the name cell carries the text.
+        if (c.alignText) {
+            EXPECT_FALSE(row.contains(QStringLiteral("<td> \r<p>A mug</p>")));
+        } else {
+            EXPECT_TRUE(row.contains(QStringLiteral("<p>A mug</p>")));
+        }
+        // Counters: every entry priced once, each own-cart entry (or the pull-down as a whole) numbered.
+        EXPECT_EQ(ShoppingcartFrontEnd.CurrentCost, c.n);
+        EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, c.n);
+        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 10 + c.n);
+        EXPECT_EQ(count(row, QStringLiteral("<select name=\"Option00")), c.pullDown ? 1 : 0);
+        EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    }
+}
+
+TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
+{
+    struct Case {
+        bool indship;
+        bool comments;
+        int filler;
+        int spacer;
+    };
+    const Case cases[] = { { false, false, 4, 5 }, { false, true, 4, 6 }, { true, false, 5, 6 }, { true, true, 5, 7 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("indship %1 comments %2").arg(c.indship).arg(c.comments).toStdString());
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Sign"), QString(), QStringLiteral("   "));
+        setPriceLists({ {} });
+        prefs.indship = c.indship;
+        prefs.Comments = c.comments;
+        const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+        EXPECT_EQ(count(row, QStringLiteral("<td colspan=\"%1\">&nbsp;</td></tr>").arg(c.filler)), 2);
+        EXPECT_TRUE(row.contains(QStringLiteral("<tr><td colspan=\"%1\" height=\"10\"").arg(c.spacer)));
+        // A description of blanks only shows as an empty cell.
+        EXPECT_TRUE(row.contains(QStringLiteral("<td> &nbsp;</td>")));
+    }
+}
+
+TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+    setPriceLists({ { { "5", "0", 30 } } });
+    ShoppingcartFrontEnd.TempStartNumber = 3;
+    for (int i : { -1, 1 }) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ShoppingcartFrontEnd.CreateFormLine(i, 1), QString());
+        EXPECT_EQ(ShoppingcartFrontEnd.CurrentCost, 0);
+        EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
+        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumbers)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+    setPriceLists({ { { "5", "0", 30 } } });
+    prefs.tempcount[0] = 2; // says two entries, the lists hold one
+    ShoppingcartFrontEnd.TempStartNumber = 3;
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateFormLine(0, 1), QString());
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
+    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
+    EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
+}
+
+TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
+{
+    shoppingcart.ThemeStripe = true;
+    shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
+    shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
+    addProduct(QStringLiteral("A"), QStringLiteral("5"));
+    addProduct(QStringLiteral("B"), QString());
+    addProduct(QStringLiteral("C"), QStringLiteral("5"));
+    setPriceLists({ { { "5", "0", 30 }, { "6", "0", 31 } }, {}, { { "7", "0", 30 } } });
+    QString rows;
+    for (int i = 0; i < 3; ++i)
+        rows += ShoppingcartFrontEnd.CreateFormLine(i, 1);
+    static const QRegularExpression colour(QStringLiteral("bgcolor=\"#(\\d{6})\""));
+    QStringList seen;
+    QString last;
+    for (auto it = colour.globalMatch(rows); it.hasNext();) {
+        const QString c = it.next().captured(1);
+        if (c != last)
+            seen << c;
+        last = c;
+    }
+    EXPECT_EQ(seen, (QStringList { "222222", "111111", "222222" }));
+}
+
+TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCostAndShipping)
+{
+    prefs.indship = true;
+    prefs.Comments = true;
+    addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"), QStringLiteral("Blue"));
+    setPriceLists({ { { "4.50", "1.25", 30 } } });
+    ShoppingcartFrontEnd.CurrentOptionNum = 12;
+    ShoppingcartFrontEnd.TempStartNumber = 7;
+    const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+    EXPECT_TRUE(row.contains(QStringLiteral("<select name=\"Option12A\" size=\"1\">")));
+    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tOption12A\" onChange=\"Calculate()\"")));
+    const QString args = QStringLiteral("'7','Mug.jpg%20Mug',document.form.Option12A[document.form.Option12A."
+                                        "selectedIndex].value,'4.50','1.25', document.form.tComments12A.value");
+    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tComments12A\" onChange=\"Calculate()\" size=\"12\"  "
+                                            "onBlur=\"setCookie(")
+        + args + QStringLiteral(");return false;\">")))
+        << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("$1.25</td>")));
+    EXPECT_TRUE(row.contains(QStringLiteral("$4.50</td>")));
+    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 8);
+}
+
+TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttribute)
+{
+    prefs.Comments = true;
+    addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+    setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
+    const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+    EXPECT_FALSE(row.contains(QStringLiteral("<b>")));
+    const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
+    ASSERT_GE(at, 0);
+    const qsizetype end = row.indexOf(QLatin1Char('"'), at + 8);
+    const QString handler = row.mid(at + 8, end - at - 8);
+    ASSERT_TRUE(handler.endsWith(QStringLiteral(";return false;"))) << handler.toStdString();
+    const QString args = cartCall(handler, QStringLiteral("0A"));
+    if (args.isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(args, QStringLiteral("[\"1\",\"Mug.jpg%20Mug\",\"2\",\"5');alert(1);//\\\"><b>&amp;\","
+                                   "\"1\\\"onmouseover=\\\"x\",\"note\"]"));
+}
+
+TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceWhateverTheSign)
+{
+    shoppingcart.SingleOptionPulldown = true;
+    prefs.Comments = true; // the comment field repeats the cart call
+    shoppingcart.fOptionField[0] = QStringLiteral("Small");
+    shoppingcart.fOptionField[1] = QStringLiteral("Large");
+    for (const char* sign : { "$", "", "EUR " }) {
+        SCOPED_TRACE(sign);
+        prefs.ArrayReDim();
+        prefs.dollars = QString::fromUtf8(sign);
+        addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
+        setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
+        ShoppingcartFrontEnd.TempStartNumber = 4;
+        const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+        EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
+            + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
+            << row.toStdString();
+        // Entry j is item 4 + j; the next product starts at 6.
+        EXPECT_TRUE(row.contains(QStringLiteral("4*1+document.form.Option000.selectedIndex,")));
+        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 6);
+
+        // The cart call as the browser runs it with the second entry chosen: item 5, its description and 30.
+        const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
+        ASSERT_GE(at, 0);
+        const QString handler = row.mid(at + 8, row.indexOf(QLatin1Char('"'), at + 8) - at - 8);
+        const QByteArray chosen = "\"Mug.jpg%20Large @ " + prefs.dollars.toUtf8() + "30\"";
+        const QString args = cartCall(handler, QStringLiteral("0A"),
+            "Option000: { selectedIndex: 1, value: " + chosen + " }");
+        if (args.isEmpty())
+            continue; // node is not installed
+        EXPECT_EQ(args, QStringLiteral("[5,") + QString::fromUtf8(chosen) + QStringLiteral(",\"2\",\"30\",\"2\",\"note\"]"));
+    }
+}
+
+TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
+{
+    prefs.PayWA1 = QStringLiteral("<a href=\"https://pay.example/cart?add=1&item_name=");
+    prefs.PayWA2 = QStringLiteral("\">Buy</a>");
+    shoppingcart.fOptionField[3] = QStringLiteral("Gift wrap");
+    struct Case {
+        const char* name;
+        bool payPal;
+        bool google;
+        int numberPop;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "PayPal, no item number", true, false, 0, "item_name=Mug.jpg+Gift+wrap&amount=2.50\">Buy</a>" },
+        { "PayPal, fixed item number", true, false, 4, "item_name=Mug.jpg+Gift+wrap&item_number=A+1&amount=2.50" },
+        { "PayPal, name and option", true, false, 1, "&item_number=Mug+Gift+wrap&amount=" },
+        { "both: Google wins", true, true, 0, "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r</tr>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
+        prefs.BevelPayPal = c.payPal;
+        shoppingcart.bevelGoogle = c.google;
+        prefs.PayNumberPop = c.numberPop;
+        prefs.PayNumber = QStringLiteral("A 1");
+        setPriceLists({ { { "2.50", "0", 3 } } });
+        ShoppingcartFrontEnd.TempStartNumber = 1;
+        const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+        EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
+        EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
+        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 1); // no cart item numbers in these layouts
+    }
+}
+
+TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
+{
+    prefs.BevelPayPal = true;
+    prefs.PayWA1 = QStringLiteral("<a href=\"https://pay.example/?item_name=");
+    prefs.PayWA2 = QStringLiteral("\">Buy</a>");
+    prefs.scdesc = 6; // the option name alone
+    addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
+    prefs.individualText[0] = QStringLiteral("12\" plate``x");
+    setPriceLists({ { { "3", "0", 30 } } });
+    const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+    EXPECT_TRUE(row.contains(QStringLiteral("item_name=12\\%22+plate&amount=3\">"))) << row.toStdString();
+}
+
+TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
+{
+    prefs.BevelPayPal = true;
+    shoppingcart.fOptionField[7] = QStringLiteral("Seven");
+    addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
+    prefs.individualText[0] = QStringLiteral("First``Second");
+    setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
+    const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+    const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
+    for (const QString& name : names)
+        EXPECT_TRUE(row.contains(QStringLiteral(" > \r") + name + QStringLiteral("\r</td>"))) << name.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral(" > \r\r</td>"))); // field 6 does not exist: no name
+}
+
+TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
+{
+    struct Case {
+        int kind;
+        int row;
+        int option;
+        const char* name;
+        const char* firstOption;
+        int options;
+        const char* expression;
+    };
+    const Case cases[] = {
+        { 0, 3, 1, "Option3B", "<option value=\"0\" selected>0</option>", 11,
+            "document.form.Option3B[document.form.Option3B.selectedIndex].value" },
+        { 2, 0, 0, "Option0A", "<option value=\"0\" selected>0</option>", 11, nullptr },
+        { 3, 0, 0, "Option0A", "<option value=\"50\">50</option>", 11, nullptr },
+        { 5, 0, 0, "Option0A", "<option value=\"1\">1</option>", 2, nullptr },
+        { 6, -4, 24, "Option0Y", "<option value=\"1\" selected>1</option>", 10, nullptr },
+        { 1, 2, 25, "Option2aB", "<option value=\"15\">15</option>", 16, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.PopupMenu1 = c.kind;
+        const QString html = ShoppingcartFrontEnd.CreateQuantity(c.row, c.option, false);
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<select name=\"%1\" size=\"1\">").arg(QLatin1String(c.name))));
+        EXPECT_TRUE(html.contains(QLatin1String(c.firstOption))) << html.toStdString();
+        EXPECT_EQ(count(html, QStringLiteral("<option ")), c.options);
+        if (c.expression) {
+            EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3B")), QLatin1String(c.expression));
+        }
+    }
+    prefs.PopupMenu1 = 4;
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(3, 0, false), QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\">"));
+    EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3A")), QStringLiteral("document.form.Option3A.value"));
+    shoppingcart.SingleOptionPulldown = true;
+    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, true).contains(QStringLiteral("name=\"Option0\"")));
+    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, false).contains(QStringLiteral("name=\"Option9D\"")));
+    prefs.PopupMenu1 = 7;
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(1, 1, false), QString());
+}
+
+TEST_F(IndexRowsTest, CartItemDescriptionKinds)
+{
+    struct Case {
+        int kind;
+        const char* sdesc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 0, "Short", "Sunset.jpg%208%20x%2010" },
+        { 1, "", "Sunset.jpg%208%20x%2010" }, // the trailing blank is trimmed
+        { 1, "Red", "Sunset.jpg%208%20x%2010%20Red" },
+        { 3, "Red", "Own%20Sunset.jpg%208%20x%2010%20Red" },
+        { 4, "", "8%20x%2010" },
+        { 6, "Red", "8%20x%2010" },
+        { 8, "Tom's \"best\"", "Tom%27s%20%22best%22" },
+        { 9, "Red", "Own%20Red" },
+        { 12, "Red", "Sunset.jpg%208%20x%2010" },
+    };
+    prefs.scdescCustom = QStringLiteral("Own");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        prefs.scdesc = c.kind;
+        EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc(QStringLiteral("Sunset"), QStringLiteral("8 x 10"),
+                      QString::fromUtf8(c.sdesc), QString()),
+            QLatin1String(c.expected));
+    }
+    // The cart's thumbnail names the file the build writes for the product, not the source image's name.
+    prefs.scdesc = 6;
+    shoppingcart.ShowImageinCart = true;
+    ShoppingcartFrontEnd.Contents1 = { QStringLiteral("Sunset"), QStringLiteral("sunset") };
+    const QString decoded = QUrl::fromPercentEncoding(ShoppingcartFrontEnd
+            .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)
+            .toUtf8());
+    EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\"><br>A"));
+    shoppingcart.ShowImageinCartAdvanced = true;
+    shoppingcart.ShowImageinCartURL = QStringLiteral("https://shop.example");
+    EXPECT_TRUE(QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "", 0).toUtf8())
+                    .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\">")));
+}
+
+TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
+{
+    shoppingcart.fCostField[0] = QStringLiteral("10");
+    shoppingcart.fshipField[0] = QStringLiteral("1");
+    const QString newFlags = QStringLiteral("1") + QString(30, QLatin1Char('0'));
+    const QString ownFirst = QString(30, QLatin1Char('0')) + QStringLiteral("1");
+    struct Case {
+        const char* name;
+        bool payPal;
+        QStringList flags;
+        QStringList costs;
+        QList<int> counts;
+        QStringList listCosts;
+        QList<int> codes;
+        bool script;
+    };
+    const Case cases[] = {
+        { "own cart ignores the flags", false, { newFlags, newFlags, "" }, { "4", "0", "abc" }, { 1, 0, 0 }, { "4" },
+            { 30 }, true },
+        { "own cart sells the first of several own prices", false, { "", "" }, { "3``9", "x``5" }, { 1, 0 }, { "3" },
+            { 30 }, true },
+        { "PayPal, ticked options", true, { newFlags, ownFirst, "" }, { "1", "7``8", "2" }, { 1, 1, 0 },
+            { "10", "7" }, { 0, 30 }, false },
+        { "PayPal without any ticked option", true, { "", "000" }, { "2", "0" }, { 1, 0 }, { "2" }, { 30 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        prefs.BevelPayPal = c.payPal;
+        for (int p = 0; p < c.flags.size(); ++p)
+            addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
+        ShoppingcartFrontEnd.JStext = QStringLiteral("old");
+        ShoppingcartFrontEnd.CreateJavaScript();
+        EXPECT_EQ(prefs.tempcount, c.counts);
+        EXPECT_EQ(prefs.Tempcosts, c.listCosts);
+        EXPECT_EQ(prefs.TempNumforCost, c.codes);
+        EXPECT_EQ(ShoppingcartFrontEnd.tempShip.size(), c.listCosts.size());
+        EXPECT_EQ(ShoppingcartFrontEnd.JStext.contains(QStringLiteral("<noscript>")), c.script);
+        // Building the same page twice gives the same lists and block.
+        const QString block = ShoppingcartFrontEnd.JStext;
+        ShoppingcartFrontEnd.CreateJavaScript();
+        EXPECT_EQ(ShoppingcartFrontEnd.JStext, block);
+        EXPECT_EQ(prefs.tempcount, c.counts);
+    }
+}
