@@ -11,8 +11,13 @@ using namespace ButtonText;
 
 QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList, int depth, const QString& itemNumber)
 {
-    // The argument list is script that the row writer built for this attribute; it goes in as given.
-    const QString caption = attr(prefs.textcartAddtocart);
+    // The argument list is script that the row writer built for this attribute; it goes in as given. The button
+    // must stay on one line: a line end inside the handler (a description typed over two lines, in either form)
+    // would end its script strings, so line ends go from every part, the closing one included.
+    QString caption = prefs.textcartAddtocart;
+    caption.remove(QLatin1Char('\r'));
+    caption.remove(QLatin1Char('\n'));
+    caption = attr(caption);
     QString text;
     if (CurrentTheme == 0) {
         text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(") +
@@ -28,8 +33,6 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
                QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ") +
                QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>") + App.KCr;
     }
-    // The button must stay on one line: a line end inside the handler (a description typed over two lines, in
-    // either form) would end its script strings. The closing line end goes with them.
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     return text;
