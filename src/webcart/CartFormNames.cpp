@@ -10,6 +10,18 @@ QString rowKey(int optionNum, int row)
     return QString::number(qMax(optionNum, 0)) + Prefs::NumToABC(qMax(row, 0));
 }
 
+QString pulldownItemExpression(int start, const QString& select)
+{
+    return QString::number(start) + QStringLiteral("*1+") + select + QStringLiteral(".selectedIndex");
+}
+
+QString pulldownCostExpression(const QString& select)
+{
+    const QString value = select + QStringLiteral(".value");
+    return value + QStringLiteral(".substring(") + value
+        + QStringLiteral(".lastIndexOf(' @ ')+3).replace(/^[^0-9.\\-]+/,'')");
+}
+
 QString SetSCQuantity(const QString& key)
 {
     return ShoppingcartFrontEnd.SetSCQuantity(key);

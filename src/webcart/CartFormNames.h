@@ -27,6 +27,15 @@ inline constexpr char kPulldownLineTotal[] = "tOption00";
 // The key whose quantity expression reads kPulldownQuantity.
 inline constexpr char kPulldownKey[] = "0";
 
+// Item numbers: option row k of a product whose first row has the number `start` is item start + k, in both
+// layouts; with the single pull-down the chosen entry's number is worked out in the page from the select.
+inline int itemNumber(int start, int row) { return start + row; }
+// The script expression of the item number of the entry chosen in the pull-down `select` (document.form...).
+QString pulldownItemExpression(int start, const QString& select);
+// The script expression of the unit price of the entry chosen in the pull-down `select`: its value ends with
+// " @ ", the currency sign and the price; the description before it cannot hold " @ ", its blanks are encoded.
+QString pulldownCostExpression(const QString& select);
+
 // The running product number followed by the letter code of row `row` (a negative number counts as 0).
 QString rowKey(int optionNum, int row);
 

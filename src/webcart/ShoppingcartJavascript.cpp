@@ -185,7 +185,7 @@ RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
 {
     const bool pulldown = shoppingcart.SingleOptionPulldown;
     RowClauses out;
-    int item = ShoppingcartFrontEnd.TempStartNumber + (pulldown ? 1 : 0);
+    int start = ShoppingcartFrontEnd.TempStartNumber;
     int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
     int entry = 0;
     for (int p = 0; p < firstProduct; ++p)
@@ -193,7 +193,7 @@ RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
     for (int p = firstProduct; p <= lastProduct; ++p) {
         const int rows = listAt(prefs.tempcount, p);
         for (int k = 0; k < rows; ++k) {
-            const QString t = QString::number(item);
+            const QString t = QString::number(CartForm::itemNumber(start, k));
             const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
             const QString q = CartForm::SetSCQuantity(key);
             const QString cost = CartScript::number(listAt(prefs.Tempcosts, entry));
@@ -227,9 +227,9 @@ RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
                     + CartForm::lineTotalName(key) + QStringLiteral(".focus();");
             }
             out.clause += QStringLiteral(" found=1;break;}") + App.KCr + QStringLiteral("else ");
-            ++item;
             ++entry;
         }
+        start += rows;
         ++optionNum;
     }
     return out;

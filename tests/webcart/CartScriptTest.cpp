@@ -1,5 +1,7 @@
 #include "webcart/ShoppingcartJavascript.h"
 
+#include "webcart/ProductOrderTable.h"
+
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "webcart/CartFormNames.h"
@@ -248,18 +250,23 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
     EXPECT_EQ(ShoppingcartFrontEnd.CurrentOptionNum, 3);
 }
 
-TEST_F(CartScript, SingleOptionPulldownNumbersTheRowsFromStartPlusOne)
+// With the single pull-down an option keeps the item number it has in the one-row-per-option layout, so the
+// index rows, the product page and the cart agree whichever layout the shopper met.
+TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
     ShoppingcartFrontEnd.TempStartNumber = 7;
     const QString index = CreateJSCookieMain();
+    EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
-    EXPECT_TRUE(index.contains(QStringLiteral("f.tOption0A.value")));
-    EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='8'")));  // nothing restored
+    EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
+    EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='7'")));  // nothing restored
     const QString product = CreateJSCookieInd(0);
-    EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==8){")));
+    EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
     EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" +round(PageQuant * PageCost)")));
+    const QString table = CreateJSBody(0);
+    EXPECT_TRUE(table.contains(QStringLiteral("setCookie(7*1+document.form.Option000.selectedIndex,")));
 }
 
 TEST_F(CartScript, GlobalsWithFactorySettings)

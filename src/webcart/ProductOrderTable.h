@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace shoppingcartJavascript {
+
+/**
+ * The order table of product i's own page (i indexes the product lists of the index page being written): the
+ * navigation line to the neighbouring product pages, the index, album and e-mail-a-friend links, the column titles,
+ * one row per option of the product (or one pull-down row), the order total and item count, the View Cart and
+ * Checkout buttons and the hidden fields. With PayPal or Google Checkout the option rows carry their buy links
+ * instead of the cookie cart's controls. The page writer places it inside the page's form named "form"; the
+ * product page script (CreateJSCookieInd) names the same controls. Reads the build state of ShoppingcartFrontEnd;
+ * turns only its stripe toggle. On a failure "error in createJSBody" and the text built so far.
+ */
+QString CreateJSBody(int i);
+
+}  // namespace shoppingcartJavascript
