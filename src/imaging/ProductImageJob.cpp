@@ -157,7 +157,8 @@ void scaledImage(ImageJob& job)
         return;
     }
     picture = rotatedImage(picture, job.rotation);
-    const QString failure = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
+    const QString failure
+        = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
     if (target.isEmpty()) {
         // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
         QFile::remove(job.imageFile);

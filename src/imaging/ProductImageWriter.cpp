@@ -53,13 +53,19 @@ QString productPageName(int index)
                                         shoppingcart.UseImageasFileName, ImagePipeline.Contents1);
 }
 
-ImageJob makeImageJob(int index)
+void ImagePipelineModule::finishBuild()
 {
-    if (!ImagePipeline.settings)
-        ImagePipeline.settings = ImageBuildSettings::fromModules();
+    prepared.clear();
+    settings.reset();
+}
+
+namespace {
+
+ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>& settings)
+{
     ImageJob job;
     job.index = index;
-    job.settings = ImagePipeline.settings;
+    job.settings = settings;
     job.productName = prefs.contents.value(index);
     const QString stored = prefs.paths.value(index);
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
@@ -78,15 +84,27 @@ ImageJob makeImageJob(int index)
     return job;
 }
 
+// The build's settings when a build was started, else the modules' settings as they are now.
+std::shared_ptr<const ImageBuildSettings> currentSettings()
+{
+    return ImagePipeline.settings ? ImagePipeline.settings : ImageBuildSettings::fromModules();
+}
+
+} // namespace
+
+ImageJob makeImageJob(int index)
+{
+    return makeImageJob(index, currentSettings());
+}
+
 bool prepareProductImages(QThreadPool* pool)
 {
-    if (!ImagePipeline.settings)
-        ImagePipeline.settings = ImageBuildSettings::fromModules();
+    const auto settings = currentSettings();
     ImagePipeline.prepared.clear();
     QList<ImageJob> jobs;
     jobs.reserve(prefs.contents.size());
     for (int i = 0; i < prefs.contents.size(); ++i)
-        jobs << makeImageJob(i);
+        jobs << makeImageJob(i, settings);
     const bool finished = runImageJobs(jobs, ImagePipeline.progressSink(), pool);
     for (const ImageJob& job : jobs) {
         if (job.result.outcome != ImageJobResult::Outcome::Pending)
@@ -120,7 +138,8 @@ bool imgCreate(int index, QString& description)
     Progress& progress = ImagePipeline.progressSink();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(prefs.contents.size());
-    const bool htmlOnly = ImagePipeline.settings && ImagePipeline.settings->htmlOnly;
+    const bool htmlOnly = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly
+                                                 : bool(shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !(htmlOnly && !r.scaledStep)) {
         if (r.scaledStep)
             progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));

@@ -32,12 +32,16 @@ struct ImagePipelineModule
 
     // ---- Picture work done ahead for the current index page, by product index
     QHash<int, ImageJobResult> prepared;
-    std::shared_ptr<const ImageBuildSettings> settings; // taken at the first product of a build when not set
+    std::shared_ptr<const ImageBuildSettings> settings; // the build's settings; none outside a build (the modules'
+                                                        // settings at each call are used then)
 
     /// Back to the values at program start.
     void reset() { *this = ImagePipelineModule(); }
-    /// What a new build starts from: the state above cleared, the build's settings taken from the modules now.
+    /// What a new build starts from: sizes and frame parts cleared, the build's image and watermark settings taken
+    /// from the modules now, so that every product of the build, on whatever thread, sees the same.
     void startBuild();
+    /// Drops the build's settings and any picture work not passed on.
+    void finishBuild();
     Progress& progressSink() const;
 };
 

@@ -39,6 +39,15 @@ QRgb quadrant(const QImage& image, int q)
     return image.pixel(x, y);
 }
 
+// What exiv2 lists among the file's segments.
+bool hasIccSegment(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("exiv2"), {QStringLiteral("-pS"), path});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().contains("ICC_PROFILE");
+}
+
 bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) < 40 && qAbs(qGreen(a) - qGreen(b)) < 40 && qAbs(qBlue(a) - qBlue(b)) < 40;
@@ -127,6 +136,10 @@ TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
             ASSERT_TRUE(imgCreate(0, description));
             const QImage written(out(QStringLiteral("images/turn.jpg")));
             ASSERT_FALSE(written.isNull());
+            const bool across = QLatin1String(c.rotation) == QLatin1String("1")
+                || QLatin1String(c.rotation) == QLatin1String("3");
+            EXPECT_EQ(written.size(), scaled ? (across ? QSize(50, 100) : QSize(200, 100))
+                                             : (across ? QSize(200, 400) : QSize(400, 200)));
             for (int q = 0; q < 4; ++q)
                 EXPECT_TRUE(near(quadrant(written, q), c.expected[q])) << "quadrant " << q;
             const QImage thumb(out(QStringLiteral("thumbnails/turn.jpg")));
@@ -141,7 +154,7 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
     QImage source = quadrants(600, 400);
     source.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
     const QString path = fixture(QStringLiteral("wide gamut.jpg"), source);
-    ASSERT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), path}).contains(QLatin1String("ICC_PROFILE")));
+    ASSERT_TRUE(hasIccSegment(path));
     struct Case
     {
         const char* label;
@@ -168,11 +181,11 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
         QString description;
         ASSERT_TRUE(imgCreate(0, description));
         const QString image = out(QStringLiteral("images/wide gamut.jpg"));
-        EXPECT_TRUE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), image}).contains(QLatin1String("ICC_PROFILE")));
+        EXPECT_TRUE(hasIccSegment(image));
         QImageReader reader(image);
         EXPECT_EQ(reader.read().colorSpace(), QColorSpace(QColorSpace::AdobeRgb));
         const QString thumb = out(QStringLiteral("thumbnails/wide gamut.jpg"));
-        EXPECT_FALSE(run(QStringLiteral("exiv2"), {QStringLiteral("-pS"), thumb}).contains(QLatin1String("ICC_PROFILE")));
+        EXPECT_FALSE(hasIccSegment(thumb));
     }
 }
 
@@ -184,14 +197,11 @@ TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
     for (const char* format : {"png", "tiff"}) {
         SCOPED_TRACE(format);
         // TIFF needs Qt's extra image format plugins; without them a TIFF source is not a picture at all.
-        if (!QImageReader::supportedImageFormats().contains(format))
+        if (!QImageWriter::supportedImageFormats().contains(format))
             continue;
         prefs.ArrayReDim();
-        QString source = png;
-        if (qstrcmp(format, "tiff") == 0) {
-            source = sources() + QStringLiteral("/pic.tiff");
-            run(QStringLiteral("convert"), {png, source});
-        }
+        const QString source = qstrcmp(format, "png") == 0 ? png
+                                                            : fixture(QStringLiteral("pic.tiff"), withAlpha, format);
         addProduct(QStringLiteral("pic.") + QLatin1String(format), source);
         QString description;
         ASSERT_TRUE(imgCreate(0, description));

@@ -91,7 +91,8 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
         EXPECT_EQ(page.count(QStringLiteral("        <tr>")), c.rows);
         EXPECT_EQ(page.contains(QStringLiteral(" align=\"center\"  alt=")), c.centred);
         EXPECT_TRUE(page.contains(QStringLiteral("Shop &lt;1&gt; Picture 1 of 3")));
-        EXPECT_TRUE(page.contains(QStringLiteral("        </table><form name=\"form\" id=\"form\" method=\"get\"  >\r")));
+        EXPECT_TRUE(
+            page.contains(QStringLiteral("        </table><form name=\"form\" id=\"form\" method=\"get\"  >\r")));
         if (QLatin1String(c.description) == QLatin1String("two\r\nlines"))
             EXPECT_EQ(d, QStringLiteral("two<br><br>lines"));
     }
@@ -170,7 +171,8 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     }
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/framed%20one.jpg\" width=\"300\" height=\"200\" "
                                              "alt=\"images/framed%20one.jpg\" border=\"0\">")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
 }
 
 TEST_F(WriterTest, FrameTableText)
@@ -188,8 +190,9 @@ TEST_F(WriterTest, FrameTableText)
         "<img src=\"images/FR_b.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
         "<img src=\"images/FR_br.gif\" border=\"0\" >"
         "</a></td>\n</tr>\n</table>\n");
-    EXPECT_EQ(CreatePictureFrame(QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),
-              expected);
+    EXPECT_EQ(
+        CreatePictureFrame(QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),
+        expected);
     const QString level1 = CreatePictureFrame(QStringLiteral("images/x.jpg"), 10, 20, 1, QString());
     EXPECT_FALSE(level1.contains(QStringLiteral("<a ")));
     EXPECT_EQ(level1.count(QStringLiteral("src=\"../")), 9);
