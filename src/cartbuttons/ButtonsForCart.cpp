@@ -165,7 +165,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
 {
     const QString& custom = customImage(image);
     if (CurrentTheme == 7)
-        return {true, custom};
+        return { true, custom };
 
     QString sourcePath;
     QString name;
@@ -176,13 +176,13 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         if (item.isEmpty() || !QFileInfo(item).isFile()) {
             notifier().message(QLatin1String(notFound));
             ButtonText::reportFailure(writer);
-            return {false, QString()};
+            return { false, QString() };
         }
         sourcePath = item;
         name = PathCodec::fileName(item);
     } else {
-        sourcePath = AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(CurrentTheme) +
-                                               themeFileName(image));
+        sourcePath
+            = AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(CurrentTheme) + themeFileName(image));
         name = copyName(image);
     }
 
@@ -199,7 +199,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         if (!site.copyFile(sourcePath, QString(), name))
             ButtonText::reportFailure(writer);
     }
-    return {true, prefix + Prefs::URLEncode(name)};
+    return { true, prefix + Prefs::URLEncode(name) };
 }
 
 void ButtonsForCartModule::clearCopiedFlags()

@@ -20,10 +20,9 @@
  *
  * Only the GUI thread touches the module.
  */
-struct ButtonsForCartModule
-{
+struct ButtonsForCartModule {
     // ---- Settings, saved with the project
-    int CurrentTheme{0};
+    int CurrentTheme { 0 };
     // A full local file path in theme 6, an image address in theme 7.
     QString ButtonViewCartURL;
     QString ButtonViewAlbumURL;
@@ -39,18 +38,18 @@ struct ButtonsForCartModule
     QString ButtonChangeURL;
 
     // ---- Copied flags of the current build phase (never saved)
-    bool ButtonViewCartMade{false};
-    bool ButtonViewAlbumMade{false};
-    bool ButtonCheckoutmade{false}; // shared by the three checkout writers
-    bool ButtonDeleteMade{false};
-    bool ButtonEmptyCartMade{false};
-    bool ButtonEventHomeMade{false};
-    bool ButtonViewIndexmade{false};
-    bool ButtonNextPageMade{false};
-    bool ButtonPreviousPageMade{false};
-    bool ButtonSubmitMade{false};
-    bool ButtonAddToCartMade{false};
-    bool ButtonChangeMade{false};
+    bool ButtonViewCartMade { false };
+    bool ButtonViewAlbumMade { false };
+    bool ButtonCheckoutmade { false }; // shared by the three checkout writers
+    bool ButtonDeleteMade { false };
+    bool ButtonEmptyCartMade { false };
+    bool ButtonEventHomeMade { false };
+    bool ButtonViewIndexmade { false };
+    bool ButtonNextPageMade { false };
+    bool ButtonPreviousPageMade { false };
+    bool ButtonSubmitMade { false };
+    bool ButtonAddToCartMade { false };
+    bool ButtonChangeMade { false };
 
     // ---- Navigation buttons (pages at any depth: depth is the number of folders between the page and the output
     // folder, 0 for the index, cart and checkout pages, 1 for the individual product pages)
@@ -115,8 +114,7 @@ private:
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
     // theme 6 and the image themes copy the image into the output folder root while its copied flag is false and
     // give the prefix followed by the copy's name. No value means the writer fails: the messages are shown.
-    struct Source
-    {
+    struct Source {
         bool ok;
         QString src;
     };

@@ -28,18 +28,19 @@ QString ButtonsForCartModule::ButtonChangeCreate()
         "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";");
     if (CurrentTheme == 0)
         return QLatin1String("   whattowrite += \"<input onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ "
-                             "j +\".value);\\\"\";") +
-               cr + QLatin1String("   whattowrite += \" type=button value=\\\"") + caption + QLatin1String("\\\">\";") +
-               cr + cr;
-    const Source image =
-        imageSource(Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
+                             "j +\".value);\\\"\";")
+            + cr + QLatin1String("   whattowrite += \" type=button value=\\\"") + caption + QLatin1String("\\\">\";")
+            + cr + cr;
+    const Source image
+        = imageSource(Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
         return QString();
-    const QLatin1String open(CurrentTheme == 6 || CurrentTheme == 7 ? "   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\""
-                                                                     : "   whattowrite += \"<a href=\\\"");
-    return open + cartPageName() + handler + cr + QLatin1String("   whattowrite += \"<img   src=\\\"") +
-           attrInJs(image.src) + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption +
-           QLatin1String("\\\" ></a>\";") + cr;
+    const QLatin1String open(CurrentTheme == 6 || CurrentTheme == 7
+            ? "   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\""
+            : "   whattowrite += \"<a href=\\\"");
+    return open + cartPageName() + handler + cr + QLatin1String("   whattowrite += \"<img   src=\\\"")
+        + attrInJs(image.src) + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption
+        + QLatin1String("\\\" ></a>\";") + cr;
 }
 
 QString ButtonsForCartModule::ButtonDeleteCreate()
@@ -48,48 +49,48 @@ QString ButtonsForCartModule::ButtonDeleteCreate()
     const QString caption = attrInJs(prefs.textcartdelete);
     if (CurrentTheme == 0)
         // Two statements that together append one input element; each ends at its line end.
-        return QLatin1String("   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]") + cr +
-               QLatin1String("   whattowrite += \"');\\\" type=button value=\\\"") + caption + QLatin1String("\\\">\"") +
-               cr + cr;
-    const Source image =
-        imageSource(Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
+        return QLatin1String("   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]") + cr
+            + QLatin1String("   whattowrite += \"');\\\" type=button value=\\\"") + caption + QLatin1String("\\\">\"")
+            + cr + cr;
+    const Source image
+        = imageSource(Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
     if (!image.ok)
         return QString();
-    return QLatin1String("   whattowrite += \"<a href=\\\"") + cartPageName() +
-           QLatin1String("\\\" onClick=\\\"deleteItem('\"+Xname[i]+\"');\\\" >\";") + cr +
-           QLatin1String("   whattowrite += \"<img src=\\\"") + attrInJs(image.src) +
-           QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption + QLatin1String("\\\" ></a>\";") + cr + cr;
+    return QLatin1String("   whattowrite += \"<a href=\\\"") + cartPageName()
+        + QLatin1String("\\\" onClick=\\\"deleteItem('\"+Xname[i]+\"');\\\" >\";") + cr
+        + QLatin1String("   whattowrite += \"<img src=\\\"") + attrInJs(image.src)
+        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption + QLatin1String("\\\" ></a>\";") + cr + cr;
 }
 
 QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     if (CurrentTheme == 0)
-        return QLatin1String(" whattowrite += \"<input type=button value=\\\"") + attrInJs(prefs.textcartemptycart) +
-               QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";") + App.KCr;
-    const Source image = imageSource(Image::EmptyCart, QString(), "ButtonEmptyCartCreate",
-                                     "unable to find Empty Cart Button custom image");
+        return QLatin1String(" whattowrite += \"<input type=button value=\\\"") + attrInJs(prefs.textcartemptycart)
+            + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";") + App.KCr;
+    const Source image = imageSource(
+        Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)
         return QString();
-    return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName() +
-           QLatin1String("\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"") + attrInJs(image.src) +
-           QLatin1String("\\\" border=\\\"0\\\" ></a>\";") + App.KCr;
+    return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName()
+        + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"") + attrInJs(image.src)
+        + QLatin1String("\\\" border=\\\"0\\\" ></a>\";") + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
 {
     const QString caption = attrInJs(prefs.TextCheckout);
     if (CurrentTheme == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption +
-               QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')") +
-               App.KCr;
-    const Source image = imageSource(Image::Checkout, QString(), "ButtonCheckout1Create",
-                                     "unable to find Checkout1 Button custom image");
+        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
+            + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
+            + App.KCr;
+    const Source image = imageSource(
+        Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
     if (!image.ok)
         return QString();
-    return QLatin1String("document.write('<a href=\\\"") + attrInJs(address) + QLatin1String("\\\"><img alt=\\\"") +
-           caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src) +
-           QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+    return QLatin1String("document.write('<a href=\\\"") + attrInJs(address) + QLatin1String("\\\"><img alt=\\\"")
+        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
+        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
@@ -97,13 +98,13 @@ QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address
     // The address is the action of the form that the button submits; the button itself does not name it.
     const QString caption = attrInJs(prefs.TextCheckout);
     if (CurrentTheme == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption +
-               QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
-    const Source image = imageSource(Image::Checkout, QString(), "ButtonCheckout1CreatePOST",
-                                     "unable to find Checkout Button custom image");
+        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
+            + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
+    const Source image = imageSource(
+        Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
-    return QLatin1String("document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\"") +
-           caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src) +
-           QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+    return QLatin1String("document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\"")
+        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
+        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
 }

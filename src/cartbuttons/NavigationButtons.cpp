@@ -12,8 +12,7 @@ namespace {
 
 // A link's target: fixed text, or fixed text around a variable of the cart page's script that holds the number
 // of the page the shopper came from.
-struct Target
-{
+struct Target {
     QString before;
     QString variable; // empty: a fixed address
     QString after;
@@ -31,8 +30,8 @@ struct Target
 
 QString plainButton(const QString& caption, const Target& target)
 {
-    return QLatin1String("<INPUT type=button value=\"") + attr(caption) + QLatin1String("\" onClick='OpenIn(") +
-           target.script() + QLatin1String(")'>");
+    return QLatin1String("<INPUT type=button value=\"") + attr(caption) + QLatin1String("\" onClick='OpenIn(")
+        + target.script() + QLatin1String(")'>");
 }
 
 // The opening link tag of an image button. Without JavaScript a link made for a script variable leads to the
@@ -47,8 +46,8 @@ QString linkOpen(const Target& target)
 
 QString imageWithAlt(const QString& caption, const QString& src)
 {
-    return QLatin1String("<img alt=\"") + attr(caption) + QLatin1String("\" src=\"") + attr(src) +
-           QLatin1String("\" border=\"0\" ></a>");
+    return QLatin1String("<img alt=\"") + attr(caption) + QLatin1String("\" src=\"") + attr(src)
+        + QLatin1String("\" border=\"0\" ></a>");
 }
 
 Target pageTarget(int depth, const QString& page, const QString& query)
@@ -56,7 +55,7 @@ Target pageTarget(int depth, const QString& page, const QString& query)
     QString after = prefs.filesuffix;
     if (!query.isEmpty())
         after += QLatin1Char('?') + query;
-    return {depthPrefix(depth) + page, QString(), after};
+    return { depthPrefix(depth) + page, QString(), after };
 }
 
 } // namespace
@@ -66,8 +65,8 @@ QString ButtonsForCartModule::ButtonViewCartCreate(int depth, const QString& que
     const Target target = pageTarget(depth, QStringLiteral("viewcart"), query);
     if (CurrentTheme == 0)
         return plainButton(prefs.TextViewCart, target) + App.KCr;
-    const Source image = imageSource(Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate",
-                                     "unable to find View Cart Button custom image");
+    const Source image = imageSource(
+        Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate", "unable to find View Cart Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(prefs.TextViewCart, image.src) + App.KCr;
@@ -78,23 +77,23 @@ QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& que
     const Target target = pageTarget(depth, QStringLiteral("checkout"), query);
     if (CurrentTheme == 0)
         return plainButton(prefs.TextCheckout, target) + App.KCr;
-    const Source image = imageSource(Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate",
-                                     "unable to find Checkout Button custom image");
+    const Source image = imageSource(
+        Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate", "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
     // The checkout image carries no alt text.
-    return linkOpen(target) + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ></a>") +
-           App.KCr;
+    return linkOpen(target) + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ></a>")
+        + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail)
 {
-    const Target target{depthPrefix(depth) + prefs.FileIndexName,
-                        useScriptVariable ? QStringLiteral("returnIndex") : QString(), prefs.filesuffix + tail};
+    const Target target { depthPrefix(depth) + prefs.FileIndexName,
+        useScriptVariable ? QStringLiteral("returnIndex") : QString(), prefs.filesuffix + tail };
     if (CurrentTheme == 0)
         return plainButton(prefs.TextViewIndex, target) + App.KCr;
-    const Source image = imageSource(Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate",
-                                     "unable to find View Index Button custom image");
+    const Source image = imageSource(
+        Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate", "unable to find View Index Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(prefs.TextViewIndex, image.src) + App.KCr;
@@ -102,12 +101,12 @@ QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVar
 
 QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVariable)
 {
-    const Target target{depthPrefix(depth) + prefs.AfileIndexName,
-                        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), prefs.filesuffix};
+    const Target target { depthPrefix(depth) + prefs.AfileIndexName,
+        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), prefs.filesuffix };
     if (CurrentTheme == 0)
         return plainButton(prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
-    const Source image = imageSource(Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate",
-                                     "unable to find View Album Button custom image");
+    const Source image = imageSource(
+        Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate", "unable to find View Album Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(prefs.TextAlbumLink, image.src) + App.KCr;

@@ -20,18 +20,18 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     caption = attr(caption);
     QString text;
     if (CurrentTheme == 0) {
-        text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(") +
-               argumentList + QLatin1String(");return false;\" type=button value=\"") + caption +
-               QLatin1String("\">") + App.KCr;
+        text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(")
+            + argumentList + QLatin1String(");return false;\" type=button value=\"") + caption + QLatin1String("\">")
+            + App.KCr;
     } else {
         const Source image = imageSource(Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
-                                         "unable to find Add to cart Button custom image");
+            "unable to find Add to cart Button custom image");
         if (!image.ok)
             return QString();
-        text = QLatin1String(CurrentTheme == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber) +
-               QLatin1String("\" onClick=\"setCookie(") + argumentList + QLatin1String(");\" >") +
-               QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ") +
-               QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>") + App.KCr;
+        text = QLatin1String(CurrentTheme == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
+            + QLatin1String("\" onClick=\"setCookie(") + argumentList + QLatin1String(");\" >")
+            + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ")
+            + QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>") + App.KCr;
     }
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
@@ -42,14 +42,14 @@ namespace {
 
 QString productPagePlain(const QString& caption, const QString& link)
 {
-    return QLatin1String("<INPUT type=button value=\"") + attr(caption) + QLatin1String("\" onClick='OpenIn(\"") +
-           jsInAttr(link) + QLatin1String("\")'>") + App.KCr;
+    return QLatin1String("<INPUT type=button value=\"") + attr(caption) + QLatin1String("\" onClick='OpenIn(\"")
+        + jsInAttr(link) + QLatin1String("\")'>") + App.KCr;
 }
 
 QString productPageImage(const QString& caption, const QString& link, const QString& src)
 {
-    return QLatin1String("<a href=\"") + attr(link) + QLatin1String("\">") + QLatin1String("<img alt=\"") +
-           attr(caption) + QLatin1String("\" src=\"") + attr(src) + QLatin1String("\" border=\"0\" ></a>") + App.KCr;
+    return QLatin1String("<a href=\"") + attr(link) + QLatin1String("\">") + QLatin1String("<img alt=\"")
+        + attr(caption) + QLatin1String("\" src=\"") + attr(src) + QLatin1String("\" border=\"0\" ></a>") + App.KCr;
 }
 
 } // namespace
@@ -60,8 +60,8 @@ QString ButtonsForCartModule::ButtonNextPageCreate(const QString& pageName, int 
     const QString link = Prefs::URLEncode(pageName);
     if (CurrentTheme == 0)
         return productPagePlain(prefs.TextNext, link);
-    const Source image = imageSource(Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate",
-                                     "unable to find Next Page Button custom image");
+    const Source image = imageSource(
+        Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate", "unable to find Next Page Button custom image");
     if (!image.ok)
         return QString();
     return productPageImage(prefs.TextNext, link, image.src);
@@ -73,7 +73,7 @@ QString ButtonsForCartModule::ButtonPreviousPageCreate(const QString& pageName, 
     if (CurrentTheme == 0)
         return productPagePlain(prefs.TextPrevious, link);
     const Source image = imageSource(Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
-                                     "unable to find Previous Button custom image");
+        "unable to find Previous Button custom image");
     if (!image.ok)
         return QString();
     return productPageImage(prefs.TextPrevious, link, image.src);
@@ -85,22 +85,22 @@ QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
     const QLatin1String spaces("&nbsp;&nbsp;");
     if (CurrentTheme == 0) {
         if (throughEnterPage)
-            return QLatin1String(" <input type=\"button\" name=\"Submit Order\" align=\"middle\" value= \"") + caption +
-                   QLatin1String("\" onClick='EnterPage(\"1\");' > ") + spaces + App.KCr;
+            return QLatin1String(" <input type=\"button\" name=\"Submit Order\" align=\"middle\" value= \"") + caption
+                + QLatin1String("\" onClick='EnterPage(\"1\");' > ") + spaces + App.KCr;
         // The form's own submit button; whatever the page writes next follows on the same line.
-        return QLatin1String(" <input type=\"submit\" name=\"Submit Order\" value= \"") + caption +
-               QLatin1String("\" >") + spaces;
+        return QLatin1String(" <input type=\"submit\" name=\"Submit Order\" value= \"") + caption
+            + QLatin1String("\" >") + spaces;
     }
     // The checkout page lies in the output folder: no prefix.
-    const Source image =
-        imageSource(Image::Submit, QString(), "ButtonSubmitCreate", "unable to find Submit Button custom image");
+    const Source image
+        = imageSource(Image::Submit, QString(), "ButtonSubmitCreate", "unable to find Submit Button custom image");
     if (!image.ok)
         return QString();
     const QString src = attr(image.src);
     const QLatin1String end(CurrentTheme == 6 ? "</a> " : "</a>  ");
     if (throughEnterPage)
-        return QLatin1String("<a href=\"#\" onClick='EnterPage(\"1\");' > <img src=\"") + src +
-               QLatin1String("\" alt=\"") + caption + QLatin1String("\" border=\"0\" >") + end + spaces + App.KCr;
-    return QLatin1String("<a href=\"#\" onClick=\"if(VerifySubmit()){document.form77.submit();};\" > <img src=\"") +
-           src + QLatin1String("\"  alt=\"") + caption + QLatin1String("\" border=\"0\"  >") + end + spaces + App.KCr;
+        return QLatin1String("<a href=\"#\" onClick='EnterPage(\"1\");' > <img src=\"") + src
+            + QLatin1String("\" alt=\"") + caption + QLatin1String("\" border=\"0\" >") + end + spaces + App.KCr;
+    return QLatin1String("<a href=\"#\" onClick=\"if(VerifySubmit()){document.form77.submit();};\" > <img src=\"") + src
+        + QLatin1String("\"  alt=\"") + caption + QLatin1String("\" border=\"0\"  >") + end + spaces + App.KCr;
 }

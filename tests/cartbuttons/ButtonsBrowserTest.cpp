@@ -67,7 +67,7 @@ window.onload = function () {
 
 QString chromium()
 {
-    for (const char* name : {"chromium", "chromium-browser", "google-chrome"}) {
+    for (const char* name : { "chromium", "chromium-browser", "google-chrome" }) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(name));
         if (!path.isEmpty())
             return path;
@@ -80,10 +80,10 @@ QJsonObject runPage(const QString& page, QString* problem)
 {
     QTemporaryDir profile;
     QProcess browser;
-    browser.start(chromium(), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                               QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + profile.path(),
-                               QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--dump-dom"),
-                               QUrl::fromLocalFile(page).toString()});
+    browser.start(chromium(),
+        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+            QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--allow-file-access-from-files"),
+            QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString() });
     if (!browser.waitForFinished(90000)) {
         browser.kill();
         *problem = QStringLiteral("browser did not finish");
@@ -108,20 +108,18 @@ QStringList strings(const QJsonValue& v)
 }
 
 // What one button must look like and do in the browser.
-struct Expected
-{
+struct Expected {
     QString id;
-    QString text;         // the writer's result
-    QString caption;      // value or alt; empty where the button shows none (checkout and empty-cart images)
-    QString imageName;    // the copy's name in the output folder (themes 1 to 6), relative to the page
-    QString href;         // image themes: the link's fixed address; "" for none to check
-    QStringList call;     // what a click calls, in both kinds of button (first call only)
+    QString text; // the writer's result
+    QString caption; // value or alt; empty where the button shows none (checkout and empty-cart images)
+    QString imageName; // the copy's name in the output folder (themes 1 to 6), relative to the page
+    QString href; // image themes: the link's fixed address; "" for none to check
+    QStringList call; // what a click calls, in both kinds of button (first call only)
     QStringList plainCall; // theme 0, when it differs from call
-    QString location;     // image themes: where a click sends the browser itself
+    QString location; // image themes: where a click sends the browser itself
 };
 
-class ButtonsInBrowser : public ButtonsFixture
-{
+class ButtonsInBrowser : public ButtonsFixture {
 protected:
     void SetUp() override
     {
@@ -154,43 +152,43 @@ protected:
         const QString next = QStringLiteral("p 02's.html");
         const QString nextLink = QStringLiteral("p%2002%27s.html");
         QList<Expected> list;
-        list << Expected{"viewcart", ButtonsForCart.ButtonViewCartCreate(depth, query), prefs.TextViewCart,
-                         up + "viewcartPic1.gif", up + "viewcart.html?" + query, {}, {"OpenIn", up + "viewcart.html?" + query}, {}};
-        list << Expected{"checkout", ButtonsForCart.ButtonCheckoutCreate(depth, QString()), prefs.TextCheckout,
-                         up + "CheckoutPic1.gif", up + "checkout.html", {}, {"OpenIn", up + "checkout.html"}, {}};
-        list << Expected{"viewindex", ButtonsForCart.ButtonViewIndexCreate(depth, false, QString()),
-                         prefs.TextViewIndex, up + "viewIndexPic1.gif", up + "in'dex.html", {},
-                         {"OpenIn", up + "in'dex.html"}, {}};
-        list << Expected{"viewalbum", ButtonsForCart.ButtonViewAlbumCreate(depth, false), prefs.TextAlbumLink,
-                         up + "viewAlbumPic1.gif", up + "albums.html", {}, {"OpenIn", up + "albums.html"}, {}};
-        list << Expected{"next", ButtonsForCart.ButtonNextPageCreate(next, depth), prefs.TextNext,
-                         up + "NextpagePic1.gif", nextLink, {}, {"OpenIn", nextLink}, {}};
-        list << Expected{"previous", ButtonsForCart.ButtonPreviousPageCreate(next, depth), prefs.TextPrevious,
-                         up + "previousPagePic1.gif", nextLink, {}, {"OpenIn", nextLink}, {}};
-        list << Expected{"addtocart", ButtonsForCart.ButtonAddToCartCreate(args, depth, QStringLiteral("7")),
-                         prefs.textcartAddtocart, up + "AddToCartPic1.gif", QStringLiteral("#a7"),
-                         {"setCookie", "7", "Blue 'mug'", "1", "9.95", "0"}, {}, {}};
+        list << Expected { "viewcart", ButtonsForCart.ButtonViewCartCreate(depth, query), prefs.TextViewCart,
+            up + "viewcartPic1.gif", up + "viewcart.html?" + query, {}, { "OpenIn", up + "viewcart.html?" + query },
+            {} };
+        list << Expected { "checkout", ButtonsForCart.ButtonCheckoutCreate(depth, QString()), prefs.TextCheckout,
+            up + "CheckoutPic1.gif", up + "checkout.html", {}, { "OpenIn", up + "checkout.html" }, {} };
+        list << Expected { "viewindex", ButtonsForCart.ButtonViewIndexCreate(depth, false, QString()),
+            prefs.TextViewIndex, up + "viewIndexPic1.gif", up + "in'dex.html", {}, { "OpenIn", up + "in'dex.html" },
+            {} };
+        list << Expected { "viewalbum", ButtonsForCart.ButtonViewAlbumCreate(depth, false), prefs.TextAlbumLink,
+            up + "viewAlbumPic1.gif", up + "albums.html", {}, { "OpenIn", up + "albums.html" }, {} };
+        list << Expected { "next", ButtonsForCart.ButtonNextPageCreate(next, depth), prefs.TextNext,
+            up + "NextpagePic1.gif", nextLink, {}, { "OpenIn", nextLink }, {} };
+        list << Expected { "previous", ButtonsForCart.ButtonPreviousPageCreate(next, depth), prefs.TextPrevious,
+            up + "previousPagePic1.gif", nextLink, {}, { "OpenIn", nextLink }, {} };
+        list << Expected { "addtocart", ButtonsForCart.ButtonAddToCartCreate(args, depth, QStringLiteral("7")),
+            prefs.textcartAddtocart, up + "AddToCartPic1.gif", QStringLiteral("#a7"),
+            { "setCookie", "7", "Blue 'mug'", "1", "9.95", "0" }, {}, {} };
         if (depth > 0)
             return list;
-        list << Expected{"viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(0, true, QString()),
-                         prefs.TextViewIndex, "viewIndexPic1.gif", "in'dex.html", {}, {"OpenIn", "in'dex3.html"},
-                         "in'dex3.html"};
-        list << Expected{"viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(0, true), prefs.TextAlbumLink,
-                         "viewAlbumPic1.gif", "albums.html", {}, {"OpenIn", "albums2.html"}, "albums2.html"};
-        list << Expected{"submit-enter", ButtonsForCart.ButtonSubmitCreate(true), prefs.textcartsubmit,
-                         "submitPic1.gif", "#", {"EnterPage", "1"}, {}, {}};
-        list << Expected{"submit", ButtonsForCart.ButtonSubmitCreate(false), prefs.textcartsubmit, "submitPic1.gif",
-                         "#", {"VerifySubmit"}, {"-"}, {}};
-        list << Expected{"change", ButtonsForCart.ButtonChangeCreate(), prefs.textcartChange, "ChangePic1.gif",
-                         "checkout.html", {"setCookie2", "A1", "5"}, {}, {}};
-        list << Expected{"delete", ButtonsForCart.ButtonDeleteCreate(), prefs.textcartdelete, "DeletePic1.gif",
-                         "checkout.html", {"deleteItem", "A1"}, {}, {}};
-        list << Expected{"emptycart", ButtonsForCart.ButtonEmptyCartCreate(0), prefs.textcartemptycart,
-                         "EmptycartPic1.gif", "checkout.html", {"EmptyCart"}, {}, {}};
-        list << Expected{"checkout1", ButtonsForCart.ButtonCheckout1Create(address), prefs.TextCheckout,
-                         "CheckoutPic1.gif", address, {}, {"OpenIn", address}, {}};
-        list << Expected{"checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(address), prefs.TextCheckout,
-                         "CheckoutPic1.gif", "#", {"submit"}, {}, {}};
+        list << Expected { "viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(0, true, QString()),
+            prefs.TextViewIndex, "viewIndexPic1.gif", "in'dex.html", {}, { "OpenIn", "in'dex3.html" }, "in'dex3.html" };
+        list << Expected { "viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(0, true), prefs.TextAlbumLink,
+            "viewAlbumPic1.gif", "albums.html", {}, { "OpenIn", "albums2.html" }, "albums2.html" };
+        list << Expected { "submit-enter", ButtonsForCart.ButtonSubmitCreate(true), prefs.textcartsubmit,
+            "submitPic1.gif", "#", { "EnterPage", "1" }, {}, {} };
+        list << Expected { "submit", ButtonsForCart.ButtonSubmitCreate(false), prefs.textcartsubmit, "submitPic1.gif",
+            "#", { "VerifySubmit" }, { "-" }, {} };
+        list << Expected { "change", ButtonsForCart.ButtonChangeCreate(), prefs.textcartChange, "ChangePic1.gif",
+            "checkout.html", { "setCookie2", "A1", "5" }, {}, {} };
+        list << Expected { "delete", ButtonsForCart.ButtonDeleteCreate(), prefs.textcartdelete, "DeletePic1.gif",
+            "checkout.html", { "deleteItem", "A1" }, {}, {} };
+        list << Expected { "emptycart", ButtonsForCart.ButtonEmptyCartCreate(0), prefs.textcartemptycart,
+            "EmptycartPic1.gif", "checkout.html", { "EmptyCart" }, {}, {} };
+        list << Expected { "checkout1", ButtonsForCart.ButtonCheckout1Create(address), prefs.TextCheckout,
+            "CheckoutPic1.gif", address, {}, { "OpenIn", address }, {} };
+        list << Expected { "checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(address), prefs.TextCheckout,
+            "CheckoutPic1.gif", "#", { "submit" }, {}, {} };
         return list;
     }
 
@@ -198,8 +196,8 @@ protected:
     {
         QString html = QStringLiteral("<div class=\"button\" id=\"%1\">").arg(e.id);
         if (e.text.contains(QLatin1String("whattowrite")))
-            html += QStringLiteral("<script>var Xname = ['A1'], i = 0, j = 1, whattowrite = '';\r") + e.text +
-                    QStringLiteral("\rdocument.write(whattowrite);</script>");
+            html += QStringLiteral("<script>var Xname = ['A1'], i = 0, j = 1, whattowrite = '';\r") + e.text
+                + QStringLiteral("\rdocument.write(whattowrite);</script>");
         else if (e.text.startsWith(QLatin1String("document.write")))
             html += QStringLiteral("<script>") + e.text + QStringLiteral("</script>");
         else
@@ -232,18 +230,42 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
                 url = QStringLiteral("http://127.0.0.1:9/b/%1.gif?x=1&y='2'").arg(i);
             }
             switch (image) {
-            case ButtonsForCartModule::Image::ViewCart: ButtonsForCart.ButtonViewCartURL = url; break;
-            case ButtonsForCartModule::Image::ViewAlbum: ButtonsForCart.ButtonViewAlbumURL = url; break;
-            case ButtonsForCartModule::Image::Checkout: ButtonsForCart.ButtonCheckoutURL = url; break;
-            case ButtonsForCartModule::Image::Delete: ButtonsForCart.ButtonDeleteURL = url; break;
-            case ButtonsForCartModule::Image::EmptyCart: ButtonsForCart.ButtonEmptyCartURL = url; break;
-            case ButtonsForCartModule::Image::EventHome: ButtonsForCart.ButtonEventHomeURL = url; break;
-            case ButtonsForCartModule::Image::ViewIndex: ButtonsForCart.ButtonViewIndexURL = url; break;
-            case ButtonsForCartModule::Image::NextPage: ButtonsForCart.ButtonNextPageURL = url; break;
-            case ButtonsForCartModule::Image::PreviousPage: ButtonsForCart.ButtonPreviousPageURL = url; break;
-            case ButtonsForCartModule::Image::Submit: ButtonsForCart.ButtonSubmitURL = url; break;
-            case ButtonsForCartModule::Image::AddToCart: ButtonsForCart.ButtonAddToCartURL = url; break;
-            case ButtonsForCartModule::Image::Change: ButtonsForCart.ButtonChangeURL = url; break;
+            case ButtonsForCartModule::Image::ViewCart:
+                ButtonsForCart.ButtonViewCartURL = url;
+                break;
+            case ButtonsForCartModule::Image::ViewAlbum:
+                ButtonsForCart.ButtonViewAlbumURL = url;
+                break;
+            case ButtonsForCartModule::Image::Checkout:
+                ButtonsForCart.ButtonCheckoutURL = url;
+                break;
+            case ButtonsForCartModule::Image::Delete:
+                ButtonsForCart.ButtonDeleteURL = url;
+                break;
+            case ButtonsForCartModule::Image::EmptyCart:
+                ButtonsForCart.ButtonEmptyCartURL = url;
+                break;
+            case ButtonsForCartModule::Image::EventHome:
+                ButtonsForCart.ButtonEventHomeURL = url;
+                break;
+            case ButtonsForCartModule::Image::ViewIndex:
+                ButtonsForCart.ButtonViewIndexURL = url;
+                break;
+            case ButtonsForCartModule::Image::NextPage:
+                ButtonsForCart.ButtonNextPageURL = url;
+                break;
+            case ButtonsForCartModule::Image::PreviousPage:
+                ButtonsForCart.ButtonPreviousPageURL = url;
+                break;
+            case ButtonsForCartModule::Image::Submit:
+                ButtonsForCart.ButtonSubmitURL = url;
+                break;
+            case ButtonsForCartModule::Image::AddToCart:
+                ButtonsForCart.ButtonAddToCartURL = url;
+                break;
+            case ButtonsForCartModule::Image::Change:
+                ButtonsForCart.ButtonChangeURL = url;
+                break;
             }
         }
         for (int depth = 0; depth <= 1; ++depth) {
@@ -253,8 +275,8 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
             for (const Expected& e : expected)
                 page += section(e);
             page += QLatin1String(kPageTail);
-            const QString pagePath =
-                depth == 0 ? site.filePath(QStringLiteral("page.html")) : site.filePath(QStringLiteral("pages/p.html"));
+            const QString pagePath = depth == 0 ? site.filePath(QStringLiteral("page.html"))
+                                                : site.filePath(QStringLiteral("pages/p.html"));
             QFile file(pagePath);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(page.toUtf8());
@@ -274,7 +296,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
                     EXPECT_EQ(input.value(QStringLiteral("tag")).toString(), QStringLiteral("input"));
                     EXPECT_EQ(input.value(QStringLiteral("value")).toString(), e.caption);
                     const QStringList call = e.plainCall.isEmpty() ? e.call : e.plainCall;
-                    if (call == QStringList{QStringLiteral("-")}) {
+                    if (call == QStringList { QStringLiteral("-") }) {
                         EXPECT_EQ(input.value(QStringLiteral("type")).toString(), QStringLiteral("submit"));
                         continue;
                     }
@@ -314,7 +336,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
         }
         // Images are copied into the root only.
         EXPECT_EQ(QDir(site.filePath(QStringLiteral("pages"))).entryList(QDir::Files),
-                  QStringList{QStringLiteral("p.html")});
+            QStringList { QStringLiteral("p.html") });
     }
     EXPECT_EQ(testNotifier().messages, QStringList());
 }

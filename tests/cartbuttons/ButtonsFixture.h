@@ -14,8 +14,7 @@
 #include "support/Recorders.h"
 
 // A fresh output folder, the shipped button themes of the source tree, the default captions and page names.
-class ButtonsFixture : public ::testing::Test
-{
+class ButtonsFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -16,8 +16,7 @@ const QString CR = QStringLiteral("\r");
 
 // One writer: its name, the message for a missing custom image, its image, and a call at a depth (writers that
 // only serve pages in the output folder ignore it).
-struct Writer
-{
+struct Writer {
     const char* name;
     const char* notFound;
     Image image;
@@ -28,35 +27,35 @@ struct Writer
 const QList<Writer>& writers()
 {
     static const QList<Writer> list = {
-        {"ButtonViewCartCreate", "unable to find View Cart Button custom image", Image::ViewCart, true,
-         [](int d) { return ButtonsForCart.ButtonViewCartCreate(d, QStringLiteral("index=2")); }},
-        {"ButtonViewAlbumCreate", "unable to find View Album Button custom image", Image::ViewAlbum, true,
-         [](int d) { return ButtonsForCart.ButtonViewAlbumCreate(d, false); }},
-        {"ButtonCheckoutCreate", "unable to find Checkout Button custom image", Image::Checkout, true,
-         [](int d) { return ButtonsForCart.ButtonCheckoutCreate(d, QString()); }},
-        {"ButtonDeleteCreate", "unable to find Delete Button custom image", Image::Delete, false,
-         [](int) { return ButtonsForCart.ButtonDeleteCreate(); }},
-        {"ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image", Image::EmptyCart, false,
-         [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(d); }},
-        {"ButtonViewIndexCreate", "unable to find View Index Button custom image", Image::ViewIndex, true,
-         [](int d) { return ButtonsForCart.ButtonViewIndexCreate(d, false, QString()); }},
-        {"ButtonNextPageCreate", "unable to find Next Page Button custom image", Image::NextPage, true,
-         [](int d) { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p002.html"), d); }},
-        {"ButtonPreviousPageCreate", "unable to find Previous Button custom image", Image::PreviousPage, true,
-         [](int d) { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p001.html"), d); }},
-        {"ButtonSubmitCreate", "unable to find Submit Button custom image", Image::Submit, false,
-         [](int) { return ButtonsForCart.ButtonSubmitCreate(false); }},
-        {"ButtonCheckout1Create", "unable to find Checkout1 Button custom image", Image::Checkout, false,
-         [](int) { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); }},
-        {"ButtonAddToCartCreate", "unable to find Add to cart Button custom image", Image::AddToCart, true,
-         [](int d) {
-             return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'1','Mug','1','9.95','0'"), d,
-                                                         QStringLiteral("1"));
-         }},
-        {"ButtonChangeCreate", "unable to find Change Button custom image", Image::Change, false,
-         [](int) { return ButtonsForCart.ButtonChangeCreate(); }},
-        {"ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image", Image::Checkout, false,
-         [](int) { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php")); }},
+        { "ButtonViewCartCreate", "unable to find View Cart Button custom image", Image::ViewCart, true,
+            [](int d) { return ButtonsForCart.ButtonViewCartCreate(d, QStringLiteral("index=2")); } },
+        { "ButtonViewAlbumCreate", "unable to find View Album Button custom image", Image::ViewAlbum, true,
+            [](int d) { return ButtonsForCart.ButtonViewAlbumCreate(d, false); } },
+        { "ButtonCheckoutCreate", "unable to find Checkout Button custom image", Image::Checkout, true,
+            [](int d) { return ButtonsForCart.ButtonCheckoutCreate(d, QString()); } },
+        { "ButtonDeleteCreate", "unable to find Delete Button custom image", Image::Delete, false,
+            [](int) { return ButtonsForCart.ButtonDeleteCreate(); } },
+        { "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image", Image::EmptyCart, false,
+            [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(d); } },
+        { "ButtonViewIndexCreate", "unable to find View Index Button custom image", Image::ViewIndex, true,
+            [](int d) { return ButtonsForCart.ButtonViewIndexCreate(d, false, QString()); } },
+        { "ButtonNextPageCreate", "unable to find Next Page Button custom image", Image::NextPage, true,
+            [](int d) { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p002.html"), d); } },
+        { "ButtonPreviousPageCreate", "unable to find Previous Button custom image", Image::PreviousPage, true,
+            [](int d) { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p001.html"), d); } },
+        { "ButtonSubmitCreate", "unable to find Submit Button custom image", Image::Submit, false,
+            [](int) { return ButtonsForCart.ButtonSubmitCreate(false); } },
+        { "ButtonCheckout1Create", "unable to find Checkout1 Button custom image", Image::Checkout, false,
+            [](int) { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); } },
+        { "ButtonAddToCartCreate", "unable to find Add to cart Button custom image", Image::AddToCart, true,
+            [](int d) {
+                return ButtonsForCart.ButtonAddToCartCreate(
+                    QStringLiteral("'1','Mug','1','9.95','0'"), d, QStringLiteral("1"));
+            } },
+        { "ButtonChangeCreate", "unable to find Change Button custom image", Image::Change, false,
+            [](int) { return ButtonsForCart.ButtonChangeCreate(); } },
+        { "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image", Image::Checkout, false,
+            [](int) { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php")); } },
     };
     return list;
 }
@@ -74,18 +73,30 @@ QStringList imageSources(const QString& text)
 bool& flagOf(Image image)
 {
     switch (image) {
-    case Image::ViewCart: return ButtonsForCart.ButtonViewCartMade;
-    case Image::ViewAlbum: return ButtonsForCart.ButtonViewAlbumMade;
-    case Image::Checkout: return ButtonsForCart.ButtonCheckoutmade;
-    case Image::Delete: return ButtonsForCart.ButtonDeleteMade;
-    case Image::EmptyCart: return ButtonsForCart.ButtonEmptyCartMade;
-    case Image::EventHome: return ButtonsForCart.ButtonEventHomeMade;
-    case Image::ViewIndex: return ButtonsForCart.ButtonViewIndexmade;
-    case Image::NextPage: return ButtonsForCart.ButtonNextPageMade;
-    case Image::PreviousPage: return ButtonsForCart.ButtonPreviousPageMade;
-    case Image::Submit: return ButtonsForCart.ButtonSubmitMade;
-    case Image::AddToCart: return ButtonsForCart.ButtonAddToCartMade;
-    case Image::Change: break;
+    case Image::ViewCart:
+        return ButtonsForCart.ButtonViewCartMade;
+    case Image::ViewAlbum:
+        return ButtonsForCart.ButtonViewAlbumMade;
+    case Image::Checkout:
+        return ButtonsForCart.ButtonCheckoutmade;
+    case Image::Delete:
+        return ButtonsForCart.ButtonDeleteMade;
+    case Image::EmptyCart:
+        return ButtonsForCart.ButtonEmptyCartMade;
+    case Image::EventHome:
+        return ButtonsForCart.ButtonEventHomeMade;
+    case Image::ViewIndex:
+        return ButtonsForCart.ButtonViewIndexmade;
+    case Image::NextPage:
+        return ButtonsForCart.ButtonNextPageMade;
+    case Image::PreviousPage:
+        return ButtonsForCart.ButtonPreviousPageMade;
+    case Image::Submit:
+        return ButtonsForCart.ButtonSubmitMade;
+    case Image::AddToCart:
+        return ButtonsForCart.ButtonAddToCartMade;
+    case Image::Change:
+        break;
     }
     return ButtonsForCart.ButtonChangeMade;
 }
@@ -93,25 +104,37 @@ bool& flagOf(Image image)
 QString& customOf(Image image)
 {
     switch (image) {
-    case Image::ViewCart: return ButtonsForCart.ButtonViewCartURL;
-    case Image::ViewAlbum: return ButtonsForCart.ButtonViewAlbumURL;
-    case Image::Checkout: return ButtonsForCart.ButtonCheckoutURL;
-    case Image::Delete: return ButtonsForCart.ButtonDeleteURL;
-    case Image::EmptyCart: return ButtonsForCart.ButtonEmptyCartURL;
-    case Image::EventHome: return ButtonsForCart.ButtonEventHomeURL;
-    case Image::ViewIndex: return ButtonsForCart.ButtonViewIndexURL;
-    case Image::NextPage: return ButtonsForCart.ButtonNextPageURL;
-    case Image::PreviousPage: return ButtonsForCart.ButtonPreviousPageURL;
-    case Image::Submit: return ButtonsForCart.ButtonSubmitURL;
-    case Image::AddToCart: return ButtonsForCart.ButtonAddToCartURL;
-    case Image::Change: break;
+    case Image::ViewCart:
+        return ButtonsForCart.ButtonViewCartURL;
+    case Image::ViewAlbum:
+        return ButtonsForCart.ButtonViewAlbumURL;
+    case Image::Checkout:
+        return ButtonsForCart.ButtonCheckoutURL;
+    case Image::Delete:
+        return ButtonsForCart.ButtonDeleteURL;
+    case Image::EmptyCart:
+        return ButtonsForCart.ButtonEmptyCartURL;
+    case Image::EventHome:
+        return ButtonsForCart.ButtonEventHomeURL;
+    case Image::ViewIndex:
+        return ButtonsForCart.ButtonViewIndexURL;
+    case Image::NextPage:
+        return ButtonsForCart.ButtonNextPageURL;
+    case Image::PreviousPage:
+        return ButtonsForCart.ButtonPreviousPageURL;
+    case Image::Submit:
+        return ButtonsForCart.ButtonSubmitURL;
+    case Image::AddToCart:
+        return ButtonsForCart.ButtonAddToCartURL;
+    case Image::Change:
+        break;
     }
     return ButtonsForCart.ButtonChangeURL;
 }
 
-const QList<Image> kAllImages = {Image::ViewCart,  Image::ViewAlbum, Image::Checkout,     Image::Delete,
-                                 Image::EmptyCart, Image::EventHome, Image::ViewIndex,    Image::NextPage,
-                                 Image::PreviousPage, Image::Submit, Image::AddToCart, Image::Change};
+const QList<Image> kAllImages
+    = { Image::ViewCart, Image::ViewAlbum, Image::Checkout, Image::Delete, Image::EmptyCart, Image::EventHome,
+          Image::ViewIndex, Image::NextPage, Image::PreviousPage, Image::Submit, Image::AddToCart, Image::Change };
 
 } // namespace
 
@@ -132,48 +155,51 @@ TEST_F(ButtonsFixture, EveryThemeFolderHoldsTwelveLegibleGifs)
 
 TEST_F(ButtonsFixture, PlainButtonsOfThemeZero)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<QString()> call;
         QString expected;
     };
     const Case cases[] = {
-        {"view cart, index page 2", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
-         R"(<INPUT type=button value="View Cart" onClick='OpenIn("viewcart.html?index=2")'>)" + CR},
-        {"view cart, product page", [] { return ButtonsForCart.ButtonViewCartCreate(1, QString()); },
-         R"(<INPUT type=button value="View Cart" onClick='OpenIn("../viewcart.html")'>)" + CR},
-        {"checkout", [] { return ButtonsForCart.ButtonCheckoutCreate(0, QStringLiteral("index=2")); },
-         R"(<INPUT type=button value="Proceed to Checkout" onClick='OpenIn("checkout.html?index=2")'>)" + CR},
-        {"view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
-         R"(<INPUT type=button value="View Index" onClick='OpenIn("index"+returnIndex+".html")'>)" + CR},
-        {"view index on a product page", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
-         R"(<INPUT type=button value="View Index" onClick='OpenIn("../index.html")'>)" + CR},
-        {"view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, true); },
-         R"(<INPUT type=button value="View Album" onClick='OpenIn("albums"+returnAlbum+".html")'>&nbsp;&nbsp;)" + CR},
-        {"add to cart",
-         [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 0, "7"); },
-         R"(<input  id="#a7" onClick="setCookie('7','Mug','1','9.95','0');return false;" type=button value="Add to cart">)"},
-        {"next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p 02.html"), 1); },
-         R"(<INPUT type=button value="Next" onClick='OpenIn("p%2002.html")'>)" + CR},
-        {"previous page", [] { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p01.html"), 1); },
-         R"(<INPUT type=button value="Previous" onClick='OpenIn("p01.html")'>)" + CR},
-        {"submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
-         R"( <input type="button" name="Submit Order" align="middle" value= "Submit" onClick='EnterPage("1");' > &nbsp;&nbsp;)" + CR},
-        {"submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
-         R"( <input type="submit" name="Submit Order" value= "Submit" >&nbsp;&nbsp;)"},
-        {"change", [] { return ButtonsForCart.ButtonChangeCreate(); },
-         R"(   whattowrite += "<input onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\"";)" + CR +
-             R"(   whattowrite += " type=button value=\"Change\">";)" + CR + CR},
-        {"delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
-         R"(   whattowrite += "<input onClick=\"deleteItem('"+Xname[i])" + CR +
-             R"(   whattowrite += "');\" type=button value=\"delete\">")" + CR + CR},
-        {"empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
-         R"( whattowrite += "<input type=button value=\"Empty Cart\" onClick=\"EmptyCart();\">";)" + CR},
-        {"proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
-         R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'OpenIn(\"checkout1.html\")\'>'))" + CR},
-        {"proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
-         R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'document.form77.submit();\'>'))" + CR},
+        { "view cart, index page 2", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
+            R"(<INPUT type=button value="View Cart" onClick='OpenIn("viewcart.html?index=2")'>)" + CR },
+        { "view cart, product page", [] { return ButtonsForCart.ButtonViewCartCreate(1, QString()); },
+            R"(<INPUT type=button value="View Cart" onClick='OpenIn("../viewcart.html")'>)" + CR },
+        { "checkout", [] { return ButtonsForCart.ButtonCheckoutCreate(0, QStringLiteral("index=2")); },
+            R"(<INPUT type=button value="Proceed to Checkout" onClick='OpenIn("checkout.html?index=2")'>)" + CR },
+        { "view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
+            R"(<INPUT type=button value="View Index" onClick='OpenIn("index"+returnIndex+".html")'>)" + CR },
+        { "view index on a product page", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
+            R"(<INPUT type=button value="View Index" onClick='OpenIn("../index.html")'>)" + CR },
+        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, true); },
+            R"(<INPUT type=button value="View Album" onClick='OpenIn("albums"+returnAlbum+".html")'>&nbsp;&nbsp;)"
+                + CR },
+        { "add to cart",
+            [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 0, "7"); },
+            R"(<input  id="#a7" onClick="setCookie('7','Mug','1','9.95','0');return false;" type=button value="Add to cart">)" },
+        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p 02.html"), 1); },
+            R"(<INPUT type=button value="Next" onClick='OpenIn("p%2002.html")'>)" + CR },
+        { "previous page", [] { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p01.html"), 1); },
+            R"(<INPUT type=button value="Previous" onClick='OpenIn("p01.html")'>)" + CR },
+        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
+            R"( <input type="button" name="Submit Order" align="middle" value= "Submit" onClick='EnterPage("1");' > &nbsp;&nbsp;)"
+                + CR },
+        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
+            R"( <input type="submit" name="Submit Order" value= "Submit" >&nbsp;&nbsp;)" },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(); },
+            R"(   whattowrite += "<input onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\"";)" + CR
+                + R"(   whattowrite += " type=button value=\"Change\">";)" + CR + CR },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
+            R"(   whattowrite += "<input onClick=\"deleteItem('"+Xname[i])" + CR
+                + R"(   whattowrite += "');\" type=button value=\"delete\">")" + CR + CR },
+        { "empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
+            R"( whattowrite += "<input type=button value=\"Empty Cart\" onClick=\"EmptyCart();\">";)" + CR },
+        { "proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
+            R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'OpenIn(\"checkout1.html\")\'>'))"
+                + CR },
+        { "proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
+            R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'document.form77.submit();\'>'))"
+                + CR },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,45 +212,50 @@ TEST_F(ButtonsFixture, PlainButtonsOfThemeZero)
 TEST_F(ButtonsFixture, ImageButtonsOfAThemeFolder)
 {
     ButtonsForCart.CurrentTheme = 4;
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<QString()> call;
         QString expected;
     };
     const Case cases[] = {
-        {"view cart, index page", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
-         R"(<a href="viewcart.html?index=2"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR},
-        {"checkout has no alt", [] { return ButtonsForCart.ButtonCheckoutCreate(1, QString()); },
-         R"(<a href="../checkout.html"><img src="../CheckoutPic1.gif" border="0" ></a>)" + CR},
-        {"view index, fixed", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
-         R"(<a href="../index.html"><img alt="View Index" src="../viewIndexPic1.gif" border="0" ></a>)" + CR},
-        {"view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
-         R"(<a href="index.html" onClick='location.href="index"+returnIndex+".html";return false;'>)"
-         R"(<img alt="View Index" src="viewIndexPic1.gif" border="0" ></a>)" + CR},
-        {"view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, false); },
-         R"(<a href="albums.html"><img alt="View Album" src="viewAlbumPic1.gif" border="0" ></a>)" + CR},
-        {"add to cart on a product page",
-         [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 1, "7"); },
-         R"(<a href="#a7" onClick="setCookie('7','Mug','1','9.95','0');" ><img src="../AddToCartPic1.gif" border="0"  alt="Add to cart" ></a>)"},
-        {"next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p02.html"), 1); },
-         R"(<a href="p02.html"><img alt="Next" src="../NextpagePic1.gif" border="0" ></a>)" + CR},
-        {"submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
-         R"(<a href="#" onClick='EnterPage("1");' > <img src="submitPic1.gif" alt="Submit" border="0" ></a>  &nbsp;&nbsp;)" + CR},
-        {"submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
-         R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src="submitPic1.gif"  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)" + CR},
-        {"change", [] { return ButtonsForCart.ButtonChangeCreate(); },
-         R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)" + CR +
-             R"(   whattowrite += "<img   src=\"ChangePic1.gif\" border=\"0\" alt=\"Change\" ></a>";)" + CR},
-        {"delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
-         R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"deleteItem('"+Xname[i]+"');\" >";)" + CR +
-             R"(   whattowrite += "<img src=\"DeletePic1.gif\" border=\"0\" alt=\"delete\" ></a>";)" + CR + CR},
-        {"empty cart, the same at every depth", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
-         R"( whattowrite += "<a href=\"checkout.html\" onClick=\"EmptyCart();\"><img src=\"EmptycartPic1.gif\" border=\"0\" ></a>";)" + CR},
-        {"proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
-         R"(document.write('<a href=\"checkout1.html\"><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))" + CR},
-        {"proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
-         R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))" + CR},
+        { "view cart, index page", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
+            R"(<a href="viewcart.html?index=2"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR },
+        { "checkout has no alt", [] { return ButtonsForCart.ButtonCheckoutCreate(1, QString()); },
+            R"(<a href="../checkout.html"><img src="../CheckoutPic1.gif" border="0" ></a>)" + CR },
+        { "view index, fixed", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
+            R"(<a href="../index.html"><img alt="View Index" src="../viewIndexPic1.gif" border="0" ></a>)" + CR },
+        { "view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
+            R"(<a href="index.html" onClick='location.href="index"+returnIndex+".html";return false;'>)"
+            R"(<img alt="View Index" src="viewIndexPic1.gif" border="0" ></a>)"
+                + CR },
+        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, false); },
+            R"(<a href="albums.html"><img alt="View Album" src="viewAlbumPic1.gif" border="0" ></a>)" + CR },
+        { "add to cart on a product page",
+            [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 1, "7"); },
+            R"(<a href="#a7" onClick="setCookie('7','Mug','1','9.95','0');" ><img src="../AddToCartPic1.gif" border="0"  alt="Add to cart" ></a>)" },
+        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p02.html"), 1); },
+            R"(<a href="p02.html"><img alt="Next" src="../NextpagePic1.gif" border="0" ></a>)" + CR },
+        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
+            R"(<a href="#" onClick='EnterPage("1");' > <img src="submitPic1.gif" alt="Submit" border="0" ></a>  &nbsp;&nbsp;)"
+                + CR },
+        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
+            R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src="submitPic1.gif"  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)"
+                + CR },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(); },
+            R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)"
+                + CR + R"(   whattowrite += "<img   src=\"ChangePic1.gif\" border=\"0\" alt=\"Change\" ></a>";)" + CR },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
+            R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"deleteItem('"+Xname[i]+"');\" >";)" + CR
+                + R"(   whattowrite += "<img src=\"DeletePic1.gif\" border=\"0\" alt=\"delete\" ></a>";)" + CR + CR },
+        { "empty cart, the same at every depth", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
+            R"( whattowrite += "<a href=\"checkout.html\" onClick=\"EmptyCart();\"><img src=\"EmptycartPic1.gif\" border=\"0\" ></a>";)"
+                + CR },
+        { "proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
+            R"(document.write('<a href=\"checkout1.html\"><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
+                + CR },
+        { "proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
+            R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
+                + CR },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,13 +276,14 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
 
     ButtonsForCart.CurrentTheme = 6;
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
-              R"(<a href="../viewcart.html"><img alt="View Cart" src="../my%20cart.png" border="0" ></a>)" + CR);
-    EXPECT_EQ(outFiles(), QStringList{QStringLiteral("my cart.png")});
+        R"(<a href="../viewcart.html"><img alt="View Cart" src="../my%20cart.png" border="0" ></a>)" + CR);
+    EXPECT_EQ(outFiles(), QStringList { QStringLiteral("my cart.png") });
     EXPECT_EQ(bytes(out(QStringLiteral("my cart.png"))), bytes(custom));
     EXPECT_EQ(ButtonsForCart.ButtonChangeCreate().section(CR, 0, 0),
-              R"(   whattowrite += "<a class=\"changeButton\" href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)");
+        R"(   whattowrite += "<a class=\"changeButton\" href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)");
     EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(true),
-              R"(<a href="#" onClick='EnterPage("1");' > <img src="my%20cart.png" alt="Submit" border="0" ></a> &nbsp;&nbsp;)" + CR);
+        R"(<a href="#" onClick='EnterPage("1");' > <img src="my%20cart.png" alt="Submit" border="0" ></a> &nbsp;&nbsp;)"
+            + CR);
 
     // Theme 7: the address as typed, never a prefix, nothing copied, no flag touched.
     ButtonsForCart.reset();
@@ -259,14 +291,17 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
     ButtonsForCart.ButtonViewCartURL = QStringLiteral("https://img.example.com/b/cart.gif");
     ButtonsForCart.ButtonCheckoutURL = QStringLiteral("https://img.example.com/b/go.gif?size=2&style=3");
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
-              R"(<a href="../viewcart.html"><img alt="View Cart" src="https://img.example.com/b/cart.gif" border="0" ></a>)" + CR);
+        R"(<a href="../viewcart.html"><img alt="View Cart" src="https://img.example.com/b/cart.gif" border="0" ></a>)"
+            + CR);
     EXPECT_EQ(ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")),
-              R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"https://img.example.com/b/go.gif?size=2&amp;style=3\" border=\"0\" ></a>'))" + CR);
+        R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"https://img.example.com/b/go.gif?size=2&amp;style=3\" border=\"0\" ></a>'))"
+            + CR);
     EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(false),
-              R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src=""  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)" + CR);
+        R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src=""  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)"
+            + CR);
     for (Image image : kAllImages)
         EXPECT_FALSE(flagOf(image));
-    EXPECT_EQ(outFiles(), QStringList{QStringLiteral("my cart.png")}); // only what theme 6 copied
+    EXPECT_EQ(outFiles(), QStringList { QStringLiteral("my cart.png") }); // only what theme 6 copied
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 
@@ -299,8 +334,9 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
                 const QString file = QDir(pageFolder).filePath(QUrl::fromPercentEncoding(sources[0].toUtf8()));
                 ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
                 EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(site.path()).absoluteFilePath());
-                EXPECT_EQ(bytes(file), theme == 6 ? bytes(customOf(w.image))
-                                                  : bytes(themeFile(theme, ButtonsForCartModule::themeFileName(w.image))));
+                EXPECT_EQ(bytes(file),
+                    theme == 6 ? bytes(customOf(w.image))
+                               : bytes(themeFile(theme, ButtonsForCartModule::themeFileName(w.image))));
             }
             EXPECT_EQ(QDir(site.filePath(QStringLiteral("pages"))).entryList(QDir::Files), QStringList());
             EXPECT_FALSE(ButtonsForCart.ButtonEventHomeMade);
@@ -348,7 +384,7 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
 
 TEST_F(ButtonsFixture, ThemesZeroAndSevenCopyNothing)
 {
-    for (int theme : {0, 7}) {
+    for (int theme : { 0, 7 }) {
         SCOPED_TRACE(theme);
         ButtonsForCart.reset();
         ButtonsForCart.CurrentTheme = theme;
@@ -359,7 +395,7 @@ TEST_F(ButtonsFixture, ThemesZeroAndSevenCopyNothing)
             if (theme == 0)
                 EXPECT_EQ(imageSources(text), QStringList());
             else
-                EXPECT_EQ(imageSources(text), QStringList{QString()}); // the empty address, as typed
+                EXPECT_EQ(imageSources(text), QStringList { QString() }); // the empty address, as typed
         }
         for (Image image : kAllImages)
             EXPECT_FALSE(flagOf(image));
@@ -374,9 +410,9 @@ TEST_F(ButtonsFixture, MissingCustomImageFailsTheWriter)
     ASSERT_TRUE(elsewhere.isValid());
     ButtonsForCart.CurrentTheme = 6;
     const QString cases[] = {
-        QString(),                                               // never chosen
-        elsewhere.filePath(QStringLiteral("gone.png")),          // moved away since
-        QStringLiteral("/no/such/folder/cart.png"),              // folder gone
+        QString(), // never chosen
+        elsewhere.filePath(QStringLiteral("gone.png")), // moved away since
+        QStringLiteral("/no/such/folder/cart.png"), // folder gone
     };
     for (const QString& path : cases) {
         for (const Writer& w : writers()) {
@@ -385,7 +421,7 @@ TEST_F(ButtonsFixture, MissingCustomImageFailsTheWriter)
             customOf(w.image) = path;
             EXPECT_EQ(w.call(0), QString());
             EXPECT_EQ(testNotifier().messages,
-                      (QStringList{QLatin1String(w.notFound), QStringLiteral("Error in ") + QLatin1String(w.name)}));
+                (QStringList { QLatin1String(w.notFound), QStringLiteral("Error in ") + QLatin1String(w.name) }));
             EXPECT_FALSE(flagOf(w.image));
             // The flag stays down: the next call fails the same way.
             testNotifier().clear();
@@ -406,7 +442,7 @@ TEST_F(ButtonsFixture, AThemeFolderThatIsMissingIsReportedOncePerPhase)
     ButtonsForCart.CurrentTheme = 9; // from a project edited by hand
     const QString first = ButtonsForCart.ButtonViewCartCreate(0, QString());
     EXPECT_EQ(first, R"(<a href="viewcart.html"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR);
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("Error in ButtonViewCartCreate")});
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ButtonViewCartCreate") });
     ButtonsForCart.ButtonViewCartCreate(0, QString());
     EXPECT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(ButtonsForCart.ButtonViewCartMade);
@@ -417,7 +453,7 @@ TEST_F(ButtonsFixture, AnotherOutputFolderGetsItsOwnCopies)
 {
     ButtonsForCart.CurrentTheme = 2;
     ButtonsForCart.ButtonDeleteCreate();
-    EXPECT_EQ(outFiles(), QStringList{QStringLiteral("DeletePic1.gif")});
+    EXPECT_EQ(outFiles(), QStringList { QStringLiteral("DeletePic1.gif") });
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     prefs.outfield = other.path();
@@ -428,8 +464,8 @@ TEST_F(ButtonsFixture, AnotherOutputFolderGetsItsOwnCopies)
 
 TEST_F(ButtonsFixture, AddToCartStaysOnOneLine)
 {
-    const QString lineEnds[] = {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n")};
-    for (int theme : {0, 1, 7}) {
+    const QString lineEnds[] = { QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n") };
+    for (int theme : { 0, 1, 7 }) {
         ButtonsForCart.CurrentTheme = theme;
         for (const QString& eol : lineEnds) {
             SCOPED_TRACE(QStringLiteral("theme %1 eol %2").arg(theme).arg(eol.size()).toStdString());
@@ -452,12 +488,13 @@ TEST_F(ButtonsFixture, CaptionsAreEscapedForTheirPlace)
     prefs.textcartdelete = caption;
     prefs.TextCheckout = caption;
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(0, QString()),
-              R"(<INPUT type=button value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\" onClick='OpenIn("viewcart.html")'>)" + CR);
+        R"(<INPUT type=button value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\" onClick='OpenIn("viewcart.html")'>)"
+            + CR);
     EXPECT_TRUE(ButtonsForCart.ButtonAddToCartCreate(QString(), 0, QStringLiteral("1"))
                     .contains(R"(value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\")"));
     // In the cart page's script the attribute text is a script string too: the backslash is doubled.
-    EXPECT_TRUE(ButtonsForCart.ButtonDeleteCreate().contains(
-        R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
+    EXPECT_TRUE(
+        ButtonsForCart.ButtonDeleteCreate().contains(R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
     EXPECT_TRUE(ButtonsForCart.ButtonCheckout1Create(QStringLiteral("a'b\".html"))
                     .contains(R"(onClick=\'OpenIn(\"a\\&#39;b\\&quot;.html\")\')"));
 }
