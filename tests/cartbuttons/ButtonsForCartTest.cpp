@@ -517,3 +517,12 @@ TEST_F(ButtonsFixture, ThemeAndCustomImagesTravelWithTheCartSettings)
     // The copied flags are not settings.
     EXPECT_FALSE(section.contains(QStringLiteral("Made")));
 }
+
+TEST_F(ButtonsFixture, ThemesAreFoundBesideTheProgram)
+{
+    AppPaths::setShippedDataDir(QString());
+    ButtonsForCart.CurrentTheme = 2;
+    EXPECT_FALSE(ButtonsForCart.ButtonSubmitCreate(false).isEmpty());
+    EXPECT_EQ(bytes(out(QStringLiteral("submitPic1.gif"))), bytes(themeFile(2, QStringLiteral("submitPic1.gif"))));
+    EXPECT_EQ(testNotifier().messages, QStringList());
+}
