@@ -190,6 +190,10 @@ void EditNumField::Event_LostFocus()
 
 void EditNumField::focusOutEvent(QFocusEvent* event)
 {
-    Event_LostFocus();
+    // Only moving to another control leaves the field. The contextual menu takes the focus for a moment, and the
+    // window may lose and regain activation around it; a "0" put in then would end up in front of what the
+    // menu's Paste inserts.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        Event_LostFocus();
     EditSelectAllField::focusOutEvent(event);
 }

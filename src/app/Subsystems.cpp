@@ -1,5 +1,7 @@
 #include "app/Subsystems.h"
 
+#include "mainwindow/Assistant.h"
+
 #include "project/FactoryDefaults.h"
 #include "project/ProductCsv.h"
 #include "project/ProjectCommands.h"
@@ -28,7 +30,7 @@ void openShippingWindow() { }
 void openTemplateWizard() { }
 void openExampleSitesWindow() { }
 void openHelpWindow() { }
-void openAssistant() { }
+void openAssistant() { showAssistant(); }
 void openUpdateWindowAndCheck() { }
 void openFeedbackWindow() { }
 

@@ -71,7 +71,9 @@ TEST(ApplicationStart, FirstRunWithNoFiles)
     EXPECT_TRUE(prefs.albumname.isEmpty());
     EXPECT_TRUE(prefs.AlbumFile.isEmpty());
     EXPECT_EQ(main4().windowTitle(), QString("Kestrix Tarvel by KVR Design"));
-    EXPECT_EQ(main4().minimumSize(), QSize(790, 640));
+    // The window's own area below its menu bar and toolbar.
+    ASSERT_NE(main4().centralWidget(), nullptr);
+    EXPECT_EQ(main4().centralWidget()->minimumSize(), QSize(790, 640));
 }
 
 TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)

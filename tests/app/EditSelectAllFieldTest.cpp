@@ -227,6 +227,22 @@ TEST(EditSelectAllField, ContextClickShowsTheMenuAndRunsTheChoice)
     EXPECT_EQ(field.contextMenu()->SelectedItem, int(SelectAllEditor::Cut));
 }
 
+TEST(EditNumField, ContextualPasteIntoAnEmptyField)
+{
+    // The contextual menu takes the focus while it is up; that is not leaving the field, so no "0" comes first.
+    QGuiApplication::clipboard()->setText("12.50");
+    EditNumField field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    ASSERT_TRUE(field.hasFocus());
+    chooseInPopup("Paste");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&field, &click);
+    EXPECT_EQ(field.text(), QString("12.50"));
+}
+
 TEST(EditSelectAllField, SelectAllEnabling)
 {
     struct Case {
