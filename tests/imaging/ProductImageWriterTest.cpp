@@ -3,6 +3,8 @@
 #include "WriterFixture.h"
 #include "support/QtPrinters.h"
 
+#include "platform/FileMeta.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -431,9 +433,12 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
     const QFileInfo image(out(QStringLiteral("images/s.jpg")));
     EXPECT_EQ(image.lastModified(), QDateTime::fromString(QStringLiteral("2001-02-03 04:05:06"),
                                                           QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    const QString attr = run(QStringLiteral("getfattr"), {QStringLiteral("-n"), QStringLiteral("user.xdg.comment"),
-                                                          QStringLiteral("--only-values"), image.filePath()});
-    if (!attr.contains(QLatin1String("not supported")) && !attr.isEmpty())
-        EXPECT_EQ(attr, QStringLiteral("All rights reserved"));
+    // The comment goes where the file system keeps one.
+    const QString probe = sources() + QStringLiteral("/probe");
+    QFile(probe).open(QIODevice::WriteOnly);
+    if (FileMeta::setComment(probe, QStringLiteral("x"))) {
+        EXPECT_EQ(FileMeta::comment(image.filePath()), QStringLiteral("All rights reserved"));
+        EXPECT_TRUE(FileMeta::comment(out(QStringLiteral("thumbnails/s.jpg"))).isEmpty());
+    }
     EXPECT_NE(QFileInfo(out(QStringLiteral("thumbnails/s.jpg"))).lastModified().date().year(), 2001);
 }

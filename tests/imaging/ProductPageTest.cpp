@@ -93,8 +93,9 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
         EXPECT_TRUE(page.contains(QStringLiteral("Shop &lt;1&gt; Picture 1 of 3")));
         EXPECT_TRUE(
             page.contains(QStringLiteral("        </table><form name=\"form\" id=\"form\" method=\"get\"  >\r")));
-        if (QLatin1String(c.description) == QLatin1String("two\r\nlines"))
+        if (QLatin1String(c.description) == QLatin1String("two\r\nlines")) {
             EXPECT_EQ(d, QStringLiteral("two<br><br>lines"));
+        }
     }
     cartLinkedSettings().descriptionAlignText = nullptr;
 }
@@ -122,8 +123,9 @@ TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
         QString d;
         const QString page = imgCreateHTMLpage(0, d);
         EXPECT_EQ(page.count(QStringLiteral("<form")), c.open ? 1 : 0);
-        if (c.open)
+        if (c.open) {
             EXPECT_TRUE(page.contains(QLatin1String(c.open)));
+        }
         EXPECT_EQ(page.contains(QStringLiteral("</form>")), c.close);
         // A product without a picture shows its name and no picture.
         EXPECT_TRUE(page.contains(QStringLiteral("<td>\rt")));
