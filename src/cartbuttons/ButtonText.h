@@ -5,7 +5,7 @@
 #include "generator/Escape.h"
 
 /**
- * Pieces shared by the button writers: the depth prefix and the escapers for the places a value lands in. A button
+ * Helpers shared by the button writers: the depth prefix and the escapers for the places a value lands in. A button
  * value can sit in an HTML attribute, in a script string inside an attribute (a click handler), or in markup that
  * a script string of the cart page carries; each place gets its escaping in the order the browser undoes it.
  */

@@ -13,10 +13,13 @@
  *
  * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
  * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
- * any other value is treated as an image theme "cart" followed by the number. On a failure a writer shows
- * "Error in " and its name and returns the empty text. Captions, page names and image sources are escaped for the
- * place they land in (HTML attribute, script string, or both); the add-to-cart argument list is script the caller
- * built and goes in as given.
+ * any other value is treated as an image theme "cart" followed by the number. In theme 6 a custom image that is not
+ * there (empty path, folder or file gone) shows the button's "unable to find" message and "Error in " with the
+ * writer's name, and the writer returns the empty text. A copy that fails otherwise (theme folder missing, output
+ * folder not writable) shows "Error in " with the writer's name once per phase; the button keeps its markup.
+ * Flags set while another output folder was chosen count as cleared. Captions, page names and image sources are escaped
+ * for the place they land in (HTML attribute, script string, or both); the add-to-cart argument list is script the
+ * caller built and goes in as given.
  *
  * Only the GUI thread touches the module.
  */
