@@ -72,7 +72,7 @@ void CreateLoadSettingXMLDefault()
         sc.searchbuttontext = QStringLiteral("Search");
         sc.searchtext = QStringLiteral("Search for products");
         // Placeholders on reserved example domains, so that a setting the merchant forgot posts nowhere real.
-        sc.FormMailURL = QStringLiteral("http://www.yourdomain.example/cgi-bin/formmail.cgi");
+        sc.FormMailURL = QStringLiteral("http://www.yourdomain.example/formmail.cgi");
         sc.FormMailTo = QStringLiteral("orders@yourdomain.example");
         sc.FormMailToValue = QStringLiteral("recipient");
         sc.FormMailFrom = QStringLiteral("shop@yourdomain.example");

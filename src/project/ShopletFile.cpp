@@ -512,17 +512,19 @@ int readSettingsSection(const QString& text, qsizetype from)
             if (c < 0)
                 missingFrom.insert(key, pos);
         }
+        // An element without its closing tag has an empty value; as many characters as the closing tag has go with
+        // it, and the text after them is read on.
+        QString value;
         if (c < 0) {
-            // An element without its closing tag carries no value: the setting keeps the one it has.
-            pos += closing.size();
-            continue;
+            pos = qMin(size, pos + closing.size());
+        } else {
+            value = unescapeElementValue(tag, text.mid(pos, c - pos));
+            pos = c + closing.size();
         }
-        const QString value = text.mid(pos, c - pos);
-        pos = c + closing.size();
         if (isProjectTag(tag))
             ++projectElements;
         try {
-            CreateLoadSettingXML(tag, unescapeElementValue(tag, value));
+            CreateLoadSettingXML(tag, value);
         } catch (...) {
             notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
         }

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 QStringList oneProduct(const QString& name)
@@ -179,8 +180,10 @@ TEST_F(ProjectFileTest, FactoryValues)
     EXPECT_EQ(shoppingcart.BIText[19], "Credit Card Security Code");
     EXPECT_EQ(shoppingcart.SIText[8], "Fax");
     EXPECT_EQ(shoppingcart.fOptionField[9], "11 x 14");
-    EXPECT_TRUE(shoppingcart.FormMailURL.endsWith("/formmail.cgi"));
-    EXPECT_TRUE(shoppingcart.FormMailURL.contains(".example/"));
+    // A placeholder on a reserved example domain, with the form-mail script at the top of the site.
+    const QUrl formMail(shoppingcart.FormMailURL);
+    EXPECT_EQ(formMail.path(), "/formmail.cgi");
+    EXPECT_TRUE(formMail.host().endsWith(".example"));
 }
 
 TEST_F(ProjectFileTest, OpenedDocumentsReplaceTheProjectOnlyWhenTheyLoad)

@@ -5,6 +5,7 @@
 #include "project/ShopletFile.h"
 #include "support/QtPrinters.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -479,6 +480,7 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         QByteArray bytes;
         bool loads;
         const char* message; // the last message, or nullptr for none
+        const char* footer = "Open footer"; // the footer text after a load
     };
     const Case cases[] = {
         { "empty", QByteArray(), false, "Error in Load Prefs XML" },
@@ -486,9 +488,10 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         { "binary", binary, false, "Error in Load Prefs XML" },
         { "no element", "just some words", false, "Error in Load Prefs XML" },
         { "unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr },
+        // An element that lost its closing tag has an empty value, and what follows it is read on.
         { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
-            nullptr },
-        { "truncated", good.left(footerAt + 20), true, nullptr },
+            nullptr, "" },
+        { "truncated", good.left(footerAt + 20), true, nullptr, "" },
         { "junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML" },
         { "a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML" },
         { "latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr },
@@ -515,9 +518,10 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
             EXPECT_EQ(prefs.titlefield, "Open title");
             EXPECT_EQ(prefs.albumname, "open.txt");
         } else {
-            // An element that lost its closing tag carries no value: the setting keeps its own.
-            EXPECT_EQ(prefs.FooterField, "Open footer");
+            EXPECT_EQ(prefs.FooterField, QString::fromUtf8(c.footer));
         }
+        if (QByteArray(c.name) == "missing closing tag")
+            EXPECT_EQ(prefs.titlefield, "New");
     }
     resetModules();
     ui.openFiles.enqueue(path("damaged-latin-1.txt"));
@@ -545,9 +549,14 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
         text += "<Header_Text>open ";
     const QString file = path("unclosed.txt");
     writeBytes(file, text);
-    prefs.HeaderField = "kept";
-    EXPECT_FALSE(PrefsLoadAllXML1(file)); // nothing in it carries a value
-    EXPECT_EQ(prefs.HeaderField, "kept");
+    prefs.HeaderField = "before";
+    prefs.FooterField = "kept";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(PrefsLoadAllXML1(file));
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(prefs.HeaderField, ""); // every element of it has an empty value
+    EXPECT_EQ(prefs.FooterField, "kept");
 }
 
 // ---- Credentials ------------------------------------------------------------------------------------------------
