@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -124,6 +125,15 @@ void AboutWin::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     CloseButton1_Action();
+}
+
+void AboutWin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AboutWin::ZNTButton_Action()

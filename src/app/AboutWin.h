@@ -9,7 +9,7 @@ class QPushButton;
 /**
  * The About box: the product line, a one-sentence description, the edition logo, the version and the maker's two
  * other products with a button each for their web pages. Close, or a click on the background, brings the main
- * window to the front and closes the box.
+ * window to the front and closes the box; no key closes it.
  */
 class AboutWin : public QDialog {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Neither Return nor Escape is bound: Close and a click on the background are the ways out.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();
