@@ -1,0 +1,234 @@
+#include "webcart/ProductOrderTable.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+#include "webcart/CartStore.h"
+#include "webcart/ShoppingcartJavascript.h"
+
+#include <QRegularExpression>
+
+using namespace shoppingcartJavascript;
+
+namespace {
+
+class OrderTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setUpStore({{QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QStringLiteral("/p/mug.jpg")},
+                    {QStringLiteral("Leaflet"), QString(), QString(), QString()},
+                    {QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QStringLiteral("/p/hat.jpg")},
+                    {QStringLiteral("Scarf"), QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("/p/scarf.jpg")}});
+        ButtonsForCart.reset();
+        prefs.TypePop = 1;
+        prefs.TbBdrPop = QStringLiteral("1");
+        prefs.title2field = QStringLiteral("Description");
+        prefs.title3field = QStringLiteral("Cost");
+        prefs.title4field = QStringLiteral("Quantity");
+        prefs.title5field = QStringLiteral("Total Cost");
+        prefs.title6field = QStringLiteral("Shipping");
+        prefs.textcartAddtocart = QStringLiteral("Add to Cart");
+        prefs.TextPrevious = QStringLiteral("Previous");
+        prefs.TextNext = QStringLiteral("Next");
+        prefs.TextViewIndex = QStringLiteral("View Index");
+        prefs.TextViewCart = QStringLiteral("View Cart");
+        prefs.TextCheckout = QStringLiteral("Checkout");
+        prefs.FileIndexName = QStringLiteral("index");
+        prefs.spanpop = QStringLiteral("4");
+        testNotifier().clear();
+    }
+    void TearDown() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        ShoppingcartFrontEnd.reset();
+        ButtonsForCart.reset();
+    }
+};
+
+// The columns of every row of the table: the cells' colspans added up, one entry per "<tr".
+QList<int> rowWidths(const QString& table)
+{
+    static const QRegularExpression cell(QStringLiteral("<td(?:[^>]*colspan=\"(\\d+)\")?[^>]*>"));
+    QList<int> widths;
+    const QStringList rows = table.split(QStringLiteral("<tr"));
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        int width = 0;
+        auto it = cell.globalMatch(rows.at(r));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            width += m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
+        }
+        widths << width;
+    }
+    return widths;
+}
+
+TEST_F(OrderTable, EveryRowSpansTheColumnCount)
+{
+    struct Case
+    {
+        bool indship, comments, pulldown, search;
+        int processor;  // 0 cookie cart, 1 PayPal, 2 Google Checkout
+        int columns;
+    };
+    const Case cases[] = {
+        {false, false, false, false, 0, 4}, {true, false, false, true, 0, 5},  {false, true, false, false, 0, 5},
+        {true, true, false, true, 0, 6},    {true, true, true, false, 0, 6},   {false, false, true, true, 0, 4},
+        {true, true, false, true, 1, 6},    {false, false, false, false, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "indship " << c.indship << " comments " << c.comments << " pull-down "
+                                        << c.pulldown << " search " << c.search << " processor " << c.processor);
+        SetUp();
+        prefs.indship = c.indship;
+        prefs.Comments = c.comments;
+        shoppingcart.SingleOptionPulldown = c.pulldown;
+        shoppingcart.searchbox = c.search;
+        prefs.BevelPayPal = c.processor == 1;
+        shoppingcart.bevelGoogle = c.processor == 2;
+        const QString table = CreateJSBody(2);
+        EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+        const QList<int> widths = rowWidths(table);
+        // search row and navigation line span the count; with a processor the title and option rows have four
+        const int optionWidth = c.processor == 0 ? c.columns : 4;
+        QList<int> expected;
+        if (c.search)
+            expected << c.columns;
+        expected << c.columns << optionWidth << optionWidth;
+        if (c.processor == 0)
+            expected << c.columns << c.columns;
+        EXPECT_EQ(widths, expected) << table.toStdString();
+        EXPECT_TRUE(table.trimmed().endsWith(QStringLiteral("<input name=\"Stotal\" type=hidden  value=0>")));
+    }
+}
+
+TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
+{
+    struct Case
+    {
+        int i;
+        const char* previous;  // nullptr: no Previous button
+        const char* next;
+    };
+    const Case cases[] = {
+        {0, nullptr, nullptr},           // first product; its neighbour is a text product without a page
+        {2, nullptr, "p004.html"},       // the product before is a text product
+        {3, "p003.html", nullptr},       // last product of the build
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.i);
+        const QString table = CreateJSBody(c.i);
+        const QString line = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
+        EXPECT_EQ(line.contains(QStringLiteral("value=\"Previous\"")), c.previous != nullptr) << line.toStdString();
+        if (c.previous)
+            EXPECT_TRUE(line.contains(QStringLiteral("OpenIn(&quot;%1&quot;)").arg(QLatin1String(c.previous)))
+                        || line.contains(QLatin1String(c.previous)))
+                << line.toStdString();
+        EXPECT_EQ(line.contains(QStringLiteral("value=\"Next\"")), c.next != nullptr) << line.toStdString();
+        if (c.next)
+            EXPECT_TRUE(line.contains(QLatin1String(c.next))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("View Index")));
+    }
+    EXPECT_TRUE(CreateJSBody(0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
+    EXPECT_TRUE(CreateJSBody(3).contains(QStringLiteral("</td></tr>\r")));
+}
+
+TEST_F(OrderTable, ProductWithoutOptionsKeepsTheTotalField)
+{
+    const QString table = CreateJSBody(1);
+    EXPECT_FALSE(table.contains(QStringLiteral("Description")));
+    EXPECT_FALSE(table.contains(QStringLiteral("setCookie")));
+    EXPECT_TRUE(table.contains(QStringLiteral(" <input name =total type=hidden  value=0>")));
+    EXPECT_TRUE(table.contains(QStringLiteral("View Cart")));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
+{
+    prefs.Comments = true;
+    ShoppingcartFrontEnd.TempStartNumber = 12;
+    ShoppingcartFrontEnd.CurrentOptionNum = 5;
+    prefs.individualText[0] = QStringLiteral("Mug \"Big\" & <b>tall</b>");
+    const QString table = CreateJSBody(0);
+    EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
+    EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"
+                                              "'19.99','1.50', document.form.tComments5A.value);return false;\"")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<input name=\"tComments5A\" onChange=\"Calculate()\"")));
+    EXPECT_TRUE(table.contains(QStringLiteral("<input name=\"tOption5A\" onChange=\"Calculate()\"")));
+    EXPECT_TRUE(table.contains(QStringLiteral("name=\"Option5A\"")));
+    // the attribute holds no double quote that the description brought
+    const QString handler = table.section(QStringLiteral("onClick=\""), 1).section(QLatin1Char('"'), 0, 0);
+    EXPECT_TRUE(handler.endsWith(QStringLiteral("return false;"))) << handler.toStdString();
+    // the product page script names the same controls and item
+    const QString script = CreateJSCookieInd(0);
+    EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption5A.value")));
+    EXPECT_TRUE(script.contains(QStringLiteral("document.form.tComments5A.value = comments[i];")));
+}
+
+TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
+{
+    prefs.BevelPayPal = true;
+    shoppingcart.ThemeStripe = true;
+    shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
+    shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
+    // three global options for product 0
+    prefs.tempcount = {3, 0, 0, 0};
+    prefs.TempNumforCost = {0, 1, 2};
+    prefs.Tempcosts = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    ShoppingcartFrontEnd.tempShip = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    for (int k = 0; k < 3; ++k) {
+        shoppingcart.fOptionField[size_t(k)] = QStringLiteral("Size %1").arg(k);
+        shoppingcart.fCostField[size_t(k)] = QStringLiteral("%1.00").arg(k + 1);
+    }
+    for (int page = 0; page < 2; ++page) {
+        const QString table = CreateJSBody(0);
+        static const QRegularExpression colour(QStringLiteral("<tr><td bgcolor=\"#(\\d+)\" >Size"));
+        QStringList colours;
+        auto it = colour.globalMatch(table);
+        while (it.hasNext())
+            colours << it.next().captured(1);
+        EXPECT_EQ(colours, (QStringList{QStringLiteral("222222"), QStringLiteral("111111"), QStringLiteral("222222")}));
+        EXPECT_TRUE(table.contains(QStringLiteral("&amount=2.00")));
+    }
+}
+
+// The product pages of a small shop, assembled from the generated script and order table, in Chromium: add,
+// reload, change the quantity, fill the cart until it is full.
+TEST_F(OrderTable, ProductPagesInChromium)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prefs.Comments = true;
+    shoppingcart.CookiePath = QStringLiteral("/shop/");
+    QDir(dir.path()).mkpath(QStringLiteral("shop"));
+    const QString shop = dir.path() + QStringLiteral("/shop");
+    // products 0 and 2 (Mug and Hat) with the counters the build gives them: items 3 and 4, products 0 and 2
+    const struct
+    {
+        int index, item, optionNum;
+        const char* file;
+    } pages[] = {{0, 3, 0, "p001.html"}, {2, 4, 1, "p002.html"}};
+    for (const auto& p : pages) {
+        ShoppingcartFrontEnd.TempStartNumber = p.item;
+        ShoppingcartFrontEnd.CurrentOptionNum = p.optionNum;
+        const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\"><title>p</title>\n")
+            + CreateJSCookieInd(p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+            + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(p.index)
+            + QStringLiteral("</form></body></html>\n");
+        writeFile(shop, QString::fromLatin1(p.file), html);
+    }
+    writeFile(shop, QStringLiteral("cart.html"),
+              QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\"><title>c</title>\n<script>\n")
+                  + JSInitVariables() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
+                  + QStringLiteral("</script></head><body></body></html>\n"));
+    writeFile(dir.path(), QStringLiteral("index.html"), QStringLiteral("<!DOCTYPE html><title>i</title>"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    runNode(QStringLiteral("chromium.test.mjs"), {dir.path()});
+}
+
+}  // namespace
