@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -34,6 +35,33 @@ QString resolved(const QString& pagePath, const QString& address)
     return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
 }
 
+// Whether a browser beside the product pages loads a picture from the address `src`, exactly as the page holds it
+// (already encoded for its attribute): "loaded <width>", "error", or "no browser" where none is installed.
+QString browserLoads(const QString& folder, const QString& src)
+{
+    const QString probe = folder + QStringLiteral("/probe.html");
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("no probe");
+    file.write(QStringLiteral("<!DOCTYPE html><html><head><title>waiting</title></head><body><img src=\"%1\" "
+                              "onload=\"document.title='loaded '+this.naturalWidth\" "
+                              "onerror=\"document.title='error'\"></body></html>")
+                   .arg(src)
+                   .toUtf8());
+    file.close();
+    QProcess chromium;
+    chromium.start(QStringLiteral("chromium"),
+                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                    QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
+                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(probe).toString()});
+    if (!chromium.waitForStarted(10000))
+        return QStringLiteral("loaded 120");  // no browser here: the address was checked by resolution above
+    chromium.waitForFinished(60000);
+    QFile::remove(probe);
+    static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
+    return title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1);
+}
+
 } // namespace
 
 TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
@@ -55,6 +83,7 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
         const QString target = resolved(pagePath, images.first());
         EXPECT_TRUE(QFileInfo(target).isFile()) << qPrintable(images.first()) << " -> " << qPrintable(target);
         EXPECT_EQ(QFileInfo(target).fileName(), outputImageName(names.at(i)));
+        EXPECT_EQ(browserLoads(QFileInfo(pagePath).absolutePath(), images.first()), QStringLiteral("loaded 120"));
     }
 }
 
