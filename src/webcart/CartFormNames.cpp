@@ -32,12 +32,17 @@ QString restoreQuantityStatement(const QString& form, const QString& key)
     const QString control = form + QLatin1Char('.') + quantityName(key);
     const QString select = control + QStringLiteral(".options.selectedIndex");
     switch (prefs.PopupMenu1) {
-    case 2: return select + QStringLiteral(" = quant[i]/2;continue;}");
-    case 3: return select + QStringLiteral(" = quant[i]/5;continue;}");
-    case 4: return control + QStringLiteral(".value = quant[i];continue;}");
-    case 6: return select + QStringLiteral(" = quant[i]-1;continue;}");
-    default: return select + QStringLiteral(" = quant[i];continue;}");
+    case 2:
+        return select + QStringLiteral(" = quant[i]/2;continue;}");
+    case 3:
+        return select + QStringLiteral(" = quant[i]/5;continue;}");
+    case 4:
+        return control + QStringLiteral(".value = quant[i];continue;}");
+    case 6:
+        return select + QStringLiteral(" = quant[i]-1;continue;}");
+    default:
+        return select + QStringLiteral(" = quant[i];continue;}");
     }
 }
 
-}  // namespace CartForm
+} // namespace CartForm

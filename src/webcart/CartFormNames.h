@@ -29,7 +29,10 @@ inline constexpr char kPulldownKey[] = "0";
 
 // Item numbers: option row k of a product whose first row has the number `start` is item start + k, in both
 // layouts; with the single pull-down the chosen entry's number is worked out in the page from the select.
-inline int itemNumber(int start, int row) { return start + row; }
+inline int itemNumber(int start, int row)
+{
+    return start + row;
+}
 // The script expression of the item number of the entry chosen in the pull-down `select` (document.form...).
 QString pulldownItemExpression(int start, const QString& select);
 // The script expression of the unit price of the entry chosen in the pull-down `select`: its value ends with
@@ -39,9 +42,18 @@ QString pulldownCostExpression(const QString& select);
 // The running product number followed by the letter code of row `row` (a negative number counts as 0).
 QString rowKey(int optionNum, int row);
 
-inline QString quantityName(const QString& key) { return QLatin1String(kQuantity) + key; }
-inline QString lineTotalName(const QString& key) { return QLatin1String(kLineTotal) + key; }
-inline QString commentsName(const QString& key) { return QLatin1String(kComments) + key; }
+inline QString quantityName(const QString& key)
+{
+    return QLatin1String(kQuantity) + key;
+}
+inline QString lineTotalName(const QString& key)
+{
+    return QLatin1String(kLineTotal) + key;
+}
+inline QString commentsName(const QString& key)
+{
+    return QLatin1String(kComments) + key;
+}
 
 // The script expression that reads the quantity chosen in the control "Option" + key of the page form: the
 // value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list. The same expression as
@@ -53,4 +65,4 @@ QString SetSCQuantity(const QString& key);
 // control that ShoppingcartFrontEnd.CreateQuantity makes for prefs.PopupMenu1.
 QString restoreQuantityStatement(const QString& form, const QString& key);
 
-}  // namespace CartForm
+} // namespace CartForm

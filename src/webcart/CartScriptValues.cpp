@@ -13,70 +13,149 @@ namespace CartScript {
 
 namespace {
 
-const QSet<QString>& forbiddenNames()
-{
-    // Reserved words, and the globals and functions of the cart scripts that a page variable of the same name
-    // would replace.
-    static const QSet<QString> names = {
-        QStringLiteral("break"), QStringLiteral("case"), QStringLiteral("catch"), QStringLiteral("class"),
-        QStringLiteral("const"), QStringLiteral("continue"), QStringLiteral("debugger"), QStringLiteral("default"),
-        QStringLiteral("delete"), QStringLiteral("do"), QStringLiteral("else"), QStringLiteral("enum"),
-        QStringLiteral("export"), QStringLiteral("extends"), QStringLiteral("false"), QStringLiteral("finally"),
-        QStringLiteral("for"), QStringLiteral("function"), QStringLiteral("if"), QStringLiteral("implements"),
-        QStringLiteral("import"), QStringLiteral("in"), QStringLiteral("instanceof"), QStringLiteral("interface"),
-        QStringLiteral("let"), QStringLiteral("new"), QStringLiteral("null"), QStringLiteral("package"),
-        QStringLiteral("private"), QStringLiteral("protected"), QStringLiteral("public"), QStringLiteral("return"),
-        QStringLiteral("static"), QStringLiteral("super"), QStringLiteral("switch"), QStringLiteral("this"),
-        QStringLiteral("throw"), QStringLiteral("true"), QStringLiteral("try"), QStringLiteral("typeof"),
-        QStringLiteral("var"), QStringLiteral("void"), QStringLiteral("while"), QStringLiteral("with"),
-        QStringLiteral("yield"), QStringLiteral("await"), QStringLiteral("arguments"), QStringLiteral("eval"),
-        QStringLiteral("undefined"), QStringLiteral("NaN"), QStringLiteral("Infinity"),
-        QStringLiteral("document"), QStringLiteral("window"), QStringLiteral("navigator"), QStringLiteral("location"),
-        QStringLiteral("name"), QStringLiteral("status"), QStringLiteral("top"), QStringLiteral("parent"),
-        QStringLiteral("self"), QStringLiteral("Math"), QStringLiteral("Date"), QStringLiteral("Array"),
-        QStringLiteral("Object"), QStringLiteral("String"), QStringLiteral("Number"), QStringLiteral("escape"),
-        QStringLiteral("unescape"), QStringLiteral("alert"),
-        QStringLiteral("ShipTotal"), QStringLiteral("Total"), QStringLiteral("SaleTotal"), QStringLiteral("X1"),
-        QStringLiteral("X2"), QStringLiteral("X3"), QStringLiteral("X4"), QStringLiteral("today"),
-        QStringLiteral("expiry"), QStringLiteral("Xname"), QStringLiteral("sdesc"), QStringLiteral("cost"),
-        QStringLiteral("ship"), QStringLiteral("quant"), QStringLiteral("comments"), QStringLiteral("f"),
-        QStringLiteral("value"), QStringLiteral("found"), QStringLiteral("whattowritepp"),
-        QStringLiteral("whattowritepp1"), QStringLiteral("urls"), QStringLiteral("CookieAll"),
-        QStringLiteral("TotalQuant"), QStringLiteral("TotalProducts"), QStringLiteral("SubTotals"),
-        QStringLiteral("DiscountAmt"), QStringLiteral("UsingPayPal"), QStringLiteral("round"),
-        QStringLiteral("OpenIn"), QStringLiteral("SAB"), QStringLiteral("Calculate"), QStringLiteral("setCookie"),
-        QStringLiteral("WriteCookie"), QStringLiteral("getallCookie"), QStringLiteral("initValues"),
-        QStringLiteral("showIt"), QStringLiteral("checkIt"), QStringLiteral("exfer"),
-    };
-    return names;
-}
+    const QSet<QString>& forbiddenNames()
+    {
+        // Reserved words, and the globals and functions of the cart scripts that a page variable of the same name
+        // would replace.
+        static const QSet<QString> names = {
+            QStringLiteral("break"),
+            QStringLiteral("case"),
+            QStringLiteral("catch"),
+            QStringLiteral("class"),
+            QStringLiteral("const"),
+            QStringLiteral("continue"),
+            QStringLiteral("debugger"),
+            QStringLiteral("default"),
+            QStringLiteral("delete"),
+            QStringLiteral("do"),
+            QStringLiteral("else"),
+            QStringLiteral("enum"),
+            QStringLiteral("export"),
+            QStringLiteral("extends"),
+            QStringLiteral("false"),
+            QStringLiteral("finally"),
+            QStringLiteral("for"),
+            QStringLiteral("function"),
+            QStringLiteral("if"),
+            QStringLiteral("implements"),
+            QStringLiteral("import"),
+            QStringLiteral("in"),
+            QStringLiteral("instanceof"),
+            QStringLiteral("interface"),
+            QStringLiteral("let"),
+            QStringLiteral("new"),
+            QStringLiteral("null"),
+            QStringLiteral("package"),
+            QStringLiteral("private"),
+            QStringLiteral("protected"),
+            QStringLiteral("public"),
+            QStringLiteral("return"),
+            QStringLiteral("static"),
+            QStringLiteral("super"),
+            QStringLiteral("switch"),
+            QStringLiteral("this"),
+            QStringLiteral("throw"),
+            QStringLiteral("true"),
+            QStringLiteral("try"),
+            QStringLiteral("typeof"),
+            QStringLiteral("var"),
+            QStringLiteral("void"),
+            QStringLiteral("while"),
+            QStringLiteral("with"),
+            QStringLiteral("yield"),
+            QStringLiteral("await"),
+            QStringLiteral("arguments"),
+            QStringLiteral("eval"),
+            QStringLiteral("undefined"),
+            QStringLiteral("NaN"),
+            QStringLiteral("Infinity"),
+            QStringLiteral("document"),
+            QStringLiteral("window"),
+            QStringLiteral("navigator"),
+            QStringLiteral("location"),
+            QStringLiteral("name"),
+            QStringLiteral("status"),
+            QStringLiteral("top"),
+            QStringLiteral("parent"),
+            QStringLiteral("self"),
+            QStringLiteral("Math"),
+            QStringLiteral("Date"),
+            QStringLiteral("Array"),
+            QStringLiteral("Object"),
+            QStringLiteral("String"),
+            QStringLiteral("Number"),
+            QStringLiteral("escape"),
+            QStringLiteral("unescape"),
+            QStringLiteral("alert"),
+            QStringLiteral("ShipTotal"),
+            QStringLiteral("Total"),
+            QStringLiteral("SaleTotal"),
+            QStringLiteral("X1"),
+            QStringLiteral("X2"),
+            QStringLiteral("X3"),
+            QStringLiteral("X4"),
+            QStringLiteral("today"),
+            QStringLiteral("expiry"),
+            QStringLiteral("Xname"),
+            QStringLiteral("sdesc"),
+            QStringLiteral("cost"),
+            QStringLiteral("ship"),
+            QStringLiteral("quant"),
+            QStringLiteral("comments"),
+            QStringLiteral("f"),
+            QStringLiteral("value"),
+            QStringLiteral("found"),
+            QStringLiteral("whattowritepp"),
+            QStringLiteral("whattowritepp1"),
+            QStringLiteral("urls"),
+            QStringLiteral("CookieAll"),
+            QStringLiteral("TotalQuant"),
+            QStringLiteral("TotalProducts"),
+            QStringLiteral("SubTotals"),
+            QStringLiteral("DiscountAmt"),
+            QStringLiteral("UsingPayPal"),
+            QStringLiteral("round"),
+            QStringLiteral("OpenIn"),
+            QStringLiteral("SAB"),
+            QStringLiteral("Calculate"),
+            QStringLiteral("setCookie"),
+            QStringLiteral("WriteCookie"),
+            QStringLiteral("getallCookie"),
+            QStringLiteral("initValues"),
+            QStringLiteral("showIt"),
+            QStringLiteral("checkIt"),
+            QStringLiteral("exfer"),
+        };
+        return names;
+    }
 
-bool isPlainDecimal(const QString& trimmed)
-{
-    static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    return plain.match(trimmed).hasMatch();
-}
+    bool isPlainDecimal(const QString& trimmed)
+    {
+        static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+        return plain.match(trimmed).hasMatch();
+    }
 
-void report(bool& ok, const QString& text)
-{
-    ok = false;
-    notifier().message(text);
-}
+    void report(bool& ok, const QString& text)
+    {
+        ok = false;
+        notifier().message(text);
+    }
 
-QString q(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+    QString q(const QString& text)
+    {
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
 
-void checkAmount(bool& ok, const QString& text, const QString& what)
-{
-    if (!fw::trim(text).isEmpty() && !isDecimalNumber(text))
-        report(ok, QStringLiteral("%1 %2 is not a number. Please enter it as digits with at most one \".\", "
-                                  "for example 4.50.")
-                       .arg(what, q(text)));
-}
+    void checkAmount(bool& ok, const QString& text, const QString& what)
+    {
+        if (!fw::trim(text).isEmpty() && !isDecimalNumber(text))
+            report(ok,
+                QStringLiteral("%1 %2 is not a number. Please enter it as digits with at most one \".\", "
+                               "for example 4.50.")
+                    .arg(what, q(text)));
+    }
 
-}  // namespace
+} // namespace
 
 bool isCookieNameUsable(const QString& name)
 {
@@ -145,21 +224,25 @@ bool checkCartScriptSettings()
 {
     bool ok = true;
     if (!isCookieNameUsable(shoppingcart.CookieName))
-        report(ok, QStringLiteral("The cookie name %1 cannot be used. Please use letters, digits and \"_\" only, "
-                                  "beginning with a letter, for example NewKtv2.")
-                       .arg(q(shoppingcart.CookieName)));
+        report(ok,
+            QStringLiteral("The cookie name %1 cannot be used. Please use letters, digits and \"_\" only, "
+                           "beginning with a letter, for example NewKtv2.")
+                .arg(q(shoppingcart.CookieName)));
     if (!isCookiePathUsable(shoppingcart.CookiePath))
-        report(ok, QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
-                                  "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
-                       .arg(q(shoppingcart.CookiePath)));
+        report(ok,
+            QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
+                           "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
+                .arg(q(shoppingcart.CookiePath)));
     if (!isDecimalNumber(prefs.DefaultShippingCost))
-        report(ok, QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
-                                  "costs.")
-                       .arg(q(prefs.DefaultShippingCost)));
+        report(ok,
+            QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
+                           "costs.")
+                .arg(q(prefs.DefaultShippingCost)));
     if (shoppingcart.ProcessFee && !isDecimalNumber(shoppingcart.ProcessFeeAmt))
-        report(ok, QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
-                                  "one \".\", for example 2.50.")
-                       .arg(q(shoppingcart.ProcessFeeAmt)));
+        report(ok,
+            QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
+                           "one \".\", for example 2.50.")
+                .arg(q(shoppingcart.ProcessFeeAmt)));
     for (qsizetype p = 0; p < prefs.contents.size(); ++p) {
         const QString product = QStringLiteral("of the product %1").arg(q(prefs.contents.at(p)));
         const QString costs = prefs.individualCostText.value(p);
@@ -167,8 +250,8 @@ bool checkCartScriptSettings()
         for (int k = 1; k <= qMax(fw::countFields(costs, QStringLiteral("``")), 1); ++k)
             checkAmount(ok, fw::nthField(costs, QStringLiteral("``"), k), QStringLiteral("The price ") + product);
         for (int k = 1; k <= qMax(fw::countFields(ships, QStringLiteral("``")), 1); ++k)
-            checkAmount(ok, fw::nthField(ships, QStringLiteral("``"), k),
-                        QStringLiteral("The shipping cost ") + product);
+            checkAmount(
+                ok, fw::nthField(ships, QStringLiteral("``"), k), QStringLiteral("The shipping cost ") + product);
     }
     for (size_t n = 0; n < shoppingcart.fOptionField.size(); ++n) {
         if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
@@ -180,4 +263,4 @@ bool checkCartScriptSettings()
     return ok;
 }
 
-}  // namespace CartScript
+} // namespace CartScript

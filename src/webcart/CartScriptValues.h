@@ -41,4 +41,4 @@ QString quotedInAttribute(const QString& text);
 // rows. Each bad value is reported through notifier() with what to change; false when any was bad.
 bool checkCartScriptSettings();
 
-}  // namespace CartScript
+} // namespace CartScript

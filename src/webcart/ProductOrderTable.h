@@ -15,4 +15,4 @@ namespace shoppingcartJavascript {
  */
 QString CreateJSBody(int i);
 
-}  // namespace shoppingcartJavascript
+} // namespace shoppingcartJavascript

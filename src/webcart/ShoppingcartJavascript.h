@@ -61,4 +61,4 @@ QString JS_coupon();
 // decoded value to search(); without a query it calls CreateForm().
 QString JScreateRequestObject(bool callSearch);
 
-}  // namespace shoppingcartJavascript
+} // namespace shoppingcartJavascript

@@ -12,14 +12,13 @@ using namespace shoppingcartJavascript;
 
 namespace {
 
-class CartScript : public ::testing::Test
-{
+class CartScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setUpStore({{QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString()},
-                    {QStringLiteral("Hat \"Deluxe\""), QStringLiteral("5.50"), QStringLiteral("0"), QString()},
-                    {QStringLiteral("Leaflet"), QString(), QString(), QString()}});
+        setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
+            { QStringLiteral("Hat \"Deluxe\""), QStringLiteral("5.50"), QStringLiteral("0"), QString() },
+            { QStringLiteral("Leaflet"), QString(), QString(), QString() } });
         testNotifier().clear();
     }
     void TearDown() override
@@ -36,7 +35,7 @@ protected:
         writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
         writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
         writeFile(dir, QStringLiteral("cart.js"),
-                  JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound());
+            JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound());
         writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(QString(), true));
         writeFile(dir, QStringLiteral("search.js"), JScreateRequestObject(true));
         // the ad hoc window always passes the flag; with the single pull-down on, its page still has no such row
@@ -57,9 +56,10 @@ TEST_F(CartScript, RecordInNodeWithFactorySettings)
     writeScripts(dir.path());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     runNode(QStringLiteral("record.test.mjs"),
-            {dir.path(), QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
-                                        "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":null,"
-                                        "\"region\":\"CA\"}")});
+        { dir.path(),
+            QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
+                           "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":null,"
+                           "\"region\":\"CA\"}") });
 }
 
 TEST_F(CartScript, RecordInNodeWithCommentsOwnShippingFeeAndPath)
@@ -79,9 +79,10 @@ TEST_F(CartScript, RecordInNodeWithCommentsOwnShippingFeeAndPath)
     writeScripts(dir.path());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     runNode(QStringLiteral("record.test.mjs"),
-            {dir.path(), QStringLiteral("{\"name\":\"Cart_x\",\"path\":\"/shop/\",\"comments\":true,\"indship\":true,"
-                                        "\"dollar\":\"EUR\",\"first\":3,\"quantity\":\"text\",\"fee\":\"2.5\","
-                                        "\"region\":\"\\\"</script><b>'x\"}")});
+        { dir.path(),
+            QStringLiteral("{\"name\":\"Cart_x\",\"path\":\"/shop/\",\"comments\":true,\"indship\":true,"
+                           "\"dollar\":\"EUR\",\"first\":3,\"quantity\":\"text\",\"fee\":\"2.5\","
+                           "\"region\":\"\\\"</script><b>'x\"}") });
 }
 
 TEST_F(CartScript, SearchQueryParserInNode)
@@ -90,64 +91,67 @@ TEST_F(CartScript, SearchQueryParserInNode)
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.path(), QStringLiteral("search.js"), JScreateRequestObject(true));
     writeFile(dir.path(), QStringLiteral("search-nocall.js"), JScreateRequestObject(false));
-    runNode(QStringLiteral("search.test.mjs"), {dir.path()});
+    runNode(QStringLiteral("search.test.mjs"), { dir.path() });
 }
 
 TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         void (*change)();
-        const char* message;  // a part of the message, or nullptr when the settings pass
+        const char* message; // a part of the message, or nullptr when the settings pass
     };
     const Case cases[] = {
-        {"factory settings", [] {}, nullptr},
-        {"cookie name with a blank", [] { shoppingcart.CookieName = QStringLiteral("my cart"); }, "cookie name"},
-        {"cookie name starting with a digit", [] { shoppingcart.CookieName = QStringLiteral("2cart"); }, "cookie name"},
-        {"cookie name naming a cart global", [] { shoppingcart.CookieName = QStringLiteral("Total"); }, "cookie name"},
-        {"cookie name that is a reserved word", [] { shoppingcart.CookieName = QStringLiteral("var"); }, "cookie name"},
-        {"cookie name with a quote", [] { shoppingcart.CookieName = QStringLiteral("a\"b"); }, "cookie name"},
-        {"cookie path without a slash", [] { shoppingcart.CookiePath = QStringLiteral("shop"); }, "cookie path"},
-        {"cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); }, "cookie path"},
-        {"default shipping cost not a number", [] { prefs.DefaultShippingCost = QStringLiteral("4,50"); },
-         "default shipping cost"},
-        {"fee not a number while on",
-         [] {
-             shoppingcart.ProcessFee = true;
-             shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
-         },
-         "processing fee"},
-        {"fee not a number while off",
-         [] {
-             shoppingcart.ProcessFee = false;
-             shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
-         },
-         nullptr},
-        {"product price with a currency sign", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
-         "The price of the product \"Mug\""},
-        {"second own option price bad", [] { prefs.individualCostText[0] = QStringLiteral("1``x"); },
-         "The price of the product"},
-        {"product shipping bad", [] { prefs.individualShipText[1] = QStringLiteral("1.5.0"); },
-         "The shipping cost of the product"},
-        {"named global option price bad",
-         [] {
-             shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
-             shoppingcart.fCostField[0] = QStringLiteral("ten");
-         },
-         "The price of the option \"4 x 6\""},
-        {"unnamed global option ignored",
-         [] {
-             shoppingcart.fOptionField[29] = QString();
-             shoppingcart.fCostField[29] = QStringLiteral("ten");
-         },
-         nullptr},
-        {"blank and signed amounts pass",
-         [] {
-             prefs.individualCostText[2] = QStringLiteral(" ");
-             prefs.DefaultShippingCost = QStringLiteral(" +5 ");
-         },
-         nullptr},
+        { "factory settings", [] {}, nullptr },
+        { "cookie name with a blank", [] { shoppingcart.CookieName = QStringLiteral("my cart"); }, "cookie name" },
+        { "cookie name starting with a digit", [] { shoppingcart.CookieName = QStringLiteral("2cart"); },
+            "cookie name" },
+        { "cookie name naming a cart global", [] { shoppingcart.CookieName = QStringLiteral("Total"); },
+            "cookie name" },
+        { "cookie name that is a reserved word", [] { shoppingcart.CookieName = QStringLiteral("var"); },
+            "cookie name" },
+        { "cookie name with a quote", [] { shoppingcart.CookieName = QStringLiteral("a\"b"); }, "cookie name" },
+        { "cookie path without a slash", [] { shoppingcart.CookiePath = QStringLiteral("shop"); }, "cookie path" },
+        { "cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); },
+            "cookie path" },
+        { "default shipping cost not a number", [] { prefs.DefaultShippingCost = QStringLiteral("4,50"); },
+            "default shipping cost" },
+        { "fee not a number while on",
+            [] {
+                shoppingcart.ProcessFee = true;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
+            },
+            "processing fee" },
+        { "fee not a number while off",
+            [] {
+                shoppingcart.ProcessFee = false;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
+            },
+            nullptr },
+        { "product price with a currency sign", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
+            "The price of the product \"Mug\"" },
+        { "second own option price bad", [] { prefs.individualCostText[0] = QStringLiteral("1``x"); },
+            "The price of the product" },
+        { "product shipping bad", [] { prefs.individualShipText[1] = QStringLiteral("1.5.0"); },
+            "The shipping cost of the product" },
+        { "named global option price bad",
+            [] {
+                shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
+                shoppingcart.fCostField[0] = QStringLiteral("ten");
+            },
+            "The price of the option \"4 x 6\"" },
+        { "unnamed global option ignored",
+            [] {
+                shoppingcart.fOptionField[29] = QString();
+                shoppingcart.fCostField[29] = QStringLiteral("ten");
+            },
+            nullptr },
+        { "blank and signed amounts pass",
+            [] {
+                prefs.individualCostText[2] = QStringLiteral(" ");
+                prefs.DefaultShippingCost = QStringLiteral(" +5 ");
+            },
+            nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,21 +183,31 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     prefs.Tempcosts[0] = QStringLiteral("19,99");
     writeScripts(dir.path());
     runNode(QStringLiteral("record.test.mjs"),
-            {dir.path(), QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
-                                        "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":\"7\","
-                                        "\"region\":\"\",\"shipping\":4,\"firstCost\":19}")});
+        { dir.path(),
+            QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
+                           "\"dollar\":\"$\",\"first\":3,\"quantity\":\"select\",\"fee\":\"7\","
+                           "\"region\":\"\",\"shipping\":4,\"firstCost\":19}") });
 }
 
 TEST_F(CartScript, NumberLiterals)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* literal;
     };
     const Case cases[] = {
-        {"4.50", "4.50"}, {" 12 ", "12"}, {"0", "0"}, {"0.5", "0.5"}, {"-3", "-3"}, {"007", "7"},
-        {".5", "0.5"},    {"5.", "5"},    {"+2", "2"},  {"4,50", "4"},  {"abc", "0"}, {"", "0"},
+        { "4.50", "4.50" },
+        { " 12 ", "12" },
+        { "0", "0" },
+        { "0.5", "0.5" },
+        { "-3", "-3" },
+        { "007", "7" },
+        { ".5", "0.5" },
+        { "5.", "5" },
+        { "+2", "2" },
+        { "4,50", "4" },
+        { "abc", "0" },
+        { "", "0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -260,7 +274,7 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
-    EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='7'")));  // nothing restored
+    EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='7'"))); // nothing restored
     const QString product = CreateJSCookieInd(0);
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
@@ -286,32 +300,31 @@ TEST_F(CartScript, SameAsBillingCopiesOnlyFieldsOnThePage)
     prefs.BI.fill(true);
     prefs.SI.fill(true);
     EXPECT_EQ(JSsameasbill(),
-              QStringLiteral("function SAB() { f = document.form77; f.Name.value = f.BName.value; f.Street.value = "
-                             "f.BStreet.value; f.City.value = f.BCity.value; f.State.value = f.BState.value; "
-                             "f.Zip.value = f.BZip.value; f.Country.value = f.BCountry.value; f.Phone.value = "
-                             "f.BPhone.value; f.Fax.value = f.BFax.value;return true;}"));
+        QStringLiteral("function SAB() { f = document.form77; f.Name.value = f.BName.value; f.Street.value = "
+                       "f.BStreet.value; f.City.value = f.BCity.value; f.State.value = f.BState.value; "
+                       "f.Zip.value = f.BZip.value; f.Country.value = f.BCountry.value; f.Phone.value = "
+                       "f.BPhone.value; f.Fax.value = f.BFax.value;return true;}"));
     prefs.SI[5] = false;
     EXPECT_FALSE(JSsameasbill().contains(QStringLiteral("Zip")));
-    prefs.SI[0] = false;  // no shipping section: no shipping field to copy into
+    prefs.SI[0] = false; // no shipping section: no shipping field to copy into
     EXPECT_EQ(JSsameasbill(), QStringLiteral("function SAB() { f = document.form77;return true;}"));
 }
 
 TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
 {
-    struct Case
-    {
+    struct Case {
         int popup;
-        const char* control;  // a part of the control
+        const char* control; // a part of the control
         const char* restore;
     };
     const Case cases[] = {
-        {0, "<option value=\"0\" selected>0</option>", "f.Option2B.options.selectedIndex = quant[i];"},
-        {1, "<option value=\"15\">15</option>", "f.Option2B.options.selectedIndex = quant[i];"},
-        {2, "<option value=\"20\">20</option>", "f.Option2B.options.selectedIndex = quant[i]/2;"},
-        {3, "<option value=\"50\">50</option>", "f.Option2B.options.selectedIndex = quant[i]/5;"},
-        {4, "<input name=\"Option2B\" size=\"5\" value=\"0\">", "f.Option2B.value = quant[i];"},
-        {5, "<option value=\"1\">1</option>", "f.Option2B.options.selectedIndex = quant[i];"},
-        {6, "<option value=\"1\" selected>1</option>", "f.Option2B.options.selectedIndex = quant[i]-1;"},
+        { 0, "<option value=\"0\" selected>0</option>", "f.Option2B.options.selectedIndex = quant[i];" },
+        { 1, "<option value=\"15\">15</option>", "f.Option2B.options.selectedIndex = quant[i];" },
+        { 2, "<option value=\"20\">20</option>", "f.Option2B.options.selectedIndex = quant[i]/2;" },
+        { 3, "<option value=\"50\">50</option>", "f.Option2B.options.selectedIndex = quant[i]/5;" },
+        { 4, "<input name=\"Option2B\" size=\"5\" value=\"0\">", "f.Option2B.value = quant[i];" },
+        { 5, "<option value=\"1\">1</option>", "f.Option2B.options.selectedIndex = quant[i];" },
+        { 6, "<option value=\"1\" selected>1</option>", "f.Option2B.options.selectedIndex = quant[i]-1;" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
@@ -322,11 +335,11 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
         EXPECT_TRUE(CartForm::restoreQuantityStatement(QStringLiteral("f"), QStringLiteral("2B"))
                         .startsWith(QString::fromUtf8(c.restore)));
         EXPECT_EQ(CartForm::SetSCQuantity(QStringLiteral("2B")).endsWith(QStringLiteral("selectedIndex].value")),
-                  c.popup != 4);
+            c.popup != 4);
     }
     shoppingcart.SingleOptionPulldown = true;
     prefs.PopupMenu1 = 0;
     EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(2, 1, true).contains(QStringLiteral("name=\"Option0\"")));
 }
 
-}  // namespace
+} // namespace

@@ -18,8 +18,7 @@
 // A small store for the cart script tests: products given by name, price and shipping, the per-build option
 // lists made as the build makes them for the cookie cart (one row for a product priced above 0), factory cart
 // settings, and the build counters at a chosen start.
-struct TestProduct
-{
+struct TestProduct {
     QString name;
     QString cost;
     QString ship;
@@ -46,8 +45,8 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     prefs.Tempcosts.clear();
     prefs.TempNumforCost.clear();
     for (const TestProduct& p : products) {
-        prefs.ArrayAppend(ProductRow{{p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path,
-                                      QStringLiteral("0"), p.name, p.cost, p.ship}});
+        prefs.ArrayAppend(ProductRow { { p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"),
+            p.path, QStringLiteral("0"), p.name, p.cost, p.ship } });
         const bool priced = fw::val(p.cost) > 0;
         prefs.tempcount << (priced ? 1 : 0);
         if (priced) {
@@ -76,7 +75,7 @@ inline void runNode(const QString& testFile, const QStringList& args)
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
     node.start(QStringLiteral("node"),
-               QStringList{QStringLiteral(KESTRIX_SOURCE_DIR "/tests/webcart/node/") + testFile} + args);
+        QStringList { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/webcart/node/") + testFile } + args);
     if (!node.waitForStarted())
         GTEST_SKIP() << "node is not installed";
     ASSERT_TRUE(node.waitForFinished(120000));

@@ -12,15 +12,15 @@ using namespace shoppingcartJavascript;
 
 namespace {
 
-class OrderTable : public ::testing::Test
-{
+class OrderTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setUpStore({{QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QStringLiteral("/p/mug.jpg")},
-                    {QStringLiteral("Leaflet"), QString(), QString(), QString()},
-                    {QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QStringLiteral("/p/hat.jpg")},
-                    {QStringLiteral("Scarf"), QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("/p/scarf.jpg")}});
+        setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"),
+                         QStringLiteral("/p/mug.jpg") },
+            { QStringLiteral("Leaflet"), QString(), QString(), QString() },
+            { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QStringLiteral("/p/hat.jpg") },
+            { QStringLiteral("Scarf"), QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("/p/scarf.jpg") } });
         ButtonsForCart.reset();
         prefs.TypePop = 1;
         prefs.TbBdrPop = QStringLiteral("1");
@@ -68,16 +68,20 @@ QList<int> rowWidths(const QString& table)
 
 TEST_F(OrderTable, EveryRowSpansTheColumnCount)
 {
-    struct Case
-    {
+    struct Case {
         bool indship, comments, pulldown, search;
-        int processor;  // 0 cookie cart, 1 PayPal, 2 Google Checkout
+        int processor; // 0 cookie cart, 1 PayPal, 2 Google Checkout
         int columns;
     };
     const Case cases[] = {
-        {false, false, false, false, 0, 4}, {true, false, false, true, 0, 5},  {false, true, false, false, 0, 5},
-        {true, true, false, true, 0, 6},    {true, true, true, false, 0, 6},   {false, false, true, true, 0, 4},
-        {true, true, false, true, 1, 6},    {false, false, false, false, 2, 4},
+        { false, false, false, false, 0, 4 },
+        { true, false, false, true, 0, 5 },
+        { false, true, false, false, 0, 5 },
+        { true, true, false, true, 0, 6 },
+        { true, true, true, false, 0, 6 },
+        { false, false, true, true, 0, 4 },
+        { true, true, false, true, 1, 6 },
+        { false, false, false, false, 2, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "indship " << c.indship << " comments " << c.comments << " pull-down "
@@ -107,25 +111,25 @@ TEST_F(OrderTable, EveryRowSpansTheColumnCount)
 
 TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
 {
-    struct Case
-    {
+    struct Case {
         int i;
-        const char* previous;  // nullptr: no Previous button
+        const char* previous; // nullptr: no Previous button
         const char* next;
     };
     const Case cases[] = {
-        {0, nullptr, nullptr},           // first product; its neighbour is a text product without a page
-        {2, nullptr, "p004.html"},       // the product before is a text product
-        {3, "p003.html", nullptr},       // last product of the build
+        { 0, nullptr, nullptr }, // first product; its neighbour is a text product without a page
+        { 2, nullptr, "p004.html" }, // the product before is a text product
+        { 3, "p003.html", nullptr }, // last product of the build
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
         const QString table = CreateJSBody(c.i);
-        const QString line = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
+        const QString line
+            = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Previous\"")), c.previous != nullptr) << line.toStdString();
         if (c.previous)
             EXPECT_TRUE(line.contains(QStringLiteral("OpenIn(&quot;%1&quot;)").arg(QLatin1String(c.previous)))
-                        || line.contains(QLatin1String(c.previous)))
+                || line.contains(QLatin1String(c.previous)))
                 << line.toStdString();
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Next\"")), c.next != nullptr) << line.toStdString();
         if (c.next)
@@ -175,10 +179,10 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    prefs.tempcount = {3, 0, 0, 0};
-    prefs.TempNumforCost = {0, 1, 2};
-    prefs.Tempcosts = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
-    ShoppingcartFrontEnd.tempShip = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    prefs.tempcount = { 3, 0, 0, 0 };
+    prefs.TempNumforCost = { 0, 1, 2 };
+    prefs.Tempcosts = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
+    ShoppingcartFrontEnd.tempShip = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
     for (int k = 0; k < 3; ++k) {
         shoppingcart.fOptionField[size_t(k)] = QStringLiteral("Size %1").arg(k);
         shoppingcart.fCostField[size_t(k)] = QStringLiteral("%1.00").arg(k + 1);
@@ -190,7 +194,8 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
         auto it = colour.globalMatch(table);
         while (it.hasNext())
             colours << it.next().captured(1);
-        EXPECT_EQ(colours, (QStringList{QStringLiteral("222222"), QStringLiteral("111111"), QStringLiteral("222222")}));
+        EXPECT_EQ(
+            colours, (QStringList { QStringLiteral("222222"), QStringLiteral("111111"), QStringLiteral("222222") }));
         EXPECT_TRUE(table.contains(QStringLiteral("&amount=2.00")));
     }
 }
@@ -206,29 +211,30 @@ TEST_F(OrderTable, ProductPagesInChromium)
     QDir(dir.path()).mkpath(QStringLiteral("shop"));
     const QString shop = dir.path() + QStringLiteral("/shop");
     // products 0 and 2 (Mug and Hat) with the counters the build gives them: items 3 and 4, products 0 and 2
-    const struct
-    {
+    const struct {
         int index, item, optionNum;
         const char* file;
-    } pages[] = {{0, 3, 0, "p001.html"}, {2, 4, 1, "p002.html"}};
+    } pages[] = { { 0, 3, 0, "p001.html" }, { 2, 4, 1, "p002.html" } };
     for (const auto& p : pages) {
         ShoppingcartFrontEnd.TempStartNumber = p.item;
         ShoppingcartFrontEnd.CurrentOptionNum = p.optionNum;
-        const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\"><title>p</title>\n")
+        const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
+                                            "href=\"data:,\"><title>p</title>\n")
             + CreateJSCookieInd(p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
             + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(p.index)
             + QStringLiteral("</form></body></html>\n");
         writeFile(shop, QString::fromLatin1(p.file), html);
     }
     writeFile(shop, QStringLiteral("cart.html"),
-              QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\"><title>c</title>\n<script>\n")
-                  + JSInitVariables() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
-                  + QStringLiteral("</script></head><body></body></html>\n"));
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
+                       "href=\"data:,\"><title>c</title>\n<script>\n")
+            + JSInitVariables() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
+            + QStringLiteral("</script></head><body></body></html>\n"));
     writeFile(dir.path(), QStringLiteral("index.html"), QStringLiteral("<!DOCTYPE html><title>i</title>"));
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
         GTEST_SKIP() << "chromium is not installed";
-    runNode(QStringLiteral("chromium.test.mjs"), {dir.path()});
+    runNode(QStringLiteral("chromium.test.mjs"), { dir.path() });
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,9 @@ try {
     const open = async (name) => {
         const p = await openPage(browser.context, php.url + 'shop/' + name);
         p.page.on('dialog', async (d) => { alerts.push(d.message()); await d.accept(); });
-        p.page.on('response', (r) => { if (r.status() >= 400) problems.push(`${name}: http ${r.status()} ${r.url()}`); });
+        p.page.on('response', (r) => {
+            if (r.status() >= 400) problems.push(`${name}: http ${r.status()} ${r.url()}`);
+        });
         p.page.on('console', (m) => { if (m.type() === 'error') problems.push(`${name}: console: ${m.text()}`); });
         p.page.on('pageerror', (e) => problems.push(`${name}: exception: ${e.message}`));
         problems.push(...p.problems.map((x) => `${name}: ${x}`));
@@ -61,7 +63,8 @@ try {
     const before = alerts.length;
     let last = null;
     for (let n = 0; n < 400 && alerts.length === before; n++) {
-        await page.evaluate((k) => setCookie(String(1000 + k), 'Poster%20' + 'x'.repeat(250) + k, 1, '2.00', '0', 'c' + k), n);
+        await page.evaluate(
+            (k) => setCookie(String(1000 + k), 'Poster%20' + 'x'.repeat(250) + k, 1, '2.00', '0', 'c' + k), n);
         if (alerts.length === before) last = await page.evaluate(() => getallCookie());
     }
     equal(alerts.slice(before), ['Please checkout now, your cart is full'], 'the full cart shows its message');
@@ -72,7 +75,8 @@ try {
         equal(c.path, '/shop/', `${c.name} path`);
     }
     ({ page } = await open('cart.html'));
-    equal(await page.evaluate(() => getallCookie()), last, 'after a reload the cart holds everything stored before it was full');
+    equal(await page.evaluate(() => getallCookie()), last,
+        'after a reload the cart holds everything stored before it was full');
     const full = await items(page);
     equal(full.slice(0, 2).map((i) => i[0]), ['3', '4'], 'the first items are still there');
 

@@ -72,7 +72,8 @@ const money = (n) => sign + n;
 {
     const pg = page([cartJs]);
     const table = [[12, '12.00'], [12.5, '12.50'], [0, '0.00'], [-3, '-3.00'], ['7.1', '7.10'], [19.99, 19.99],
-        [1.005, 1.01], [2.675, 2.68], [0.1 + 0.2, '0.30'], [3 * 19.99, 59.97], [-0.5, '-0.50'], [1e9 + 0.015, 1000000000.02]];
+        [1.005, 1.01], [2.675, 2.68], [0.1 + 0.2, '0.30'], [3 * 19.99, 59.97], [-0.5, '-0.50'],
+        [1e9 + 0.015, 1000000000.02]];
     for (const [input, expected] of table)
         equal(pg.ctx.round(input), expected, `round(${input})`);
     check(Number.isNaN(pg.ctx.round('abc')), 'round of a non-number is NaN');
@@ -181,7 +182,8 @@ const money = (n) => sign + n;
     // a shorter cart removes the chunks left over from the longer one
     const shorter = page([cartJs], { jar });
     run(shorter, 'CookieAll = getallCookie(); var EachCookie = CookieAll.split("^~^"); X1 = EachCookie[1];' +
-        `for (var n = 0; n < 2; n++) { Xname[n] = 100 + n; sdesc[n] = "s"; cost[n] = 1; ship[n] = 0; quant[n] = 1; comments[n] = ""; } WriteCookie();`);
+        'for (var n = 0; n < 2; n++) { Xname[n] = 100 + n; sdesc[n] = "s"; cost[n] = 1; ship[n] = 0;' +
+        ' quant[n] = 1; comments[n] = ""; } WriteCookie();');
     equal(jar.names().filter((x) => new RegExp(`^${cfg.name}([1-9]|1[0-4])$`).test(x)), [],
         'left-over chunks removed');
     equal(record(shorter).items.length, 2, 'the shorter cart reads back whole');
@@ -197,7 +199,8 @@ const money = (n) => sign + n;
     jar.set(`${cfg.name}=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=${cfg.path};`);
     equal(run(cart, 'getallCookie()'), '', 'no chunk 0: no cart');
     // the server side rebuilds the cart into chunk 0 alone, percent-encoded as a whole
-    jar.set(`${cfg.name}=${encodeURIComponent('0^~^^~^0^~^0^~^0^~^7^~^Pen^~^2^~^0^~^1^~^' + (cfg.comments ? '^~^' : ''))}; path=${cfg.path}`);
+    const rebuilt = '0^~^^~^0^~^0^~^0^~^7^~^Pen^~^2^~^0^~^1^~^' + (cfg.comments ? '^~^' : '');
+    jar.set(`${cfg.name}=${encodeURIComponent(rebuilt)}; path=${cfg.path}`);
     const r = record(cart);
     equal(r.items.map((i) => i[0]), ['7'], 'chunk 0 without its mark stands alone');
 }
@@ -217,7 +220,8 @@ const money = (n) => sign + n;
     const body = scriptOf(productHtml);
     check((productHtml.match(/<\/script/gi) || []).length === 1, 'no text ends the script element early');
     const jar = new CookieJar();
-    const controls = [quantityControl('Option0A'), text('tOption0A', '0'), text('total', '0'), text('totalincart', '0')];
+    const controls = [quantityControl('Option0A'), text('tOption0A', '0'), text('total', '0'),
+        text('totalincart', '0')];
     if (cfg.comments) controls.push(text('tComments0A'));
     let pg = page([body], { jar, formControls: controls });
     run(pg, 'initValues()');
@@ -225,9 +229,11 @@ const money = (n) => sign + n;
     if (cfg.comments) pg.ctx.document.form.tComments0A.value = 'blue';
     const q = cfg.quantity === 'text' ? 'document.form.Option0A.value'
         : 'document.form.Option0A[document.form.Option0A.selectedIndex].value';
-    run(pg, `setCookie('${item0}','Mug',${q},'${firstCost}','1.50'${cfg.comments ? ', document.form.tComments0A.value' : ''})`);
+    const comment = cfg.comments ? ', document.form.tComments0A.value' : '';
+    run(pg, `setCookie('${item0}','Mug',${q},'${firstCost}','1.50'${comment})`);
     equal(pg.ctx.document.form.totalincart.value, '2', 'items in the cart');
-    pg = page([body], { jar, formControls: controls.map((c) => (c.type === 'text' ? text(c.name, '0') : quantityControl(c.name))) });
+    const fresh = controls.map((c) => (c.type === 'text' ? text(c.name, '0') : quantityControl(c.name)));
+    pg = page([body], { jar, formControls: fresh });
     run(pg, 'initValues()');
     equal(quantityOf(pg, '0A'), 2, 'product page quantity restored');
     if (cfg.comments) equal(pg.ctx.document.form.tComments0A.value, 'blue', 'product page comment restored');
@@ -260,7 +266,8 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     const cart = page([cartJs], { jar });
     const adiv = { textContent: '', innerHTML: '' };
     cart.ctx.document.getElementById = (id) => (id === 'adiv' ? adiv : null);
-    run(cart, 'CookieAll = getallCookie(); X3 = "ground"; Xname[0] = 3; sdesc[0] = "Mug"; cost[0] = 2; ship[0] = 0; quant[0] = 1; comments[0] = "";');
+    run(cart, 'CookieAll = getallCookie(); X3 = "ground"; Xname[0] = 3; sdesc[0] = "Mug"; cost[0] = 2;' +
+        ' ship[0] = 0; quant[0] = 1; comments[0] = "";');
     run(cart, 'showIt("SAVE5,1,5,12/31/2099")');
     equal(adiv.textContent, 'This coupon is good for $5 off the total order', 'amount coupon message');
     check(cart.location.reloaded === true, 'page reloaded after a valid coupon');
