@@ -125,7 +125,6 @@ void scaledImage(ImageJob& job)
 {
     ImageJobResult& r = job.result;
     const ImageBuildSettings& s = *job.settings;
-    r.scaledStep = true;
     if (!QFileInfo(job.sourcePath).isFile()) {
         if (s.htmlOnly) {
             r.outcome = Outcome::NoSizes;
@@ -148,6 +147,7 @@ void scaledImage(ImageJob& job)
         r.outcome = Outcome::NoSizes;
         return;
     }
+    r.scaledStep = true;
     const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
     const QSize target = scaledImageSize(turnedFull, s.scaledHeight);
     QImage picture = readPicture(job.sourcePath, decodeHint(target, job.rotation));

@@ -52,7 +52,7 @@ struct ImageJobResult
     QSize full;           // the picture the thumbnail was made from (fullWidth, fullHeight)
     QSize thumb;          // the thumbnail (tmbwidth, tmbheight)
     QImage thumbnail;     // for the progress window
-    bool scaledStep{false}; // the scaled-image step ran (its progress texts apply)
+    bool scaledStep{false}; // a scaled image was made from the source (its progress texts apply)
     bool imageWritten{false};
     QStringList messages; // for the user, in order
 };

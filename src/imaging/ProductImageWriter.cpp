@@ -140,12 +140,13 @@ bool imgCreate(int index, QString& description)
         + QString::number(prefs.contents.size());
     const bool htmlOnly = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly
                                                  : bool(shoppingcart.CreateHTMLOnly);
-    if (r.outcome != Outcome::TextProduct && !(htmlOnly && !r.scaledStep)) {
-        if (r.scaledStep)
+    if (r.outcome != Outcome::TextProduct && !htmlOnly) {
+        if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
-        progress.setTexts(top, r.scaledStep ? QStringLiteral("Scaling and creating image")
-                                            : QStringLiteral("Copying Image to Image Folder for Roll ")
-                                                  + prefs.NewRollName);
+            progress.setTexts(top, QStringLiteral("Scaling and creating image"));
+            progress.setTexts(top, QStringLiteral("Creating Image file in image Folder"));
+        }
+        progress.setTexts(top, QStringLiteral("Copying Image to Image Folder for Roll ") + prefs.NewRollName);
     }
     if (r.outcome == Outcome::Done) {
         ImagePipeline.fullWidth = r.full.width();
