@@ -5,8 +5,8 @@
 #include <QString>
 
 /**
- * The picture-frame settings and the frame renderer. The watermark editor is the only writer of the settings; they
- * are not saved with the project, so a run in which the editor did not set them frames with the values below.
+ * The picture-frame settings and the frame renderer. The watermark editor sets them; they travel in the project
+ * file with the watermark settings (WaterVars), and a project that holds none frames with the values below.
  * The renderer adds the frame around a watermarked picture when `WaterVars.ShowFrame` is on.
  *
  * The drawing functions only read the record they are called on and change nothing, so a copy of the record can

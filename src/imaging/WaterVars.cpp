@@ -1,5 +1,6 @@
 #include "imaging/WaterVars.h"
 
+#include "imaging/FrameVars.h"
 #include "platform/PathCodec.h"
 #include "project/ShopletFile.h"
 #include "project/SettingsTable.h"
@@ -80,6 +81,39 @@ Row wiPathRow()
         });
 }
 
+// The picture frame's settings travel with the watermark, whose "ZNT.showframe" switches the frame on: without them
+// a reopened project would frame its pictures with the start values instead of the frame the user chose.
+Row frameIntRow(const char* tag, int FrameVarsModule::*member)
+{
+    return customRow<WaterVarsModule>(
+        tag, [member](const WaterVarsModule&) { return settingFromInt(FrameVars.*member); },
+        [member](WaterVarsModule&, const QString& v) { FrameVars.*member = settingToInt(v); });
+}
+
+Row frameColourRow(const char* tag, QColor FrameVarsModule::*member)
+{
+    return customRow<WaterVarsModule>(
+        tag, [member](const WaterVarsModule&) { return WaterVarsModule::wtrColorToString(FrameVars.*member); },
+        [member](WaterVarsModule&, const QString& v) { FrameVars.*member = WaterVarsModule::wtrStringToColor(v); });
+}
+
+// The frame image's path; reading it also loads the frame image, as the image mark's path does.
+Row frameImagePathRow()
+{
+    return customRow<WaterVarsModule>(
+        "ZNT.FrameVars.Single_image_frame_path",
+        [](const WaterVarsModule&) { return FrameVars.Single_image_frame_path; },
+        [](WaterVarsModule&, const QString& v) {
+            FrameVars.Single_image_frame_path = v;
+            const auto path = PathCodec::resolveInExistingFolder(v);
+            if (!path || !QFileInfo(*path).isFile())
+                return;
+            QImageReader reader(*path);
+            reader.setDecideFormatFromContent(true);
+            FrameVars.Single_image_frame = reader.read();
+        });
+}
+
 const std::vector<Row>& rows()
 {
     // The seven non-visual elements are read back too: they are the user's settings and the file holds them.
@@ -157,6 +191,17 @@ const std::vector<Row>& rows()
     boolRow("ZNT.nonvisual_commentbox", &WaterVarsModule::nonvisual_commentbox),
     textRow("ZNT.nonvisual_comment", &WaterVarsModule::nonvisual_comment),
     boolRow("ZNT.showframe", &WaterVarsModule::ShowFrame),
+    frameIntRow("ZNT.FrameVars.Frame_Type", &FrameVarsModule::Frame_Type),
+    frameIntRow("ZNT.FrameVars.Frame_border_width", &FrameVarsModule::Frame_border_width),
+    frameColourRow("ZNT.FrameVars.Frame_border_color", &FrameVarsModule::Frame_border_color),
+    frameIntRow("ZNT.FrameVars.Frame_transparency", &FrameVarsModule::Frame_transparency),
+    frameIntRow("ZNT.FrameVars.Matte_width", &FrameVarsModule::Matte_width),
+    frameColourRow("ZNT.FrameVars.Matte_color", &FrameVarsModule::Matte_color),
+    frameImagePathRow(),
+    customRow<WaterVarsModule>(
+        "ZNT.FrameVars.single_image_scaleup",
+        [](const WaterVarsModule&) { return settingFromBool(FrameVars.single_image_scaleup); },
+        [](WaterVarsModule&, const QString& v) { FrameVars.single_image_scaleup = settingToBool(v); }),
     };
     return table;
 }

@@ -115,10 +115,11 @@ struct WaterVarsModule
     /// Back to the values at program start: empty, 0, false, black, no picture, empty lists.
     void reset();
 
-    /// The watermark elements of the settings section ("ZNT." + key), each followed by a carriage return.
+    /// The watermark elements of the settings section ("ZNT." + key), each followed by a carriage return; after
+    /// them the picture frame's settings (FrameVars), under "ZNT.FrameVars." + their names.
     QString CreateSaveSettingXML() const;
-    /// Applies one settings element when its tag is one of the watermark element names (without regard to
-    /// case); any other tag changes nothing.
+    /// Applies one settings element when its tag is one of the watermark or frame element names (without regard
+    /// to case); any other tag changes nothing.
     void CreateLoadSettingXML(const QString& tag, const QString& value);
 
     /// "<" + tag + ">" + value + "</" + tag + ">", no line end; a value that holds its own closing tag is written

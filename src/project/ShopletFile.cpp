@@ -236,6 +236,7 @@ ProjectSnapshot ProjectSnapshot::take()
     s.m_prefs = prefs;
     s.m_cart = shoppingcart;
     s.m_water = WaterVars;
+    s.m_frame = FrameVars;
     s.m_zqVersion = App.ZQVersion;
     s.m_appPrefs = App.prefs;
     s.m_appPrefsProduct = App.PrefsProduct;
@@ -261,6 +262,7 @@ void ProjectSnapshot::restore() const
     prefs = m_prefs;
     shoppingcart = m_cart;
     WaterVars = m_water;
+    FrameVars = m_frame;
     App.ZQVersion = m_zqVersion;
     App.prefs = m_appPrefs;
     App.PrefsProduct = m_appPrefsProduct;

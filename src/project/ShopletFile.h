@@ -2,6 +2,7 @@
 
 #include "app/Prefs.h"
 #include "cartsettings/ShoppingCart.h"
+#include "imaging/FrameVars.h"
 #include "imaging/WaterVars.h"
 
 #include <QString>
@@ -72,6 +73,7 @@ private:
     Prefs m_prefs;
     ShoppingCart m_cart;
     WaterVarsModule m_water;
+    FrameVarsModule m_frame;
     QString m_zqVersion;
     QStringList m_appPrefs;
     QStringList m_appPrefsProduct;

@@ -1,5 +1,7 @@
 #include "imaging/WaterVars.h"
 
+#include "imaging/FrameVars.h"
+
 #include "project/ShopletFile.h"
 
 #include "support/QtPrinters.h"
@@ -18,6 +20,7 @@ namespace {
 void watermarkStartUp()
 {
     WaterVars.reset();
+    FrameVars.reset();
     WaterVars.W1SizeList = 6;
     WaterVars.W2SizeList = 6;
     WaterVars.W1Transparency = 255;
@@ -139,11 +142,20 @@ TEST_F(WaterVarsSettings, FactorySectionIsExactlyTheElementList)
         {"ZNT.nonvisual_commentbox", "false"},
         {"ZNT.nonvisual_comment", ""},
         {"ZNT.showframe", "false"},
+        // The picture frame's settings follow, at their start values.
+        {"ZNT.FrameVars.Frame_Type", "0"},
+        {"ZNT.FrameVars.Frame_border_width", "2"},
+        {"ZNT.FrameVars.Frame_border_color", "000000"},
+        {"ZNT.FrameVars.Frame_transparency", "0"},
+        {"ZNT.FrameVars.Matte_width", "5"},
+        {"ZNT.FrameVars.Matte_color", "000000"},
+        {"ZNT.FrameVars.Single_image_frame_path", ""},
+        {"ZNT.FrameVars.single_image_scaleup", "false"},
     };
     QString text;
     for (const Element& e : expected)
         text += QStringLiteral("<%1>%2</%1>\r").arg(QLatin1String(e.tag), QLatin1String(e.value));
-    EXPECT_EQ(std::size(expected), 73u);
+    EXPECT_EQ(std::size(expected), 81u);
     EXPECT_EQ(WaterVars.CreateSaveSettingXML(), text);
 }
 
@@ -223,13 +235,31 @@ TEST_F(WaterVarsSettings, EverySettingChangedComesBackEqual)
     w.nonvisual_commentbox = !w.nonvisual_commentbox;
     w.nonvisual_comment = hostileText("nonvisual_comment", "ZNT.nonvisual_comment");
     w.ShowFrame = !w.ShowFrame;
+    FrameVarsModule& f = FrameVars;
+    f.Frame_Type = 1;
+    f.Frame_border_width = -7;
+    f.Frame_border_color = QColor(1, 2, 250);
+    f.Frame_transparency = 40;
+    f.Matte_width = 11;
+    f.Matte_color = QColor(200, 100, 50);
+    f.Single_image_frame_path = hostileText("Single_image_frame_path", "ZNT.FrameVars.Single_image_frame_path");
+    f.single_image_scaleup = true;
     const WaterVarsModule changed = WaterVars;
+    const FrameVarsModule frameChanged = FrameVars;
     const QString written = WaterVars.CreateSaveSettingXML();
-    EXPECT_EQ(written.count(QLatin1String("\r<ZNT.")), 72);
+    EXPECT_EQ(written.count(QLatin1String("\r<ZNT.")), 80);
 
     watermarkStartUp();
     loadWatermark(written);
     EXPECT_TRUE(WaterVars == changed);
+    EXPECT_EQ(FrameVars.Frame_Type, frameChanged.Frame_Type);
+    EXPECT_EQ(FrameVars.Frame_border_width, frameChanged.Frame_border_width);
+    EXPECT_EQ(FrameVars.Frame_border_color, frameChanged.Frame_border_color);
+    EXPECT_EQ(FrameVars.Frame_transparency, frameChanged.Frame_transparency);
+    EXPECT_EQ(FrameVars.Matte_width, frameChanged.Matte_width);
+    EXPECT_EQ(FrameVars.Matte_color, frameChanged.Matte_color);
+    EXPECT_EQ(FrameVars.Single_image_frame_path, frameChanged.Single_image_frame_path);
+    EXPECT_EQ(FrameVars.single_image_scaleup, frameChanged.single_image_scaleup);
     EXPECT_EQ(WaterVars.W1Text, changed.W1Text);
     EXPECT_EQ(WaterVars.nonvisual_comment, changed.nonvisual_comment);
     EXPECT_EQ(WaterVars.CreateSaveSettingXML(), written);
@@ -329,6 +359,14 @@ TEST_F(WaterVarsSettings, ImageMarkIsLoadedWithItsPath)
     // A file that no reader opens: no picture.
     WaterVars.CreateLoadSettingXML(QStringLiteral("ZNT.WiPath"), notAPicture);
     EXPECT_TRUE(WaterVars.WIpicture.isNull());
+
+    // The picture frame's image comes with its path in the same way.
+    WaterVars.CreateLoadSettingXML(QStringLiteral("ZNT.FrameVars.Single_image_frame_path"), png);
+    EXPECT_EQ(FrameVars.Single_image_frame_path, png);
+    EXPECT_EQ(FrameVars.Single_image_frame.size(), QSize(7, 5));
+    WaterVars.CreateLoadSettingXML(QStringLiteral("znt.framevars.single_image_frame_path"), gone);
+    EXPECT_EQ(FrameVars.Single_image_frame_path, gone);
+    EXPECT_EQ(FrameVars.Single_image_frame.size(), QSize(7, 5));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 

@@ -26,7 +26,7 @@ TEST_F(ProjectFileTest, SaveAsReplacesAnExistingFileAndBecomesTheOpenFile)
     EXPECT_EQ(prefs.albumFilePath, path("existing.txt"));
     const QByteArray bytes = readBytes(path("existing.txt"));
     EXPECT_TRUE(bytes.startsWith("<Roll0>0</Roll0> "));
-    EXPECT_TRUE(bytes.endsWith("</ZNT.showframe>\r\n"));
+    EXPECT_TRUE(bytes.endsWith("</ZNT.FrameVars.single_image_scaleup>\r\n"));
     EXPECT_TRUE(bytes.contains("<album_name>existing.txt</album_name>"));
     // Not on the recent list until the next Save.
     EXPECT_EQ(App.RecentItems.Count(), 0);

@@ -14,6 +14,7 @@
 #include "app/Prefs.h"
 #include "cartsettings/CartSettingsTable.h"
 #include "cartsettings/ShoppingCart.h"
+#include "imaging/FrameVars.h"
 #include "imaging/WaterVars.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectUi.h"
@@ -95,6 +96,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         WaterVars.reset();
+        FrameVars.reset();
         App.ZQVersion.clear();
         cartCredentialNoticeGiven() = false;
     }

@@ -55,7 +55,8 @@ for element in [b"<Window_Title>My Shop</Window_Title>\r", b"<StartNumber>5</Sta
                 b"<ProductSpanningText>Products</ProductSpanningText>\r"]:
     if element not in written:
         problems.append("missing " + element.decode())
-if b"\r\r<ZNT." not in written or not written.endswith(b"</ZNT.showframe>\r\n"):
+if (b"\r\r<ZNT." not in written or b"</ZNT.showframe>\r<ZNT.FrameVars." not in written
+        or not written.endswith(b"</ZNT.FrameVars.single_image_scaleup>\r\n")):
     problems.append("the watermark section does not stand where it belongs")
 if problems:
     sys.exit("; ".join(problems))
