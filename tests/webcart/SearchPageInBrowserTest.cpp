@@ -1,0 +1,62 @@
+#include "webcart/ShoppingcartJavascript.h"
+
+#include "generator/CSSfunctions.h"
+#include "generator/SearchPage.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+#include "webcart/CartStore.h"
+
+namespace {
+
+// The site's search page with the query parser of the cart script in it, opened in Chromium with hostile
+// queries: they show as text and run nothing.
+TEST(SearchPageInBrowser, HostileQueriesShowAsText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prefs.reset();
+    shoppingcart.reset();
+    App.reset();
+    ShoppingcartFrontEnd.reset();
+    CSSfunctions.reset();
+    App.KCr = QStringLiteral("\r");
+    prefs.outfield = dir.path();
+    prefs.filesuffix = QStringLiteral(".html");
+    prefs.FileIndexName = QStringLiteral("index");
+    prefs.BasicBox = true;
+    prefs.TypePop = 1;
+    prefs.TextViewIndex = QStringLiteral("View Index");
+    ShoppingcartFrontEnd.loadCustom();
+    ShoppingcartFrontEnd.CreateHead();
+    ShoppingcartFrontEnd.CreateBodyNoJS();
+    CreateSearchPage();
+    // the include scripts that every page of the site loads
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("includes")));
+    ShoppingcartFrontEnd.CreateAboveFile();
+    ShoppingcartFrontEnd.CreateBelowFile();
+    QFile file(QDir(dir.path()).filePath(QStringLiteral("search.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString page = QString::fromUtf8(file.readAll());
+    file.close();
+    // The parser goes in as the last declaration of the page's script, so it is the one the page calls.
+    const qsizetype inlineScript = page.indexOf(QStringLiteral("<script>"));
+    const qsizetype end = page.indexOf(QStringLiteral("</script>"), inlineScript);
+    ASSERT_GT(inlineScript, 0);
+    ASSERT_GT(end, inlineScript);
+    page.insert(end, shoppingcartJavascript::JScreateRequestObject(true));
+    page.replace(
+        QStringLiteral("<head>"), QStringLiteral("<head><link rel=\"icon\" href=\"data:,\">"), Qt::CaseInsensitive);
+    writeFile(dir.path(), QStringLiteral("search.html"), page);
+    writeFile(dir.path(), QStringLiteral("list.js"),
+        QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"
+                       "var links = ['', 'p001.html', 'p002.html'];\nvar matched = [0, 0, 0];\nvar found = [0];\n"
+                       "var keywords = [];\n"));
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    runNode(QStringLiteral("search-chromium.test.mjs"), { dir.path() });
+    prefs.reset();
+    shoppingcart.reset();
+    ShoppingcartFrontEnd.reset();
+}
+
+} // namespace
