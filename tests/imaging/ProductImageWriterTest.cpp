@@ -456,14 +456,15 @@ TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)
         EXPECT_TRUE(imgCreate(i, description));
     }
     ImagePipeline.progress = nullptr;
-    EXPECT_EQ(progress.texts, (QStringList{
-                                  QStringLiteral("File #1 of 2|Scaling and creating image"),
-                                  QStringLiteral("File #1 of 2|Creating Image file in image Folder"),
-                                  QStringLiteral("File #1 of 2|Copying Image to Image Folder for Roll Spring"),
-                                  QStringLiteral("File #1 of 2|Creating Thumbnail file in Thumbnail Folder for RollSpring"),
-                                  QStringLiteral("File #1 of 2|Creating html file for Image 1 for for RollSpring"),
-                                  QStringLiteral("File #2 of 2|Creating html file for Image 2 for for RollSpring"),
-                              }));
+    const QStringList expected = {
+        QStringLiteral("File #1 of 2|Scaling and creating image"),
+        QStringLiteral("File #1 of 2|Creating Image file in image Folder"),
+        QStringLiteral("File #1 of 2|Copying Image to Image Folder for Roll Spring"),
+        QStringLiteral("File #1 of 2|Creating Thumbnail file in Thumbnail Folder for RollSpring"),
+        QStringLiteral("File #1 of 2|Creating html file for Image 1 for for RollSpring"),
+        QStringLiteral("File #2 of 2|Creating html file for Image 2 for for RollSpring"),
+    };
+    EXPECT_EQ(progress.texts, expected);
     EXPECT_EQ(progress.values, (QList<int>{0, 0, 100}));
     EXPECT_EQ(progress.thumbnails, QList<QSize>{QSize(133, 100)});
 }
