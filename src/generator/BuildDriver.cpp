@@ -2,6 +2,7 @@
 
 #include "app/AppModule.h"
 #include "app/Prefs.h"
+#include "cartbuttons/ButtonsForCart.h"
 #include "cartsettings/ShoppingCart.h"
 #include "generator/CSSfunctions.h"
 #include "generator/Escape.h"
@@ -10,11 +11,18 @@
 #include "generator/ShoppingcartFrontEnd.h"
 #include "generator/SiteWriter.h"
 #include "generator/WebFile.h"
+#include "imaging/DescriptionTokens.h"
+#include "imaging/OutputFolders.h"
+#include "imaging/PictureFrame.h"
+#include "imaging/ProductImageWriter.h"
+#include "imaging/ProductPage.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "project/ProjectCommands.h"
+#include "webcart/ProductOrderTable.h"
+#include "webcart/ShoppingcartJavascript.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +53,18 @@ std::array<QStringList*, 9> writtenPageCopies(ShoppingcartFrontEndModule& m)
 QString at(const QStringList& list, qsizetype i)
 {
     return i >= 0 && i < list.size() ? list.at(i) : QString();
+}
+
+// The button writers copy each button image once per build phase; a cleared flag copies it afresh.
+void clearButtonImageFlags()
+{
+    for (bool* made : { &ButtonsForCart.ButtonAddToCartMade, &ButtonsForCart.ButtonChangeMade,
+             &ButtonsForCart.ButtonCheckoutmade, &ButtonsForCart.ButtonDeleteMade, &ButtonsForCart.ButtonEmptyCartMade,
+             &ButtonsForCart.ButtonEventHomeMade, &ButtonsForCart.ButtonNextPageMade,
+             &ButtonsForCart.ButtonPreviousPageMade, &ButtonsForCart.ButtonSubmitMade,
+             &ButtonsForCart.ButtonViewAlbumMade, &ButtonsForCart.ButtonViewCartMade,
+             &ButtonsForCart.ButtonViewIndexmade })
+        *made = false;
 }
 
 // Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
@@ -80,9 +100,21 @@ public:
         for (size_t i = 0; i < lists.size(); ++i)
             m_products[i] = *lists[i];
         m_m.buildProgress = &progress;
+        ImagePipeline.startBuild();
+        ImagePipeline.progress = &progress;
+        ImagePipeline.RollNumber = 0;
+        ImagePipeline.pageOffset = 0;
+        // The product pages carry the cart script and the order table of the cart script writers.
+        ProductPageScripts& scripts = productPageScripts();
+        if (!scripts.CreateJSCookieInd)
+            scripts.CreateJSCookieInd = &shoppingcartJavascript::CreateJSCookieInd;
+        if (!scripts.CreateJSBody)
+            scripts.CreateJSBody = &shoppingcartJavascript::CreateJSBody;
     }
     ~RunGuard()
     {
+        ImagePipeline.finishBuild();
+        ImagePipeline.progress = nullptr;
         const auto lists = productLists();
         for (size_t i = 0; i < lists.size(); ++i)
             *lists[i] = m_products[i];
@@ -117,6 +149,7 @@ private:
     void setTexts(const QString& top, const QString& bottom)
     {
         m_m.progressStepText = top;
+        ImagePipeline.progressTop = top;
         m_progress.setTexts(top, bottom);
     }
     void prepareSettings();
@@ -166,16 +199,10 @@ void BuildRun::prepareSettings()
 void BuildRun::writeSharedFiles()
 {
     m_m.createBody();
-    // >>> Image pipeline: ShoppingcartFrontEnd.FolderCreate() and ShoppingcartFrontEnd.LogoCreate(); then, when
-    // shoppingcart.FrameImage is set, ShoppingcartFrontEnd.CreatePictureFrameParts(2, prefs.outfield). Until the
-    // image writers are in the program the build makes the five sub-folders itself, and writes no logo and no
-    // frame parts.
-    const SiteWriter writer(prefs.outfield);
-    for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" }) {
-        if (!writer.makeFolder(QLatin1String(folder)))
-            notifier().message(QStringLiteral("Error on Folder Create"));
-    }
-    // <<<
+    FolderCreate();
+    LogoCreate();
+    if (shoppingcart.FrameImage)
+        CreatePictureFrameParts(2, prefs.outfield);
     m_m.CreateAboveFile();
     m_m.CreateBelowFile();
 }
@@ -186,11 +213,8 @@ void BuildRun::copyFullList()
     const auto copies = fullListCopies(m_m);
     const qsizetype count = prefs.contents.size();
     for (qsizetype i = 0; i < count; ++i) {
-        // >>> Description tokens: the short and long descriptions and the option names go through
-        // shoppingcart.CreateNewDesc(file item of prefs.paths(i), text). Until the token expander is in the program
-        // the texts are copied as they stand.
-        const auto expand = [](const QString& text) { return text; };
-        // <<<
+        const QString path = at(prefs.paths, i);
+        const auto expand = [&path](const QString& text) { return CreateNewDesc(path, text, TokenTarget::Page); };
         for (size_t f = 0; f < copies.size(); ++f) {
             const QString value = at(*source[f], i);
             const bool expanded = source[f] == &prefs.sdesc || source[f] == &prefs.desc
@@ -199,9 +223,7 @@ void BuildRun::copyFullList()
         }
     }
     prefs.ArrayReDim();
-    // >>> Cart buttons: clear the twelve "image copied" flags of ButtonsForCart (ButtonAddToCartMade ...
-    // ButtonViewIndexmade) here and again before the cart and checkout pages.
-    // <<<
+    clearButtonImageFlags();
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
@@ -215,13 +237,8 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     }
     const int columns = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
-    QString viewCart;
-    QString checkout;
-    // >>> Cart buttons: viewCart = ButtonsForCart.ButtonViewCartCreate(0, query) and
-    // checkout = ButtonsForCart.ButtonCheckoutCreate(0, query). Until the button writers are in the program the
-    // button cells stay empty.
-    (void)query;
-    // <<<
+    const QString viewCart = ButtonsForCart.ButtonViewCartCreate(0, query);
+    const QString checkout = ButtonsForCart.ButtonCheckoutCreate(0, query);
     QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" size=\"12\" value=\"0\">")
@@ -262,6 +279,16 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
 
     m_m.CreateTopicsLine();
     html += prefs.topicline;
+
+    // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
+    ImagePipeline.Contents1 = m_m.Contents1;
+    ImagePipeline.pageOffset = int(m_m.contents2.size());
+    ImagePipeline.RollNumber = m_m.RollNumber;
+    if (!prepareProductImages() || cancelled()) {
+        shoppingcart.CancelEverything = true;
+        cancelledInRows = true;
+        return QString();
+    }
 
     const qsizetype count = prefs.contents.size();
     for (qsizetype i = 0; i < count; ++i) {
@@ -324,8 +351,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
 void BuildRun::writeClosingPages()
 {
-    // >>> Cart buttons: clear the twelve "image copied" flags of ButtonsForCart again here.
-    // <<<
+    clearButtonImageFlags();
     if (shoppingcart.EAF)
         m_m.EmailAFriendpage();
     // >>> Cart pages: ShoppingcartBackend.CreateShoppingCartPage(true), then CreateShoppingCartPage(false); then
@@ -364,8 +390,7 @@ BuildOutcome BuildRun::execute()
     m_m.CheckDollar();
     if (!m_m.loadCustom())
         return BuildOutcome::Stopped; // the template lacks its placeholders: its message has been shown
-    // >>> Image pipeline: ShoppingcartFrontEnd.CreateBar() builds the logo bar prefs.create and prefs.Create2.
-    // <<<
+    CreateBar();
     m_m.htmlformat();
     m_m.CreateBodyIndivid();
     if (m_m.CheckSubProcesses())

@@ -4,6 +4,7 @@
 #include "generator/ShoppingcartFrontEnd.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "webcart/ShoppingcartJavascript.h"
 
 namespace {
 
@@ -75,11 +76,9 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
             }
         }
 
-        QString cartScript;
-        // >>> Cart script: cartScript = shoppingcartJavascript.CreateJSCookieMain(); it reads the option lists just
-        // built and advances TempStartNumber and CurrentOptionNum, which the build driver puts back afterwards.
-        // Until the cart script writer is in the program the block holds no script.
-        // <<<
+        // The cart script reads the lists just built. It numbers the items from TempStartNumber and the rows from
+        // CurrentOptionNum; the build driver puts both back afterwards, so the rows get the same numbers.
+        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
         const QString& cr = App.KCr;
         JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
             + QStringLiteral("<!-- ") + cr + cartScript + cr + cr + QStringLiteral("//-->") + cr

@@ -1,10 +1,12 @@
 #include "app/AppModule.h"
 #include "app/Prefs.h"
+#include "cartbuttons/ButtonsForCart.h"
 #include "cartsettings/ShoppingCart.h"
 #include "generator/Escape.h"
 #include "generator/ShoppingcartFrontEnd.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "webcart/CartFormNames.h"
 
 #include <QUrl>
 
@@ -69,19 +71,12 @@ public:
             global);
     }
 
-    QString suffix(int k) const { return QString::number(m_m.CurrentOptionNum) + Prefs::NumToABC(k); }
+    QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
 
     // The add-to-cart control of the cookie cart around the script arguments.
-    QString addToCartButton(const QString& arguments, const QString& anchor) const
+    static QString addToCartButton(const QString& arguments, const QString& anchor)
     {
-        QString button;
-        // >>> Cart buttons: button = ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor), the add-to-cart
-        // control of the current button theme that calls setCookie(arguments). Until the button writers are in the
-        // program no add-to-cart control is written.
-        (void)arguments;
-        (void)anchor;
-        // <<<
-        return button;
+        return ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor);
     }
 
     QString googleButton(const QString& name, const QString& description, const QString& price) const
@@ -102,7 +97,7 @@ public:
         const QString quantity = m_m.SetSCQuantity(sfx);
         const QString ship = element(m_m.tempShip, m_m.CurrentCost - 1);
         const QString comment = prefs.Comments
-            ? QStringLiteral("', document.form.tComments") + sfx + QStringLiteral(".value")
+            ? QStringLiteral("', document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
             : QStringLiteral("'");
         const QString args = cartDescriptionArgs + QStringLiteral(",") + quantity + QStringLiteral(",") + costArg
             + QStringLiteral(",'") + jsInAttribute(ship) + comment;
@@ -119,13 +114,13 @@ public:
         r.itemNumber += r.pullDown ? r.n : 1;
         if (prefs.Comments) {
             html += QStringLiteral("<td align=\"center\" ") + r.stripe + QStringLiteral("> ") + cr
-                + QStringLiteral(" <input name=\"tComments") + sfx
+                + QStringLiteral(" <input name=\"") + CartForm::commentsName(sfx)
                 + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
                 + QStringLiteral(");return false;\">") + cr + QStringLiteral("</td>") + cr;
         }
         html += QStringLiteral("<td align=\"center\" ") + r.stripe
             + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
-            + QStringLiteral(" <input name=\"tOption") + sfx
+            + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx)
             + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
         return html;
     }
@@ -202,11 +197,9 @@ public:
         // layout, so no two entries of the page share an item number. The price is the text after the last " @ "
         // with the currency sign (however long) taken off its front; the cart description cannot hold " @ ", as
         // its blanks are encoded.
-        const QString value = control + QStringLiteral(".value");
-        const QString descriptionArgs = QString::number(r.itemNumber) + QStringLiteral("*1+") + control
-            + QStringLiteral(".selectedIndex,") + value;
-        const QString costArg = value + QStringLiteral(".substring(") + value
-            + QStringLiteral(".lastIndexOf(' @ ')+3).replace(/^[^0-9.\\-]+/,'')");
+        const QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control) + QStringLiteral(",")
+            + control + QStringLiteral(".value");
+        const QString costArg = CartForm::pulldownCostExpression(control);
         return html + ownCartCells(r, 0, descriptionArgs, costArg);
     }
 

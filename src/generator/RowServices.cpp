@@ -3,6 +3,8 @@
 #include "cartsettings/ShoppingCart.h"
 #include "generator/Escape.h"
 #include "generator/ShoppingcartFrontEnd.h"
+#include "imaging/PictureFrame.h"
+#include "imaging/ProductImageWriter.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
@@ -67,12 +69,9 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         // A page of one product is complete once its only row is written.
         progress().setValue(last > 0 ? i * 100 / last : 100);
 
+        // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(i < prefs.desc.size() ? prefs.desc.at(i) : QString());
-        // >>> Image pipeline: ShoppingcartFrontEnd.imgCreate(i, longDescription) writes the product's scaled image,
-        // thumbnail and own page (named productImageName(i) and productPageName(i)) and sets prefs.tmbwidth and
-        // prefs.tmbheight. Until the image writers are in the program, no product file is written here.
-        (void)longDescription;
-        // <<<
+        imgCreate(i, longDescription);
 
         const QString name = prefs.contents.at(i);
         const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
@@ -83,12 +82,8 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const bool hasImage = !fw::trim(prefs.paths.at(i)).isEmpty();
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
 
-        if (hasImage && shoppingcart.FrameImage) {
-            // >>> Image pipeline: the framed thumbnail, ShoppingcartFrontEnd.CreatePictureFrame(thumbAddress,
-            // prefs.tmbwidth, prefs.tmbheight, 2, pageAddress). Until it is in the program the thumbnail is shown
-            // unframed below.
-            // <<<
-        }
+        if (hasImage && shoppingcart.FrameImage)
+            return CreatePictureFrame(thumbAddress, prefs.tmbwidth, prefs.tmbheight, 2, pageAddress);
         if (!hasImage && shoppingcart.FrameImage)
             return name + cr + shortText;
         QString cell = wrapper.open + link;
@@ -145,9 +140,9 @@ QString ShoppingcartFrontEndModule::SetSCDesc(const QString& name, const QString
     const QString& path, int globalIndex) const
 {
     try {
-        (void)path;
         QString text;
-        if (shoppingcart.ShowImageinCart) {
+        // A product without a picture has no thumbnail to show in the cart.
+        if (shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
             // The thumbnail is written under the product's (unique) output image name, so the cart names the same
             // file, whatever the source image file is called.
             const QString file = globalIndex >= 0 && globalIndex < Contents1.size() && Contents1.at(globalIndex) == name

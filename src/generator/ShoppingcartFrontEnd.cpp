@@ -4,6 +4,7 @@
 #include "cartsettings/ShoppingCart.h"
 #include "generator/SiteWriter.h"
 #include "generator/WebFile.h"
+#include "imaging/ProductImageWriter.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 
@@ -49,22 +50,13 @@ Progress& ShoppingcartFrontEndModule::progress() const
 
 QString ShoppingcartFrontEndModule::productImageName(int i) const
 {
-    // Products of earlier pages come first in the full list; while the index page is written there are none.
-    const int global = i + int(contents2.size());
-    if (global >= 0 && global < Contents1.size() && i >= 0 && i < prefs.contents.size()
-        && Contents1.at(global) == prefs.contents.at(i))
-        return uniqueOutputImageName(Contents1, global);
-    return i >= 0 && i < prefs.contents.size() ? outputImageName(prefs.contents.at(i)) : QString();
+    // One rule for the files the image writer writes and the links the rows and pages write.
+    return ::productImageName(i);
 }
 
 QString ShoppingcartFrontEndModule::productPageName(int i) const
 {
-    if (i < 0 || i >= prefs.contents.size())
-        return QString();
-    const int global = i + int(contents2.size());
-    const bool inFullList = global < Contents1.size() && Contents1.at(global) == prefs.contents.at(i);
-    return prefs.MakeIndividualPageName(prefs.contents.at(i), global, shoppingcart.UseImageasFileName,
-        inFullList ? Contents1 : prefs.contents);
+    return ::productPageName(i);
 }
 
 bool writeWebFile(const QString& folder, const QString& name, const QString& text)

@@ -69,8 +69,9 @@ struct ShoppingcartFrontEndModule {
     void redimSubArray1(); // empties the nine full-list copies
     void redimSubArray2(); // empties the nine written-page copies
     Progress& progress() const; // the running build's progress, or one that shows nothing
-    // File names of product i of the page being written, unique over the whole product list so that no two
-    // products share a file: its output image name (images/ and thumbnails/) and its own page (pages/).
+    // File names of product i of the page being written, made unique over the build's whole product list by the
+    // image writer's rule, so that links and files agree and no two products share a file: its output image name
+    // (images/ and thumbnails/) and its own page (pages/).
     QString productImageName(int i) const;
     QString productPageName(int i) const;
 

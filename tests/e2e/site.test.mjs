@@ -119,7 +119,8 @@ describe('a small store', () => {
     }
 
     test('every local link and asset resolves', async () => {
-        const pages = ['index.html', 'search.html', 'pages/EmailMe.php?img=Blue%20mug.jpg&desc=A%20mug'];
+        const pages = ['index.html', 'search.html', 'pages/EmailMe.php?img=Blue%20mug.jpg&desc=A%20mug',
+            ...filesBelow(site).filter((f) => /^pages\/p\d+\.html$/.test(f))];
         const broken = [];
         for (const p of pages) {
             for (const url of await localAddresses(p)) {
@@ -139,6 +140,33 @@ describe('a small store', () => {
         assert.equal(new Set(links).size, products.length);
         for (const url of links)
             assert.equal(await status(url), 200, url);
+    });
+
+    test('the product pages load without an error', async () => {
+        const pages = filesBelow(site).filter((f) => /^pages\/p\d+\.html$/.test(f));
+        assert.equal(pages.length, products.length);
+        for (const p of pages) {
+            const { page, problems } = await openPage(browser.context, php.url + p);
+            assert.deepEqual(problems, [], p);
+            assert.match(await page.evaluate(() => document.body.innerText), /Welcome to our shop/);
+            await page.close();
+        }
+    });
+
+    test('the add-to-cart button of a row puts its item into the cart', async () => {
+        const { page, problems } = await openPage(browser.context, php.url + 'index.html');
+        await page.selectOption('select[name="Option1A"]', '2');
+        await page.locator('input[type="button"][id="#a2"]').click();
+        assert.match(await page.inputValue('input[name="tOption1A"]'), /^\$?6\.00$/);
+        assert.match(await page.inputValue('input[name="total"]'), /6\.00/);
+        assert.ok((await browser.context.cookies()).length > 0);
+        // The cart survives a reload: the row's quantity comes back from the cookie.
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('select[name="Option1A"]'), '2');
+        assert.equal(await page.inputValue('select[name="Option0A"]'), '0');
+        assert.deepEqual(problems, []);
+        await page.close();
+        await browser.context.clearCookies();
     });
 
     test('the friend page shows the product picture', async (t) => {

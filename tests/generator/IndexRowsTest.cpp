@@ -51,6 +51,9 @@ protected:
         shoppingcart.showdescriptionaslink = false;
         ShoppingcartFrontEnd.redimSubArray1();
         ShoppingcartFrontEnd.redimSubArray2();
+        // Each row writes its product's own page.
+        for (const char* folder : { "pages", "images", "thumbnails" })
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
     }
 
     // Runs the script of an event handler in node with a setCookie that reports its arguments as JSON; the page's
@@ -411,8 +414,10 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\"><br>A"));
     shoppingcart.ShowImageinCartAdvanced = true;
     shoppingcart.ShowImageinCartURL = QStringLiteral("https://shop.example");
-    EXPECT_TRUE(QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "", 0).toUtf8())
+    EXPECT_TRUE(QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
                     .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\">")));
+    // A text product has no thumbnail, so its cart line shows none.
+    EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", " ", 0), QStringLiteral("A"));
 }
 
 TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
