@@ -37,7 +37,7 @@ QString AppPaths::configDir()
 
 QString AppPaths::recentItemsFile()
 {
-    return PathCodec::join(configDir(), QStringLiteral("recent-items"));
+    return PathCodec::join(configDir(), QStringLiteral("com.kvrdesign.Kestrix.RecentItems"));
 }
 
 QString AppPaths::shippedDataDir()

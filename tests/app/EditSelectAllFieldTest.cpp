@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -279,4 +280,116 @@ TEST(HCMenu, PlacementAtThePoint)
         SCOPED_TRACE(c.placement);
         EXPECT_EQ(HCMenu::placedAt(QPoint(500, 400), QSize(120, 60), c.placement), c.at);
     }
+}
+
+namespace {
+
+// Walks the shown pop-up menus along the captions in `path` (opening each submenu on the way) and chooses the last.
+void chooseAlongPath(const QStringList& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* target = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->text() == path.first())
+                target = a;
+        }
+        ASSERT_NE(target, nullptr) << path.first().toStdString();
+        menu->setActiveAction(target);
+        if (path.size() == 1) {
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Right);
+        chooseAlongPath(path.mid(1));
+    });
+}
+
+QStringList shownCaptions(const QMenu& menu)
+{
+    QStringList out;
+    for (const QAction* a : menu.actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST(HCMenu, TreeOfEntriesAndTheChoice)
+{
+    auto sub = std::make_shared<HCMenu>(QStringLiteral("Sizes"));
+    sub->AddItem(QStringLiteral("Small"));
+    sub->AddItem(QStringLiteral("Large"));
+    HCMenu root;
+    root.UseHelp = true;
+    root.HelpString = QStringLiteral("About these");
+    root.AddItem(QStringLiteral("A"));
+    root.AddItem(QStringLiteral("B"));
+    root.Items[1]->Visible = false;
+    root.AddItem(QStringLiteral("C"));
+    auto sizes = std::make_shared<ConItem>(QStringLiteral("Sizes"));
+    sizes->Hierarchical = true;
+    sizes->HierMenu = sub;
+    root.AddItem(sizes);
+    root.InsertItem(QStringLiteral("First"), 0);
+    root.Items.last()->Style = QStringLiteral("BOLD and Underline");
+    root.Items[1]->Font = QStringLiteral("System"); // keeps the menu's font
+
+    struct Case {
+        QStringList path;
+        HCMenu* menu; // the menu that comes back
+        int selected;
+    };
+    const Case cases[] = {
+        { { "C" }, &root, 3 }, // the hidden B still counts in Items
+        { { "Sizes", "Large" }, sub.get(), 1 }, // a choice in a submenu gives the submenu
+        { { "About these" }, &root, -1 },
+        { { "First" }, &root, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.join(" > ").toStdString());
+        QStringList shown;
+        QFont styled;
+        bool systemFont = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = shownCaptions(*menu);
+                styled = menu->actions().at(3)->font();
+                systemFont = menu->actions().at(1)->font() == menu->font();
+            }
+        });
+        chooseAlongPath(c.path);
+        HCMenu* chosen = root.Open(100, 100);
+        EXPECT_EQ(shown, QStringList({ "First", "A", "C", "Sizes", "-", "About these" }));
+        EXPECT_TRUE(styled.bold() && styled.underline() && !styled.italic());
+        EXPECT_TRUE(systemFont);
+        EXPECT_EQ(chosen, c.menu);
+        if (chosen)
+            EXPECT_EQ(chosen->SelectedItem, c.selected);
+    }
+
+    // A submenu that names its own parent shows as a plain entry instead of opening without end.
+    auto loop = std::make_shared<ConItem>(QStringLiteral("Again"));
+    loop->Hierarchical = true;
+    loop->HierMenu = sub;
+    sub->AddItem(loop);
+    chooseAlongPath({ "Sizes", "Again" });
+    EXPECT_EQ(root.Open(100, 100), sub.get());
+    EXPECT_EQ(sub->SelectedItem, 2);
+}
+
+TEST(HCMenu, FontMenu)
+{
+    HCMenu menu;
+    menu.AddItem(QStringLiteral("old"));
+    menu.MakeFontMenu(true);
+    ASSERT_EQ(menu.Items.size(), QFontDatabase::families().size());
+    for (int i = 0; i < menu.Items.size(); ++i) {
+        EXPECT_EQ(menu.Items[i]->Text, QFontDatabase::families().at(i));
+        EXPECT_EQ(menu.Items[i]->Font, menu.Items[i]->Text);
+    }
+    menu.MakeFontMenu(false);
+    for (const auto& entry : menu.Items)
+        EXPECT_TRUE(entry->Font.isEmpty());
 }
