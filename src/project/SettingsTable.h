@@ -31,7 +31,8 @@ using SettingTable = std::span<const SettingRow<Module>>;
 // Booleans as text: "true" and "false"; reading takes "true" in any case as true, everything else as false.
 QString settingFromBool(bool b);
 bool settingToBool(const QString& s);
-// Integers as text: written in decimal; read as the framework reads a leading number ("12abc" is 12, "x" is 0).
+// Integers as text: written in decimal; read as the framework reads a leading number and makes it whole ("12abc"
+// is 12, "2e1" is 20, "x" is 0).
 QString settingFromInt(int i);
 int settingToInt(const QString& s);
 

@@ -337,6 +337,7 @@ TEST_F(ProjectFileTest, DispatcherFindsRowsCartAndWatermark)
         { "Regular_Format", "", [] { return prefs.Rfr == "0"; } },
         { "StartNumber", "", [] { return prefs.StartNUmber == 1; } },
         { "StartNumber", "x9", [] { return prefs.StartNUmber == 0; } },
+        { "ASP_Format", "\r\n-7.9e1 x", [] { return prefs.aspFormat == -79; } },
         { "ShoppingCartDescType", "", [] { return prefs.scdesc == 6; } },
         { "text_name", "", [] { return prefs.TextName == "Name"; } },
         { "File_index_creator", "ABCD", [] { return prefs.indexcreator == "????"; } },
