@@ -225,11 +225,20 @@ TEST_F(OrderTable, ProductPagesInChromium)
             + QStringLiteral("</form></body></html>\n");
         writeFile(shop, QString::fromLatin1(p.file), html);
     }
+    // the cart page's script pieces with the coupon box, and a stand-in for the coupon lookup
     writeFile(shop, QStringLiteral("cart.html"),
-        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
-                       "href=\"data:,\"><title>c</title>\n<script>\n")
-            + JSInitVariables() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
-            + QStringLiteral("</script></head><body></body></html>\n"));
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
+                       "<title>c</title>\n<script>\n")
+            + JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
+            + QStringLiteral("</script></head><body onload=\"CookieAll = getallCookie();\">"
+                             "<form name=\"form77\"><input type=\"text\" id=\"t\" >"
+                             "<button onclick=\"checkIt(document.getElementById('t').value);return false;\">Redeem"
+                             "</button><div id=\"adiv\"> </div></form></body></html>\n"));
+    writeFile(shop, QStringLiteral("coupon.php"),
+        QStringLiteral("<?php\nheader('Content-Type: text/plain');\n"
+                       "$coupons = ['SAVE 5&more' => 'SAVE 5&more,1,5,12/31/2099', 'OLD' => 'OLD,2,10,1/1/2001'];\n"
+                       "$v = $_GET['value'] ?? null;\n"
+                       "echo ($v !== null && isset($coupons[$v])) ? $coupons[$v] : 'invalid';\n"));
     writeFile(dir.path(), QStringLiteral("index.html"), QStringLiteral("<!DOCTYPE html><title>i</title>"));
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))

@@ -93,6 +93,21 @@ try {
 
     ({ page } = await open('p001.html'));
     equal(await page.inputValue('select[name=Option0A]'), '1', 'the product page shows the shortened cart');
+
+    // the coupon box: the code goes to the lookup encoded, a valid coupon is kept apart from the shipping method
+    ({ page } = await open('cart.html'));
+    await page.evaluate(() => { X3 = 'overnight'; WriteCookie(); });
+    await page.fill('#t', 'nope');
+    await page.click('button');
+    await page.waitForFunction(() => document.getElementById('adiv').textContent.trim() !== '');
+    equal(await page.textContent('#adiv'), 'This value is incorrect', 'unknown coupon');
+    await page.fill('#t', 'OLD');
+    await page.click('button');
+    await page.waitForFunction(() => document.getElementById('adiv').textContent.startsWith('This Coupon'));
+    await page.fill('#t', 'SAVE 5&more');
+    await Promise.all([page.waitForEvent('load'), page.click('button')]);
+    const header = await page.evaluate(() => getallCookie().split('^~^').slice(0, 5));
+    equal([header[3], header[4]], ['overnight', 'SAVE 5&more,1,5,12/31/2099'], 'shipping method and coupon apart');
 } finally {
     await browser.close();
     await php.stop();
