@@ -343,3 +343,30 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
 }
 
 } // namespace
+
+namespace {
+
+// A writer that meets a broken option list shows its own message once and gives nothing half-built.
+TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
+{
+    setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
+        { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
+    testNotifier().clear();
+    prefs.Tempcosts = { QStringLiteral("19.99") }; // the second product's entry is missing
+    EXPECT_EQ(CreateJSCookieMain(), QString());
+    EXPECT_EQ(CreateJSCookieInd(1), QString());
+    EXPECT_EQ(testNotifier().messages,
+        (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
+    testNotifier().clear();
+    // the order table keeps what it built before the failure
+    prefs.TempNumforCost = { 30 };
+    const QString table = CreateJSBody(1);
+    EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
+    EXPECT_FALSE(table.contains(QStringLiteral("</table>")));
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createJSBody") });
+    prefs.reset();
+    shoppingcart.reset();
+    ShoppingcartFrontEnd.reset();
+}
+
+} // namespace
