@@ -90,6 +90,7 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
 TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
 {
     bool alignText = false;
+    bool* const linked = cartLinkedSettings().descriptionAlignText;
     cartLinkedSettings().descriptionAlignText = &alignText;
     addProduct(QStringLiteral("shirt"), fixture(QStringLiteral("shirt.jpg"), quadrants(40, 30)));
     prefs.titlefield = QStringLiteral("Shop <1>");
@@ -126,7 +127,7 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
             EXPECT_EQ(d, QStringLiteral("two<br><br>lines"));
         }
     }
-    cartLinkedSettings().descriptionAlignText = nullptr;
+    cartLinkedSettings().descriptionAlignText = linked;
 }
 
 TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
