@@ -364,6 +364,18 @@ std::vector<Row> makeRows()
     r.push_back(boolRow("CommentsBox", &Prefs::CommentsBox));
     r.push_back(boolRow("SISameBI", &Prefs::SISameBI));
     r.push_back(textRow("ASPRefresh", &Prefs::ASPRefresh));
+    // The tax-region choice of the checkout page, which the sales-tax window makes with the other region texts:
+    // without it a reopened project's checkout page would ask for the region as typed text.
+    r.push_back(cartText("salesExempt2", &ShoppingCart::salesExempt2));
+    // The item count of the cart pages, set in the site properties window.
+    r.push_back(customRow<Prefs>(
+        "ShoppingcartBackend.ShowNumberOfItemsInCart",
+        [](const Prefs&) { return settingFromBool(*cartLinkedSettings().ShowNumberOfItemsInCart); },
+        [](Prefs&, const QString& v) { *cartLinkedSettings().ShowNumberOfItemsInCart = settingToBool(v); }));
+    r.push_back(customRow<Prefs>(
+        "ShoppingcartBackend.ShowNumberOfItemsInCarttext",
+        [](const Prefs&) { return *cartLinkedSettings().ShowNumberOfItemsInCarttext; },
+        [](Prefs&, const QString& v) { *cartLinkedSettings().ShowNumberOfItemsInCarttext = v; }));
     return r;
 }
 

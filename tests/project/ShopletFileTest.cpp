@@ -71,7 +71,8 @@ QStringList writtenApplicationTags()
         "t:afileIndexName", "t:TableBG", "t:EventAboveText", "t:EventBelowText", "b:EventaBoveHTMLBox",
         "b:EventBelowHTMLBox", "i:NumberAlbumImg", "t:ProductSpanningText" };
     // Kept by this program beyond the elements above: settings the user edits that had no element.
-    t << QStringList { "b:CommentsBox", "b:SISameBI", "t:ASPRefresh" };
+    t << QStringList { "b:CommentsBox", "b:SISameBI", "t:ASPRefresh", "t:salesExempt2",
+        "b:ShoppingcartBackend.ShowNumberOfItemsInCart", "t:ShoppingcartBackend.ShowNumberOfItemsInCarttext" };
     return t;
 }
 
