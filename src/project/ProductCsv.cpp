@@ -37,6 +37,19 @@ QString fieldAt(const CsvRecord& r, int n)
     return r.fields.value(n - 1);
 }
 
+// A header line as a spreadsheet program may give it back: without regard to case, to white space around it and to
+// empty fields at its end (spreadsheets write every row with as many fields as the widest one).
+bool isHeaderLine(const QString& line, const QString& header)
+{
+    auto core = [](const QString& s) {
+        qsizetype n = s.size();
+        while (n > 0 && (isBlank(s[n - 1]) || s[n - 1] == QLatin1Char(',')))
+            --n;
+        return fw::trim(s.left(n));
+    };
+    return fw::equals(core(line), core(header));
+}
+
 } // namespace
 
 QString productCsvText()
@@ -158,9 +171,11 @@ QList<CsvRecord> parseProductCsv(const QString& text)
 
 bool importProductCsvText(const QString& text)
 {
-    const QList<CsvRecord> records = parseProductCsv(text);
-    auto isRollHeader = [](const CsvRecord& r) { return fw::equals(fw::trim(r.line), kRollHeader); };
-    auto isProductHeader = [](const CsvRecord& r) { return fw::equals(fw::trim(r.line), kProductHeader); };
+    // A byte-order mark, as spreadsheet programs put in front of UTF-8 files, is no part of the first line.
+    const QList<CsvRecord> records
+        = parseProductCsv(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    auto isRollHeader = [](const CsvRecord& r) { return isHeaderLine(r.line, kRollHeader); };
+    auto isProductHeader = [](const CsvRecord& r) { return isHeaderLine(r.line, kProductHeader); };
     if (records.isEmpty() || !isRollHeader(records.first())) {
         notifier().message(QStringLiteral("Error in DB Dump"));
         return false;

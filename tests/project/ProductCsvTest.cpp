@@ -69,6 +69,22 @@ TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, " Product Description");
 }
 
+TEST_F(ProjectFileTest, CsvSavedAgainByASpreadsheetImports)
+{
+    // A spreadsheet program writes a byte-order mark, quotes where it likes and gives every row the field count
+    // of the widest one, the two header lines included.
+    const QString text = QString(QChar(0xFEFF))
+        + "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,,\r\n"
+          "Product Name , Product Description, Long Description , Image Path , Options Selected , Rotation, "
+          "individual text, individual cost, individual ship, packages,\r\n"
+          "\"Mug\",short,long,/img/m.jpg,"
+        + kOptions + ",1,S``L,1``2,0``1,,\r\n";
+    ASSERT_TRUE(importProductCsvText(text));
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    EXPECT_EQ(products(),
+        QList<QStringList>({ { "Mug", "short", "long", kOptions, "/img/m.jpg", "1", "S``L", "1``2", "0``1" } }));
+}
+
 TEST_F(ProjectFileTest, MalformedCsvEndsWithTheMessageAndChangesNothing)
 {
     const char* texts[] = { "", "   \r\n",
