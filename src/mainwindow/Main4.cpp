@@ -14,6 +14,7 @@
 #include "mainwindow/Main4Links.h"
 #include "mainwindow/Main4ProjectUi.h"
 #include "mainwindow/Main4Rules.h"
+#include "mainwindow/MainWindowLink.h"
 #include "mainwindow/OrderListBox.h"
 #include "mainwindow/SiteBuild.h"
 #include "mainwindow/ToolbarEP.h"
@@ -215,6 +216,16 @@ Main4::Main4()
     m_projectUi = std::make_unique<Main4ProjectUi>();
     setProjectUi(m_projectUi.get());
     cartLinkedSettings().createHTMLOnlyLoaded = &showLoadedCreateHTMLOnly;
+    MainWindowLink link;
+    link.showProduct = [this](int index) { showProduct(index); };
+    link.raise = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
+    link.selectOutputFolder = [this] { SelectFolderButton->click(); };
+    link.window = [this]() -> QWidget* { return this; };
+    setMainWindowLink(link);
     Event_Open();
 }
 
@@ -224,6 +235,7 @@ Main4::~Main4()
         setProjectUi(nullptr);
     if (cartLinkedSettings().createHTMLOnlyLoaded == &showLoadedCreateHTMLOnly)
         cartLinkedSettings().createHTMLOnlyLoaded = nullptr;
+    setMainWindowLink({});
 }
 
 // ---- building
@@ -986,6 +998,20 @@ void Main4::productsReplaced()
         return;
     }
     OrderBox->selectOneRow(0);
+    GetInfo();
+}
+
+void Main4::showProduct(int index)
+{
+    if (CreatingSite)
+        return;
+    ReBuildOrderBox();
+    if (!productIndexValid(index)) {
+        OrderBox->selectOneRow(-1);
+        return;
+    }
+    lb = index;
+    OrderBox->selectOneRow(index);
     GetInfo();
 }
 

@@ -1,27 +1,29 @@
 #include "mainwindow/Main4Links.h"
 
-#include "platform/Progress.h"
-
-// >>> Windows of this folder that are not in the program yet. Each call below is replaced by the window's own
-// accessor once it is here: AddText (showAddTextWindow), ProgressWin (showBuildProgress, hideBuildProgress),
-// Main1 (hideMain1).
+#include "mainwindow/AddText.h"
+#include "mainwindow/ProgressWin.h"
 
 void showAddTextWindow()
 {
+    AddText& window = addText();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 Progress& showBuildProgress()
 {
-    static NullProgress none;
-    return none;
+    ProgressWin& window = progressWin();
+    window.beginBuild();  // application-modal while the build runs
+    return window;
 }
 
 void hideBuildProgress()
 {
+    progressWin().Hide();
 }
 
 void hideMain1()
 {
+    // The hidden product window is never shown, so there is nothing to hide.
 }
-
-// <<<

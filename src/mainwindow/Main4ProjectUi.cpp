@@ -5,6 +5,7 @@
 #include "app/Subsystems.h"
 #include "mainwindow/FileChoosers.h"
 #include "mainwindow/Main4.h"
+#include "mainwindow/SavePromptWin.h"
 #include "platform/PathCodec.h"
 
 QString Main4ProjectUi::chooseOpenFile()
@@ -27,10 +28,7 @@ QString Main4ProjectUi::chooseImageFolder()
 
 bool Main4ProjectUi::confirmNewShoplet()
 {
-    // >>> The "Make New Shoplet" prompt (SavePromptWin) answers here once it is in the program; until then the
-    // question goes through the notifier.
-    return ProjectUi::confirmNewShoplet();
-    // <<<
+    return SavePromptWin::confirmNewShoplet();
 }
 
 void Main4ProjectUi::refreshProductList()

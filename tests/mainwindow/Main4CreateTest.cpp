@@ -1,0 +1,358 @@
+// Create, the output folder, the project copy, the building guard, and projects loaded into the window.
+
+#include "mainwindow/Main4TestSupport.h"
+
+#include "mainwindow/SavePromptWin.h"
+#include "mainwindow/ToolbarEP.h"
+#include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QByteArray readBytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the "Make New Shoplet" prompt with Yes as soon as it is up.
+void answerNewPromptYes()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* prompt = qobject_cast<SavePromptWin*>(QApplication::activeModalWidget()))
+            prompt->SaveButton->click();
+    });
+}
+
+const char kWarning[] =
+    "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
+    "by putting the output folder in the sites folder and connecting via the local server "
+    "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
+    "previewing them locally.";
+}
+
+class Main4CreateTest : public Main4Test
+{
+protected:
+    void SetUp() override
+    {
+        Main4Test::SetUp();
+        out = path("out");
+        ASSERT_TRUE(QDir().mkpath(out));
+        testLauncher().opened.clear();
+    }
+    // A build that records what it was given and writes the first index page.
+    void installRecordingBuilder(bool succeeds = true)
+    {
+        setSiteBuilder([this, succeeds](Progress&) {
+            ++builds;
+            sdescDuringBuild = prefs.sdesc;
+            individualTextDuringBuild = prefs.individualText;
+            startNumberDuringBuild = prefs.StartNUmber;
+            building = w->CreatingSite;
+            QFile page(QDir(out).filePath("index.html"));
+            if (page.open(QIODevice::WriteOnly))
+                page.write("<html></html>");
+            return succeeds;
+        });
+    }
+
+    QString out;
+    int builds = 0;
+    QStringList sdescDuringBuild;
+    QStringList individualTextDuringBuild;
+    int startNumberDuringBuild = 0;
+    bool building = false;
+};
+
+TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
+{
+    installRecordingBuilder();
+    const QString gone = path("gone");
+    for (const QString& outfield : {QString(), gone}) {
+        SCOPED_TRACE(outfield.toStdString());
+        testNotifier().clear();
+        choosers.titles.clear();
+        prefs.outfield = outfield;
+        w->ZCreateButton->click();
+        EXPECT_EQ(testNotifier().messages, (QStringList{"Please select an output folder"}));
+        EXPECT_EQ(choosers.titles, (QStringList{"Select your output folder"}));
+        EXPECT_FALSE(w->CreatingSite);
+    }
+    // A folder chosen in that chooser is taken, yet no build follows until Create is pressed again.
+    choosers.folders.enqueue(out);
+    prefs.outfield.clear();
+    w->ZCreateButton->click();
+    EXPECT_EQ(prefs.outfield, out);
+    EXPECT_TRUE(w->Canvas3->isVisible());
+    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+}
+
+TEST_F(Main4CreateTest, BuildWorksOnCopiesAndTheProjectKeepsItsTexts)
+{
+    installRecordingBuilder();
+    addProducts({textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1")});
+    const QList<Nine> before = allProducts();
+    prefs.outfield = out;
+    w->ZCreateButton->click();
+    ASSERT_EQ(builds, 1);
+    EXPECT_TRUE(building);
+    // The pages show the long description as the short one and the name as the product's own option names...
+    EXPECT_EQ(sdescDuringBuild, (QStringList{"Long mug", "Long cap"}));
+    EXPECT_EQ(individualTextDuringBuild, (QStringList{"Mug", "Cap"}));
+    // ...and the project holds what it held before.
+    EXPECT_EQ(allProducts(), before);
+    EXPECT_FALSE(w->CreatingSite);
+    EXPECT_EQ(testNotifier().messages, (QStringList{QString::fromLatin1(kWarning)}));
+    ASSERT_EQ(testLauncher().opened.size(), 1);
+    EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.html")));
+    // The warning comes once per run.
+    testNotifier().clear();
+    w->ZCreateButton->click();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(builds, 2);
+}
+
+TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
+{
+    prefs.outfield = out;
+    prefs.ShowedMacWarning = true;
+    installRecordingBuilder(false);
+    w->ZCreateButton->click();
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+    EXPECT_FALSE(w->CreatingSite);
+
+    setSiteBuilder([](Progress&) {
+        shoppingcart.CancelEverything = true;
+        return true;
+    });
+    w->ZCreateButton->click();
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+    EXPECT_FALSE(w->CreatingSite);
+    // The next press starts with the flag cleared.
+    installRecordingBuilder(true);
+    w->ZCreateButton->click();
+    EXPECT_FALSE(shoppingcart.CancelEverything);
+    EXPECT_EQ(testLauncher().opened.size(), 1);
+}
+
+TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
+{
+    struct Case
+    {
+        const char* typed;
+        int stored;
+        const char* shown;
+    };
+    const Case cases[] = {{"12", 12, "12"}, {"0", 1, "1"}, {"-4", 1, "1"}, {"abc", 1, "1"}, {"7.9", 7, "7.9"}};
+    prefs.outfield = out;
+    prefs.ShowedMacWarning = true;
+    installRecordingBuilder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->startnUmberfield->setText(QString::fromLatin1(c.typed));
+        w->ZCreateButton->click();
+        EXPECT_EQ(prefs.StartNUmber, c.stored);
+        EXPECT_EQ(startNumberDuringBuild, c.stored);
+        EXPECT_EQ(w->startnUmberfield->text(), c.shown);
+    }
+    EXPECT_EQ(prefs.TypePop, 1);
+}
+
+TEST_F(Main4CreateTest, ProjectCopyIsRefreshedOnlyWhenItIsThere)
+{
+    prefs.outfield = out;
+    prefs.ShowedMacWarning = true;
+    installRecordingBuilder();
+    addProducts({textProduct("Mug", "mug", "1", "1")});
+    const QString copy = QDir(out).filePath("shoplet.xml");
+    w->ZCreateButton->click();
+    EXPECT_FALSE(QFile::exists(copy));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    w->htmlBox->setChecked(true);
+    w->ZCreateButton->click();
+    const QByteArray written = readBytes(copy);
+    EXPECT_TRUE(written.contains("<Img0_Name>Mug</Img0_Name>"));
+    EXPECT_TRUE(written.contains("<CreateHTMLOnly>true</CreateHTMLOnly>"));
+    EXPECT_TRUE(shoppingcart.CreateHTMLOnly);
+}
+
+TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
+{
+    prefs.outfield = out;
+    prefs.ShowedMacWarning = true;
+    addProducts({textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3")});
+    clickCell(1, OrderListBox::Name);
+    const QList<Nine> before = allProducts();
+    int calls = 0;
+    setSiteBuilder([&](Progress&) {
+        if (++calls > 1)
+            return true;  // a second build started from inside the first
+        // Whatever reaches the window during the build is refused.
+        w->DeleteAllButton->click();
+        w->DownBevelButton->click();
+        w->DeleteBevelButton->click();
+        w->RightBevelButton->click();
+        clickCell(2, OrderListBox::Name);
+        typeInto(w->NameField, "typed during the build");
+        w->CostField->setFocus();
+        w->ZCreateButton->click();
+        EXPECT_EQ(prefs.contents.size(), 3);
+        EXPECT_EQ(w->OrderBox->rowCount(), 3);
+        return false;
+    });
+    w->ZCreateButton->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(allProducts(), before);
+    EXPECT_FALSE(w->CreatingSite);
+}
+
+TEST_F(Main4CreateTest, IndexPageNameAndFailure)
+{
+    prefs.outfield = out;
+    prefs.filesuffix = ".php";
+    {
+        QFile f(QDir(out).filePath("index.php"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    w->ShowMainIndexPage();
+    ASSERT_EQ(testLauncher().opened.size(), 1);
+    EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.php")));
+    // A name that would leave the output folder, or a folder that is gone, opens nothing.
+    for (const auto& [name, folder] : {std::pair{QString("../index"), out}, std::pair{QString("index"), path("x")}}) {
+        testNotifier().clear();
+        testLauncher().opened.clear();
+        prefs.FileIndexName = name;
+        prefs.outfield = folder;
+        w->ShowMainIndexPage();
+        EXPECT_TRUE(testLauncher().opened.isEmpty());
+        EXPECT_EQ(testNotifier().messages, (QStringList{"Error on Index Page Creation"}));
+    }
+}
+
+TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
+{
+    addProducts({textProduct("Mug", "Line one\rLine two", "1,000", "2,5"),
+                 textProduct("Cap", "cap <b>bold</b>", "10``12", "1``2"), textProduct("Hat", "", "", "")});
+    QImage hat(30, 20, QImage::Format_RGB32);
+    hat.fill(Qt::blue);
+    ASSERT_TRUE(hat.save(path("hat.jpg")));
+    prefs.paths[2] = path("hat.jpg");
+    prefs.rotation[1] = "3";
+    prefs.outfield = out;
+    const QString file = path("shop.shoplet");
+    ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
+    // Loaded and saved once, the file names itself as the open project.
+    ASSERT_TRUE(openShopletDocument(file));
+    ASSERT_TRUE(PrefsSaveAllXML1(false));
+    const QByteArray original = readBytes(file);
+
+    ASSERT_TRUE(openShopletDocument(file)) << testNotifier().messages.join("|").toStdString();
+    ASSERT_EQ(prefs.contents.size(), 3);
+    EXPECT_EQ(w->OrderBox->rowCount(), 3);
+    // Use the window without changing anything: click through, move down and back, next and previous.
+    for (int row : {2, 0, 1}) {
+        clickCell(row, OrderListBox::Name);
+        w->CostField->setFocus();
+        w->NameField->setFocus();
+        leaveField();
+    }
+    w->DownBevelButton->click();
+    w->UpBevelButton->click();
+    w->RightBevelButton->click();
+    w->LeftBevelButton->click();
+    w->Toolbar1->ToolItemSave->trigger();
+
+    const QByteArray again = readBytes(file);
+    EXPECT_EQ(again.size(), original.size());
+    qsizetype differs = 0;
+    while (differs < std::min(again.size(), original.size()) && again.at(differs) == original.at(differs))
+        ++differs;
+    EXPECT_TRUE(again == original) << "first difference near: " << original.mid(differs - 40, 120).toStdString();
+}
+
+TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
+{
+    const QString small = path("small.shoplet");
+    addProducts({textProduct("One", "first", "1", "1"), textProduct("Two", "second", "2", "2")});
+    ASSERT_TRUE(writeProjectText(small, *buildShopletText()));
+    prefs.ArrayReDim();
+    QList<Nine> many;
+    for (int i = 0; i < 6; ++i)
+        many << textProduct(QString("P%1").arg(i), "d", "1", "1");
+    addProducts(many);
+    clickCell(5, OrderListBox::Name);
+    ASSERT_EQ(w->lb, 5);
+
+    ASSERT_TRUE(openShopletDocument(small));
+    EXPECT_EQ(w->lb, 0);
+    EXPECT_EQ(w->OrderBox->selectedRow(), 0);
+    EXPECT_EQ(w->NameField->toPlainText(), "One");
+    typeInto(w->descField, "edited");
+    leaveField();
+    EXPECT_EQ(prefs.desc, (QStringList{"edited", "second"}));
+
+    // New empties the list and the fields; what is typed afterwards goes nowhere.
+    answerNewPromptYes();
+    w->Toolbar1->ToolItemNew->trigger();
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_EQ(w->OrderBox->rowCount(), 0);
+    EXPECT_EQ(w->NameField->toPlainText(), "");
+    typeInto(w->NameField, "ghost");
+    leaveField();
+    EXPECT_TRUE(prefs.contents.isEmpty());
+}
+
+TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
+{
+    addProducts({textProduct("Mug", "mug", "1", "1")});
+    const QString file = path("named.shoplet");
+    prefs.albumname = "named.shoplet";
+    prefs.AlbumFile = file;
+    prefs.albumFilePath = file;
+    typeInto(w->NameField, "Typed name");  // the toolbar takes no focus: the field is still being edited
+    w->Toolbar1->ToolItemSave->trigger();
+    EXPECT_EQ(prefs.contents.at(0), "Typed name");
+    EXPECT_TRUE(readBytes(file).contains("<Img0_Name>Typed name</Img0_Name>"));
+}
+
+TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
+{
+    const QStringList expected = {"ToolItemNew",  "ToolItemSave", "ToolItemLoad", "ToolItemOptions",
+                                  "ToolItemJavascript", "ToolItemShipping", "ToolItem6", "ToolItem1",
+                                  "ToolItem2",    "ToolItemHelp"};
+    QStringList names;
+    QStringList captions;
+    for (QAction* item : w->Toolbar1->actions()) {
+        names << item->objectName();
+        captions << item->text();
+        EXPECT_TRUE(item->isEnabled());
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(captions, (QStringList{"New", "Save", "Load", "HTML Options", "Javascript", "Shipping", "Untitled",
+                                     "Untitled", "Untitled", "Help"}));
+    EXPECT_EQ(w->Toolbar1->ToolItemNew->toolTip(), "Create a new Shoplet");
+    EXPECT_EQ(w->Toolbar1->ToolItemHelp->toolTip(), "Open Help");
+    // The spacers do nothing; the names compare without regard to letter case.
+    addProducts({textProduct("A", "a", "1", "1")});
+    w->Toolbar1->ToolItem6->trigger();
+    w->Toolbar1->ToolItem2->trigger();
+    EXPECT_EQ(prefs.contents.size(), 1);
+    QAction oddCase(QStringLiteral("x"));
+    oddCase.setObjectName(QStringLiteral("TOOLITEMNEW"));
+    answerNewPromptYes();
+    w->Toolbar1_Action(&oddCase);
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}

@@ -1,0 +1,171 @@
+// The main window's layout: controls, captions, hover help, anchors, and a picture of the window.
+
+#include "mainwindow/Main4TestSupport.h"
+
+#include "mainwindow/ControlTable.h"
+#include "mainwindow/ToolbarEP.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+TEST_F(Main4Test, ControlsStartAsLaidOut)
+{
+    EXPECT_EQ(w->windowTitle(), "Kestrix Tarvel by KVR Design");
+    EXPECT_EQ(w->centralWidget()->size(), QSize(790, 640));
+    EXPECT_EQ(w->AddTextButton->text(), "Add New Product");
+    EXPECT_EQ(w->DeleteAllButton->text(), "Delete All");
+    EXPECT_EQ(w->ADHOCBUTTON->text(), "Ad Hoc Products");
+    EXPECT_EQ(w->ZCreateButton->text(), "Create");
+    EXPECT_EQ(w->PushButton1->text(), "Select a Different Image");
+    EXPECT_EQ(w->StaticTextx.value(0)->text(), "Select Output Folder:");
+    EXPECT_EQ(w->StaticTextx.value(1)->text(), "with the shipping and costs amounts");
+    EXPECT_EQ(w->TabPanel1->count(), 2);
+    EXPECT_EQ(w->TabPanel1->tabText(0), "Description");
+    EXPECT_EQ(w->TabPanel1->tabText(1), "Shopping Cart");
+    EXPECT_EQ(w->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(w->GroupBoxx.value(7)->title(), "Image Preview");
+    EXPECT_EQ(w->GroupBoxx.value(0)->title(), "Total Cost");
+    EXPECT_EQ(w->dollarField->text(), "$");
+    EXPECT_TRUE(w->DollarBox->isChecked());
+    EXPECT_FALSE(w->htmlBox->isChecked());
+    EXPECT_FALSE(w->Canvas3->isVisible());
+    EXPECT_EQ(w->startnUmberfield->text(), "1");
+    EXPECT_EQ(w->OrderBox->rowCount(), 0);
+    EXPECT_EQ(w->OrderBox->columnWidths(), "15%,70%,15%");
+    EXPECT_EQ(w->PCanvas->size(), QSize(218, 242));
+    EXPECT_EQ(w->Timer1->interval(), 10000);
+    EXPECT_TRUE(w->Timer1->isSingleShot());
+    for (QToolButton* b : {w->DeleteBevelButton, w->DownBevelButton, w->LeftBevelButton, w->RightBevelButton,
+                           w->UpBevelButton}) {
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_EQ(b->size(), QSize(35, 31));
+    }
+    // Each control bears its name.
+    for (const char* name : {"OrderBox", "NameField", "descField", "CostField", "ShippingField", "ShippingText",
+                             "TotalCostText", "PCanvas", "dollarField", "DollarBox", "StaticText5", "ImagePathText",
+                             "VersionText", "msgText", "Canvas3", "SelectFolderButton", "htmlBox",
+                             "startnUmberfield", "ZCreateButton", "Toolbar1", "Timer1"}) {
+        EXPECT_NE(w->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    // Opening the window changed nothing in the project.
+    EXPECT_EQ(prefs.dollars, "$");
+    EXPECT_FALSE(shoppingcart.CreateHTMLOnly);
+    EXPECT_TRUE(prefs.contents.isEmpty());
+}
+
+TEST_F(Main4Test, HoverHelpExplainsTheControlUnderTheMouse)
+{
+    const std::pair<QWidget*, const char*> table[] = {
+        {w->SelectFolderButton, "Select the output folder"},
+        {w->VersionText, "Current Version Number"},
+        {w->AddTextButton, "Add products"},
+        {w->DeleteAllButton, "Remove all products"},
+        {w->OrderBox, "Product List"},
+        {w->NameField, "The shopping cart product name "},
+        {w->DollarBox, "Choose to show the currency symbol"},
+        {w->dollarField, "Enter the currency symbol"},
+        {w->descField, "The product description"},
+        {w->CostField, "Item Cost"},
+        {w->ShippingField, "Shipping value"},
+        {w->startnUmberfield, "Enter a Product starting number"},
+        {w->DeleteBevelButton, "Delete Product"},
+        {w->DownBevelButton, "Move product down"},
+        {w->LeftBevelButton, "View previous product"},
+        {w->RightBevelButton, "View next product"},
+        {w->UpBevelButton, "Move product Up"},
+    };
+    for (const auto& [control, help] : table) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        w->msgText->setText("Creating Preview ....");
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        EXPECT_EQ(w->msgText->text(), QString::fromLatin1(help));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        EXPECT_EQ(w->msgText->text(), "");
+    }
+    // Controls without help leave the line as it is.
+    w->msgText->setText("kept");
+    for (QWidget* control : std::initializer_list<QWidget*>{w->ZCreateButton, w->ADHOCBUTTON, w->PushButton1,
+                                                           w->htmlBox, w->PCanvas, w->TabPanel1}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+    }
+    EXPECT_EQ(w->msgText->text(), "kept");
+}
+
+TEST_F(Main4Test, ActivationShowsTheVersion)
+{
+    App.CurrentVersionKVR = "2.1.3 ";
+    w->Event_Activate();
+    EXPECT_EQ(w->VersionText->text(), "Version 2.1.3 ");
+}
+
+TEST_F(Main4Test, GrowingTheWindowMovesTheAnchoredControls)
+{
+    const QRect list = w->OrderBox->geometry();
+    const QRect tabs = w->TabPanel1->geometry();
+    const QRect create = w->ZCreateButton->geometry();
+    const QRect addButton = w->AddTextButton->geometry();
+    const QRect select = w->SelectFolderButton->geometry();
+    w->resize(w->width() + 100, w->height() + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(w->OrderBox->geometry(), list.adjusted(0, 0, 100, 100));
+    EXPECT_EQ(w->TabPanel1->geometry(), tabs.translated(0, 100));
+    EXPECT_EQ(w->ZCreateButton->geometry(), create.translated(100, 100));
+    EXPECT_EQ(w->AddTextButton->geometry(), addButton.translated(100, 0));
+    EXPECT_EQ(w->SelectFolderButton->geometry(), select);
+}
+
+// Every control lies inside its parent and no two sibling controls that hold text overlap; the picture is kept
+// beside the test program for a look.
+TEST_F(Main4Test, LayoutFitsWithoutOverlaps)
+{
+    prefs.indship = true;
+    w->SetShipColumn();
+    addProducts({textProduct("Blue mug", "A large blue mug", "12.50", "2"), textProduct("Cap", "Cap", "8", "1")});
+    w->msgText->setText("The shopping cart product name ");
+    w->resize(w->minimumSize());
+    QApplication::processEvents();
+    const QImage picture = w->grab().toImage();
+    picture.save(QDir(QString::fromLatin1(KESTRIX_BINARY_DIR)).filePath("main4-window.png"));
+    w->TabPanel1->setCurrentIndex(1);
+    QApplication::processEvents();
+    w->grab().toImage().save(QDir(QString::fromLatin1(KESTRIX_BINARY_DIR)).filePath("main4-window-cart.png"));
+
+    // The controls of the table: children of the content, of a tab page or of a group.
+    QList<QWidget*> controls;
+    for (QWidget* c : w->centralWidget()->findChildren<QWidget*>()) {
+        const QWidget* parent = c->parentWidget();
+        const QString parentName = parent ? parent->objectName() : QString();
+        if (parent == w->centralWidget() || parentName.startsWith("TabPanel1.") || parentName == "GroupBoxx")
+            controls << c;
+    }
+    for (QWidget* c : controls) {
+        const QRect inParent = c->parentWidget()->rect();
+        EXPECT_TRUE(inParent.contains(c->geometry())) << c->objectName().toStdString() << " leaves "
+                                                        << c->parentWidget()->objectName().toStdString();
+    }
+    auto textual = [](QWidget* c) {
+        return qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
+               || qobject_cast<QPlainTextEdit*>(c);
+    };
+    for (QWidget* a : controls) {
+        for (QWidget* b : controls) {
+            if (a >= b || a->parentWidget() != b->parentWidget() || !textual(a) || !textual(b) || !a->isVisible()
+                || !b->isVisible())
+                continue;
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+        }
+    }
+}

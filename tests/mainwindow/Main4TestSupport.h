@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QPushButton>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "app/AppModule.h"
+#include "app/EditSelectAllField.h"
+#include "app/Prefs.h"
+#include "cartsettings/ShoppingCart.h"
+#include "imaging/WaterVars.h"
+#include "mainwindow/ControlTable.h"
+#include "mainwindow/FileChoosers.h"
+#include "mainwindow/Main4.h"
+#include "mainwindow/OrderListBox.h"
+#include "mainwindow/SiteBuild.h"
+#include "platform/SecretStore.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+// Answers every chooser from a queue ("" = cancel) and keeps the titles it was shown with.
+class ScriptedChoosers : public FileChoosers
+{
+public:
+    QString chooseFolder(const QString& title, const QString&, const QString&) override
+    {
+        titles << title;
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+    QString chooseOpenFile(const QString& title, const QString&, const QStringList&) override
+    {
+        titles << title;
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QString chooseSaveFile(const QString& title, const QString&, const QStringList&) override
+    {
+        titles << title;
+        return files.isEmpty() ? QString() : files.dequeue();
+    }
+    QQueue<QString> folders;
+    QQueue<QString> files;
+    QStringList titles;
+};
+
+// One product's nine texts in the order of ProductRow.
+using Nine = std::array<QString, 9>;
+
+// A fresh main window on an empty project for each test, shown and active so that focus moves as for a user.
+class Main4Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        delete main4IfMade();
+        prefs.reset();
+        shoppingcart.reset();
+        WaterVars.reset();
+        App.KCr = QStringLiteral("\r");
+        App.kBreak = QStringLiteral(":");
+        App.quick = 1;
+        App.RecentItems.Clear();
+        App.RecentItems.setLimit(5);
+        SecretStore::setKeyFile(path(QStringLiteral("keys/secret.key")));
+        prefs.ThumbField = QStringLiteral("100");
+        prefs.dollars = QStringLiteral("$");
+        prefs.FileIndexName = QStringLiteral("index");
+        prefs.filesuffix = QStringLiteral(".html");
+        prefs.StartNUmber = 1;
+        setFileChoosers(&choosers);
+        testNotifier().clear();
+        w = &main4();
+        w->Timer1->stop();
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDown() override
+    {
+        delete main4IfMade();
+        w = nullptr;
+        setFileChoosers(nullptr);
+        setSiteBuilder({});
+        SecretStore::setKeyFile(QString());
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Products as the add products window leaves them: appended, the list refilled, the last one current.
+    void addProducts(const QList<Nine>& products)
+    {
+        for (const Nine& p : products) {
+            ProductRow row;
+            for (int c = 0; c < 9; ++c)
+                row.cells[size_t(c)] = p[size_t(c)];
+            prefs.ArrayAppend(row);
+        }
+        w->ReBuildOrderBox();
+        w->lb = int(prefs.contents.size()) - 1;
+        w->OrderBox->selectOneRow(w->lb);
+        w->GetInfo();
+    }
+    static Nine textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
+    {
+        return {name, desc, QStringLiteral("short ") + name, QStringLiteral("1000000000000000000000000000000"),
+                QString(), QStringLiteral("2"), name + QStringLiteral(" own``extra"), cost, ship};
+    }
+    static QList<Nine> allProducts()
+    {
+        QList<Nine> out;
+        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
+            const ProductRow r = prefs.productRow(int(i));
+            Nine n;
+            for (int c = 0; c < 9; ++c)
+                n[size_t(c)] = r.cells[size_t(c)];
+            out << n;
+        }
+        return out;
+    }
+
+    void clickCell(int row, int column)
+    {
+        QTableWidgetItem* cell = w->OrderBox->item(row, column);
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(w->OrderBox->viewport(), Qt::LeftButton, {}, w->OrderBox->visualItemRect(cell).center());
+    }
+    // Replaces the text of a field as a user does: focus, select all, type.
+    static void typeInto(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->selectAll();
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(field))
+            area->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+    // Leaves the product field that has the focus, for a control that writes nothing back.
+    void leaveField() { w->dollarField->setFocus(); }
+
+    QTemporaryDir m_dir;
+    ScriptedChoosers choosers;
+    Main4* w = nullptr;
+};
