@@ -35,30 +35,29 @@ QPointer<AddText>& openWindow()
 }
 
 // Place and size of each control: left, top, width, height.
-struct Geometry
-{
+struct Geometry {
     const char* name;
     int left, top, width, height;
 };
 
 const Geometry kLayout[] = {
-    {"TextRadio", 12, 12, 60, 20},
-    {"ImageRadio", 80, 12, 70, 20},
-    {"FolderRadio", 158, 12, 140, 20},
-    {"ImageButton", 302, 12, 115, 20},
-    {"FolderButton", 424, 12, 115, 20},
-    {"StaticTextx0", 12, 42, 100, 20},
-    {"NameField", 124, 42, 409, 20},
-    {"StaticTextx1", 12, 66, 525, 28},
-    {"StaticTextx2", 12, 80, 100, 16},
-    {"DescField", 12, 99, 330, 183},
-    {"GroupBox1", 358, 99, 187, 194},
-    {"PCanvas", 375, 130, 150, 150},
-    {"CloseButton1", 12, 308, 80, 22},
-    {"checkbox1", 150, 296, 200, 18},
-    {"CheckBox2", 150, 316, 200, 18},
-    {"ICButton", 330, 308, 100, 22},
-    {"INButton", 439, 308, 100, 22},
+    { "TextRadio", 12, 12, 60, 20 },
+    { "ImageRadio", 80, 12, 70, 20 },
+    { "FolderRadio", 158, 12, 140, 20 },
+    { "ImageButton", 302, 12, 115, 20 },
+    { "FolderButton", 424, 12, 115, 20 },
+    { "StaticTextx0", 12, 42, 100, 20 },
+    { "NameField", 124, 42, 409, 20 },
+    { "StaticTextx1", 12, 66, 525, 28 },
+    { "StaticTextx2", 12, 80, 100, 16 },
+    { "DescField", 12, 99, 330, 183 },
+    { "GroupBox1", 358, 99, 187, 194 },
+    { "PCanvas", 375, 130, 150, 150 },
+    { "CloseButton1", 12, 308, 80, 22 },
+    { "checkbox1", 150, 296, 200, 18 },
+    { "CheckBox2", 150, 316, 200, 18 },
+    { "ICButton", 330, 308, 100, 22 },
+    { "INButton", 439, 308, 100, 22 },
 };
 
 void place(QWidget* parent)
@@ -83,14 +82,14 @@ QFont smallFont(const QWidget* w)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 AddText::AddText()
 {
     setObjectName(QStringLiteral("AddText"));
     setWindowTitle(QStringLiteral("Add Text, Image, Folder"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+        | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(549, 343);
 
@@ -102,9 +101,9 @@ AddText::AddText()
     StaticTextx[0] = make<QLabel>(this, "StaticTextx0", QStringLiteral("Product Name:"));
     NameField = make<EditSelectAllField>(this, "NameField");
     StaticTextx[1] = make<QLabel>(this, "StaticTextx1",
-                                  QStringLiteral("For Text only just enter a product name. Click the Select Folder "
-                                                 "or select image to add an image. The path to the image will be in "
-                                                 "the Product name. Do not change this."));
+        QStringLiteral("For Text only just enter a product name. Click the Select Folder "
+                       "or select image to add an image. The path to the image will be in "
+                       "the Product name. Do not change this."));
     StaticTextx[1]->setWordWrap(true);
     StaticTextx[1]->setFont(smallFont(this));
     StaticTextx[2] = make<QLabel>(this, "StaticTextx2", QStringLiteral("Description"));
@@ -124,12 +123,21 @@ AddText::AddText()
     PCanvas->raise();
 
     // Return presses only the button that a mode makes the default one.
-    for (QPushButton* b : {ImageButton, FolderButton, CloseButton1, ICButton, INButton})
+    for (QPushButton* b : { ImageButton, FolderButton, CloseButton1, ICButton, INButton })
         b->setAutoDefault(false);
 
-    connect(TextRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) TextRadio_Action(); });
-    connect(ImageRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) ImageRadio_Action(); });
-    connect(FolderRadio, &QRadioButton::toggled, this, [this](bool on) { if (on) FolderRadio_Action(); });
+    connect(TextRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            TextRadio_Action();
+    });
+    connect(ImageRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            ImageRadio_Action();
+    });
+    connect(FolderRadio, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            FolderRadio_Action();
+    });
     connect(ImageButton, &QPushButton::clicked, this, &AddText::ImageButton_Action);
     connect(FolderButton, &QPushButton::clicked, this, &AddText::FolderButton_Action);
     connect(CloseButton1, &QPushButton::clicked, this, &AddText::CloseButton1_Action);
@@ -214,8 +222,8 @@ void AddText::ImageButton_Action()
 {
     try {
         // The choosers are the main window's (FileChoosers), so that tests answer them in advance.
-        const QString file = fileChoosers().chooseOpenFile(QString(), PathCodec::toNative(prefs.defaultInFolder),
-                                                           FileTypes::nameFilters(imageKinds()));
+        const QString file = fileChoosers().chooseOpenFile(
+            QString(), PathCodec::toNative(prefs.defaultInFolder), FileTypes::nameFilters(imageKinds()));
         if (file.isEmpty())
             return;
         ProductName = QFileInfo(file).fileName();
@@ -250,8 +258,8 @@ void AddText::FolderButton_Action()
 {
     try {
         const QString start = !prefs.LastFolderHolder.isEmpty() ? prefs.LastFolderHolder : prefs.defaultInFolder;
-        const QString folder = fileChoosers().chooseFolder(QStringLiteral("Select the folder of images"),
-                                                           QStringLiteral("Select Folder"), PathCodec::toNative(start));
+        const QString folder = fileChoosers().chooseFolder(
+            QStringLiteral("Select the folder of images"), QStringLiteral("Select Folder"), PathCodec::toNative(start));
         if (folder.isEmpty())
             return;
         prefs.LastFolderHolder = Prefs::GetFullPath(folder);
@@ -295,11 +303,10 @@ void AddText::insert(bool next)
             return;
         }
         const ProductRow row = insertedProductRow(name, DescField->toPlainText(),
-                                                  ImageRadio->isChecked() ? paths1 : QString(),
-                                                  checkbox1->isChecked(), CheckBox2->isChecked());
+            ImageRadio->isChecked() ? paths1 : QString(), checkbox1->isChecked(), CheckBox2->isChecked());
         const int index = insertProduct(row);
         if (index < 0)
-            return;  // the product lists showed their message and stayed as they were
+            return; // the product lists showed their message and stayed as they were
         main1().OrderBox.AddRow(row);
         if (mainWindowLink().showProduct)
             mainWindowLink().showProduct(index);

@@ -20,7 +20,11 @@ namespace {
 // The band along the top; its painting belongs to the assistant.
 class HeadingBand : public QWidget {
 public:
-    HeadingBand(Assistant* owner, QWidget* parent) : QWidget(parent), m_owner(owner) { }
+    HeadingBand(Assistant* owner, QWidget* parent)
+        : QWidget(parent)
+        , m_owner(owner)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -33,36 +37,35 @@ private:
     Assistant* m_owner;
 };
 
-struct Step
-{
+struct Step {
     const char* heading;
     const char* question;
     const char* explanation;
     const char* prompt;
-    const char* actionCaption;  // nullptr: no action button
+    const char* actionCaption; // nullptr: no action button
     bool finish;
 };
 
 const Step kSteps[] = {
-    {"First Step - Adding Products", "The first step to creating an Shoplet is to Add your products.",
-     " This is acomplished by clicking the add products and then adding your products. To include the image name "
-     "in the description, check the box at the bottom labeled file name in description.",
-     "Click here to add products", "Open add products", false},
-    {"Step Two - Give all of the products costs", "Now we need to give all of your products costs",
-     " Just enter the cost in the correct field for each product on the description tab. Use the Navigation bar to "
-     "cycle through the images (or you can double click on products to skip around).",
-     "", nullptr, false},
-    {"Step Three - Select an output folder", "Select an output folder ",
-     "Select an output folder (this is where the Shoplet will be stored and also the folder that you need to upload "
-     "to your web server).",
-     "Click here to select an output folder", "Select output folder", false},
-    {"Step Four - Select any other options", "Select any other options.",
-     " You can format the html (click the html button). You can format the export options (click the outbox) You "
-     "can select how your Shoplet will be processed (ASP, PHP, PayPal) and configure those options.",
-     "", nullptr, false},
-    {"Step Five - Click the Create Button", "Click the Create Button to make your Shoplet.",
-     "Kestrix Tarvel will then make all the images, html files and show you a preview of the Shoplet.", "", nullptr,
-     true},
+    { "First Step - Adding Products", "The first step to creating an Shoplet is to Add your products.",
+        " This is acomplished by clicking the add products and then adding your products. To include the image name "
+        "in the description, check the box at the bottom labeled file name in description.",
+        "Click here to add products", "Open add products", false },
+    { "Step Two - Give all of the products costs", "Now we need to give all of your products costs",
+        " Just enter the cost in the correct field for each product on the description tab. Use the Navigation bar to "
+        "cycle through the images (or you can double click on products to skip around).",
+        "", nullptr, false },
+    { "Step Three - Select an output folder", "Select an output folder ",
+        "Select an output folder (this is where the Shoplet will be stored and also the folder that you need to upload "
+        "to your web server).",
+        "Click here to select an output folder", "Select output folder", false },
+    { "Step Four - Select any other options", "Select any other options.",
+        " You can format the html (click the html button). You can format the export options (click the outbox) You "
+        "can select how your Shoplet will be processed (ASP, PHP, PayPal) and configure those options.",
+        "", nullptr, false },
+    { "Step Five - Click the Create Button", "Click the Create Button to make your Shoplet.",
+        "Kestrix Tarvel will then make all the images, html files and show you a preview of the Shoplet.", "", nullptr,
+        true },
 };
 
 QPointer<Assistant>& openWindow()
@@ -104,7 +107,7 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& geometry, con
     return b;
 }
 
-}  // namespace
+} // namespace
 
 Assistant::Assistant()
 {

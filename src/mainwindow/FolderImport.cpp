@@ -11,9 +11,22 @@ namespace {
 
 // The picture kinds taken when the full set of readers is present.
 const char* const kTakenKinds[] = {
-    "image/jpeg",   "image/gif",   "image/pict",        "image/png",    "image/svg",    "image/tiff",
-    "image/x-bmp",  "image/x-macpaint", "image/x-photoshop", "image/x-pict", "image/x-png", "image/x-tiff",
-    "image/x-targa", "image/x-sgi", "image/x-rgb",       "image/x-quicktime",
+    "image/jpeg",
+    "image/gif",
+    "image/pict",
+    "image/png",
+    "image/svg",
+    "image/tiff",
+    "image/x-bmp",
+    "image/x-macpaint",
+    "image/x-photoshop",
+    "image/x-pict",
+    "image/x-png",
+    "image/x-tiff",
+    "image/x-targa",
+    "image/x-sgi",
+    "image/x-rgb",
+    "image/x-quicktime",
 };
 
 // The text after the last "." of a name, the whole name when it has none.
@@ -23,7 +36,7 @@ QString extensionOf(const QString& name)
     return dot < 0 ? name : name.mid(dot + 1);
 }
 
-}  // namespace
+} // namespace
 
 bool folderImportTakesKind(const QString& kind, int quick)
 {
@@ -75,13 +88,13 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
         }
         if (!taken)
             continue;
-        items.append({Prefs::GetFullPath(path), folderImportProductName(name, FileTypes::typeOf(path))});
+        items.append({ Prefs::GetFullPath(path), folderImportProductName(name, FileTypes::typeOf(path)) });
     }
     return items;
 }
 
-ProductRow folderImportRow(const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc,
-                           bool nameInLongDesc)
+ProductRow folderImportRow(
+    const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc, bool nameInLongDesc)
 {
     ProductRow row;
     row[ProductRow::Name] = item.name;

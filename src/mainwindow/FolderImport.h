@@ -12,8 +12,7 @@
  */
 
 // One file that the import takes: its full path as stored and the product name it gets.
-struct FolderImportItem
-{
+struct FolderImportItem {
     QString path;
     QString name;
 };
@@ -34,5 +33,5 @@ QString folderImportProductName(const QString& fileName, const QString& kind);
 
 // The product an imported file becomes: cost and shipping "0", rotation "0", no own options, the option flags
 // given, and the name in the short and/or long description when asked for.
-ProductRow folderImportRow(const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc,
-                           bool nameInLongDesc);
+ProductRow folderImportRow(
+    const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc, bool nameInLongDesc);

@@ -131,7 +131,7 @@ int Main1::LoadFolder()
         }
         if (prefs.contents.isEmpty()) {
             notifier().message(QStringLiteral("No images were found in this folder.") + App.KCr
-                               + QStringLiteral("Please make sure the images have extensions and Choose Again"));
+                + QStringLiteral("Please make sure the images have extensions and Choose Again"));
             return 0;
         }
         ReBuildOrderBox();
@@ -252,7 +252,7 @@ std::unique_ptr<Main1>& main1Instance()
     static std::unique_ptr<Main1> instance;
     return instance;
 }
-}  // namespace
+} // namespace
 
 Main1& main1()
 {

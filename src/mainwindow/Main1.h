@@ -15,8 +15,7 @@
  * the product list. Every change of the selection made by code calls the change hook, also one the hook makes
  * itself; selecting the selected row or a row the list does not have is no change.
  */
-class ProductRowList
-{
+class ProductRowList {
 public:
     int ListCount() const { return int(m_rows.size()); }
     const QList<ProductRow>& rows() const { return m_rows; }
@@ -44,26 +43,24 @@ private:
  *
  * Reached through main1(); closeMain1() ends the instance and the next use makes a fresh one.
  */
-class Main1
-{
+class Main1 {
 public:
     Main1();
     Main1(const Main1&) = delete;
     Main1& operator=(const Main1&) = delete;
 
     // The preview canvas: its size and the picture it shows (null for none); redraws counts the redraws asked.
-    struct Canvas
-    {
-        QSize size{215, 185};
+    struct Canvas {
+        QSize size { 215, 185 };
         QImage backdrop;
         int redraws = 0;
     };
 
     int lb = 0;
-    QString incoming;  // the folder of the next import: absolute path, "" for none
+    QString incoming; // the folder of the next import: absolute path, "" for none
 
     ProductRowList OrderBox;
-    std::array<bool, 30> OptionBox{};
+    std::array<bool, 30> OptionBox {};
     std::array<QString, 30> CostField;
 
     QString NameField;
@@ -73,7 +70,7 @@ public:
     QString WidthText;
     QString PathText;
     QString SizeText;
-    QString focusedField;  // the field that code last gave the focus to
+    QString focusedField; // the field that code last gave the focus to
     Canvas PCanvas;
     bool Bevel0 = false;
     bool Bevel90 = false;

@@ -6,7 +6,7 @@ MainWindowLink& installedLink()
     static MainWindowLink link;
     return link;
 }
-}  // namespace
+} // namespace
 
 const MainWindowLink& mainWindowLink()
 {

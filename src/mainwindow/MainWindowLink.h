@@ -8,8 +8,7 @@ class QWidget;
  * What the add-products window, the assistant and the folder import ask of the main window. The main window
  * installs it when it is made; until then each call does nothing (or gives nullptr).
  */
-struct MainWindowLink
-{
+struct MainWindowLink {
     // Refills the main window's product list, makes product `index` the current one (Main4.lb), selects its row
     // and shows it in the fields and the preview. -1: the product list is empty, no row is selected.
     std::function<void(int index)> showProduct;

@@ -19,7 +19,7 @@ QPointer<PreviewWindow>& openWindow()
     static QPointer<PreviewWindow> window;
     return window;
 }
-}  // namespace
+} // namespace
 
 PreviewWindow::PreviewWindow()
 {

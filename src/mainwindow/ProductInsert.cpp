@@ -5,7 +5,7 @@
 #include <algorithm>
 
 ProductRow insertedProductRow(const QString& name, const QString& description, const QString& imagePath,
-                              bool nameInShortDesc, bool nameInLongDesc)
+    bool nameInShortDesc, bool nameInLongDesc)
 {
     ProductRow row;
     row[ProductRow::Name] = name;

@@ -14,7 +14,7 @@
 // window shows and the site build reads, and its short description; the name goes in front of either (followed
 // by a carriage return) when asked for. Image products carry their picture's path, text products none.
 ProductRow insertedProductRow(const QString& name, const QString& description, const QString& imagePath,
-                              bool nameInShortDesc, bool nameInLongDesc);
+    bool nameInShortDesc, bool nameInLongDesc);
 
 // Appends a product to the product lists and returns its index (-1 when the lists refused it, with their
 // message). A list that holds nothing but a single unnamed product is emptied first, so the new one takes its

@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::atomic_bool m_cancelled{false};
+    std::atomic_bool m_cancelled { false };
     bool m_processingEvents = false;
 };
 

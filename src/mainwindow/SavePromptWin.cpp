@@ -61,7 +61,8 @@ void SavePromptWin::SaveButton_Action()
 
 void SavePromptWin::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_Period && event->modifiers() & Qt::ControlModifier)) {
+    if (event->key() == Qt::Key_Escape
+        || (event->key() == Qt::Key_Period && event->modifiers() & Qt::ControlModifier)) {
         event->accept();
         return;
     }

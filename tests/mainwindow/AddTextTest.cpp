@@ -20,8 +20,7 @@
 namespace {
 
 // Answers the choosers from queues ("" = cancelled) and keeps what they were asked.
-class QueuedChoosers : public FileChoosers
-{
+class QueuedChoosers : public FileChoosers {
 public:
     QString chooseFolder(const QString& title, const QString& acceptCaption, const QString& startFolder) override
     {
@@ -39,8 +38,7 @@ public:
     QStringList filters;
 };
 
-class AddTextTest : public ProductWindowsTest
-{
+class AddTextTest : public ProductWindowsTest {
 protected:
     void SetUp() override
     {
@@ -96,11 +94,15 @@ TEST_F(AddTextTest, OpensCentredInTextMode)
 
 TEST_F(AddTextTest, ModesEnableTheirControls)
 {
-    struct Case { QRadioButton* AddText::*radio; bool image, folder, name; QPushButton* AddText::*defaultButton; };
+    struct Case {
+        QRadioButton* AddText::*radio;
+        bool image, folder, name;
+        QPushButton* AddText::*defaultButton;
+    };
     const Case cases[] = {
-        {&AddText::ImageRadio, true, false, false, &AddText::ImageButton},
-        {&AddText::FolderRadio, false, true, false, &AddText::FolderButton},
-        {&AddText::TextRadio, false, false, true, nullptr},
+        { &AddText::ImageRadio, true, false, false, &AddText::ImageButton },
+        { &AddText::FolderRadio, false, true, false, &AddText::FolderButton },
+        { &AddText::TextRadio, false, false, true, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable((w().*c.radio)->text()));
@@ -116,12 +118,16 @@ TEST_F(AddTextTest, ModesEnableTheirControls)
 
 TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
 {
-    struct Case { bool shortBox, longBox; const char* sdesc; const char* desc; };
+    struct Case {
+        bool shortBox, longBox;
+        const char* sdesc;
+        const char* desc;
+    };
     const Case cases[] = {
-        {false, false, "Brass", "Brass"},
-        {true, false, "Lamp\rBrass", "Brass"},
-        {false, true, "Brass", "Lamp\rBrass"},
-        {true, true, "Lamp\rBrass", "Lamp\rBrass"},
+        { false, false, "Brass", "Brass" },
+        { true, false, "Lamp\rBrass", "Brass" },
+        { false, true, "Brass", "Lamp\rBrass" },
+        { true, true, "Lamp\rBrass", "Lamp\rBrass" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("boxes %1 %2").arg(c.shortBox).arg(c.longBox)));
@@ -134,7 +140,7 @@ TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
         w().CheckBox2->setChecked(c.longBox);
         QTest::mouseClick(w().ICButton, Qt::LeftButton);
 
-        ASSERT_EQ(prefs.contents, QStringList{"Lamp"});
+        ASSERT_EQ(prefs.contents, QStringList { "Lamp" });
         expectListsInStep();
         EXPECT_EQ(prefs.sdesc.first(), QLatin1String(c.sdesc));
         EXPECT_EQ(prefs.desc.first(), QLatin1String(c.desc));
@@ -144,7 +150,7 @@ TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
         EXPECT_EQ(prefs.individualText.first(), QString());
         EXPECT_EQ(prefs.individualCostText.first(), QStringLiteral("0"));
         EXPECT_EQ(prefs.individualShipText.first(), QStringLiteral("0"));
-        EXPECT_EQ(shown, QList<int>{0});
+        EXPECT_EQ(shown, QList<int> { 0 });
         EXPECT_TRUE(closed()); // Insert - Close closes the window
     }
 }
@@ -154,8 +160,8 @@ TEST_F(AddTextTest, EmptyDescriptionWithTheNameInTheShortDescription)
     type(QStringLiteral("Lamp"), QString());
     w().checkbox1->setChecked(true);
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.sdesc, QStringList{"Lamp\r"});
-    EXPECT_EQ(prefs.desc, QStringList{""});
+    EXPECT_EQ(prefs.sdesc, QStringList { "Lamp\r" });
+    EXPECT_EQ(prefs.desc, QStringList { "" });
 }
 
 TEST_F(AddTextTest, ImageProductFromTheChosenPicture)
@@ -177,7 +183,7 @@ TEST_F(AddTextTest, ImageProductFromTheChosenPicture)
 
     QTest::keyClicks(w().DescField, QStringLiteral("Red roses"));
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    ASSERT_EQ(prefs.contents, QStringList{"rose garden.png"});
+    ASSERT_EQ(prefs.contents, QStringList { "rose garden.png" });
     EXPECT_EQ(prefs.paths.first(), QFileInfo(picture).absoluteFilePath());
     EXPECT_EQ(prefs.desc.first(), QStringLiteral("Red roses"));
 
@@ -216,18 +222,25 @@ TEST_F(AddTextTest, PictureThatCannotBeOpened)
     m_choosers.files.enqueue(broken);
     QTest::mouseClick(w().ImageRadio, Qt::LeftButton);
     QTest::mouseClick(w().ImageButton, Qt::LeftButton);
-    EXPECT_EQ(testNotifier().messages, QStringList{"unable to open picture"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "unable to open picture" });
     EXPECT_EQ(w().NameField->text(), QStringLiteral("broken.jpg"));
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.paths, QStringList{QFileInfo(broken).absoluteFilePath()});
+    EXPECT_EQ(prefs.paths, QStringList { QFileInfo(broken).absoluteFilePath() });
 }
 
 TEST_F(AddTextTest, PreviewSizes)
 {
-    struct Case { int w, h, pw, ph; };
+    struct Case {
+        int w, h, pw, ph;
+    };
     const Case cases[] = {
-        {300, 100, 200, 66}, {200, 100, 200, 100}, {400, 260, 200, 130},
-        {100, 130, 100, 130}, {100, 131, 99, 130}, {1000, 1, 200, 1}, {1, 5000, 1, 130},
+        { 300, 100, 200, 66 },
+        { 200, 100, 200, 100 },
+        { 400, 260, 200, 130 },
+        { 100, 130, 100, 130 },
+        { 100, 131, 99, 130 },
+        { 1000, 1, 200, 1 },
+        { 1, 5000, 1, 130 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2").arg(c.w).arg(c.h)));
@@ -252,23 +265,28 @@ TEST_F(AddTextTest, InsertNextEmptiesTheWindowAndKeepsItOpen)
     EXPECT_TRUE(w().ImageRadio->isChecked());
     EXPECT_TRUE(w().CheckBox2->isChecked());
     EXPECT_EQ(w().paths1, QFileInfo(picture).absoluteFilePath());
-    EXPECT_EQ(prefs.desc, QStringList{"a.png\rfirst"});
+    EXPECT_EQ(prefs.desc, QStringList { "a.png\rfirst" });
 
     // The name field was emptied and cannot be typed into in Image mode: the next insert is refused.
     QTest::mouseClick(w().INButton, Qt::LeftButton);
-    EXPECT_EQ(testNotifier().messages, QStringList{"Missing Name Field\rPlease add a name"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "Missing Name Field\rPlease add a name" });
     EXPECT_EQ(prefs.contents.size(), 1);
-    EXPECT_EQ(shown, QList<int>{0});
+    EXPECT_EQ(shown, QList<int> { 0 });
 }
 
 TEST_F(AddTextTest, NewProductGoesAtTheEnd)
 {
-    struct Case { const char* what; QStringList before; QStringList after; int current; };
+    struct Case {
+        const char* what;
+        QStringList before;
+        QStringList after;
+        int current;
+    };
     const Case cases[] = {
-        {"three products", {"A", "B", "C"}, {"A", "B", "C", "Lamp"}, 3},
-        {"one unnamed product is replaced", {""}, {"Lamp"}, 0},
-        {"an unnamed first product does not cost the others", {"", "B"}, {"", "B", "Lamp"}, 2},
-        {"a name of one blank is a name", {}, {" "}, 0},
+        { "three products", { "A", "B", "C" }, { "A", "B", "C", "Lamp" }, 3 },
+        { "one unnamed product is replaced", { "" }, { "Lamp" }, 0 },
+        { "an unnamed first product does not cost the others", { "", "B" }, { "", "B", "Lamp" }, 2 },
+        { "a name of one blank is a name", {}, { " " }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +300,7 @@ TEST_F(AddTextTest, NewProductGoesAtTheEnd)
         QTest::mouseClick(w().ICButton, Qt::LeftButton);
         EXPECT_EQ(prefs.contents, c.after);
         expectListsInStep();
-        EXPECT_EQ(shown, QList<int>{c.current});
+        EXPECT_EQ(shown, QList<int> { c.current });
     }
 }
 
@@ -302,16 +320,16 @@ TEST_F(AddTextTest, FolderOfImages)
     type(QString(), QStringLiteral("not used"));
     QTest::mouseClick(w().FolderButton, Qt::LeftButton);
 
-    EXPECT_EQ(m_choosers.asked, QStringList{"Select the folder of images|Select Folder|" + dir().path()});
-    EXPECT_EQ(prefs.contents, (QStringList{"Lamp", "one.jpg", "two.tif.jpg"}));
-    EXPECT_EQ(prefs.sdesc, (QStringList{"Brass", "one.jpg", "two.tif.jpg"}));
-    EXPECT_EQ(prefs.desc, (QStringList{"Brass", "", ""}));
+    EXPECT_EQ(m_choosers.asked, QStringList { "Select the folder of images|Select Folder|" + dir().path() });
+    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "two.tif.jpg" }));
+    EXPECT_EQ(prefs.sdesc, (QStringList { "Brass", "one.jpg", "two.tif.jpg" }));
+    EXPECT_EQ(prefs.desc, (QStringList { "Brass", "", "" }));
     expectListsInStep();
     EXPECT_TRUE(prefs.fileBox);
     EXPECT_FALSE(prefs.filebox1);
     EXPECT_EQ(prefs.LastFolderHolder, QFileInfo(folder).absoluteFilePath());
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(shown, QList<int>{2}); // the last product becomes the current one
+    EXPECT_EQ(shown, QList<int> { 2 }); // the last product becomes the current one
     EXPECT_TRUE(closed());
 }
 
@@ -323,7 +341,7 @@ TEST_F(AddTextTest, FolderWithoutImagesOnAnEmptyList)
     QTest::mouseClick(w().FolderButton, Qt::LeftButton);
     EXPECT_EQ(testNotifier().messages.size(), 1);
     // No product: the main window is told that there is none, rather than to show row -1 as a product.
-    EXPECT_EQ(shown, QList<int>{-1});
+    EXPECT_EQ(shown, QList<int> { -1 });
     EXPECT_TRUE(closed());
 
     // A cancelled chooser changes nothing.
@@ -332,7 +350,7 @@ TEST_F(AddTextTest, FolderWithoutImagesOnAnEmptyList)
     QTest::mouseClick(w().FolderRadio, Qt::LeftButton);
     QTest::mouseClick(w().FolderButton, Qt::LeftButton);
     EXPECT_FALSE(closed());
-    EXPECT_EQ(shown, QList<int>{-1});
+    EXPECT_EQ(shown, QList<int> { -1 });
 }
 
 TEST_F(AddTextTest, CloseAddsNothingAndTheNextWindowStartsAfresh)
@@ -347,4 +365,4 @@ TEST_F(AddTextTest, CloseAddsNothingAndTheNextWindowStartsAfresh)
     m_window = &again;
 }
 
-}  // namespace
+} // namespace

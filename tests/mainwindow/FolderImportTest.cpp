@@ -14,21 +14,23 @@ QStringList namesOf(const QList<FolderImportItem>& items)
     return names;
 }
 
-class FolderImportTest : public ProductWindowsTest
-{
-};
+class FolderImportTest : public ProductWindowsTest { };
 
 TEST_F(FolderImportTest, ProductNameByKind)
 {
-    struct Case { const char* file; const char* kind; const char* name; };
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* name;
+    };
     const Case cases[] = {
-        {"beach.JPG", "image/jpeg", "beach.JPG"},   // a JPEG keeps its name, extension included
-        {"dune.jpeg", "IMAGE/JPEG", "dune.jpeg"},   // kinds compare without regard to case
-        {"scan.tiff", "image/tiff", "scan.jpg"},
-        {"sea.side.png", "image/png", "sea.side.jpg"}, // only the last extension is replaced
-        {"Scan", "image/tiff", "Scan.jpg"},         // a name without extension keeps its name
-        {"my holiday.gif", "image/gif", "my holiday.jpg"},
-        {"Ölbild.psd", "image/x-photoshop", "Ölbild.jpg"},
+        { "beach.JPG", "image/jpeg", "beach.JPG" }, // a JPEG keeps its name, extension included
+        { "dune.jpeg", "IMAGE/JPEG", "dune.jpeg" }, // kinds compare without regard to case
+        { "scan.tiff", "image/tiff", "scan.jpg" },
+        { "sea.side.png", "image/png", "sea.side.jpg" }, // only the last extension is replaced
+        { "Scan", "image/tiff", "Scan.jpg" }, // a name without extension keeps its name
+        { "my holiday.gif", "image/gif", "my holiday.jpg" },
+        { "Ölbild.psd", "image/x-photoshop", "Ölbild.jpg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -38,12 +40,24 @@ TEST_F(FolderImportTest, ProductNameByKind)
 
 TEST_F(FolderImportTest, KindsTakenWithAndWithoutTheFullReaders)
 {
-    struct Case { const char* kind; bool quick0; bool quick1; };
+    struct Case {
+        const char* kind;
+        bool quick0;
+        bool quick1;
+    };
     const Case cases[] = {
-        {"image/jpeg", true, true},   {"image/gif", true, true},     {"image/png", false, true},
-        {"image/tiff", false, true},  {"image/x-bmp", false, true},  {"image/svg", false, true},
-        {"image/x-quicktime", false, true}, {"image/x-ppm", false, false}, {"image/ief", false, false},
-        {"text", false, false},       {"special/folder", false, false}, {"", false, false},
+        { "image/jpeg", true, true },
+        { "image/gif", true, true },
+        { "image/png", false, true },
+        { "image/tiff", false, true },
+        { "image/x-bmp", false, true },
+        { "image/svg", false, true },
+        { "image/x-quicktime", false, true },
+        { "image/x-ppm", false, false },
+        { "image/ief", false, false },
+        { "text", false, false },
+        { "special/folder", false, false },
+        { "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -67,9 +81,8 @@ TEST_F(FolderImportTest, FolderListingSkipsHiddenFilesFoldersAndOtherKinds)
     d.mkpath(QStringLiteral("inner"));
     writePicture(QDir(d.filePath(QStringLiteral("inner"))), QStringLiteral("deep.jpg"), 8, 6, "JPEG");
 
-    EXPECT_EQ(namesOf(folderImportItems(folder, 1)),
-              (QStringList{"a.jpg", "b.jpg", "c.jpg", "fake.jpg"}));
-    EXPECT_EQ(namesOf(folderImportItems(folder, 0)), (QStringList{"a.jpg", "b.jpg", "fake.jpg"}));
+    EXPECT_EQ(namesOf(folderImportItems(folder, 1)), (QStringList { "a.jpg", "b.jpg", "c.jpg", "fake.jpg" }));
+    EXPECT_EQ(namesOf(folderImportItems(folder, 0)), (QStringList { "a.jpg", "b.jpg", "fake.jpg" }));
     const QList<FolderImportItem> items = folderImportItems(folder, 1);
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first().path, QFileInfo(d.filePath(QStringLiteral("a.jpg"))).absoluteFilePath());
@@ -82,8 +95,8 @@ TEST_F(FolderImportTest, LinkStandsForTheFileItPointsTo)
     const QString target = writePicture(QDir(elsewhere), QStringLiteral("real picture.png"), 8, 6);
     const QString folder = subFolder(QStringLiteral("links"));
     ASSERT_TRUE(QFile::link(target, QDir(folder).filePath(QStringLiteral("alias.png"))));
-    ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(QStringLiteral("gone.jpg")),
-                            QDir(folder).filePath(QStringLiteral("broken.jpg"))));
+    ASSERT_TRUE(QFile::link(
+        QDir(elsewhere).filePath(QStringLiteral("gone.jpg")), QDir(folder).filePath(QStringLiteral("broken.jpg"))));
 
     const QList<FolderImportItem> items = folderImportItems(folder, 1);
     ASSERT_EQ(items.size(), 1);
@@ -108,8 +121,8 @@ TEST_F(FolderImportTest, ImportOfAMixedFolderReadsBackAsProducts)
 
     EXPECT_EQ(main1().LoadFolder(Prefs::GetFullPath(folder)), 6);
 
-    const QStringList expectedNames = {"Beach at noon.JPG", "broken.jpg", "sea.side.jpg", "Ölbild.jpg", "фото.jpeg",
-                                       "写真.jpg"};
+    const QStringList expectedNames
+        = { "Beach at noon.JPG", "broken.jpg", "sea.side.jpg", "Ölbild.jpg", "фото.jpeg", "写真.jpg" };
     EXPECT_EQ(prefs.contents, expectedNames);
     expectListsInStep();
     for (int i = 0; i < prefs.contents.size(); ++i) {
@@ -135,12 +148,17 @@ TEST_F(FolderImportTest, ImportOfAMixedFolderReadsBackAsProducts)
 
 TEST_F(FolderImportTest, DescriptionFlags)
 {
-    struct Case { bool shortDesc; bool longDesc; const char* sdesc; const char* desc; };
+    struct Case {
+        bool shortDesc;
+        bool longDesc;
+        const char* sdesc;
+        const char* desc;
+    };
     const Case cases[] = {
-        {false, false, "", ""},
-        {true, false, "a.jpg", ""},
-        {false, true, "", "a.jpg"},
-        {true, true, "a.jpg", "a.jpg"},
+        { false, false, "", "" },
+        { true, false, "a.jpg", "" },
+        { false, true, "", "a.jpg" },
+        { true, true, "a.jpg", "a.jpg" },
     };
     const QString folder = subFolder(QStringLiteral("one"));
     writePicture(QDir(folder), QStringLiteral("a.jpg"), 8, 6, "JPEG");
@@ -166,11 +184,15 @@ TEST_F(FolderImportTest, ExistingProductsAreKept)
     lamp[ProductRow::Desc] = QStringLiteral("Brass");
     lamp[ProductRow::IndividualCost] = QStringLiteral("12``14");
 
-    struct Case { const char* what; QStringList before; QStringList after; };
+    struct Case {
+        const char* what;
+        QStringList before;
+        QStringList after;
+    };
     const Case cases[] = {
-        {"named products stay in front", {"Lamp", "Vase"}, {"Lamp", "Vase", "x.jpg", "y.jpg"}},
-        {"a single unnamed product is replaced", {""}, {"x.jpg", "y.jpg"}},
-        {"named products after an unnamed first one are not lost", {"", "Vase"}, {"", "Vase", "x.jpg", "y.jpg"}},
+        { "named products stay in front", { "Lamp", "Vase" }, { "Lamp", "Vase", "x.jpg", "y.jpg" } },
+        { "a single unnamed product is replaced", { "" }, { "x.jpg", "y.jpg" } },
+        { "named products after an unnamed first one are not lost", { "", "Vase" }, { "", "Vase", "x.jpg", "y.jpg" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,7 +221,7 @@ TEST_F(FolderImportTest, FoldersWithoutPictures)
                                             "extensions and Choose Again");
 
     EXPECT_EQ(main1().LoadFolder(empty), 0);
-    EXPECT_EQ(testNotifier().messages, QStringList{expected});
+    EXPECT_EQ(testNotifier().messages, QStringList { expected });
     EXPECT_TRUE(prefs.contents.isEmpty());
 
     // With products in the list the same folder adds nothing and says nothing.
@@ -209,7 +231,7 @@ TEST_F(FolderImportTest, FoldersWithoutPictures)
     prefs.ArrayAppend(row);
     EXPECT_EQ(main1().LoadFolder(empty), 0);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_EQ(prefs.contents, QStringList{"Lamp"});
+    EXPECT_EQ(prefs.contents, QStringList { "Lamp" });
 
     // A folder that is gone: nothing, no message.
     const QString gone = subFolder(QStringLiteral("gone"));
@@ -227,8 +249,8 @@ TEST_F(FolderImportTest, DamagedFirstPictureIsReportedAndTheImportGoesOn)
     writePicture(QDir(folder), QStringLiteral("b good.png"), 8, 6);
 
     EXPECT_EQ(main1().LoadFolder(folder), 2);
-    EXPECT_EQ(prefs.contents, (QStringList{"a broken.jpg", "b good.jpg"}));
-    EXPECT_EQ(testNotifier().messages, QStringList{"Not a Valid BackGround image file"});
+    EXPECT_EQ(prefs.contents, (QStringList { "a broken.jpg", "b good.jpg" }));
+    EXPECT_EQ(testNotifier().messages, QStringList { "Not a Valid BackGround image file" });
 }
 
-}  // namespace
+} // namespace

@@ -2,8 +2,7 @@
 
 namespace {
 
-class Main1Test : public ProductWindowsTest
-{
+class Main1Test : public ProductWindowsTest {
 protected:
     // Appends a product whose picture is a corner picture of w x h, returns its index.
     int addPictureProduct(const QString& name, int w, int h, const QString& rotation = QStringLiteral("0"))
@@ -28,14 +27,15 @@ protected:
 
 TEST_F(Main1Test, PreviewSize)
 {
-    struct Case { int w, h, thumb, bw, bh; };
+    struct Case {
+        int w, h, thumb, bw, bh;
+    };
     const Case cases[] = {
-        {300, 100, 100, 200, 66}, // wide and low: 200 wide
-        {400, 300, 100, 133, 100},
-        {400, 300, 200, 173, 130}, // capped at 130 high
-        {80, 60, 100, 80, 60},    // never higher than the picture
-        {1000, 1, 100, 200, 1},   // a thin picture keeps one pixel
-        {50, 40, 0, 1, 1},        // a thumbnail height of 0 still gives a picture
+        { 300, 100, 100, 200, 66 }, // wide and low: 200 wide
+        { 400, 300, 100, 133, 100 }, { 400, 300, 200, 173, 130 }, // capped at 130 high
+        { 80, 60, 100, 80, 60 }, // never higher than the picture
+        { 1000, 1, 100, 200, 1 }, // a thin picture keeps one pixel
+        { 50, 40, 0, 1, 1 }, // a thumbnail height of 0 still gives a picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2 at %3").arg(c.w).arg(c.h).arg(c.thumb)));
@@ -94,13 +94,19 @@ TEST_F(Main1Test, FreshInstanceAfterClose)
 
 TEST_F(Main1Test, SelectionGuard)
 {
-    struct Case { const char* what; int products; int rows; int select; int expected; };
+    struct Case {
+        const char* what;
+        int products;
+        int rows;
+        int select;
+        int expected;
+    };
     const Case cases[] = {
-        {"clearing the selection goes back to row lb", 3, 3, -1, 0},
-        {"the last product's row stays", 3, 3, 2, 2},
-        {"a row past the last product goes back to row lb", 2, 3, 2, 0},
-        {"a row the list does not have changes nothing", 3, 3, 7, 1},
-        {"rows without products: row 0 is past the end and stays", 0, 2, 0, 0},
+        { "clearing the selection goes back to row lb", 3, 3, -1, 0 },
+        { "the last product's row stays", 3, 3, 2, 2 },
+        { "a row past the last product goes back to row lb", 2, 3, 2, 0 },
+        { "a row the list does not have changes nothing", 3, 3, 7, 1 },
+        { "rows without products: row 0 is past the end and stays", 0, 2, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,13 +140,18 @@ TEST_F(Main1Test, SelectionGuard)
 TEST_F(Main1Test, RotationTurnsThePreviewByPixelPosition)
 {
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), yellow = qRgb(255, 255, 0);
-    struct Case { const char* rotation; QSize canvas; QRgb topLeft, topRight, bottomLeft, bottomRight; int down; };
+    struct Case {
+        const char* rotation;
+        QSize canvas;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+        int down;
+    };
     // A 150 x 100 picture: previewed at 150 x 100 (thumbnail height 100), so the corners are exact pixels.
     const Case cases[] = {
-        {"0", QSize(150, 100), red, green, blue, yellow, 0},
-        {"1", QSize(100, 150), blue, red, yellow, green, 1},   // quarter turn clockwise
-        {"2", QSize(150, 100), yellow, blue, green, red, 2},   // half turn, not a mirror
-        {"3", QSize(100, 150), green, yellow, red, blue, 3},   // quarter turn counter-clockwise
+        { "0", QSize(150, 100), red, green, blue, yellow, 0 },
+        { "1", QSize(100, 150), blue, red, yellow, green, 1 }, // quarter turn clockwise
+        { "2", QSize(150, 100), yellow, blue, green, red, 2 }, // half turn, not a mirror
+        { "3", QSize(100, 150), green, yellow, red, blue, 3 }, // quarter turn counter-clockwise
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -157,7 +168,7 @@ TEST_F(Main1Test, RotationTurnsThePreviewByPixelPosition)
         EXPECT_EQ(shown.pixel(w - 1, 0), c.topRight);
         EXPECT_EQ(shown.pixel(0, h - 1), c.bottomLeft);
         EXPECT_EQ(shown.pixel(w - 1, h - 1), c.bottomRight);
-        const bool down[] = {m.Bevel0, m.Bevel90, m.Bevel180, m.Bevel270};
+        const bool down[] = { m.Bevel0, m.Bevel90, m.Bevel180, m.Bevel270 };
         for (int b = 0; b < 4; ++b)
             EXPECT_EQ(down[b], b == c.down) << "button " << b;
         // The held preview itself is never turned.
@@ -169,7 +180,7 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 {
     // 200 x 60 held preview, turned counter-clockwise: 60 x 200, fitted to 30 x 100 at thumbnail height 100.
     prefs.holdPic = cornerPicture(200, 60);
-    prefs.rotation = QStringList{QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ")};
+    prefs.rotation = QStringList { QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ") };
     Main1& m = main1();
     m.SetRotation2(0);
     EXPECT_EQ(m.PCanvas.size, QSize(30, 100));
@@ -192,19 +203,21 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 
     // "0" without a held preview is a failure of its own.
     prefs.holdPic = QImage();
-    prefs.rotation = QStringList{QStringLiteral("0")};
+    prefs.rotation = QStringList { QStringLiteral("0") };
     m.SetRotation2(0);
-    EXPECT_EQ(testNotifier().messages, QStringList{"Error in Set Rotation2"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "Error in Set Rotation2" });
 }
 
 TEST_F(Main1Test, PreviewWindowPictureLimit)
 {
-    struct Case { int w, h, screen, pw, ph; };
+    struct Case {
+        int w, h, screen, pw, ph;
+    };
     const Case cases[] = {
-        {400, 300, 1024, 400, 300},    // unscaled
-        {2000, 1000, 1024, 768, 384},  // three quarters of the screen's width
-        {500, 3000, 1024, 500, 3000},  // the height is not limited
-        {769, 10, 1024, 768, 9},
+        { 400, 300, 1024, 400, 300 }, // unscaled
+        { 2000, 1000, 1024, 768, 384 }, // three quarters of the screen's width
+        { 500, 3000, 1024, 500, 3000 }, // the height is not limited
+        { 769, 10, 1024, 768, 9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2").arg(c.w).arg(c.h)));
@@ -212,4 +225,4 @@ TEST_F(Main1Test, PreviewWindowPictureLimit)
     }
 }
 
-}  // namespace
+} // namespace

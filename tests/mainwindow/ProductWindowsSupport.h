@@ -21,9 +21,9 @@ inline QImage cornerPicture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
-    image.setPixel(0, 0, qRgb(255, 0, 0));          // top left: red
-    image.setPixel(w - 1, 0, qRgb(0, 255, 0));      // top right: green
-    image.setPixel(0, h - 1, qRgb(0, 0, 255));      // bottom left: blue
+    image.setPixel(0, 0, qRgb(255, 0, 0)); // top left: red
+    image.setPixel(w - 1, 0, qRgb(0, 255, 0)); // top right: green
+    image.setPixel(0, h - 1, qRgb(0, 0, 255)); // bottom left: blue
     image.setPixel(w - 1, h - 1, qRgb(255, 255, 0)); // bottom right: yellow
     return image;
 }
@@ -53,8 +53,7 @@ inline QByteArray damagedJpeg()
 }
 
 // An empty project and the program's start-up values, for each test of the product windows.
-class ProductWindowsTest : public ::testing::Test
-{
+class ProductWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -94,8 +93,8 @@ protected:
     static void expectListsInStep()
     {
         const qsizetype n = prefs.contents.size();
-        for (const QStringList* list : {&prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths, &prefs.rotation,
-                                        &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText})
+        for (const QStringList* list : { &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths, &prefs.rotation,
+                 &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText })
             EXPECT_EQ(list->size(), n);
     }
 

@@ -13,8 +13,7 @@
 
 namespace {
 
-class ProgressWinTest : public ProductWindowsTest
-{
+class ProgressWinTest : public ProductWindowsTest {
 protected:
     void TearDown() override
     {
@@ -92,8 +91,10 @@ TEST_F(ProgressWinTest, ProgressValuesStayOnTheBar)
     EXPECT_GE(w.ProgressBar1->value(), 0);
     EXPECT_LE(w.ProgressBar1->value(), 100);
 
-    struct Case { int maximum, value, shown; };
-    const Case cases[] = {{100, 50, 50}, {100, 250, 100}, {100, -5, 0}, {0, 40, 0}, {10, 7, 7}};
+    struct Case {
+        int maximum, value, shown;
+    };
+    const Case cases[] = { { 100, 50, 50 }, { 100, 250, 100 }, { 100, -5, 0 }, { 0, 40, 0 }, { 10, 7, 7 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("max %1 value %2").arg(c.maximum).arg(c.value)));
         w.setRange(c.maximum);
@@ -143,19 +144,21 @@ TEST_F(ProgressWinTest, EventsDuringSetValueDoNotNest)
     w.beginBuild();
     int depth = 0;
     int deepest = 0;
+    int ticks = 0;
     std::function<void()> tick = [&] {
         ++depth;
         deepest = qMax(deepest, depth);
-        if (depth < 5) {
+        if (++ticks < 5) {
             QTimer::singleShot(0, &w, tick);
-            w.setValue(depth * 10);
+            w.setValue(ticks * 10);
         }
         --depth;
     };
     QTimer::singleShot(0, &w, tick);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20 && ticks < 5; ++i)
         w.setValue(i);
+    EXPECT_EQ(ticks, 5); // every tick ran, each from the outer setValue only
     EXPECT_EQ(deepest, 1);
 }
 
-}  // namespace
+} // namespace

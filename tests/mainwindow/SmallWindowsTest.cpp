@@ -17,8 +17,7 @@
 
 namespace {
 
-class SmallWindowsTest : public ProductWindowsTest
-{
+class SmallWindowsTest : public ProductWindowsTest {
 protected:
     void TearDown() override
     {
@@ -45,24 +44,23 @@ bool answerPrompt(const std::function<void(SavePromptWin&)>& act)
 
 TEST_F(SmallWindowsTest, SavePromptAnswers)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::function<void(SavePromptWin&)> act;
         bool promptSave;
     };
     const Case cases[] = {
-        {"Yes", [](SavePromptWin& p) { QTest::mouseClick(p.SaveButton, Qt::LeftButton); }, false},
-        {"Cancel", [](SavePromptWin& p) { QTest::mouseClick(p.CancelButton1, Qt::LeftButton); }, true},
-        {"Return means Yes", [](SavePromptWin& p) { QTest::keyClick(&p, Qt::Key_Return); }, false},
-        {"Escape does nothing, then Cancel",
-         [](SavePromptWin& p) {
-             QTest::keyClick(&p, Qt::Key_Escape);
-             EXPECT_TRUE(p.isVisible());
-             QTest::mouseClick(p.CancelButton1, Qt::LeftButton);
-         },
-         true},
-        {"a close from the window system counts as Cancel", [](SavePromptWin& p) { p.close(); }, true},
+        { "Yes", [](SavePromptWin& p) { QTest::mouseClick(p.SaveButton, Qt::LeftButton); }, false },
+        { "Cancel", [](SavePromptWin& p) { QTest::mouseClick(p.CancelButton1, Qt::LeftButton); }, true },
+        { "Return means Yes", [](SavePromptWin& p) { QTest::keyClick(&p, Qt::Key_Return); }, false },
+        { "Escape does nothing, then Cancel",
+            [](SavePromptWin& p) {
+                QTest::keyClick(&p, Qt::Key_Escape);
+                EXPECT_TRUE(p.isVisible());
+                QTest::mouseClick(p.CancelButton1, Qt::LeftButton);
+            },
+            true },
+        { "a close from the window system counts as Cancel", [](SavePromptWin& p) { p.close(); }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,8 +86,7 @@ TEST_F(SmallWindowsTest, SavePromptLayout)
 }
 
 // What the assistant shows, for a table of steps.
-struct AssistantState
-{
+struct AssistantState {
     QString step;
     QString heading;
     QString action; // "" when the action button is hidden
@@ -101,9 +98,9 @@ struct AssistantState
 
 AssistantState stateOf(const Assistant& a)
 {
-    return {a.CurrentStep->text(), a.HeadingText, a.PushButton1->isVisible() ? a.PushButton1->text() : QString(),
-            a.PushButton2->isVisible(), a.backButton->isEnabled(), a.forwardButton->isEnabled(),
-            a.instructionText->text()};
+    return { a.CurrentStep->text(), a.HeadingText, a.PushButton1->isVisible() ? a.PushButton1->text() : QString(),
+        a.PushButton2->isVisible(), a.backButton->isEnabled(), a.forwardButton->isEnabled(),
+        a.instructionText->text() };
 }
 
 void expectState(const Assistant& a, const AssistantState& e)
@@ -125,23 +122,28 @@ TEST_F(SmallWindowsTest, AssistantSteps)
     const QString first = QStringLiteral("Click the right arrow to continue.");
     const QString again = QStringLiteral("Click right arrow to continue.");
     const QString finish = QStringLiteral("Click the finish button to continue.");
-    expectState(a, {"1", "First Step - Adding Products", "Open add products", false, false, true, first});
+    expectState(a, { "1", "First Step - Adding Products", "Open add products", false, false, true, first });
     EXPECT_EQ(a.QuestionText->text(), QStringLiteral("The first step to creating an Shoplet is to Add your products."));
     EXPECT_EQ(a.StaticText2->text(), QStringLiteral("Click here to add products"));
     EXPECT_EQ(a.NumberOfSteps, 5);
 
-    struct Move { QToolButton* Assistant::*button; AssistantState after; };
+    struct Move {
+        QToolButton* Assistant::*button;
+        AssistantState after;
+    };
     const Move moves[] = {
-        {&Assistant::forwardButton, {"2", "Step Two - Give all of the products costs", "", false, true, true, first}},
-        {&Assistant::forwardButton, {"3", "Step Three - Select an output folder", "Select output folder", false, true,
-                                     true, first}},
-        {&Assistant::forwardButton, {"4", "Step Four - Select any other options", "", false, true, true, first}},
-        {&Assistant::forwardButton, {"5", "Step Five - Click the Create Button", "", true, true, false, finish}},
-        {&Assistant::backButton, {"4", "Step Four - Select any other options", "", false, true, true, again}},
-        {&Assistant::backButton, {"3", "Step Three - Select an output folder", "Select output folder", false, true,
-                                  true, again}},
-        {&Assistant::backButton, {"2", "Step Two - Give all of the products costs", "", false, true, true, again}},
-        {&Assistant::backButton, {"1", "First Step - Adding Products", "Open add products", false, false, true, again}},
+        { &Assistant::forwardButton,
+            { "2", "Step Two - Give all of the products costs", "", false, true, true, first } },
+        { &Assistant::forwardButton,
+            { "3", "Step Three - Select an output folder", "Select output folder", false, true, true, first } },
+        { &Assistant::forwardButton, { "4", "Step Four - Select any other options", "", false, true, true, first } },
+        { &Assistant::forwardButton, { "5", "Step Five - Click the Create Button", "", true, true, false, finish } },
+        { &Assistant::backButton, { "4", "Step Four - Select any other options", "", false, true, true, again } },
+        { &Assistant::backButton,
+            { "3", "Step Three - Select an output folder", "Select output folder", false, true, true, again } },
+        { &Assistant::backButton, { "2", "Step Two - Give all of the products costs", "", false, true, true, again } },
+        { &Assistant::backButton,
+            { "1", "First Step - Adding Products", "Open add products", false, false, true, again } },
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(qPrintable(m.after.step));
@@ -203,12 +205,12 @@ TEST_F(SmallWindowsTest, AssistantHeadingBand)
     Assistant& a = assistant();
     const QImage band = a.windowheading->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(band.size(), QSize(400, 28));
-    EXPECT_EQ(band.pixel(200, 5), qRgb(204, 204, 255));   // the band
-    EXPECT_EQ(band.pixel(0, 10), qRgb(255, 255, 255));    // white left edge
-    EXPECT_EQ(band.pixel(200, 0), qRgb(255, 255, 255));   // white top edge
-    EXPECT_EQ(band.pixel(200, 27), qRgb(119, 119, 119));  // grey bottom edge
-    EXPECT_EQ(band.pixel(200, 26), qRgb(153, 153, 255));  // blue line above it
-    EXPECT_EQ(band.pixel(399, 10), qRgb(153, 153, 255));  // blue right edge
+    EXPECT_EQ(band.pixel(200, 5), qRgb(204, 204, 255)); // the band
+    EXPECT_EQ(band.pixel(0, 10), qRgb(255, 255, 255)); // white left edge
+    EXPECT_EQ(band.pixel(200, 0), qRgb(255, 255, 255)); // white top edge
+    EXPECT_EQ(band.pixel(200, 27), qRgb(119, 119, 119)); // grey bottom edge
+    EXPECT_EQ(band.pixel(200, 26), qRgb(153, 153, 255)); // blue line above it
+    EXPECT_EQ(band.pixel(399, 10), qRgb(153, 153, 255)); // blue right edge
     // The heading is drawn in black inside its area.
     bool dark = false;
     for (int x = 25; x < 200 && !dark; ++x)
@@ -260,4 +262,4 @@ TEST_F(SmallWindowsTest, HiddenWindowCanvasOpensThePreview)
     EXPECT_EQ(previewWindow().Canvas1->size(), QSize(60, 40));
 }
 
-}  // namespace
+} // namespace
