@@ -3,6 +3,11 @@
 #include "project/ProductCsv.h"
 #include "support/QtPrinters.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace {
 const QString kAllOff(31, QLatin1Char('0'));
 const QString kOptions = "1" + QString(30, '0');
@@ -50,6 +55,44 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
     ASSERT_EQ(records.size(), 5);
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(records.at(i).fields.size(), 11);
+}
+
+// A CSV reader of another program (Python's csv module) sees the same eleven fields per product, values with
+// commas, quotes and line ends included.
+TEST_F(ProjectFileTest, CsvExportReadsTheSameInAnotherCsvReader)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 not installed";
+    const QList<QStringList> rows = {
+        { "Chair, oak", "says \"hi\"", "line one\rline two", kOptions, "/a,b/c.jpg", "2", "x", "1``2", "3" },
+        { "Plain", "\u20AC \u65E5", "", kOptions, "", "0", "", "", "" },
+    };
+    for (const auto& r : rows)
+        addProduct(r);
+    writeBytes(path("peer.csv"), productCsvText().toUtf8());
+    QProcess run;
+    run.start(python, { "-c",
+                          "import csv, json, sys\n"
+                          "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
+                          path("peer.csv") });
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
+    ASSERT_EQ(records.size(), 4);
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList fields;
+        for (const QJsonValue& v : records.at(i + 2).toArray())
+            fields << v.toString();
+        // The columns: name, short and long description, image path, options, rotation, the three option texts.
+        // The export writes each carriage return as CR LF; the reader hands the value back with it.
+        QStringList expected = rows.at(i);
+        expected.swapItemsAt(3, 4);
+        expected.replaceInStrings("\r", "\r\n");
+        expected << QString() << QString();
+        EXPECT_EQ(fields, expected);
+    }
 }
 
 TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
