@@ -44,8 +44,9 @@ protected:
 
 TEST_F(ProgressWinTest, Layout)
 {
-    ProgressWin& w = progressWin();
-    EXPECT_EQ(&w, &progressWin());
+    EXPECT_EQ(&progressWin(), &progressWin());
+    ProgressWin w; // a window as made, whatever earlier builds left in the shared one
+    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Current Progress"));
     EXPECT_EQ(w.size(), QSize(600, 187));
     EXPECT_EQ(w.StaticText1->text(), QStringLiteral("Kestrix Tarvel Progress"));
