@@ -149,8 +149,9 @@ TEST_F(SmallWindowsTest, AssistantSteps)
         SCOPED_TRACE(qPrintable(m.after.step));
         QTest::mouseClick(a.*m.button, Qt::LeftButton);
         expectState(a, m.after);
-        if (m.after.step == QLatin1String("2") || m.after.step == QLatin1String("4"))
+        if (m.after.step == QLatin1String("2") || m.after.step == QLatin1String("4")) {
             EXPECT_TRUE(a.StaticText2->text().isEmpty());
+        }
     }
 }
 
