@@ -1086,14 +1086,9 @@ void Main4::ZCreateButton_Action()
         hideMain1();
         prefs.NewRollName.clear();
         prefs.NewRollPath = prefs.outfield;
-        bool built = false;
-        bool cancelled = false;
-        {
-            BuildProductCopies copies;
-            Progress& progress = showBuildProgress();
-            built = runSiteBuild(progress);
-            cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
-        }
+        Progress& progress = showBuildProgress();
+        const bool built = runSiteBuild(progress);  // on the build's own copy of the product texts
+        const bool cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
         if (!cancelled && built)
             ShowMainIndexPage();
         CreatingSite = false;

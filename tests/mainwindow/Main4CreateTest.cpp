@@ -4,6 +4,7 @@
 
 #include "mainwindow/SavePromptWin.h"
 #include "mainwindow/ToolbarEP.h"
+#include "project/FactoryDefaults.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 
@@ -94,7 +95,7 @@ TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
     EXPECT_TRUE(testLauncher().opened.isEmpty());
 }
 
-TEST_F(Main4CreateTest, BuildWorksOnCopiesAndTheProjectKeepsItsTexts)
+TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
 {
     installRecordingBuilder();
     addProducts({textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1")});
@@ -103,10 +104,6 @@ TEST_F(Main4CreateTest, BuildWorksOnCopiesAndTheProjectKeepsItsTexts)
     w->ZCreateButton->click();
     ASSERT_EQ(builds, 1);
     EXPECT_TRUE(building);
-    // The pages show the long description as the short one and the name as the product's own option names...
-    EXPECT_EQ(sdescDuringBuild, (QStringList{"Long mug", "Long cap"}));
-    EXPECT_EQ(individualTextDuringBuild, (QStringList{"Mug", "Cap"}));
-    // ...and the project holds what it held before.
     EXPECT_EQ(allProducts(), before);
     EXPECT_FALSE(w->CreatingSite);
     EXPECT_EQ(testNotifier().messages, (QStringList{QString::fromLatin1(kWarning)}));
@@ -117,6 +114,36 @@ TEST_F(Main4CreateTest, BuildWorksOnCopiesAndTheProjectKeepsItsTexts)
     w->ZCreateButton->click();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(builds, 2);
+}
+
+TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
+{
+    CreateLoadSettingXMLDefault();
+    prefs.BasicBox = true;
+    prefs.FileIndexName = QStringLiteral("index");
+    prefs.filesuffix = QStringLiteral(".html");
+    prefs.ShowedMacWarning = true;
+    prefs.outfield = out;
+    shoppingcart.CreateHTMLOnly = true;
+    addProducts({textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1")});
+    const QList<Nine> before = allProducts();
+    const QString copy = QDir(out).filePath("shoplet.xml");
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    setSiteBuilder({});  // the real build
+    w->ZCreateButton->click();
+    EXPECT_EQ(allProducts(), before);
+    // The project copy holds the project's own texts, not the build's copies.
+    const QByteArray written = readBytes(copy);
+    EXPECT_TRUE(written.contains("<Img0_SDesc>short Mug</Img0_SDesc>"));
+    EXPECT_TRUE(written.contains("<Img1_individualText>Cap own``extra</Img1_individualText>"));
+    EXPECT_FALSE(w->CreatingSite);
+    EXPECT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile()) << testNotifier().messages.join("|").toStdString();
+    ASSERT_EQ(testLauncher().opened.size(), 1);
+    EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.html")));
 }
 
 TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)

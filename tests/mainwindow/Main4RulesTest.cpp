@@ -1,9 +1,7 @@
 // The main window's rules without a window: preview size, totals, start number, update marker, progress value.
 
 #include "mainwindow/Main4Rules.h"
-#include "mainwindow/SiteBuild.h"
 
-#include "app/Prefs.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -84,26 +82,4 @@ TEST(Main4Rules, ProgressValueNeverDividesByZero)
     EXPECT_EQ(buildProgressValue(2, 4), 50);
     EXPECT_EQ(buildProgressValue(4, 4), 100);
     EXPECT_EQ(buildProgressValue(9, 4), 100);
-}
-
-TEST(SiteBuild, ProductCopiesAreUndoneWhenTheBuildEnds)
-{
-    prefs.reset();
-    ProductRow row;
-    row.cells = {"Mug", "Long", "Short", "101", "", "1", "Small``Large", "1``2", "0``0"};
-    prefs.ArrayAppend(row);
-    {
-        BuildProductCopies copies;
-        EXPECT_EQ(prefs.sdesc, QStringList{"Long"});
-        EXPECT_EQ(prefs.individualText, QStringList{"Mug"});
-        EXPECT_EQ(prefs.individualCostText, QStringList{"1``2"});
-    }
-    EXPECT_EQ(prefs.productRow(0).cells, row.cells);
-    // Also when the build ends by a failure.
-    try {
-        BuildProductCopies copies;
-        throw 1;
-    } catch (int) {
-    }
-    EXPECT_EQ(prefs.productRow(0).cells, row.cells);
 }
