@@ -310,6 +310,12 @@ bool Assistant::Event_KeyDown(QKeyEvent* event)
 void Assistant::keyPressEvent(QKeyEvent* event)
 {
     Event_KeyDown(event);
+    // Finish is the window's default button: Return and Enter press it while it is shown.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->modifiers()
+        && PushButton2->isVisible() && PushButton2->isEnabled()) {
+        PushButton2->click();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -1,6 +1,6 @@
 #include "ProductWindowsSupport.h"
 
-#include "mainwindow/Main4Rules.h"
+#include "imaging/ProductImageWriter.h"
 #include "mainwindow/ProgressWin.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ protected:
             QElapsedTimer work;
             work.start();
             while (work.elapsed() < 1) { }
-            progress.setValue(main4rules::buildProgressValue(i, count - 1));
+            progress.setValue(progressPercent(i, count - 1));
             ++done;
         }
         return done;

@@ -191,13 +191,15 @@ TEST_F(SmallWindowsTest, AssistantActionsAndClosing)
     flush();
     EXPECT_TRUE(a.isNull());
 
-    // A new one starts at step 1; Finish at step 5 closes it.
+    // A new one starts at step 1, where Return does nothing; Finish at step 5 closes it.
     showAssistant();
     a = &assistant();
     EXPECT_EQ(a->CurrentStep->text(), QStringLiteral("1"));
+    QTest::keyClick(a.data(), Qt::Key_Return);
+    EXPECT_FALSE(a->isClosed());
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(a->forwardButton, Qt::LeftButton);
-    QTest::mouseClick(a->PushButton2, Qt::LeftButton);
+    QTest::keyClick(a.data(), Qt::Key_Return); // Finish is the default button
     EXPECT_TRUE(a->isClosed());
 }
 
