@@ -383,3 +383,27 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
     EXPECT_TRUE(prefs.contents.isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
+
+TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderMarkAndTextOnlyBox)
+{
+    addProducts({textProduct("Mug", "mug", "1", "1")});
+    prefs.outfield = out;
+    prefs.indship = true;
+    w->htmlBox->setChecked(true);
+    const QString file = path("marked.shoplet");
+    ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
+
+    prefs.outfield.clear();
+    prefs.indship = false;
+    w->SetShipColumn();
+    w->htmlBox->setChecked(false);
+    w->Canvas3->hide();
+    ASSERT_FALSE(shoppingcart.CreateHTMLOnly);
+
+    ASSERT_TRUE(openShopletDocument(file));
+    EXPECT_TRUE(w->htmlBox->isChecked());
+    EXPECT_TRUE(shoppingcart.CreateHTMLOnly);
+    EXPECT_TRUE(w->Canvas3->isVisible());
+    EXPECT_TRUE(w->ShippingField->isVisible());
+    EXPECT_FALSE(w->OrderBox->isColumnHidden(OrderListBox::Shipping));
+}
