@@ -4,6 +4,7 @@
 # vipsthumbnail making the same two sizes from the same files with the same number of parallel processes.
 #
 # Usage: tools/bench/run.sh [N] [BUILD_DIR]      (N defaults to twice the number of cores)
+# Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
 # Needs: ImageMagick (convert), exiv2, vipsthumbnail, GNU time (/usr/bin/time), a built kestrix-imagebench.
 set -eu
 
@@ -13,6 +14,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 BUILD=${2:-$ROOT/build}
 BENCH="$BUILD/bin/kestrix-imagebench"
+REPEAT=${REPEAT:-3}
 [ -x "$BENCH" ] || { echo "build kestrix-imagebench first ($BENCH)" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-bench-XXXXXX")
@@ -58,20 +60,31 @@ vips() {  # parallel processes -> "images/s peakKB(of one process)"
     echo "$(echo "$N / ($end - $start)" | bc -l | xargs printf '%.2f') $peak"
 }
 
-set -- $(ours 1 "")
+best() {  # command... -> the run with the highest rate of REPEAT runs ("rate peak")
+    b="0 0"
+    r=0
+    while [ "$r" -lt "$REPEAT" ]; do
+        x=$("$@")
+        if [ "$(echo "${x% *} > ${b% *}" | bc -l)" = 1 ]; then b=$x; fi
+        r=$((r + 1))
+    done
+    echo "$b"
+}
+
+set -- $(best ours 1 "")
 ONE_RATE=$1 ONE_PEAK=$2
-set -- $(ours "$CORES" "")
-ALL_RATE=$1 ALL_PEAK=$2
-set -- $(ours "$CORES" "--watermark")
-WM_RATE=$1 WM_PEAK=$2
-set -- $(vips 1)
+set -- $(best vips 1)
 V1_RATE=$1 V_PEAK=$2
-set -- $(vips "$CORES")
+set -- $(best ours "$CORES" "")
+ALL_RATE=$1 ALL_PEAK=$2
+set -- $(best vips "$CORES")
 VALL_RATE=$1
+set -- $(best ours "$CORES" "--watermark")
+WM_RATE=$1 WM_PEAK=$2
 
 ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 echo
-echo "image stage on $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high, JPEG quality 85)"
+echo "image stage on $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high, JPEG quality 85), best of $REPEAT runs"
 printf '%-44s %10s %14s\n' "" "images/s" "peak memory"
 printf '%-44s %10s %11s MB\n' "kestrix, 1 thread" "$ONE_RATE" "$((ONE_PEAK / 1024))"
 printf '%-44s %10s %11s MB\n' "kestrix, $CORES threads" "$ALL_RATE" "$((ALL_PEAK / 1024))"
