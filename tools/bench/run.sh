@@ -51,7 +51,8 @@ vips() {  # parallel processes -> "images/s peakKB(of one process)"
     mkdir -p "$WORK/vout"
     start=$(date +%s.%N)
     ls "$WORK"/src/*.jpg | VIPS_CONCURRENCY=1 xargs -P "$1" -I{} sh -c \
-        'vipsthumbnail "$1" --size x600 -o "$2/%s_600.jpg[Q=85]" && vipsthumbnail "$1" --size x100 -o "$2/%s_100.jpg[Q=85]"' \
+        'vipsthumbnail "$1" --size x600 -o "$2/%s_600.jpg[Q=85]" &&
+         vipsthumbnail "$1" --size x100 -o "$2/%s_100.jpg[Q=85]"' \
         sh {} "$WORK/vout"
     end=$(date +%s.%N)
     /usr/bin/time -v -o "$WORK/vtime.txt" env VIPS_CONCURRENCY=1 vipsthumbnail "$WORK/src/img001.jpg" --size x600 \
@@ -84,7 +85,8 @@ WM_RATE=$1 WM_PEAK=$2
 
 ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 echo
-echo "image stage on $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high, JPEG quality 85), best of $REPEAT runs"
+echo "image stage on $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high, JPEG quality 85)," \
+     "best of $REPEAT runs"
 printf '%-44s %10s %14s\n' "" "images/s" "peak memory"
 printf '%-44s %10s %11s MB\n' "kestrix, 1 thread" "$ONE_RATE" "$((ONE_PEAK / 1024))"
 printf '%-44s %10s %11s MB\n' "kestrix, $CORES threads" "$ALL_RATE" "$((ALL_PEAK / 1024))"
@@ -95,4 +97,5 @@ echo
 echo "ratio kestrix / vipsthumbnail, 1 thread:          $(ratio "$ONE_RATE" "$V1_RATE")"
 echo "ratio kestrix / vipsthumbnail, $CORES threads:         $(ratio "$ALL_RATE" "$VALL_RATE")"
 echo "ratio kestrix with watermark / vips, $CORES threads:   $(ratio "$WM_RATE" "$VALL_RATE")"
-echo "peak memory per worker, kestrix ($CORES threads):      $((ALL_PEAK / 1024 / CORES)) MB (whole process $((ALL_PEAK / 1024)) MB)"
+echo "peak memory per worker, kestrix ($CORES threads):      $((ALL_PEAK / 1024 / CORES)) MB" \
+     "(whole process $((ALL_PEAK / 1024)) MB)"
