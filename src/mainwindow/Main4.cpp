@@ -1001,6 +1001,17 @@ void Main4::productsReplaced()
     GetInfo();
 }
 
+void Main4::firstProductShown()
+{
+    if (CreatingSite)
+        return;
+    if (lb == 0 && m_shown.index == 0 && OrderBox->rowCount() == prefs.contents.size()) {
+        OrderBox->selectOneRow(0);
+        return;
+    }
+    productsReplaced();
+}
+
 void Main4::showProduct(int index)
 {
     if (CreatingSite)

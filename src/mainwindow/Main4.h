@@ -108,6 +108,8 @@ public:
     // After the project's products were replaced (load, import, New, Restore Defaults): the list is refilled, the
     // first product becomes current and is shown, or the fields are emptied when there is none.
     void productsReplaced();
+    // The same, unless the first product is already current and shown (a second call after one replacement).
+    void firstProductShown();
     // Refills the list, makes product `index` current, selects its row and shows it (-1: none is selected).
     void showProduct(int index);
     // Empties the list, the four fields, the totals line and the preview (New).

@@ -41,13 +41,13 @@ void Main4ProjectUi::showProductFields(const QString&, const QString&, const QSt
 {
     // The products were replaced just before: the first one is already current and shown.
     if (Main4* w = main4IfMade())
-        w->productsReplaced();
+        w->firstProductShown();
 }
 
 void Main4ProjectUi::selectFirstProduct()
 {
     if (Main4* w = main4IfMade())
-        w->productsReplaced();
+        w->firstProductShown();
 }
 
 void Main4ProjectUi::clearProductFields()
