@@ -6,4 +6,5 @@ list(APPEND MAINWINDOW_TESTS
     AddTextTest.cpp
     ProgressWinTest.cpp
     SmallWindowsTest.cpp
+    AddToMainWindowTest.cpp
 )

@@ -1,0 +1,120 @@
+// Products added through the add-products window, as the main window then shows them and the build reads them.
+
+#include "mainwindow/Main4TestSupport.h"
+
+#include "ProductWindowsSupport.h"
+#include "mainwindow/AddText.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class AddToMainWindowTest : public Main4Test {
+protected:
+    void SetUp() override
+    {
+        Main4Test::SetUp();
+        closeMain1();
+        prefs.ShowedMacWarning = true;
+        prefs.outfield = path(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(prefs.outfield));
+        // A build that keeps the product texts it was given.
+        setSiteBuilder([this](Progress&) {
+            sdescDuringBuild = prefs.sdesc;
+            descDuringBuild = prefs.desc;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (addTextOpen())
+            delete &addText();
+        closeMain1();
+        Main4Test::TearDown();
+    }
+
+    AddText& openAddWindow()
+    {
+        w->AddTextButton->click();
+        EXPECT_TRUE(addTextOpen());
+        return addText();
+    }
+
+    QStringList sdescDuringBuild;
+    QStringList descDuringBuild;
+};
+
+TEST_F(AddToMainWindowTest, TypedDescriptionIsShownAndBuilt)
+{
+    AddText& add = openAddWindow();
+    QTest::keyClicks(add.NameField, QStringLiteral("Lamp"));
+    QTest::keyClicks(add.DescField, QStringLiteral("Brass"));
+    QTest::mouseClick(add.INButton, Qt::LeftButton);
+    QTest::keyClicks(add.NameField, QStringLiteral("Vase"));
+    QTest::keyClicks(add.DescField, QStringLiteral("Blue glass"));
+    QTest::mouseClick(add.ICButton, Qt::LeftButton);
+
+    // The main window shows the new product with its description, in the fields and in the list.
+    EXPECT_EQ(w->lb, 1);
+    EXPECT_EQ(w->OrderBox->selectedRow(), 1);
+    EXPECT_EQ(w->NameField->toPlainText(), QStringLiteral("Vase"));
+    EXPECT_EQ(w->descField->toPlainText(), QStringLiteral("Blue glass"));
+    EXPECT_EQ(w->OrderBox->cellText(0, 1), QStringLiteral("Brass"));
+
+    // The build reads the description, and the project still holds it afterwards.
+    w->ZCreateButton->click();
+    EXPECT_EQ(sdescDuringBuild, (QStringList { "Brass", "Blue glass" }));
+    EXPECT_EQ(prefs.desc, (QStringList { "Brass", "Blue glass" }));
+    EXPECT_EQ(prefs.sdesc, (QStringList { "Brass", "Blue glass" }));
+}
+
+TEST_F(AddToMainWindowTest, ImportedFolderBecomesTheCurrentProducts)
+{
+    addProducts({ textProduct("Lamp", "Brass", "12", "2") });
+    ASSERT_EQ(w->lb, 0);
+    const QDir folder(path(QStringLiteral("pics")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    writePicture(folder, QStringLiteral("one.jpg"), 30, 20, "JPEG");
+    writePicture(folder, QStringLiteral("two.png"), 30, 20);
+    choosers.folders.enqueue(folder.path());
+
+    AddText& add = openAddWindow();
+    QTest::mouseClick(add.FolderRadio, Qt::LeftButton);
+    QTest::mouseClick(add.FolderButton, Qt::LeftButton);
+
+    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "two.jpg" }));
+    EXPECT_EQ(w->OrderBox->rowCount(), 3);
+    EXPECT_EQ(w->lb, 2);
+    EXPECT_EQ(w->OrderBox->selectedRow(), 2);
+    EXPECT_EQ(w->NameField->toPlainText(), QStringLiteral("two.jpg"));
+
+    // An edit in the main window goes to the product it shows, not to the product that was current before.
+    typeInto(w->NameField, QStringLiteral("Second picture"));
+    leaveField();
+    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "Second picture" }));
+    EXPECT_EQ(prefs.desc.first(), QStringLiteral("Brass"));
+}
+
+TEST_F(AddToMainWindowTest, EmptyFolderOnAnEmptyListSelectsNothing)
+{
+    const QDir folder(path(QStringLiteral("empty")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    choosers.folders.enqueue(folder.path());
+    AddText& add = openAddWindow();
+    QTest::mouseClick(add.FolderRadio, Qt::LeftButton);
+    QTest::mouseClick(add.FolderButton, Qt::LeftButton);
+
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_EQ(w->OrderBox->rowCount(), 0);
+    EXPECT_EQ(w->OrderBox->selectedRow(), -1);
+    // Typing into the empty fields afterwards makes no product out of nothing.
+    typeInto(w->NameField, QStringLiteral("x"));
+    leaveField();
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    for (const QStringList* list : { &prefs.desc, &prefs.sdesc, &prefs.paths, &prefs.individualCostText })
+        EXPECT_TRUE(list->isEmpty());
+}
+
+} // namespace
