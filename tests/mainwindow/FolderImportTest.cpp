@@ -253,4 +253,16 @@ TEST_F(FolderImportTest, DamagedFirstPictureIsReportedAndTheImportGoesOn)
     EXPECT_EQ(testNotifier().messages, QStringList { "Not a Valid BackGround image file" });
 }
 
+TEST_F(FolderImportTest, FailureStopsTheImportWithItsMessage)
+{
+    const QString folder = subFolder(QStringLiteral("fails"));
+    writePicture(QDir(folder), QStringLiteral("a.jpg"), 8, 6, "JPEG");
+    // Product lists out of step: appending refuses, and the import stops there.
+    prefs.contents = QStringList { QStringLiteral("Lamp") };
+    EXPECT_EQ(main1().LoadFolder(folder), 0);
+    EXPECT_EQ(testNotifier().messages, (QStringList { "error in ArrayAppend", "Error in LoadFolder" }));
+    EXPECT_EQ(prefs.contents, QStringList { "Lamp" });
+    EXPECT_EQ(main1().OrderBox.ListCount(), 0);
+}
+
 } // namespace
