@@ -40,89 +40,89 @@ QFont rowFont(const Row& row)
 }
 
 namespace {
-QString text(const char* s)
-{
-    return s ? QString::fromUtf8(s) : QString();
-}
+    QString text(const char* s)
+    {
+        return s ? QString::fromUtf8(s) : QString();
+    }
 
-QWidget* makeControl(const Row& row, QWidget* parent, const CustomFactory& custom)
-{
-    const QString caption = text(row.caption);
-    switch (row.kind) {
-    case Kind::Label: {
-        auto* label = new QLabel(caption, parent);
-        label->setWordWrap((row.flags & WordWrap) != 0);
-        label->setAlignment(((row.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
-                            | ((row.flags & WordWrap) ? Qt::AlignTop : Qt::AlignVCenter));
-        return label;
-    }
-    case Kind::PushButton: {
-        auto* button = new QPushButton(caption, parent);
-        if (row.flags & DefaultButton)
-            button->setDefault(true);
-        return button;
-    }
-    case Kind::BevelButton: {
-        auto* button = new QToolButton(parent);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setIconSize(QSize(std::max(row.width - 8, 8), std::max(row.height - 8, 8)));
-        return button;
-    }
-    case Kind::CheckBox: {
-        auto* box = new QCheckBox(caption, parent);
-        box->setChecked((row.flags & Checked) != 0);
-        return box;
-    }
-    case Kind::EditLine: {
-        auto* field = new EditSelectAllField(parent);
-        field->setText(caption);
-        return field;
-    }
-    case Kind::EditText: {
-        auto* field = new EditSelectAllTextArea(parent);
-        field->setPlainText(caption);
-        field->setVerticalScrollBarPolicy((row.flags & VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        field->setTabChangesFocus(true);
-        return field;
-    }
-    case Kind::EditNum: {
-        auto* field = new EditNumField(parent);
-        field->setText(caption);
-        return field;
-    }
-    case Kind::PlainLine: {
-        auto* field = new QLineEdit(caption, parent);
-        return field;
-    }
-    case Kind::PopupMenu: {
-        auto* menu = new QComboBox(parent);
-        if (!caption.isEmpty())
-            menu->addItems(caption.split(QLatin1Char(';')));
-        return menu;
-    }
-    case Kind::Canvas:
-        return new CanvasControl(parent);
-    case Kind::Rectangle:
-        return new RectangleControl(parent);
-    case Kind::GroupBox:
-        return new QGroupBox(caption, parent);
-    case Kind::Tabs: {
-        auto* tabs = new QTabWidget(parent);
-        const QStringList titles = caption.split(QLatin1Char(';'));
-        for (int i = 0; i < titles.size(); ++i) {
-            auto* page = new QWidget(tabs);
-            page->setObjectName(QString::fromLatin1(row.name) + QLatin1Char('.') + QString::number(i));
-            tabs->addTab(page, titles.at(i));
+    QWidget* makeControl(const Row& row, QWidget* parent, const CustomFactory& custom)
+    {
+        const QString caption = text(row.caption);
+        switch (row.kind) {
+        case Kind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setWordWrap((row.flags & WordWrap) != 0);
+            label->setAlignment(((row.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
+                | ((row.flags & WordWrap) ? Qt::AlignTop : Qt::AlignVCenter));
+            return label;
         }
-        return tabs;
+        case Kind::PushButton: {
+            auto* button = new QPushButton(caption, parent);
+            if (row.flags & DefaultButton)
+                button->setDefault(true);
+            return button;
+        }
+        case Kind::BevelButton: {
+            auto* button = new QToolButton(parent);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setIconSize(QSize(std::max(row.width - 8, 8), std::max(row.height - 8, 8)));
+            return button;
+        }
+        case Kind::CheckBox: {
+            auto* box = new QCheckBox(caption, parent);
+            box->setChecked((row.flags & Checked) != 0);
+            return box;
+        }
+        case Kind::EditLine: {
+            auto* field = new EditSelectAllField(parent);
+            field->setText(caption);
+            return field;
+        }
+        case Kind::EditText: {
+            auto* field = new EditSelectAllTextArea(parent);
+            field->setPlainText(caption);
+            field->setVerticalScrollBarPolicy((row.flags & VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            field->setTabChangesFocus(true);
+            return field;
+        }
+        case Kind::EditNum: {
+            auto* field = new EditNumField(parent);
+            field->setText(caption);
+            return field;
+        }
+        case Kind::PlainLine: {
+            auto* field = new QLineEdit(caption, parent);
+            return field;
+        }
+        case Kind::PopupMenu: {
+            auto* menu = new QComboBox(parent);
+            if (!caption.isEmpty())
+                menu->addItems(caption.split(QLatin1Char(';')));
+            return menu;
+        }
+        case Kind::Canvas:
+            return new CanvasControl(parent);
+        case Kind::Rectangle:
+            return new RectangleControl(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(caption, parent);
+        case Kind::Tabs: {
+            auto* tabs = new QTabWidget(parent);
+            const QStringList titles = caption.split(QLatin1Char(';'));
+            for (int i = 0; i < titles.size(); ++i) {
+                auto* page = new QWidget(tabs);
+                page->setObjectName(QString::fromLatin1(row.name) + QLatin1Char('.') + QString::number(i));
+                tabs->addTab(page, titles.at(i));
+            }
+            return tabs;
+        }
+        case Kind::Custom:
+            return custom ? custom(row, parent) : nullptr;
+        }
+        return nullptr;
     }
-    case Kind::Custom:
-        return custom ? custom(row, parent) : nullptr;
-    }
-    return nullptr;
-}
 }
 
 Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom)
@@ -148,7 +148,7 @@ Controls buildControls(QWidget* content, const Row* rows, int count, const Custo
             w->hide();
         out.byKey.insert(k, w);
         if (row.help)
-            out.helpTexts.append({w, QString::fromUtf8(row.help)});
+            out.helpTexts.append({ w, QString::fromUtf8(row.help) });
         if (row.kind == Kind::GroupBox)
             containers.insert(k, w);
         if (row.kind == Kind::Tabs) {
@@ -173,7 +173,7 @@ ControlAnchors::ControlAnchors(QWidget* content, const QSize& builtSize)
 void ControlAnchors::anchor(QWidget* control, unsigned anchors)
 {
     if (control)
-        m_entries.append({control, control->geometry(), anchors});
+        m_entries.append({ control, control->geometry(), anchors });
 }
 
 void ControlAnchors::keepSizeOf(QWidget* control)
@@ -249,7 +249,7 @@ CanvasControl::CanvasControl(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(true);  // the canvas erases its background before it draws
+    setAutoFillBackground(true); // the canvas erases its background before it draws
 }
 
 void CanvasControl::setBackdrop(const QImage& picture)

@@ -20,20 +20,20 @@
 namespace ctl {
 
 enum class Kind {
-    Label,        // static text
+    Label, // static text
     PushButton,
-    BevelButton,  // picture button, no caption, never takes the focus
+    BevelButton, // picture button, no caption, never takes the focus
     CheckBox,
-    EditLine,     // EditSelectAllField, one line
-    EditText,     // EditSelectAllTextArea, several lines
-    EditNum,      // EditNumField
-    PlainLine,    // the platform's plain one-line field
-    PopupMenu,    // items in the caption, split at ";"
-    Canvas,       // CanvasControl
-    Rectangle,    // RectangleControl
-    GroupBox,     // caption = title; a container for rows placed in it
-    Tabs,         // caption = page titles split at ";"; pages are containers "<name>.<page>"
-    Custom,       // made by the window's own factory
+    EditLine, // EditSelectAllField, one line
+    EditText, // EditSelectAllTextArea, several lines
+    EditNum, // EditNumField
+    PlainLine, // the platform's plain one-line field
+    PopupMenu, // items in the caption, split at ";"
+    Canvas, // CanvasControl
+    Rectangle, // RectangleControl
+    GroupBox, // caption = title; a container for rows placed in it
+    Tabs, // caption = page titles split at ";"; pages are containers "<name>.<page>"
+    Custom, // made by the window's own factory
 };
 
 enum Flag : unsigned {
@@ -43,7 +43,7 @@ enum Flag : unsigned {
     Hidden = 1u << 2,
     DefaultButton = 1u << 3,
     WordWrap = 1u << 4,
-    VScroll = 1u << 5,     // multi-line field with a vertical scroll bar (else none)
+    VScroll = 1u << 5, // multi-line field with a vertical scroll bar (else none)
     Checked = 1u << 6,
 };
 
@@ -61,28 +61,26 @@ enum Anchor : unsigned {
 
 enum class Font { System, Small, Points };
 
-struct Row
-{
+struct Row {
     Kind kind;
     const char* name;
-    int index;           // place in a control array, -1 for a single control
-    const char* parent;  // "" for the window's content, else a container's key ("GroupBoxx(0)", "TabPanel1.1")
+    int index; // place in a control array, -1 for a single control
+    const char* parent; // "" for the window's content, else a container's key ("GroupBoxx(0)", "TabPanel1.1")
     int left, top, width, height;
-    const char* caption;  // caption, initial text, items or page titles
+    const char* caption; // caption, initial text, items or page titles
     Font font;
-    int points;           // size for Font::Points (the layout's points, shown as pixels)
+    int points; // size for Font::Points (the layout's points, shown as pixels)
     unsigned flags;
     unsigned anchors;
-    const char* help;     // hover help, nullptr for none
+    const char* help; // hover help, nullptr for none
 };
 
 // "name" for a single control, "name(index)" for a member of a control array.
 QString key(const char* name, int index);
 
-struct Controls
-{
+struct Controls {
     QHash<QString, QWidget*> byKey;
-    QList<QPair<QWidget*, QString>> helpTexts;  // control and its hover help, in table order
+    QList<QPair<QWidget*, QString>> helpTexts; // control and its hover help, in table order
     template <class T> T* get(const QString& k) const { return qobject_cast<T*>(byKey.value(k)); }
 };
 
@@ -96,8 +94,7 @@ Controls buildControls(QWidget* content, const Row* rows, int count, const Custo
 QFont rowFont(const Row& row);
 
 /** Keeps each anchored control of `content` at its distances from the edges it is anchored to. */
-class ControlAnchors : public QObject
-{
+class ControlAnchors : public QObject {
 public:
     ControlAnchors(QWidget* content, const QSize& builtSize);
     void anchor(QWidget* control, unsigned anchors);
@@ -110,8 +107,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         QWidget* control;
         QRect built;
         unsigned anchors;
@@ -122,8 +118,7 @@ private:
 };
 
 /** Writes a control's hover help into the help line when the mouse enters it and empties the line when it leaves. */
-class HoverHelp : public QObject
-{
+class HoverHelp : public QObject {
 public:
     HoverHelp(QObject* parent, std::function<void(const QString&)> show);
     void add(QWidget* control, const QString& text);
@@ -137,8 +132,7 @@ private:
 };
 
 /** A canvas: shows its backdrop picture from its top-left corner; never takes the focus. */
-class CanvasControl : public QWidget
-{
+class CanvasControl : public QWidget {
     Q_OBJECT
 
 public:
@@ -154,8 +148,7 @@ private:
 };
 
 /** A filled rectangle with a two-pixel bevelled border (dark top and left, light bottom and right). */
-class RectangleControl : public QWidget
-{
+class RectangleControl : public QWidget {
     Q_OBJECT
 
 public:

@@ -15,27 +15,31 @@ using ctl::Font;
 using ctl::Kind;
 
 const ctl::Row kEditTextWinControls[] = {
-    {Kind::PushButton, "PushButton1", -1, "", 448, 76, 102, 20, "Save && Close", Font::Points, 12, 0, ctl::TopLeft,
-     nullptr},
-    {Kind::PushButton, "PushButton2", -1, "", 16, 77, 69, 20, "Close", Font::Points, 12, 0, ctl::TopLeft, nullptr},
-    {Kind::PopupMenu, "PopupMenu1", -1, "", 342, 4, 128, 20,
-     "File Name;File Size;Image Height ;Image Width;File Type;Creation Date;File Name (no Extension)", Font::Points,
-     12, 0, ctl::TopRight, nullptr},
-    {Kind::PushButton, "InsertButton", -1, "", 482, 4, 69, 20, "Insert", Font::Points, 12, 0, ctl::TopRight, nullptr},
-    {Kind::PopupMenu, "exifpop", -1, "", 108, 4, 128, 20, "", Font::Points, 12, 0, ctl::TopRight, nullptr},
-    {Kind::PushButton, "EXIFinsertButton", -1, "", 248, 4, 69, 20, "Insert", Font::Points, 12, 0, ctl::TopRight,
-     nullptr},
-    {Kind::Label, "exifText", -1, "", 20, 4, 76, 20, "Exif / IPTC", Font::Points, 12, 0, ctl::TopLeft, nullptr},
-    {Kind::PlainLine, "EditField1", -1, "", 16, 36, 534, 28, "", Font::Points, 12, 0, ctl::TopLeft, nullptr},
-    {Kind::Label, "StaticText1", -1, "", 108, 76, 328, 47,
-     "Exif/IPTC will only be available in interactive mode with an image being previewed in the interactive window "
-     "(since exif is unique to each image).",
-     Font::Points, 12, ctl::WordWrap, ctl::TopLeft, nullptr},
+    { Kind::PushButton, "PushButton1", -1, "", 448, 76, 102, 20, "Save && Close", Font::Points, 12, 0, ctl::TopLeft,
+        nullptr },
+    { Kind::PushButton, "PushButton2", -1, "", 16, 77, 69, 20, "Close", Font::Points, 12, 0, ctl::TopLeft, nullptr },
+    { Kind::PopupMenu, "PopupMenu1", -1, "", 342, 4, 128, 20,
+        "File Name;File Size;Image Height ;Image Width;File Type;Creation Date;File Name (no Extension)", Font::Points,
+        12, 0, ctl::TopRight, nullptr },
+    { Kind::PushButton, "InsertButton", -1, "", 482, 4, 69, 20, "Insert", Font::Points, 12, 0, ctl::TopRight, nullptr },
+    { Kind::PopupMenu, "exifpop", -1, "", 108, 4, 128, 20, "", Font::Points, 12, 0, ctl::TopRight, nullptr },
+    { Kind::PushButton, "EXIFinsertButton", -1, "", 248, 4, 69, 20, "Insert", Font::Points, 12, 0, ctl::TopRight,
+        nullptr },
+    { Kind::Label, "exifText", -1, "", 20, 4, 76, 20, "Exif / IPTC", Font::Points, 12, 0, ctl::TopLeft, nullptr },
+    { Kind::PlainLine, "EditField1", -1, "", 16, 36, 534, 28, "", Font::Points, 12, 0, ctl::TopLeft, nullptr },
+    { Kind::Label, "StaticText1", -1, "", 108, 76, 328, 47,
+        "Exif/IPTC will only be available in interactive mode with an image being previewed in the interactive window "
+        "(since exif is unique to each image).",
+        Font::Points, 12, ctl::WordWrap, ctl::TopLeft, nullptr },
 };
 
 const char* const kFileInfoTokens[] = {
-    "<!--ZippetFileName-->",     "<!--ZippetFileSize-->",     "<!--ZippetImgHeight-->",
-    "<!--ZippetImgWidth-->",     "<!--ZippetFileType-->",     "<!--ZippetCreationDate-->",
+    "<!--ZippetFileName-->",
+    "<!--ZippetFileSize-->",
+    "<!--ZippetImgHeight-->",
+    "<!--ZippetImgWidth-->",
+    "<!--ZippetFileType-->",
+    "<!--ZippetCreationDate-->",
     "<!--ZippetFileNameNoExtension-->",
 };
 }
@@ -68,7 +72,7 @@ EditTextWin::EditTextWin(QWidget* parent)
     exifText = c.get<QLabel>(QStringLiteral("exifText"));
     EditField1 = c.get<QLineEdit>(QStringLiteral("EditField1"));
     StaticText1 = c.get<QLabel>(QStringLiteral("StaticText1"));
-    for (QPushButton* b : {PushButton1, PushButton2, InsertButton, EXIFinsertButton}) {
+    for (QPushButton* b : { PushButton1, PushButton2, InsertButton, EXIFinsertButton }) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }

@@ -12,8 +12,7 @@ class QPushButton;
  * and metadata tokens at the cursor. "Save && Close" hands the text back in shoppingcart.tmpEditText; "Close"
  * leaves that text as it was. One instance per opening, destroyed when it closes.
  */
-class EditTextWin : public QDialog
-{
+class EditTextWin : public QDialog {
     Q_OBJECT
 
 public:

@@ -7,8 +7,7 @@
  * The file and folder choosers of the main window and of the project commands it starts. The program shows the
  * platform's dialogs; tests install their own and answer in advance, so that no dialog ever waits for a user.
  */
-class FileChoosers
-{
+class FileChoosers {
 public:
     virtual ~FileChoosers() = default;
     // A folder chooser; "" when cancelled.

@@ -60,107 +60,107 @@ constexpr int kHeight = 640;
 // The layout: content coordinates, or coordinates inside the tab page or group named in the fourth column.
 const ctl::Row kMain4Controls[] = {
     // Folder row, help line, version and the top-right buttons
-    {Kind::Label, "StaticTextx", 0, "", 14, 10, 119, 18, "Select Output Folder:", Font::Small, 0, 0, ctl::TopLeft,
-     nullptr},
-    {Kind::PushButton, "SelectFolderButton", -1, "", 135, 8, 55, 20, "Select", Font::Small, 0, 0, ctl::TopLeft,
-     "Select the output folder"},
-    {Kind::Canvas, "Canvas3", -1, "", 196, 4, 28, 28, "", Font::Small, 0, ctl::Hidden, ctl::TopLeft, nullptr},
-    {Kind::Label, "msgText", -1, "", 14, 41, 400, 19, "", Font::Small, 0, ctl::Centred, ctl::TopLeft, nullptr},
-    {Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "Version 2.0.1", Font::Points, 9, ctl::Centred,
-     ctl::TopLeft, "Current Version Number"},
-    {Kind::PushButton, "ADHOCBUTTON", -1, "", 510, 7, 120, 22, "Ad Hoc Products", Font::Points, 12, 0, ctl::TopRight,
-     nullptr},
-    {Kind::PushButton, "AddTextButton", -1, "", 640, 7, 130, 22, "Add New Product", Font::Points, 12,
-     ctl::DefaultButton, ctl::TopRight, "Add products"},
-    {Kind::PushButton, "DeleteAllButton", -1, "", 690, 35, 80, 22, "Delete All", Font::Points, 12, 0, ctl::TopRight,
-     "Remove all products"},
+    { Kind::Label, "StaticTextx", 0, "", 14, 10, 119, 18, "Select Output Folder:", Font::Small, 0, 0, ctl::TopLeft,
+        nullptr },
+    { Kind::PushButton, "SelectFolderButton", -1, "", 135, 8, 55, 20, "Select", Font::Small, 0, 0, ctl::TopLeft,
+        "Select the output folder" },
+    { Kind::Canvas, "Canvas3", -1, "", 196, 4, 28, 28, "", Font::Small, 0, ctl::Hidden, ctl::TopLeft, nullptr },
+    { Kind::Label, "msgText", -1, "", 14, 41, 400, 19, "", Font::Small, 0, ctl::Centred, ctl::TopLeft, nullptr },
+    { Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "Version 2.0.1", Font::Points, 9, ctl::Centred,
+        ctl::TopLeft, "Current Version Number" },
+    { Kind::PushButton, "ADHOCBUTTON", -1, "", 510, 7, 120, 22, "Ad Hoc Products", Font::Points, 12, 0, ctl::TopRight,
+        nullptr },
+    { Kind::PushButton, "AddTextButton", -1, "", 640, 7, 130, 22, "Add New Product", Font::Points, 12,
+        ctl::DefaultButton, ctl::TopRight, "Add products" },
+    { Kind::PushButton, "DeleteAllButton", -1, "", 690, 35, 80, 22, "Delete All", Font::Points, 12, 0, ctl::TopRight,
+        "Remove all products" },
     // Product list
-    {Kind::Custom, "OrderBox", -1, "", 14, 66, 756, 150, "", Font::System, 0, 0, ctl::AllSides, "Product List"},
+    { Kind::Custom, "OrderBox", -1, "", 14, 66, 756, 150, "", Font::System, 0, 0, ctl::AllSides, "Product List" },
     // Tab panel
-    {Kind::Tabs, "TabPanel1", -1, "", 13, 231, 485, 366, "Description;Shopping Cart", Font::System, 0, 0,
-     ctl::BottomLeft, nullptr},
+    { Kind::Tabs, "TabPanel1", -1, "", 13, 231, 485, 366, "Description;Shopping Cart", Font::System, 0, 0,
+        ctl::BottomLeft, nullptr },
     // Page "Description"
-    {Kind::Rectangle, "Rectanglex", 0, "TabPanel1.0", 8, 8, 100, 22, "", Font::Small, 0, 0, ctl::BottomLeft, nullptr},
-    {Kind::Label, "StaticTextx", 5, "TabPanel1.0", 13, 10, 92, 18, "Product Name:", Font::Small, 0, 0,
-     ctl::BottomLeft, nullptr},
-    {Kind::EditText, "NameField", -1, "TabPanel1.0", 114, 8, 347, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
-     "The shopping cart product name "},
-    {Kind::CheckBox, "DollarBox", -1, "TabPanel1.0", 8, 38, 51, 20, "Show ", Font::Small, 0, ctl::Checked,
-     ctl::BottomLeft, "Choose to show the currency symbol"},
-    {Kind::EditLine, "dollarField", -1, "TabPanel1.0", 60, 38, 30, 20, "$", Font::Small, 0, 0, ctl::BottomLeft,
-     "Enter the currency symbol"},
-    {Kind::Label, "StaticTextx", 1, "TabPanel1.0", 96, 39, 205, 18, "with the shipping and costs amounts",
-     Font::Small, 0, 0, ctl::BottomLeft, nullptr},
-    {Kind::PushButton, "PushButton1", -1, "TabPanel1.0", 311, 39, 150, 18, "Select a Different Image", Font::Small, 0,
-     0, ctl::BottomLeft, nullptr},
-    {Kind::Rectangle, "Rectanglex", 1, "TabPanel1.0", 8, 64, 452, 20, "", Font::Small, 0, 0, ctl::BottomLeft,
-     nullptr},
-    {Kind::Label, "StaticTextx", 6, "TabPanel1.0", 10, 65, 448, 18, "Description for the Product", Font::Small, 0,
-     ctl::Centred, ctl::BottomLeft, nullptr},
-    {Kind::EditText, "descField", -1, "TabPanel1.0", 8, 88, 452, 170, "", Font::Points, 12, ctl::VScroll,
-     ctl::BottomLeft, "The product description"},
-    {Kind::Label, "StaticTextx", 2, "TabPanel1.0", 8, 272, 36, 18, "Cost:", Font::Points, 12, 0, ctl::BottomLeft,
-     nullptr},
-    {Kind::EditLine, "CostField", -1, "TabPanel1.0", 44, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
-     "Item Cost"},
-    {Kind::Label, "StaticText5", -1, "TabPanel1.0", 102, 272, 58, 18, "Shipping:", Font::Points, 12, 0,
-     ctl::BottomLeft, nullptr},
-    {Kind::EditLine, "ShippingField", -1, "TabPanel1.0", 162, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
-     "Shipping value"},
-    {Kind::GroupBox, "GroupBoxx", 0, "TabPanel1.0", 244, 262, 216, 38, "Total Cost", Font::Points, 12, 0,
-     ctl::BottomLeft, nullptr},
-    {Kind::Label, "ShippingText", -1, "GroupBoxx(0)", 6, 18, 130, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
-     nullptr},
-    {Kind::Label, "TotalCostText", -1, "GroupBoxx(0)", 150, 18, 60, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
-     nullptr},
-    {Kind::Label, "StaticTextx", 4, "TabPanel1.0", 8, 308, 72, 18, "Image Path:", Font::Points, 12, 0,
-     ctl::BottomLeft, nullptr},
-    {Kind::Label, "ImagePathText", -1, "TabPanel1.0", 84, 309, 376, 16, "", Font::Points, 8, 0, ctl::BottomLeft,
-     nullptr},
+    { Kind::Rectangle, "Rectanglex", 0, "TabPanel1.0", 8, 8, 100, 22, "", Font::Small, 0, 0, ctl::BottomLeft, nullptr },
+    { Kind::Label, "StaticTextx", 5, "TabPanel1.0", 13, 10, 92, 18, "Product Name:", Font::Small, 0, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::EditText, "NameField", -1, "TabPanel1.0", 114, 8, 347, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
+        "The shopping cart product name " },
+    { Kind::CheckBox, "DollarBox", -1, "TabPanel1.0", 8, 38, 51, 20, "Show ", Font::Small, 0, ctl::Checked,
+        ctl::BottomLeft, "Choose to show the currency symbol" },
+    { Kind::EditLine, "dollarField", -1, "TabPanel1.0", 60, 38, 30, 20, "$", Font::Small, 0, 0, ctl::BottomLeft,
+        "Enter the currency symbol" },
+    { Kind::Label, "StaticTextx", 1, "TabPanel1.0", 96, 39, 205, 18, "with the shipping and costs amounts", Font::Small,
+        0, 0, ctl::BottomLeft, nullptr },
+    { Kind::PushButton, "PushButton1", -1, "TabPanel1.0", 311, 39, 150, 18, "Select a Different Image", Font::Small, 0,
+        0, ctl::BottomLeft, nullptr },
+    { Kind::Rectangle, "Rectanglex", 1, "TabPanel1.0", 8, 64, 452, 20, "", Font::Small, 0, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::Label, "StaticTextx", 6, "TabPanel1.0", 10, 65, 448, 18, "Description for the Product", Font::Small, 0,
+        ctl::Centred, ctl::BottomLeft, nullptr },
+    { Kind::EditText, "descField", -1, "TabPanel1.0", 8, 88, 452, 170, "", Font::Points, 12, ctl::VScroll,
+        ctl::BottomLeft, "The product description" },
+    { Kind::Label, "StaticTextx", 2, "TabPanel1.0", 8, 272, 36, 18, "Cost:", Font::Points, 12, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::EditLine, "CostField", -1, "TabPanel1.0", 44, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
+        "Item Cost" },
+    { Kind::Label, "StaticText5", -1, "TabPanel1.0", 102, 272, 58, 18, "Shipping:", Font::Points, 12, 0,
+        ctl::BottomLeft, nullptr },
+    { Kind::EditLine, "ShippingField", -1, "TabPanel1.0", 162, 271, 50, 20, "", Font::Points, 12, 0, ctl::BottomLeft,
+        "Shipping value" },
+    { Kind::GroupBox, "GroupBoxx", 0, "TabPanel1.0", 244, 262, 216, 38, "Total Cost", Font::Points, 12, 0,
+        ctl::BottomLeft, nullptr },
+    { Kind::Label, "ShippingText", -1, "GroupBoxx(0)", 6, 18, 130, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::Label, "TotalCostText", -1, "GroupBoxx(0)", 150, 18, 60, 16, "", Font::Points, 12, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::Label, "StaticTextx", 4, "TabPanel1.0", 8, 308, 72, 18, "Image Path:", Font::Points, 12, 0, ctl::BottomLeft,
+        nullptr },
+    { Kind::Label, "ImagePathText", -1, "TabPanel1.0", 84, 309, 376, 16, "", Font::Points, 8, 0, ctl::BottomLeft,
+        nullptr },
     // Page "Shopping Cart"
-    {Kind::CheckBox, "htmlBox", -1, "TabPanel1.1", 8, 10, 425, 19,
-     "Don't make images, just make text files (.html,.php.asp....)", Font::Small, 0, 0, ctl::BottomLeft, nullptr},
-    {Kind::Label, "StaticTextx", 14, "TabPanel1.1", 8, 42, 139, 18, "Starting Product Number:", Font::Small, 0, 0,
-     ctl::BottomLeft, nullptr},
-    {Kind::EditNum, "startnUmberfield", -1, "TabPanel1.1", 150, 40, 40, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
-     "Enter a Product starting number"},
-    {Kind::Label, "StaticTextx", 15, "TabPanel1.1", 8, 74, 443, 66,
-     "Products are referenced by a number in each Shoplet. Make sure and change the starting number so that no two "
-     "product will get the same number. The shopping cart references the products by thier product number.",
-     Font::Small, 0, ctl::Bold | ctl::WordWrap, ctl::BottomLeft, nullptr},
-    {Kind::Label, "StaticTextx", 16, "TabPanel1.1", 8, 148, 457, 40,
-     "The product name that will show up in the description in the shopping cart is the same as the product name "
-     "(change the product name on the description tab)",
-     Font::Small, 0, ctl::WordWrap, ctl::BottomLeft, nullptr},
+    { Kind::CheckBox, "htmlBox", -1, "TabPanel1.1", 8, 10, 425, 19,
+        "Don't make images, just make text files (.html,.php.asp....)", Font::Small, 0, 0, ctl::BottomLeft, nullptr },
+    { Kind::Label, "StaticTextx", 14, "TabPanel1.1", 8, 42, 139, 18, "Starting Product Number:", Font::Small, 0, 0,
+        ctl::BottomLeft, nullptr },
+    { Kind::EditNum, "startnUmberfield", -1, "TabPanel1.1", 150, 40, 40, 22, "", Font::Small, 0, 0, ctl::BottomLeft,
+        "Enter a Product starting number" },
+    { Kind::Label, "StaticTextx", 15, "TabPanel1.1", 8, 74, 443, 66,
+        "Products are referenced by a number in each Shoplet. Make sure and change the starting number so that no two "
+        "product will get the same number. The shopping cart references the products by thier product number.",
+        Font::Small, 0, ctl::Bold | ctl::WordWrap, ctl::BottomLeft, nullptr },
+    { Kind::Label, "StaticTextx", 16, "TabPanel1.1", 8, 148, 457, 40,
+        "The product name that will show up in the description in the shopping cart is the same as the product name "
+        "(change the product name on the description tab)",
+        Font::Small, 0, ctl::WordWrap, ctl::BottomLeft, nullptr },
     // Image preview, product buttons and Create
-    {Kind::GroupBox, "GroupBoxx", 7, "", 528, 231, 237, 289, "Image Preview", Font::System, 0, 0, ctl::BottomRight,
-     nullptr},
-    {Kind::Canvas, "PCanvas", -1, "", 541, 267, 218, 242, "", Font::System, 0, 0, ctl::BottomRight, nullptr},
-    {Kind::BevelButton, "DeleteBevelButton", -1, "", 528, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
-     "Delete Product"},
-    {Kind::BevelButton, "DownBevelButton", -1, "", 578, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
-     "Move product down"},
-    {Kind::BevelButton, "LeftBevelButton", -1, "", 629, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
-     "View previous product"},
-    {Kind::BevelButton, "RightBevelButton", -1, "", 679, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
-     "View next product"},
-    {Kind::BevelButton, "UpBevelButton", -1, "", 730, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
-     "Move product Up"},
-    {Kind::PushButton, "ZCreateButton", -1, "", 528, 569, 237, 28, "Create", Font::Points, 16,
-     ctl::Bold | ctl::DefaultButton, ctl::BottomRight, nullptr},
+    { Kind::GroupBox, "GroupBoxx", 7, "", 528, 231, 237, 289, "Image Preview", Font::System, 0, 0, ctl::BottomRight,
+        nullptr },
+    { Kind::Canvas, "PCanvas", -1, "", 541, 267, 218, 242, "", Font::System, 0, 0, ctl::BottomRight, nullptr },
+    { Kind::BevelButton, "DeleteBevelButton", -1, "", 528, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+        "Delete Product" },
+    { Kind::BevelButton, "DownBevelButton", -1, "", 578, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+        "Move product down" },
+    { Kind::BevelButton, "LeftBevelButton", -1, "", 629, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+        "View previous product" },
+    { Kind::BevelButton, "RightBevelButton", -1, "", 679, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+        "View next product" },
+    { Kind::BevelButton, "UpBevelButton", -1, "", 730, 532, 35, 31, "", Font::System, 0, 0, ctl::BottomRight,
+        "Move product Up" },
+    { Kind::PushButton, "ZCreateButton", -1, "", 528, 569, 237, 28, "Create", Font::Points, 16,
+        ctl::Bold | ctl::DefaultButton, ctl::BottomRight, nullptr },
 };
 
-const char kLocalViewingWarning[] =
-    "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
-    "by putting the output folder in the sites folder and connecting via the local server "
-    "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
-    "previewing them locally.";
+const char kLocalViewingWarning[]
+    = "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
+      "by putting the output folder in the sites folder and connecting via the local server "
+      "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
+      "previewing them locally.";
 
-const char kAllImageTypes[] =
-    "image/jpeg;image/gif;image/pict;image/png;image/tiff;image/x-bmp;image/ief;image/svg;image/svg-xml;image/x-fits;"
-    "image/x-macpaint;image/x-macpict;image/x-pbm;image/x-photoshop;image/x-pgm;image/x-pict;image/x-png;image/x-xwd;"
-    "image/x-xpm;image/x-xpixmap;image/x-xbm;image/x-xbitmap;image/x-tiff;image/x-targa;image/x-sgi;image/x-rgb;"
-    "image/x-quicktime;image/x-ppm";
+const char kAllImageTypes[]
+    = "image/jpeg;image/gif;image/pict;image/png;image/tiff;image/x-bmp;image/ief;image/svg;image/svg-xml;image/x-fits;"
+      "image/x-macpaint;image/x-macpict;image/x-pbm;image/x-photoshop;image/x-pgm;image/x-pict;image/x-png;image/x-xwd;"
+      "image/x-xpm;image/x-xpixmap;image/x-xbm;image/x-xbitmap;image/x-tiff;image/x-targa;image/x-sgi;image/x-rgb;"
+      "image/x-quicktime;image/x-ppm";
 
 QPointer<Main4>& theWindow()
 {
@@ -175,8 +175,7 @@ void showLoadedCreateHTMLOnly(bool on)
 }
 
 // A failure inside one of the window's own steps, reported with the step's message by its caller.
-struct StepFailure : std::runtime_error
-{
+struct StepFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -244,7 +243,7 @@ void Main4::Layout()
 {
     setMenuBar(&appMenuBar());
     setWindowTitle(QStringLiteral("Kestrix Tarvel by KVR Design"));
-    setAcceptDrops(false);  // the window takes no dropped files, folders, texts or pictures
+    setAcceptDrops(false); // the window takes no dropped files, folders, texts or pictures
     Toolbar1 = new ToolbarEP(this);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 }
@@ -258,9 +257,7 @@ void Main4::CreateControls()
     setCentralWidget(content);
 
     const ctl::Controls c = ctl::buildControls(content, kMain4Controls, int(std::size(kMain4Controls)),
-                                               [](const ctl::Row&, QWidget* parent) -> QWidget* {
-                                                   return new OrderListBox(parent);
-                                               });
+        [](const ctl::Row&, QWidget* parent) -> QWidget* { return new OrderListBox(parent); });
     auto get = [&c](const char* name, int index = -1) { return c.byKey.value(ctl::key(name, index)); };
     msgText = qobject_cast<QLabel*>(get("msgText"));
     VersionText = qobject_cast<QLabel*>(get("VersionText"));
@@ -363,7 +360,7 @@ void Main4::bindHandlers()
     // The "text files only" box and the setting it shows stay in step.
     connect(htmlBox, &QCheckBox::toggled, this, [](bool on) { shoppingcart.CreateHTMLOnly = on; });
     // Leaving a product field or the list stores the edits.
-    for (QWidget* w : std::initializer_list<QWidget*>{NameField, descField, CostField, ShippingField, OrderBox})
+    for (QWidget* w : std::initializer_list<QWidget*> { NameField, descField, CostField, ShippingField, OrderBox })
         w->installEventFilter(this);
     // A menu shortcut leaves no field, yet a command such as Save must see what was typed.
     if (auto* bar = qobject_cast<Menu*>(menuBar())) {
@@ -426,7 +423,7 @@ void Main4::closeEvent(QCloseEvent* event)
 {
     event->accept();
     if (Application* app = Application::instance())
-        app->quit();  // closing the main window quits, without a save prompt
+        app->quit(); // closing the main window quits, without a save prompt
 }
 
 void Main4::changeEvent(QEvent* event)
@@ -439,7 +436,7 @@ void Main4::changeEvent(QEvent* event)
 void Main4::keyPressEvent(QKeyEvent* event)
 {
     Event_KeyDown(event->key(), event->text());
-    QMainWindow::keyPressEvent(event);  // the key counts as not handled
+    QMainWindow::keyPressEvent(event); // the key counts as not handled
 }
 
 bool Main4::eventFilter(QObject* watched, QEvent* event)
@@ -557,12 +554,12 @@ void Main4::showFields(int i)
     descField->setPlainText(desc);
     NameField->setPlainText(name);
     // What the fields now hold is what "unchanged" means for the next write-back.
-    m_shown = Shown{i, fieldText(0), fieldText(1), fieldText(2), fieldText(3), false};
+    m_shown = Shown { i, fieldText(0), fieldText(1), fieldText(2), fieldText(3), false };
 }
 
 void Main4::setFieldsEmpty()
 {
-    m_shown = Shown{};
+    m_shown = Shown {};
     descField->clear();
     NameField->clear();
     ShippingField->clear();
@@ -614,7 +611,7 @@ void Main4::GetInfo()
         const int thumbHeight = fw::valInt(prefs.ThumbField);
         const QString file = PathCodec::toNative(path);
         QImageReader reader(file);
-        reader.setAutoTransform(false);  // the product's rotation is not shown in the preview
+        reader.setAutoTransform(false); // the product's rotation is not shown in the preview
         const QImage picture = reader.read();
         if (picture.isNull()) {
             notifier().message(QStringLiteral("Not an image file"));
@@ -623,9 +620,8 @@ void Main4::GetInfo()
             return;
         }
         const QSize size = main4rules::previewSize(picture.size(), thumbHeight);
-        const QImage preview = size.isEmpty()
-                                   ? QImage()
-                                   : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage preview
+            = size.isEmpty() ? QImage() : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         showPreview(preview);
         msgText->clear();
         msgText->repaint();
@@ -674,7 +670,7 @@ int Main4::commitFields(bool removeShippingCommas)
     const QString cost = fieldText(2);
     if (cost != m_shown.cost) {
         at(prefs.individualCostText, i);
-        prefs.individualCostText[i] = cost;  // the cost keeps its commas here
+        prefs.individualCostText[i] = cost; // the cost keeps its commas here
         m_shown.cost = cost;
         m_shown.costTyped = true;
         changed = true;
@@ -741,7 +737,7 @@ void Main4::onCellChanged(int row, int column)
         return;
     m_rebuilding = true;
     if (CreatingSite) {
-        OrderBox->item(row, column)->setText(list.at(row));  // nothing changes a product during a build
+        OrderBox->item(row, column)->setText(list.at(row)); // nothing changes a product during a build
         m_rebuilding = false;
         return;
     }
@@ -771,7 +767,7 @@ bool Main4::OrderBox_CellClick(int row, int column)
 {
     (void)column;
     if (CreatingSite)
-        return true;  // the list stays as it is while a build runs
+        return true; // the list stays as it is while a build runs
     try {
         if (prefs.contents.isEmpty() || prefs.contents.at(0).isEmpty())
             return false;
@@ -798,13 +794,9 @@ bool Main4::OrderBox_CellClick(int row, int column)
     return false;
 }
 
-void Main4::OrderBox_CellAction(int, int)
-{
-}
+void Main4::OrderBox_CellAction(int, int) { }
 
-void Main4::OrderBox_Change()
-{
-}
+void Main4::OrderBox_Change() { }
 
 void Main4::OrderBox_LostFocus()
 {
@@ -906,9 +898,8 @@ void Main4::BevelLeft()
 
 void Main4::swapProducts(int a, int b)
 {
-    for (QStringList* list : {&prefs.contents, &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths,
-                              &prefs.rotation, &prefs.individualText, &prefs.individualCostText,
-                              &prefs.individualShipText}) {
+    for (QStringList* list : { &prefs.contents, &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths,
+             &prefs.rotation, &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText }) {
         at(*list, a);
         at(*list, b);
         list->swapItemsAt(a, b);
@@ -967,7 +958,7 @@ void Main4::BevelDelete()
         lb = k;
         if (!productIndexValid(k))
             return;
-        m_shown = Shown{};  // the fields show the product that goes
+        m_shown = Shown {}; // the fields show the product that goes
         prefs.ArrayRemove(k);
         ReBuildOrderBox();
         if (prefs.contents.isEmpty()) {
@@ -1057,8 +1048,8 @@ void Main4::SelectFolderButton_Action()
     if (CreatingSite)
         return;
     try {
-        const QString chosen = fileChoosers().chooseFolder(QStringLiteral("Select your output folder"),
-                                                           QStringLiteral("Select"), prefs.defaultOutFolder);
+        const QString chosen = fileChoosers().chooseFolder(
+            QStringLiteral("Select your output folder"), QStringLiteral("Select"), prefs.defaultOutFolder);
         if (chosen.isEmpty())
             return;
         prefs.outfield = Prefs::GetFullPath(chosen);
@@ -1071,7 +1062,7 @@ void Main4::SelectFolderButton_Action()
 void Main4::ZCreateButton_Action()
 {
     if (CreatingSite)
-        return;  // one build at a time
+        return; // one build at a time
     try {
         // The fields' edits belong to the project that is copied and built.
         UpdateOnLostFocus();
@@ -1098,7 +1089,7 @@ void Main4::ZCreateButton_Action()
         prefs.NewRollName.clear();
         prefs.NewRollPath = prefs.outfield;
         Progress& progress = showBuildProgress();
-        const bool built = runSiteBuild(progress);  // on the build's own copy of the product texts
+        const bool built = runSiteBuild(progress); // on the build's own copy of the product texts
         const bool cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
         if (!cancelled && built)
             ShowMainIndexPage();
@@ -1142,11 +1133,13 @@ void Main4::PushButton1_Action()
             i = 0;
         const QString current = at(prefs.paths, i);
         const QString trimmed = fw::trim(current);
-        const QString startFolder =
-            trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
-        const QString types = App.quick == 0 ? QStringLiteral("image/jpeg;image/gif") : QString::fromLatin1(kAllImageTypes);
-        const QString chosen = fileChoosers().chooseOpenFile(
-            QStringLiteral("Select a the new image to use for this product"), startFolder, FileTypes::nameFilters(types));
+        const QString startFolder
+            = trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
+        const QString types
+            = App.quick == 0 ? QStringLiteral("image/jpeg;image/gif") : QString::fromLatin1(kAllImageTypes);
+        const QString chosen
+            = fileChoosers().chooseOpenFile(QStringLiteral("Select a the new image to use for this product"),
+                startFolder, FileTypes::nameFilters(types));
         if (chosen.isEmpty())
             return;
         prefs.paths[i] = Prefs::GetFullPath(chosen);

@@ -36,8 +36,7 @@ class RectangleControl;
  * product's other texts (short description, option flags, rotation, own option names) are never touched. While a
  * build runs (CreatingSite) nothing in the window changes the product lists.
  */
-class Main4 : public QMainWindow
-{
+class Main4 : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -45,9 +44,9 @@ public:
     ~Main4() override;
 
     // ---- members other windows read and set
-    int lb = 0;                 // the current product: the one the fields show and edits go to
-    QString incoming;           // the folder last dropped on the window (no drops are taken)
-    bool CreatingSite = false;  // true while Create builds the site
+    int lb = 0; // the current product: the one the fields show and edits go to
+    QString incoming; // the folder last dropped on the window (no drops are taken)
+    bool CreatingSite = false; // true while Create builds the site
 
     // ---- controls, named as the layout names them
     QLabel* msgText = nullptr;
@@ -160,14 +159,13 @@ protected:
 private:
     // What the four fields show: the product, and the texts as they were put there, so that a write-back can tell
     // what the user changed.
-    struct Shown
-    {
+    struct Shown {
         int index = -1;
         QString name;
         QString desc;
         QString cost;
         QString ship;
-        bool costTyped = false;  // the user typed the cost since the product was shown
+        bool costTyped = false; // the user typed the cost since the product was shown
     };
 
     void Layout();

@@ -14,7 +14,7 @@ void showAddTextWindow()
 Progress& showBuildProgress()
 {
     ProgressWin& window = progressWin();
-    window.beginBuild();  // application-modal while the build runs
+    window.beginBuild(); // application-modal while the build runs
     return window;
 }
 

@@ -13,8 +13,8 @@ QString Main4ProjectUi::chooseOpenFile()
     return fileChoosers().chooseOpenFile(QString(), QString(), {});
 }
 
-QString Main4ProjectUi::chooseSaveFile(const QString& title, const QString& prompt, const QString& proposedName,
-                                       bool textFilter)
+QString Main4ProjectUi::chooseSaveFile(
+    const QString& title, const QString& prompt, const QString& proposedName, bool textFilter)
 {
     (void)prompt;
     const QStringList filters = textFilter ? FileTypes::nameFilters(QStringLiteral("text")) : QStringList();

@@ -7,18 +7,16 @@
  * is refilled and the first product made current after a load, an import or New, the check mark and the shipping
  * column follow a loaded project. The main window installs it while it exists.
  */
-class Main4ProjectUi : public ProjectUi
-{
+class Main4ProjectUi : public ProjectUi {
 public:
     QString chooseOpenFile() override;
-    QString chooseSaveFile(const QString& title, const QString& prompt, const QString& proposedName,
-                           bool textFilter) override;
+    QString chooseSaveFile(
+        const QString& title, const QString& prompt, const QString& proposedName, bool textFilter) override;
     QString chooseImageFolder() override;
     bool confirmNewShoplet() override;
 
     void refreshProductList() override;
-    void showProductFields(const QString& name, const QString& desc, const QString& cost,
-                           const QString& ship) override;
+    void showProductFields(const QString& name, const QString& desc, const QString& cost, const QString& ship) override;
     void selectFirstProduct() override;
     void clearProductFields() override;
     void showOutputFolderMark() override;

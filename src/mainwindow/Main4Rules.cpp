@@ -44,7 +44,7 @@ QSize previewSize(const QSize& picture, int thumbHeight)
     }
     if (w <= 0 || h <= 0)
         return {};
-    return {w, h};
+    return { w, h };
 }
 
 int startNumberFromText(const QString& text)
@@ -83,7 +83,7 @@ int buildProgressValue(int index, int lastIndex)
 {
     if (lastIndex <= 0)
         return 100;
-    const long long value = (long long)(index) * 100 / lastIndex;
+    const long long value = (long long)(index)*100 / lastIndex;
     return int(std::clamp<long long>(value, 0, 100));
 }
 

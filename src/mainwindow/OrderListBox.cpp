@@ -7,8 +7,8 @@
 OrderListBox::OrderListBox(QWidget* parent)
     : QTableWidget(0, 5, parent)
 {
-    setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Cost"),
-                               QStringLiteral("Shipping"), QStringLiteral("Paths")});
+    setHorizontalHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Cost"),
+        QStringLiteral("Shipping"), QStringLiteral("Paths") });
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
@@ -44,7 +44,7 @@ void OrderListBox::applyColumnWidths()
         p.remove(QLatin1Char('%'));
         int w = int(total * p.toDouble() / 100.0);
         if (c == parts.size() - 1)
-            w = std::max(total - used, 0);  // the last listed column takes what rounding left
+            w = std::max(total - used, 0); // the last listed column takes what rounding left
         used += w;
         setColumnWidth(c, w);
     }

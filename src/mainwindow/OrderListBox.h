@@ -11,8 +11,7 @@
  * columns the text does not list are not seen. A click on a row first runs the window's click handler, then the
  * list selects the row and opens the cell editor on an editable cell.
  */
-class OrderListBox : public QTableWidget
-{
+class OrderListBox : public QTableWidget {
     Q_OBJECT
 
 public:

@@ -8,8 +8,7 @@
 #include <QSizePolicy>
 
 namespace {
-struct ToolItemRow
-{
+struct ToolItemRow {
     const char* name;
     QAction* ToolbarEP::*member;
     bool spacer;
@@ -19,16 +18,17 @@ struct ToolItemRow
 };
 
 const ToolItemRow kToolItems[] = {
-    {"ToolItemNew", &ToolbarEP::ToolItemNew, false, "New", "Create a new Shoplet", Barpage},
-    {"ToolItemSave", &ToolbarEP::ToolItemSave, false, "Save", "Save your Shoplet settings", Barsave},
-    {"ToolItemLoad", &ToolbarEP::ToolItemLoad, false, "Load", "Load an Shoplet", Barfolder1},
-    {"ToolItemOptions", &ToolbarEP::ToolItemOptions, false, "HTML Options", "Open HTML and cart options", Baradvanced},
-    {"ToolItemJavascript", &ToolbarEP::ToolItemJavascript, false, "Javascript", "Load Javascript", BARjs},
-    {"ToolItemShipping", &ToolbarEP::ToolItemShipping, false, "Shipping", "Load Shipping", MISCmail},
-    {"ToolItem6", &ToolbarEP::ToolItem6, true, "Untitled", nullptr, nullptr},
-    {"ToolItem1", &ToolbarEP::ToolItem1, true, "Untitled", nullptr, nullptr},
-    {"ToolItem2", &ToolbarEP::ToolItem2, true, "Untitled", nullptr, nullptr},
-    {"ToolItemHelp", &ToolbarEP::ToolItemHelp, false, "Help", "Open Help", Barhelp},
+    { "ToolItemNew", &ToolbarEP::ToolItemNew, false, "New", "Create a new Shoplet", Barpage },
+    { "ToolItemSave", &ToolbarEP::ToolItemSave, false, "Save", "Save your Shoplet settings", Barsave },
+    { "ToolItemLoad", &ToolbarEP::ToolItemLoad, false, "Load", "Load an Shoplet", Barfolder1 },
+    { "ToolItemOptions", &ToolbarEP::ToolItemOptions, false, "HTML Options", "Open HTML and cart options",
+        Baradvanced },
+    { "ToolItemJavascript", &ToolbarEP::ToolItemJavascript, false, "Javascript", "Load Javascript", BARjs },
+    { "ToolItemShipping", &ToolbarEP::ToolItemShipping, false, "Shipping", "Load Shipping", MISCmail },
+    { "ToolItem6", &ToolbarEP::ToolItem6, true, "Untitled", nullptr, nullptr },
+    { "ToolItem1", &ToolbarEP::ToolItem1, true, "Untitled", nullptr, nullptr },
+    { "ToolItem2", &ToolbarEP::ToolItem2, true, "Untitled", nullptr, nullptr },
+    { "ToolItemHelp", &ToolbarEP::ToolItemHelp, false, "Help", "Open Help", Barhelp },
 };
 }
 

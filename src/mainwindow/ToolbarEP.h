@@ -9,8 +9,7 @@ class QAction;
  * made from a table. Each item is a QAction whose objectName is its item name; the window tells the items apart
  * by that name when one is pressed (actionTriggered).
  */
-class ToolbarEP : public QToolBar
-{
+class ToolbarEP : public QToolBar {
     Q_OBJECT
 
 public:

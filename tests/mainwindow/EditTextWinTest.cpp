@@ -13,10 +13,9 @@
 
 TEST(EditTextWin, InsertsTokensAtTheCursor)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
-        int selStart;  // -1: no selection
+        int selStart; // -1: no selection
         int selLength;
         int cursor;
         int item;
@@ -24,11 +23,11 @@ TEST(EditTextWin, InsertsTokensAtTheCursor)
         int cursorAfter;
     };
     const Case cases[] = {
-        {"", -1, 0, 0, 0, "<!--ZippetFileName-->", 21},
-        {"abc", -1, 0, 0, 3, "<!--ZippetImgWidth-->abc", 21},
-        {"abc", -1, 0, 3, 6, "abc<!--ZippetFileNameNoExtension-->", 35},
-        {"abcdef", 1, 3, 0, 1, "a<!--ZippetFileSize-->bcdef", 22},  // the selection stays, after the token
-        {"x", -1, 0, 1, 2, "x<!--ZippetImgHeight-->", 23},
+        { "", -1, 0, 0, 0, "<!--ZippetFileName-->", 21 },
+        { "abc", -1, 0, 0, 3, "<!--ZippetImgWidth-->abc", 21 },
+        { "abc", -1, 0, 3, 6, "abc<!--ZippetFileNameNoExtension-->", 35 },
+        { "abcdef", 1, 3, 0, 1, "a<!--ZippetFileSize-->bcdef", 22 }, // the selection stays, after the token
+        { "x", -1, 0, 1, 2, "x<!--ZippetImgHeight-->", 23 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
@@ -65,14 +64,14 @@ TEST(EditTextWin, OnlySaveAndCloseHandsTheTextBack)
     {
         EditTextWin win;
         win.EditField1->setText("Changed");
-        win.PushButton2->click();  // Close
+        win.PushButton2->click(); // Close
         EXPECT_EQ(win.result(), QDialog::Rejected);
     }
     EXPECT_EQ(shoppingcart.tmpEditText, "Watermark");
     {
         EditTextWin win;
         win.EditField1->setText("Changed <!--ZippetFileName-->");
-        win.PushButton1->click();  // Save && Close
+        win.PushButton1->click(); // Save && Close
         EXPECT_EQ(win.result(), QDialog::Accepted);
     }
     EXPECT_EQ(shoppingcart.tmpEditText, "Changed <!--ZippetFileName-->");

@@ -30,15 +30,14 @@ void answerNewPromptYes()
     });
 }
 
-const char kWarning[] =
-    "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
-    "by putting the output folder in the sites folder and connecting via the local server "
-    "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
-    "previewing them locally.";
+const char kWarning[]
+    = "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
+      "by putting the output folder in the sites folder and connecting via the local server "
+      "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
+      "previewing them locally.";
 }
 
-class Main4CreateTest : public Main4Test
-{
+class Main4CreateTest : public Main4Test {
 protected:
     void SetUp() override
     {
@@ -75,14 +74,14 @@ TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
 {
     installRecordingBuilder();
     const QString gone = path("gone");
-    for (const QString& outfield : {QString(), gone}) {
+    for (const QString& outfield : { QString(), gone }) {
         SCOPED_TRACE(outfield.toStdString());
         testNotifier().clear();
         choosers.titles.clear();
         prefs.outfield = outfield;
         w->ZCreateButton->click();
-        EXPECT_EQ(testNotifier().messages, (QStringList{"Please select an output folder"}));
-        EXPECT_EQ(choosers.titles, (QStringList{"Select your output folder"}));
+        EXPECT_EQ(testNotifier().messages, (QStringList { "Please select an output folder" }));
+        EXPECT_EQ(choosers.titles, (QStringList { "Select your output folder" }));
         EXPECT_FALSE(w->CreatingSite);
     }
     // A folder chosen in that chooser is taken, yet no build follows until Create is pressed again.
@@ -98,7 +97,7 @@ TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
 TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
 {
     installRecordingBuilder();
-    addProducts({textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1")});
+    addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
     const QList<Nine> before = allProducts();
     prefs.outfield = out;
     w->ZCreateButton->click();
@@ -106,7 +105,7 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
     EXPECT_TRUE(building);
     EXPECT_EQ(allProducts(), before);
     EXPECT_FALSE(w->CreatingSite);
-    EXPECT_EQ(testNotifier().messages, (QStringList{QString::fromLatin1(kWarning)}));
+    EXPECT_EQ(testNotifier().messages, (QStringList { QString::fromLatin1(kWarning) }));
     ASSERT_EQ(testLauncher().opened.size(), 1);
     EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.html")));
     // The warning comes once per run.
@@ -125,7 +124,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
     prefs.ShowedMacWarning = true;
     prefs.outfield = out;
     shoppingcart.CreateHTMLOnly = true;
-    addProducts({textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1")});
+    addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
     const QList<Nine> before = allProducts();
     const QString copy = QDir(out).filePath("shoplet.xml");
     {
@@ -133,7 +132,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    setSiteBuilder({});  // the real build
+    setSiteBuilder({}); // the real build
     w->ZCreateButton->click();
     EXPECT_EQ(allProducts(), before);
     // The project copy holds the project's own texts, not the build's copies.
@@ -141,7 +140,8 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
     EXPECT_TRUE(written.contains("<Img0_SDesc>short Mug</Img0_SDesc>"));
     EXPECT_TRUE(written.contains("<Img1_individualText>Cap own``extra</Img1_individualText>"));
     EXPECT_FALSE(w->CreatingSite);
-    EXPECT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile()) << testNotifier().messages.join("|").toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
+        << testNotifier().messages.join("|").toStdString();
     ASSERT_EQ(testLauncher().opened.size(), 1);
     EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.html")));
 }
@@ -172,13 +172,13 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
 
 TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
 {
-    struct Case
-    {
+    struct Case {
         const char* typed;
         int stored;
         const char* shown;
     };
-    const Case cases[] = {{"12", 12, "12"}, {"0", 1, "1"}, {"-4", 1, "1"}, {"abc", 1, "1"}, {"7.9", 7, "7.9"}};
+    const Case cases[]
+        = { { "12", 12, "12" }, { "0", 1, "1" }, { "-4", 1, "1" }, { "abc", 1, "1" }, { "7.9", 7, "7.9" } };
     prefs.outfield = out;
     prefs.ShowedMacWarning = true;
     installRecordingBuilder();
@@ -198,7 +198,7 @@ TEST_F(Main4CreateTest, ProjectCopyIsRefreshedOnlyWhenItIsThere)
     prefs.outfield = out;
     prefs.ShowedMacWarning = true;
     installRecordingBuilder();
-    addProducts({textProduct("Mug", "mug", "1", "1")});
+    addProducts({ textProduct("Mug", "mug", "1", "1") });
     const QString copy = QDir(out).filePath("shoplet.xml");
     w->ZCreateButton->click();
     EXPECT_FALSE(QFile::exists(copy));
@@ -219,13 +219,13 @@ TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
 {
     prefs.outfield = out;
     prefs.ShowedMacWarning = true;
-    addProducts({textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3")});
+    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3") });
     clickCell(1, OrderListBox::Name);
     const QList<Nine> before = allProducts();
     int calls = 0;
     setSiteBuilder([&](Progress&) {
         if (++calls > 1)
-            return true;  // a second build started from inside the first
+            return true; // a second build started from inside the first
         // Whatever reaches the window during the build is refused.
         w->DeleteAllButton->click();
         w->DownBevelButton->click();
@@ -257,21 +257,22 @@ TEST_F(Main4CreateTest, IndexPageNameAndFailure)
     ASSERT_EQ(testLauncher().opened.size(), 1);
     EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.php")));
     // A name that would leave the output folder, or a folder that is gone, opens nothing.
-    for (const auto& [name, folder] : {std::pair{QString("../index"), out}, std::pair{QString("index"), path("x")}}) {
+    for (const auto& [name, folder] :
+        { std::pair { QString("../index"), out }, std::pair { QString("index"), path("x") } }) {
         testNotifier().clear();
         testLauncher().opened.clear();
         prefs.FileIndexName = name;
         prefs.outfield = folder;
         w->ShowMainIndexPage();
         EXPECT_TRUE(testLauncher().opened.isEmpty());
-        EXPECT_EQ(testNotifier().messages, (QStringList{"Error on Index Page Creation"}));
+        EXPECT_EQ(testNotifier().messages, (QStringList { "Error on Index Page Creation" }));
     }
 }
 
 TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
 {
-    addProducts({textProduct("Mug", "Line one\rLine two", "1,000", "2,5"),
-                 textProduct("Cap", "cap <b>bold</b>", "10``12", "1``2"), textProduct("Hat", "", "", "")});
+    addProducts({ textProduct("Mug", "Line one\rLine two", "1,000", "2,5"),
+        textProduct("Cap", "cap <b>bold</b>", "10``12", "1``2"), textProduct("Hat", "", "", "") });
     QImage hat(30, 20, QImage::Format_RGB32);
     hat.fill(Qt::blue);
     ASSERT_TRUE(hat.save(path("hat.jpg")));
@@ -289,7 +290,7 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
     ASSERT_EQ(prefs.contents.size(), 3);
     EXPECT_EQ(w->OrderBox->rowCount(), 3);
     // Use the window without changing anything: click through, move down and back, next and previous.
-    for (int row : {2, 0, 1}) {
+    for (int row : { 2, 0, 1 }) {
         clickCell(row, OrderListBox::Name);
         w->CostField->setFocus();
         w->NameField->setFocus();
@@ -312,7 +313,7 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
 TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
 {
     const QString small = path("small.shoplet");
-    addProducts({textProduct("One", "first", "1", "1"), textProduct("Two", "second", "2", "2")});
+    addProducts({ textProduct("One", "first", "1", "1"), textProduct("Two", "second", "2", "2") });
     ASSERT_TRUE(writeProjectText(small, *buildShopletText()));
     prefs.ArrayReDim();
     QList<Nine> many;
@@ -328,7 +329,7 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
     EXPECT_EQ(w->NameField->toPlainText(), "One");
     typeInto(w->descField, "edited");
     leaveField();
-    EXPECT_EQ(prefs.desc, (QStringList{"edited", "second"}));
+    EXPECT_EQ(prefs.desc, (QStringList { "edited", "second" }));
 
     // New empties the list and the fields; what is typed afterwards goes nowhere.
     answerNewPromptYes();
@@ -343,12 +344,12 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
 
 TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
 {
-    addProducts({textProduct("Mug", "mug", "1", "1")});
+    addProducts({ textProduct("Mug", "mug", "1", "1") });
     const QString file = path("named.shoplet");
     prefs.albumname = "named.shoplet";
     prefs.AlbumFile = file;
     prefs.albumFilePath = file;
-    typeInto(w->NameField, "Typed name");  // the toolbar takes no focus: the field is still being edited
+    typeInto(w->NameField, "Typed name"); // the toolbar takes no focus: the field is still being edited
     w->Toolbar1->ToolItemSave->trigger();
     EXPECT_EQ(prefs.contents.at(0), "Typed name");
     EXPECT_TRUE(readBytes(file).contains("<Img0_Name>Typed name</Img0_Name>"));
@@ -356,9 +357,8 @@ TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
 
 TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
 {
-    const QStringList expected = {"ToolItemNew",  "ToolItemSave", "ToolItemLoad", "ToolItemOptions",
-                                  "ToolItemJavascript", "ToolItemShipping", "ToolItem6", "ToolItem1",
-                                  "ToolItem2",    "ToolItemHelp"};
+    const QStringList expected = { "ToolItemNew", "ToolItemSave", "ToolItemLoad", "ToolItemOptions",
+        "ToolItemJavascript", "ToolItemShipping", "ToolItem6", "ToolItem1", "ToolItem2", "ToolItemHelp" };
     QStringList names;
     QStringList captions;
     for (QAction* item : w->Toolbar1->actions()) {
@@ -367,12 +367,13 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
         EXPECT_TRUE(item->isEnabled());
     }
     EXPECT_EQ(names, expected);
-    EXPECT_EQ(captions, (QStringList{"New", "Save", "Load", "HTML Options", "Javascript", "Shipping", "Untitled",
-                                     "Untitled", "Untitled", "Help"}));
+    EXPECT_EQ(captions,
+        (QStringList { "New", "Save", "Load", "HTML Options", "Javascript", "Shipping", "Untitled", "Untitled",
+            "Untitled", "Help" }));
     EXPECT_EQ(w->Toolbar1->ToolItemNew->toolTip(), "Create a new Shoplet");
     EXPECT_EQ(w->Toolbar1->ToolItemHelp->toolTip(), "Open Help");
     // The spacers do nothing; the names compare without regard to letter case.
-    addProducts({textProduct("A", "a", "1", "1")});
+    addProducts({ textProduct("A", "a", "1", "1") });
     w->Toolbar1->ToolItem6->trigger();
     w->Toolbar1->ToolItem2->trigger();
     EXPECT_EQ(prefs.contents.size(), 1);
@@ -386,7 +387,7 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
 
 TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderMarkAndTextOnlyBox)
 {
-    addProducts({textProduct("Mug", "mug", "1", "1")});
+    addProducts({ textProduct("Mug", "mug", "1", "1") });
     prefs.outfield = out;
     prefs.indship = true;
     w->htmlBox->setChecked(true);

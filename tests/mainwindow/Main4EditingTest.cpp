@@ -17,11 +17,11 @@ const int kShip = ProductRow::IndividualShip;
 
 TEST_F(Main4Test, AddedProductsFillTheListAndTheLastIsShown)
 {
-    addProducts({textProduct("Mug", "A blue mug", "12.50", "2"), textProduct("Cap", "Red cap", "8", "1")});
+    addProducts({ textProduct("Mug", "A blue mug", "12.50", "2"), textProduct("Cap", "Red cap", "8", "1") });
     ASSERT_EQ(w->OrderBox->rowCount(), 2);
-    const QStringList row1 = {w->OrderBox->cellText(1, 0), w->OrderBox->cellText(1, 1), w->OrderBox->cellText(1, 2),
-                              w->OrderBox->cellText(1, 3), w->OrderBox->cellText(1, 4)};
-    EXPECT_EQ(row1, (QStringList{"Cap", "Red cap", "8", "1", ""}));
+    const QStringList row1 = { w->OrderBox->cellText(1, 0), w->OrderBox->cellText(1, 1), w->OrderBox->cellText(1, 2),
+        w->OrderBox->cellText(1, 3), w->OrderBox->cellText(1, 4) };
+    EXPECT_EQ(row1, (QStringList { "Cap", "Red cap", "8", "1", "" }));
     EXPECT_TRUE(w->OrderBox->isColumnHidden(OrderListBox::Paths));
     EXPECT_EQ(w->NameField->toPlainText(), "Cap");
     EXPECT_EQ(w->descField->toPlainText(), "Red cap");
@@ -32,30 +32,29 @@ TEST_F(Main4Test, AddedProductsFillTheListAndTheLastIsShown)
 
 TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
 {
-    struct Case
-    {
+    struct Case {
         const char* cost;
         const char* ship;
         const char* shipPlusCost;
         const char* total;
     };
     const Case cases[] = {
-        {"20", "5", "$5 + $20", "$25"},
-        {"10``12", "0", "$0 + $10``12", "$10"},     // of joined values only the first counts
-        {"1,000", "", "$ + $1,000", "$1"},           // the comma ends the number
-        {"2.5", "10", "$10 + $2.5", "$12.5"},
-        {"abc", "x", "$x + $abc", "$0"},
+        { "20", "5", "$5 + $20", "$25" },
+        { "10``12", "0", "$0 + $10``12", "$10" }, // of joined values only the first counts
+        { "1,000", "", "$ + $1,000", "$1" }, // the comma ends the number
+        { "2.5", "10", "$10 + $2.5", "$12.5" },
+        { "abc", "x", "$x + $abc", "$0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
         prefs.ArrayReDim();
-        addProducts({textProduct("P", "d", c.cost, c.ship)});
+        addProducts({ textProduct("P", "d", c.cost, c.ship) });
         EXPECT_EQ(w->ShippingText->text(), c.shipPlusCost);
         EXPECT_EQ(w->TotalCostText->text(), c.total);
     }
     // Unticking "Show " drops the sign from the next display of a product.
     prefs.ArrayReDim();
-    addProducts({textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1")});
+    addProducts({ textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1") });
     w->DollarBox->click();
     EXPECT_FALSE(w->dollarField->isEnabled());
     EXPECT_FALSE(w->StaticTextx.value(1)->isEnabled());
@@ -74,7 +73,7 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
 {
     prefs.indship = true;
     w->SetShipColumn();
-    addProducts({textProduct("Mug", "A mug", "12", "2"), textProduct("Cap", "A cap", "8", "1")});
+    addProducts({ textProduct("Mug", "A mug", "12", "2"), textProduct("Cap", "A cap", "8", "1") });
     clickCell(0, OrderListBox::Name);
     const QList<Nine> before = allProducts();
 
@@ -90,8 +89,8 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     Nine expected = before.at(0);
     expected[kName] = "Big mug";
     expected[kDesc] = "A big blue mug";
-    expected[kShip] = "1250";      // leaving a field takes the commas out of the shipping
-    expected[kCost] = "1,250.00";  // the cost keeps them until a row is clicked
+    expected[kShip] = "1250"; // leaving a field takes the commas out of the shipping
+    expected[kCost] = "1,250.00"; // the cost keeps them until a row is clicked
     EXPECT_EQ(allProducts().at(0), expected);
     EXPECT_EQ(allProducts().at(1), before.at(1));
     EXPECT_EQ(w->ShippingField->text(), "1250");
@@ -108,10 +107,10 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
 
 TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)
 {
-    addProducts({textProduct("Mug", "Line one\nLine two", "1,000", "2,5"), textProduct("Cap", "cap", "10``12", "1``2"),
-                 textProduct("Hat", "", "", "")});
+    addProducts({ textProduct("Mug", "Line one\nLine two", "1,000", "2,5"), textProduct("Cap", "cap", "10``12", "1``2"),
+        textProduct("Hat", "", "", "") });
     const QList<Nine> before = allProducts();
-    for (int row : {0, 2, 1, 0, 1}) {
+    for (int row : { 0, 2, 1, 0, 1 }) {
         clickCell(row, OrderListBox::Name);
         w->NameField->setFocus();
         w->CostField->setFocus();
@@ -124,7 +123,7 @@ TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)
     // Moving keeps all nine texts of both products; moving back restores the order.
     clickCell(1, OrderListBox::Name);
     w->DownBevelButton->click();
-    EXPECT_EQ(allProducts(), (QList<Nine>{before.at(0), before.at(2), before.at(1)}));
+    EXPECT_EQ(allProducts(), (QList<Nine> { before.at(0), before.at(2), before.at(1) }));
     EXPECT_EQ(w->lb, 2);
     EXPECT_EQ(w->OrderBox->selectedRow(), 2);
     w->UpBevelButton->click();
@@ -137,16 +136,16 @@ TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)
 
 TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
 {
-    addProducts({textProduct("Mug", "mug", "12", "2"), textProduct("Cap", "cap", "8", "1")});
+    addProducts({ textProduct("Mug", "mug", "12", "2"), textProduct("Cap", "cap", "8", "1") });
     clickCell(0, OrderListBox::Name);
-    clickCell(1, OrderListBox::Cost);  // shows Cap and opens the cost cell's editor
+    clickCell(1, OrderListBox::Cost); // shows Cap and opens the cost cell's editor
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(w->OrderBox->isAncestorOf(editor));
     static_cast<QLineEdit*>(editor)->selectAll();
     QTest::keyClicks(editor, "1,500");
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the list ends the edit on its next turn
+    QApplication::processEvents(); // the list ends the edit on its next turn
     EXPECT_EQ(prefs.individualCostText.at(1), "1500");
     EXPECT_EQ(w->CostField->text(), "1500");
     EXPECT_EQ(w->TotalCostText->text(), "$1501");
@@ -159,7 +158,7 @@ TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
 
 TEST_F(Main4Test, NextAndPreviousWrapAround)
 {
-    addProducts({textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1"), textProduct("C", "c", "1", "1")});
+    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1"), textProduct("C", "c", "1", "1") });
     clickCell(2, OrderListBox::Name);
     w->RightBevelButton->click();
     EXPECT_EQ(w->lb, 0);
@@ -183,24 +182,23 @@ TEST_F(Main4Test, NextAndPreviousWrapAround)
 
 TEST_F(Main4Test, TypedEditsGoWithTheProductWhenAButtonIsPressed)
 {
-    addProducts({textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1")});
+    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1") });
     clickCell(0, OrderListBox::Name);
-    typeInto(w->NameField, "A2");  // the bevel buttons take no focus: the field is not left
+    typeInto(w->NameField, "A2"); // the bevel buttons take no focus: the field is not left
     w->DownBevelButton->click();
-    EXPECT_EQ(prefs.contents, (QStringList{"B", "A2"}));
-    EXPECT_EQ(prefs.sdesc, (QStringList{"short B", "short A"}));
+    EXPECT_EQ(prefs.contents, (QStringList { "B", "A2" }));
+    EXPECT_EQ(prefs.sdesc, (QStringList { "short B", "short A" }));
     EXPECT_EQ(w->lb, 1);
 }
 
 TEST_F(Main4Test, DeletingSelectsTheRowAbove)
 {
-    struct Case
-    {
+    struct Case {
         int count;
         int deleted;
         int current;
     };
-    const Case cases[] = {{6, 0, 0}, {6, 1, 0}, {6, 5, 4}, {3, 2, 1}};
+    const Case cases[] = { { 6, 0, 0 }, { 6, 1, 0 }, { 6, 5, 4 }, { 3, 2, 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 products, row %2").arg(c.count).arg(c.deleted).toStdString());
         prefs.ArrayReDim();
@@ -221,7 +219,7 @@ TEST_F(Main4Test, DeletingSelectsTheRowAbove)
 
 TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
 {
-    addProducts({textProduct("A", "a", "20", "5")});
+    addProducts({ textProduct("A", "a", "20", "5") });
     w->DeleteBevelButton->click();
     EXPECT_TRUE(prefs.contents.isEmpty());
     EXPECT_EQ(w->NameField->toPlainText(), "");
@@ -237,7 +235,7 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
 
 TEST_F(Main4Test, DeleteAllEmptiesEverything)
 {
-    addProducts({textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1")});
+    addProducts({ textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1") });
     w->DeleteAllButton->click();
     EXPECT_TRUE(prefs.contents.isEmpty());
     EXPECT_TRUE(prefs.individualShipText.isEmpty());
@@ -262,7 +260,7 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     ASSERT_TRUE(picture.save(file));
     Nine p = textProduct("Photo", "d", "1", "1");
     p[ProductRow::Path] = file;
-    addProducts({p, textProduct("Text", "t", "1", "1")});
+    addProducts({ p, textProduct("Text", "t", "1", "1") });
     clickCell(0, OrderListBox::Name);
     EXPECT_EQ(w->PCanvas->size(), QSize(133, 100));
     EXPECT_EQ(w->PCanvas->backdrop().size(), QSize(133, 100));
@@ -277,7 +275,7 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     // A picture that is gone: the message, and the product's texts are still shown.
     QFile::remove(file);
     clickCell(0, OrderListBox::Name);
-    EXPECT_EQ(testNotifier().messages, (QStringList{"Not an image file"}));
+    EXPECT_EQ(testNotifier().messages, (QStringList { "Not an image file" }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
     EXPECT_TRUE(w->PCanvas->backdrop().isNull());
 }
@@ -288,11 +286,11 @@ TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
     QImage picture(100, 50, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(file));
-    addProducts({textProduct("A", "a", "1", "1")});
+    addProducts({ textProduct("A", "a", "1", "1") });
     const Nine before = allProducts().at(0);
     choosers.files.enqueue(file);
     w->PushButton1->click();
-    ASSERT_EQ(choosers.titles, (QStringList{"Select a the new image to use for this product"}));
+    ASSERT_EQ(choosers.titles, (QStringList { "Select a the new image to use for this product" }));
     Nine expected = before;
     expected[ProductRow::Path] = file;
     EXPECT_EQ(allProducts().at(0), expected);
@@ -304,19 +302,19 @@ TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
 
 TEST_F(Main4Test, ArrowKeysReachingTheWindowMoveAndSelect)
 {
-    addProducts({textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1")});
+    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1") });
     clickCell(0, OrderListBox::Name);
     EXPECT_FALSE(w->Event_KeyDown(Qt::Key_Down, QString()));
-    EXPECT_EQ(prefs.contents, (QStringList{"B", "A"}));
-    EXPECT_FALSE(w->Event_KeyDown(0, QString(QChar(30))));  // the up arrow's character
-    EXPECT_EQ(prefs.contents, (QStringList{"A", "B"}));
+    EXPECT_EQ(prefs.contents, (QStringList { "B", "A" }));
+    EXPECT_FALSE(w->Event_KeyDown(0, QString(QChar(30)))); // the up arrow's character
+    EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
     w->Event_KeyDown(Qt::Key_Right, QString());
     EXPECT_EQ(w->NameField->toPlainText(), "B");
 }
 
 TEST_F(Main4Test, ShippingColumnFollowsTheShippingMode)
 {
-    addProducts({textProduct("A", "a", "1", "7")});
+    addProducts({ textProduct("A", "a", "1", "7") });
     EXPECT_TRUE(w->OrderBox->isColumnHidden(OrderListBox::Shipping));
     EXPECT_FALSE(w->ShippingField->isVisible());
     EXPECT_FALSE(w->ShippingField->isEnabled());

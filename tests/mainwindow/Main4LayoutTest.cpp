@@ -41,17 +41,17 @@ TEST_F(Main4Test, ControlsStartAsLaidOut)
     EXPECT_EQ(w->PCanvas->size(), QSize(218, 242));
     EXPECT_EQ(w->Timer1->interval(), 10000);
     EXPECT_TRUE(w->Timer1->isSingleShot());
-    for (QToolButton* b : {w->DeleteBevelButton, w->DownBevelButton, w->LeftBevelButton, w->RightBevelButton,
-                           w->UpBevelButton}) {
+    for (QToolButton* b :
+        { w->DeleteBevelButton, w->DownBevelButton, w->LeftBevelButton, w->RightBevelButton, w->UpBevelButton }) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
         EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
         EXPECT_EQ(b->size(), QSize(35, 31));
     }
     // Each control bears its name.
-    for (const char* name : {"OrderBox", "NameField", "descField", "CostField", "ShippingField", "ShippingText",
-                             "TotalCostText", "PCanvas", "dollarField", "DollarBox", "StaticText5", "ImagePathText",
-                             "VersionText", "msgText", "Canvas3", "SelectFolderButton", "htmlBox",
-                             "startnUmberfield", "ZCreateButton", "Toolbar1", "Timer1"}) {
+    for (const char* name :
+        { "OrderBox", "NameField", "descField", "CostField", "ShippingField", "ShippingText", "TotalCostText",
+            "PCanvas", "dollarField", "DollarBox", "StaticText5", "ImagePathText", "VersionText", "msgText", "Canvas3",
+            "SelectFolderButton", "htmlBox", "startnUmberfield", "ZCreateButton", "Toolbar1", "Timer1" }) {
         EXPECT_NE(w->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
     }
     // Opening the window changed nothing in the project.
@@ -63,23 +63,23 @@ TEST_F(Main4Test, ControlsStartAsLaidOut)
 TEST_F(Main4Test, HoverHelpExplainsTheControlUnderTheMouse)
 {
     const std::pair<QWidget*, const char*> table[] = {
-        {w->SelectFolderButton, "Select the output folder"},
-        {w->VersionText, "Current Version Number"},
-        {w->AddTextButton, "Add products"},
-        {w->DeleteAllButton, "Remove all products"},
-        {w->OrderBox, "Product List"},
-        {w->NameField, "The shopping cart product name "},
-        {w->DollarBox, "Choose to show the currency symbol"},
-        {w->dollarField, "Enter the currency symbol"},
-        {w->descField, "The product description"},
-        {w->CostField, "Item Cost"},
-        {w->ShippingField, "Shipping value"},
-        {w->startnUmberfield, "Enter a Product starting number"},
-        {w->DeleteBevelButton, "Delete Product"},
-        {w->DownBevelButton, "Move product down"},
-        {w->LeftBevelButton, "View previous product"},
-        {w->RightBevelButton, "View next product"},
-        {w->UpBevelButton, "Move product Up"},
+        { w->SelectFolderButton, "Select the output folder" },
+        { w->VersionText, "Current Version Number" },
+        { w->AddTextButton, "Add products" },
+        { w->DeleteAllButton, "Remove all products" },
+        { w->OrderBox, "Product List" },
+        { w->NameField, "The shopping cart product name " },
+        { w->DollarBox, "Choose to show the currency symbol" },
+        { w->dollarField, "Enter the currency symbol" },
+        { w->descField, "The product description" },
+        { w->CostField, "Item Cost" },
+        { w->ShippingField, "Shipping value" },
+        { w->startnUmberfield, "Enter a Product starting number" },
+        { w->DeleteBevelButton, "Delete Product" },
+        { w->DownBevelButton, "Move product down" },
+        { w->LeftBevelButton, "View previous product" },
+        { w->RightBevelButton, "View next product" },
+        { w->UpBevelButton, "Move product Up" },
     };
     for (const auto& [control, help] : table) {
         SCOPED_TRACE(control->objectName().toStdString());
@@ -93,8 +93,8 @@ TEST_F(Main4Test, HoverHelpExplainsTheControlUnderTheMouse)
     }
     // Controls without help leave the line as it is.
     w->msgText->setText("kept");
-    for (QWidget* control : std::initializer_list<QWidget*>{w->ZCreateButton, w->ADHOCBUTTON, w->PushButton1,
-                                                           w->htmlBox, w->PCanvas, w->TabPanel1}) {
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             w->ZCreateButton, w->ADHOCBUTTON, w->PushButton1, w->htmlBox, w->PCanvas, w->TabPanel1 }) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(control, &enter);
         QEvent leave(QEvent::Leave);
@@ -132,7 +132,7 @@ TEST_F(Main4Test, LayoutFitsWithoutOverlaps)
 {
     prefs.indship = true;
     w->SetShipColumn();
-    addProducts({textProduct("Blue mug", "A large blue mug", "12.50", "2"), textProduct("Cap", "Cap", "8", "1")});
+    addProducts({ textProduct("Blue mug", "A large blue mug", "12.50", "2"), textProduct("Cap", "Cap", "8", "1") });
     w->msgText->setText("The shopping cart product name ");
     w->resize(w->minimumSize());
     QApplication::processEvents();
@@ -152,12 +152,12 @@ TEST_F(Main4Test, LayoutFitsWithoutOverlaps)
     }
     for (QWidget* c : controls) {
         const QRect inParent = c->parentWidget()->rect();
-        EXPECT_TRUE(inParent.contains(c->geometry())) << c->objectName().toStdString() << " leaves "
-                                                        << c->parentWidget()->objectName().toStdString();
+        EXPECT_TRUE(inParent.contains(c->geometry()))
+            << c->objectName().toStdString() << " leaves " << c->parentWidget()->objectName().toStdString();
     }
     auto textual = [](QWidget* c) {
         return qobject_cast<QLabel*>(c) || qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
-               || qobject_cast<QPlainTextEdit*>(c);
+            || qobject_cast<QPlainTextEdit*>(c);
     };
     for (QWidget* a : controls) {
         for (QWidget* b : controls) {

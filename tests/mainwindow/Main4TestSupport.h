@@ -29,8 +29,7 @@
 #include "support/Recorders.h"
 
 // Answers every chooser from a queue ("" = cancel) and keeps the titles it was shown with.
-class ScriptedChoosers : public FileChoosers
-{
+class ScriptedChoosers : public FileChoosers {
 public:
     QString chooseFolder(const QString& title, const QString&, const QString&) override
     {
@@ -56,8 +55,7 @@ public:
 using Nine = std::array<QString, 9>;
 
 // A fresh main window on an empty project for each test, shown and active so that focus moves as for a user.
-class Main4Test : public ::testing::Test
-{
+class Main4Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -113,8 +111,8 @@ protected:
     }
     static Nine textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
-        return {name, desc, QStringLiteral("short ") + name, QStringLiteral("1000000000000000000000000000000"),
-                QString(), QStringLiteral("2"), name + QStringLiteral(" own``extra"), cost, ship};
+        return { name, desc, QStringLiteral("short ") + name, QStringLiteral("1000000000000000000000000000000"),
+            QString(), QStringLiteral("2"), name + QStringLiteral(" own``extra"), cost, ship };
     }
     static QList<Nine> allProducts()
     {
