@@ -327,3 +327,23 @@ TEST_F(Main4Test, ShippingColumnFollowsTheShippingMode)
     EXPECT_TRUE(w->ShippingField->isEnabled());
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Shipping), "7");
 }
+
+TEST_F(Main4Test, KeyboardSelectionInTheListNeverMisdirectsAnEdit)
+{
+    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3") });
+    clickCell(0, OrderListBox::Name);
+    const QList<Nine> before = allProducts();
+    w->OrderBox->setFocus();
+    QTest::keyClick(w->OrderBox, Qt::Key_Down); // the list's own navigation: no handler runs
+    ASSERT_EQ(w->OrderBox->selectedRow(), 1);
+    EXPECT_EQ(w->NameField->toPlainText(), "A");
+    // Leaving the list makes the selected row current and shows it before anything is typed.
+    w->NameField->setFocus();
+    EXPECT_EQ(w->lb, 1);
+    EXPECT_EQ(w->NameField->toPlainText(), "B");
+    typeInto(w->NameField, "B2");
+    leaveField();
+    Nine expected = before.at(1);
+    expected[kName] = "B2";
+    EXPECT_EQ(allProducts(), (QList<Nine> { before.at(0), expected, before.at(2) }));
+}
