@@ -2,6 +2,7 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
+#include "app/Menu.h"
 #include "mainwindow/SavePromptWin.h"
 #include "mainwindow/ToolbarEP.h"
 #include "project/FactoryDefaults.h"
@@ -353,6 +354,22 @@ TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
     w->Toolbar1->ToolItemSave->trigger();
     EXPECT_EQ(prefs.contents.at(0), "Typed name");
     EXPECT_TRUE(readBytes(file).contains("<Img0_Name>Typed name</Img0_Name>"));
+}
+
+TEST_F(Main4CreateTest, AMenuShortcutSeesWhatIsStillInAField)
+{
+    addProducts({ textProduct("Mug", "mug", "1", "1") });
+    QString nameAtSave;
+    Menu& bar = appMenuBar();
+    bar.addMenuHandler(QStringLiteral("FileSave"), [&nameAtSave] {
+        nameAtSave = prefs.contents.value(0);
+        return true;
+    });
+    bar.setEnableMenuItemsHook([] { FileSave()->setEnabled(true); });
+    typeInto(w->NameField, "Typed name");
+    QTest::keyClick(w->NameField, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(nameAtSave, "Typed name");
+    bar.setEnableMenuItemsHook({});
 }
 
 TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
