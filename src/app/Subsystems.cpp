@@ -1,6 +1,7 @@
 #include "app/Subsystems.h"
 
 #include "mainwindow/Assistant.h"
+#include "mainwindow/Main4.h"
 
 #include "project/FactoryDefaults.h"
 #include "project/ProductCsv.h"
@@ -21,7 +22,11 @@ void exportProductsCsv() { OptionsDatabaseDump_Action(); }
 void importProductsCsv() { OptionsDatabaseLoad_Action(); }
 void projectRestoreDefaults() { FileRestoreDefaults_Action(); }
 
-void clearProductList() { }
+void clearProductList()
+{
+    if (Main4* window = main4IfMade())
+        window->clearProductFields();
+}
 
 void openSitePropertiesWindow() { }
 void openJavaScriptWindow() { }
