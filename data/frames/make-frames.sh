@@ -101,7 +101,7 @@ parts() {
 parts 1 12 "#3a3a3a"    # black, narrow
 parts 2 16 "#b08a3c"    # gold moulding: the set the site build uses
 parts 3 20 "#6b4428"    # walnut
-parts 4 14 "#a8adb3"    # silver
+parts 4 14 "#979ca3"    # silver
 parts 5 12 "#d8d2c4"    # ivory
 
 # Whole frame pictures for the watermark editor: 240 x 240 with a 25-pixel moulding (the editor's default frame
@@ -109,5 +109,5 @@ parts 5 12 "#d8d2c4"    # ivory
 mkdir -p "../frame images"
 frame "../frame images/Black.png" 240 25 "#3a3a3a" white
 frame "../frame images/Gold.png" 240 25 "#b08a3c" white
-frame "../frame images/Silver.png" 240 25 "#a8adb3" white
+frame "../frame images/Silver.png" 240 25 "#979ca3" white
 frame "../frame images/Walnut.png" 240 25 "#6b4428" white

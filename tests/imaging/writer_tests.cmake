@@ -5,4 +5,5 @@ list(APPEND IMAGING_TESTS
     ${CMAKE_CURRENT_LIST_DIR}/DescriptionTokensTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutputFoldersTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SavedSetupsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ShippedFramesTest.cpp
 )
