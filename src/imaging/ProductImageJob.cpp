@@ -148,31 +148,60 @@ void scaledImage(ImageJob& job)
         return;
     }
     r.scaledStep = true;
-    const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
-    const QSize target = scaledImageSize(turnedFull, s.scaledHeight);
-    QImage picture = readPicture(job.sourcePath, decodeHint(target, job.rotation));
-    if (picture.isNull()) {
-        r.messages << QStringLiteral("Problems making image ") + job.productName;
-        r.outcome = Outcome::Failed;
-        return;
-    }
-    picture = rotatedImage(picture, job.rotation);
     const QString failure
         = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
-    if (target.isEmpty()) {
-        // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
-        QFile::remove(job.imageFile);
-        r.messages << failure;
-        makeThumbnail(job, picture, picture.size());
-        return;
+    QImage scaled;
+    QImage unmarked;  // the thumbnail's picture when only the image in "images" carries the mark
+    if (s.watermark) {
+        // The mark is drawn at the source's full resolution and scaled down with the picture, so its texts, bands
+        // and frame keep their share of the picture whatever the scaled height. The size of the scaled image
+        // follows the marked picture, which a frame makes larger.
+        QImage picture = readPicture(job.sourcePath);
+        if (picture.isNull()) {
+            r.messages << QStringLiteral("Problems making image ") + job.productName;
+            r.outcome = Outcome::Failed;
+            return;
+        }
+        picture = rotatedImage(picture, job.rotation);
+        const QImage marked = watermarked(job, picture, r.messages);
+        if (marked.isNull()) {
+            r.messages << QStringLiteral("Problems making image ") + job.productName;
+            r.outcome = Outcome::Failed;
+            return;
+        }
+        const QSize target = scaledImageSize(marked.size(), s.scaledHeight);
+        if (target.isEmpty()) {
+            // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
+            QFile::remove(job.imageFile);
+            r.messages << failure;
+            makeThumbnail(job, s.watermarkFullsize ? picture : marked,
+                          s.watermarkFullsize ? picture.size() : marked.size());
+            return;
+        }
+        scaled = smoothScaled(marked, target);
+        // The unmarked twin at the scaled image's size: the whole unmarked picture, not a piece of it.
+        if (s.watermarkFullsize)
+            unmarked = smoothScaled(picture, target);
+    } else {
+        const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
+        const QSize target = scaledImageSize(turnedFull, s.scaledHeight);
+        QImage picture = readPicture(job.sourcePath, decodeHint(target, job.rotation));
+        if (picture.isNull()) {
+            r.messages << QStringLiteral("Problems making image ") + job.productName;
+            r.outcome = Outcome::Failed;
+            return;
+        }
+        picture = rotatedImage(picture, job.rotation);
+        if (target.isEmpty()) {
+            QFile::remove(job.imageFile);
+            r.messages << failure;
+            makeThumbnail(job, picture, picture.size());
+            return;
+        }
+        // Without a mark the source may be decoded at a reduced size: a 24-megapixel source never has to be held
+        // whole for an image of a few hundred pixels.
+        scaled = smoothScaled(picture, target);
     }
-    // The picture is brought to its final size first and marked there: a 24-megapixel source never has to be
-    // held whole, and the mark looks on the page as it was laid out.
-    QImage scaled = smoothScaled(picture, target);
-    picture = QImage();
-    QImage unmarked = scaled;
-    if (s.watermark)
-        scaled = watermarked(job, scaled, r.messages);
     bool written = false;
     if (!scaled.isNull())
         written = writeJpeg(job.imageFile, scaled, kProductJpegQuality);

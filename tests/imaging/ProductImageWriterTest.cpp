@@ -191,6 +191,58 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
     }
 }
 
+// A scaled image is marked at the source's resolution and then scaled with its mark: a band keeps its share of the
+// picture, and a frame's extra size counts in the scaled size. With the mark only on the full image, the thumbnail
+// comes from the unmarked picture at the scaled image's size.
+TEST_F(WriterTest, ScaledImageIsMarkedAtTheSourceResolution)
+{
+    const QString path = fixture(QStringLiteral("big.jpg"), quadrants(1600, 1200));
+    struct Case
+    {
+        const char* label;
+        bool frame;
+        bool fullsizeOnly;
+        QSize image;
+        QSize thumb;
+        int bandRows;  // rows of the red band at the foot of the scaled image
+    };
+    const Case cases[] = {
+        {"band", false, false, {800, 600}, {133, 100}, 20},
+        {"band and frame", true, false, {797, 600}, {132, 100}, 0},
+        {"frame, mark on the full image only", true, true, {797, 600}, {132, 100}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prefs.ArrayReDim();
+        ImagePipeline.reset();
+        prefs.ImgHeight = true;
+        prefs.ImgHeightSize = QStringLiteral("600");
+        shoppingcart.WATERMARKBox = true;
+        shoppingcart.WatermarkFullsize = c.fullsizeOnly;
+        WaterVars.BorderBottom = true;
+        WaterVars.BorderBottomHeight = 40;
+        WaterVars.BorderBottomColor = QColor(255, 0, 0);
+        WaterVars.ShowFrame = c.frame;  // the default frame: 5 of matte and 2 of border on every side
+        addProduct(QStringLiteral("big"), path);
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+        const QImage image(out(QStringLiteral("images/big.jpg")));
+        EXPECT_EQ(image.size(), c.image);
+        EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/big.jpg"))), c.thumb);
+        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), c.image);
+        if (c.bandRows > 0) {
+            const int x = image.width() / 4;
+            EXPECT_TRUE(near(image.pixel(x, image.height() - c.bandRows + 2), qRgb(255, 0, 0)));
+            EXPECT_FALSE(near(image.pixel(x, image.height() - c.bandRows - 3), qRgb(255, 0, 0)));
+        }
+        const QImage thumb(out(QStringLiteral("thumbnails/big.jpg")));
+        const bool thumbMarked = near(thumb.pixel(thumb.width() / 4, thumb.height() - 3), qRgb(255, 0, 0));
+        EXPECT_EQ(thumbMarked, !c.fullsizeOnly);
+    }
+    WaterVars.reset();
+}
+
 TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
 {
     QImage withAlpha(200, 100, QImage::Format_ARGB32);
