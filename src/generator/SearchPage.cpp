@@ -9,6 +9,7 @@
 #include "generator/PageTemplate.h"
 #include "generator/WebFile.h"
 #include "platform/Notifier.h"
+#include "webcart/ShoppingcartJavascript.h"
 
 namespace {
 
@@ -147,48 +148,6 @@ QString searchScript()
 
 } // namespace
 
-QString searchRequestObjectScript(bool startSearch)
-{
-    QStringList s = {
-        QStringLiteral("function createRequestObject() {"),
-        QStringLiteral("FORM_DATA = new Object();"),
-        QStringLiteral("separator = ',';"),
-        QStringLiteral("query = '' + document.location;"),
-        QStringLiteral("if (query.indexOf('?') == -1) {"),
-        QStringLiteral("CreateForm();"),
-        QStringLiteral("return false;"),
-        QStringLiteral("}"),
-        QStringLiteral("query = query.substring(query.indexOf('?') + 1);"),
-        QStringLiteral("if (query.length < 1) {"),
-        QStringLiteral("CreateForm();"),
-        QStringLiteral("return false;"),
-        QStringLiteral("}"),
-        QStringLiteral("keypairs = new Object();"),
-        QStringLiteral("numKP = 1;"),
-        QStringLiteral("while (query.indexOf('&') > -1) {"),
-        QStringLiteral("keypairs[numKP] = query.substring(0, query.indexOf('&'));"),
-        QStringLiteral("query = query.substring(query.indexOf('&') + 1);"),
-        QStringLiteral("numKP++;"),
-        QStringLiteral("}"),
-        QStringLiteral("keypairs[numKP] = query;"),
-        QStringLiteral("for (i = 1; i <= numKP; i++) {"),
-        QStringLiteral("keyName = keypairs[i].substring(0, keypairs[i].indexOf('='));"),
-        QStringLiteral("keyValue = keypairs[i].substring(keypairs[i].indexOf('=') + 1);"),
-        QStringLiteral("if (keyName == 'keywords') {"),
-        QStringLiteral("keyValue = keyValue.split('+').join(' ');"),
-        // the page is UTF-8, so the browser sent the keywords percent-encoded in UTF-8
-        QStringLiteral("try {"),
-        QStringLiteral("keyValue = decodeURIComponent(keyValue);"),
-        QStringLiteral("} catch (e) {"),
-        QStringLiteral("keyValue = unescape(keyValue);"),
-        QStringLiteral("}"),
-    };
-    if (startSearch)
-        s << QStringLiteral("search(keyValue);");
-    s << QStringLiteral("}") << QStringLiteral("}") << QStringLiteral("}");
-    return lines(s);
-}
-
 QString CreateSearch()
 {
     if (!shoppingcart.searchbox)
@@ -202,10 +161,12 @@ QString CreateSearch()
 
 void CreateSearchPage()
 {
+    // The keywords are read from the address by the cart script's createRequestObject().
     const QString scriptBlock
         = lines({ QStringLiteral("<script src=\"list.js\"></script>"), QStringLiteral("<script>") })
-        + searchRequestObjectScript(true) + lines({ QStringLiteral("FORM_DATA = createRequestObject();") })
-        + createFormScript() + searchScript() + lines({ QStringLiteral("</script>") });
+        + shoppingcartJavascript::JScreateRequestObject(true)
+        + lines({ QStringLiteral("FORM_DATA = createRequestObject();") }) + createFormScript() + searchScript()
+        + lines({ QStringLiteral("</script>") });
 
     PageTemplate::Frame frame;
     frame.title = prefs.titlefield;

@@ -11,7 +11,3 @@ void CreateSearchPage();
 // The search box (caption, keyword field "keywords", submit button) for a form sent to the search page; empty text
 // while the search is switched off.
 QString CreateSearch();
-
-// The page script's function createRequestObject(): reads the "keywords" pairs of the page's address and, with
-// startSearch, runs a search for each. Lines end with App.KCr.
-QString searchRequestObjectScript(bool startSearch);
