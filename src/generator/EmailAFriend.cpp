@@ -124,9 +124,9 @@ QString emailMeContent()
         });
 }
 
-// The mail script of SentMe.php. It sends the recommendation only for a POST whose recipient is one valid address,
-// whose name and message hold no web address and stay within the form's sizes; the mail's link goes only to a page
-// of this store's folder. Settings are PHP string literals; header values have no line ends.
+// The mail script of SentMe.php. It sends the recommendation only for a POST of the form's size whose recipient is
+// one valid address, whose name and message hold no web address and stay within the form's sizes; the mail's link
+// goes only to a page of this store's folder. Settings are PHP string literals; header values have no line ends.
 QString sentMeMailScript()
 {
     const auto& sc = shoppingcart;
@@ -187,6 +187,7 @@ QString sentMeMailScript()
                "$kxBody .= '<a href=\"' . $kxHtml($fullCurrentURL) . '\">' . $kxHtml($fullCurrentURL) . \"</a>\\n\";")
         << QStringLiteral("$kxBody .= '--' . $bound . \"--\\n\";")
         << QStringLiteral("if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST'")
+        << QStringLiteral("    && (int) ($_SERVER['CONTENT_LENGTH'] ?? 0) <= 65536")
         << QStringLiteral("    && strlen($kxRecipient) <= 254")
         << QStringLiteral("    && preg_match('/^.{0,40}$/su', $kxSenderName) === 1")
         << QStringLiteral("    && preg_match('/^.{0,1000}$/su', $kxMessage) === 1")
@@ -229,7 +230,7 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     CreateBodyNoJS();
 
     PageTemplate::Frame frame;
-    frame.title = prefs.titlefield;
+    frame.title = inPhpPage(prefs.titlefield);
     frame.depth = 1;
     frame.trimPieces = true;
     frame.bodyTag = friendPageBodyTag();

@@ -31,6 +31,7 @@ void hostileSettings()
     sc.EAFyourEmail = QStringLiteral("Your e-mail address:");
     prefs.JSProtect = true;
     prefs.JSRightClickMsg = QStringLiteral("No \"copying\" </script> please");
+    prefs.titlefield = QStringLiteral("Store <?= 6*7 ?>");
 }
 
 } // namespace
@@ -95,8 +96,8 @@ protected:
         m_server.start(m_php,
             { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
                 QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-S"),
-                QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path() });
+                QStringLiteral("log_errors=1"), QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
+                QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path() });
         if (!m_server.waitForStarted(10000))
             return false;
         QElapsedTimer timer;
@@ -112,6 +113,18 @@ protected:
     }
 
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    // The lines of the server's console in which PHP reported an error, a warning, a notice or a deprecation.
+    QStringList serverComplaints()
+    {
+        m_server.waitForReadyRead(200);
+        QStringList complaints;
+        for (const QString& line : QString::fromUtf8(m_server.readAll()).split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
+                complaints << line;
+        }
+        return complaints;
+    }
 
     // One request; the reply's body.
     QString request(const QString& path, const QList<std::pair<QString, QString>>& post, bool usePost = true,
@@ -223,6 +236,7 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
     // no setting text opens PHP code in the pages
     const QString form = read(QStringLiteral("pages/EmailMe.php"));
     EXPECT_FALSE(form.contains(QStringLiteral("<?= phpinfo")));
+    EXPECT_FALSE(form.contains(QStringLiteral("<?= 6*7")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral("{$y} &lt;?php echo 1; ?><BR>")));
     EXPECT_TRUE(form.contains(QStringLiteral("value=\"Email &quot;a&quot; Friend\"")));
     EXPECT_TRUE(form.contains(QStringLiteral("am = \"No \\\"copying\\\" \\x3C/script\\x3E please\";")));
@@ -254,6 +268,7 @@ TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
     EXPECT_TRUE(bare.contains(QStringLiteral("src=\"../images/\"")));
     EXPECT_FALSE(bare.contains(QStringLiteral("Fatal")));
     EXPECT_FALSE(bare.contains(QStringLiteral("Warning")));
+    EXPECT_EQ(serverComplaints(), QStringList());
 }
 
 TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
@@ -299,6 +314,12 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
             fields("friend@example.com", QString(41, QLatin1Char('x')), "hi", productPage), true, 0 },
         { "an overlong message", fields("friend@example.com", "Tom", QString(1001, QLatin1Char('x')), productPage),
             true, 0 },
+        { "a message of 100 KB", fields("friend@example.com", "Tom", QString(102400, QLatin1Char('x')), productPage),
+            true, 0 },
+        { "a body of 100 KB",
+            fields("friend@example.com", "Tom", "hi", productPage)
+                << std::pair { QStringLiteral("pad"), QString(102400, QLatin1Char('x')) },
+            true, 0 },
         { "a GET request", {}, false, 0 },
     };
     for (const auto& c : cases) {
@@ -337,6 +358,7 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     EXPECT_TRUE(body.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
     EXPECT_TRUE(body.trimmed().endsWith(QStringLiteral("--") + b.captured(1) + QStringLiteral("--")));
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;Tom&lt;/b&gt;  is sending you")));
+    EXPECT_EQ(serverComplaints(), QStringList());
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
 
     // A link to another site, or to no web page, is not carried.
@@ -376,4 +398,6 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
     EXPECT_TRUE(headers.contains(QStringLiteral("Subject: Look {$_SERVER} ${x} Bcc: victim@example.com")));
     // the settings reach the mail as written, nothing of them ran as PHP
     EXPECT_TRUE(mail.contains(QStringLiteral("Tom is sending you this \"email\" ' \\ $x {$y} <?php echo 1; ?><BR>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>Store &lt;?= 6*7 ?></title>")));
+    EXPECT_EQ(serverComplaints(), QStringList());
 }
