@@ -333,6 +333,23 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
         EXPECT_FALSE(page.contains(QStringLiteral("Notice")));
     }
 
+    // A post sent in chunks does not say its length: however valid its fields, it sends nothing.
+    {
+        clearMails();
+        const QByteArray form = "remail=friend%40example.com&sname=Tom&optmsg=hi";
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                     "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n"
+            + QByteArray::number(form.size(), 16) + "\r\n" + form + "\r\n0\r\n\r\n");
+        QByteArray reply;
+        while (socket.waitForReadyRead(5000))
+            reply += socket.readAll();
+        EXPECT_TRUE(reply.contains("<p align=\"center\"><br><br>Tom ")); // the fields did arrive
+        EXPECT_EQ(mails().size(), 0);
+    }
+
     // The valid mail: one recipient, clean headers, escaped texts, the product link.
     clearMails();
     const QString page = request(
