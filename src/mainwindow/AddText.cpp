@@ -40,24 +40,26 @@ struct Geometry {
     int left, top, width, height;
 };
 
+// The help line takes three lines at its small size, so the rows under it start a little lower; the check boxes
+// stand clear of the Insert buttons.
 const Geometry kLayout[] = {
-    { "TextRadio", 12, 12, 60, 20 },
-    { "ImageRadio", 80, 12, 70, 20 },
-    { "FolderRadio", 158, 12, 140, 20 },
-    { "ImageButton", 302, 12, 115, 20 },
-    { "FolderButton", 424, 12, 115, 20 },
-    { "StaticTextx0", 12, 42, 100, 20 },
-    { "NameField", 124, 42, 409, 20 },
-    { "StaticTextx1", 12, 66, 525, 28 },
-    { "StaticTextx2", 12, 80, 100, 16 },
-    { "DescField", 12, 99, 330, 183 },
+    { "TextRadio", 12, 8, 60, 20 },
+    { "ImageRadio", 80, 8, 70, 20 },
+    { "FolderRadio", 158, 8, 140, 20 },
+    { "ImageButton", 302, 8, 115, 20 },
+    { "FolderButton", 424, 8, 115, 20 },
+    { "StaticTextx0", 12, 34, 100, 20 },
+    { "NameField", 124, 34, 409, 20 },
+    { "StaticTextx1", 12, 58, 525, 40 },
+    { "StaticTextx2", 12, 100, 100, 18 },
+    { "DescField", 12, 120, 330, 172 },
     { "GroupBox1", 358, 99, 187, 194 },
     { "PCanvas", 375, 130, 150, 150 },
-    { "CloseButton1", 12, 308, 80, 22 },
-    { "checkbox1", 150, 296, 200, 18 },
-    { "CheckBox2", 150, 316, 200, 18 },
-    { "ICButton", 330, 308, 100, 22 },
-    { "INButton", 439, 308, 100, 22 },
+    { "CloseButton1", 12, 310, 80, 22 },
+    { "checkbox1", 104, 298, 220, 18 },
+    { "CheckBox2", 104, 318, 220, 18 },
+    { "ICButton", 330, 310, 100, 22 },
+    { "INButton", 439, 310, 100, 22 },
 };
 
 void place(QWidget* parent)
@@ -78,8 +80,14 @@ template <class W, class... Args> W* make(QWidget* parent, const char* name, Arg
 QFont smallFont(const QWidget* w)
 {
     QFont f = w->font();
-    f.setPointSize(10);
+    f.setPixelSize(10);
     return f;
+}
+
+bool siteBeingBuilt()
+{
+    const MainWindowLink& link = mainWindowLink();
+    return link.building && link.building();
 }
 
 } // namespace
@@ -92,6 +100,9 @@ AddText::AddText()
         | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(549, 343);
+    QFont system = font();
+    system.setPixelSize(13);
+    setFont(system);
 
     TextRadio = make<QRadioButton>(this, "TextRadio", QStringLiteral("Text"));
     ImageRadio = make<QRadioButton>(this, "ImageRadio", QStringLiteral("Image"));
@@ -256,6 +267,8 @@ void AddText::Getinfo()
 
 void AddText::FolderButton_Action()
 {
+    if (siteBeingBuilt())
+        return; // the build reads the product lists; the folder can be imported once it has ended
     try {
         const QString start = !prefs.LastFolderHolder.isEmpty() ? prefs.LastFolderHolder : prefs.defaultInFolder;
         const QString folder = fileChoosers().chooseFolder(
@@ -296,6 +309,8 @@ void AddText::INButton_Action()
 
 void AddText::insert(bool next)
 {
+    if (siteBeingBuilt())
+        return; // the build reads the product lists; the product can be inserted once it has ended
     try {
         const QString name = NameField->text();
         if (name.isEmpty()) {

@@ -224,6 +224,7 @@ Main4::Main4()
     };
     link.selectOutputFolder = [this] { SelectFolderButton->click(); };
     link.window = [this]() -> QWidget* { return this; };
+    link.building = [this] { return CreatingSite; };
     setMainWindowLink(link);
     Event_Open();
 }

@@ -18,6 +18,8 @@ struct MainWindowLink {
     std::function<void()> selectOutputFolder;
     // The main window itself, for placing other windows beside it.
     std::function<QWidget*()> window;
+    // True while Create builds the site: the build reads the product lists, so nothing may add to them meanwhile.
+    std::function<bool()> building;
 };
 
 // The link in force.

@@ -117,4 +117,34 @@ TEST_F(AddToMainWindowTest, EmptyFolderOnAnEmptyListSelectsNothing)
         EXPECT_TRUE(list->isEmpty());
 }
 
+TEST_F(AddToMainWindowTest, NothingIsAddedWhileABuildRuns)
+{
+    addProducts({ textProduct("Lamp", "Brass", "12", "2") });
+    const QDir folder(path(QStringLiteral("pics")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    writePicture(folder, QStringLiteral("one.jpg"), 30, 20, "JPEG");
+    AddText& add = openAddWindow();
+    QTest::keyClicks(add.NameField, QStringLiteral("Vase"));
+    int productsDuringBuild = -1;
+    // The window stays open behind the progress window; whatever reaches it during the build is refused.
+    setSiteBuilder([&](Progress&) {
+        add.INButton->click();
+        add.ICButton->click();
+        choosers.folders.enqueue(folder.path());
+        add.FolderRadio->setChecked(true);
+        add.FolderButton->click();
+        productsDuringBuild = int(prefs.contents.size());
+        return true;
+    });
+    w->ZCreateButton->click();
+    EXPECT_EQ(productsDuringBuild, 1);
+    EXPECT_EQ(prefs.contents, (QStringList { "Lamp" }));
+    EXPECT_EQ(prefs.paths.size(), 1);
+    EXPECT_EQ(main1().OrderBox.ListCount(), 0);
+    // Once the build has ended the same window adds again.
+    add.TextRadio->setChecked(true);
+    add.ICButton->click();
+    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "Vase" }));
+}
+
 } // namespace
