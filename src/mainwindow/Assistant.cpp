@@ -78,7 +78,7 @@ QFont geneva(int size, bool bold = false)
 {
     QFont f(QStringLiteral("Geneva"));
     f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(size);
+    f.setPixelSize(size);
     f.setBold(bold);
     return f;
 }
@@ -122,7 +122,7 @@ Assistant::Assistant()
     setPalette(white);
 
     QFont system10 = font();
-    system10.setPointSize(10);
+    system10.setPixelSize(10);
 
     PushButton1 = new QPushButton(QStringLiteral("Open"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));

@@ -24,14 +24,14 @@ ProgressWin::ProgressWin()
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setWordWrap(true);
     QFont heading(QStringLiteral("Arial"));
-    heading.setPointSize(28);
+    heading.setPixelSize(28);
     StaticText1->setFont(heading);
     StaticText1->setGeometry(12, 8, 312, 68);
 
     DebugText = new QLabel(this);
     DebugText->setObjectName(QStringLiteral("DebugText"));
     QFont small = font();
-    small.setPointSize(qMax(1, small.pointSize() - 2));
+    small.setPixelSize(11);
     DebugText->setFont(small);
     DebugText->setGeometry(150, 50, 168, 25);
 
@@ -42,7 +42,7 @@ ProgressWin::ProgressWin()
     ProgressBar1->setGeometry(12, 80, 312, 21);
 
     QFont line = font();
-    line.setPointSize(11);
+    line.setPixelSize(11);
     UpdateText = new QLabel(this);
     UpdateText->setObjectName(QStringLiteral("UpdateText"));
     UpdateText->setFont(line);

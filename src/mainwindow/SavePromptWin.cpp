@@ -15,18 +15,18 @@ SavePromptWin::SavePromptWin()
     setFixedSize(339, 85);
 
     QFont big = font();
-    big.setPointSize(12);
+    big.setPixelSize(12);
     QFont small = font();
-    small.setPointSize(10);
+    small.setPixelSize(10);
 
     StaticTextx[0] = new QLabel(QStringLiteral("Are You Sure That You Want To Make a New Shoplet?"), this);
     StaticTextx[0]->setObjectName(QStringLiteral("StaticTextx0"));
-    StaticTextx[0]->setGeometry(20, 12, 305, 21);
+    StaticTextx[0]->setGeometry(20, 4, 305, 30); // two lines at this size on this platform
     StaticTextx[0]->setWordWrap(true);
     StaticTextx[0]->setFont(big);
     StaticTextx[1] = new QLabel(QStringLiteral("Hit cancel if you need to save"), this);
     StaticTextx[1]->setObjectName(QStringLiteral("StaticTextx1"));
-    StaticTextx[1]->setGeometry(20, 31, 285, 20);
+    StaticTextx[1]->setGeometry(20, 35, 285, 17);
     StaticTextx[1]->setFont(small);
 
     CancelButton1 = new QPushButton(QStringLiteral("Cancel"), this);
