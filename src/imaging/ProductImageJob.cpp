@@ -18,7 +18,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,35 @@ using Outcome = ImageJobResult::Outcome;
 // A side of a product picture whose height setting reads as 0 or less still gets a thumbnail; this is its size
 // when there is no picture at all (a scaled-image product whose file is gone). It never depends on earlier products.
 constexpr int kBlankSide = 100;
+
+// A picture worked on at its full resolution (turned, marked) is held whole, in a few copies. At most this many
+// megapixels of such pictures are held at once, so that a build on many cores does not run short of memory; the
+// files written are the same whatever the order in which the jobs get their turn.
+constexpr qint64 kFullResolutionBudget = 192;
+
+QSemaphore& fullResolutionBudget()
+{
+    static QSemaphore budget{int(kFullResolutionBudget)};
+    return budget;
+}
+
+// Holds a share of the budget for a picture of the given size while it lives.
+class FullResolutionTurn
+{
+public:
+    explicit FullResolutionTurn(const QSize& size)
+        : m_units(int(std::clamp<qint64>((qint64(size.width()) * size.height() + 999999) / 1000000, 1,
+                                         kFullResolutionBudget)))
+    {
+        fullResolutionBudget().acquire(m_units);
+    }
+    ~FullResolutionTurn() { fullResolutionBudget().release(m_units); }
+    FullResolutionTurn(const FullResolutionTurn&) = delete;
+    FullResolutionTurn& operator=(const FullResolutionTurn&) = delete;
+
+private:
+    int m_units;
+};
 
 bool copyReplacing(const QString& source, const QString& target)
 {
@@ -156,6 +188,7 @@ void scaledImage(ImageJob& job)
         // The mark is drawn at the source's full resolution and scaled down with the picture, so its texts, bands
         // and frame keep their share of the picture whatever the scaled height. The size of the scaled image
         // follows the marked picture, which a frame makes larger.
+        const FullResolutionTurn turn(probe.size());
         QImage picture = readPicture(job.sourcePath);
         if (picture.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
@@ -259,6 +292,7 @@ void fullSizeImage(ImageJob& job)
         makeThumbnail(job, small, stored);
         return;
     }
+    const FullResolutionTurn turn(stored);
     QImage picture = readPicture(job.sourcePath);
     if (picture.isNull()) {
         r.messages << notPicture;

@@ -119,8 +119,9 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), shipped.readAll());
     }
-    EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"240\" height=\"%1\"  border=\"0\" >")
-                                  .arg(shippedWidth)));
+    const QString topEdge
+        = QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"240\" height=\"%1\"  border=\"0\" >");
+    EXPECT_TRUE(page.contains(topEdge.arg(shippedWidth)));
 
     // The thumbnail's frame on an index page in the output folder: the browser finds and decodes all nine pictures.
     const QString index = out(QStringLiteral("probe.html"));
