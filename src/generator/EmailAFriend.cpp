@@ -219,9 +219,9 @@ QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
         notifier().message(QStringLiteral("error in EmailAFriendHTML"));
         return QString();
     }
-    const QString href = QStringLiteral("EmailMe.php?img=")
-        + Escape::urlComponent(GetFileNameNoSuffix(prefs.contents.at(index))) + QStringLiteral("&desc=")
-        + Escape::urlComponent(prefs.sdesc.at(index));
+    // The picture under the name the image writer gave it, which tells apart products of the same name.
+    const QString href = QStringLiteral("EmailMe.php?img=") + Escape::urlComponent(productImageName(index))
+        + QStringLiteral("&desc=") + Escape::urlComponent(prefs.sdesc.at(index));
     return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + kLf;
 }

@@ -151,6 +151,12 @@ TEST_F(KitFilesTest, EmailAFriendLink)
                        "%20%231\">Email a Friend</a>\n"));
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(1),
         QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+    // a second product of the same name shows its own picture, under the name its file was written with
+    prefs.contents = { QStringLiteral("Shirt.png"), QStringLiteral("shirt.tif") };
+    EXPECT_TRUE(
+        ShoppingcartFrontEnd.EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
+    EXPECT_TRUE(
+        ShoppingcartFrontEnd.EmailAFriendHTML(1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendHTML") });

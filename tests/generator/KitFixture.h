@@ -13,6 +13,7 @@
 #include "cartsettings/ShoppingCart.h"
 #include "generator/CSSfunctions.h"
 #include "generator/ShoppingcartFrontEnd.h"
+#include "imaging/ProductImageWriter.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -26,6 +27,7 @@ protected:
         App.reset();
         ShoppingcartFrontEnd.reset();
         CSSfunctions.reset();
+        ImagePipeline.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
         prefs.outfield = m_dir.path();
