@@ -164,7 +164,8 @@ Assistant::Assistant()
     StaticText1 = label(this, "StaticText1", QRect(25, 74, 331, 131), geneva(10));
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StaticText2 = label(this, "StaticText2", QRect(25, 240, 265, 22), system10);
+    // Narrower than its prompt area so that it ends before the action button it names.
+    StaticText2 = label(this, "StaticText2", QRect(25, 240, 245, 22), system10);
     forwardButton = bevel(this, "forwardButton", QRect(375, 293, 19, 19), rightAssit());
     forwardButton_Open();
     backButton = bevel(this, "backButton", QRect(337, 293, 19, 19), leftAssit());

@@ -6,5 +6,6 @@ list(APPEND MAINWINDOW_TESTS
     AddTextTest.cpp
     ProgressWinTest.cpp
     SmallWindowsTest.cpp
+    SmallWindowsLayoutTest.cpp
     AddToMainWindowTest.cpp
 )
