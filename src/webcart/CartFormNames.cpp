@@ -1,7 +1,11 @@
 #include "webcart/CartFormNames.h"
 
 #include "app/Prefs.h"
+#include "generator/Escape.h"
 #include "generator/ShoppingcartFrontEnd.h"
+
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace CartForm {
 
@@ -20,6 +24,16 @@ QString pulldownCostExpression(const QString& select)
     const QString value = select + QStringLiteral(".value");
     return value + QStringLiteral(".substring(") + value
         + QStringLiteral(".lastIndexOf(' @ ')+3).replace(/^[^0-9.\\-]+/,'')");
+}
+
+QString payPalItemName(const QString& description)
+{
+    // The cart lines show the thumbnail in front of the text; PayPal would show the tag itself.
+    static const QRegularExpression thumbnail(
+        QStringLiteral("^<img\\b[^>]*>\\s*<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    QString text = QUrl::fromPercentEncoding(description.toUtf8());
+    text.remove(thumbnail);
+    return Escape::urlComponent(text);
 }
 
 QString SetSCQuantity(const QString& key)

@@ -39,6 +39,11 @@ QString pulldownItemExpression(int start, const QString& select);
 // " @ ", the currency sign and the price; the description before it cannot hold " @ ", its blanks are encoded.
 QString pulldownCostExpression(const QString& select);
 
+// The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the
+// rows hand it to setCookie) is `description`: the text the shopper reads, without the cart's thumbnail picture in
+// front, percent-encoded as a query value. Index rows and product pages send the same name for the same option.
+QString payPalItemName(const QString& description);
+
 // The running product number followed by the letter code of row `row` (a negative number counts as 0).
 QString rowKey(int optionNum, int row);
 

@@ -146,18 +146,17 @@ namespace {
     QString processorCell(int p, const Option& option)
     {
         const QString& cr = App.KCr;
-        const QString d = QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8());
         QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr;
         if (shoppingcart.bevelGoogle) {
+            [[maybe_unused]] const QString d = QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8());
             // >>> Google Checkout: ShoppingcartBackend.CreateGoogleCartButton(d, d, option.price), written with the
             // cart page writers. Until then the cell stays empty.
             return html;
             // <<<
         }
-        QString name = d;
-        name.replace(QLatin1Char(' '), QLatin1Char('+'));
-        name.replace(QLatin1String("\""), QLatin1String("\\\""));
+        // Choices 1 to 4 send an item number, even an empty custom one, as the index rows do.
         QString v;
+        bool numbered = true;
         switch (prefs.PayNumberPop) {
         case 1:
             v = URLEncodeKVR(listAt(prefs.contents, p)) + QLatin1Char(' ') + option.text;
@@ -172,15 +171,17 @@ namespace {
             v = prefs.PayNumber;
             break;
         default:
+            numbered = false;
             break;
         }
         QString number;
-        if (!v.isEmpty()) {
+        if (numbered) {
             v.replace(QLatin1Char(' '), QLatin1Char('+'));
             number = QStringLiteral("&item_number=") + URLEncodeKVR(v);
         }
-        return html + prefs.PayWA1 + URLEncodeKVR(name) + number + QStringLiteral("&amount=")
-            + URLEncodeKVR(option.price) + prefs.PayWA2 + QStringLiteral("</td></tr>") + cr;
+        return html + prefs.PayWA1 + CartForm::payPalItemName(cartDescription(p, option.text)) + number
+            + QStringLiteral("&amount=") + URLEncodeKVR(option.price) + prefs.PayWA2 + QStringLiteral("</td></tr>")
+            + cr;
     }
 
     // The option rows of product p, from its first entry `first` on; item numbers from the build's running number.

@@ -7,6 +7,7 @@
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace shoppingcartJavascript;
 
@@ -197,6 +198,45 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
         EXPECT_EQ(
             colours, (QStringList { QStringLiteral("222222"), QStringLiteral("111111"), QStringLiteral("222222") }));
         EXPECT_TRUE(table.contains(QStringLiteral("&amount=2.00")));
+    }
+}
+
+// The PayPal link of an option row names the item as the cart line reads, without the cart's thumbnail tag, and
+// sends the item number the merchant chose; a custom number is sent even when it is empty, as the index rows send it.
+TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
+{
+    struct Case {
+        int choice;
+        const char* custom;
+        const char* parameter; // nullptr: no item number parameter
+    };
+    const Case cases[] = {
+        { 0, "SKU 7", nullptr },
+        { 1, "SKU 7", "&item_number=Mug+Mug&" },
+        { 2, "SKU 7", "&item_number=Mug%20long+Mug&" },
+        { 3, "SKU 7", "&item_number=SKU+7+Mug&" },
+        { 4, "SKU 7", "&item_number=SKU+7&" },
+        { 4, "", "&item_number=&" },
+        { 9, "SKU 7", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.choice << " '" << c.custom << "'");
+        SetUp();
+        prefs.BevelPayPal = true;
+        prefs.PayWA1 = QStringLiteral("<a href=\"https://pay.test/cart?add=1&item_name=");
+        prefs.PayWA2 = QStringLiteral("&currency_code=USD\">Buy</a>");
+        prefs.PayNumberPop = c.choice;
+        prefs.PayNumber = QString::fromUtf8(c.custom);
+        const QString link
+            = CreateJSBody(0).section(QStringLiteral("<a href=\"https://pay.test/"), 1).section(QLatin1Char('"'), 0, 0);
+        EXPECT_TRUE(link.contains(QStringLiteral("&amount=19.99&currency_code=USD"))) << link.toStdString();
+        const QString name = link.section(QStringLiteral("item_name="), 1).section(QLatin1Char('&'), 0, 0);
+        EXPECT_EQ(QUrl::fromPercentEncoding(name.toUtf8()), QStringLiteral("Mug.jpg Mug"));
+        if (c.parameter) {
+            EXPECT_TRUE(link.contains(QString::fromUtf8(c.parameter))) << link.toStdString();
+        } else {
+            EXPECT_FALSE(link.contains(QStringLiteral("item_number"))) << link.toStdString();
+        }
     }
 }
 
