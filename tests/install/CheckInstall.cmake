@@ -6,7 +6,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/kestrix share/applications/kestrix.desktop share/icons/hicolor/128x128/apps/kestrix.png)
+foreach(f bin/kestrix share/kestrix/Kt_Readme.pdf share/applications/kestrix.desktop share/icons/hicolor/128x128/apps/kestrix.png)
     if(NOT EXISTS "${PREFIX}/${f}")
         message(FATAL_ERROR "not installed: ${f}")
     endif()
