@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl1-mesa-dev
     libgtest-dev libgmock-dev
     libsodium-dev
-    fonts-dejavu-core desktop-file-utils
+    fonts-dejavu-core desktop-file-utils time
     xvfb xauth
     php-cli php-curl php-mbstring
     chromium
