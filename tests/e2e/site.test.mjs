@@ -12,6 +12,7 @@ const products = [
     { name: 'Blue mug', desc: 'A <b>blue</b> mug for tea', cost: '4.50', ship: '1' },
     { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
     { name: 'Poster', desc: 'Not for sale', cost: '0' },
+    { name: 'Red box', desc: 'A box with a picture', cost: '7', ship: '1', picture: 'Red box.jpg' },
 ];
 const settings = {
     Window_Title: 'Kestrix test shop',
@@ -49,11 +50,32 @@ describe('a small store', () => {
     before(async () => {
         root = tempDir();
         site = path.join(root, 'site');
-        writeProject(path.join(root, 'shop.shoplet'), products, settings);
+        browser = await startBrowser();
+        // The picture product's source image, drawn by the browser.
+        const painter = await browser.context.newPage();
+        const jpeg = await painter.evaluate(() => {
+            const c = document.createElement('canvas');
+            c.width = 160;
+            c.height = 120;
+            const g = c.getContext('2d');
+            g.fillStyle = '#c33';
+            g.fillRect(0, 0, 160, 120);
+            g.fillStyle = '#fff';
+            g.fillRect(40, 30, 60, 40);
+            return c.toDataURL('image/jpeg', 0.9).split(',')[1];
+        });
+        await painter.close();
+        fs.mkdirSync(path.join(root, 'photos'));
+        const withPaths = products.map((p) => {
+            if (!p.picture) return p;
+            const file = path.join(root, 'photos', p.picture);
+            fs.writeFileSync(file, Buffer.from(jpeg, 'base64'));
+            return { ...p, path: file };
+        });
+        writeProject(path.join(root, 'shop.shoplet'), withPaths, settings);
         built = runDevtool('build', path.join(root, 'shop.shoplet'), site);
         fs.writeFileSync(path.join(site, 'list.js'), listJs);
         php = await startPhp(site);
-        browser = await startBrowser();
     });
 
     after(async () => {
@@ -65,7 +87,7 @@ describe('a small store', () => {
     test('the devtool builds it without a message', () => {
         assert.equal(built.status, 0, built.stdout + built.stderr);
         assert.equal(built.stderr, '');
-        assert.match(built.stdout, /build finished: 3 products/);
+        assert.match(built.stdout, /build finished: 4 products/);
         for (const file of ['index.html', 'KVRDefault.css', 'includes/above.js', 'includes/below.js', 'search.html',
             'pages/EmailMe.php', 'pages/SentMe.php'])
             assert.ok(fs.existsSync(path.join(site, file)), file);
@@ -93,8 +115,14 @@ describe('a small store', () => {
         assert.match(body, /Blue mug/);
         assert.match(body, /\$4\.50/);
         // One priced row per product with a price: quantity and line total; the poster has none.
-        assert.equal(await page.locator('select[name^="Option"]').count(), 2);
-        assert.equal(await page.locator('input[name^="tOption"]').count(), 2);
+        assert.equal(await page.locator('select[name^="Option"]').count(), 3);
+        assert.equal(await page.locator('input[name^="tOption"]').count(), 3);
+        // The picture product shows its thumbnail, the text products their names.
+        const thumbs = await page.evaluate(() => [...document.images].filter((i) => i.src.includes('/thumbnails/'))
+            .map((i) => ({ src: i.getAttribute('src'), width: i.naturalWidth })));
+        assert.equal(thumbs.length, 1);
+        assert.equal(thumbs[0].src, 'thumbnails/Red%20box.jpg');
+        assert.ok(thumbs[0].width > 0);
         assert.equal(await page.locator('table.MainTable').count(), 1);
         assert.equal(await page.locator('form#form[action="search.html"]').count(), 1);
         await page.close();
@@ -169,7 +197,18 @@ describe('a small store', () => {
         await browser.context.clearCookies();
     });
 
-    test('the friend page shows the product picture', async (t) => {
+    test('the friend page of a picture product shows its picture', async () => {
+        const { page, problems } = await openPage(browser.context,
+            php.url + 'pages/EmailMe.php?img=Red%20box.jpg&desc=A%20box');
+        assert.deepEqual(problems, []);
+        const sizes = await page.evaluate(() => [...document.images].filter((i) => i.src.includes('/images/'))
+            .map((i) => i.naturalWidth));
+        assert.equal(sizes.length, 1);
+        assert.ok(sizes[0] > 0);
+        await page.close();
+    });
+
+    test('the friend page of a text product shows a picture', async (t) => {
         // The friend page always shows the product's picture from "images"; a text product has none.
         t.todo('a text product has no picture for the friend page to show');
         const images = (await localAddresses('pages/EmailMe.php?img=Blue%20mug.jpg&desc=A%20mug'))

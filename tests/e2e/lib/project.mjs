@@ -8,7 +8,7 @@ function element(tag, value) {
     return `<${tag}>${value}</${tag}>`;
 }
 
-// products: [{ name, desc, cost, ship, options }]; settings: { tag: value }.
+// products: [{ name, desc, cost, ship, options, path }] (path: the absolute path of the product's picture); settings: { tag: value }.
 export function shopletText(products, settings = {}) {
     let text = [
         element('Roll0', '0'), element('Roll0_name', 'Shop'), element('Roll0_desc', ''), element('Roll0_path', ''),
@@ -19,7 +19,7 @@ export function shopletText(products, settings = {}) {
         const img = `Img${i}`;
         text += [
             element(`${img}_Name`, p.name), element(`${img}_SDesc`, p.sdesc ?? ''), element(`${img}_Desc`, p.desc ?? ''),
-            element(`${img}_Options`, p.options ?? '1' + '0'.repeat(30)), element(`${img}_Path`, ''),
+            element(`${img}_Options`, p.options ?? '1' + '0'.repeat(30)), element(`${img}_Path`, p.path ?? ''),
             element(`${img}_Rotation`, '0'), element(`${img}_individualText`, ''),
             element(`${img}_individualCostText`, p.cost ?? '0'), element(`${img}_individualshipText`, p.ship ?? '0'),
         ].join(' ') + ' ' + CR;
