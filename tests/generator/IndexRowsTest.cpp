@@ -465,3 +465,48 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         EXPECT_EQ(prefs.tempcount, c.counts);
     }
 }
+
+TEST_F(IndexRowsTest, NameCellOfATextProduct)
+{
+    struct Case {
+        const char* name;
+        const char* align;
+        bool frame;
+        bool alignText;
+        const char* sdesc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "no wrapper", "0", false, false, "Short", "<a href=\"pages/p001.html\">\rTea & co\r</a>" },
+        { "unknown alignment centres", "7", false, false, "",
+            "<div align=\"Center\"><a href=\"pages/p001.html\">\rTea & co\r</a></div>" },
+        { "right, with the short text in the link", "2", false, true, "Short",
+            "<div align=\"Right\"><a href=\"pages/p001.html\">\rTea & co\rShort</a></div>" },
+        { "blank short text is left out", "3", false, true, "  ",
+            "<div align=\"Left\"><a href=\"pages/p001.html\">\rTea & co\r</a></div>" },
+        { "frames on: the name alone", "1", true, false, "Short", "Tea & co\r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Tea & co"), QStringLiteral("1"), QStringLiteral("Long"));
+        prefs.sdesc[0] = QString::fromUtf8(c.sdesc);
+        prefs.TmbAlnPop = QString::fromUtf8(c.align);
+        shoppingcart.FrameImage = c.frame;
+        ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
+        EXPECT_EQ(ShoppingcartFrontEnd.CreateName(0, 1), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html")))); // the product's own page
+    }
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateName(1, 1), QString());
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateName(-1, 1), QString());
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+TEST_F(IndexRowsTest, NameCellSettingTravelsWithTheCartSettings)
+{
+    ShoppingcartFrontEnd.descriptionAlignText = false;
+    shoppingcart.ShoppingCartLoadPrefs(QStringLiteral("descriptionAlignText"), QStringLiteral("true"));
+    EXPECT_TRUE(ShoppingcartFrontEnd.descriptionAlignText);
+    EXPECT_TRUE(shoppingcart.ShoppingCartSetPrefs().contains(
+        QStringLiteral("<descriptionAlignText>true</descriptionAlignText>")));
+}
