@@ -58,12 +58,12 @@ QString at(const QStringList& list, qsizetype i)
 // The button writers copy each button image once per build phase; a cleared flag copies it afresh.
 void clearButtonImageFlags()
 {
-    for (bool* made : { &ButtonsForCart.ButtonAddToCartMade, &ButtonsForCart.ButtonChangeMade,
-             &ButtonsForCart.ButtonCheckoutmade, &ButtonsForCart.ButtonDeleteMade, &ButtonsForCart.ButtonEmptyCartMade,
-             &ButtonsForCart.ButtonEventHomeMade, &ButtonsForCart.ButtonNextPageMade,
-             &ButtonsForCart.ButtonPreviousPageMade, &ButtonsForCart.ButtonSubmitMade,
-             &ButtonsForCart.ButtonViewAlbumMade, &ButtonsForCart.ButtonViewCartMade,
-             &ButtonsForCart.ButtonViewIndexmade })
+    for (bool* made :
+        { &ButtonsForCart.ButtonAddToCartMade, &ButtonsForCart.ButtonChangeMade, &ButtonsForCart.ButtonCheckoutmade,
+            &ButtonsForCart.ButtonDeleteMade, &ButtonsForCart.ButtonEmptyCartMade, &ButtonsForCart.ButtonEventHomeMade,
+            &ButtonsForCart.ButtonNextPageMade, &ButtonsForCart.ButtonPreviousPageMade,
+            &ButtonsForCart.ButtonSubmitMade, &ButtonsForCart.ButtonViewAlbumMade, &ButtonsForCart.ButtonViewCartMade,
+            &ButtonsForCart.ButtonViewIndexmade })
         *made = false;
 }
 
@@ -71,7 +71,11 @@ void clearButtonImageFlags()
 // writers it called reported a failure.
 class CountingNotifier : public Notifier {
 public:
-    CountingNotifier() : m_next(&notifier()) { setNotifier(this); }
+    CountingNotifier()
+        : m_next(&notifier())
+    {
+        setNotifier(this);
+    }
     ~CountingNotifier() override { setNotifier(m_next); }
     CountingNotifier(const CountingNotifier&) = delete;
     CountingNotifier& operator=(const CountingNotifier&) = delete;
@@ -94,7 +98,8 @@ private:
 // the own-cart variant turns off for the run, and the progress sink of the module.
 class RunGuard {
 public:
-    RunGuard(ShoppingcartFrontEndModule& m, Progress& progress) : m_m(m)
+    RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
+        : m_m(m)
     {
         const auto lists = productLists();
         for (size_t i = 0; i < lists.size(); ++i)
@@ -135,7 +140,12 @@ private:
 
 class BuildRun {
 public:
-    BuildRun(ShoppingcartFrontEndModule& m, Progress& progress) : m_m(m), m_progress(progress), m_guard(m, progress) { }
+    BuildRun(ShoppingcartFrontEndModule& m, Progress& progress)
+        : m_m(m)
+        , m_progress(progress)
+        , m_guard(m, progress)
+    {
+    }
 
     BuildOutcome execute();
 
@@ -178,8 +188,7 @@ void BuildRun::prepareSettings()
         ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
     m_m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor)
-            + QStringLiteral("\" ")
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
         : QString();
     if (!shoppingcart.ProductTableBorder)
         prefs.TbBdrPop = QStringLiteral("0");
@@ -217,8 +226,8 @@ void BuildRun::copyFullList()
         const auto expand = [&path](const QString& text) { return CreateNewDesc(path, text, TokenTarget::Page); };
         for (size_t f = 0; f < copies.size(); ++f) {
             const QString value = at(*source[f], i);
-            const bool expanded = source[f] == &prefs.sdesc || source[f] == &prefs.desc
-                || source[f] == &prefs.individualText;
+            const bool expanded
+                = source[f] == &prefs.sdesc || source[f] == &prefs.desc || source[f] == &prefs.individualText;
             copies[f]->append(expanded ? expand(value) : value);
         }
     }
@@ -342,8 +351,8 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
     setTexts(QStringLiteral("Creating html files for Roll ") + prefs.NewRollName,
         QStringLiteral("Creating main index html filefor Roll ") + prefs.NewRollName);
-    const QString name = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
-        + prefs.filesuffix;
+    const QString name
+        = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + prefs.filesuffix;
     if (!writeWebFile(QString(), name, page))
         notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
     return true;

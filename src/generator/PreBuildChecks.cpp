@@ -95,8 +95,8 @@ bool ShoppingcartFrontEndModule::CheckSubProcesses()
         if (prefs.BevelASPEmail)
             return check(OrderMailWindow::ASPEmail, prefs.aspTo, prefs.aspFrom, true, prefs.aspSubject);
         if (prefs.BevelPHPEmail)
-            return check(OrderMailWindow::PHPEmail, prefs.phpto, prefs.phpfrom, !shoppingcart.FromClient,
-                prefs.phpsubject);
+            return check(
+                OrderMailWindow::PHPEmail, prefs.phpto, prefs.phpfrom, !shoppingcart.FromClient, prefs.phpsubject);
         return false;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CheckSubProcesses"));

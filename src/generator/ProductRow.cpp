@@ -55,7 +55,10 @@ struct RowContext {
 
 class RowWriter {
 public:
-    explicit RowWriter(ShoppingcartFrontEndModule& m) : m_m(m) { }
+    explicit RowWriter(ShoppingcartFrontEndModule& m)
+        : m_m(m)
+    {
+    }
 
     QString optionName(int code, int i) const
     {
@@ -67,8 +70,8 @@ public:
     QString cartDescription(const RowContext& r, const QString& option) const
     {
         const int global = r.i + int(m_m.contents2.size());
-        return m_m.SetSCDesc(textAt(prefs.contents, r.i), option, textAt(prefs.sdesc, r.i), textAt(prefs.paths, r.i),
-            global);
+        return m_m.SetSCDesc(
+            textAt(prefs.contents, r.i), option, textAt(prefs.sdesc, r.i), textAt(prefs.paths, r.i), global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
@@ -151,11 +154,21 @@ public:
             QString v;
             bool number = true;
             switch (prefs.PayNumberPop) {
-            case 1: v = URLEncodeKVR(textAt(prefs.contents, r.i)) + QLatin1Char(' ') + option; break;
-            case 2: v = URLEncodeKVR(textAt(prefs.sdesc, r.i)) + QLatin1Char(' ') + option; break;
-            case 3: v = prefs.PayNumber + QLatin1Char(' ') + option; break;
-            case 4: v = prefs.PayNumber; break;
-            default: number = false; break;
+            case 1:
+                v = URLEncodeKVR(textAt(prefs.contents, r.i)) + QLatin1Char(' ') + option;
+                break;
+            case 2:
+                v = URLEncodeKVR(textAt(prefs.sdesc, r.i)) + QLatin1Char(' ') + option;
+                break;
+            case 3:
+                v = prefs.PayNumber + QLatin1Char(' ') + option;
+                break;
+            case 4:
+                v = prefs.PayNumber;
+                break;
+            default:
+                number = false;
+                break;
             }
             QString itemNumber;
             if (number) {
@@ -234,10 +247,9 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
 
         QString encoded = EncodingToHTMLpartial(textAt(prefs.sdesc, i));
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-        const QString linked = shoppingcart.showdescriptionaslink
-            ? QStringLiteral("<a href=\"pages/") + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr
-                + encoded + QStringLiteral("</a>")
-            : encoded;
+        const QString linked = shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
+                + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")
+                                                                  : encoded;
 
         QString html;
         if (r.n <= 0) {
@@ -290,7 +302,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
             if (n == 1 || r.pullDown) {
                 html += QStringLiteral("<tr>") + QStringLiteral("<td> ") + cr + descriptionPart(encoded)
                     + (prefs.indship || r.pullDown ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
-                                                    : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
+                                                   : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
             }
             if (r.pullDown)
                 break;

@@ -40,13 +40,26 @@ QList<int> quantityValues(int kind)
             values << v;
     };
     switch (kind) {
-    case 0: range(0, 10, 1); break;
-    case 1: range(0, 15, 1); break;
-    case 2: range(0, 20, 2); break;
-    case 3: range(0, 50, 5); break;
-    case 5: range(0, 1, 1); break;
-    case 6: range(1, 10, 1); break;
-    default: break;
+    case 0:
+        range(0, 10, 1);
+        break;
+    case 1:
+        range(0, 15, 1);
+        break;
+    case 2:
+        range(0, 20, 2);
+        break;
+    case 3:
+        range(0, 50, 5);
+        break;
+    case 5:
+        range(0, 1, 1);
+        break;
+    case 6:
+        range(1, 10, 1);
+        break;
+    default:
+        break;
     }
     return values;
 }
@@ -136,8 +149,8 @@ QString ShoppingcartFrontEndModule::SetSCQuantity(const QString& suffix) const
     return control + QStringLiteral("[") + control + QStringLiteral(".selectedIndex].value");
 }
 
-QString ShoppingcartFrontEndModule::SetSCDesc(const QString& name, const QString& option, const QString& sdesc,
-    const QString& path, int globalIndex) const
+QString ShoppingcartFrontEndModule::SetSCDesc(
+    const QString& name, const QString& option, const QString& sdesc, const QString& path, int globalIndex) const
 {
     try {
         QString text;
@@ -157,16 +170,36 @@ QString ShoppingcartFrontEndModule::SetSCDesc(const QString& name, const QString
         const QString& custom = prefs.scdescCustom;
         QStringList parts;
         switch (prefs.scdesc) {
-        case 1: parts = { item, option, sdesc }; break;
-        case 2: parts = { custom, item, option }; break;
-        case 3: parts = { custom, item, option, sdesc }; break;
-        case 4: parts = { sdesc, option }; break;
-        case 5: parts = { custom, sdesc, option }; break;
-        case 6: parts = { option }; break;
-        case 7: parts = { custom, option }; break;
-        case 8: parts = { sdesc }; break;
-        case 9: parts = { custom, sdesc }; break;
-        default: parts = { item, option }; break;
+        case 1:
+            parts = { item, option, sdesc };
+            break;
+        case 2:
+            parts = { custom, item, option };
+            break;
+        case 3:
+            parts = { custom, item, option, sdesc };
+            break;
+        case 4:
+            parts = { sdesc, option };
+            break;
+        case 5:
+            parts = { custom, sdesc, option };
+            break;
+        case 6:
+            parts = { option };
+            break;
+        case 7:
+            parts = { custom, option };
+            break;
+        case 8:
+            parts = { sdesc };
+            break;
+        case 9:
+            parts = { custom, sdesc };
+            break;
+        default:
+            parts = { item, option };
+            break;
         }
         return Prefs::URLEncode(text + parts.join(QLatin1Char(' ')));
     } catch (...) {

@@ -26,43 +26,43 @@ struct ShoppingcartFrontEndModule {
 
     // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
     // Full-list copies: every product of the build (descriptions and option names with their tokens expanded).
-    QStringList Contents1{QString()};
-    QStringList sdesc1{QString()};
-    QStringList desc1{QString()};
-    QStringList options1{QString()};
-    QStringList paths1{QString()};
-    QStringList rotation1{QString()};
+    QStringList Contents1 { QString() };
+    QStringList sdesc1 { QString() };
+    QStringList desc1 { QString() };
+    QStringList options1 { QString() };
+    QStringList paths1 { QString() };
+    QStringList rotation1 { QString() };
     QStringList individualCostText1;
     QStringList individualText1;
     QStringList individualShipText1;
     // Written-page copies: the products of the index pages already written in this build.
-    QStringList contents2{QString()};
-    QStringList sdesc2{QString()};
-    QStringList desc2{QString()};
-    QStringList options2{QString()};
-    QStringList paths2{QString()};
-    QStringList rotation2{QString()};
+    QStringList contents2 { QString() };
+    QStringList sdesc2 { QString() };
+    QStringList desc2 { QString() };
+    QStringList options2 { QString() };
+    QStringList paths2 { QString() };
+    QStringList rotation2 { QString() };
     QStringList individualCostText2;
     QStringList individualText2;
     QStringList individualShipText2;
     // Counters of the build (see the driver for who sets and advances each).
-    int RollNumber{0}; // index page being written
-    int TempStartNumber{0}; // cart item number of the next priced entry
-    int CurrentOptionNum{0}; // running product number in the form-control names
-    int CookieCurNum{0}; // per-item slot of the product pages' scripts
-    int CurrentCost{0}; // next entry of the page's cost and shipping lists
-    int lastselectedoption{0}; // first entry of the product row being written
+    int RollNumber { 0 }; // index page being written
+    int TempStartNumber { 0 }; // cart item number of the next priced entry
+    int CurrentOptionNum { 0 }; // running product number in the form-control names
+    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+    int lastselectedoption { 0 }; // first entry of the product row being written
     QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
-    QStringList tempShip{QString()}; // shipping text of each entry of the page's option lists
-    bool createdPictureFrameParts{false};
-    bool ColorCurrentRow{false}; // stripe of the next priced index row; every build starts with the same stripe
-    bool ColorCurrentRowIND{false}; // the same for the product pages' rows
-    bool descriptionAlignText{false}; // setting (saved with the cart settings): short description in the name cell
-    int PictureFrameSizeFromImage{0};
-    int fullWidth{0};
-    int fullHeight{0};
+    QStringList tempShip { QString() }; // shipping text of each entry of the page's option lists
+    bool createdPictureFrameParts { false };
+    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
+    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
+    int PictureFrameSizeFromImage { 0 };
+    int fullWidth { 0 };
+    int fullHeight { 0 };
     // The progress sink of the running build; null outside a build. Writers report through progress().
-    Progress* buildProgress{nullptr};
+    Progress* buildProgress { nullptr };
     QString progressStepText; // the upper progress text last set by the driver
 
     // ---- Build working state routines

@@ -38,8 +38,8 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
                 + CreateSearch() + QStringLiteral("</td></tr>") + cr;
         }
         const int columns = 5 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
-        text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns)
-            + bold(prefs.TextindexClick) + QStringLiteral("</td></tr>") + cr;
+        text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns) + bold(prefs.TextindexClick)
+            + QStringLiteral("</td></tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
         text += QStringLiteral("<td>") + bold(prefs.title1field) + QStringLiteral("</td>") + cr;
         text += QStringLiteral("<td>") + bold(prefs.title2field) + QStringLiteral("</td>") + cr;
@@ -48,12 +48,13 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
             text += QStringLiteral("<td colspan=\"2\">") + bold(prefs.title5field) + QStringLiteral("</td>") + cr;
         } else {
             if (prefs.indship)
-                text += QStringLiteral("<td align=\"center\">") + bold(prefs.title6field) + QStringLiteral("</td>") + cr;
+                text
+                    += QStringLiteral("<td align=\"center\">") + bold(prefs.title6field) + QStringLiteral("</td>") + cr;
             text += QStringLiteral("<td>") + bold(prefs.title4field) + QStringLiteral("</td>") + cr;
             if (prefs.Comments)
                 text += QStringLiteral("<td align=\"center\"><b>Comments</b></td>") + cr;
             text += (shoppingcart.SingleOptionPulldown ? QStringLiteral("<td align=\"center\" colspan=\"3\">")
-                                                        : QStringLiteral("<td align=\"center\">"))
+                                                       : QStringLiteral("<td align=\"center\">"))
                 + bold(prefs.title5field) + QStringLiteral("</td>") + cr;
         }
         text += QStringLiteral("</tr>") + cr + App.kcr1;
@@ -97,7 +98,8 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
             text += cell(kind == 2 && shoppingcart.FinalAlignleft ? QStringLiteral("align=left") : center,
                 bold(prefs.title5field));
             if (kind == 0 || kind == 1)
-                text += cell(center, QStringLiteral("<b>") + *cartLinkedSettings().DeleteTitle + QStringLiteral("</b>"));
+                text
+                    += cell(center, QStringLiteral("<b>") + *cartLinkedSettings().DeleteTitle + QStringLiteral("</b>"));
         }
         return text + QStringLiteral("</tr>") + cr + App.kcr1;
     } catch (...) {

@@ -184,8 +184,9 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
         shoppingcart.ProductTableBorder = c.border;
         prefs.TbBdrPop = QString::fromUtf8(c.width);
         ASSERT_EQ(build(), BuildOutcome::Finished);
-        EXPECT_TRUE(read(QStringLiteral("index.html")).contains(
-            QStringLiteral("class=\"MainTable\" align=\"center\" border=\"%1\"").arg(QLatin1String(c.expected))));
+        EXPECT_TRUE(read(QStringLiteral("index.html"))
+                        .contains(QStringLiteral("class=\"MainTable\" align=\"center\" border=\"%1\"")
+                                      .arg(QLatin1String(c.expected))));
     }
 
     // The own-cart variant of PayPal builds cart pages and gives the PayPal switch back.

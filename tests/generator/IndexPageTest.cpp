@@ -43,8 +43,8 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
     };
     const Case cases[] = {
         { "plain", false, false, false, false, false, 5, { "T1", "T2", "T3", "T4", "T5" }, nullptr },
-        { "shipping and comments", true, true, false, false, false, 7, { "T1", "T2", "T3", "T6", "T4", "Comments", "T5" },
-            nullptr },
+        { "shipping and comments", true, true, false, false, false, 7,
+            { "T1", "T2", "T3", "T6", "T4", "Comments", "T5" }, nullptr },
         { "PayPal", true, true, true, true, false, 7, { "T1", "T2", "T3", "T5" },
             "<tr class=\"SearchRow\"><td align=\"right\" colspan=\"5\">" },
         { "search", false, false, false, true, false, 5, { "T1", "T2", "T3", "T4", "T5" },
@@ -62,7 +62,8 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.topicline = QStringLiteral("old");
         ShoppingcartFrontEnd.CreateTopicsLine();
         const QString& rows = prefs.topicline;
-        EXPECT_TRUE(rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
+        EXPECT_TRUE(
+            rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
         EXPECT_EQ(rows.contains(QStringLiteral("name=\"keywords\"")), c.search);
         if (c.also) {
@@ -151,7 +152,8 @@ TEST_F(IndexPageTest, OrderMailCheckNamesEachMissingSetting)
         QStringList messages;
     };
     const Case cases[] = {
-        { "ASP without From", true, false, false, "a@b.c", "", "Order", { "Please enter a From address for the email" } },
+        { "ASP without From", true, false, false, "a@b.c", "", "Order",
+            { "Please enter a From address for the email" } },
         { "PHP, all missing", false, true, false, "", "", "",
             { "Please enter a to address for the email", "Please enter a From address for the email",
                 "Please enter a subject for the email" } },

@@ -65,7 +65,8 @@ protected:
             return QString();
         const QByteArray script = "const document = { form: { Option" + control.toUtf8()
             + ": { selectedIndex: 2, value: '2', 2: { value: '2' } }, tComments" + control.toUtf8()
-            + ": { value: 'note' }, " + moreFields + " } };\n"
+            + ": { value: 'note' }, " + moreFields
+            + " } };\n"
               "function setCookie(...args) { process.stdout.write(JSON.stringify(args)); }\n"
               "(function() {"
             + handler.toUtf8() + "})();\n";
@@ -106,8 +107,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
 
         const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
-        EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell)))
-            << row.toStdString();
+        EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell))) << row.toStdString();
         EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.spacerSpan)));
         // The description cell is left out where the name cell carries the text.
@@ -237,8 +237,9 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     const QString args = cartCall(handler, QStringLiteral("0A"));
     if (args.isEmpty())
         GTEST_SKIP() << "node is not installed";
-    EXPECT_EQ(args, QStringLiteral("[\"1\",\"Mug.jpg%20Mug\",\"2\",\"5');alert(1);//\\\"><b>&amp;\","
-                                   "\"1\\\"onmouseover=\\\"x\",\"note\"]"));
+    EXPECT_EQ(args,
+        QStringLiteral("[\"1\",\"Mug.jpg%20Mug\",\"2\",\"5');alert(1);//\\\"><b>&amp;\","
+                       "\"1\\\"onmouseover=\\\"x\",\"note\"]"));
 }
 
 TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceWhateverTheSign)
@@ -267,11 +268,12 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         ASSERT_GE(at, 0);
         const QString handler = row.mid(at + 8, row.indexOf(QLatin1Char('"'), at + 8) - at - 8);
         const QByteArray chosen = "\"Mug.jpg%20Large @ " + prefs.dollars.toUtf8() + "30\"";
-        const QString args = cartCall(handler, QStringLiteral("0A"),
-            "Option000: { selectedIndex: 1, value: " + chosen + " }");
+        const QString args
+            = cartCall(handler, QStringLiteral("0A"), "Option000: { selectedIndex: 1, value: " + chosen + " }");
         if (args.isEmpty())
             continue; // node is not installed
-        EXPECT_EQ(args, QStringLiteral("[5,") + QString::fromUtf8(chosen) + QStringLiteral(",\"2\",\"30\",\"2\",\"note\"]"));
+        EXPECT_EQ(
+            args, QStringLiteral("[5,") + QString::fromUtf8(chosen) + QStringLiteral(",\"2\",\"30\",\"2\",\"note\"]"));
     }
 }
 
@@ -369,7 +371,8 @@ TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
         }
     }
     prefs.PopupMenu1 = 4;
-    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(3, 0, false), QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\">"));
+    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(3, 0, false),
+        QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\">"));
     EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3A")), QStringLiteral("document.form.Option3A.value"));
     shoppingcart.SingleOptionPulldown = true;
     EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, true).contains(QStringLiteral("name=\"Option0\"")));
@@ -400,15 +403,16 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         prefs.scdesc = c.kind;
-        EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc(QStringLiteral("Sunset"), QStringLiteral("8 x 10"),
-                      QString::fromUtf8(c.sdesc), QString()),
+        EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc(
+                      QStringLiteral("Sunset"), QStringLiteral("8 x 10"), QString::fromUtf8(c.sdesc), QString()),
             QLatin1String(c.expected));
     }
     // The cart's thumbnail names the file the build writes for the product, not the source image's name.
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
     ShoppingcartFrontEnd.Contents1 = { QStringLiteral("Sunset"), QStringLiteral("sunset") };
-    const QString decoded = QUrl::fromPercentEncoding(ShoppingcartFrontEnd
+    const QString decoded = QUrl::fromPercentEncoding(
+        ShoppingcartFrontEnd
             .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)
             .toUtf8());
     EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\"><br>A"));
@@ -441,8 +445,8 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
             { 30 }, true },
         { "own cart sells the first of several own prices", false, { "", "" }, { "3``9", "x``5" }, { 1, 0 }, { "3" },
             { 30 }, true },
-        { "PayPal, ticked options", true, { newFlags, ownFirst, "" }, { "1", "7``8", "2" }, { 1, 1, 0 },
-            { "10", "7" }, { 0, 30 }, false },
+        { "PayPal, ticked options", true, { newFlags, ownFirst, "" }, { "1", "7``8", "2" }, { 1, 1, 0 }, { "10", "7" },
+            { 0, 30 }, false },
         { "PayPal without any ticked option", true, { "", "000" }, { "2", "0" }, { 1, 0 }, { "2" }, { 30 }, true },
     };
     for (const Case& c : cases) {
