@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/PathCodec.h"
 
@@ -77,21 +78,5 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
     const QString source = PathCodec::toNative(sourcePath);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() && QFileInfo::exists(target))
         return true; // already in place
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-    }
-    return out.commit();
+    return copyFileReplacing(source, target);
 }

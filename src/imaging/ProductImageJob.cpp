@@ -1,5 +1,7 @@
 #include "imaging/ProductImageJob.h"
 
+#include "platform/FileCopy.h"
+
 #include "app/Prefs.h"
 #include "cartsettings/ShoppingCart.h"
 #include "imaging/PictureScaling.h"
@@ -59,27 +61,6 @@ public:
 private:
     int m_units;
 };
-
-bool copyReplacing(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[256 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-    }
-    return out.commit();
-}
 
 QDateTime stampDate(const QString& text)
 {
@@ -281,7 +262,7 @@ void fullSizeImage(ImageJob& job)
     // the image carries a ".jpg" name and browsers show no TIFF.
     const bool copy = job.rotation == QLatin1String("0") && !s.watermark && probe.format() == "jpeg";
     if (copy) {
-        const bool copied = copyReplacing(job.sourcePath, job.imageFile);
+        const bool copied = copyFileReplacing(job.sourcePath, job.imageFile);
         if (!copied) {
             QFile::remove(job.imageFile);
             r.messages << failure;
