@@ -1,11 +1,10 @@
 #include "imaging/ProductImageJob.h"
 
-#include "platform/FileCopy.h"
-
 #include "app/Prefs.h"
 #include "cartsettings/ShoppingCart.h"
 #include "imaging/PictureScaling.h"
 #include "imaging/WatermarkRenderer.h"
+#include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
 #include "platform/Progress.h"
