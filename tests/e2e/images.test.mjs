@@ -1,0 +1,125 @@
+// A store with a picture product whose file name has blanks and non-ASCII letters, and a text product: the pictures
+// the build writes load in Chromium from the index page and the product page, and every address resolves.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { makeJpeg, setExif } from './lib/fixtures.mjs';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { filesBelow, writeProject } from './lib/project.mjs';
+
+const pictureName = 'Été à Paris';
+const hostileModel = '<img src=x onerror="window.__exif=1">Cämera';
+
+describe('a store with a picture product', () => {
+    let root;
+    let site;
+    let php;
+    let browser;
+    let built;
+
+    before(async () => {
+        root = tempDir();
+        site = path.join(root, 'site');
+        fs.mkdirSync(path.join(root, 'photos'));
+        const picture = path.join(root, 'photos', `${pictureName}.jpg`);
+        makeJpeg(picture, 640, 480);
+        // The camera model comes from outside: the page must show it as text.
+        setExif(picture, { 'Exif.Image.Model': hostileModel });
+        writeProject(path.join(root, 'pictures.shoplet'), [
+            { name: pictureName, desc: 'Taken with <!--EXIF...Model--> at dawn', cost: '19.99', ship: '1',
+                path: picture },
+            { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
+        ], { Window_Title: 'Picture shop', Thumbail_Size: '90' });
+        built = runDevtool('build', path.join(root, 'pictures.shoplet'), site);
+        php = await startPhp(site);
+        browser = await startBrowser();
+        // The site has no icon; the browser's own request for one is no fault of its pages.
+        await browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    });
+
+    after(async () => {
+        await browser?.close();
+        await php?.stop();
+        fs.rmSync(root, { recursive: true, force: true });
+    });
+
+    test('the build writes the picture, its thumbnail and both product pages', () => {
+        assert.equal(built.status, 0, built.stdout + built.stderr);
+        const files = filesBelow(site).map((f) => f.normalize('NFC'));
+        for (const file of [`images/${pictureName}.jpg`, `thumbnails/${pictureName}.jpg`, 'pages/p001.html',
+            'pages/p002.html'])
+            assert.ok(files.includes(file.normalize('NFC')), `${file} in ${files.join(', ')}`);
+        // A text product has no picture files.
+        assert.equal(files.filter((f) => f.startsWith('images/') || f.startsWith('thumbnails/')).length, 2);
+    });
+
+    // The pictures on a page, as the browser loaded them.
+    async function pictures(page) {
+        return page.evaluate(() => [...document.images].map((i) => ({
+            src: i.src, width: i.naturalWidth, height: i.naturalHeight, complete: i.complete,
+        })));
+    }
+
+    test('the index page shows the thumbnail at the thumbnail height', async () => {
+        const { page, problems } = await openPage(browser.context, php.url + 'index.html');
+        const thumbs = (await pictures(page)).filter((i) => i.src.includes('/thumbnails/'));
+        assert.equal(thumbs.length, 1, JSON.stringify(await pictures(page)));
+        assert.equal(decodeURIComponent(thumbs[0].src), `${php.url}thumbnails/${pictureName}.jpg`);
+        assert.ok(thumbs[0].complete);
+        assert.equal(thumbs[0].height, 90);
+        assert.equal(thumbs[0].width, 120);
+        // The thumbnail leads to the product's own page, the text product's name to its page.
+        const links = await page.evaluate(() => [...document.querySelectorAll('a[href*="pages/"]')]
+            .map((a) => ({ href: a.getAttribute('href'), text: a.innerText.trim(), img: !!a.querySelector('img') })));
+        assert.deepEqual(links.map((l) => l.href), ['pages/p001.html', 'pages/p002.html']);
+        assert.ok(links[0].img);
+        assert.equal(links[1].text, 'Green tea');
+        assert.match(await page.evaluate(() => document.body.innerText), new RegExp(pictureName));
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test('the product page shows the whole picture and its camera model as text', async () => {
+        const { page, problems } = await openPage(browser.context, php.url + 'pages/p001.html');
+        const images = (await pictures(page)).filter((i) => i.src.includes('/images/'));
+        assert.equal(images.length, 1);
+        assert.equal(decodeURIComponent(images[0].src), `${php.url}images/${pictureName}.jpg`);
+        assert.equal(images[0].width, 640);
+        assert.equal(images[0].height, 480);
+        const text = await page.evaluate(() => document.body.innerText);
+        assert.ok(text.includes(`Taken with ${hostileModel} at dawn`), text);
+        assert.equal(await page.evaluate(() => window.__exif), undefined);
+        assert.equal(await page.locator('img[src="x"]').count(), 0);
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test('the text product page loads without a picture or an error', async () => {
+        const { page, problems } = await openPage(browser.context, php.url + 'pages/p002.html');
+        assert.deepEqual((await pictures(page)).filter((i) => /\/(images|thumbnails)\//.test(i.src)), []);
+        assert.match(await page.evaluate(() => document.body.innerText), /Loose leaf tea/);
+        assert.deepEqual(problems, []);
+        await page.close();
+    });
+
+    test('every local link and asset of the pages resolves', async () => {
+        const broken = [];
+        for (const p of ['index.html', 'pages/p001.html', 'pages/p002.html']) {
+            const { page, problems } = await openPage(browser.context, php.url + p);
+            const found = await page.evaluate(() => [
+                ...[...document.querySelectorAll('a[href], link[href]')].map((e) => e.href),
+                ...[...document.querySelectorAll('script[src], img[src]')].map((e) => e.src),
+            ]);
+            await page.close();
+            broken.push(...problems.map((x) => `${p}: ${x}`));
+            for (const url of found.filter((u) => u.startsWith(php.url))) {
+                const status = (await browser.context.request.get(url.split('#')[0])).status();
+                if (status !== 200) broken.push(`${p} -> ${decodeURIComponent(url)}: ${status}`);
+            }
+        }
+        assert.deepEqual(broken, []);
+        assert.deepEqual(php.phpErrors(), []);
+    });
+});
