@@ -1,0 +1,233 @@
+// The shopper's cart on stores built with the devtool, driven in Chromium: adding from the index page and from a
+// product page, changing quantities, reloading and coming back, with the cart cookie record read back from the
+// browser and the totals and item count the pages show.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { makeJpeg, parseCart } from './lib/fixtures.mjs';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { writeProject } from './lib/project.mjs';
+
+const pictureName = 'Été à Paris';
+
+// Builds a store of a picture product (19.99, shipping 1) and a text product (3, shipping 0.5) with the given
+// settings, serves it and opens a browser on it. Returns the handle the tests use.
+async function cartStore(settings) {
+    const store = { root: tempDir() };
+    store.site = path.join(store.root, 'site');
+    fs.mkdirSync(path.join(store.root, 'photos'));
+    const picture = path.join(store.root, 'photos', `${pictureName}.jpg`);
+    makeJpeg(picture, 320, 240);
+    writeProject(path.join(store.root, 'cart.shoplet'), [
+        { name: pictureName, desc: 'A print', cost: '19.99', ship: '1', path: picture },
+        { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
+    ], { Window_Title: 'Cart shop', ...settings });
+    store.built = runDevtool('build', path.join(store.root, 'cart.shoplet'), store.site);
+    store.php = await startPhp(store.site);
+    store.browser = await startBrowser();
+    await store.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    // Every page opened by a test, with what went wrong on it.
+    store.opened = [];
+    store.open = async (relative) => {
+        const opened = await openPage(store.browser.context, store.php.url + relative);
+        opened.page.on('dialog', (d) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
+        store.opened.push({ relative, ...opened });
+        return opened.page;
+    };
+    store.problems = () => store.opened.flatMap((o) => o.problems.map((p) => `${o.relative}: ${p}`));
+    store.close = async () => {
+        await store.browser?.close();
+        await store.php?.stop();
+        fs.rmSync(store.root, { recursive: true, force: true });
+    };
+    return store;
+}
+
+async function cartOf(page, fields) {
+    return parseCart(await page.evaluate(() => document.cookie), fields);
+}
+
+async function add(page, itemNumber, quantityField, quantity) {
+    await page.selectOption(`select[name="${quantityField}"]`, String(quantity));
+    await page.locator(`input[type="button"][id="#a${itemNumber}"]`).click();
+}
+
+function quantities(cart) {
+    return Object.fromEntries(cart.items.map((i) => [i.number, i.quant]));
+}
+
+describe('the cookie cart', () => {
+    let store;
+    before(async () => { store = await cartStore({}); });
+    after(async () => { await store?.close(); });
+
+    test('the store builds', () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+    });
+
+    test('three prints from the index page cost 59.97', async () => {
+        const page = await store.open('index.html');
+        assert.equal(await page.inputValue('input[name="total"]'), '$0.00');
+        await add(page, 1, 'Option0A', 3);
+        assert.equal(await page.inputValue('input[name="tOption0A"]'), '$59.97');
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        const cart = await cartOf(page, 5);
+        assert.equal(cart.header.length, 5);
+        assert.deepEqual(cart.items, [{ number: '1', desc: `<img src="thumbnails/${pictureName}.jpg"><br> ${pictureName}`,
+            cost: '19.99', ship: '1', quant: '3' }]);
+        assert.deepEqual(cart.stray, []);
+        await page.close();
+    });
+
+    test('tea added on its own page joins the cart; the page shows the cart total and item count', async () => {
+        const page = await store.open('pages/p002.html');
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        assert.equal(await page.inputValue('input[name="totalincart"]'), '3');
+        await add(page, 2, 'Option1A', 2);
+        assert.equal(await page.inputValue('input[name="tOption1A"]'), '$6.00');
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        assert.equal(await page.inputValue('input[name="totalincart"]'), '5');
+        const cart = await cartOf(page, 5);
+        assert.deepEqual(cart.items.map((i) => [i.number, i.desc, i.cost, i.ship, i.quant]).at(-1),
+            ['2', 'Green tea', '3', '0.5', '2']);
+        assert.deepEqual(quantities(cart), { 1: '3', 2: '2' });
+        await page.close();
+    });
+
+    test('the index page comes back with both rows and the total', async () => {
+        const page = await store.open('index.html');
+        assert.equal(await page.inputValue('select[name="Option0A"]'), '3');
+        assert.equal(await page.inputValue('select[name="Option1A"]'), '2');
+        assert.equal(await page.inputValue('input[name="tOption0A"]'), '$59.97');
+        assert.equal(await page.inputValue('input[name="tOption1A"]'), '$6.00');
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        await page.close();
+    });
+
+    test('a changed quantity replaces the old one and survives a reload', async () => {
+        const page = await store.open('index.html');
+        await add(page, 1, 'Option0A', 1);
+        assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
+        let cart = await cartOf(page, 5);
+        assert.deepEqual(cart.items.map((i) => i.number), ['1', '2']);
+        assert.deepEqual(quantities(cart), { 1: '1', 2: '2' });
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('select[name="Option0A"]'), '1');
+        assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
+        // Tea taken out on its own page stays out on the index page.
+        const tea = await store.open('pages/p002.html');
+        await add(tea, 2, 'Option1A', 0);
+        assert.equal(await tea.inputValue('input[name="total"]'), '$19.99');
+        assert.equal(await tea.inputValue('input[name="totalincart"]'), '1');
+        await tea.close();
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('select[name="Option1A"]'), '0');
+        assert.equal(await page.inputValue('input[name="tOption1A"]'), '$0.00');
+        assert.equal(await page.inputValue('input[name="total"]'), '$19.99');
+        cart = await cartOf(page, 5);
+        assert.deepEqual(quantities(cart), { 1: '1', 2: '0' });
+        await page.close();
+    });
+
+    test('no page showed an error', () => {
+        assert.deepEqual(store.problems(), []);
+        assert.deepEqual(store.php.phpErrors(), []);
+    });
+});
+
+describe('the cookie cart with a single pull-down', () => {
+    let store;
+    before(async () => { store = await cartStore({ 'shoppingcart.SingleOptionPulldown': 'true' }); });
+    after(async () => { await store?.close(); });
+
+    test('three prints from the product page cost 59.97', async () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+        const page = await store.open('pages/p001.html');
+        await add(page, 1, 'Option0', 3);
+        assert.equal(await page.inputValue('input[name="tOption00"]'), '$59.97');
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        assert.equal(await page.inputValue('input[name="totalincart"]'), '3');
+        const cart = await cartOf(page, 5);
+        assert.equal(cart.items.length, 1);
+        assert.equal(cart.items[0].number, '1');
+        assert.equal(cart.items[0].cost, '19.99');
+        assert.equal(cart.items[0].quant, '3');
+        assert.match(cart.items[0].desc, new RegExp(`${pictureName} @ \\$19\\.99$`));
+        await page.close();
+    });
+
+    test('the index page adds tea and changes the prints without a second line', async () => {
+        const page = await store.open('index.html');
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        await add(page, 2, 'Option1A', 2);
+        assert.equal(await page.inputValue('input[name="tOption1A"]'), '$6.00');
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        await add(page, 1, 'Option0A', 1);
+        assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
+        assert.deepEqual(quantities(await cartOf(page, 5)), { 1: '1', 2: '2' });
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
+        await page.close();
+        const product = await store.open('pages/p001.html');
+        assert.equal(await product.inputValue('input[name="total"]'), '$25.99');
+        assert.equal(await product.inputValue('input[name="totalincart"]'), '3');
+        await product.close();
+    });
+
+    test('no page showed an error', () => {
+        assert.deepEqual(store.problems(), []);
+    });
+});
+
+describe('the cookie cart with comments', () => {
+    let store;
+    before(async () => { store = await cartStore({ 'prefs.Comments': 'true' }); });
+    after(async () => { await store?.close(); });
+
+    const printNote = 'Matte, 30×40 cm; 100% "cotton" & more';
+
+    test('a comment typed on the index page is stored with its item and comes back', async () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+        const page = await store.open('index.html');
+        await page.fill('input[name="tComments0A"]', printNote);
+        await add(page, 1, 'Option0A', 3);
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        let cart = await cartOf(page, 6);
+        assert.equal(cart.items.length, 1);
+        assert.equal(cart.items[0].comment, printNote);
+        assert.equal(cart.items[0].quant, '3');
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('input[name="tComments0A"]'), printNote);
+        assert.equal(await page.inputValue('select[name="Option0A"]'), '3');
+        assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
+        // A changed comment replaces the old one.
+        await page.fill('input[name="tComments0A"]', 'Glossy');
+        await add(page, 1, 'Option0A', 3);
+        cart = await cartOf(page, 6);
+        assert.deepEqual(cart.items.map((i) => [i.number, i.quant, i.comment]), [['1', '3', 'Glossy']]);
+        await page.close();
+    });
+
+    test('a comment typed on the product page shows on the index page', async () => {
+        const page = await store.open('pages/p002.html');
+        await page.fill('input[name="tComments1A"]', 'Ceylon, please');
+        await add(page, 2, 'Option1A', 2);
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        assert.equal(await page.inputValue('input[name="totalincart"]'), '5');
+        const cart = await cartOf(page, 6);
+        assert.deepEqual(cart.items.map((i) => [i.number, i.quant, i.comment]),
+            [['1', '3', 'Glossy'], ['2', '2', 'Ceylon, please']]);
+        await page.close();
+        const index = await store.open('index.html');
+        assert.equal(await index.inputValue('input[name="tComments1A"]'), 'Ceylon, please');
+        assert.equal(await index.inputValue('input[name="tComments0A"]'), 'Glossy');
+        assert.equal(await index.inputValue('input[name="total"]'), '$65.97');
+        await index.close();
+    });
+
+    test('no page showed an error', () => {
+        assert.deepEqual(store.problems(), []);
+    });
+});
