@@ -1,11 +1,14 @@
 #!/bin/sh
-# Times the image stage of a site build (scaled image 600 high and thumbnail 100 high, quality 85) on N large
-# JPEGs (24 megapixels, with a colour profile and EXIF data), with one thread and with all cores, and times
-# vipsthumbnail making the same two sizes from the same files with the same number of parallel processes.
+# Times real site builds from a folder import of N large JPEGs (24 megapixels, with a colour profile and EXIF
+# data): the folder is imported with `kestrix-devtool import` into a project with scaled images 600 high and
+# thumbnails 100 high (JPEG quality 85), once without and once with a text watermark, and each project is built with
+# `kestrix-devtool build` on one thread and on all cores, under GNU time (wall clock, peak memory). In the same run
+# vipsthumbnail makes the same two sizes from the same files with the same number of parallel processes, and the
+# ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure.
 #
 # Usage: tools/bench/run.sh [N] [BUILD_DIR]      (N defaults to twice the number of cores)
 # Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
-# Needs: ImageMagick (convert), exiv2, vipsthumbnail, GNU time (/usr/bin/time), a built kestrix-imagebench.
+# Needs: ImageMagick (convert), exiv2, vipsthumbnail, GNU time (/usr/bin/time), bc, a built kestrix-devtool.
 set -eu
 
 CORES=$(nproc)
@@ -13,13 +16,20 @@ N=${1:-$((CORES * 2))}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 BUILD=${2:-$ROOT/build}
+DEVTOOL="$BUILD/bin/kestrix-devtool"
 BENCH="$BUILD/bin/kestrix-imagebench"
 REPEAT=${REPEAT:-3}
-[ -x "$BENCH" ] || { echo "build kestrix-imagebench first ($BENCH)" >&2; exit 2; }
+[ -x "$DEVTOOL" ] || { echo "build kestrix-devtool first ($DEVTOOL)" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/src"
+mkdir -p "$WORK/src" "$WORK/home"
+# The tool keeps its recent files and settings under a home of its own, not the user's.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" XDG_DATA_HOME="$WORK/home/data"
+export XDG_CACHE_HOME="$WORK/home/cache" XDG_RUNTIME_DIR="$WORK/home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg) ($CORES cores)" >&2
 
 # One 6000 x 4000 source with photo-like detail, an embedded profile and camera data; the others are copies
 # that differ in their EXIF text, so every file is read from its own bytes.
@@ -38,64 +48,122 @@ while [ "$i" -le "$N" ]; do
 done
 exiv2 -pS "$WORK/src/img001.jpg" | grep -q ICC_PROFILE && echo "sources carry an ICC profile" >&2
 
-ours() {  # threads, extra options -> "images/s peakKB"
+# The settings the imported projects start with: a project file of settings only (no product), as the program
+# writes them. The watermark is the proofing kind: a half-transparent text with the file name and a bottom border.
+CR=$(printf '\r')
+settings() {  # watermark 0/1 -> project text on stdout
+    printf '%s' "$CR$CR<outfield></outfield>$CR<Img_Height>true</Img_Height>$CR<Img_Height_Size>600</Img_Height_Size>$CR"
+    printf '%s' "<Thumbail_Size>100</Thumbail_Size>$CR"
+    if [ "$1" = 1 ]; then
+        printf '%s' "<WATERMARKBox>true</WATERMARKBox>$CR$CR<ZNT.W1Text>PROOF <!--ZippetFileName--></ZNT.W1Text>$CR"
+        printf '%s' "<ZNT.w1size>36</ZNT.w1size>$CR<ZNT.W1Transparency>160</ZNT.W1Transparency>$CR"
+        printf '%s' "<ZNT.W1Position>4</ZNT.W1Position>$CR<ZNT.BorderBottom>true</ZNT.BorderBottom>$CR"
+        printf '%s' "<ZNT.BorderBottomHeight>6</ZNT.BorderBottomHeight>$CR"
+    else
+        printf '%s' "<WATERMARKBox>false</WATERMARKBox>$CR"
+    fi
+}
+for wm in 0 1; do
+    settings "$wm" > "$WORK/base$wm.shoplet"
+    "$DEVTOOL" import "$WORK/src" "$WORK/project$wm.shoplet" "$WORK/base$wm.shoplet" >&2 ||
+        { echo "import failed" >&2; exit 1; }
+done
+
+now() { date +%s.%N; }
+rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+peakKB() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
+
+site() {  # threads, watermark 0/1 -> "images/s peakKB seconds"
     rm -rf "$WORK/out"
-    /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --threads "$1" $2 "$WORK/out" "$WORK"/src/*.jpg > "$WORK/bench.txt"
-    rate=$(sed -n 's/.*, \([0-9.]*\) images\/s.*/\1/p' "$WORK/bench.txt")
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/time.txt")
-    echo "$rate $peak"
+    start=$(now)
+    if ! /usr/bin/time -v -o "$WORK/time.txt" "$DEVTOOL" --threads "$1" build "$WORK/project$2.shoplet" "$WORK/out" \
+            > "$WORK/build.txt" 2> "$WORK/build-err.txt"; then
+        echo "the build failed:" >&2
+        tail -5 "$WORK/build.txt" "$WORK/build-err.txt" >&2
+        exit 1
+    fi
+    end=$(now)
+    made=$(ls "$WORK/out/images" | wc -l)
+    thumbs=$(ls "$WORK/out/thumbnails" | wc -l)
+    [ "$made" -eq "$N" ] && [ "$thumbs" -eq "$N" ] ||
+        { echo "the build made $made images and $thumbs thumbnails of $N" >&2; exit 1; }
+    secs=$(echo "$end - $start" | bc -l)
+    echo "$(rate "$N" "$secs") $(peakKB "$WORK/time.txt") $(printf '%.2f' "$secs")"
+}
+
+stage() {  # threads, extra options -> "images/s peakKB" of kestrix-imagebench (image stage only)
+    rm -rf "$WORK/bout"
+    /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --threads "$1" $2 "$WORK/bout" "$WORK"/src/*.jpg > "$WORK/bench.txt"
+    echo "$(sed -n 's/.*, \([0-9.]*\) images\/s.*/\1/p' "$WORK/bench.txt") $(peakKB "$WORK/time.txt")"
 }
 
 vips() {  # parallel processes -> "images/s peakKB(of one process)"
     rm -rf "$WORK/vout"
     mkdir -p "$WORK/vout"
-    start=$(date +%s.%N)
+    start=$(now)
     ls "$WORK"/src/*.jpg | VIPS_CONCURRENCY=1 xargs -P "$1" -I{} sh -c \
         'vipsthumbnail "$1" --size x600 -o "$2/%s_600.jpg[Q=85]" &&
          vipsthumbnail "$1" --size x100 -o "$2/%s_100.jpg[Q=85]"' \
         sh {} "$WORK/vout"
-    end=$(date +%s.%N)
+    end=$(now)
     /usr/bin/time -v -o "$WORK/vtime.txt" env VIPS_CONCURRENCY=1 vipsthumbnail "$WORK/src/img001.jpg" --size x600 \
         -o "$WORK/vout/peak.jpg[Q=85]"
-    peak=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$WORK/vtime.txt")
-    echo "$(echo "$N / ($end - $start)" | bc -l | xargs printf '%.2f') $peak"
+    echo "$(rate "$N" "$(echo "$end - $start" | bc -l)") $(peakKB "$WORK/vtime.txt")"
 }
 
-best() {  # command... -> the run with the highest rate of REPEAT runs ("rate peak")
-    b="0 0"
+best() {  # command... -> the run with the highest rate of REPEAT runs (its whole line)
+    b="0"
     r=0
     while [ "$r" -lt "$REPEAT" ]; do
         x=$("$@")
-        if [ "$(echo "${x% *} > ${b% *}" | bc -l)" = 1 ]; then b=$x; fi
+        if [ "$(echo "${x%% *} > ${b%% *}" | bc -l)" = 1 ]; then b=$x; fi
         r=$((r + 1))
     done
     echo "$b"
 }
 
-set -- $(best ours 1 "")
-ONE_RATE=$1 ONE_PEAK=$2
-set -- $(best vips 1)
-V1_RATE=$1 V_PEAK=$2
-set -- $(best ours "$CORES" "")
-ALL_RATE=$1 ALL_PEAK=$2
-set -- $(best vips "$CORES")
-VALL_RATE=$1
-set -- $(best ours "$CORES" "--watermark")
-WM_RATE=$1 WM_PEAK=$2
+echo "building sites ..." >&2
+set -- $(best site 1 0);        S1_RATE=$1 S1_PEAK=$2 S1_SECS=$3
+set -- $(best site "$CORES" 0); SA_RATE=$1 SA_PEAK=$2 SA_SECS=$3
+set -- $(best site 1 1);        W1_RATE=$1 W1_PEAK=$2 W1_SECS=$3
+set -- $(best site "$CORES" 1); WA_RATE=$1 WA_PEAK=$2 WA_SECS=$3
+echo "timing vipsthumbnail ..." >&2
+set -- $(best vips 1);          V1_RATE=$1 V_PEAK=$2
+set -- $(best vips "$CORES");   VA_RATE=$1
+HAVE_STAGE=0
+if [ -x "$BENCH" ]; then
+    echo "timing the image stage alone ..." >&2
+    HAVE_STAGE=1
+    set -- $(best stage 1 "");                 G1_RATE=$1 G1_PEAK=$2
+    set -- $(best stage "$CORES" "");          GA_RATE=$1 GA_PEAK=$2
+    set -- $(best stage "$CORES" "--watermark"); GW_RATE=$1 GW_PEAK=$2
+fi
 
 ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
+mb() { echo "$(($1 / 1024)) MB"; }
+perWorker() { echo "$(($1 / 1024 / $2)) MB"; }
 echo
-echo "image stage on $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high, JPEG quality 85)," \
-     "best of $REPEAT runs"
-printf '%-44s %10s %14s\n' "" "images/s" "peak memory"
-printf '%-44s %10s %11s MB\n' "kestrix, 1 thread" "$ONE_RATE" "$((ONE_PEAK / 1024))"
-printf '%-44s %10s %11s MB\n' "kestrix, $CORES threads" "$ALL_RATE" "$((ALL_PEAK / 1024))"
-printf '%-44s %10s %11s MB\n' "kestrix, $CORES threads, with watermark" "$WM_RATE" "$((WM_PEAK / 1024))"
-printf '%-44s %10s %11s MB\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "$((V_PEAK / 1024))"
-printf '%-44s %10s %14s\n' "vipsthumbnail x2, $CORES processes" "$VALL_RATE" "(per process)"
+echo "site builds from a folder import of $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high," \
+     "JPEG quality 85), best of $REPEAT runs; load average now $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-46s %9s %8s %12s %16s\n' "" "images/s" "seconds" "peak memory" "peak per worker"
+printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread" "$S1_RATE" "$S1_SECS" "$(mb "$S1_PEAK")" \
+    "$(perWorker "$S1_PEAK" 1)"
+printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads" "$SA_RATE" "$SA_SECS" "$(mb "$SA_PEAK")" \
+    "$(perWorker "$SA_PEAK" "$CORES")"
+printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread, with watermark" "$W1_RATE" "$W1_SECS" "$(mb "$W1_PEAK")" \
+    "$(perWorker "$W1_PEAK" 1)"
+printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, with watermark" "$WA_RATE" "$WA_SECS" \
+    "$(mb "$WA_PEAK")" "$(perWorker "$WA_PEAK" "$CORES")"
+printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "" "$(mb "$V_PEAK")" "$(mb "$V_PEAK")"
+printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, $CORES processes" "$VA_RATE" "" "" "$(mb "$V_PEAK")"
+if [ "$HAVE_STAGE" = 1 ]; then
+    printf '%-46s %9s %8s %12s\n' "image stage alone (imagebench), 1 thread" "$G1_RATE" "" "$(mb "$G1_PEAK")"
+    printf '%-46s %9s %8s %12s\n' "image stage alone, $CORES threads" "$GA_RATE" "" "$(mb "$GA_PEAK")"
+    printf '%-46s %9s %8s %12s\n' "image stage alone, $CORES threads, watermark" "$GW_RATE" "" "$(mb "$GW_PEAK")"
+fi
 echo
-echo "ratio kestrix / vipsthumbnail, 1 thread:          $(ratio "$ONE_RATE" "$V1_RATE")"
-echo "ratio kestrix / vipsthumbnail, $CORES threads:         $(ratio "$ALL_RATE" "$VALL_RATE")"
-echo "ratio kestrix with watermark / vips, $CORES threads:   $(ratio "$WM_RATE" "$VALL_RATE")"
-echo "peak memory per worker, kestrix ($CORES threads):      $((ALL_PEAK / 1024 / CORES)) MB" \
-     "(whole process $((ALL_PEAK / 1024)) MB)"
+echo "ratio kestrix build / vipsthumbnail, 1 thread:                  $(ratio "$S1_RATE" "$V1_RATE")"
+echo "ratio kestrix build / vipsthumbnail, $CORES threads:                 $(ratio "$SA_RATE" "$VA_RATE")"
+echo "ratio kestrix build with watermark / vipsthumbnail, 1 thread:   $(ratio "$W1_RATE" "$V1_RATE")"
+echo "ratio kestrix build with watermark / vipsthumbnail, $CORES threads:  $(ratio "$WA_RATE" "$VA_RATE")"
+echo "goal: every ratio at least 1.00, and under 100 MB per worker"

@@ -5,6 +5,14 @@
 //   kestrix-devtool build PROJECT OUTDIR
 //                                   loads PROJECT, makes OUTDIR its output folder and builds the site as the Create
 //                                   button does; non-zero when the build failed, stopped or showed any message
+//   kestrix-devtool import FOLDER PROJECT [BASE]
+//                                   loads the project file BASE when given (the settings the new project starts
+//                                   with, e.g. scaled images and watermark), imports the image files of FOLDER as
+//                                   the Add window's folder button does (file name in neither description) and
+//                                   writes the project to PROJECT with the program's writer
+//
+// Before the command, --threads N caps the threads that work on pictures (the global thread pool; all cores when
+// not given).
 //
 // Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
@@ -13,17 +21,19 @@
 #include "app/Prefs.h"
 #include "app/StartupValues.h"
 #include "generator/CreateSite.h"
+#include "mainwindow/Main1.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "project/FactoryDefaults.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -31,7 +41,12 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: kestrix-devtool resave IN OUT\n       kestrix-devtool build PROJECT OUTDIR\n", stderr);
+    std::fputs("usage: kestrix-devtool [--threads N] resave IN OUT\n"
+               "       kestrix-devtool [--threads N] build PROJECT OUTDIR\n"
+               "       kestrix-devtool [--threads N] import FOLDER PROJECT [BASE]\n"
+               "  BASE: a project file whose settings the imported project starts with\n"
+               "  --threads N: at most N threads work on pictures (default: all cores)\n",
+               stderr);
     return 2;
 }
 
@@ -62,6 +77,41 @@ int resave(const QString& in, const QString& out, StderrNotifier& messages)
         std::fprintf(stderr, "kestrix-devtool: cannot write %s\n", qPrintable(out));
         return 1;
     }
+    return messages.count() > 0 ? 1 : 0;
+}
+
+int importFolder(const QString& folder, const QString& project, const QString& base, StderrNotifier& messages)
+{
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "kestrix-devtool: no such folder: %s\n", qPrintable(folder));
+        return 1;
+    }
+    if (!base.isEmpty() && !QFileInfo(base).isFile()) {
+        std::fprintf(stderr, "kestrix-devtool: no such file: %s\n", qPrintable(base));
+        return 1;
+    }
+    startLikeTheProgram();
+    prefs.ArrayReDim();
+    prefs.RollList.clear();
+    if (!base.isEmpty() && !PrefsLoadAllXML1(base))
+        return 1;
+    // As the folder button with both "File Name in ... Description" boxes left unticked.
+    const QString full = Prefs::GetFullPath(QDir::current().absoluteFilePath(folder));
+    prefs.LastFolderHolder = full;
+    prefs.fileBox = false;
+    prefs.filebox1 = false;
+    const int added = main1().LoadFolder(full);
+    closeMain1();
+    if (messages.count() > 0)
+        return 1;
+    const auto text = buildShopletText();
+    if (!text)
+        return 1;
+    if (!writeProjectText(project, *text)) {
+        std::fprintf(stderr, "kestrix-devtool: cannot write %s\n", qPrintable(project));
+        return 1;
+    }
+    std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.contents.size()));
     return messages.count() > 0 ? 1 : 0;
 }
 
@@ -116,15 +166,28 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Watermark texts are drawn with fonts, which need a GUI application; no window is ever shown.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrix-devtool"));
     StderrNotifier messages;
     setNotifier(&messages);
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.size() >= 2 && args.at(0) == QLatin1String("--threads")) {
+        bool number = false;
+        const int threads = args.at(1).toInt(&number);
+        if (!number || threads < 1)
+            return usage();
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        args = args.mid(2);
+    }
     if (args.size() == 3 && args.at(0) == QLatin1String("resave"))
         return resave(args.at(1), args.at(2), messages);
     if (args.size() == 3 && args.at(0) == QLatin1String("build"))
         return build(args.at(1), args.at(2), messages);
+    if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
+        return importFolder(args.at(1), args.at(2), args.value(3), messages);
     return usage();
 }
