@@ -11,6 +11,8 @@ import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/har
 import { writeProject } from './lib/project.mjs';
 
 const pictureName = 'Été à Paris';
+// A name with both quotes, which the add-to-cart handlers carry inside their attribute and string literals.
+const teaName = `Tom's "green" tea`;
 
 // Builds a store of a picture product (19.99, shipping 1) and a text product (3, shipping 0.5) with the given
 // settings, serves it and opens a browser on it. Returns the handle the tests use.
@@ -22,7 +24,7 @@ async function cartStore(settings) {
     makeJpeg(picture, 320, 240);
     writeProject(path.join(store.root, 'cart.shoplet'), [
         { name: pictureName, desc: 'A print', cost: '19.99', ship: '1', path: picture },
-        { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
+        { name: teaName, desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
     ], { Window_Title: 'Cart shop', ...settings });
     store.built = runDevtool('build', path.join(store.root, 'cart.shoplet'), store.site);
     store.php = await startPhp(store.site);
@@ -91,7 +93,7 @@ describe('the cookie cart', () => {
         assert.equal(await page.inputValue('input[name="totalincart"]'), '5');
         const cart = await cartOf(page, 5);
         assert.deepEqual(cart.items.map((i) => [i.number, i.desc, i.cost, i.ship, i.quant]).at(-1),
-            ['2', 'Green tea', '3', '0.5', '2']);
+            ['2', teaName, '3', '0.5', '2']);
         assert.deepEqual(quantities(cart), { 1: '3', 2: '2' });
         await page.close();
     });
