@@ -4,6 +4,8 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 
 bool Prefs::StringtoBool(const QString& s)
@@ -105,32 +107,78 @@ QString outputImageName(const QString& name)
     return result;
 }
 
+namespace {
+
+// The unique output image names of a whole list, in one pass.
+QStringList uniqueOutputImageNames(const QStringList& names)
+{
+    // Names are handed out in list order. A product keeps its plain name unless an earlier product has it; then
+    // "_2", "_3" ... goes before the extension, skipping every plain name of the list so that no later product
+    // loses its own. Compared without regard to case, as the web server may be.
+    QStringList bases;
+    bases.reserve(names.size());
+    QSet<QString> plain;
+    plain.reserve(names.size());
+    for (const QString& n : names) {
+        bases << outputImageName(n);
+        plain.insert(bases.last().toLower());
+    }
+    QSet<QString> used;
+    used.reserve(names.size());
+    // Per base (letter case aside) the first number not yet tried: a number once taken or plain stays so.
+    QHash<QString, int> nextNumber;
+    QStringList result;
+    result.reserve(names.size());
+    for (const QString& base : std::as_const(bases)) {
+        QString name = base;
+        const QString key = base.toLower();
+        if (used.contains(key)) {
+            const int dot = int(base.lastIndexOf(QLatin1Char('.')));
+            int& n = nextNumber[key];
+            if (n < 2)
+                n = 2;
+            for (;; ++n) {
+                name = base.left(dot) + QLatin1Char('_') + QString::number(n) + base.mid(dot);
+                const QString lower = name.toLower();
+                if (!used.contains(lower) && !plain.contains(lower))
+                    break;
+            }
+            ++n;
+        }
+        used.insert(name.toLower());
+        result << name;
+    }
+    return result;
+}
+
+// A build asks for the names of the same list once or more per product, from several threads. The list of the
+// last call is kept with its names; a list that shares its data with it is the same list (Qt copies a shared list
+// before it changes it), so the names are looked up instead of made afresh.
+struct UniqueNamesCache {
+    QMutex mutex;
+    QStringList names;
+    QStringList unique;
+};
+
+UniqueNamesCache& uniqueNamesCache()
+{
+    static UniqueNamesCache cache;
+    return cache;
+}
+
+} // namespace
+
 QString uniqueOutputImageName(const QStringList& names, int index)
 {
     if (index < 0 || index >= names.size())
         return QString();
-    // Names are handed out in list order. A product keeps its plain name unless an earlier product has it; then
-    // "_2", "_3" ... goes before the extension, skipping every plain name of the list so that no later product
-    // loses its own. Compared without regard to case, as the web server may be.
-    QSet<QString> plain;
-    for (const QString& n : names)
-        plain.insert(outputImageName(n).toLower());
-    QSet<QString> used;
-    QString result;
-    for (int k = 0; k <= index; ++k) {
-        const QString base = outputImageName(names.at(k));
-        result = base;
-        if (used.contains(base.toLower())) {
-            const int dot = int(base.lastIndexOf(QLatin1Char('.')));
-            for (int n = 2;; ++n) {
-                result = base.left(dot) + QLatin1Char('_') + QString::number(n) + base.mid(dot);
-                if (!used.contains(result.toLower()) && !plain.contains(result.toLower()))
-                    break;
-            }
-        }
-        used.insert(result.toLower());
+    UniqueNamesCache& cache = uniqueNamesCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (cache.names.constData() != names.constData() || cache.names.size() != names.size()) {
+        cache.names = names;
+        cache.unique = uniqueOutputImageNames(names);
     }
-    return result;
+    return cache.unique.at(index);
 }
 
 QString Prefs::MakeIndividualPageName(const QString& name, int globalIndex, bool useImageAsFileName,

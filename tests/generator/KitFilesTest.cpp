@@ -144,15 +144,21 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
-    prefs.contents = { QStringLiteral("Red shirt.png"), QStringLiteral("x") };
-    prefs.sdesc = { QStringLiteral("Size M & L, \"cotton\" #1"), QString() };
+    prefs.contents = { QStringLiteral("Red shirt.png"), QStringLiteral("x"), QStringLiteral("Gift card") };
+    prefs.sdesc = { QStringLiteral("Size M & L, \"cotton\" #1"), QString(), QStringLiteral("Any amount") };
+    prefs.paths = { QStringLiteral("/photos/Red shirt.png"), QStringLiteral("/photos/x"), QStringLiteral(" ") };
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(0),
         QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
                        "%20%231\">Email a Friend</a>\n"));
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(1),
         QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+    // a product without a picture names none
+    EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2),
+        QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
     prefs.contents = { QStringLiteral("Shirt.png"), QStringLiteral("shirt.tif") };
+    prefs.sdesc = { QString(), QString() };
+    prefs.paths = { QStringLiteral("/photos/Shirt.png"), QStringLiteral("/photos/shirt.tif") };
     EXPECT_TRUE(
         ShoppingcartFrontEnd.EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
     EXPECT_TRUE(
@@ -160,4 +166,32 @@ TEST_F(KitFilesTest, EmailAFriendLink)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendHTML") });
+}
+
+// Products that give the same image file name get "_2", "_3" ... in list order, never a name that a later product
+// has as its own, letter case aside; a changed list gives its own names.
+TEST_F(KitFilesTest, UniqueImageNames)
+{
+    struct Case {
+        QStringList names;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { { "Mug", "Cap" }, { "Mug.jpg", "Cap.jpg" } },
+        { { "a", "a.png", "A.jpg", "a" }, { "a.jpg", "a_2.jpg", "A_3.jpg", "a_4.jpg" } },
+        { { "a", "a", "a_2", "a_3.jpg", "a" }, { "a.jpg", "a_4.jpg", "a_2.jpg", "a_3.jpg", "a_5.jpg" } },
+        { { "x.tif", "x_2", "x.gif", "x.jpeg" }, { "x.jpg", "x_2.jpg", "x_3.jpg", "x.jpeg" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(QLatin1Char(',')).toStdString());
+        QStringList got;
+        for (int i = 0; i < c.names.size(); ++i)
+            got << uniqueOutputImageName(c.names, i);
+        EXPECT_EQ(got, c.expected);
+    }
+    QStringList names = { "a", "a", "b" };
+    EXPECT_EQ(uniqueOutputImageName(names, 1), QStringLiteral("a_2.jpg"));
+    names[0] = QStringLiteral("c");
+    EXPECT_EQ(uniqueOutputImageName(names, 1), QStringLiteral("a.jpg"));
+    EXPECT_EQ(uniqueOutputImageName(names, 3), QString());
 }
