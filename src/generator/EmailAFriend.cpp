@@ -119,8 +119,10 @@ QString emailMeContent()
                 .arg(inPhpPage(Escape::merchantAttribute(sc.EAFsendButton))),
             QStringLiteral("</table>"),
             QStringLiteral("</form>"),
+            QStringLiteral("<?php if ($kxImg !== '') { ?>"),
             QStringLiteral(
                 "<table><tr><td align=\"center\"><img src=\"../images/<?php echo $kxImg; ?>\"></td></tr></table>"),
+            QStringLiteral("<?php } ?>"),
         });
 }
 
@@ -219,8 +221,11 @@ QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
         notifier().message(QStringLiteral("error in EmailAFriendHTML"));
         return QString();
     }
-    // The picture under the name the image writer gave it, which tells apart products of the same name.
-    const QString href = QStringLiteral("EmailMe.php?img=") + Escape::urlComponent(productImageName(index))
+    // The picture under the name the image writer gave it, which tells apart products of the same name. A product
+    // without a picture names none, and the friend page then shows no picture.
+    const bool hasPicture = !fw::trim(prefs.paths.value(index)).isEmpty();
+    const QString href = QStringLiteral("EmailMe.php?img=")
+        + (hasPicture ? Escape::urlComponent(productImageName(index)) : QString())
         + QStringLiteral("&desc=") + Escape::urlComponent(prefs.sdesc.at(index));
     return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + kLf;

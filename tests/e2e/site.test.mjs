@@ -208,13 +208,17 @@ describe('a small store', () => {
         await page.close();
     });
 
-    test('the friend page of a text product shows a picture', async (t) => {
-        // The friend page always shows the product's picture from "images"; a text product has none.
-        t.todo('a text product has no picture for the friend page to show');
-        const images = (await localAddresses('pages/EmailMe.php?img=Blue%20mug.jpg&desc=A%20mug'))
-            .filter((u) => /\/images\//.test(u));
-        for (const url of images)
-            assert.equal(await status(url), 200, url);
+    test('the friend page of a text product shows no broken picture', async () => {
+        // The text product's own page links to the friend page without naming a picture.
+        const { page: product } = await openPage(browser.context, php.url + 'pages/p001.html');
+        const link = await product.getAttribute('a[href^="EmailMe.php"]', 'href');
+        await product.close();
+        assert.match(link ?? '', /^EmailMe\.php\?img=&desc=/);
+        const { page, problems } = await openPage(browser.context, php.url + 'pages/' + link);
+        assert.deepEqual(problems, []);
+        const images = await page.evaluate(() => [...document.images].map((i) => ({ src: i.src, width: i.naturalWidth })));
+        assert.deepEqual(images.filter((i) => /\/images\//.test(i.src) || i.width === 0), []);
+        await page.close();
     });
 
     test('the search page finds an entry by keyword', async () => {

@@ -265,7 +265,8 @@ TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
     const QString bare = request(QStringLiteral("/pages/EmailMe.php?desc[]=x"), {}, false);
     EXPECT_TRUE(bare.contains(QStringLiteral("<input type=\"hidden\" name=\"itemName\" value=\"\">")));
     EXPECT_TRUE(bare.contains(QStringLiteral("document.referrer")));
-    EXPECT_TRUE(bare.contains(QStringLiteral("src=\"../images/\"")));
+    // no picture named, none shown
+    EXPECT_FALSE(bare.contains(QStringLiteral("<img")));
     EXPECT_FALSE(bare.contains(QStringLiteral("Fatal")));
     EXPECT_FALSE(bare.contains(QStringLiteral("Warning")));
     EXPECT_EQ(serverComplaints(), QStringList());
