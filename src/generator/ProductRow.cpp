@@ -147,10 +147,8 @@ public:
                 + googleButton(g, g, cost);
         }
         if (prefs.BevelPayPal) {
-            QString p = percentDecoded(description);
-            p.replace(QLatin1Char(' '), QLatin1Char('+'));
-            p.replace(QLatin1String("\""), QLatin1String("\\\""));
-            p = URLEncodeKVR(p);
+            // The same item name as the product page's order table sends.
+            const QString p = CartForm::payPalItemName(description);
             QString v;
             bool number = true;
             switch (prefs.PayNumberPop) {

@@ -290,8 +290,8 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         const char* expected;
     };
     const Case cases[] = {
-        { "PayPal, no item number", true, false, 0, "item_name=Mug.jpg+Gift+wrap&amount=2.50\">Buy</a>" },
-        { "PayPal, fixed item number", true, false, 4, "item_name=Mug.jpg+Gift+wrap&item_number=A+1&amount=2.50" },
+        { "PayPal, no item number", true, false, 0, "item_name=Mug.jpg%20Gift%20wrap&amount=2.50\">Buy</a>" },
+        { "PayPal, fixed item number", true, false, 4, "item_name=Mug.jpg%20Gift%20wrap&item_number=A+1&amount=2.50" },
         { "PayPal, name and option", true, false, 1, "&item_number=Mug+Gift+wrap&amount=" },
         { "both: Google wins", true, true, 0, "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r</tr>" },
     };
@@ -322,7 +322,23 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     prefs.individualText[0] = QStringLiteral("12\" plate``x");
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
-    EXPECT_TRUE(row.contains(QStringLiteral("item_name=12\\%22+plate&amount=3\">"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
+}
+
+// The cart line shows the thumbnail in front of the text; PayPal gets the text alone, as on the product page.
+TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
+{
+    prefs.BevelPayPal = true;
+    prefs.PayWA1 = QStringLiteral("<a href=\"https://pay.example/?item_name=");
+    prefs.PayWA2 = QStringLiteral("\">Buy</a>");
+    prefs.scdesc = 6;
+    shoppingcart.ShowImageinCart = true;
+    addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
+    prefs.paths[0] = QStringLiteral("/photos/mug.png");
+    prefs.individualText[0] = QStringLiteral("Large``x");
+    setPriceLists({ { { "3", "0", 30 } } });
+    const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
+    EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
 }
 
 TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
