@@ -21,6 +21,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "project/ProjectCommands.h"
+#include "webcart/CartScriptValues.h"
 #include "webcart/ProductOrderTable.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -55,18 +56,6 @@ QString at(const QStringList& list, qsizetype i)
     return i >= 0 && i < list.size() ? list.at(i) : QString();
 }
 
-// The button writers copy each button image once per build phase; a cleared flag copies it afresh.
-void clearButtonImageFlags()
-{
-    for (bool* made :
-        { &ButtonsForCart.ButtonAddToCartMade, &ButtonsForCart.ButtonChangeMade, &ButtonsForCart.ButtonCheckoutmade,
-            &ButtonsForCart.ButtonDeleteMade, &ButtonsForCart.ButtonEmptyCartMade, &ButtonsForCart.ButtonEventHomeMade,
-            &ButtonsForCart.ButtonNextPageMade, &ButtonsForCart.ButtonPreviousPageMade,
-            &ButtonsForCart.ButtonSubmitMade, &ButtonsForCart.ButtonViewAlbumMade, &ButtonsForCart.ButtonViewCartMade,
-            &ButtonsForCart.ButtonViewIndexmade })
-        *made = false;
-}
-
 // Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
 // writers it called reported a failure.
 class CountingNotifier : public Notifier {
@@ -95,7 +84,8 @@ private:
 
 // Everything one run changes that must be back as it was whatever way the run ends: the project's product lists
 // (the run empties and refills them page by page, with the description tokens expanded), the PayPal switch that
-// the own-cart variant turns off for the run, and the progress sink of the module.
+// the own-cart variant turns off for the run, the progress sink of the module, and the product pages' script
+// writers, which the run installs for its own pages only.
 class RunGuard {
 public:
     RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
@@ -111,6 +101,7 @@ public:
         ImagePipeline.pageOffset = 0;
         // The product pages carry the cart script and the order table of the cart script writers.
         ProductPageScripts& scripts = productPageScripts();
+        m_scripts = scripts;
         if (!scripts.CreateJSCookieInd)
             scripts.CreateJSCookieInd = &shoppingcartJavascript::CreateJSCookieInd;
         if (!scripts.CreateJSBody)
@@ -126,6 +117,7 @@ public:
         if (m_payPalSwitched)
             prefs.BevelPayPal = true;
         m_m.buildProgress = nullptr;
+        productPageScripts() = m_scripts;
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
@@ -135,6 +127,7 @@ public:
 private:
     ShoppingcartFrontEndModule& m_m;
     std::array<QStringList, 9> m_products;
+    ProductPageScripts m_scripts;
     bool m_payPalSwitched = false;
 };
 
@@ -232,7 +225,7 @@ void BuildRun::copyFullList()
         }
     }
     prefs.ArrayReDim();
-    clearButtonImageFlags();
+    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
@@ -360,7 +353,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
 void BuildRun::writeClosingPages()
 {
-    clearButtonImageFlags();
+    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
     if (shoppingcart.EAF)
         m_m.EmailAFriendpage();
     // >>> Cart pages: ShoppingcartBackend.CreateShoppingCartPage(true), then CreateShoppingCartPage(false); then
@@ -397,12 +390,16 @@ BuildOutcome BuildRun::execute()
     m_pageStartNumber = m_m.TempStartNumber;
 
     m_m.CheckDollar();
-    if (!m_m.loadCustom())
-        return BuildOutcome::Stopped; // the template lacks its placeholders: its message has been shown
+    // A template without its placeholders has shown its message; the pages are built from the pieces it gave
+    // (the next build uses the built-in template).
+    m_m.loadCustom();
     CreateBar();
     m_m.htmlformat();
     m_m.CreateBodyIndivid();
     if (m_m.CheckSubProcesses())
+        return BuildOutcome::Stopped;
+    // The cart scripts take some settings as code; a bad one would stop every script of the site.
+    if (!CartScript::checkCartScriptSettings())
         return BuildOutcome::Stopped;
 
     writeSharedFiles();
@@ -465,11 +462,12 @@ QString firstIndexPagePath()
     return SiteWriter(prefs.outfield).filePath(QString(), prefs.FileIndexName + prefs.filesuffix);
 }
 
-BuildOutcome createSite(Progress& progress)
+BuildOutcome createSite(Progress& progress, ProjectCopy copy)
 {
     try {
         shoppingcart.CancelEverything = false;
-        PrefsSaveAllXML1(true);
+        if (copy == ProjectCopy::Refresh)
+            PrefsSaveAllXML1(true);
         prefs.TypePop = 1;
         if (prefs.StartNUmber < 1)
             prefs.StartNUmber = 1;
@@ -495,10 +493,9 @@ BuildOutcome createSite(Progress& progress)
         prefs.sdesc = sdesc;
         prefs.individualText = individualText;
 
+        // A failed build has shown its own message ("Error on Creation" or a writer's).
         if (outcome == BuildOutcome::Finished)
             ShoppingcartFrontEnd.CookieCurNum = 0;
-        if (outcome == BuildOutcome::Failed)
-            notifier().message(QStringLiteral("Error making all"));
         return outcome;
     } catch (...) {
         notifier().message(QStringLiteral("Error making all"));

@@ -6,14 +6,19 @@
 
 class Progress;
 
+// Whether createSite refreshes the project copy "shoplet.xml" in the output folder first. The Create action
+// refreshes it at its own step, before it reads the start number; other callers let createSite do it.
+enum class ProjectCopy { Refresh, AlreadySaved };
+
 /**
  * The site build as the Create button runs it, once the output folder has been checked: refreshes the project copy
- * "shoplet.xml" in the output folder, settles the start number and the shipping default, starts the build state
- * fresh and runs the build driver on the build's own copy of the product texts. The project holds the same products
- * afterwards. Reports "Error making all" when the build failed. The main window and kestrix-devtool both call it;
- * the caller opens the first index page only after BuildOutcome::Finished.
+ * (unless the caller already has), settles the start number and the shipping default, starts the build state fresh
+ * and runs the build driver on the build's own copy of the product texts. The project holds the same products
+ * afterwards. A failed build has shown its own message; "Error making all" is shown only for a failure in these
+ * steps themselves. The main window and kestrix-devtool both call it; the caller opens the first index page only
+ * after BuildOutcome::Finished.
  */
-BuildOutcome createSite(Progress& progress);
+BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
 
 // The first index page of the site written into prefs.outfield (an absolute path).
 QString firstIndexPagePath();

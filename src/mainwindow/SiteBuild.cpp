@@ -23,8 +23,9 @@ void setSiteBuilder(SiteBuilder builder)
     installedBuilder() = std::move(builder);
 }
 
-// The Create button's build path, shared with kestrix-devtool. Only a build that wrote the whole site counts.
+// The Create button's build path, shared with kestrix-devtool. The Create action has refreshed the project copy
+// itself. Only a build that wrote the whole site counts.
 bool buildSiteWithDriver(Progress& progress)
 {
-    return createSite(progress) == BuildOutcome::Finished;
+    return createSite(progress, ProjectCopy::AlreadySaved) == BuildOutcome::Finished;
 }

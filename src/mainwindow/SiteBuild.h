@@ -19,6 +19,6 @@ bool runSiteBuild(Progress& progress);
 // Installs a builder (tests, tools); an empty one goes back to the build driver.
 void setSiteBuilder(SiteBuilder builder);
 
-// The call into the build path shared with kestrix-devtool (createSite): the project copy, the shipping default,
-// fresh build state and the build driver, on the build's own copy of the product texts.
+// The call into the build path shared with kestrix-devtool (createSite): the shipping default, fresh build state
+// and the build driver, on the build's own copy of the product texts. The project copy is the Create action's.
 bool buildSiteWithDriver(Progress& progress);

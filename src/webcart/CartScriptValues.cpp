@@ -243,16 +243,8 @@ bool checkCartScriptSettings()
             QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
                            "one \".\", for example 2.50.")
                 .arg(q(shoppingcart.ProcessFeeAmt)));
-    for (qsizetype p = 0; p < prefs.contents.size(); ++p) {
-        const QString product = QStringLiteral("of the product %1").arg(q(prefs.contents.at(p)));
-        const QString costs = prefs.individualCostText.value(p);
-        const QString ships = prefs.individualShipText.value(p);
-        for (int k = 1; k <= qMax(fw::countFields(costs, QStringLiteral("``")), 1); ++k)
-            checkAmount(ok, fw::nthField(costs, QStringLiteral("``"), k), QStringLiteral("The price ") + product);
-        for (int k = 1; k <= qMax(fw::countFields(ships, QStringLiteral("``")), 1); ++k)
-            checkAmount(
-                ok, fw::nthField(ships, QStringLiteral("``"), k), QStringLiteral("The shipping cost ") + product);
-    }
+    // A product's own price or shipping text that is no number ("Call us") is not checked here: that product gets
+    // no order row, and the scripts get the number read from it.
     for (size_t n = 0; n < shoppingcart.fOptionField.size(); ++n) {
         if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
             continue;

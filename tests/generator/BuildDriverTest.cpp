@@ -1,8 +1,11 @@
 #include "DriverFixture.h"
 
+#include "generator/PageTemplate.h"
+#include "imaging/ProductPage.h"
 #include "platform/FrameworkText.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -132,9 +135,9 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("index.html"))); // a folder where the page should go
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    ASSERT_EQ(testNotifier().messages.size(), 2);
+    // One message: the failure is the build's own, not one of the Create action's steps.
+    ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(QStringLiteral("Error on Creation")));
-    EXPECT_EQ(testNotifier().messages.at(1), QStringLiteral("Error making all"));
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -219,5 +222,98 @@ TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
     ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
     prefs.outfield = out(QStringLiteral("file"));
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    EXPECT_EQ(testNotifier().messages, (QStringList { "Error on Creation", "Error making all" }));
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on Creation") });
+}
+
+TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPriceInWordsDoesNot)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"));
+    addProduct(QStringLiteral("Piano"), QStringLiteral("Call us"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    const QString page = read(QStringLiteral("index.html"));
+    EXPECT_TRUE(page.contains(QStringLiteral("name=\"tOption0A\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("name=\"tOption1A\""))) << "a price in words gets no order row";
+
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        { "cookie name", [] { shoppingcart.CookieName = QStringLiteral("my cart"); } },
+        { "cookie path", [] { shoppingcart.CookiePath = QStringLiteral("shop"); } },
+        { "processing fee",
+            [] {
+                shoppingcart.ProcessFee = true;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const QFileInfo& entry : QDir(m_dir.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+        addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"));
+        c.change();
+        EXPECT_EQ(build(), BuildOutcome::Stopped);
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(QLatin1String(c.what)))
+            << testNotifier().messages.at(0).toStdString();
+        EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("KVRDefault.css") });
+    }
+}
+
+TEST_F(BuildDriverTest, ATemplateWithoutItsPlaceholdersShowsItsMessageAndTheBuildGoesOn)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("plain.html")), "<html><body>no placeholders</body></html>"));
+    prefs.BasicBox = false;
+    prefs.CustomBox = true;
+    prefs.CustomPathField = out(QStringLiteral("plain.html"));
+    // The pages are written from the empty pieces; the message tells the merchant, so the build does not count as
+    // finished and no page is opened.
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    EXPECT_EQ(testNotifier().messages, QStringList { PageTemplate::missingPlaceholdersMessage() });
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("index.html"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("search.html"))));
+    EXPECT_TRUE(prefs.BasicBox);
+    EXPECT_TRUE(prefs.CustomPathField.isEmpty());
+
+    // The next build has the built-in template.
+    testNotifier().clear();
+    EXPECT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_TRUE(read(QStringLiteral("index.html")).trimmed().endsWith(QStringLiteral("</html>")));
+}
+
+TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotDoneSo)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    const QString copy = out(QStringLiteral("shoplet.xml"));
+    prefs.StartNUmber = 0; // the build itself starts at 1
+    QSignalSpy recent(&App.RecentItems, &RecentItemsManager::changed);
+
+    ASSERT_TRUE(writeFile(copy, "old"));
+    RecordingProgress progress;
+    EXPECT_EQ(createSite(progress, ProjectCopy::AlreadySaved), BuildOutcome::Finished);
+    EXPECT_EQ(readBytes(QStringLiteral("shoplet.xml")), QByteArray("old"));
+    EXPECT_EQ(recent.count(), 0);
+
+    prefs.StartNUmber = 0;
+    EXPECT_EQ(createSite(progress), BuildOutcome::Finished);
+    const QByteArray written = readBytes(QStringLiteral("shoplet.xml"));
+    EXPECT_TRUE(written.contains("<Img0_Name>Mug</Img0_Name>"));
+    // Written before the start number was settled, as the project had it.
+    EXPECT_TRUE(written.contains("<Roll0_startnumber>0</Roll0_startnumber>")) << written.toStdString();
+    EXPECT_EQ(prefs.StartNUmber, 1);
+    EXPECT_EQ(recent.count(), 1);
+}
+
+TEST_F(BuildDriverTest, ProductPagesGetTheCartScriptsForTheBuildOnly)
+{
+    productPageScripts() = {};
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_TRUE(read(QStringLiteral("pages/p001.html")).contains(QStringLiteral("function initValues")));
+    EXPECT_FALSE(productPageScripts().CreateJSCookieInd);
+    EXPECT_FALSE(productPageScripts().CreateJSBody);
 }

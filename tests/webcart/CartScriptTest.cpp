@@ -128,12 +128,12 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
                 shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
             },
             nullptr },
-        { "product price with a currency sign", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
-            "The price of the product \"Mug\"" },
-        { "second own option price bad", [] { prefs.individualCostText[0] = QStringLiteral("1``x"); },
-            "The price of the product" },
-        { "product shipping bad", [] { prefs.individualShipText[1] = QStringLiteral("1.5.0"); },
-            "The shipping cost of the product" },
+        { "product price with a currency sign passes",
+            [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); }, nullptr },
+        { "product price in words passes", [] { prefs.individualCostText[0] = QStringLiteral("1``Call us"); },
+            nullptr },
+        { "product shipping in words passes", [] { prefs.individualShipText[1] = QStringLiteral("ask"); },
+            nullptr },
         { "named global option price bad",
             [] {
                 shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
