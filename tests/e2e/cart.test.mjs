@@ -139,6 +139,31 @@ describe('the cookie cart', () => {
     });
 });
 
+describe('the cookie cart of a store numbered from 100', () => {
+    let store;
+    before(async () => { store = await cartStore({ StartNumber: '100' }); });
+    after(async () => { await store?.close(); });
+
+    test('the index page and the product pages name the same items', async () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+        const product = await store.open('pages/p002.html');
+        await add(product, 101, 'Option1A', 2);
+        assert.deepEqual(quantities(await cartOf(product, 5)), { 101: '2' });
+        await product.close();
+        const page = await store.open('index.html');
+        assert.equal(await page.inputValue('select[name="Option1A"]'), '2');
+        await add(page, 100, 'Option0A', 3);
+        assert.deepEqual(quantities(await cartOf(page, 5)), { 101: '2', 100: '3' });
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        await page.close();
+        const picture = await store.open('pages/p001.html');
+        assert.equal(await picture.inputValue('select[name="Option0A"]'), '3');
+        assert.equal(await picture.inputValue('input[name="totalincart"]'), '5');
+        await picture.close();
+        assert.deepEqual(store.problems(), []);
+    });
+});
+
 describe('the cookie cart with a single pull-down', () => {
     let store;
     before(async () => { store = await cartStore({ 'shoppingcart.SingleOptionPulldown': 'true' }); });

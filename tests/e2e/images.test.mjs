@@ -123,3 +123,81 @@ describe('a store with a picture product', () => {
         assert.deepEqual(php.phpErrors(), []);
     });
 });
+
+describe('pictures whose file names need escaping in an address', () => {
+    const names = ['Rock & Roll #1', "100% 'best'+more", 'The "Big" One', 'a;b=c,d', 'Ünïcödé 日本'];
+    let root;
+    let site;
+    let php;
+    let browser;
+    let built;
+
+    before(async () => {
+        root = tempDir();
+        site = path.join(root, 'site');
+        fs.mkdirSync(path.join(root, 'photos'));
+        const products = names.map((name, i) => {
+            const file = path.join(root, 'photos', `${name}.jpg`);
+            makeJpeg(file, 200 + 10 * i, 150);
+            return { name, desc: 'A picture', cost: '2', ship: '0', path: file };
+        });
+        writeProject(path.join(root, 'names.shoplet'), products, { Window_Title: 'Names' });
+        built = runDevtool('build', path.join(root, 'names.shoplet'), site);
+        php = await startPhp(site);
+        browser = await startBrowser();
+        await browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    });
+
+    after(async () => {
+        await browser?.close();
+        await php?.stop();
+        fs.rmSync(root, { recursive: true, force: true });
+    });
+
+    test('every thumbnail and every picture loads', async () => {
+        assert.equal(built.status, 0, built.stdout + built.stderr);
+        const { page, problems } = await openPage(browser.context, php.url + 'index.html');
+        const thumbs = await page.evaluate(() => [...document.images].filter((i) => i.src.includes('/thumbnails/'))
+            .map((i) => [decodeURIComponent(i.src.split('/thumbnails/')[1]), i.naturalWidth]));
+        assert.deepEqual(thumbs, names.map((n, i) => [`${n}.jpg`, Math.floor((100 * (200 + 10 * i)) / 150)]));
+        assert.deepEqual(problems, []);
+        await page.close();
+        for (let i = 0; i < names.length; i++) {
+            const p = `pages/p00${i + 1}.html`;
+            const { page: product, problems: onProduct } = await openPage(browser.context, php.url + p);
+            const pictures = await product.evaluate(() => [...document.images]
+                .filter((img) => img.src.includes('/images/')).map((img) => img.naturalWidth));
+            assert.deepEqual(pictures, [200 + 10 * i], p);
+            assert.deepEqual(onProduct, [], p);
+            await product.close();
+        }
+    });
+
+    test('the cart line of each picture product shows its thumbnail', async (t) => {
+        t.todo('the cart description names the thumbnail file unencoded, so a "#" or a double quote breaks its address');
+        const { page } = await openPage(browser.context, php.url + 'index.html');
+        const broken = [];
+        for (let i = 0; i < names.length; i++) {
+            await page.selectOption(`select[name="Option${i}A"]`, '1');
+            await page.locator(`input[type="button"][id="#a${i + 1}"]`).click();
+        }
+        // The cart pages show each line's description as the cart script reads it back from the cookies.
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.evaluate(() => sdesc.length), names.length);
+        const widths = await page.evaluate(async () => {
+            const lines = [];
+            for (let i = 0; i < sdesc.length; i++) {
+                const div = document.createElement('div');
+                div.innerHTML = sdesc[i];
+                document.body.appendChild(div);
+                const img = div.querySelector('img');
+                if (img && !img.complete) await new Promise((r) => { img.onload = img.onerror = r; });
+                lines.push(img ? img.naturalWidth : -1);
+            }
+            return lines;
+        });
+        widths.forEach((w, i) => { if (!(w > 0)) broken.push(names[i]); });
+        await page.close();
+        assert.deepEqual(broken, []);
+    });
+});
