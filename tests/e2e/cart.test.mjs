@@ -77,8 +77,10 @@ describe('the cookie cart', () => {
         assert.equal(await page.inputValue('input[name="total"]'), '$59.97');
         const cart = await cartOf(page, 5);
         assert.equal(cart.header.length, 5);
-        assert.deepEqual(cart.items, [{ number: '1', desc: `<img src="thumbnails/${pictureName}.jpg"><br> ${pictureName}`,
-            cost: '19.99', ship: '1', quant: '3' }]);
+        assert.deepEqual(cart.items, [{
+            number: '1', desc: `<img src="thumbnails/${pictureName}.jpg"><br> ${pictureName}`, cost: '19.99', ship: '1',
+            quant: '3',
+        }]);
         assert.deepEqual(cart.stray, []);
         await page.close();
     });

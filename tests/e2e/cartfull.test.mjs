@@ -46,7 +46,9 @@ async function cartOf(page, fields) {
 }
 
 // The row of product i on the index page (rows keyed by the product's position) and its item number.
-const row = (i) => ({ quantity: `Option${i}A`, comment: `tComments${i}A`, total: `tOption${i}A`, button: `#a${i + 1}` });
+const row = (i) => ({
+    quantity: `Option${i}A`, comment: `tComments${i}A`, total: `tOption${i}A`, button: `#a${i + 1}`,
+});
 
 async function addRow(page, i, quantity, comment) {
     const r = row(i);
@@ -137,6 +139,22 @@ describe('a cart filled with long comments', () => {
         }
         assert.equal(await page.inputValue('input[name="total"]'), '$2.50');
         assert.deepEqual(quantitiesAbove0(await cartOf(page, 6)), ['1']);
+        await page.close();
+    });
+
+    test('an item too large for any cookie is refused and the stored cart stays as it was', async () => {
+        const page = await store.open('index.html');
+        const before = (await cartOf(page, 6)).items;
+        const dialogs = store.dialogs.length;
+        await addRow(page, 1, 2, 'x'.repeat(5000));
+        // Leaving the comment field and pressing the button each try to store the row.
+        assert.ok(store.dialogs.length > dialogs);
+        assert.deepEqual([...new Set(store.dialogs.slice(dialogs))], [fullMessage]);
+        assert.deepEqual((await cartOf(page, 6)).items, before);
+        assert.deepEqual(await store.oversized(), []);
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue(`select[name="${row(1).quantity}"]`), '0');
+        assert.equal(await page.inputValue('input[name="total"]'), '$2.50');
         await page.close();
     });
 

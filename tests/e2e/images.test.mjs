@@ -174,7 +174,7 @@ describe('pictures whose file names need escaping in an address', () => {
     });
 
     test('the cart line of each picture product shows its thumbnail', async (t) => {
-        t.todo('the cart description names the thumbnail file unencoded, so a "#" or a double quote breaks its address');
+        t.todo('the cart description names the thumbnail file unencoded: a "#" or a double quote breaks its address');
         const { page } = await openPage(browser.context, php.url + 'index.html');
         const broken = [];
         for (let i = 0; i < names.length; i++) {
