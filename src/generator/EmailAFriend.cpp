@@ -225,8 +225,8 @@ QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
     // without a picture names none, and the friend page then shows no picture.
     const bool hasPicture = !fw::trim(prefs.paths.value(index)).isEmpty();
     const QString href = QStringLiteral("EmailMe.php?img=")
-        + (hasPicture ? Escape::urlComponent(productImageName(index)) : QString())
-        + QStringLiteral("&desc=") + Escape::urlComponent(prefs.sdesc.at(index));
+        + (hasPicture ? Escape::urlComponent(productImageName(index)) : QString()) + QStringLiteral("&desc=")
+        + Escape::urlComponent(prefs.sdesc.at(index));
     return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + kLf;
 }

@@ -128,12 +128,11 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
                 shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
             },
             nullptr },
-        { "product price with a currency sign passes",
-            [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); }, nullptr },
+        { "product price with a currency sign passes", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
+            nullptr },
         { "product price in words passes", [] { prefs.individualCostText[0] = QStringLiteral("1``Call us"); },
             nullptr },
-        { "product shipping in words passes", [] { prefs.individualShipText[1] = QStringLiteral("ask"); },
-            nullptr },
+        { "product shipping in words passes", [] { prefs.individualShipText[1] = QStringLiteral("ask"); }, nullptr },
         { "named global option price bad",
             [] {
                 shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
