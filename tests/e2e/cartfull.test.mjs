@@ -226,6 +226,35 @@ describe('a cart filled with many products', () => {
         await page.close();
     });
 
+    test('a cart emptied by dropping its first cookie does not come back from the others', async () => {
+        const page = await store.open('index.html');
+        await page.evaluate((n) => {
+            for (let i = 0; i < n; i++) {
+                document.form['Option' + i + 'A'].value = '1';
+                document.getElementById('#a' + (i + 1)).click();
+            }
+        }, 60);
+        assert.ok((await cartOf(page, 5)).chunks.length > 2);
+        // An order clears the cart by expiring its first cookie; other cookies of the site stand before the cart's.
+        await page.evaluate(() => {
+            document.cookie = 'NewKtv2=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=/;';
+            document.cookie = 'visitor=NewKtv2%3D1;path=/;';
+        });
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.evaluate(() => Xname.length), 0);
+        assert.equal(await page.inputValue('input[name="total"]'), '$0.00');
+        assert.equal(await page.inputValue('select[name="Option5A"]'), '0');
+        await page.selectOption('select[name="Option9A"]', '2');
+        await page.locator('input[type="button"][id="#a10"]').click();
+        const cart = await cartOf(page, 5);
+        assert.deepEqual(quantitiesAbove0(cart), ['10']);
+        assert.equal(cart.items.length, 1);
+        assert.deepEqual(cart.stray, []);
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('input[name="total"]'), '$39.98');
+        await page.close();
+    });
+
     test('no page showed an error', () => {
         assert.deepEqual(store.problems(), []);
     });
