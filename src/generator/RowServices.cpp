@@ -8,6 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
+#include "webcart/CartFormNames.h"
 
 #include <array>
 
@@ -118,10 +119,9 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
 QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 {
     try {
-        const QString id = single && shoppingcart.SingleOptionPulldown
-            ? QStringLiteral("0")
-            : QString::number(qMax(0, n)) + Prefs::NumToABC(qMax(0, k));
-        const QString name = QStringLiteral("Option") + id;
+        const QString id = single && shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
+                                                                       : CartForm::rowKey(n, k);
+        const QString name = CartForm::quantityName(id);
         if (prefs.PopupMenu1 == 4)
             return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\">").arg(name) + App.kcr1;
         const QList<int> values = quantityValues(prefs.PopupMenu1);
