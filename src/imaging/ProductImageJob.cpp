@@ -85,16 +85,19 @@ void stamp(const QString& path, const WaterVarsModule& water)
         FileMeta::setComment(path, water.nonvisual_comment);
 }
 
-QImage watermarked(const ImageJob& job, const QImage& picture, QStringList& messages)
+// The picture with its mark. A picture handed over with std::move is marked in place, so that a full-resolution
+// picture is held once while it is marked.
+QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages)
 {
     WaterVarsModule water = job.settings->water;
     water.W1Text = job.w1Text;
     water.W2Text = job.w2Text;
-    const watermark::RenderResult rendered = watermark::WaterMarkImg(picture, water, job.settings->frame);
+    const QColorSpace profile = picture.colorSpace();
+    watermark::RenderResult rendered = watermark::WaterMarkImg(std::move(picture), water, job.settings->frame);
     messages << rendered.messages;
-    QImage marked = rendered.image;
+    QImage marked = std::move(rendered.image);
     if (!marked.isNull() && !marked.colorSpace().isValid())
-        marked.setColorSpace(picture.colorSpace());  // the written image keeps the source's profile
+        marked.setColorSpace(profile);  // the written image keeps the source's profile
     return marked;
 }
 
@@ -176,7 +179,9 @@ void scaledImage(ImageJob& job)
             return;
         }
         picture = rotatedImage(picture, job.rotation);
-        const QImage marked = watermarked(job, picture, r.messages);
+        // The unmarked picture is needed afterwards only for an unmarked thumbnail.
+        const QImage marked = s.watermarkFullsize ? watermarked(job, picture, r.messages)
+                                                  : watermarked(job, std::move(picture), r.messages);
         if (marked.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
             r.outcome = Outcome::Failed;
@@ -280,7 +285,9 @@ void fullSizeImage(ImageJob& job)
         return;
     }
     picture = rotatedImage(picture, job.rotation);
-    QImage marked = s.watermark ? watermarked(job, picture, r.messages) : picture;
+    QImage marked = !s.watermark        ? picture
+        : s.watermarkFullsize            ? watermarked(job, picture, r.messages)
+                                         : watermarked(job, std::move(picture), r.messages);
     const bool written = !marked.isNull() && writeJpeg(job.imageFile, marked, kProductJpegQuality);
     if (written)
         stamp(job.imageFile, s.water);

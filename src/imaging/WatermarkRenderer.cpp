@@ -534,7 +534,7 @@ ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int heigh
     return placement;
 }
 
-RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings, const FrameVarsModule& frame)
+RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame)
 {
     RenderResult result;
     result.anchor1 = QPoint(settings.PicX, settings.PicY);
@@ -550,12 +550,14 @@ RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings
 
     const int w = picture.width();
     const int h = picture.height();
+    const QColorSpace colourSpace = picture.colorSpace();
+    const QImage::Format format
+        = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     Canvas canvas;
-    canvas.colour = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                      : QImage::Format_RGB32);
+    // When nobody else holds the picture, its own pixels become the canvas (no copy of a 24-megapixel picture).
+    canvas.colour = std::move(picture).convertToFormat(format);
     if (canvas.colour.isNull())
         return fail();
-    const QColorSpace colourSpace = picture.colorSpace();
 
     const TextLayout layout = WaterMarkTextLayout(settings, w, h, result.anchor1, result.anchor2);
     result.anchor1 = layout.anchor1;

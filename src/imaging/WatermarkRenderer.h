@@ -93,8 +93,9 @@ struct RenderResult
 };
 
 /// The picture watermarked by the settings (texts already expanded by the caller) and framed by frame when
-/// settings.ShowFrame is on. Positions before the render are taken from settings.PicX .. PicY3.
-RenderResult WaterMarkImg(const QImage& picture, const WaterVarsModule& settings, const FrameVarsModule& frame);
+/// settings.ShowFrame is on. Positions before the render are taken from settings.PicX .. PicY3. A picture handed
+/// over with std::move is drawn on in place: a full-resolution picture is then held once, not twice.
+RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame);
 
 /// The font for a font name: the installed family of that name, else the fallback.
 QFont resolvedFont(const QString& family);

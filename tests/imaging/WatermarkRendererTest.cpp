@@ -665,3 +665,25 @@ TEST(WatermarkText, TileBasesFromTheMeasuredWidth)
     EXPECT_EQ(inkRect(r.image, qRgb(255, 255, 255)), QRect());
     EXPECT_LT(r.anchor1.x(), 20);  // the loop ended where it started
 }
+
+TEST(WatermarkRender, PictureHandedOverIsMarkedInPlaceAndAKeptOneStaysUnmarked)
+{
+    // A site build hands over a 24-megapixel picture so that it is held once; a caller that keeps its picture
+    // must still get it back untouched.
+    WaterVarsModule s = withText1(QStringLiteral("PROOF"), 20, 4);
+    s.BorderBottom = true;
+    s.BorderBottomHeight = 5;
+    s.BorderBottomColor = QColor(204, 204, 204);
+    for (const bool handOver : {true, false}) {
+        SCOPED_TRACE(handOver ? "handed over" : "kept");
+        QImage picture = filled(200, 100, Qt::white);
+        const uchar* pixels = picture.constBits();
+        const RenderResult r = handOver ? WaterMarkImg(std::move(picture), s, {}) : WaterMarkImg(picture, s, {});
+        ASSERT_FALSE(r.image.isNull());
+        EXPECT_EQ(r.image.constBits() == pixels, handOver);
+        EXPECT_EQ(opaque(r.image, 100, 97), qRgb(204, 204, 204));
+        EXPECT_FALSE(inkRect(r.image.copy(0, 0, 200, 90), qRgb(255, 255, 255)).isEmpty());
+        if (!handOver)
+            EXPECT_EQ(inkRect(picture, qRgb(255, 255, 255)), QRect());
+    }
+}
