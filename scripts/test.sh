@@ -10,4 +10,9 @@ fi
 KESTRIX_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=ON
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
+# Qt warns on stderr when there is no runtime folder; give the tests a private one so their output stays clean.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$(mktemp -d "${TMPDIR:-/tmp}/kestrix-runtime-XXXXXX")"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
