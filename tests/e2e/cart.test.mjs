@@ -166,6 +166,34 @@ describe('the cookie cart of a store numbered from 100', () => {
     });
 });
 
+describe('the cookie cart with shipping per item, priced in euros', () => {
+    let store;
+    before(async () => { store = await cartStore({ indship: 'true', dollarfieldText: 'EUR' }); });
+    after(async () => { await store?.close(); });
+
+    test('totals carry no dollar sign and the record holds the shipping total', async () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+        const page = await store.open('index.html');
+        await add(page, 1, 'Option0A', 3);
+        assert.equal(await page.inputValue('input[name="tOption0A"]'), '59.97');
+        assert.equal(await page.inputValue('input[name="total"]'), '59.97');
+        await page.close();
+        const tea = await store.open('pages/p002.html');
+        await add(tea, 2, 'Option1A', 2);
+        assert.equal(await tea.inputValue('input[name="total"]'), '65.97');
+        const cart = await cartOf(tea, 5);
+        // Three prints at 1 and two teas at 0.50.
+        assert.equal(Number(cart.header[0]), 4);
+        assert.deepEqual(quantities(cart), { 1: '3', 2: '2' });
+        await tea.close();
+        const again = await store.open('index.html');
+        assert.equal(await again.inputValue('input[name="total"]'), '65.97');
+        assert.equal(await again.inputValue('input[name="tOption1A"]'), '6.00');
+        await again.close();
+        assert.deepEqual(store.problems(), []);
+    });
+});
+
 describe('the cookie cart with a single pull-down', () => {
     let store;
     before(async () => { store = await cartStore({ 'shoppingcart.SingleOptionPulldown': 'true' }); });
