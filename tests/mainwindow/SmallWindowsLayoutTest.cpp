@@ -58,9 +58,10 @@ void expectTextsFit(QWidget& window)
     }
     for (QWidget* a : shown) {
         for (QWidget* b : shown) {
-            if (a < b)
+            if (a < b) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+            }
         }
     }
 }

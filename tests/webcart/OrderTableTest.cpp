@@ -128,13 +128,15 @@ TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
         const QString line
             = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Previous\"")), c.previous != nullptr) << line.toStdString();
-        if (c.previous)
+        if (c.previous) {
             EXPECT_TRUE(line.contains(QStringLiteral("OpenIn(&quot;%1&quot;)").arg(QLatin1String(c.previous)))
                 || line.contains(QLatin1String(c.previous)))
                 << line.toStdString();
+        }
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Next\"")), c.next != nullptr) << line.toStdString();
-        if (c.next)
+        if (c.next) {
             EXPECT_TRUE(line.contains(QLatin1String(c.next))) << line.toStdString();
+        }
         EXPECT_TRUE(line.contains(QStringLiteral("View Index")));
     }
     EXPECT_TRUE(CreateJSBody(0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
