@@ -32,10 +32,12 @@ using Outcome = ImageJobResult::Outcome;
 // when there is no picture at all (a scaled-image product whose file is gone). It never depends on earlier products.
 constexpr int kBlankSide = 100;
 
-// A picture worked on at its full resolution (turned, marked) is held whole, in a few copies. At most this many
-// megapixels of such pictures are held at once, so that a build on many cores does not run short of memory; the
-// files written are the same whatever the order in which the jobs get their turn.
-constexpr qint64 kFullResolutionBudget = 192;
+// A picture worked on at its full resolution (turned, marked) is held whole: once while it is marked, for a moment
+// twice while it is turned or when its unmarked twin is kept. At most this many megapixels of such pictures are held
+// at once (about 1.5 GB of pixels: sixteen 24-megapixel pictures being marked side by side), so that a build on many
+// cores does not run short of memory; the files written are the same whatever the order in which the jobs get their
+// turn.
+constexpr qint64 kFullResolutionBudget = 384;
 
 QSemaphore& fullResolutionBudget()
 {

@@ -58,11 +58,15 @@ int main(int argc, char** argv)
     shoppingcart.WATERMARKBox = watermark;
     if (watermark) {
         WaterVars.W1Text = QStringLiteral("PROOF <!--ZippetFileName-->");
-        WaterVars.W1Size = 36;
+        // The proofing kind, as run.sh sets it for the site builds: a light text across half the picture.
+        WaterVars.W1Size = 12;
+        WaterVars.W1Color = QColor(255, 255, 255);
         WaterVars.W1Transparency = 160;
+        WaterVars.W1Scale = true;
+        WaterVars.W1ScalePop = 2;
         WaterVars.W1Position = 4;
         WaterVars.BorderBottom = true;
-        WaterVars.BorderBottomHeight = 6;
+        WaterVars.BorderBottomHeight = 40;
         WaterVars.BorderBottomColor = QColor(204, 204, 204);
     }
     for (int i = 0; i < args.size(); ++i) {

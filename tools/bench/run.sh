@@ -49,18 +49,30 @@ done
 exiv2 -pS "$WORK/src/img001.jpg" | grep -q ICC_PROFILE && echo "sources carry an ICC profile" >&2
 
 # The settings the imported projects start with: a project file of settings only (no product), as the program
-# writes them. The watermark is the proofing kind: a half-transparent text with the file name and a bottom border.
+# writes them. The watermark is the proofing kind: a light text with the file name across half the picture and a
+# bottom border.
 CR=$(printf '\r')
+el() { printf '<%s>%s</%s>\r' "$1" "$2" "$1"; }  # one settings element
 settings() {  # watermark 0/1 -> project text on stdout
-    printf '%s' "$CR$CR<outfield></outfield>$CR<Img_Height>true</Img_Height>$CR<Img_Height_Size>600</Img_Height_Size>$CR"
-    printf '%s' "<Thumbail_Size>100</Thumbail_Size>$CR"
+    printf '%s' "$CR$CR"
+    el outfield ""
+    el Img_Height true
+    el Img_Height_Size 600
+    el Thumbail_Size 100
     if [ "$1" = 1 ]; then
-        printf '%s' "<WATERMARKBox>true</WATERMARKBox>$CR$CR<ZNT.W1Text>PROOF <!--ZippetFileName--></ZNT.W1Text>$CR"
-        printf '%s' "<ZNT.w1size>36</ZNT.w1size>$CR<ZNT.W1Transparency>160</ZNT.W1Transparency>$CR"
-        printf '%s' "<ZNT.W1Position>4</ZNT.W1Position>$CR<ZNT.BorderBottom>true</ZNT.BorderBottom>$CR"
-        printf '%s' "<ZNT.BorderBottomHeight>6</ZNT.BorderBottomHeight>$CR"
+        el WATERMARKBox true
+        printf '%s' "$CR"
+        el ZNT.W1Text "PROOF <!--ZippetFileName-->"
+        el ZNT.w1size 12
+        el ZNT.W1Color FFFFFF
+        el ZNT.W1Transparency 160
+        el ZNT.WaterVars.w1scale true
+        el ZNT.WaterVars.W1ScalePop 2
+        el ZNT.W1Position 4
+        el ZNT.BorderBottom true
+        el ZNT.BorderBottomHeight 40
     else
-        printf '%s' "<WATERMARKBox>false</WATERMARKBox>$CR"
+        el WATERMARKBox false
     fi
 }
 for wm in 0 1; do
