@@ -45,17 +45,23 @@ QString restoreQuantityStatement(const QString& form, const QString& key)
 {
     const QString control = form + QLatin1Char('.') + quantityName(key);
     const QString select = control + QStringLiteral(".options.selectedIndex");
+    // The cart page lets the shopper type any quantity, and takes an item out with 0; when the list has no entry
+    // for it, nothing would be chosen and the row's total could not be read. The list then gets the cart's
+    // quantity as an entry of its own, so the row shows and totals what the cart holds.
+    const QString kept = QStringLiteral("if (") + control + QStringLiteral(".selectedIndex < 0) {") + control
+        + QStringLiteral(".options[") + control
+        + QStringLiteral(".options.length] = new Option(quant[i], quant[i], true, true);}continue;}");
     switch (prefs.PopupMenu1) {
     case 2:
-        return select + QStringLiteral(" = quant[i]/2;continue;}");
+        return select + QStringLiteral(" = quant[i]/2;") + kept;
     case 3:
-        return select + QStringLiteral(" = quant[i]/5;continue;}");
+        return select + QStringLiteral(" = quant[i]/5;") + kept;
     case 4:
         return control + QStringLiteral(".value = quant[i];continue;}");
     case 6:
-        return select + QStringLiteral(" = quant[i]-1;continue;}");
+        return select + QStringLiteral(" = quant[i]-1;") + kept;
     default:
-        return select + QStringLiteral(" = quant[i];continue;}");
+        return select + QStringLiteral(" = quant[i];") + kept;
     }
 }
 

@@ -288,3 +288,40 @@ describe('the cookie cart with comments', () => {
         assert.deepEqual(store.problems(), []);
     });
 });
+
+// The cart page takes any typed quantity, and 0 for an item taken out; the index page shows such a quantity in
+// every kind of quantity list, totals it, and goes on adding.
+describe('quantities from the cart page that the quantity list lacks', () => {
+    // The list kind, and a quantity the list has no entry for.
+    const kinds = [[0, 12], [1, 20], [2, 30], [3, 60], [4, 12], [5, 2], [6, 0]];
+    for (const [menu, quantity] of kinds) {
+        test(`list kind ${menu} with ${quantity} in the cart`, async () => {
+            const store = await cartStore({ PopupMenu1: String(menu) });
+            try {
+                assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+                await store.browser.context.addCookies([{
+                    name: 'NewKtv2', url: store.php.url,
+                    value: `0^~^^~^0^~^0^~^0^~^2^~^Tea^~^3^~^0.5^~^${quantity}^~^!0`,
+                }]);
+                const page = await store.open('index.html');
+                const line = `$${(3 * quantity).toFixed(2)}`;
+                assert.equal(await page.inputValue('[name="Option1A"]'), String(quantity));
+                assert.equal(await page.inputValue('input[name="tOption1A"]'), line);
+                assert.equal(await page.inputValue('input[name="total"]'), line);
+                // The print goes in beside the tea, whose quantity stays.
+                await page.locator('[name="Option0A"]').evaluate((el) => {
+                    if (el.tagName === 'SELECT') el.selectedIndex = el.options.length - 1; else el.value = '1';
+                });
+                const prints = await page.inputValue('[name="Option0A"]');
+                await page.locator('input[type="button"][id="#a1"]').click();
+                assert.deepEqual(quantities(await cartOf(page, 5)), { 2: String(quantity), 1: prints });
+                assert.equal(await page.inputValue('input[name="total"]'),
+                    `$${(3 * quantity + 19.99 * Number(prints)).toFixed(2)}`);
+                assert.deepEqual(store.problems(), []);
+                await page.close();
+            } finally {
+                await store.close();
+            }
+        });
+    }
+});

@@ -249,7 +249,10 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
     ShoppingcartFrontEnd.CurrentOptionNum = 3;
     const QString script = CreateJSCookieMain();
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
-                                               "f.Option3A.options.selectedIndex = quant[i];continue;}")));
+                                               "f.Option3A.options.selectedIndex = quant[i];"
+                                               "if (f.Option3A.selectedIndex < 0) {f.Option3A.options["
+                                               "f.Option3A.options.length] = new Option(quant[i], quant[i], true, "
+                                               "true);}continue;}")));
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption3A.value = \"$\" + "
                                                "round(document.form.Option3A[document.form.Option3A.selectedIndex]"
                                                ".value  * 19.99);continue;}")));

@@ -242,6 +242,40 @@ TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
     }
 }
 
+// A quantity the row's list has no entry for (the cart page takes any typed quantity, and 0 for an item taken
+// out) comes back onto the product page as it stands in the cart, for every kind of quantity list, and the page's
+// script keeps working.
+TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // the list kind, and a quantity outside it
+    const struct {
+        int popup;
+        int quantity;
+    } kinds[] = { { 0, 12 }, { 1, 20 }, { 2, 30 }, { 3, 60 }, { 4, 12 }, { 5, 2 }, { 6, 0 } };
+    QStringList args { dir.path() };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.popup);
+        prefs.PopupMenu1 = k.popup;
+        ShoppingcartFrontEnd.TempStartNumber = 3;
+        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        const QString folder = QStringLiteral("m%1").arg(k.popup);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
+            QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
+                           "<title>p</title>\n")
+                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + QStringLiteral("</form></body></html>\n"));
+        args << folder + QLatin1Char('=') + QString::number(k.quantity);
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    runNode(QStringLiteral("quantity-chromium.test.mjs"), args);
+}
+
 // The product pages of a small shop, assembled from the generated script and order table, in Chromium: add,
 // reload, change the quantity, fill the cart until it is full.
 TEST_F(OrderTable, ProductPagesInChromium)
