@@ -423,17 +423,30 @@ QString JSGetAllCookie()
            << QStringLiteral("  if (mark != -1) {")
            << QStringLiteral("    count = parseInt(first.substring(mark + 1), 10) || 0;")
            << QStringLiteral("    first = first.substring(0, mark);") << QStringLiteral("  }")
-           << QStringLiteral("  var value = unescape(first);")
+           << QStringLiteral("  var value = first;")
            << QStringLiteral("  for (var k = 1; k <= count && k < %1; k++) {").arg(kMostChunks)
            << QStringLiteral("    var part = jar[\"=\" + cartName + k];")
            << QStringLiteral("    if (part == null || part == \"\") {") << QStringLiteral("      break;")
-           << QStringLiteral("    }") << QStringLiteral("    value += unescape(part);")
+           << QStringLiteral("    }") << QStringLiteral("    value += part;")
            << QStringLiteral("  }")
+           // Each field is escaped on its own and the separators stand as they are, so the record is cut before
+           // its fields are decoded: a separator that the shopper typed into a comment stays inside its field.
+           // A record without a plain separator was stored encoded as a whole and is decoded first.
+           << QStringLiteral("  var whole = value.indexOf(\"^~^\") == -1;")
+           << QStringLiteral("  if (whole) {") << QStringLiteral("    value = unescape(value);")
+           << QStringLiteral("  }") << QStringLiteral("  var fields = value.split(\"^~^\");")
+           << QStringLiteral("  for (var n = 0; n < fields.length; n++) {")
+           << QStringLiteral("    var field = whole ? fields[n] : unescape(fields[n]);")
            // the descriptions were percent-encoded (UTF-8) by the pages before they were stored
-           << QStringLiteral("  return value.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {")
-           << QStringLiteral("    try {") << QStringLiteral("      return decodeURIComponent(run);")
-           << QStringLiteral("    } catch (e) {") << QStringLiteral("      return unescape(run);")
-           << QStringLiteral("    }") << QStringLiteral("  });") << QStringLiteral("} ");
+           << QStringLiteral("    field = field.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {")
+           << QStringLiteral("      try {") << QStringLiteral("        return decodeURIComponent(run);")
+           << QStringLiteral("      } catch (e) {") << QStringLiteral("        return unescape(run);")
+           << QStringLiteral("      }") << QStringLiteral("    });")
+           // the callers cut the result at the separator, so a field cannot hold one whole
+           << QStringLiteral("    while (field.indexOf(\"^~^\") != -1) {")
+           << QStringLiteral("      field = field.replace(\"^~^\", \"^~ ^\");") << QStringLiteral("    }")
+           << QStringLiteral("    fields[n] = field;") << QStringLiteral("  }")
+           << QStringLiteral("  return fields.join(\"^~^\");") << QStringLiteral("} ");
         return js.text();
     });
 }

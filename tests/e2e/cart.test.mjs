@@ -284,6 +284,19 @@ describe('the cookie cart with comments', () => {
         await index.close();
     });
 
+    test('a separator typed into a comment leaves the other items whole', async () => {
+        const page = await store.open('index.html');
+        await page.fill('input[name="tComments0A"]', 'Frame ^~^ gold');
+        await add(page, 1, 'Option0A', 3);
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('input[name="tComments0A"]'), 'Frame ^~ ^ gold');
+        assert.equal(await page.inputValue('input[name="tComments1A"]'), 'Ceylon, please');
+        assert.equal(await page.inputValue('select[name="Option1A"]'), '2');
+        assert.equal(await page.inputValue('input[name="total"]'), '$65.97');
+        assert.equal(await page.evaluate(() => Xname.length), 2);
+        await page.close();
+    });
+
     test('no page showed an error', () => {
         assert.deepEqual(store.problems(), []);
     });

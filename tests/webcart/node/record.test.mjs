@@ -283,4 +283,25 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     }
 }
 
+// ---- a separator typed by the shopper stays inside its field; the items after it are read back whole
+{
+    const jar = new CookieJar();
+    let pg = indexPage(jar);
+    setQuantity(pg, '0A', 2);
+    add(pg, '0A', item0, 'Mug%20%5E~%5E%20red', firstCost, '1.50', 'a^~^b^~^~^c');
+    setQuantity(pg, '1A', 1);
+    add(pg, '1A', item1, 'Hat', '5.50', '0', 'plain');
+    pg = indexPage(jar);
+    const r = record(pg);
+    equal(r.items.map((i) => [i[0], i[4]]), [[item0, '2'], [item1, '1']], 'both items after a typed separator');
+    equal(r.items[0][1], 'Mug ^~ ^ red', 'a separator in a description is broken up');
+    if (cfg.comments) {
+        equal(r.items[0][5], 'a^~ ^b^~ ^~ ^c', 'a separator in a comment is broken up');
+        equal(r.items[1][5], 'plain', 'the next comment');
+        equal(pg.ctx.document.form.tComments0A.value, 'a^~ ^b^~ ^~ ^c', 'the comment restored');
+    }
+    equal(r.last, '', 'record ends with a separator');
+    if (!cfg.firstCost) equal(pg.ctx.document.form.total.value, money('45.48'), 'total 2 x 19.99 + 5.50');
+}
+
 done();
