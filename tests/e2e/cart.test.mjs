@@ -166,6 +166,32 @@ describe('the cookie cart of a store numbered from 100', () => {
     });
 });
 
+describe('the cookie cart under a cookie name of the merchant', () => {
+    let store;
+    before(async () => { store = await cartStore({ CookieName: 'MyShop', 'prefs.Comments': 'true' }); });
+    after(async () => { await store?.close(); });
+
+    test('the cart is kept in chunks of that name and read back from them', async () => {
+        assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+        const page = await store.open('index.html');
+        // Long comments need a second chunk.
+        await page.fill('input[name="tComments0A"]', 'p'.repeat(3000));
+        await add(page, 1, 'Option0A', 1);
+        await page.fill('input[name="tComments1A"]', 't'.repeat(3000));
+        await add(page, 2, 'Option1A', 2);
+        const cart = parseCart(await page.evaluate(() => document.cookie), 6, 'MyShop');
+        assert.equal(cart.chunks.length, 2);
+        assert.deepEqual(cart.items.map((i) => [i.number, i.quant, i.comment.length]), [['1', '1', 3000],
+            ['2', '2', 3000]]);
+        assert.deepEqual((await store.browser.context.cookies()).map((c) => c.name).sort(), ['MyShop', 'MyShop1']);
+        await page.reload({ waitUntil: 'load' });
+        assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
+        assert.equal((await page.inputValue('input[name="tComments1A"]')).length, 3000);
+        await page.close();
+        assert.deepEqual(store.problems(), []);
+    });
+});
+
 describe('the cookie cart with shipping per item, priced in euros', () => {
     let store;
     before(async () => { store = await cartStore({ indship: 'true', dollarfieldText: 'EUR' }); });
