@@ -161,9 +161,11 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
             const QString file = globalIndex >= 0 && globalIndex < Contents1.size() && Contents1.at(globalIndex) == name
                 ? uniqueOutputImageName(Contents1, globalIndex)
                 : outputImageName(name);
+            // The file name is encoded as in every other address of the site, so "#", "%" or a quote in it cannot
+            // cut the address short once the cart reads the description back.
             const QString address = shoppingcart.ShowImageinCartAdvanced
-                ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + file
-                : QStringLiteral("thumbnails/") + file;
+                ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
+                : QStringLiteral("thumbnails/") + Prefs::URLEncode(file);
             text = QStringLiteral("<img src=\"") + address + QStringLiteral("\"><br>");
         }
         const QString item = outputImageName(name);

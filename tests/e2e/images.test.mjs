@@ -173,8 +173,7 @@ describe('pictures whose file names need escaping in an address', () => {
         }
     });
 
-    test('the cart line of each picture product shows its thumbnail', async (t) => {
-        t.todo('the cart description names the thumbnail file unencoded: a "#" or a double quote breaks its address');
+    test('the cart line of each picture product shows its thumbnail', async () => {
         const { page } = await openPage(browser.context, php.url + 'index.html');
         const broken = [];
         for (let i = 0; i < names.length; i++) {
