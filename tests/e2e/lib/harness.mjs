@@ -10,6 +10,13 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
+// Qt warns on stderr when there is no runtime folder; the programs the tests start get a private one, so their
+// output holds only what they say themselves.
+if (!process.env.XDG_RUNTIME_DIR) {
+    process.env.XDG_RUNTIME_DIR = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-runtime-'));
+    fs.chmodSync(process.env.XDG_RUNTIME_DIR, 0o700);
+}
+
 export function tempDir(prefix = 'kestrix-e2e-') {
     return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
