@@ -911,7 +911,8 @@ void Main4::swapProducts(int a, int b)
         m_shown.index = a;
 }
 
-void Main4::BevelUp()
+// Moves the selected product one row up (step -1) or down (step +1) in the order.
+void Main4::moveSelectedProduct(int step, const QString& failure)
 {
     if (CreatingSite || !selectedRowHasName())
         return;
@@ -919,34 +920,26 @@ void Main4::BevelUp()
         UpdateProduct();
         const int k = OrderBox->selectedRow();
         lb = k;
-        if (k <= 0)
+        const bool canMove = step < 0 ? k > 0 : k >= 0 && k < prefs.contents.size() - 1;
+        if (!canMove)
             return;
-        swapProducts(k, k - 1);
+        swapProducts(k, k + step);
         ReBuildOrderBox();
-        OrderBox->selectOneRow(k - 1);
-        lb = k - 1;
+        OrderBox->selectOneRow(k + step);
+        lb = k + step;
     } catch (...) {
-        notifier().message(QStringLiteral("Error in upBevelButton"));
+        notifier().message(failure);
     }
+}
+
+void Main4::BevelUp()
+{
+    moveSelectedProduct(-1, QStringLiteral("Error in upBevelButton"));
 }
 
 void Main4::BevelDown()
 {
-    if (CreatingSite || !selectedRowHasName())
-        return;
-    try {
-        UpdateProduct();
-        const int k = OrderBox->selectedRow();
-        lb = k;
-        if (k < 0 || k >= prefs.contents.size() - 1)
-            return;
-        swapProducts(k, k + 1);
-        ReBuildOrderBox();
-        OrderBox->selectOneRow(k + 1);
-        lb = k + 1;
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in DownBevelButton"));
-    }
+    moveSelectedProduct(+1, QStringLiteral("Error in DownBevelButton"));
 }
 
 void Main4::BevelDelete()

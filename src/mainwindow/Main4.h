@@ -181,6 +181,7 @@ private:
     int commitFields(bool removeShippingCommas);
     void onCellChanged(int row, int column);
     void swapProducts(int a, int b);
+    void moveSelectedProduct(int step, const QString& failure);
     bool selectedRowHasName() const;
     void showPreview(const QImage& picture);
 
