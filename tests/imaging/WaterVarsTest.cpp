@@ -6,6 +6,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/SettingsElements.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,21 +33,11 @@ void watermarkStartUp()
 }
 
 // Cuts a settings section into elements as the project loader does and hands each to the watermark loader.
-void loadWatermark(QString t)
+void loadWatermark(const QString& section)
 {
-    for (;;) {
-        while (!t.isEmpty() && QStringLiteral(" \t\r\n").contains(t.front()))
-            t.remove(0, 1);
-        if (!t.contains(QLatin1Char('<')))
-            return;
-        const qsizetype q = t.indexOf(QLatin1Char('>'));
-        const QString tag = t.mid(1, q - 1);
-        t.remove(0, q + 1);
-        const qsizetype c = t.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), 0, Qt::CaseInsensitive);
-        const QString value = c < 0 ? QString() : t.left(c);
-        t.remove(0, tag.size() + value.size() + 3);
-        WaterVars.CreateLoadSettingXML(tag, unescapeElementValue(tag, value));
-    }
+    forEachElement(section, [](const QString& tag, const QString& value) {
+        WaterVars.CreateLoadSettingXML(tag, value);
+    });
 }
 
 QString hostileText(const QString& name, const QString& tag)
