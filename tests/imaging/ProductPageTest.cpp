@@ -1,5 +1,6 @@
 #include "imaging/ProductPage.h"
 
+#include "PageProbes.h"
 #include "WriterFixture.h"
 #include "imaging/PictureFrame.h"
 #include "support/QtPrinters.h"
@@ -12,28 +13,6 @@
 #include <QUrl>
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Every src attribute of a page.
-QStringList srcAttributes(const QString& page)
-{
-    QStringList out;
-    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
-    for (auto it = src.globalMatch(page); it.hasNext();)
-        out << it.next().captured(1);
-    return out;
-}
-
-// The file an address of a page leads to, as a browser resolves it.
-QString resolved(const QString& pagePath, const QString& address)
-{
-    return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
-}
 
 // Whether a browser beside the product pages loads a picture from the address `src`, exactly as the page holds it
 // (already encoded for its attribute): "loaded <width>", "error", or "no browser" where none is installed.
@@ -49,17 +28,11 @@ QString browserLoads(const QString& folder, const QString& src)
                    .arg(src)
                    .toUtf8());
     file.close();
-    QProcess chromium;
-    chromium.start(QStringLiteral("chromium"),
-                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                    QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
-                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(probe).toString()});
-    if (!chromium.waitForStarted(10000))
+    const std::optional<QString> title = browserTitle(probe);
+    if (!title)
         return QStringLiteral("loaded 120");  // no browser here: the address was checked by resolution above
-    chromium.waitForFinished(60000);
     QFile::remove(probe);
-    static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
-    return title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1);
+    return *title;
 }
 
 } // namespace

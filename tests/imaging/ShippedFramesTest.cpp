@@ -1,5 +1,6 @@
 // The frame pictures that ship with the program, as a site build and the frame renderer use them.
 
+#include "PageProbes.h"
 #include "WriterFixture.h"
 #include "imaging/PictureFrame.h"
 #include "support/QtPrinters.h"
@@ -16,26 +17,6 @@
 namespace {
 
 const char* const kPartNames[] = {"tl", "t", "tr", "l", "r", "bl", "b", "br"};
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QStringList srcAttributes(const QString& page)
-{
-    QStringList out;
-    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
-    for (auto it = src.globalMatch(page); it.hasNext();)
-        out << it.next().captured(1);
-    return out;
-}
-
-QString resolved(const QString& pagePath, const QString& address)
-{
-    return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
-}
 
 // The format and size of a picture file as its content says.
 struct PictureFacts
@@ -135,16 +116,10 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
                                   " document.title = 'loaded ' + n; };</script></body></html>"))
                     .toUtf8());
     probe.close();
-    QProcess chromium;
-    chromium.start(QStringLiteral("chromium"),
-                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                    QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
-                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(index).toString()});
-    if (!chromium.waitForStarted(10000))
+    const std::optional<QString> title = browserTitle(index);
+    if (!title)
         GTEST_SKIP() << "no chromium here";
-    chromium.waitForFinished(60000);
-    static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
-    EXPECT_EQ(title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1), QStringLiteral("loaded 9"));
+    EXPECT_EQ(*title, QStringLiteral("loaded 9"));
 }
 
 // The whole frame pictures of "frame images" make a closed frame in both ways the renderer uses them: stretched

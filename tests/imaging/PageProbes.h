@@ -1,0 +1,50 @@
+#pragma once
+
+// Reading the pages a site build writes, and opening them in a headless browser.
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+inline QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Every src attribute of a page.
+inline QStringList srcAttributes(const QString& page)
+{
+    QStringList out;
+    static const QRegularExpression src(QStringLiteral("src=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = src.globalMatch(page); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// The file an address of a page leads to, as a browser resolves it.
+inline QString resolved(const QString& pagePath, const QString& address)
+{
+    return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
+}
+
+// The title a headless browser shows once the page at `pagePath` has loaded and run its scripts; nothing where no
+// browser is installed.
+inline std::optional<QString> browserTitle(const QString& pagePath)
+{
+    QProcess chromium;
+    chromium.start(QStringLiteral("chromium"),
+                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                    QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
+                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(pagePath).toString()});
+    if (!chromium.waitForStarted(10000))
+        return std::nullopt;
+    chromium.waitForFinished(60000);
+    static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
+    return title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1);
+}
