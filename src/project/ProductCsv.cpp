@@ -4,6 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "project/ProjectUi.h"
+#include "project/ShopletFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -221,18 +222,7 @@ bool importProductCsvText(const QString& text)
     }
 
     if (!prefs.RollList.isEmpty()) {
-        const Roll& roll = prefs.RollList.at(0);
-        for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
-            prefs.contents.append(roll.Rollcontents.value(i));
-            prefs.sdesc.append(roll.RollSDesc.value(i));
-            prefs.desc.append(roll.Rolldesc.value(i));
-            prefs.paths.append(roll.Rollpaths.value(i));
-            prefs.options.append(roll.Rolloptions.value(i));
-            prefs.rotation.append(roll.RollRotation.value(i));
-            prefs.individualText.append(roll.RollindividualText.value(i));
-            prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
-            prefs.individualShipText.append(roll.RollindividualShipText.value(i));
-        }
+        refreshProducts();
         projectUi().selectFirstProduct();
         projectUi().refreshProductList();
         if (prefs.contents.size() >= 2) {

@@ -534,25 +534,6 @@ int readSettingsSection(const QString& text, qsizetype from)
     return projectElements;
 }
 
-// Roll 0's products into the product arrays, then the main window's list and fields.
-void refreshProducts()
-{
-    if (prefs.RollList.isEmpty())
-        return;
-    const Roll& roll = prefs.RollList.at(0);
-    for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
-        prefs.contents.append(roll.Rollcontents.value(i));
-        prefs.paths.append(roll.Rollpaths.value(i));
-        prefs.desc.append(roll.Rolldesc.value(i));
-        prefs.sdesc.append(roll.RollSDesc.value(i));
-        prefs.rotation.append(roll.RollRotation.value(i));
-        prefs.options.append(roll.Rolloptions.value(i));
-        prefs.individualText.append(roll.RollindividualText.value(i));
-        prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
-        prefs.individualShipText.append(roll.RollindividualShipText.value(i));
-    }
-}
-
 void refreshWindow()
 {
     projectUi().refreshProductList();
@@ -584,6 +565,24 @@ std::optional<QString> readShopletText(const QString& path)
 }
 
 } // namespace
+
+void refreshProducts()
+{
+    if (prefs.RollList.isEmpty())
+        return;
+    const Roll& roll = prefs.RollList.at(0);
+    for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
+        prefs.contents.append(roll.Rollcontents.value(i));
+        prefs.paths.append(roll.Rollpaths.value(i));
+        prefs.desc.append(roll.Rolldesc.value(i));
+        prefs.sdesc.append(roll.RollSDesc.value(i));
+        prefs.rotation.append(roll.RollRotation.value(i));
+        prefs.options.append(roll.Rolloptions.value(i));
+        prefs.individualText.append(roll.RollindividualText.value(i));
+        prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
+        prefs.individualShipText.append(roll.RollindividualShipText.value(i));
+    }
+}
 
 void CreateLoadSettingXML(const QString& tag, const QString& value)
 {

@@ -57,6 +57,8 @@ void CreateLoadSettingXML(const QString& tag, const QString& value);
 // Finds a product image: its own path when it exists, else a remembered folder that holds a file of that name,
 // else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error.
 QString LoadCheck(const QString& name, const QString& path);
+// Appends roll 0's products to the product arrays; nothing when there is no roll.
+void refreshProducts();
 // Fills the product arrays from App.PrefsProduct in groups of six (nothing calls it).
 void CreateLoadProduct();
 
