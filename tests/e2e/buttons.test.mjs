@@ -8,8 +8,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg, parseCart } from './lib/fixtures.mjs';
-import { devtool, openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { devtool, openPage, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
+import { serveStore } from './lib/store.mjs';
 
 const customImages = ['ButtonViewCartURL', 'ButtonCheckoutURL', 'ButtonSubmitURL', 'ButtonDeleteURL',
     'ButtonEmptyCartURL', 'ButtonViewIndexURL', 'ButtonViewAlbumURL', 'ButtonNextPageURL', 'ButtonPreviousPageURL',
@@ -32,16 +33,7 @@ async function themedStore(settings, makeFiles = () => ({})) {
         { name: 'Honey jar', desc: 'A jar', cost: '5', ship: '0.5', path: honey },
         { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
     ], { Window_Title: 'Themed shop', ...settings, ...makeFiles(store.root) });
-    store.built = runDevtool('build', path.join(store.root, 'themed.shoplet'), store.site);
-    store.php = await startPhp(store.site);
-    store.browser = await startBrowser();
-    await store.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
-    store.close = async () => {
-        await store.browser?.close();
-        await store.php?.stop();
-        fs.rmSync(store.root, { recursive: true, force: true });
-    };
-    return store;
+    return serveStore(store, path.join(store.root, 'themed.shoplet'));
 }
 
 // The button pictures of a page: every picture inside a link that is not a product's thumbnail or picture.

@@ -7,8 +7,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg, parseCart } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
+import { cartOf, recordPages, serveStore } from './lib/store.mjs';
 
 const pictureName = 'Été à Paris';
 // A name with both quotes, which the add-to-cart handlers carry inside their attribute and string literals.
@@ -26,29 +27,9 @@ async function cartStore(settings) {
         { name: pictureName, desc: 'A print', cost: '19.99', ship: '1', path: picture },
         { name: teaName, desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
     ], { Window_Title: 'Cart shop', ...settings });
-    store.built = runDevtool('build', path.join(store.root, 'cart.shoplet'), store.site);
-    store.php = await startPhp(store.site);
-    store.browser = await startBrowser();
-    await store.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    await serveStore(store, path.join(store.root, 'cart.shoplet'));
     // Every page opened by a test, with what went wrong on it.
-    store.opened = [];
-    store.open = async (relative) => {
-        const opened = await openPage(store.browser.context, store.php.url + relative);
-        opened.page.on('dialog', (d) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
-        store.opened.push({ relative, ...opened });
-        return opened.page;
-    };
-    store.problems = () => store.opened.flatMap((o) => o.problems.map((p) => `${o.relative}: ${p}`));
-    store.close = async () => {
-        await store.browser?.close();
-        await store.php?.stop();
-        fs.rmSync(store.root, { recursive: true, force: true });
-    };
-    return store;
-}
-
-async function cartOf(page, fields) {
-    return parseCart(await page.evaluate(() => document.cookie), fields);
+    return recordPages(store, (d, opened) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
 }
 
 async function add(page, itemNumber, quantityField, quantity) {

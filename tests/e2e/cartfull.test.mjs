@@ -3,12 +3,11 @@
 // brings no removed item back.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 
-import { parseCart } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
+import { cartOf, recordPages, serveStore } from './lib/store.mjs';
 
 const fullMessage = 'Please checkout now, your cart is full';
 const cookieLimit = 4096;
@@ -17,32 +16,13 @@ async function fullStore(products, settings) {
     const store = { root: tempDir() };
     store.site = path.join(store.root, 'site');
     writeProject(path.join(store.root, 'full.shoplet'), products, { Window_Title: 'Full cart', ...settings });
-    store.built = runDevtool('build', path.join(store.root, 'full.shoplet'), store.site);
-    store.php = await startPhp(store.site);
-    store.browser = await startBrowser();
-    await store.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    await serveStore(store, path.join(store.root, 'full.shoplet'));
     store.dialogs = [];
-    store.opened = [];
-    store.open = async (relative) => {
-        const opened = await openPage(store.browser.context, store.php.url + relative);
-        opened.page.on('dialog', (d) => { store.dialogs.push(d.message()); d.accept(); });
-        store.opened.push({ relative, ...opened });
-        return opened.page;
-    };
-    store.problems = () => store.opened.flatMap((o) => o.problems.map((p) => `${o.relative}: ${p}`));
+    recordPages(store, (d) => { store.dialogs.push(d.message()); d.accept(); });
     // Cookies of the site whose name and value together pass what a browser must keep.
     store.oversized = async () => (await store.browser.context.cookies())
         .filter((c) => Buffer.byteLength(c.name + c.value) > cookieLimit).map((c) => `${c.name}: ${c.value.length}`);
-    store.close = async () => {
-        await store.browser?.close();
-        await store.php?.stop();
-        fs.rmSync(store.root, { recursive: true, force: true });
-    };
     return store;
-}
-
-async function cartOf(page, fields) {
-    return parseCart(await page.evaluate(() => document.cookie), fields);
 }
 
 // The row of product i on the index page (rows keyed by the product's position) and its item number.

@@ -6,8 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg, setExif } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { openPage, tempDir } from './lib/harness.mjs';
 import { filesBelow, writeProject } from './lib/project.mjs';
+import { closeStore, serveStore } from './lib/store.mjs';
 
 const pictureName = 'Été à Paris';
 const hostileModel = '<img src=x onerror="window.__exif=1">Cämera';
@@ -32,18 +33,10 @@ describe('a store with a picture product', () => {
                 path: picture },
             { name: 'Green tea', desc: 'Loose leaf tea', cost: '3', ship: '0.5' },
         ], { Window_Title: 'Picture shop', Thumbail_Size: '90' });
-        built = runDevtool('build', path.join(root, 'pictures.shoplet'), site);
-        php = await startPhp(site);
-        browser = await startBrowser();
-        // The site has no icon; the browser's own request for one is no fault of its pages.
-        await browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+        ({ built, php, browser } = await serveStore({ root, site }, path.join(root, 'pictures.shoplet')));
     });
 
-    after(async () => {
-        await browser?.close();
-        await php?.stop();
-        fs.rmSync(root, { recursive: true, force: true });
-    });
+    after(() => closeStore({ browser, php, root }));
 
     test('the build writes the picture, its thumbnail and both product pages', () => {
         assert.equal(built.status, 0, built.stdout + built.stderr);
@@ -142,17 +135,10 @@ describe('pictures whose file names need escaping in an address', () => {
             return { name, desc: 'A picture', cost: '2', ship: '0', path: file };
         });
         writeProject(path.join(root, 'names.shoplet'), products, { Window_Title: 'Names' });
-        built = runDevtool('build', path.join(root, 'names.shoplet'), site);
-        php = await startPhp(site);
-        browser = await startBrowser();
-        await browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+        ({ built, php, browser } = await serveStore({ root, site }, path.join(root, 'names.shoplet')));
     });
 
-    after(async () => {
-        await browser?.close();
-        await php?.stop();
-        fs.rmSync(root, { recursive: true, force: true });
-    });
+    after(() => closeStore({ browser, php, root }));
 
     test('every thumbnail and every picture loads', async () => {
         assert.equal(built.status, 0, built.stdout + built.stderr);

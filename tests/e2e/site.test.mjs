@@ -7,6 +7,7 @@ import path from 'node:path';
 
 import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { filesBelow, writeProject } from './lib/project.mjs';
+import { closeStore } from './lib/store.mjs';
 
 const products = [
     { name: 'Blue mug', desc: 'A <b>blue</b> mug for tea', cost: '4.50', ship: '1' },
@@ -78,11 +79,7 @@ describe('a small store', () => {
         php = await startPhp(site);
     });
 
-    after(async () => {
-        await browser?.close();
-        await php?.stop();
-        fs.rmSync(root, { recursive: true, force: true });
-    });
+    after(() => closeStore({ browser, php, root }));
 
     test('the devtool builds it without a message', () => {
         assert.equal(built.status, 0, built.stdout + built.stderr);
