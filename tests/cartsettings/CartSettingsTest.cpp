@@ -5,6 +5,7 @@
 #include "imaging/WaterVars.h"
 #include "platform/SecretStore.h"
 #include "project/ShopletFile.h"
+#include "support/CartLinkedReset.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/SettingsElements.h"
@@ -32,16 +33,8 @@ void startUp()
     prefs.reset();
     shoppingcart.reset();
     WaterVars.reset();
-    CartLinkedSettings& l = cartLinkedSettings();
-    *l.CurrentTheme = 0;
-    for (QString* s : {l.ButtonViewCartURL, l.ButtonCheckoutURL, l.ButtonSubmitURL, l.ButtonDeleteURL,
-                       l.ButtonEmptyCartURL, l.ButtonViewIndexURL, l.ButtonViewAlbumURL, l.ButtonNextPageURL,
-                       l.ButtonPreviousPageURL, l.ButtonEventHomeURL, l.ButtonAddToCartURL, l.ButtonChangeURL,
-                       l.DeleteTitle, l.ShowNumberOfItemsInCarttext})
-        s->clear();
-    *l.descriptionAlignText = false;
-    *l.ShowNumberOfItemsInCart = false;
-    l.createHTMLOnlyLoaded = nullptr;
+    resetCartLinkedSettings();
+    cartLinkedSettings().createHTMLOnlyLoaded = nullptr;
 
     ShoppingCart& c = shoppingcart;
     for (std::size_t i = 0; i < 30; ++i) {

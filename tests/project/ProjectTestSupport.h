@@ -18,6 +18,7 @@
 #include "imaging/WaterVars.h"
 #include "platform/SecretStore.h"
 #include "project/ProjectUi.h"
+#include "support/CartLinkedReset.h"
 #include "support/Recorders.h"
 
 // Answers the choosers from queues ("" = cancel) and counts what the main window was asked to do.
@@ -97,16 +98,7 @@ protected:
         shoppingcart.reset();
         WaterVars.reset();
         FrameVars.reset();
-        // The settings of other modules that the cart module links to, back to their start values.
-        CartLinkedSettings& l = cartLinkedSettings();
-        *l.CurrentTheme = 0;
-        for (QString* s : { l.ButtonViewCartURL, l.ButtonCheckoutURL, l.ButtonSubmitURL, l.ButtonDeleteURL,
-                 l.ButtonEmptyCartURL, l.ButtonViewIndexURL, l.ButtonViewAlbumURL, l.ButtonNextPageURL,
-                 l.ButtonPreviousPageURL, l.ButtonEventHomeURL, l.ButtonAddToCartURL, l.ButtonChangeURL, l.DeleteTitle,
-                 l.ShowNumberOfItemsInCarttext })
-            s->clear();
-        *l.descriptionAlignText = false;
-        *l.ShowNumberOfItemsInCart = false;
+        resetCartLinkedSettings();
         App.ZQVersion.clear();
         cartCredentialNoticeGiven() = false;
     }
