@@ -3,6 +3,18 @@
 #include <QApplication>
 #include <QFileDialog>
 
+namespace {
+
+// Shows the dialog; the path the user chose, "" when cancelled.
+QString chosenPath(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 QString FileChoosers::chooseFolder(const QString& title, const QString& acceptCaption, const QString& startFolder)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
@@ -10,9 +22,7 @@ QString FileChoosers::chooseFolder(const QString& title, const QString& acceptCa
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (!acceptCaption.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, acceptCaption);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosenPath(dialog);
 }
 
 QString FileChoosers::chooseOpenFile(const QString& title, const QString& startFolder, const QStringList& nameFilters)
@@ -21,9 +31,7 @@ QString FileChoosers::chooseOpenFile(const QString& title, const QString& startF
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosenPath(dialog);
 }
 
 QString FileChoosers::chooseSaveFile(const QString& title, const QString& proposedPath, const QStringList& nameFilters)
@@ -34,9 +42,7 @@ QString FileChoosers::chooseSaveFile(const QString& title, const QString& propos
         dialog.setNameFilters(nameFilters);
     if (!proposedPath.isEmpty())
         dialog.selectFile(proposedPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosenPath(dialog);
 }
 
 namespace {
