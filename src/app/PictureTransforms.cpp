@@ -39,6 +39,17 @@ QImage turned(const QImage& p, Turn turn)
     return q;
 }
 
+// p turned and fitted for the preview; a null picture and the failure shown when p cannot be turned.
+QImage turnedToFit(const Prefs& prefs, const QImage& p, Turn turn, const QString& failure)
+{
+    const QImage q = p.isNull() ? QImage() : turned(p, turn);
+    if (q.isNull()) {
+        notifier().message(failure);
+        return QImage();
+    }
+    return prefs.fitonscreen(q);
+}
+
 }  // namespace
 
 QSize Prefs::fitonscreenSize(const QSize& size) const
@@ -84,30 +95,15 @@ QImage Prefs::fitonscreen(const QImage& p) const
 
 QImage Prefs::RotateCW(const QImage& p) const
 {
-    const QImage q = p.isNull() ? QImage() : turned(p, Turn::Clockwise);
-    if (q.isNull()) {
-        notifier().message(QStringLiteral("Error in RotateCW"));
-        return QImage();
-    }
-    return fitonscreen(q);
+    return turnedToFit(*this, p, Turn::Clockwise, QStringLiteral("Error in RotateCW"));
 }
 
 QImage Prefs::rotateCCW(const QImage& p) const
 {
-    const QImage q = p.isNull() ? QImage() : turned(p, Turn::CounterClockwise);
-    if (q.isNull()) {
-        notifier().message(QStringLiteral("Error in RotateCCW"));
-        return QImage();
-    }
-    return fitonscreen(q);
+    return turnedToFit(*this, p, Turn::CounterClockwise, QStringLiteral("Error in RotateCCW"));
 }
 
 QImage Prefs::FlipVert(const QImage& p) const
 {
-    const QImage q = p.isNull() ? QImage() : turned(p, Turn::Half);
-    if (q.isNull()) {
-        notifier().message(QStringLiteral("Error in flip vertical"));
-        return QImage();
-    }
-    return fitonscreen(q);
+    return turnedToFit(*this, p, Turn::Half, QStringLiteral("Error in flip vertical"));
 }
