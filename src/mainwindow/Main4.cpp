@@ -865,36 +865,40 @@ void Main4::DeleteAllButton_Action()
 
 // ---- product buttons
 
-void Main4::BevelRight()
+// The product buttons act on the selected product once the fields are written to it; they do nothing while the
+// site is made or when the selected row holds no product.
+void Main4::onSelectedProduct(const QString& failure, const std::function<void()>& action)
 {
     if (CreatingSite || !selectedRowHasName())
         return;
     try {
         UpdateProduct();
+        action();
+    } catch (...) {
+        notifier().message(failure);
+    }
+}
+
+void Main4::BevelRight()
+{
+    onSelectedProduct(QStringLiteral("Error in RightBevelButton"), [this] {
         lb += 1;
         if (lb >= prefs.contents.size())
             lb = 0;
         OrderBox->selectOneRow(lb);
         GetInfo();
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in RightBevelButton"));
-    }
+    });
 }
 
 void Main4::BevelLeft()
 {
-    if (CreatingSite || !selectedRowHasName())
-        return;
-    try {
-        UpdateProduct();
+    onSelectedProduct(QStringLiteral("Error in leftBevelButton"), [this] {
         lb -= 1;
         if (lb < 0 || lb >= prefs.contents.size())
             lb = int(prefs.contents.size()) - 1;
         OrderBox->selectOneRow(lb);
         GetInfo();
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in leftBevelButton"));
-    }
+    });
 }
 
 void Main4::swapProducts(int a, int b)
@@ -914,10 +918,7 @@ void Main4::swapProducts(int a, int b)
 // Moves the selected product one row up (step -1) or down (step +1) in the order.
 void Main4::moveSelectedProduct(int step, const QString& failure)
 {
-    if (CreatingSite || !selectedRowHasName())
-        return;
-    try {
-        UpdateProduct();
+    onSelectedProduct(failure, [this, step] {
         const int k = OrderBox->selectedRow();
         lb = k;
         const bool canMove = step < 0 ? k > 0 : k >= 0 && k < prefs.contents.size() - 1;
@@ -927,9 +928,7 @@ void Main4::moveSelectedProduct(int step, const QString& failure)
         ReBuildOrderBox();
         OrderBox->selectOneRow(k + step);
         lb = k + step;
-    } catch (...) {
-        notifier().message(failure);
-    }
+    });
 }
 
 void Main4::BevelUp()
@@ -944,10 +943,7 @@ void Main4::BevelDown()
 
 void Main4::BevelDelete()
 {
-    if (CreatingSite || !selectedRowHasName())
-        return;
-    try {
-        UpdateProduct();
+    onSelectedProduct(QStringLiteral("Error in DeleteBevelButton"), [this] {
         const int k = OrderBox->selectedRow();
         lb = k;
         if (!productIndexValid(k))
@@ -964,9 +960,7 @@ void Main4::BevelDelete()
         OrderBox->selectOneRow(next);
         lb = next;
         GetInfo();
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in DeleteBevelButton"));
-    }
+    });
 }
 
 // ---- products replaced by the project commands

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -181,6 +182,7 @@ private:
     int commitFields(bool removeShippingCommas);
     void onCellChanged(int row, int column);
     void swapProducts(int a, int b);
+    void onSelectedProduct(const QString& failure, const std::function<void()>& action);
     void moveSelectedProduct(int step, const QString& failure);
     bool selectedRowHasName() const;
     void showPreview(const QImage& picture);
