@@ -224,11 +224,7 @@ bool importProductCsvText(const QString& text)
     if (!prefs.RollList.isEmpty()) {
         refreshProducts();
         projectUi().selectFirstProduct();
-        projectUi().refreshProductList();
-        if (prefs.contents.size() >= 2) {
-            projectUi().showProductFields(
-                prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
-        }
+        refreshWindow();
     }
     projectUi().closeSiteProperties();
     return true;

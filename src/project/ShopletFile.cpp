@@ -534,15 +534,6 @@ int readSettingsSection(const QString& text, qsizetype from)
     return projectElements;
 }
 
-void refreshWindow()
-{
-    projectUi().refreshProductList();
-    if (prefs.contents.size() >= 2) {
-        projectUi().showProductFields(
-            prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
-    }
-}
-
 // The file's text: UTF-8 (a byte-order mark dropped, a sequence cut off at the very end ignored); text that is
 // not UTF-8 is read as ISO Latin-1. No value for a file that cannot be read or holds NUL bytes (no text file).
 std::optional<QString> readShopletText(const QString& path)
@@ -565,6 +556,15 @@ std::optional<QString> readShopletText(const QString& path)
 }
 
 } // namespace
+
+void refreshWindow()
+{
+    projectUi().refreshProductList();
+    if (prefs.contents.size() >= 2) {
+        projectUi().showProductFields(
+            prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
+    }
+}
 
 void refreshProducts()
 {

@@ -59,6 +59,8 @@ void CreateLoadSettingXML(const QString& tag, const QString& value);
 QString LoadCheck(const QString& name, const QString& path);
 // Appends roll 0's products to the product arrays; nothing when there is no roll.
 void refreshProducts();
+// The main window's product list anew, and the fields showing the first product when there are two or more.
+void refreshWindow();
 // Fills the product arrays from App.PrefsProduct in groups of six (nothing calls it).
 void CreateLoadProduct();
 
