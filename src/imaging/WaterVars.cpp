@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <optional>
 #include <vector>
 
 WaterVarsModule WaterVars;
@@ -64,6 +65,18 @@ Row colourRow(const char* tag, QColor WaterVarsModule::*member)
         [member](WaterVarsModule& m, const QString& v) { m.*member = WaterVarsModule::wtrStringToColor(v); });
 }
 
+// The picture a stored path leads to, read by its content; nothing when no such file exists (what was read before
+// then stays).
+std::optional<QImage> pictureAtStoredPath(const QString& stored)
+{
+    const auto path = PathCodec::resolveInExistingFolder(stored);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    QImageReader reader(*path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
 // The image mark's path; reading it also loads the mark. A path whose file is missing leaves the picture as it
 // was; a file that no reader can open leaves no picture.
 Row wiPathRow()
@@ -72,12 +85,8 @@ Row wiPathRow()
         "ZNT.WiPath", [](const WaterVarsModule& m) { return m.WiPath; },
         [](WaterVarsModule& m, const QString& v) {
             m.WiPath = v;
-            const auto path = PathCodec::resolveInExistingFolder(v);
-            if (!path || !QFileInfo(*path).isFile())
-                return;
-            QImageReader reader(*path);
-            reader.setDecideFormatFromContent(true);
-            m.WIpicture = reader.read();
+            if (const auto picture = pictureAtStoredPath(v))
+                m.WIpicture = *picture;
         });
 }
 
@@ -105,12 +114,8 @@ Row frameImagePathRow()
         [](const WaterVarsModule&) { return FrameVars.Single_image_frame_path; },
         [](WaterVarsModule&, const QString& v) {
             FrameVars.Single_image_frame_path = v;
-            const auto path = PathCodec::resolveInExistingFolder(v);
-            if (!path || !QFileInfo(*path).isFile())
-                return;
-            QImageReader reader(*path);
-            reader.setDecideFormatFromContent(true);
-            FrameVars.Single_image_frame = reader.read();
+            if (const auto picture = pictureAtStoredPath(v))
+                FrameVars.Single_image_frame = *picture;
         });
 }
 
