@@ -23,6 +23,19 @@ try {
         return p;
     };
     const cartCookies = async () => (await browser.context.cookies()).filter((c) => /^NewKtv2\d*$/.test(c.name));
+    // The browser's cookie store catches up with a page's cookie writes a moment later: wait until it holds the
+    // chunks the page itself sees, then read them with their attributes.
+    const settledCartCookies = async (page) => {
+        const names = (list) => JSON.stringify([...list].sort());
+        const seen = names(await page.evaluate(() => document.cookie.split(';').map((c) => c.trim().split('=')[0])
+            .filter((n) => /^NewKtv2\d*$/.test(n))));
+        for (let tries = 0; tries < 100; tries++) {
+            const jar = await cartCookies();
+            if (names(jar.map((c) => c.name)) === seen) return jar;
+            await new Promise((r) => setTimeout(r, 50));
+        }
+        return cartCookies();
+    };
     const items = async (page) => page.evaluate(() => {
         const pieces = getallCookie().split('^~^');
         const out = [];
@@ -68,7 +81,7 @@ try {
         if (alerts.length === before) last = await page.evaluate(() => getallCookie());
     }
     equal(alerts.slice(before), ['Please checkout now, your cart is full'], 'the full cart shows its message');
-    const jar = await cartCookies();
+    const jar = await settledCartCookies(page);
     check(jar.length === 15, `15 chunk cookies when full, got ${jar.length}`);
     for (const c of jar) {
         check(c.name.length + 1 + c.value.length <= LIMIT, `${c.name} is ${c.value.length} characters long`);
@@ -88,7 +101,7 @@ try {
         Xname[1] = 4; sdesc[1] = 'Hat'; cost[1] = '5.50'; ship[1] = '0'; quant[1] = 1; comments[1] = '';
         WriteCookie();
     });
-    equal((await cartCookies()).map((c) => c.name), ['NewKtv2'], 'one chunk left after the cart shrank');
+    equal((await settledCartCookies(page)).map((c) => c.name), ['NewKtv2'], 'one chunk left after the cart shrank');
     equal((await items(page)).length, 2, 'the short cart reads back');
 
     ({ page } = await open('p001.html'));
