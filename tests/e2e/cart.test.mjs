@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg, parseCart } from './lib/fixtures.mjs';
-import { tempDir } from './lib/harness.mjs';
+import { settledCookies, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 import { cartOf, recordPages, serveStore } from './lib/store.mjs';
 
@@ -164,7 +164,8 @@ describe('the cookie cart under a cookie name of the merchant', () => {
         assert.equal(cart.chunks.length, 2);
         assert.deepEqual(cart.items.map((i) => [i.number, i.quant, i.comment.length]), [['1', '1', 3000],
             ['2', '2', 3000]]);
-        assert.deepEqual((await store.browser.context.cookies()).map((c) => c.name).sort(), ['MyShop', 'MyShop1']);
+        assert.deepEqual((await settledCookies(store.browser.context, page)).map((c) => c.name).sort(),
+            ['MyShop', 'MyShop1']);
         await page.reload({ waitUntil: 'load' });
         assert.equal(await page.inputValue('input[name="total"]'), '$25.99');
         assert.equal((await page.inputValue('input[name="tComments1A"]')).length, 3000);

@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 
-import { tempDir } from './lib/harness.mjs';
+import { settledCookies, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 import { cartOf, recordPages, serveStore } from './lib/store.mjs';
 
@@ -110,7 +110,7 @@ describe('a cart filled with long comments', () => {
         assert.deepEqual(cart.stray, []);
         assert.ok(cart.chunks.length < fullChunks, `${cart.chunks.length} chunks of ${fullChunks}`);
         // Only the chunks of the record are left: the spare ones of the full cart are gone.
-        const names = (await store.browser.context.cookies()).map((c) => c.name).sort();
+        const names = (await settledCookies(store.browser.context, page)).map((c) => c.name).sort();
         assert.deepEqual(names, cart.chunks.map((_, k) => (k ? `NewKtv2${k}` : 'NewKtv2')).sort());
         await page.reload({ waitUntil: 'load' });
         for (let i = 1; i < count; i++) {

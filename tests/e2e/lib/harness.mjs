@@ -110,3 +110,17 @@ export async function openPage(context, url) {
     await page.goto(url, { waitUntil: 'load' });
     return { page, problems };
 }
+
+// The browser's cookie store catches up with a page's cookie writes a moment later: waits until it holds the cookies
+// the page itself sees, then returns them with their attributes.
+export async function settledCookies(context, page) {
+    const names = (list) => JSON.stringify([...list].sort());
+    const seen = names(await page.evaluate(() => document.cookie.split(';').map((c) => c.trim().split('=')[0])
+        .filter((n) => n !== '')));
+    for (let tries = 0; tries < 100; tries++) {
+        const jar = await context.cookies();
+        if (names(jar.map((c) => c.name)) === seen) return jar;
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    return context.cookies();
+}

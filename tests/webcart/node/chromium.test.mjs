@@ -1,7 +1,7 @@
 // Product pages assembled from the generated script and order table, served by php -S and driven in headless
 // Chromium: node chromium.test.mjs <site folder>. The pages are p001.html (Mug, 19.99) and p002.html (Hat, 5.50)
 // with comments on; cart.html carries the cart page's script pieces.
-import { startPhp, startBrowser, openPage } from '../../e2e/lib/harness.mjs';
+import { startPhp, startBrowser, openPage, settledCookies } from '../../e2e/lib/harness.mjs';
 import { check, equal, done } from './cartlib.mjs';
 
 const root = process.argv[2];
@@ -23,19 +23,8 @@ try {
         return p;
     };
     const cartCookies = async () => (await browser.context.cookies()).filter((c) => /^NewKtv2\d*$/.test(c.name));
-    // The browser's cookie store catches up with a page's cookie writes a moment later: wait until it holds the
-    // chunks the page itself sees, then read them with their attributes.
-    const settledCartCookies = async (page) => {
-        const names = (list) => JSON.stringify([...list].sort());
-        const seen = names(await page.evaluate(() => document.cookie.split(';').map((c) => c.trim().split('=')[0])
-            .filter((n) => /^NewKtv2\d*$/.test(n))));
-        for (let tries = 0; tries < 100; tries++) {
-            const jar = await cartCookies();
-            if (names(jar.map((c) => c.name)) === seen) return jar;
-            await new Promise((r) => setTimeout(r, 50));
-        }
-        return cartCookies();
-    };
+    const settledCartCookies = async (page) =>
+        (await settledCookies(browser.context, page)).filter((c) => /^NewKtv2\d*$/.test(c.name));
     const items = async (page) => page.evaluate(() => {
         const pieces = getallCookie().split('^~^');
         const out = [];
