@@ -22,7 +22,6 @@ try {
         problems.push(...p.problems.map((x) => `${name}: ${x}`));
         return p;
     };
-    const cartCookies = async () => (await browser.context.cookies()).filter((c) => /^NewKtv2\d*$/.test(c.name));
     const settledCartCookies = async (page) =>
         (await settledCookies(browser.context, page)).filter((c) => /^NewKtv2\d*$/.test(c.name));
     const items = async (page) => page.evaluate(() => {
