@@ -7,14 +7,12 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 using Row = SettingRow<ShoppingCart>;
-
-// Set while one cart section is written, once the user has been told that a credential could not be protected.
-bool g_toldUnprotectedThisSave = false;
 
 template <std::size_t N>
 Row arrayRow(const char* tag, std::array<QString, N> ShoppingCart::*member, std::size_t i,
@@ -33,11 +31,11 @@ QString credentialForFile(const QString& v)
     if (v.isEmpty() || SecretStore::isProtected(v))
         return v;
     const QString protectedForm = SecretStore::protect(v);
-    if (protectedForm.isEmpty() && !g_toldUnprotectedThisSave) {
-        // Never in the clear: the value is left out and the user learns that it was not saved.
-        g_toldUnprotectedThisSave = true;
+    if (protectedForm.isEmpty()) {
+        // Never in the clear, and never dropped: the save stops (its own message follows) and the old file stays.
         notifier().message(QStringLiteral("A password or key could not be saved, because no key to protect it could "
                                           "be made in the settings folder."));
+        throw std::runtime_error("no key to protect a credential");
     }
     return protectedForm;
 }
@@ -395,7 +393,6 @@ QString ShoppingCart::ShoppingCartSetPrefs() const
 {
     // Each element through the project file's element maker, which writes a value that holds its own closing tag
     // so that the settings loader gives it back whole.
-    g_toldUnprotectedThisSave = false;
     QString text;
     for (const Row& row : rows()) {
         if (row.direction & Row::Written)

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <functional>
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -635,6 +637,40 @@ TEST_F(ProjectFileTest, ProtectedValuesWithoutTheirKeyAreKeptThroughAResave)
     ASSERT_TRUE(PrefsLoadAllXML());
     EXPECT_EQ(shoppingcart.EchOpin, "PIN-1");
     EXPECT_EQ(shoppingcart.authPassword, "AUTH-2");
+}
+
+TEST_F(ProjectFileTest, WithoutAKeyACredentialStopsTheSaveAndTheOldFileStays)
+{
+    ui.saveFiles.enqueue(path("keyless.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray before = readBytes(path("keyless.txt"));
+
+    // A key file that cannot serve (damaged) and is never overwritten: nothing can be protected.
+    QDir().mkpath(path("broken"));
+    QFile key(path("broken/secret.key"));
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write("short");
+    key.close();
+    SecretStore::setKeyFile(path("broken/secret.key"));
+
+    struct Case { const char* name; std::function<void()> set; };
+    const Case cases[] = {
+        { "cart credential", [] { shoppingcart.authPassword = "AUTH-SECRET"; } },
+        { "ECHO PIN", [] { shoppingcart.EchOpin = "PIN-SECRET"; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        shoppingcart.authPassword.clear();
+        shoppingcart.EchOpin.clear();
+        c.set();
+        EXPECT_FALSE(PrefsSaveAllXML1(false));
+        EXPECT_TRUE(testNotifier().messages.contains("Error in CreateSaveSettingXML")) << testNotifier().messages.join('|').toStdString();
+        const QByteArray after = readBytes(path("keyless.txt"));
+        EXPECT_EQ(after, before) << "the old file stays whole";
+        EXPECT_FALSE(after.contains("SECRET"));
+    }
+    SecretStore::setKeyFile(path("keys/secret.key"));
 }
 
 TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
