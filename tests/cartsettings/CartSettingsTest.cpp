@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -1025,9 +1027,10 @@ TEST_F(CartSettings, CredentialThatCannotBeProtectedIsNotWrittenInTheClear)
     SecretStore::setKeyFile(QStringLiteral("/proc/kestrix-no-such-folder/secret.key"));
     shoppingcart.authPassword = QStringLiteral("transaction-key");
     shoppingcart.MYSQLpass = QStringLiteral("db-pass");
-    const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_FALSE(written.contains(QLatin1String("transaction-key")));
-    EXPECT_FALSE(written.contains(QLatin1String("db-pass")));
+    // The writer refuses to go on, so the save stops before any file is written (neither in the clear nor empty).
+    QString written;
+    EXPECT_THROW(written = shoppingcart.ShoppingCartSetPrefs(), std::runtime_error);
+    EXPECT_TRUE(written.isEmpty());
     EXPECT_EQ(testNotifier().messages.size(), 1);
     EXPECT_EQ(shoppingcart.authPassword, QStringLiteral("transaction-key"));  // still in memory
 }
