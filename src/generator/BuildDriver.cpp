@@ -368,9 +368,11 @@ BuildOutcome BuildRun::execute()
     m_m.createdPictureFrameParts = false;
     m_m.redimSubArray1();
     m_m.redimSubArray2();
-    // Every build starts from the same stripe, so its pages depend only on the project.
+    // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
+    // products hand the previous build's cart script on to its e-mail-a-friend page.
     m_m.ColorCurrentRow = false;
     m_m.ColorCurrentRowIND = false;
+    m_m.JStext.clear();
 
     if (prefs.BevelPayPal && shoppingcart.PayPalAlt2) {
         prefs.BevelPayPal = false;
@@ -408,11 +410,11 @@ BuildOutcome BuildRun::execute()
     // One index page holds every product.
     const qsizetype count = m_m.Contents1.size();
     const int pageCount = count > 0 ? 1 : 0;
+    prefs.tempcount.clear();
+    prefs.Tempcosts.clear();
+    prefs.TempNumforCost.clear();
+    m_m.CookieCurNum = 0;
     if (count > 0) {
-        prefs.tempcount.clear();
-        prefs.Tempcosts.clear();
-        prefs.TempNumforCost.clear();
-        m_m.CookieCurNum = 0;
         const auto lists = productLists();
         const auto copies = fullListCopies(m_m);
         for (size_t f = 0; f < lists.size(); ++f)

@@ -317,3 +317,17 @@ TEST_F(BuildDriverTest, ProductPagesGetTheCartScriptsForTheBuildOnly)
     EXPECT_FALSE(productPageScripts().CreateJSCookieInd);
     EXPECT_FALSE(productPageScripts().CreateJSBody);
 }
+
+TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnEarlierBuild)
+{
+    shoppingcart.EAF = true;
+    addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    const QString script = QStringLiteral("This site requires JavaScript and cookies");
+    ASSERT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
+
+    prefs.ArrayReDim();
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_FALSE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
+    EXPECT_TRUE(prefs.tempcount.isEmpty());
+}

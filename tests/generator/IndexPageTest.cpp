@@ -179,3 +179,87 @@ TEST_F(IndexPageTest, OrderMailCheckNamesEachMissingSetting)
     }
     setOrderMailWindowOpener({});
 }
+
+TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
+{
+    struct Case {
+        const char* name;
+        bool payPal;
+        bool google;
+        bool search;
+        bool extraColumns; // shipping and comments cells per item
+        bool priced; // the product has a price
+        bool tableColour;
+        const char* tableColourText;
+        const char* formTag; // nullptr: no form at all
+        const char* closingRows; // the rows between the last product row and the table end, or "" for none
+        const char* checkoutCell = nullptr; // the checkout button's cell in the button row
+    };
+    const Case cases[] = {
+        { "own cart", false, false, false, false, true, false, "", "<form name=\"form\" id=\"form\" method=\"get\">",
+            "<tr>\r<td colspan=\"4\" align=\"right\"><input name=\"Stotal\" type=\"hidden\" size=\"12\" value=\"0\">"
+            "T5&nbsp;</td>\r<td width=\"100\" align=\"center\"><input name=\"total\" onChange=\"Calculate()\" "
+            "size=\"12\" value=\"0\"></td>\r</tr>\r<tr>\r<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>\r" },
+        { "own cart with shipping and comment cells", false, false, false, true, true, true, "  ",
+            "<form name=\"form\" id=\"form\" method=\"get\">",
+            "<td colspan=\"6\" align=\"right\"><input name=\"Stotal\"", "<td colspan=\"5\" align=\"right\">" },
+        { "nothing to buy", false, false, false, false, false, true, "CCDDEE",
+            "<form name=\"form\" id=\"form\" method=\"get\">", "" },
+        { "PayPal", true, false, false, false, true, false, "", "<form name=\"form\" id=\"form\" method=\"get\">",
+            "<tr>\r<td colspan=\"2\"></td>\r<td>&nbsp;</td>\r<td>&nbsp;</td>\r<td width=\"100\"> VIEWCART</td>\r"
+            "</tr>\r" },
+        { "Google", false, true, false, false, true, false, "", nullptr,
+            "<tr>\r<td colspan=\"2\"></td>\r<td>&nbsp;</td>\r<td>&nbsp;</td>\r<td width=\"100\"> VIEWCART</td>\r"
+            "</tr>\r" },
+        { "Google with the search box", false, true, true, false, true, false, "",
+            "<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\">", "<td width=\"100\"> VIEWCART" },
+        { "search box", false, false, true, false, true, false, "",
+            "<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\">", "name=\"Stotal\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        addProduct(QStringLiteral("Mug"), c.priced ? QStringLiteral("4.50") : QString(), QStringLiteral("A mug"));
+        prefs.BevelPayPal = c.payPal;
+        prefs.BevelNone = !c.payPal && !c.google;
+        shoppingcart.bevelGoogle = c.google;
+        shoppingcart.searchbox = c.search;
+        prefs.indship = prefs.Comments = c.extraColumns;
+        prefs.TBBGBox = c.tableColour;
+        prefs.TableBG = QString::fromUtf8(c.tableColourText);
+        prefs.PayVC = QStringLiteral("VIEWCART");
+        testNotifier().clear();
+        RecordingProgress progress;
+        ASSERT_EQ(createSite(progress), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        const QString page = read(QStringLiteral("index.html"));
+
+        const qsizetype tableStart = page.indexOf(QStringLiteral("<table class=\"MainTable\""));
+        ASSERT_GE(tableStart, 0);
+        const QString table = page.mid(tableStart, page.indexOf(QLatin1Char('>'), tableStart) - tableStart + 1);
+        const QString colour = QString::fromUtf8(c.tableColourText);
+        EXPECT_EQ(table,
+            QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"1\"%1>")
+                .arg(c.tableColour && !colour.trimmed().isEmpty() ? QStringLiteral(" bgcolor=\"#") + colour + "\""
+                                                                  : QString()));
+        if (c.formTag) {
+            EXPECT_TRUE(page.contains(QString::fromUtf8(c.formTag) + QStringLiteral("\r") + table + "\r"));
+            EXPECT_TRUE(page.contains(QStringLiteral("      </table> \r</form>\r")));
+        } else {
+            EXPECT_TRUE(page.contains(QStringLiteral("\r") + table + "\r"));
+            EXPECT_FALSE(page.contains(QStringLiteral("<form name=\"form\"")));
+            EXPECT_TRUE(page.contains(QStringLiteral("      </table> \r")));
+            EXPECT_FALSE(page.contains(QStringLiteral("      </table> \r</form>")));
+        }
+        // The rows after the product's spacer row.
+        const qsizetype spacer = page.indexOf(QStringLiteral("height=\"10\""));
+        const qsizetype rowsStart = page.indexOf(QStringLiteral("</tr>\r"), spacer) + 6;
+        const QString closing
+            = page.mid(rowsStart, page.indexOf(QStringLiteral("      </table> "), rowsStart) - rowsStart);
+        if (*c.closingRows == '\0')
+            EXPECT_EQ(closing, QString());
+        else
+            EXPECT_TRUE(closing.contains(QString::fromUtf8(c.closingRows))) << closing.toStdString();
+        if (c.checkoutCell)
+            EXPECT_TRUE(closing.contains(QString::fromUtf8(c.checkoutCell))) << closing.toStdString();
+    }
+}
