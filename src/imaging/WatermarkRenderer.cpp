@@ -40,12 +40,6 @@ double shareFactor(int index)
     }
 }
 
-// Whole numbers are made by dropping the fraction; out-of-range values are kept within 32 bits.
-int trunc(double d)
-{
-    return fw::cInt(d);
-}
-
 // The settings of one text mark, gathered from the two sets of names in the module.
 struct TextSettings
 {
@@ -121,9 +115,9 @@ WaterMarkText buildText(const TextSettings& t, int which, int width, int height)
         QFont reference = resolvedFont(QString());
         reference.setPixelSize(kDefaultFontSize);
         const QFontMetricsF rfm(reference);
-        mark.referenceWidth = trunc(rfm.horizontalAdvance(t.text));
+        mark.referenceWidth = fw::cInt(rfm.horizontalAdvance(t.text));
         mark.referenceHeight =
-            trunc(rfm.boundingRect(QRectF(0, 0, 80, 1e6), Qt::TextWordWrap, t.text).height());
+            fw::cInt(rfm.boundingRect(QRectF(0, 0, 80, 1e6), Qt::TextWordWrap, t.text).height());
         const double byWidth = mark.referenceWidth > 0 ? (width * f) / mark.referenceWidth * 0.9 : 0.0;
         const double byHeight = mark.referenceHeight > 0 ? (height * f) / mark.referenceHeight * 0.9 : 0.0;
         if (which == 1) {
@@ -136,18 +130,18 @@ WaterMarkText buildText(const TextSettings& t, int which, int width, int height)
 
     // Measuring at the scaled size (underline plays no part in the extent).
     const double z = mark.scale * t.size;
-    const int measureSize = trunc(z);
+    const int measureSize = fw::cInt(z);
     if (measureSize >= 1) {
         QFont measure = resolvedFont(t.fontName);
         measure.setBold(t.bold);
         measure.setItalic(t.italic);
         measure.setPixelSize(std::min(measureSize, 32767));
-        mark.width = trunc(QFontMetricsF(measure).horizontalAdvance(t.text));
+        mark.width = fw::cInt(QFontMetricsF(measure).horizontalAdvance(t.text));
     }
-    mark.height = z < mark.referenceHeight ? mark.referenceHeight : trunc(z);
+    mark.height = z < mark.referenceHeight ? mark.referenceHeight : fw::cInt(z);
 
-    mark.tileBaseX = trunc(mark.width - mark.referenceWidth * 0.05);
-    mark.tileBaseY = t.scaled ? trunc(z) : t.size;
+    mark.tileBaseX = fw::cInt(mark.width - mark.referenceWidth * 0.05);
+    mark.tileBaseY = t.scaled ? fw::cInt(z) : t.size;
     return mark;
 }
 
@@ -170,21 +164,21 @@ Row rowOf(int position)
 int columnX(int position, int width, int w)
 {
     if (position <= 2)
-        return trunc(10 + w / 2.0);
+        return fw::cInt(10 + w / 2.0);
     if (position <= 5)
-        return trunc(width / 2.0);
-    return trunc(width - w / 2.0 - 5);
+        return fw::cInt(width / 2.0);
+    return fw::cInt(width - w / 2.0 - 5);
 }
 
 int aloneY(Row row, int height, int h)
 {
     switch (row) {
     case Row::Upper:
-        return trunc(h - h / 4.0);
+        return fw::cInt(h - h / 4.0);
     case Row::Middle:
-        return trunc((height + h / 2.0) / 2.0);
+        return fw::cInt((height + h / 2.0) / 2.0);
     default:
-        return trunc((height - 10) - h / 4.0);
+        return fw::cInt((height - 10) - h / 4.0);
     }
 }
 
@@ -329,14 +323,14 @@ void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transp
     } else {
         const int bx = t.tileBaseX == 0 ? 1 : t.tileBaseX;
         const int by = t.tileBaseY == 0 ? 1 : t.tileBaseY;
-        const int stepX = trunc(bx + bx * 0.1);
-        const int stepY = trunc(by + by * 0.1);
+        const int stepX = fw::cInt(bx + bx * 0.1);
+        const int stepY = fw::cInt(by + by * 0.1);
         int endX = 0;
         int endY = anchor->y();
-        QList<int> xs = tileLine(trunc(10 + stepX / 2.0), stepX, w, &endX);
+        QList<int> xs = tileLine(fw::cInt(10 + stepX / 2.0), stepX, w, &endX);
         QList<int> ys;
         if (!xs.isEmpty())
-            ys = tileLine(trunc(stepY / 2.0), stepY, h, &endY);
+            ys = tileLine(fw::cInt(stepY / 2.0), stepY, h, &endY);
         // A text that measures next to nothing would be drawn at every pixel; the tiles are thinned instead.
         int stride = 1;
         while (qint64((xs.size() + stride - 1) / stride) * ((ys.size() + stride - 1) / stride) > kMaxTextTiles)
@@ -349,7 +343,7 @@ void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transp
         *anchor = QPoint(endX, endY);
     }
 
-    const int d = trunc(std::floor(t.pointSize / 30.0) + 2);
+    const int d = fw::cInt(std::floor(t.pointSize / 30.0) + 2);
     const QList<QPoint> diagonals{{d, d}, {-d, d}, {d, -d}, {-d, -d}};
     const QColor grey = transparencyMode ? QColor(57, 57, 57) : QColor(107, 107, 107);
     QList<ShapeDraw> draws;
@@ -466,7 +460,7 @@ TextLayout WaterMarkTextLayout(const WaterVarsModule& settings, int width, int h
         const Row row = rowOf(s1.position);
         int y = aloneY(row, height, t1.height);
         if (shared && row == Row::Middle)
-            y = trunc((height + t1.height / 2.0 - s1.size) / 2.0);
+            y = fw::cInt((height + t1.height / 2.0 - s1.size) / 2.0);
         else if (shared && row == Row::Lower)
             y = height - s2.size - 10;
         layout.anchor1 = QPoint(columnX(s1.position, width, t1.width), y);
@@ -477,7 +471,7 @@ TextLayout WaterMarkTextLayout(const WaterVarsModule& settings, int width, int h
         if (shared && row == Row::Upper)
             y = t2.height + s2.size;
         else if (shared && row == Row::Middle)
-            y = trunc((height + t2.height / 2.0 + s2.size) / 2.0);
+            y = fw::cInt((height + t2.height / 2.0 + s2.size) / 2.0);
         layout.anchor2 = QPoint(columnX(s2.position, width, t2.width), y);
     }
     if (s1.custom)
@@ -496,8 +490,8 @@ ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int heigh
         if (settings.WiScale && settings.WiScalePop != 0) {
             // Always from the settings' own mark, so no picture inherits the previous picture's copy.
             const double f = shareFactor(settings.WiScalePop);
-            const int nw = trunc(width * f);
-            const int nh = trunc(height * f);
+            const int nw = fw::cInt(width * f);
+            const int nh = fw::cInt(height * f);
             QImage scaled;
             if (nw >= 1 && nh >= 1)
                 scaled = settings.WIpicture.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -511,10 +505,10 @@ ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int heigh
         const int w = placement.mark.width();
         const int h = placement.mark.height();
         const int left = 5;
-        const int centre = trunc(width * 0.5 - w * 0.5);
+        const int centre = fw::cInt(width * 0.5 - w * 0.5);
         const int right = width - w - 5;
         const int upper = 5;
-        const int middle = trunc(height * 0.5 - h * 0.5);
+        const int middle = fw::cInt(height * 0.5 - h * 0.5);
         const int lower = height - h - 5;
         switch (settings.WIposition) {
         case 0: placement.topLeft = {left, upper}; break;
