@@ -61,6 +61,8 @@ void ImagePipelineModule::finishBuild()
 
 namespace {
 
+// The picture job of product `index` of the current index page, with its watermark texts expanded (this may show
+// the token messages).
 ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>& settings)
 {
     ImageJob job;
@@ -92,11 +94,6 @@ std::shared_ptr<const ImageBuildSettings> currentSettings()
 
 } // namespace
 
-ImageJob makeImageJob(int index)
-{
-    return makeImageJob(index, currentSettings());
-}
-
 bool prepareProductImages(QThreadPool* pool)
 {
     const auto settings = currentSettings();
@@ -125,7 +122,7 @@ bool imgCreate(int index, QString& description)
         r = *ready;
         ImagePipeline.prepared.erase(ready);
     } else {
-        ImageJob job = makeImageJob(index);
+        ImageJob job = makeImageJob(index, currentSettings());
         makeProductImages(job);
         r = job.result;
     }

@@ -58,10 +58,6 @@ QString productImageName(int index);
 /// The file name of product `index`'s own page in "pages".
 QString productPageName(int index);
 
-/// The picture job of product `index` of the current index page, with its watermark texts expanded (this may show
-/// the token messages). GUI thread.
-ImageJob makeImageJob(int index);
-
 /**
  * Does the picture work of every product of the current index page at once, on the thread pool, before the rows
  * are written; imgCreate then only passes the results on. The files are the same as when imgCreate does the work
