@@ -133,6 +133,32 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
     }
 }
 
+// The image in "images" written as a JPEG and stamped; when it cannot be written, no file of an earlier build is
+// left in its place and the user is told `failure`.
+void writeProductImage(ImageJob& job, const QImage& image, const QString& failure)
+{
+    const bool written = !image.isNull() && writeJpeg(job.imageFile, image, kProductJpegQuality);
+    if (written)
+        stamp(job.imageFile, job.settings->water);
+    else
+        QFile::remove(job.imageFile);
+    job.result.imageWritten = written;
+    if (!written)
+        job.result.messages << failure;
+}
+
+// The thumbnail made from the picture of the product's image at its own size; with no picture there, the thumbnail
+// fails and no sizes are handed on.
+void thumbnailOfImage(ImageJob& job, const QImage& from)
+{
+    if (from.isNull()) {
+        makeThumbnail(job, QImage(), QSize());
+        job.result.outcome = Outcome::NoSizes;
+        return;
+    }
+    makeThumbnail(job, from, from.size());
+}
+
 QSize decodeHint(const QSize& turnedTarget, const QString& rotation)
 {
     return turnedTarget.isValid() && !turnedTarget.isEmpty() ? rotatedSize(turnedTarget, rotation) : QSize();
@@ -222,23 +248,8 @@ void scaledImage(ImageJob& job)
         // whole for an image of a few hundred pixels.
         scaled = smoothScaled(picture, target);
     }
-    bool written = false;
-    if (!scaled.isNull())
-        written = writeJpeg(job.imageFile, scaled, kProductJpegQuality);
-    if (written)
-        stamp(job.imageFile, s.water);
-    else
-        QFile::remove(job.imageFile);  // never leave an older build's image in its place
-    r.imageWritten = written;
-    if (!written)
-        r.messages << failure;
-    const QImage& from = (s.watermark && s.watermarkFullsize) ? unmarked : scaled;
-    if (from.isNull()) {
-        makeThumbnail(job, QImage(), QSize());
-        r.outcome = Outcome::NoSizes;
-        return;
-    }
-    makeThumbnail(job, from, from.size());
+    writeProductImage(job, scaled, failure);
+    thumbnailOfImage(job, (s.watermark && s.watermarkFullsize) ? unmarked : scaled);
 }
 
 void fullSizeImage(ImageJob& job)
@@ -290,23 +301,11 @@ void fullSizeImage(ImageJob& job)
     QImage marked = !s.watermark        ? picture
         : s.watermarkFullsize            ? watermarked(job, picture, r.messages)
                                          : watermarked(job, std::move(picture), r.messages);
-    const bool written = !marked.isNull() && writeJpeg(job.imageFile, marked, kProductJpegQuality);
-    if (written)
-        stamp(job.imageFile, s.water);
-    else
-        QFile::remove(job.imageFile);
-    r.imageWritten = written;
-    if (!written)
-        r.messages << failure;
+    writeProductImage(job, marked, failure);
     const QImage from = (s.watermark && s.watermarkFullsize) ? picture : marked;
     picture = QImage();
     marked = QImage();
-    if (from.isNull()) {
-        makeThumbnail(job, QImage(), QSize());
-        r.outcome = Outcome::NoSizes;
-        return;
-    }
-    makeThumbnail(job, from, from.size());
+    thumbnailOfImage(job, from);
 }
 
 } // namespace
