@@ -39,8 +39,8 @@ void SavedSetupsLoad()
         const QString extension = dot < 0 ? name : name.mid(dot + 1);
         if (!fw::equals(extension, QStringLiteral("zntss")))
             continue;
-        const qsizetype cut = name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive);
-        WaterVars.SavedSetupList << (cut < 0 ? QString() : name.left(cut));
+        // The name ends in ".zntss", so the cut is always found.
+        WaterVars.SavedSetupList << name.left(name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive));
         QFile file(item.filePath());
         WaterVars.SavedSetupListText << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
                                                                          : QString());
