@@ -408,11 +408,13 @@ TEST(WatermarkText, LayoutRulesForSharedPositionsCustomPointsAndUnknownIndexes)
         s.W2Position = c.position2;
         s.W2Custom = c.custom2;
         const TextLayout layout = WaterMarkTextLayout(s, 300, 300, {11, 12}, {21, 22});
-        if (c.anchor1.x() != -1)
+        if (c.anchor1.x() != -1) {
             EXPECT_EQ(layout.anchor1.x(), c.anchor1.x());
+        }
         EXPECT_EQ(layout.anchor1.y(), c.anchor1.y());
-        if (c.anchor2.x() != -1)
+        if (c.anchor2.x() != -1) {
             EXPECT_EQ(layout.anchor2.x(), c.anchor2.x());
+        }
         EXPECT_EQ(layout.anchor2.y(), c.anchor2.y());
     }
 }
@@ -683,7 +685,8 @@ TEST(WatermarkRender, PictureHandedOverIsMarkedInPlaceAndAKeptOneStaysUnmarked)
         EXPECT_EQ(r.image.constBits() == pixels, handOver);
         EXPECT_EQ(opaque(r.image, 100, 97), qRgb(204, 204, 204));
         EXPECT_FALSE(inkRect(r.image.copy(0, 0, 200, 90), qRgb(255, 255, 255)).isEmpty());
-        if (!handOver)
+        if (!handOver) {
             EXPECT_EQ(inkRect(picture, qRgb(255, 255, 255)), QRect());
+        }
     }
 }
