@@ -487,7 +487,7 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
                                                           QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     // The comment goes where the file system keeps one.
     const QString probe = sources() + QStringLiteral("/probe");
-    QFile(probe).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(probe).open(QIODevice::WriteOnly));
     if (FileMeta::setComment(probe, QStringLiteral("x"))) {
         EXPECT_EQ(FileMeta::comment(image.filePath()), QStringLiteral("All rights reserved"));
         EXPECT_TRUE(FileMeta::comment(out(QStringLiteral("thumbnails/s.jpg"))).isEmpty());
