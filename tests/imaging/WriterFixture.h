@@ -45,6 +45,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         WaterVars.reset();
+        FrameVars.reset();
         ImagePipeline.reset();
         App.reset();
     }
