@@ -303,7 +303,8 @@ QString formatInteger(const QString& typeName, const QString& tag, bool littleEn
 QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm, quint32 count)
 {
     const QByteArray bytes = fieldForm ? value.left(int(std::min<quint32>(count, 4))) : value;
-    const auto received = [&] { return fieldForm ? digitsOf(value, 4, false) : IPTCpicture::decodeMetadataText(value); };
+    const auto received
+        = [&] { return fieldForm ? digitsOf(value, 4, false) : IPTCpicture::decodeMetadataText(value); };
 
     if (tagIs(tag, {"9000", "a000", "0002"})) {
         const QByteArray digits = value.left(4);
@@ -318,7 +319,8 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
         kept.replace('\0', QByteArray());
         const char word = sameKey(tag, "a300") ? 3 : 1;
         if (kept.size() == 1 && kept.at(0) == word)
-            return sameKey(tag, "a300") ? QStringLiteral("Digital Still Camera") : QStringLiteral("Directly Photographed");
+            return sameKey(tag, "a300") ? QStringLiteral("Digital Still Camera")
+                                        : QStringLiteral("Directly Photographed");
         return digitsOf(kept, int(kept.size()), false);
     }
     if (tagIs(tag, {"9101"})) {
@@ -360,7 +362,10 @@ private:
     quint8 byteAt(qint64 pos) const { return pos >= 0 && pos < m_size ? quint8(m_data.at(pos)) : 0; }
     quint32 be16(qint64 pos) const { return quint32(byteAt(pos)) << 8 | byteAt(pos + 1); }
     quint32 be32(qint64 pos) const { return be16(pos) << 16 | be16(pos + 2); }
-    quint32 tiff16(qint64 pos) const { return m_littleEndian ? quint32(byteAt(pos + 1)) << 8 | byteAt(pos) : be16(pos); }
+    quint32 tiff16(qint64 pos) const
+    {
+        return m_littleEndian ? quint32(byteAt(pos + 1)) << 8 | byteAt(pos) : be16(pos);
+    }
     quint32 tiff32(qint64 pos) const
     {
         return m_littleEndian ? tiff16(pos + 2) << 16 | tiff16(pos) : be32(pos);
