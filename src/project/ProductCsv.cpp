@@ -195,10 +195,7 @@ bool importProductCsvText(const QString& text)
             prefs.RollList.append(Roll());
             Roll& roll = prefs.RollList[k];
             roll.RollCreatedSinceChanges = false;
-            for (QStringList* a : { &roll.Rollcontents, &roll.RollSDesc, &roll.Rolldesc, &roll.Rollpaths,
-                     &roll.Rolloptions, &roll.RollRotation, &roll.RollindividualText, &roll.RollIndividualCostText,
-                     &roll.RollindividualShipText })
-                a->clear();
+            clearRollArrays(roll);
             roll.RollMainName = fieldAt(w, 2);
             roll.RollMainDesc = fieldAt(w, 3);
             roll.RollMainpath = fieldAt(w, 4);

@@ -118,6 +118,19 @@ QString XMLCreateName(const QString& tag, const QString& value)
         + QLatin1Char('>');
 }
 
+void clearRollArrays(Roll& roll)
+{
+    roll.Rollcontents.clear();
+    roll.RollSDesc.clear();
+    roll.Rolldesc.clear();
+    roll.Rolloptions.clear();
+    roll.Rollpaths.clear();
+    roll.RollRotation.clear();
+    roll.RollindividualText.clear();
+    roll.RollIndividualCostText.clear();
+    roll.RollindividualShipText.clear();
+}
+
 // ---- Writer --------------------------------------------------------------------------------------------------
 
 std::optional<QString> buildProductSection()
@@ -127,15 +140,7 @@ std::optional<QString> buildProductSection()
         prefs.RollList.append(Roll());
         Roll& roll = prefs.RollList[0];
         roll.RollCreatedSinceChanges = false;
-        roll.Rollcontents.clear();
-        roll.Rolldesc.clear();
-        roll.Rollpaths.clear();
-        roll.Rolloptions.clear();
-        roll.RollRotation.clear();
-        roll.RollSDesc.clear();
-        roll.RollindividualText.clear();
-        roll.RollIndividualCostText.clear();
-        roll.RollindividualShipText.clear();
+        clearRollArrays(roll);
         roll.RollMainName = QStringLiteral("ZQ");
         roll.RollMainDesc = QStringLiteral("ZQDesc");
         roll.RollMainpath = prefs.outfield;
@@ -349,19 +354,6 @@ private:
     const QString& m_s;
     qsizetype m_pos;
 };
-
-void clearRollArrays(Roll& roll)
-{
-    roll.Rollcontents.clear();
-    roll.RollSDesc.clear();
-    roll.Rolldesc.clear();
-    roll.Rolloptions.clear();
-    roll.Rollpaths.clear();
-    roll.RollRotation.clear();
-    roll.RollindividualText.clear();
-    roll.RollIndividualCostText.clear();
-    roll.RollindividualShipText.clear();
-}
 
 // The product pass: rolls and their products into prefs.RollList. Returns where the last roll begins, which is
 // where the settings pass starts. Throws LoadAborted when the user cancels an image search.

@@ -57,6 +57,8 @@ void CreateLoadSettingXML(const QString& tag, const QString& value);
 // Finds a product image: its own path when it exists, else a remembered folder that holds a file of that name,
 // else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error.
 QString LoadCheck(const QString& name, const QString& path);
+// Empties the nine product lists of a roll (a new Roll holds one empty entry in some of them).
+void clearRollArrays(Roll& roll);
 // Appends roll 0's products to the product arrays; nothing when there is no roll.
 void refreshProducts();
 // The main window's product list anew, and the fields showing the first product when there are two or more.

@@ -100,7 +100,6 @@ protected:
         FrameVars.reset();
         resetCartLinkedSettings();
         App.ZQVersion.clear();
-        cartCredentialNoticeGiven() = false;
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
