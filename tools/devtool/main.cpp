@@ -50,33 +50,44 @@ int usage()
     return 2;
 }
 
-// The values a start of the program gives before any project is read.
-void startLikeTheProgram()
+bool isFileOrSay(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    std::fprintf(stderr, "kestrix-devtool: no such file: %s\n", qPrintable(path));
+    return false;
+}
+
+// The values a start of the program gives before any project is read, then the project file when one is given.
+// False when it did not load.
+bool startWithProject(const QString& file)
 {
     App.KCr = QStringLiteral("\r");
     App.kBreak = QStringLiteral(":");
     applyBuiltInValues();
     CreateLoadSettingXMLDefault();
+    prefs.ArrayReDim();
+    prefs.RollList.clear();
+    return file.isEmpty() || PrefsLoadAllXML1(file);
+}
+
+// Writes the open project to path with the program's writer. False (said on stderr when the write failed) when not.
+bool writeProject(const QString& path)
+{
+    const auto text = buildShopletText();
+    if (!text)
+        return false;
+    if (!writeProjectText(path, *text)) {
+        std::fprintf(stderr, "kestrix-devtool: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 int resave(const QString& in, const QString& out, StderrNotifier& messages)
 {
-    if (!QFileInfo(in).isFile()) {
-        std::fprintf(stderr, "kestrix-devtool: no such file: %s\n", qPrintable(in));
+    if (!isFileOrSay(in) || !startWithProject(in) || !writeProject(out))
         return 1;
-    }
-    startLikeTheProgram();
-    prefs.ArrayReDim();
-    prefs.RollList.clear();
-    if (!PrefsLoadAllXML1(in))
-        return 1;
-    const auto text = buildShopletText();
-    if (!text)
-        return 1;
-    if (!writeProjectText(out, *text)) {
-        std::fprintf(stderr, "kestrix-devtool: cannot write %s\n", qPrintable(out));
-        return 1;
-    }
     return messages.count() > 0 ? 1 : 0;
 }
 
@@ -86,14 +97,7 @@ int importFolder(const QString& folder, const QString& project, const QString& b
         std::fprintf(stderr, "kestrix-devtool: no such folder: %s\n", qPrintable(folder));
         return 1;
     }
-    if (!base.isEmpty() && !QFileInfo(base).isFile()) {
-        std::fprintf(stderr, "kestrix-devtool: no such file: %s\n", qPrintable(base));
-        return 1;
-    }
-    startLikeTheProgram();
-    prefs.ArrayReDim();
-    prefs.RollList.clear();
-    if (!base.isEmpty() && !PrefsLoadAllXML1(base))
+    if ((!base.isEmpty() && !isFileOrSay(base)) || !startWithProject(base))
         return 1;
     // As the folder button with both "File Name in ... Description" boxes left unticked.
     const QString full = Prefs::GetFullPath(QDir::current().absoluteFilePath(folder));
@@ -102,15 +106,8 @@ int importFolder(const QString& folder, const QString& project, const QString& b
     prefs.filebox1 = false;
     const int added = main1().LoadFolder(full);
     closeMain1();
-    if (messages.count() > 0)
+    if (messages.count() > 0 || !writeProject(project))
         return 1;
-    const auto text = buildShopletText();
-    if (!text)
-        return 1;
-    if (!writeProjectText(project, *text)) {
-        std::fprintf(stderr, "kestrix-devtool: cannot write %s\n", qPrintable(project));
-        return 1;
-    }
     std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.contents.size()));
     return messages.count() > 0 ? 1 : 0;
 }
@@ -136,14 +133,7 @@ private:
 
 int build(const QString& project, const QString& outDir, StderrNotifier& messages)
 {
-    if (!QFileInfo(project).isFile()) {
-        std::fprintf(stderr, "kestrix-devtool: no such file: %s\n", qPrintable(project));
-        return 1;
-    }
-    startLikeTheProgram();
-    prefs.ArrayReDim();
-    prefs.RollList.clear();
-    if (!PrefsLoadAllXML1(project))
+    if (!isFileOrSay(project) || !startWithProject(project))
         return 1;
     prefs.outfield = Prefs::GetFullPath(QDir::current().absoluteFilePath(outDir));
     QElapsedTimer clock;
