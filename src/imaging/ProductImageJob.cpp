@@ -142,7 +142,6 @@ void writeProductImage(ImageJob& job, const QImage& image, const QString& failur
         stamp(job.imageFile, job.settings->water);
     else
         QFile::remove(job.imageFile);
-    job.result.imageWritten = written;
     if (!written)
         job.result.messages << failure;
 }
@@ -279,12 +278,10 @@ void fullSizeImage(ImageJob& job)
     // the image carries a ".jpg" name and browsers show no TIFF.
     const bool copy = job.rotation == QLatin1String("0") && !s.watermark && probe.format() == "jpeg";
     if (copy) {
-        const bool copied = copyFileReplacing(job.sourcePath, job.imageFile);
-        if (!copied) {
+        if (!copyFileReplacing(job.sourcePath, job.imageFile)) {
             QFile::remove(job.imageFile);
             r.messages << failure;
         }
-        r.imageWritten = copied;
         // The thumbnail needs only a small decode of the picture.
         const QImage small = readPicture(job.sourcePath, decodeHint(thumbnailSize(stored, s.thumbHeight), "0"));
         makeThumbnail(job, small, stored);

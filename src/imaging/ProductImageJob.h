@@ -53,7 +53,6 @@ struct ImageJobResult
     QSize thumb;          // the thumbnail (tmbwidth, tmbheight)
     QImage thumbnail;     // for the progress window
     bool scaledStep{false}; // a scaled image was made from the source (its progress texts apply)
-    bool imageWritten{false};
     QStringList messages; // for the user, in order
 };
 
