@@ -414,32 +414,15 @@ void setProcessorFlagsFromCode(int code)
     *flags[(code >= 0 && code <= 11) ? code : 0] = true;
 }
 
-namespace {
-// The protected form last read or written for a PIN: saving the same PIN again writes the same text, so that a
-// project saved twice without changes is the same file twice.
-struct ProtectedPin {
-    QString plain;
-    QString stored;
-};
-ProtectedPin& lastProtectedPin()
-{
-    static ProtectedPin pin;
-    return pin;
-}
-} // namespace
-
 QString echoPinForFile(const QString& pin)
 {
     // A PIN that could not be decrypted when it was loaded is still in protected form: it goes back unchanged.
+    // SecretStore gives an unchanged PIN its earlier protected form, so a project saved twice is the same file.
     if (pin.isEmpty() || SecretStore::isProtected(pin))
         return pin;
-    ProtectedPin& last = lastProtectedPin();
-    if (last.plain == pin && SecretStore::unprotect(last.stored) == pin)
-        return last.stored;
     const QString stored = SecretStore::protect(pin);
     if (stored.isEmpty())
         throw std::runtime_error("no key to protect the ECHO PIN");
-    last = { pin, stored };
     return stored;
 }
 
@@ -447,10 +430,8 @@ QString echoPinFromFile(const QString& content)
 {
     if (!SecretStore::isProtected(content))
         return content;
-    if (const auto plain = SecretStore::unprotect(content)) {
-        lastProtectedPin() = { *plain, content };
+    if (const auto plain = SecretStore::unprotect(content))
         return *plain;
-    }
     prefsLoadEffects().undecryptable = true;
     return content;
 }
