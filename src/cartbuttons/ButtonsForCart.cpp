@@ -46,10 +46,7 @@ namespace ButtonText {
 
 QString depthPrefix(int depth)
 {
-    QString prefix;
-    for (int i = 0; i < depth; ++i)
-        prefix += QLatin1String("../");
-    return prefix;
+    return QStringLiteral("../").repeated(depth);
 }
 
 void reportFailure(const char* writer)
@@ -204,18 +201,8 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
 
 void ButtonsForCartModule::clearCopiedFlags()
 {
-    ButtonViewCartMade = false;
-    ButtonViewAlbumMade = false;
-    ButtonCheckoutmade = false;
-    ButtonDeleteMade = false;
-    ButtonEmptyCartMade = false;
-    ButtonEventHomeMade = false;
-    ButtonViewIndexmade = false;
-    ButtonNextPageMade = false;
-    ButtonPreviousPageMade = false;
-    ButtonSubmitMade = false;
-    ButtonAddToCartMade = false;
-    ButtonChangeMade = false;
+    for (int i = 0; i <= int(Image::Change); ++i)
+        copiedFlag(Image(i)) = false;
 }
 
 void ButtonsForCartModule::reset()
