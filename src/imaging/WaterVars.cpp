@@ -18,11 +18,6 @@ void WaterVarsModule::reset()
     *this = WaterVarsModule{};
 }
 
-QString WaterVarsModule::XMLCreateName(const QString& tag, const QString& value)
-{
-    return ::XMLCreateName(tag, value);  // the same element maker as the rest of the settings section
-}
-
 QString WaterVarsModule::wtrColorToString(const QColor& c)
 {
     auto hex = [](int component) {

@@ -122,9 +122,6 @@ struct WaterVarsModule
     /// to case); any other tag changes nothing.
     void CreateLoadSettingXML(const QString& tag, const QString& value);
 
-    /// "<" + tag + ">" + value + "</" + tag + ">", no line end; a value that holds its own closing tag is written
-    /// the way the settings loader turns back (the project file's element maker).
-    static QString XMLCreateName(const QString& tag, const QString& value);
     /// Six upper-case hexadecimal digits RRGGBB.
     static QString wtrColorToString(const QColor& c);
     /// Red from the first two characters, green from the third and fourth, blue from the last two; each the
