@@ -79,16 +79,17 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
             continue;
         const QString name = file.fileName();
         const QString path = file.absoluteFilePath();
+        const QString kind = FileTypes::typeOf(path);
         bool taken = false;
         if (fw::equals(extensionOf(name), QStringLiteral("JPG"))) {
             FileMeta::setCreatorType(path, QStringLiteral("ogle"), QStringLiteral("JPEG"));
             taken = !file.isDir();
         } else {
-            taken = folderImportTakesKind(FileTypes::typeOf(path), quick);
+            taken = folderImportTakesKind(kind, quick);
         }
         if (!taken)
             continue;
-        items.append({ Prefs::GetFullPath(path), folderImportProductName(name, FileTypes::typeOf(path)) });
+        items.append({ Prefs::GetFullPath(path), folderImportProductName(name, kind) });
     }
     return items;
 }
