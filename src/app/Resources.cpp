@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <optional>
+
 namespace {
 
 enum class Treatment {
@@ -17,16 +19,11 @@ QHash<QString, QImage>& heldPictures()
     return held;
 }
 
-QString& echoText()
+// Empty until the text has been read once; a missing text is held as an empty one and not looked for again.
+std::optional<QString>& echoText()
 {
-    static QString text;
+    static std::optional<QString> text;
     return text;
-}
-
-bool& echoLoaded()
-{
-    static bool loaded = false;
-    return loaded;
 }
 
 QImage withOwnMask(const QImage& picture)
@@ -55,30 +52,20 @@ QImage withWhiteTransparent(const QImage& picture, const QImage& mask)
     return out;
 }
 
-QImage plainPicture(const char* name)
+QImage picture(const char* name, Treatment treatment, QImage (*maskAccessor)() = nullptr)
 {
     const QString key = QString::fromLatin1(name);
     auto& held = heldPictures();
     const auto it = held.constFind(key);
     if (it != held.constEnd())
         return *it;
-    const QImage picture(QStringLiteral(":/pictures/%1.png").arg(key));
-    if (!picture.isNull())
-        held.insert(key, picture);
-    return picture;
-}
-
-QImage picture(const char* name, Treatment treatment, QImage (*maskAccessor)() = nullptr)
-{
-    const QString key = QString::fromLatin1(name);
-    if (heldPictures().contains(key))
-        return heldPictures().value(key);
-    const QImage read = plainPicture(name);
-    if (read.isNull() || treatment == Treatment::Plain)
+    const QImage read(QStringLiteral(":/pictures/%1.png").arg(key));
+    if (read.isNull())
         return read;
-    const QImage treated
-        = treatment == Treatment::OwnMask ? withOwnMask(read) : withWhiteTransparent(read, maskAccessor());
-    heldPictures().insert(key, treated);
+    const QImage treated = treatment == Treatment::Plain ? read
+        : treatment == Treatment::OwnMask                ? withOwnMask(read)
+                                                         : withWhiteTransparent(read, maskAccessor());
+    held.insert(key, treated);
     return treated;
 }
 
@@ -231,13 +218,12 @@ QImage MISCmail()
 
 QString echophp1()
 {
-    if (!echoLoaded()) {
+    auto& text = echoText();
+    if (!text) {
         QFile file(QStringLiteral(":/texts/echophp.class"));
-        if (file.open(QIODevice::ReadOnly))
-            echoText() = QString::fromUtf8(file.readAll());
-        echoLoaded() = true; // a missing text is not looked for again
+        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    return echoText();
+    return *text;
 }
 
 QCursor WebCursor()
@@ -248,12 +234,12 @@ QCursor WebCursor()
 bool builtInResourceHeld(const QString& name)
 {
     if (name == QLatin1String("echophp1"))
-        return echoLoaded();
+        return echoText().has_value();
     return heldPictures().contains(name);
 }
 
 void releaseBuiltInResources()
 {
     heldPictures().clear();
-    echoText().clear();
+    echoText().reset();
 }

@@ -102,5 +102,8 @@ TEST(BuiltInResources, EchoClassTextAndCursor)
     EXPECT_TRUE(text.startsWith("<?php"));
     EXPECT_TRUE(builtInResourceHeld("echophp1"));
     EXPECT_EQ(echophp1(), text);
+    releaseBuiltInResources();
+    EXPECT_FALSE(builtInResourceHeld("echophp1"));
+    EXPECT_EQ(echophp1(), text) << "a dropped text is read again";
     EXPECT_EQ(WebCursor().shape(), Qt::PointingHandCursor);
 }
