@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
@@ -25,7 +24,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <exception>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -37,8 +36,7 @@ bool caught(const char* message, const std::function<void()>& command)
     try {
         command();
     } catch (...) {
-        if (message)
-            notifier().message(QString::fromLatin1(message));
+        notifier().message(QString::fromLatin1(message));
     }
     return true;
 }
