@@ -1,6 +1,7 @@
 #include "app/Prefs.h"
 
 #include "platform/AppPaths.h"
+#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 
@@ -71,9 +72,7 @@ void Prefs::SetDefaultFolders()
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QStringList lines = fw::splitLines(text);
     defaultOutFolder = folderFromValue(lineValue(lines.value(0)));
     defaultInFolder = folderFromValue(lineValue(lines.value(1)));
 }
