@@ -68,8 +68,6 @@ QString Prefs::GetFullPath(const QString& item)
 
 QString Prefs::ConvertHexColor(int c)
 {
-    if (c == 0)
-        return QStringLiteral("00");
     return QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
