@@ -44,12 +44,10 @@ const QList<FileType>& FileTypes::members()
 
 QString FileTypes::All()
 {
-    return QStringLiteral(
-        "text;anytype;application/binary;image/jpeg;image/gif;image/ief;image/pict;image/png;image/svg;"
-        "image/svg-xml;image/tiff;image/x-bmp;image/x-fits;image/x-macpaint;image/x-macpict;image/x-pbm;"
-        "image/x-photoshop;image/x-pgm;image/x-pict;image/x-png;image/x-xwd;image/x-xpm;image/x-xpixmap;"
-        "image/x-xbm;image/x-xbitmap;image/x-tiff;image/x-targa;image/x-sgi;image/x-rgb;image/x-quicktime;"
-        "image/x-ppm;special/folder;css;");
+    QString all;
+    for (const FileType& t : members())
+        all += t.Name + QLatin1Char(';');
+    return all;
 }
 
 const FileType* FileTypes::byName(const QString& name)
@@ -74,15 +72,16 @@ QStringList FileTypes::patterns(const QString& name)
     return out;
 }
 
-QString FileTypes::typeOf(const QString& path)
+namespace {
+
+QString typeOfFile(const QFileInfo& info)
 {
-    const QFileInfo info(path);
     if (info.isDir())
         return QStringLiteral("special/folder");
     const QString suffix = info.suffix();
     if (suffix.isEmpty())
         return QString();
-    for (const FileType& t : members()) {
+    for (const FileType& t : FileTypes::members()) {
         if (t.Extensions == QLatin1String("*.*"))
             continue;
         for (QString e : t.Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -97,9 +96,18 @@ QString FileTypes::typeOf(const QString& path)
     return QString();
 }
 
+} // namespace
+
+QString FileTypes::typeOf(const QString& path)
+{
+    return typeOfFile(QFileInfo(path));
+}
+
 bool FileTypes::matches(const QString& path, const QString& names)
 {
-    const QString type = typeOf(path);
+    const QFileInfo info(path);
+    const QString type = typeOfFile(info);
+    const QString dotSuffix = QLatin1Char('.') + info.suffix();
     for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = n.trimmed();
         if (name.compare(QLatin1String("anytype"), Qt::CaseInsensitive) == 0)
@@ -107,12 +115,11 @@ bool FileTypes::matches(const QString& path, const QString& names)
         if (!type.isEmpty() && name.compare(type, Qt::CaseInsensitive) == 0)
             return true;
         // A shared suffix is reported as its first member; a later member with that suffix matches as well.
-        const FileType* t = byName(name);
-        if (t && !QFileInfo(path).isDir()) {
-            for (const QString& p : patterns(name)) {
-                if (p.mid(1).compare(QLatin1Char('.') + QFileInfo(path).suffix(), Qt::CaseInsensitive) == 0)
-                    return true;
-            }
+        if (info.isDir())
+            continue;
+        for (const QString& p : patterns(name)) {
+            if (p.mid(1).compare(dotSuffix, Qt::CaseInsensitive) == 0)
+                return true;
         }
     }
     return false;
