@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QtEndian>
 
 namespace {
@@ -76,6 +77,7 @@ void RecentItemsManager::setData(const QByteArray& bytes)
 {
     const qsizetype size = bytes.size();
     qsizetype pos = 0;
+    bool added = false;
     // A record needs its whole 4-byte length and all the bytes it announces. A shorter tail, a negative length or
     // a length past the end means the rest is damaged: reading stops there rather than resolve a cut-off path,
     // which could name some other file or folder.
@@ -89,9 +91,14 @@ void RecentItemsManager::setData(const QByteArray& bytes)
         if (reference.isEmpty() || reference.contains('\0'))
             continue;
         const QString path = QString::fromUtf8(reference);
-        if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path))
+        if (QFileInfo(path).isAbsolute() && QFileInfo::exists(path)) {
+            const QSignalBlocker quiet(this); // one change for the whole file, not one per record
             Add(path);
+            added = true;
+        }
     }
+    if (added)
+        emit changed();
 }
 
 void RecentItemsManager::Clear()
