@@ -33,14 +33,6 @@ var found = [0];
 var keywords = [];
 `;
 
-// Calls into the cart script, which the cart script writer adds to the page; until its functions are on the page
-// these are the only errors the page may show.
-function cartScriptCall(problem, pageText) {
-    if (pageText.includes('function initValues'))
-        return false;
-    return /(initValues|Calculate|setCookie|OpenIn) is not defined/.test(problem);
-}
-
 describe('a small store', () => {
     let root;
     let site;
@@ -101,8 +93,7 @@ describe('a small store', () => {
 
     test('the index page loads with its style sheet and include scripts', async () => {
         const { page, problems } = await openPage(browser.context, php.url + 'index.html');
-        const text = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-        assert.deepEqual(problems.filter((p) => !cartScriptCall(p, text)), []);
+        assert.deepEqual(problems, []);
         assert.equal(await page.title(), 'Kestrix test shop');
         const rules = await page.evaluate(() => [...document.styleSheets].reduce((n, s) => n + s.cssRules.length, 0));
         assert.ok(rules >= 19, `style rules: ${rules}`);
@@ -158,9 +149,7 @@ describe('a small store', () => {
         assert.deepEqual(broken, []);
     });
 
-    test('every product page link resolves', async (t) => {
-        if (!fs.existsSync(path.join(site, 'pages', 'p001.html')))
-            t.todo('product pages come from the image writers, which the build does not call yet');
+    test('every product page link resolves', async () => {
         const links = (await localAddresses('index.html')).filter((u) => /\/pages\/p\d+\.html$/.test(u));
         assert.equal(new Set(links).size, products.length);
         for (const url of links)
@@ -246,7 +235,7 @@ describe('a small store', () => {
         const { page, problems } = await openPage(browser.context,
             php.url + 'pages/EmailMe.php?img=Blue%20mug.jpg&desc=A%20blue%20mug');
         const picture = (p) => /\/images\/|Failed to load resource/.test(p); // see the friend page's picture above
-        assert.deepEqual(problems.filter((p) => !cartScriptCall(p, '') && !picture(p)), []);
+        assert.deepEqual(problems.filter((p) => !picture(p)), []);
         await page.fill('[name="rname"]', 'Ann');
         await page.fill('[name="remail"]', 'friend@example.com');
         await page.fill('[name="sname"]', 'Tom');
