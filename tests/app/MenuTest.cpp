@@ -114,11 +114,13 @@ template <size_t N> void expectMenu(const char* title, const Expected (&rows)[N]
         const QAction* a = actions.at(qsizetype(i));
         EXPECT_EQ(a->objectName(), QString::fromLatin1(rows[i].name));
         EXPECT_EQ(a->isSeparator(), *rows[i].caption == 0);
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             EXPECT_EQ(a->text(), QString::fromLatin1(rows[i].caption));
+        }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(rows[i].shortcut)));
-        if (!a->shortcut().isEmpty())
+        if (!a->shortcut().isEmpty()) {
             EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut); // works whichever window is in front
+        }
     }
 }
 
