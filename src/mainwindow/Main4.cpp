@@ -344,7 +344,6 @@ void Main4::bindHandlers()
     connect(DeleteAllButton, &QPushButton::clicked, this, [this] { DeleteAllButton_Action(); });
     OrderBox->cellClick = [this](int row, int column) { return OrderBox_CellClick(row, column); };
     connect(OrderBox, &QTableWidget::cellChanged, this, [this](int row, int column) { onCellChanged(row, column); });
-    connect(OrderBox, &QTableWidget::itemSelectionChanged, this, [this] { OrderBox_Change(); });
     connect(dollarField, &QLineEdit::textChanged, this, [this] { dollarField_TextChange(); });
     connect(DollarBox, &QCheckBox::clicked, this, [this] { DollarBox_Action(); });
     connect(DeleteBevelButton, &QToolButton::clicked, this, [this] { DeleteBevelButton_Action(); });
@@ -462,12 +461,6 @@ bool Main4::eventFilter(QObject* watched, QEvent* event)
         UpdateOnLostFocus();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-QAction* Main4::menuItem(const QString& name) const
-{
-    auto* bar = qobject_cast<Menu*>(menuBar());
-    return bar ? bar->item(name) : nullptr;
 }
 
 // ---- showing products
@@ -794,10 +787,6 @@ bool Main4::OrderBox_CellClick(int row, int column)
     }
     return false;
 }
-
-void Main4::OrderBox_CellAction(int, int) { }
-
-void Main4::OrderBox_Change() { }
 
 void Main4::OrderBox_LostFocus()
 {

@@ -118,15 +118,11 @@ public:
     void showOutputFolderMark();
     // The "text files only" box shows the loaded value.
     void showCreateHTMLOnly(bool on);
-    // The item of that name of the window's menu bar, nullptr when there is none.
-    QAction* menuItem(const QString& name) const;
 
     // ---- handlers
     void AddTextButton_Action();
     void DeleteAllButton_Action();
     bool OrderBox_CellClick(int row, int column);
-    void OrderBox_CellAction(int row, int column);
-    void OrderBox_Change();
     void OrderBox_LostFocus();
     void NameField_LostFocus() { UpdateOnLostFocus(); }
     void descField_LostFocus() { UpdateOnLostFocus(); }
