@@ -587,9 +587,7 @@ void Main4::GetInfo()
         const int i = lb;
         const QString path = at(prefs.paths, i);
         // Edits still in the fields belong to the product they show, before another one is put there.
-        if (m_shown.index != i || fieldText(0) != m_shown.name || fieldText(1) != m_shown.desc
-            || fieldText(2) != m_shown.cost || fieldText(3) != m_shown.ship)
-            commitFields(true);
+        commitFields(true);
         auto showAsText = [this, i] {
             PCanvas->setBackdrop(QImage());
             showFields(i);
@@ -836,15 +834,8 @@ void Main4::DeleteAllButton_Action()
     try {
         if (prefs.contents.isEmpty())
             return;
-        lb = 0;
         prefs.ArrayReDim();
-        m_rebuilding = true;
-        OrderBox->setRowCount(0);
-        m_rebuilding = false;
-        PCanvas->setBackdrop(QImage());
-        setFieldsEmpty();
-        ShippingText->clear();
-        TotalCostText->clear();
+        clearProductFields();
         OrderBox->viewport()->update();
     } catch (...) {
         m_rebuilding = false;

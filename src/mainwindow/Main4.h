@@ -112,7 +112,7 @@ public:
     void firstProductShown();
     // Refills the list, makes product `index` current, selects its row and shows it (-1: none is selected).
     void showProduct(int index);
-    // Empties the list, the four fields, the totals line and the preview (New).
+    // Empties the list, the four fields, the totals line and the preview (New, Delete All).
     void clearProductFields();
     // Shows the output folder's check mark.
     void showOutputFolderMark();
