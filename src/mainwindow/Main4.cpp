@@ -9,6 +9,7 @@
 #include "app/Resources.h"
 #include "app/Subsystems.h"
 #include "cartsettings/ShoppingCart.h"
+#include "mainwindow/AddText.h"
 #include "mainwindow/ControlTable.h"
 #include "mainwindow/FileChoosers.h"
 #include "mainwindow/Main4Links.h"
@@ -155,12 +156,6 @@ const char kLocalViewingWarning[]
       "by putting the output folder in the sites folder and connecting via the local server "
       "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
       "previewing them locally.";
-
-const char kAllImageTypes[]
-    = "image/jpeg;image/gif;image/pict;image/png;image/tiff;image/x-bmp;image/ief;image/svg;image/svg-xml;image/x-fits;"
-      "image/x-macpaint;image/x-macpict;image/x-pbm;image/x-photoshop;image/x-pgm;image/x-pict;image/x-png;image/x-xwd;"
-      "image/x-xpm;image/x-xpixmap;image/x-xbm;image/x-xbitmap;image/x-tiff;image/x-targa;image/x-sgi;image/x-rgb;"
-      "image/x-quicktime;image/x-ppm";
 
 QPointer<Main4>& theWindow()
 {
@@ -1103,11 +1098,10 @@ void Main4::PushButton1_Action()
         const QString trimmed = fw::trim(current);
         const QString startFolder
             = trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
-        const QString types
-            = App.quick == 0 ? QStringLiteral("image/jpeg;image/gif") : QString::fromLatin1(kAllImageTypes);
+        // The same picture kinds as the add-products window's Select Image.
         const QString chosen
             = fileChoosers().chooseOpenFile(QStringLiteral("Select a the new image to use for this product"),
-                startFolder, FileTypes::nameFilters(types));
+                startFolder, FileTypes::nameFilters(AddText::imageKinds()));
         if (chosen.isEmpty())
             return;
         prefs.paths[i] = Prefs::GetFullPath(chosen);
