@@ -14,11 +14,7 @@ class Progress;
  */
 using SiteBuilder = std::function<bool(Progress& progress)>;
 
-// Runs the installed builder, or the build driver when none is installed.
+// Runs the installed builder, or the build path shared with kestrix-devtool when none is installed.
 bool runSiteBuild(Progress& progress);
 // Installs a builder (tests, tools); an empty one goes back to the build driver.
 void setSiteBuilder(SiteBuilder builder);
-
-// The call into the build path shared with kestrix-devtool (createSite): the shipping default, fresh build state
-// and the build driver, on the build's own copy of the product texts. The project copy is the Create action's.
-bool buildSiteWithDriver(Progress& progress);
