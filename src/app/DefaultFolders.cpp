@@ -1,6 +1,7 @@
 #include "app/Prefs.h"
 
 #include "platform/AppPaths.h"
+#include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -49,8 +49,7 @@ void Prefs::SaveDefaultFolders()
         defaultInFolder = programFolder();
     const QString text = kOutLabel + GetFullPath(defaultOutFolder) + QLatin1Char('\n') + kInLabel
         + GetFullPath(defaultInFolder) + QLatin1Char('\n');
-    QSaveFile file(AppPaths::userDataFile(kFileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!writeFileReplacing(AppPaths::userDataFile(kFileName), text.toUtf8()))
         notifier().message(QStringLiteral("Error in SavedefaultFolders"));
 }
 

@@ -4,12 +4,12 @@
 #include "app/Prefs.h"
 #include "app/RecentItemsManager.h"
 #include "platform/AppPaths.h"
+#include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/Notifier.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -45,9 +45,7 @@ void SaveRecentItems()
     const QString path = RecentItemsFile();
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray bytes = App.RecentItems.data();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeFileReplacing(path, App.RecentItems.data())) {
         notifier().message(QStringLiteral("I couldn't save the Recent Items menu."));
         return;
     }

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
@@ -269,12 +272,22 @@ TEST_F(RecentItemsFileTest, FailedSaveKeepsTheOldFile)
     // The folder cannot take a new file: the save is reported and the old file stays whole.
     const QString folder = QFileInfo(path).path();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable()) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
     App.RecentItems.Add(m_files[1]);
-    SaveRecentItems();
+    if (QFileInfo(folder).isWritable()) {
+        // Rights that ignore folder permissions: no byte may be written to any file instead.
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        rlimit was {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        rlimit none = was;
+        none.rlim_cur = 0;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+        SaveRecentItems();
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        SaveRecentItems();
+    }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(testNotifier().messages.contains("I couldn't save the Recent Items menu."));
     QFile f(path);
