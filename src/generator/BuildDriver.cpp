@@ -51,11 +51,6 @@ std::array<QStringList*, 9> writtenPageCopies(ShoppingcartFrontEndModule& m)
         &m.individualText2, &m.individualShipText2 };
 }
 
-QString at(const QStringList& list, qsizetype i)
-{
-    return i >= 0 && i < list.size() ? list.at(i) : QString();
-}
-
 // Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
 // writers it called reported a failure.
 class CountingNotifier : public Notifier {
@@ -215,10 +210,10 @@ void BuildRun::copyFullList()
     const auto copies = fullListCopies(m_m);
     const qsizetype count = prefs.contents.size();
     for (qsizetype i = 0; i < count; ++i) {
-        const QString path = at(prefs.paths, i);
+        const QString path = prefs.paths.value(i);
         const auto expand = [&path](const QString& text) { return CreateNewDesc(path, text, TokenTarget::Page); };
         for (size_t f = 0; f < copies.size(); ++f) {
-            const QString value = at(*source[f], i);
+            const QString value = source[f]->value(i);
             const bool expanded
                 = source[f] == &prefs.sdesc || source[f] == &prefs.desc || source[f] == &prefs.individualText;
             copies[f]->append(expanded ? expand(value) : value);

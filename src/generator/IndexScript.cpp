@@ -10,11 +10,6 @@ namespace {
 
 const QString kFieldSeparator = QStringLiteral("``");
 
-QString at(const QStringList& list, qsizetype i)
-{
-    return i >= 0 && i < list.size() ? list.at(i) : QString();
-}
-
 } // namespace
 
 void ShoppingcartFrontEndModule::CreateJavaScript()
@@ -33,12 +28,12 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         const bool externalCheckout = prefs.BevelPayPal || shoppingcart.bevelGoogle;
         bool someFlagSet = false;
         for (qsizetype p = 0; p < count && !someFlagSet; ++p)
-            someFlagSet = at(prefs.options, p).contains(QLatin1Char('1'));
+            someFlagSet = prefs.options.value(p).contains(QLatin1Char('1'));
 
         if (externalCheckout && someFlagSet) {
             // One entry for every ticked option of each product, in flag order.
             for (qsizetype p = 0; p < count; ++p) {
-                const QString flags = at(prefs.options, p);
+                const QString flags = prefs.options.value(p);
                 int entries = 0;
                 for (int position = 1; position <= flags.size(); ++position) {
                     if (flags.at(position - 1) != QLatin1Char('1'))
@@ -49,8 +44,8 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                         tempShip << shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;
-                        prefs.Tempcosts << fw::nthField(at(prefs.individualCostText, p), kFieldSeparator, field);
-                        tempShip << fw::nthField(at(prefs.individualShipText, p), kFieldSeparator, field);
+                        prefs.Tempcosts << fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, field);
+                        tempShip << fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, field);
                     }
                     prefs.TempNumforCost << code;
                     ++entries;
@@ -64,11 +59,11 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         // One entry for each product with a positive price: its own price and shipping. A product's own texts may
         // hold several "``"-joined options; the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
-            const QString cost = fw::nthField(at(prefs.individualCostText, p), kFieldSeparator, 1);
+            const QString cost = fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, 1);
             if (fw::val(cost) > 0) {
                 prefs.tempcount << 1;
                 prefs.Tempcosts << fw::trim(cost);
-                QString ship = fw::trim(fw::nthField(at(prefs.individualShipText, p), kFieldSeparator, 1));
+                QString ship = fw::trim(fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, 1));
                 tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
                 prefs.TempNumforCost << 30;
             } else {

@@ -24,11 +24,6 @@ template <class List> auto element(const List& list, qsizetype i)
     return list.at(i);
 }
 
-QString textAt(const QStringList& list, qsizetype i)
-{
-    return i >= 0 && i < list.size() ? list.at(i) : QString();
-}
-
 // A text inside a single-quoted script string that stands in a double-quoted HTML attribute (onClick, onBlur): the
 // script escapes, with the double quote and the ampersand as hexadecimal escapes so the attribute stays whole.
 QString jsInAttribute(const QString& text)
@@ -64,14 +59,14 @@ public:
     {
         if (code >= 0 && code < 30)
             return shoppingcart.fOptionField.at(size_t(code));
-        return fw::nthField(textAt(prefs.individualText, i), kFieldSeparator, code - 29);
+        return fw::nthField(prefs.individualText.value(i), kFieldSeparator, code - 29);
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
     {
         const int global = r.i + int(m_m.contents2.size());
         return m_m.SetSCDesc(
-            textAt(prefs.contents, r.i), option, textAt(prefs.sdesc, r.i), textAt(prefs.paths, r.i), global);
+            prefs.contents.value(r.i), option, prefs.sdesc.value(r.i), prefs.paths.value(r.i), global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
@@ -153,10 +148,10 @@ public:
             bool number = true;
             switch (prefs.PayNumberPop) {
             case 1:
-                v = URLEncodeKVR(textAt(prefs.contents, r.i)) + QLatin1Char(' ') + option;
+                v = URLEncodeKVR(prefs.contents.value(r.i)) + QLatin1Char(' ') + option;
                 break;
             case 2:
-                v = URLEncodeKVR(textAt(prefs.sdesc, r.i)) + QLatin1Char(' ') + option;
+                v = URLEncodeKVR(prefs.sdesc.value(r.i)) + QLatin1Char(' ') + option;
                 break;
             case 3:
                 v = prefs.PayNumber + QLatin1Char(' ') + option;
@@ -243,7 +238,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         r.n = prefs.tempcount.at(i);
         RowWriter writer(*this);
 
-        QString encoded = EncodingToHTMLpartial(textAt(prefs.sdesc, i));
+        QString encoded = EncodingToHTMLpartial(prefs.sdesc.value(i));
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
         const QString linked = shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
                 + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")
