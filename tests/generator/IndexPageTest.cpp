@@ -255,11 +255,13 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
         const qsizetype rowsStart = page.indexOf(QStringLiteral("</tr>\r"), spacer) + 6;
         const QString closing
             = page.mid(rowsStart, page.indexOf(QStringLiteral("      </table> "), rowsStart) - rowsStart);
-        if (*c.closingRows == '\0')
+        if (*c.closingRows == '\0') {
             EXPECT_EQ(closing, QString());
-        else
+        } else {
             EXPECT_TRUE(closing.contains(QString::fromUtf8(c.closingRows))) << closing.toStdString();
-        if (c.checkoutCell)
+        }
+        if (c.checkoutCell) {
             EXPECT_TRUE(closing.contains(QString::fromUtf8(c.checkoutCell))) << closing.toStdString();
+        }
     }
 }
