@@ -184,38 +184,36 @@ void AddText::Event_Open()
 
 void AddText::TextRadio_Action()
 {
-    if (!TextRadio->isChecked())
-        return;
-    ImageButton->setEnabled(false);
-    FolderButton->setEnabled(false);
-    NameField->setEnabled(true);
-    ImageButton->setDefault(false);
-    FolderButton->setDefault(false);
-    NameField->setFocus();
+    if (TextRadio->isChecked())
+        showMode(nullptr);
 }
 
 void AddText::ImageRadio_Action()
 {
-    if (!ImageRadio->isChecked())
-        return;
-    ImageButton->setEnabled(true);
-    FolderButton->setEnabled(false);
-    NameField->setEnabled(false);
-    FolderButton->setDefault(false);
-    ImageButton->setDefault(true);
-    DescField->setFocus();
+    if (ImageRadio->isChecked())
+        showMode(ImageButton);
 }
 
 void AddText::FolderRadio_Action()
 {
-    if (!FolderRadio->isChecked())
-        return;
-    ImageButton->setEnabled(false);
-    FolderButton->setEnabled(true);
-    NameField->setEnabled(false);
+    if (FolderRadio->isChecked())
+        showMode(FolderButton);
+}
+
+void AddText::showMode(QPushButton* chooser)
+{
+    // Text mode takes a typed name; the picture modes take the name from their chooser, the default button.
+    ImageButton->setEnabled(chooser == ImageButton);
+    FolderButton->setEnabled(chooser == FolderButton);
+    NameField->setEnabled(!chooser);
     ImageButton->setDefault(false);
-    FolderButton->setDefault(true);
-    DescField->setFocus();
+    FolderButton->setDefault(false);
+    if (chooser) {
+        chooser->setDefault(true);
+        DescField->setFocus();
+    } else {
+        NameField->setFocus();
+    }
 }
 
 QString AddText::imageKinds()

@@ -74,6 +74,8 @@ private:
     bool m_closed = false;
 
     void insert(bool next);
+    // The controls of a mode: the chooser of the image or folder mode, nullptr for text.
+    void showMode(QPushButton* chooser);
 };
 
 // The open add-products window, or a new one. Callers show it.
