@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -341,6 +340,14 @@ struct CartLinkedSettings
     // The main window's "text files only" check box: called with the value the loader stored into
     // shoppingcart.CreateHTMLOnly, so the box shows it. The window keeps CreateHTMLOnly in step with the box.
     void (*createHTMLOnlyLoaded)(bool);
+
+    // The twelve custom button image addresses, in the order of the cart section.
+    std::array<QString*, 12> buttonUrls() const
+    {
+        return { ButtonViewCartURL, ButtonCheckoutURL, ButtonSubmitURL, ButtonDeleteURL, ButtonEmptyCartURL,
+            ButtonViewIndexURL, ButtonViewAlbumURL, ButtonNextPageURL, ButtonPreviousPageURL, ButtonEventHomeURL,
+            ButtonAddToCartURL, ButtonChangeURL };
+    }
 };
 
 CartLinkedSettings& cartLinkedSettings();

@@ -248,10 +248,7 @@ ProjectSnapshot ProjectSnapshot::take()
     s.m_appPrefsName = App.PrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     s.m_theme = *linked.CurrentTheme;
-    const QString* urls[] = { linked.ButtonViewCartURL, linked.ButtonCheckoutURL, linked.ButtonSubmitURL,
-        linked.ButtonDeleteURL, linked.ButtonEmptyCartURL, linked.ButtonViewIndexURL, linked.ButtonViewAlbumURL,
-        linked.ButtonNextPageURL, linked.ButtonPreviousPageURL, linked.ButtonEventHomeURL, linked.ButtonAddToCartURL,
-        linked.ButtonChangeURL };
+    const auto urls = linked.buttonUrls();
     for (size_t i = 0; i < s.m_buttonUrls.size(); ++i)
         s.m_buttonUrls[i] = *urls[i];
     s.m_descriptionAlignText = *linked.descriptionAlignText;
@@ -274,10 +271,7 @@ void ProjectSnapshot::restore() const
     App.PrefsName = m_appPrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     *linked.CurrentTheme = m_theme;
-    QString* urls[] = { linked.ButtonViewCartURL, linked.ButtonCheckoutURL, linked.ButtonSubmitURL,
-        linked.ButtonDeleteURL, linked.ButtonEmptyCartURL, linked.ButtonViewIndexURL, linked.ButtonViewAlbumURL,
-        linked.ButtonNextPageURL, linked.ButtonPreviousPageURL, linked.ButtonEventHomeURL, linked.ButtonAddToCartURL,
-        linked.ButtonChangeURL };
+    const auto urls = linked.buttonUrls();
     for (size_t i = 0; i < m_buttonUrls.size(); ++i)
         *urls[i] = m_buttonUrls[i];
     *linked.descriptionAlignText = m_descriptionAlignText;

@@ -707,9 +707,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
     CartLinkedSettings& l = cartLinkedSettings();
     *l.CurrentTheme = 7;
     int n = 0;
-    for (QString* s : {l.ButtonViewCartURL, l.ButtonCheckoutURL, l.ButtonSubmitURL, l.ButtonDeleteURL,
-                       l.ButtonEmptyCartURL, l.ButtonViewIndexURL, l.ButtonViewAlbumURL, l.ButtonNextPageURL,
-                       l.ButtonPreviousPageURL, l.ButtonEventHomeURL, l.ButtonAddToCartURL, l.ButtonChangeURL})
+    for (QString* s : l.buttonUrls())
         *s = hostile(QStringLiteral("button%1").arg(++n), QStringLiteral("ButtonChangeURL"));
     *l.DeleteTitle = hostile(QStringLiteral("delete"), QStringLiteral("ShoppingcartBackend.DeleteTitle"));
     *l.descriptionAlignText = true;
