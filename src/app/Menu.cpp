@@ -152,6 +152,7 @@ void Menu::buildMenu(const char* menuName)
             QMenu* menu = addMenu(caption);
             menu->setObjectName(name + QStringLiteral("Menu"));
             menu->menuAction()->setObjectName(name);
+            m_items.insert(name, menu->menuAction());
             connect(menu, &QMenu::aboutToShow, this, &Menu::runEnablingPass);
             continue;
         }
@@ -186,12 +187,13 @@ void Menu::buildMenu(const char* menuName)
         }
         action->setObjectName(name);
         action->setProperty("autoEnable", row.autoEnable);
+        m_items.insert(name, action);
     }
 }
 
 QAction* Menu::item(const QString& name) const
 {
-    return findChild<QAction*>(name);
+    return m_items.value(name);
 }
 
 QMenu* Menu::submenu(const QString& name) const

@@ -67,6 +67,8 @@ private:
     void enableEditItems();
 
     QHash<QString, std::function<bool()>> m_handlers;
+    // Every named action of the bar (items, titles, separators), looked up on each key press by the enabling pass.
+    QHash<QString, QAction*> m_items;
     std::function<void()> m_enableHook;
     std::function<void()> m_quit;
     bool m_inPass = false;
