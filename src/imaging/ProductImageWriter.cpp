@@ -30,6 +30,12 @@ void ImagePipelineModule::startBuild()
     settings = ImageBuildSettings::fromModules();
 }
 
+void ImagePipelineModule::finishBuild()
+{
+    prepared.clear();
+    settings.reset();
+}
+
 Progress& ImagePipelineModule::progressSink() const
 {
     return progress ? *progress : g_noProgress;
@@ -51,12 +57,6 @@ QString productPageName(int index)
 {
     return prefs.MakeIndividualPageName(prefs.contents.value(index), ImagePipeline.pageOffset + index,
                                         shoppingcart.UseImageasFileName, ImagePipeline.Contents1);
-}
-
-void ImagePipelineModule::finishBuild()
-{
-    prepared.clear();
-    settings.reset();
 }
 
 namespace {
