@@ -7,6 +7,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "webcart/CartFormNames.h"
+#include "webcart/CartScriptValues.h"
 
 #include <QUrl>
 
@@ -22,16 +23,6 @@ template <class List> auto element(const List& list, qsizetype i)
     if (i < 0 || i >= list.size())
         throw std::out_of_range("price list");
     return list.at(i);
-}
-
-// A text inside a single-quoted script string that stands in a double-quoted HTML attribute (onClick, onBlur): the
-// script escapes, with the double quote and the ampersand as hexadecimal escapes so the attribute stays whole.
-QString jsInAttribute(const QString& text)
-{
-    QString out = Escape::jsString(text);
-    out.replace(QLatin1String("\\\""), QLatin1String("\\x22"));
-    out.replace(QLatin1Char('&'), QLatin1String("\\x26"));
-    return out;
 }
 
 QString percentDecoded(const QString& text)
@@ -95,10 +86,10 @@ public:
         const QString quantity = m_m.SetSCQuantity(sfx);
         const QString ship = element(m_m.tempShip, m_m.CurrentCost - 1);
         const QString comment = prefs.Comments
-            ? QStringLiteral("', document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
-            : QStringLiteral("'");
+            ? QStringLiteral(", document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
+            : QString();
         const QString args = cartDescriptionArgs + QStringLiteral(",") + quantity + QStringLiteral(",") + costArg
-            + QStringLiteral(",'") + jsInAttribute(ship) + comment;
+            + QStringLiteral(",") + CartScript::quotedInAttribute(ship) + comment;
 
         QString html;
         if (prefs.indship) {
@@ -172,9 +163,9 @@ public:
                 + itemNumber + QStringLiteral("&amount=") + URLEncodeKVR(cost) + prefs.PayWA2 + QStringLiteral("</td>")
                 + cr;
         }
-        const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("','")
-            + jsInAttribute(description) + QStringLiteral("'");
-        const QString costArg = QStringLiteral("'") + jsInAttribute(cost) + QStringLiteral("'");
+        const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("',")
+            + CartScript::quotedInAttribute(description);
+        const QString costArg = CartScript::quotedInAttribute(cost);
         return html + ownCartCells(r, k, descriptionArgs, costArg);
     }
 
