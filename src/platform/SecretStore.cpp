@@ -121,6 +121,29 @@ bool makeKey(Key& key)
     return ok;
 }
 
+// The text in a protected form, opened with key; no value when the form is damaged or made with another key.
+std::optional<QString> opened(const QString& stored, const Key& key)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
+                                                         QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray& box = *decoded;
+    const qsizetype overhead = qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
+    if (box.size() < overhead)
+        return std::nullopt;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    QByteArray message(box.size() - overhead, Qt::Uninitialized);
+    const auto boxed = static_cast<unsigned long long>(box.size()) - crypto_secretbox_NONCEBYTES;
+    const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
+                                                  nonce + crypto_secretbox_NONCEBYTES, boxed, nonce, key.data());
+    if (failed)
+        return std::nullopt;
+    const QString plain = QString::fromUtf8(message);
+    sodium_memzero(message.data(), size_t(message.size()));
+    return plain;
+}
+
 } // namespace
 
 QString SecretStore::keyFile()
@@ -152,7 +175,7 @@ QString SecretStore::protect(const QString& plain)
     if (!loadKey(key) && !makeKey(key))
         return QString();
     // The same protected form again, as long as it still opens with the key in force.
-    if (const QString same = known(plain); !same.isEmpty() && unprotect(same) == plain)
+    if (const QString same = known(plain); !same.isEmpty() && opened(same, key) == plain)
         return same;
 
     const QByteArray message = plain.toUtf8();
@@ -172,27 +195,11 @@ std::optional<QString> SecretStore::unprotect(const QString& stored)
 {
     if (!isProtected(stored) || !sodiumReady())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QByteArray& box = *decoded;
-    const qsizetype overhead = qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
-    if (box.size() < overhead)
-        return std::nullopt;
     Key key;
     if (!loadKey(key))
         return std::nullopt;
-
-    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
-    QByteArray message(box.size() - overhead, Qt::Uninitialized);
-    const auto boxed = static_cast<unsigned long long>(box.size()) - crypto_secretbox_NONCEBYTES;
-    const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES, boxed, nonce, key.data());
-    if (failed)
-        return std::nullopt;
-    const QString plain = QString::fromUtf8(message);
-    sodium_memzero(message.data(), size_t(message.size()));
-    remember(plain, stored);
+    const std::optional<QString> plain = opened(stored, key);
+    if (plain)
+        remember(*plain, stored);
     return plain;
 }
