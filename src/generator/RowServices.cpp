@@ -10,8 +10,6 @@
 #include "platform/Progress.h"
 #include "webcart/CartFormNames.h"
 
-#include <array>
-
 namespace {
 
 struct AlignWrapper {
@@ -84,13 +82,13 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         progress().setValue(last > 0 ? i * 100 / last : 100);
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
-        QString longDescription = EncodingToHTMLpartial(i < prefs.desc.size() ? prefs.desc.at(i) : QString());
+        QString longDescription = EncodingToHTMLpartial(prefs.desc.value(i));
         imgCreate(i, longDescription);
 
         const QString name = prefs.contents.at(i);
         const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
         const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
-        const QString sdesc = i < prefs.sdesc.size() ? prefs.sdesc.at(i) : QString();
+        const QString sdesc = prefs.sdesc.value(i);
         const bool showShort = descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
         const bool hasImage = !fw::trim(prefs.paths.at(i)).isEmpty();
