@@ -6,12 +6,12 @@ Prefs prefs;
 
 namespace {
 
-// The nine product lists in the order the operations walk them.
-std::array<QStringList*, 9> productLists(Prefs& p)
+// The nine product lists in the order the operations walk them (const lists for a const Prefs).
+template <class P> auto productLists(P& p)
 {
-    return { &p.contents, &p.desc,           &p.sdesc,          &p.paths,
-             &p.options,  &p.rotation,       &p.individualText, &p.individualCostText,
-             &p.individualShipText };
+    return std::array { &p.contents, &p.desc,           &p.sdesc,          &p.paths,
+                        &p.options,  &p.rotation,       &p.individualText, &p.individualCostText,
+                        &p.individualShipText };
 }
 
 // Column of the product windows' list that feeds each list of productLists(), in the same order.
@@ -23,9 +23,9 @@ constexpr std::array<int, 9> kColumns = { ProductRow::Name,           ProductRow
 
 // True when every product list has `count` elements. An operation checks this first, so that it either changes
 // all nine lists or none.
-bool allHaveLength(Prefs& p, qsizetype count)
+bool allHaveLength(const Prefs& p, qsizetype count)
 {
-    for (QStringList* list : productLists(p)) {
+    for (const QStringList* list : productLists(p)) {
         if (list->size() != count)
             return false;
     }
@@ -102,7 +102,7 @@ void Prefs::ArrayRemove(int index)
 ProductRow Prefs::productRow(int index) const
 {
     ProductRow row;
-    auto lists = productLists(const_cast<Prefs&>(*this));
+    const auto lists = productLists(*this);
     for (size_t k = 0; k < lists.size(); ++k)
         row[kColumns[k]] = lists[k]->value(index);
     return row;
