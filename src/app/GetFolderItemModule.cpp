@@ -9,10 +9,12 @@ QString GetFolderItemFromAbsolutePath(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    if (!PathCodec::isPosix(PathCodec::toNative(path)))
+    // A classic path is mapped once (mapping reads the mounted volumes); the native form then passes unchanged.
+    const QString mapped = PathCodec::toNative(path);
+    if (!PathCodec::isPosix(mapped))
         return QString();
     // Cleaned, so that "." and ".." never stand as the item's name.
-    const QString native = PathCodec::toStored(path);
+    const QString native = PathCodec::toStored(mapped);
     const QString name = PathCodec::fileName(native);
     const QString parent = PathCodec::parentPath(native);
     if (parent.isEmpty())
