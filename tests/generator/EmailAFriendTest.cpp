@@ -69,7 +69,7 @@ protected:
     {
         int code = -1;
         QByteArray errors;
-        const QByteArray said = run(m_php,
+        const QByteArray said = runProgram(m_php,
             { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
             &code, &errors);
         const QString all = QString::fromUtf8(said + errors);

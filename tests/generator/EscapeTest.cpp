@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KitFixture.h"
 #include "generator/Escape.h"
 #include "support/QtPrinters.h"
 
@@ -32,18 +33,6 @@ const QStringList kHostile = {
     QStringLiteral("a@b.c\r\nBcc: victim@example.com"),
     QStringLiteral("%41%%25 +plus"),
 };
-
-QByteArray runTool(const QString& program, const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        return "<not started>";
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
-}
 
 } // namespace
 
@@ -100,7 +89,7 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
         const QString e = Escape::jsString(s);
         script += QStringLiteral("console.log(JSON.stringify([\"%1\", '%1']));\n").arg(e);
     }
-    const QStringList lines = QString::fromUtf8(runTool(node, { QStringLiteral("-") }, script.toUtf8()))
+    const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script.toUtf8()))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kHostile.size());
     // JSON of the expected pair, built by node as well so both sides use the same notation.
@@ -112,7 +101,7 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
         expected += QStringLiteral("{const t=String.fromCharCode(%1);console.log(JSON.stringify([t,t]));}\n")
                         .arg(codes.chopped(codes.isEmpty() ? 0 : 1));
     }
-    const QStringList want = QString::fromUtf8(runTool(node, { QStringLiteral("-") }, expected.toUtf8()))
+    const QStringList want = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, expected.toUtf8()))
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(want.size(), kHostile.size());
     for (int i = 0; i < kHostile.size(); ++i) {
@@ -129,7 +118,7 @@ TEST(Escape, PhpStringReadsBackUnchangedInPhp)
     for (const QString& s : kHostile) {
         SCOPED_TRACE(s.toStdString());
         const QString code = QStringLiteral("<?php echo %1;").arg(Escape::phpString(s));
-        EXPECT_EQ(runTool(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
+        EXPECT_EQ(runProgram(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
     }
 }
 
@@ -140,7 +129,7 @@ TEST(Escape, ShellArgumentReachesTheProgramWhole)
             continue;
         SCOPED_TRACE(s.toStdString());
         const QString cmd = QStringLiteral("printf %s ") + Escape::shellArgument(s);
-        EXPECT_EQ(runTool(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), cmd }), s.toUtf8());
+        EXPECT_EQ(runProgram(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), cmd }), s.toUtf8());
     }
 }
 

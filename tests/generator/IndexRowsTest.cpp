@@ -70,7 +70,7 @@ protected:
               "function setCookie(...args) { process.stdout.write(JSON.stringify(args)); }\n"
               "(function() {"
             + handler.toUtf8() + "})();\n";
-        return QString::fromUtf8(KitTest::run(node, { QStringLiteral("-") }, script));
+        return QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script));
     }
 };
 

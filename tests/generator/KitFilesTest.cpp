@@ -12,7 +12,7 @@ protected:
             + "\nprocess.stdout.write(JSON.stringify(out));\n";
         int code = -1;
         QByteArray errors;
-        const QByteArray json = run(node, { QStringLiteral("-") }, script, &code, &errors);
+        const QByteArray json = runProgram(node, { QStringLiteral("-") }, script, &code, &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QString::fromUtf8(json);
     }

@@ -47,7 +47,7 @@ protected:
             + "', write: (s) => { out += s; } };\n" + list + inline_.toUtf8() + "\n;process.stdout.write(out);\n";
         int code = -1;
         QByteArray errors;
-        const QByteArray written = run(node, { QStringLiteral("-") }, script, &code, &errors);
+        const QByteArray written = runProgram(node, { QStringLiteral("-") }, script, &code, &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
         return QString::fromUtf8(written);
     }
