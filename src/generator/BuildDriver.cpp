@@ -39,18 +39,6 @@ std::array<QStringList*, 9> productLists()
         &prefs.individualCostText, &prefs.individualText, &prefs.individualShipText };
 }
 
-std::array<QStringList*, 9> fullListCopies(ShoppingcartFrontEndModule& m)
-{
-    return { &m.Contents1, &m.sdesc1, &m.desc1, &m.options1, &m.paths1, &m.rotation1, &m.individualCostText1,
-        &m.individualText1, &m.individualShipText1 };
-}
-
-std::array<QStringList*, 9> writtenPageCopies(ShoppingcartFrontEndModule& m)
-{
-    return { &m.contents2, &m.sdesc2, &m.desc2, &m.options2, &m.paths2, &m.rotation2, &m.individualCostText2,
-        &m.individualText2, &m.individualShipText2 };
-}
-
 // Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
 // writers it called reported a failure.
 class CountingNotifier : public Notifier {
@@ -207,7 +195,7 @@ void BuildRun::writeSharedFiles()
 void BuildRun::copyFullList()
 {
     const auto source = productLists();
-    const auto copies = fullListCopies(m_m);
+    const auto copies = m_m.fullListCopies();
     const qsizetype count = prefs.contents.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QString path = prefs.paths.value(i);
@@ -411,7 +399,7 @@ BuildOutcome BuildRun::execute()
     m_m.CookieCurNum = 0;
     if (count > 0) {
         const auto lists = productLists();
-        const auto copies = fullListCopies(m_m);
+        const auto copies = m_m.fullListCopies();
         for (size_t f = 0; f < lists.size(); ++f)
             *lists[f] = *copies[f];
         if (cancelled())
@@ -419,13 +407,13 @@ BuildOutcome BuildRun::execute()
         if (!writeIndexPage(0, pageCount))
             return BuildOutcome::Cancelled;
         ++m_m.RollNumber;
-        const auto written = writtenPageCopies(m_m);
+        const auto written = m_m.writtenPageCopies();
         for (size_t f = 0; f < lists.size(); ++f)
             *written[f] += *lists[f];
         prefs.ArrayReDim();
     }
     const auto lists = productLists();
-    const auto written = writtenPageCopies(m_m);
+    const auto written = m_m.writtenPageCopies();
     for (size_t f = 0; f < lists.size(); ++f)
         *lists[f] = *written[f];
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class Progress;
 
 // How a site build ended. Only Finished means the whole site was written.
@@ -68,6 +70,10 @@ struct ShoppingcartFrontEndModule {
     // ---- Build working state routines
     void redimSubArray1(); // empties the nine full-list copies
     void redimSubArray2(); // empties the nine written-page copies
+    // The nine copies, in the order of the project's product lists (contents, sdesc, desc, options, paths, rotation,
+    // individualCostText, individualText, individualShipText).
+    std::array<QStringList*, 9> fullListCopies();
+    std::array<QStringList*, 9> writtenPageCopies();
     Progress& progress() const; // the running build's progress, or one that shows nothing
     // File names of product i of the page being written, made unique over the build's whole product list by the
     // image writer's rule, so that links and files agree and no two products share a file: its output image name
