@@ -9,6 +9,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Progress.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDateTime>
 #include <QEventLoop>
@@ -18,7 +19,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSemaphore>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -336,16 +336,14 @@ bool writeJpeg(const QString& path, const QImage& picture, int quality)
         flat.setColorSpace(out.colorSpace());
         out = flat;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "jpeg");
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
-    if (!writer.write(out)) {
-        file.cancelWriting();
+    if (!writer.write(out))
         return false;
-    }
-    return file.commit();
+    return writeFileReplacing(path, jpeg);
 }
 
 void makeProductImages(ImageJob& job)

@@ -1,13 +1,13 @@
 #include "project/ProductCsv.h"
 
 #include "app/Prefs.h"
+#include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -83,9 +83,7 @@ bool OptionsDatabaseDump_Action()
             = projectUi().chooseSaveFile(QString(), QString(), QStringLiteral("KestrixTarvelDB.csv"), false);
         if (chosen.isEmpty())
             return true;
-        QSaveFile f(chosen);
-        const QByteArray bytes = text.toUtf8();
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (!writeFileReplacing(chosen, text.toUtf8())) {
             notifier().message(QStringLiteral("Error in DBdump"));
             return false;
         }

@@ -3,6 +3,7 @@
 #include "app/AppModule.h"
 #include "app/Prefs.h"
 #include "app/RecentItemsFile.h"
+#include "platform/FileCopy.h"
 #include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,15 +41,7 @@ bool writeProjectText(const QString& path, const QString& text)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writeFileReplacing(path, (text + QLatin1Char('\n')).toUtf8());
 }
 
 void MenuNewKVR()
