@@ -21,8 +21,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     QString text;
     if (CurrentTheme == 0) {
         text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(")
-            + argumentList + QLatin1String(");return false;\" type=button value=\"") + caption + QLatin1String("\">")
-            + App.KCr;
+            + argumentList + QLatin1String(");return false;\" type=button value=\"") + caption + QLatin1String("\">");
     } else {
         const Source image = imageSource(Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
             "unable to find Add to cart Button custom image");
@@ -31,7 +30,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
         text = QLatin1String(CurrentTheme == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
             + QLatin1String("\" onClick=\"setCookie(") + argumentList + QLatin1String(");\" >")
             + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ")
-            + QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>") + App.KCr;
+            + QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>");
     }
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
