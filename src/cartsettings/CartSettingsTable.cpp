@@ -3,7 +3,6 @@
 #include "app/Prefs.h"
 #include "platform/Notifier.h"
 #include "platform/SecretStore.h"
-#include "project/ShopletFile.h"
 
 #include <QRegularExpression>
 
@@ -393,12 +392,7 @@ QString ShoppingCart::ShoppingCartSetPrefs() const
 {
     // Each element through the project file's element maker, which writes a value that holds its own closing tag
     // so that the settings loader gives it back whole.
-    QString text;
-    for (const Row& row : rows()) {
-        if (row.direction & Row::Written)
-            text += XMLCreateName(QLatin1String(row.tag), row.save(*this)) + QLatin1Char('\r');
-    }
-    return text;
+    return saveSettings(SettingTable<ShoppingCart>(rows()), *this, QStringLiteral("\r"));
 }
 
 // The value comes as the settings loader hands it over: cut out of its element and with its closing tags restored.

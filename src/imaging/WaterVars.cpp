@@ -2,7 +2,6 @@
 
 #include "imaging/FrameVars.h"
 #include "platform/PathCodec.h"
-#include "project/ShopletFile.h"
 #include "project/SettingsTable.h"
 
 #include <QFileInfo>
@@ -210,12 +209,7 @@ const std::vector<Row>& rows()
 
 QString WaterVarsModule::CreateSaveSettingXML() const
 {
-    QString text;
-    for (const Row& row : rows()) {
-        if (row.direction & Row::Written)
-            text += XMLCreateName(QLatin1String(row.tag), row.save(*this)) + QLatin1Char('\r');
-    }
-    return text;
+    return saveSettings(SettingTable<WaterVarsModule>(rows()), *this, QStringLiteral("\r"));
 }
 
 // The value comes as the settings loader hands it over: cut out of its element and with its closing tags restored.

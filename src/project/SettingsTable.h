@@ -94,3 +94,18 @@ bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, cons
     row->load(m, value);
     return true;
 }
+
+// "<tag>value</tag>": one settings element, as every section's writer makes it (defined with the project file).
+QString XMLCreateName(const QString& tag, const QString& value);
+
+// The elements of every written row of a table, in order, each followed by lineEnd.
+template <class Module>
+QString saveSettings(SettingTable<Module> table, const Module& m, const QString& lineEnd)
+{
+    QString text;
+    for (const auto& row : table) {
+        if (row.direction & SettingRow<Module>::Written)
+            text += XMLCreateName(QLatin1String(row.tag), row.save(m)) + lineEnd;
+    }
+    return text;
+}

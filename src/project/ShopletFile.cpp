@@ -198,10 +198,7 @@ std::optional<QString> buildSettingsSection()
 {
     try {
         QString out;
-        for (const auto& row : prefsSettingRows()) {
-            if (row.direction & SettingRow<Prefs>::Written)
-                out += XMLCreateName(QString::fromUtf8(row.tag), row.save(prefs)) + kcr();
-        }
+        out += saveSettings(SettingTable<Prefs>(prefsSettingRows()), prefs, kcr());
         out += shoppingcart.ShoppingCartSetPrefs();
         out += kcr();
         out += WaterVars.CreateSaveSettingXML();

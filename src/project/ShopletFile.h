@@ -4,6 +4,7 @@
 #include "cartsettings/ShoppingCart.h"
 #include "imaging/FrameVars.h"
 #include "imaging/WaterVars.h"
+#include "project/SettingsTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,6 @@
 QString escapeElementValue(const QString& tag, const QString& value);
 QString unescapeElementValue(const QString& tag, const QString& value);
 
-// "<tag>value</tag>" with nothing after it.
-QString XMLCreateName(const QString& tag, const QString& value);
 
 // The product section; leaves prefs.RollList holding exactly one roll that describes the product list. On a
 // failure shows "Error in CreateSaveProductXML" and returns "".
