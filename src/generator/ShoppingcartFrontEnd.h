@@ -60,9 +60,6 @@ struct ShoppingcartFrontEndModule {
     bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
     bool ColorCurrentRowIND { false }; // the same for the product pages' rows
     bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
-    int PictureFrameSizeFromImage { 0 };
-    int fullWidth { 0 };
-    int fullHeight { 0 };
     // The progress sink of the running build; null outside a build. Writers report through progress().
     Progress* buildProgress { nullptr };
     QString progressStepText; // the upper progress text last set by the driver

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
@@ -56,14 +55,7 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
     const QString path = filePath(folder, name);
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!writeFileReplacing(path, bytes))
         return false;
     if (!creator.isEmpty() || !type.isEmpty())
         FileMeta::setCreatorType(path, creator, type);
