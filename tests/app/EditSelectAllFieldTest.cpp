@@ -365,8 +365,9 @@ TEST(HCMenu, TreeOfEntriesAndTheChoice)
         EXPECT_TRUE(styled.bold() && styled.underline() && !styled.italic());
         EXPECT_TRUE(systemFont);
         EXPECT_EQ(chosen, c.menu);
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(chosen->SelectedItem, c.selected);
+        }
     }
 
     // A submenu that names its own parent shows as a plain entry instead of opening without end.

@@ -195,8 +195,9 @@ TEST_F(ProjectFileTest, ElementValuesComeBackWhole)
         const QString escaped = escapeElementValue("Header_Text", v);
         EXPECT_FALSE(escaped.contains("</Header_Text>", Qt::CaseInsensitive));
         EXPECT_EQ(unescapeElementValue("Header_Text", escaped), v);
-        if (!v.contains("lt;/Header_Text", Qt::CaseInsensitive) && !v.contains("</Header_Text>", Qt::CaseInsensitive))
+        if (!v.contains("lt;/Header_Text", Qt::CaseInsensitive) && !v.contains("</Header_Text>", Qt::CaseInsensitive)) {
             EXPECT_EQ(escaped, v); // nothing else is touched
+        }
     }
 }
 
@@ -525,8 +526,9 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         } else {
             EXPECT_EQ(prefs.FooterField, QString::fromUtf8(c.footer));
         }
-        if (QByteArray(c.name) == "missing closing tag")
+        if (QByteArray(c.name) == "missing closing tag") {
             EXPECT_EQ(prefs.titlefield, "New");
+        }
     }
     resetModules();
     ui.openFiles.enqueue(path("damaged-latin-1.txt"));
