@@ -1,9 +1,10 @@
 #include <QApplication>
 
-#include "app/Application.h"
-#include "app/Resources.h"
-#include "platform/MessageBoxNotifier.h"
+#include "Windows.h"
+#include "model/Resources.h"
 #include "platform/Notifier.h"
+#include "shell/Application.h"
+#include "widgets/MessageBoxNotifier.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 
     MessageBoxNotifier boxes;
     setNotifier(&boxes);
+
+    installWindows();
 
     int result = 0;
     {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "generator/Escape.h"
+#include "sitekit/Escape.h"
 
 /**
  * Helpers shared by the button writers: the depth prefix and the escapers for the places a value lands in. A button

@@ -2,14 +2,14 @@
 
 #include <QFileInfo>
 
-#include "app/GetFolderItemModule.h"
-#include "app/Prefs.h"
 #include "cartbuttons/ButtonText.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/SiteWriter.h"
+#include "model/GetFolderItemModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "sitekit/SiteWriter.h"
 
 ButtonsForCartModule ButtonsForCart;
 

@@ -3,9 +3,9 @@
 
 #include "cartbuttons/ButtonsForCart.h"
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
 #include "cartbuttons/ButtonText.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
 
 using namespace ButtonText;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/ShoppingcartFrontEnd.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 namespace {

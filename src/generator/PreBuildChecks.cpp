@@ -1,9 +1,9 @@
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
 #include "generator/CreateSite.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,14 @@
-#include "app/AppModule.h"
-#include "app/Prefs.h"
 #include "cartbuttons/ButtonsForCart.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/Escape.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "imaging/ProductImageWriter.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
-#include "webcart/CartFormNames.h"
-#include "webcart/CartScriptValues.h"
+#include "sitekit/CartFormNames.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QUrl>
 

@@ -1,10 +1,10 @@
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/Escape.h"
-#include "generator/SearchPage.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
+#include "sitekit/Escape.h"
+#include "sitekit/SearchBox.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 

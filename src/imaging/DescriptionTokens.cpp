@@ -1,13 +1,13 @@
 #include "imaging/DescriptionTokens.h"
 
-#include "app/FileTypes.h"
-#include "generator/Escape.h"
-#include "generator/ShoppingcartFrontEnd.h"
 #include "imaging/IPTCpicture.h"
+#include "model/FileTypes.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,14 +1,14 @@
 #include "imaging/OutputFolders.h"
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "app/Resources.h"
-#include "generator/Escape.h"
-#include "generator/SiteWriter.h"
 #include "imaging/ProductImageJob.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/Resources.h"
 #include "platform/FileMeta.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "sitekit/Escape.h"
+#include "sitekit/SiteWriter.h"
 
 #include <QFileInfo>
 

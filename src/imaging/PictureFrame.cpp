@@ -1,10 +1,10 @@
 #include "imaging/PictureFrame.h"
 
-#include "generator/Escape.h"
-#include "generator/SiteWriter.h"
 #include "imaging/ProductImageWriter.h"
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
+#include "sitekit/Escape.h"
+#include "sitekit/SiteWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "imaging/ProductImageJob.h"
 
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "imaging/PictureScaling.h"
 #include "imaging/WatermarkRenderer.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
+#include "platform/PictureScaling.h"
 #include "platform/Progress.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "imaging/FrameVars.h"
-#include "imaging/WaterVars.h"
+#include "model/FrameVars.h"
+#include "model/WaterVars.h"
 
 #include <QImage>
 #include <QList>

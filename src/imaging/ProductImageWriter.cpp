@@ -1,14 +1,14 @@
 #include "imaging/ProductImageWriter.h"
 
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/SiteWriter.h"
 #include "imaging/DescriptionTokens.h"
 #include "imaging/ProductPage.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "sitekit/SiteWriter.h"
 
 ImagePipelineModule ImagePipeline;
 

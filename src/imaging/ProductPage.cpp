@@ -1,15 +1,15 @@
 #include "imaging/ProductPage.h"
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/Escape.h"
-#include "generator/ShoppingcartFrontEnd.h"
 #include "imaging/PictureFrame.h"
 #include "imaging/ProductImageWriter.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 ProductPageScripts& productPageScripts()
 {

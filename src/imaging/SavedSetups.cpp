@@ -1,6 +1,6 @@
 #include "imaging/SavedSetups.h"
 
-#include "imaging/WaterVars.h"
+#include "model/WaterVars.h"
 #include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"

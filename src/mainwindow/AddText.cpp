@@ -1,16 +1,16 @@
 #include "mainwindow/AddText.h"
 
-#include "app/AppModule.h"
-#include "app/EditSelectAllField.h"
-#include "app/FileTypes.h"
-#include "app/Prefs.h"
-#include "imaging/PictureScaling.h"
-#include "mainwindow/FileChoosers.h"
-#include "mainwindow/Main1.h"
 #include "mainwindow/MainWindowLink.h"
-#include "mainwindow/ProductInsert.h"
+#include "model/AppModule.h"
+#include "model/FileTypes.h"
+#include "model/Prefs.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PictureScaling.h"
+#include "project/Main1.h"
+#include "project/ProductInsert.h"
+#include "widgets/EditSelectAllField.h"
+#include "widgets/FileChoosers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "mainwindow/Assistant.h"
 
-#include "app/Resources.h"
 #include "mainwindow/AddText.h"
 #include "mainwindow/MainWindowLink.h"
+#include "model/Resources.h"
 #include "platform/FrameworkText.h"
 
 #include <QCloseEvent>

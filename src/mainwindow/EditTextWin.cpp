@@ -1,7 +1,7 @@
 #include "mainwindow/EditTextWin.h"
 
-#include "cartsettings/ShoppingCart.h"
-#include "mainwindow/ControlTable.h"
+#include "model/ShoppingCart.h"
+#include "widgets/ControlTable.h"
 
 #include <QComboBox>
 #include <QLabel>

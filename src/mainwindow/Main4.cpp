@@ -1,24 +1,17 @@
 #include "mainwindow/Main4.h"
 
-#include "app/AppModule.h"
-#include "app/Application.h"
-#include "app/EditSelectAllField.h"
-#include "app/FileTypes.h"
-#include "app/Menu.h"
-#include "app/Prefs.h"
-#include "app/Resources.h"
-#include "app/Subsystems.h"
-#include "cartsettings/ShoppingCart.h"
+#include "generator/SiteBuild.h"
 #include "mainwindow/AddText.h"
-#include "mainwindow/ControlTable.h"
-#include "mainwindow/FileChoosers.h"
 #include "mainwindow/Main4Links.h"
 #include "mainwindow/Main4ProjectUi.h"
-#include "mainwindow/Main4Rules.h"
 #include "mainwindow/MainWindowLink.h"
 #include "mainwindow/OrderListBox.h"
-#include "mainwindow/SiteBuild.h"
 #include "mainwindow/ToolbarEP.h"
+#include "model/AppModule.h"
+#include "model/FileTypes.h"
+#include "model/Prefs.h"
+#include "model/Resources.h"
+#include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
@@ -26,7 +19,12 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "project/Main4Rules.h"
 #include "project/ProjectCommands.h"
+#include "widgets/ControlTable.h"
+#include "widgets/EditSelectAllField.h"
+#include "widgets/FileChoosers.h"
+#include "widgets/Subsystems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +37,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -237,7 +236,8 @@ Main4::~Main4()
 
 void Main4::Layout()
 {
-    setMenuBar(&appMenuBar());
+    if (QMenuBar* bar = applicationMenuBar())
+        setMenuBar(bar);
     setWindowTitle(QStringLiteral("Kestrix Tarvel by KVR Design"));
     setAcceptDrops(false); // the window takes no dropped files, folders, texts or pictures
     Toolbar1 = new ToolbarEP(this);
@@ -358,7 +358,7 @@ void Main4::bindHandlers()
     for (QWidget* w : std::initializer_list<QWidget*> { NameField, descField, CostField, ShippingField, OrderBox })
         w->installEventFilter(this);
     // A menu shortcut leaves no field, yet a command such as Save must see what was typed.
-    if (auto* bar = qobject_cast<Menu*>(menuBar())) {
+    if (auto* bar = qobject_cast<QMenuBar*>(menuWidget())) {
         for (QAction* item : bar->findChildren<QAction*>())
             item->installEventFilter(this);
     }
@@ -417,8 +417,7 @@ bool Main4::Event_KeyDown(int key, const QString& text)
 void Main4::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    if (Application* app = Application::instance())
-        app->quit(); // closing the main window quits, without a save prompt
+    quitApplication(); // closing the main window quits, without a save prompt
 }
 
 void Main4::changeEvent(QEvent* event)

@@ -1,12 +1,12 @@
 #include "mainwindow/Main4ProjectUi.h"
 
-#include "app/FileTypes.h"
-#include "app/Prefs.h"
-#include "app/Subsystems.h"
-#include "mainwindow/FileChoosers.h"
 #include "mainwindow/Main4.h"
 #include "mainwindow/SavePromptWin.h"
+#include "model/FileTypes.h"
+#include "model/Prefs.h"
 #include "platform/PathCodec.h"
+#include "widgets/FileChoosers.h"
+#include "widgets/Subsystems.h"
 
 QString Main4ProjectUi::chooseOpenFile()
 {

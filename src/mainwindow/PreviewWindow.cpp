@@ -1,9 +1,9 @@
 #include "mainwindow/PreviewWindow.h"
 
-#include "app/Prefs.h"
-#include "imaging/PictureScaling.h"
-#include "mainwindow/Main1.h"
+#include "model/Prefs.h"
 #include "platform/PathCodec.h"
+#include "platform/PictureScaling.h"
+#include "project/Main1.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "mainwindow/ProgressWin.h"
 
-#include "cartsettings/ShoppingCart.h"
+#include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "mainwindow/SavePromptWin.h"
 
-#include "app/AppModule.h"
+#include "model/AppModule.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "mainwindow/ToolbarEP.h"
 
-#include "app/Resources.h"
+#include "model/Resources.h"
 
 #include <QAction>
 #include <QIcon>

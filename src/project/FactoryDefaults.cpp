@@ -1,7 +1,7 @@
 #include "project/FactoryDefaults.h"
 
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 
 void CreateLoadSettingXMLDefault()

@@ -1,7 +1,7 @@
 #include "project/PrefsSettings.h"
 
-#include "app/AppModule.h"
-#include "cartsettings/ShoppingCart.h"
+#include "model/AppModule.h"
+#include "model/ShoppingCart.h"
 #include "platform/PathCodec.h"
 #include "platform/SecretStore.h"
 

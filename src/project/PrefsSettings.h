@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Prefs.h"
-#include "project/SettingsTable.h"
+#include "model/Prefs.h"
+#include "model/SettingsTable.h"
 
 /**
  * The application settings of the project file: one row per element, in the order the writer writes them, from

@@ -1,6 +1,6 @@
 #include "project/ProductCsv.h"
 
-#include "app/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"

@@ -1,14 +1,14 @@
 #include "project/ProjectCommands.h"
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "app/RecentItemsFile.h"
-#include "platform/FileCopy.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
 #include "platform/AppPaths.h"
+#include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "project/ProjectUi.h"
+#include "project/RecentItemsFile.h"
 #include "project/ShopletFile.h"
 
 #include <QFile>

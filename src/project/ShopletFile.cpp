@@ -1,10 +1,10 @@
 #include "project/ShopletFile.h"
 
-#include "app/AppModule.h"
-#include "cartsettings/CartSettingsTable.h"
+#include "model/AppModule.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "project/CartSettingsTable.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectUi.h"
 
@@ -29,94 +29,7 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// Length of "&" + ("amp;")* + "lt;" + closing.mid(1) at position i of s, 0 when it does not stand there; the run
-// of "amp;" is counted into ampCount. The closing tag's letters compare without regard to case, as the loader
-// searches for it.
-qsizetype escapedClosingAt(QStringView s, qsizetype i, QStringView closing, int* ampCount)
-{
-    if (i >= s.size() || s[i] != QLatin1Char('&'))
-        return 0;
-    qsizetype j = i + 1;
-    int amps = 0;
-    while (s.mid(j).startsWith(u"amp;")) {
-        j += 4;
-        ++amps;
-    }
-    if (!s.mid(j).startsWith(u"lt;"))
-        return 0;
-    j += 3;
-    const QStringView rest = closing.mid(1);
-    if (s.mid(j, rest.size()).compare(rest, Qt::CaseInsensitive) != 0 || s.size() - j < rest.size())
-        return 0;
-    if (ampCount)
-        *ampCount = amps;
-    return j + rest.size() - i;
-}
-
 } // namespace
-
-// ---- Element values ------------------------------------------------------------------------------------------
-
-QString escapeElementValue(const QString& tag, const QString& value)
-{
-    const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
-    if (!value.contains(closing, Qt::CaseInsensitive)
-        && !value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
-        return value;
-    QString out;
-    out.reserve(value.size() + 16);
-    const QStringView v(value);
-    qsizetype i = 0;
-    while (i < v.size()) {
-        if (v.mid(i, closing.size()).compare(closing, Qt::CaseInsensitive) == 0 && v.size() - i >= closing.size()) {
-            out += QStringLiteral("&lt;");
-            out += v.mid(i + 1, closing.size() - 1);
-            i += closing.size();
-        } else if (const qsizetype n = escapedClosingAt(v, i, closing, nullptr)) {
-            out += QStringLiteral("&amp;");
-            out += v.mid(i + 1, n - 1);
-            i += n;
-        } else {
-            out += v[i];
-            ++i;
-        }
-    }
-    return out;
-}
-
-QString unescapeElementValue(const QString& tag, const QString& value)
-{
-    if (!value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
-        return value;
-    const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
-    QString out;
-    out.reserve(value.size());
-    const QStringView v(value);
-    qsizetype i = 0;
-    while (i < v.size()) {
-        int amps = 0;
-        if (const qsizetype n = escapedClosingAt(v, i, closing, &amps)) {
-            if (amps > 0) {
-                out += QLatin1Char('&');
-                out += v.mid(i + 5, n - 5); // one "amp;" less
-            } else {
-                out += QLatin1Char('<');
-                out += v.mid(i + 4, n - 4); // the closing tag as it was spelled, after "&lt;"
-            }
-            i += n;
-        } else {
-            out += v[i];
-            ++i;
-        }
-    }
-    return out;
-}
-
-QString XMLCreateName(const QString& tag, const QString& value)
-{
-    return QLatin1Char('<') + tag + QLatin1Char('>') + escapeElementValue(tag, value) + QStringLiteral("</") + tag
-        + QLatin1Char('>');
-}
 
 void clearRollArrays(Roll& roll)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "imaging/FrameVars.h"
-#include "imaging/WaterVars.h"
-#include "project/SettingsTable.h"
+#include "model/FrameVars.h"
+#include "model/Prefs.h"
+#include "model/SettingsTable.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,18 +15,9 @@
 /**
  * The Shoplet file: the product section (one roll header and one line per product), two carriage returns, then the
  * settings section (application settings, cart settings, an empty line, watermark settings). Elements are
- * "<tag>value</tag>", values as the program holds them; the writer builds the whole text in memory, the commands
- * write it in one piece.
- *
- * A value that holds its own closing tag cannot be written as it stands: the loader would end the value there.
- * Such a value gets its closing tags written "&lt;/tag>" (and a text that already reads "&lt;/tag>", with any run
- * of "amp;" after the "&", one "amp;" more), which the loader turns back. No other value changes, so files whose
- * values never hold their own closing tag are written exactly as before.
+ * "<tag>value</tag>", values as the program holds them (see XMLCreateName); the writer builds the whole text in
+ * memory, the commands write it in one piece.
  */
-
-QString escapeElementValue(const QString& tag, const QString& value);
-QString unescapeElementValue(const QString& tag, const QString& value);
-
 
 // The product section; leaves prefs.RollList holding exactly one roll that describes the product list. On a
 // failure shows "Error in CreateSaveProductXML" and returns "".

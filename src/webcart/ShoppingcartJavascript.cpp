@@ -1,12 +1,12 @@
 #include "webcart/ShoppingcartJavascript.h"
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
-#include "webcart/CartFormNames.h"
-#include "webcart/CartScriptValues.h"
+#include "sitekit/CartFormNames.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QStringList>
 

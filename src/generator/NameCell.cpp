@@ -1,0 +1,81 @@
+#include "imaging/PictureFrame.h"
+#include "imaging/ProductImageWriter.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/Progress.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+namespace {
+
+struct AlignWrapper {
+    QString open;
+    QString close;
+};
+
+AlignWrapper alignWrapper(const QString& code)
+{
+    const QString c = fw::trim(code);
+    if (c == QLatin1String("0"))
+        return {};
+    QString align = QStringLiteral("Center");
+    if (c == QLatin1String("2"))
+        align = QStringLiteral("Right");
+    else if (c == QLatin1String("3"))
+        align = QStringLiteral("Left");
+    return { QStringLiteral("<div align=\"%1\">").arg(align), QStringLiteral("</div>") };
+}
+
+} // namespace
+
+QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
+{
+    (void)pageCount;
+    try {
+        const AlignWrapper wrapper = alignWrapper(prefs.TmbAlnPop);
+        if (i < 0 || i >= prefs.paths.size() || i >= prefs.contents.size())
+            return QString();
+        const QString& cr = App.KCr;
+
+        const int last = int(prefs.contents.size()) - 1;
+        progress().setTexts(progressStepText,
+            QStringLiteral("Creating html file for Image ") + QString::number(i + 1) + QStringLiteral(" for Roll")
+                + prefs.NewRollName);
+        // A page of one product is complete once its only row is written.
+        progress().setValue(last > 0 ? i * 100 / last : 100);
+
+        // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
+        QString longDescription = EncodingToHTMLpartial(prefs.desc.value(i));
+        imgCreate(i, longDescription);
+
+        const QString name = prefs.contents.at(i);
+        const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+        const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
+        const QString sdesc = prefs.sdesc.value(i);
+        const bool showShort = descriptionAlignText && !fw::trim(sdesc).isEmpty();
+        const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
+        const bool hasImage = !fw::trim(prefs.paths.at(i)).isEmpty();
+        const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
+
+        if (hasImage && shoppingcart.FrameImage)
+            return CreatePictureFrame(thumbAddress, prefs.tmbwidth, prefs.tmbheight, 2, pageAddress);
+        if (!hasImage && shoppingcart.FrameImage)
+            return name + cr + shortText;
+        QString cell = wrapper.open + link;
+        if (hasImage) {
+            cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3>")
+                        .arg(thumbAddress, Escape::htmlAttribute(prefs.TmbBdrPop),
+                            descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString())
+                + QStringLiteral("</a>") + shortText;
+        } else {
+            cell += name + cr + shortText + QStringLiteral("</a>");
+        }
+        return cell + wrapper.close;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateName"));
+        return QString();
+    }
+}

@@ -1,0 +1,25 @@
+#include "imaging/ProductImageWriter.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+// The link to the e-mail-a-friend page of a product page's order table: it names the picture under the name the
+// image writer gave it, so it lives beside that writer.
+QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
+{
+    if (index < 0 || index >= prefs.contents.size() || index >= prefs.sdesc.size()) {
+        notifier().message(QStringLiteral("error in EmailAFriendHTML"));
+        return QString();
+    }
+    // The picture under the name the image writer gave it, which tells apart products of the same name. A product
+    // without a picture names none, and the friend page then shows no picture.
+    const bool hasPicture = !fw::trim(prefs.paths.value(index)).isEmpty();
+    const QString href = QStringLiteral("EmailMe.php?img=")
+        + (hasPicture ? Escape::urlComponent(::productImageName(index)) : QString()) + QStringLiteral("&desc=")
+        + Escape::urlComponent(prefs.sdesc.at(index));
+    return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
+        + QStringLiteral("</a>") + QLatin1Char('\n');
+}

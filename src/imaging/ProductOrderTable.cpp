@@ -1,0 +1,348 @@
+#include "imaging/ProductOrderTable.h"
+
+#include "imaging/ProductImageWriter.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/SearchBox.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace shoppingcartJavascript {
+
+namespace {
+
+    const QString kFieldSeparator = QStringLiteral("``");
+
+    template <class List> auto listAt(const List& list, qsizetype i)
+    {
+        if (i < 0 || i >= list.size())
+            throw std::out_of_range("order table list");
+        return list.at(i);
+    }
+
+    bool cookieCart()
+    {
+        return !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+    }
+
+    // The own page of the product at `global` in the whole product list of the build.
+    QString pageNameInBuild(int global)
+    {
+        const QStringList& all = ShoppingcartFrontEnd.Contents1;
+        return prefs.MakeIndividualPageName(listAt(all, global), global, shoppingcart.UseImageasFileName, all);
+    }
+
+    QString previousButton(int i)
+    {
+        if (i >= 1) {
+            if (fw::trim(listAt(prefs.paths, i - 1)).isEmpty())
+                return QString();
+            return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1)
+                + QStringLiteral("&nbsp;&nbsp;");
+        }
+        const QStringList& before = ShoppingcartFrontEnd.contents2;
+        if (before.size() < 2)
+            return QStringLiteral("&nbsp;");
+        if (fw::trim(ShoppingcartFrontEnd.paths2.value(before.size() - 1)).isEmpty())
+            return QString();
+        return ButtonsForCart.ButtonPreviousPageCreate(pageNameInBuild(int(before.size()) - 1), 1)
+            + QStringLiteral("&nbsp;&nbsp;");
+    }
+
+    QString nextButton(int i)
+    {
+        if (i < prefs.contents.size() - 1) {
+            if (fw::trim(listAt(prefs.paths, i + 1)).isEmpty())
+                return QString();
+            return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
+        }
+        // the first product of the next index page
+        const int g = int(ShoppingcartFrontEnd.RollNumber * fw::val(prefs.spanpop)) + i + 1;
+        if (g >= ShoppingcartFrontEnd.Contents1.size() || fw::trim(ShoppingcartFrontEnd.paths1.value(g)).isEmpty())
+            return QString();
+        return ButtonsForCart.ButtonNextPageCreate(pageNameInBuild(g), 1);
+    }
+
+    QString titleCell(const QString& caption)
+    {
+        return QStringLiteral("<td><p align=\"center\">") + EncodingToHTMLpartial(caption) + QStringLiteral("</td>")
+            + App.KCr;
+    }
+
+    // One option of the product: its text, price and shipping, from the global rows or the product's own lines.
+    struct Option {
+        QString text;
+        QString price;
+        QString ship;
+        bool own;
+    };
+
+    Option optionData(int p, int n)
+    {
+        if (n < 30) {
+            const auto k = size_t(qMax(n, 0));
+            return { shoppingcart.fOptionField.at(k), shoppingcart.fCostField.at(k), shoppingcart.fshipField.at(k),
+                false };
+        }
+        const int field = n - 29;
+        return { fw::nthField(listAt(prefs.individualText, p), kFieldSeparator, field),
+            fw::nthField(listAt(prefs.individualCostText, p), kFieldSeparator, field),
+            fw::nthField(listAt(prefs.individualShipText, p), kFieldSeparator, field), true };
+    }
+
+    QString stripe()
+    {
+        if (!shoppingcart.ThemeStripe)
+            return QString();
+        bool& toggle = ShoppingcartFrontEnd.ColorCurrentRowIND;
+        const QString colour = toggle ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2;
+        toggle = !toggle;
+        return QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(colour) + QStringLiteral("\" ");
+    }
+
+    QString cartDescription(int p, const QString& option)
+    {
+        return ShoppingcartFrontEnd.SetSCDesc(listAt(prefs.contents, p), option, listAt(prefs.sdesc, p),
+            listAt(prefs.paths, p), p + int(ShoppingcartFrontEnd.contents2.size()));
+    }
+
+    QString sign()
+    {
+        return EncodingToHTMLpartial(prefs.dollars);
+    }
+
+    // The quantity, add-to-cart, comment and line-total cells of the cookie cart; `key` names the row's controls.
+    QString cookieCartCells(const QString& s, const QString& quantityControl, const QString& commentsName,
+        const QString& lineTotalName, const QString& args, int anchor, const QString& ship)
+    {
+        const QString& cr = App.KCr;
+        QString html;
+        if (prefs.indship) {
+            html += QStringLiteral("<td class=\"ShipLine\"") + s + QStringLiteral(" ><p align=\"center\">") + sign()
+                + Escape::htmlText(ship) + QStringLiteral("</td>") + App.kcr1;
+        }
+        html += QStringLiteral("<td  align=\"center\" ") + s + QStringLiteral(" nowrap><p align=\"center\">")
+            + quantityControl + cr + ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)) + cr;
+        if (prefs.Comments) {
+            html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"")
+                + commentsName + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
+                + QStringLiteral(");return false;\">") + cr;
+        }
+        html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"") + lineTotalName
+            + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr + QStringLiteral("</tr>")
+            + cr;
+        return html;
+    }
+
+    QString processorCell(int p, const Option& option)
+    {
+        const QString& cr = App.KCr;
+        QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr;
+        if (shoppingcart.bevelGoogle) {
+            [[maybe_unused]] const QString d = QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8());
+            // >>> Google Checkout: ShoppingcartBackend.CreateGoogleCartButton(d, d, option.price), written with the
+            // cart page writers. Until then the cell stays empty.
+            return html;
+            // <<<
+        }
+        // Choices 1 to 4 send an item number, even an empty custom one, as the index rows do.
+        QString v;
+        bool numbered = true;
+        switch (prefs.PayNumberPop) {
+        case 1:
+            v = URLEncodeKVR(listAt(prefs.contents, p)) + QLatin1Char(' ') + option.text;
+            break;
+        case 2:
+            v = URLEncodeKVR(listAt(prefs.sdesc, p)) + QLatin1Char(' ') + option.text;
+            break;
+        case 3:
+            v = prefs.PayNumber + QLatin1Char(' ') + option.text;
+            break;
+        case 4:
+            v = prefs.PayNumber;
+            break;
+        default:
+            numbered = false;
+            break;
+        }
+        QString number;
+        if (numbered) {
+            v.replace(QLatin1Char(' '), QLatin1Char('+'));
+            number = QStringLiteral("&item_number=") + URLEncodeKVR(v);
+        }
+        return html + prefs.PayWA1 + CartForm::payPalItemName(cartDescription(p, option.text)) + number
+            + QStringLiteral("&amount=") + URLEncodeKVR(option.price) + prefs.PayWA2 + QStringLiteral("</td></tr>")
+            + cr;
+    }
+
+    // The option rows of product p, from its first entry `first` on; item numbers from the build's running number.
+    QString optionRows(int p, int first)
+    {
+        const QString& cr = App.KCr;
+        const int rows = listAt(prefs.tempcount, p);
+        const int start = ShoppingcartFrontEnd.TempStartNumber;
+        const int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
+        QString html;
+        if (shoppingcart.SingleOptionPulldown) {
+            const QString s = stripe();
+            const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
+            html += QStringLiteral("<tr><td") + s + QStringLiteral(" colspan=\"2\" nowrap>")
+                + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
+                + QStringLiteral("\" size=\"1\">") + cr;
+            for (int j = 0; j < rows; ++j) {
+                const Option option = optionData(p, listAt(prefs.TempNumforCost, first + j));
+                const QString priced = QStringLiteral(" @ ") + prefs.dollars + option.price;
+                html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
+                    + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(p, option.text) + priced)
+                    + QStringLiteral("\">") + EncodingToHTMLpartial(option.text) + Escape::htmlText(priced)
+                    + QStringLiteral("</option>") + cr;
+            }
+            html += QStringLiteral("</select>") + cr;
+            const QString ship = listAt(ShoppingcartFrontEnd.tempShip, first);
+            QString args = CartForm::pulldownItemExpression(start, select) + QLatin1Char(',') + select
+                + QStringLiteral(".value,") + CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey))
+                + QLatin1Char(',') + CartForm::pulldownCostExpression(select) + QLatin1Char(',')
+                + CartScript::quotedInAttribute(ship);
+            if (prefs.Comments)
+                args += QStringLiteral(", document.form.") + QLatin1String(CartForm::kPulldownComments)
+                    + QStringLiteral(".value");
+            html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
+                QLatin1String(CartForm::kPulldownComments), QLatin1String(CartForm::kPulldownLineTotal), args, start,
+                ship);
+            return html;
+        }
+        for (int j = 0; j < rows; ++j) {
+            const QString s = stripe();
+            const int e = first + j;
+            const Option option = optionData(p, listAt(prefs.TempNumforCost, e));
+            html += QStringLiteral("<tr><td") + s + QStringLiteral(">") + EncodingToHTMLpartial(option.text)
+                + (option.own ? cr : QString()) + QStringLiteral("</td><td") + s
+                + QStringLiteral("><p align=\"center\">") + sign() + Escape::htmlText(option.price)
+                + QStringLiteral("</td>") + App.kcr1;
+            if (!cookieCart()) {
+                html += processorCell(p, option);
+                continue;
+            }
+            const QString key = CartForm::rowKey(optionNum, j);
+            const int item = CartForm::itemNumber(start, j);
+            QString args = CartScript::quotedInAttribute(QString::number(item)) + QLatin1Char(',')
+                + CartScript::quotedInAttribute(cartDescription(p, option.text)) + QLatin1Char(',')
+                + CartForm::SetSCQuantity(key) + QLatin1Char(',')
+                + CartScript::quotedInAttribute(listAt(prefs.Tempcosts, e)) + QLatin1Char(',')
+                + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.tempShip, e));
+            if (prefs.Comments)
+                args += QStringLiteral(", document.form.") + CartForm::commentsName(key) + QStringLiteral(".value");
+            html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
+                CartForm::commentsName(key), CartForm::lineTotalName(key), args, item,
+                listAt(ShoppingcartFrontEnd.tempShip, e));
+        }
+        return html;
+    }
+
+} // namespace
+
+QString CreateJSBody(int i)
+{
+    ShoppingcartFrontEnd.ColorCurrentRowIND = false;
+    const QString& cr = App.KCr;
+    QString out;
+    try {
+        const int c = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+        const QString columns = QString::number(c);
+        const int rows = listAt(prefs.tempcount, i);
+
+        const bool background = prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty();
+        out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
+            + Escape::htmlAttribute(prefs.TbBdrPop) + QLatin1Char('"')
+            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"')
+                          : QString())
+            + QStringLiteral(">") + cr;
+        if (shoppingcart.searchbox) {
+            out += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"") + columns
+                + QStringLiteral("\">") + cr + CreateSearch() + QStringLiteral("</td></tr>") + cr;
+        }
+
+        out += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"") + columns
+            + QStringLiteral("\" nowrap><p align=\"center\">") + cr;
+        out += previousButton(i);
+        if (prefs.TypePop == 0 || prefs.TypePop == 1)
+            out += ButtonsForCart.ButtonViewIndexCreate(1, false, QString()) + QStringLiteral("&nbsp;&nbsp;");
+        if (prefs.TypePop == 0 || prefs.TypePop == 2)
+            out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
+        if (shoppingcart.EAF)
+            out += ShoppingcartFrontEnd.EmailAFriendHTML(i);
+        const bool nextConsidered = i < ShoppingcartFrontEnd.Contents1.size() - 1;
+        if (nextConsidered)
+            out += nextButton(i);
+        out += QStringLiteral("</td></tr>") + (nextConsidered ? QString() : cr);
+
+        if (rows > 0) {
+            int first = 0;
+            for (int p = 0; p < i; ++p)
+                first += listAt(prefs.tempcount, p);
+            if (shoppingcart.SingleOptionPulldown) {
+                out += QStringLiteral("<tr><td colspan=\"2\" > <p align=\"center\">")
+                    + EncodingToHTMLpartial(prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")
+                    + EncodingToHTMLpartial(prefs.title3field) + QStringLiteral("</td>") + cr;
+            } else {
+                out += QStringLiteral("<tr><td> <p align=\"center\">") + EncodingToHTMLpartial(prefs.title2field)
+                    + QStringLiteral("</td>") + titleCell(prefs.title3field);
+            }
+            if (!cookieCart()) {
+                out += QStringLiteral("<td colspan=\"2\" ><p align=\"center\">")
+                    + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("</td>") + cr;
+            } else {
+                if (prefs.indship)
+                    out += titleCell(prefs.title6field);
+                out += titleCell(prefs.title4field);
+                if (prefs.Comments)
+                    out += titleCell(shoppingcart.CommentsText);
+                out += titleCell(prefs.title5field);
+            }
+            out += optionRows(i, first);
+        }
+
+        if (cookieCart()) {
+            if (rows > 0) {
+                out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 1)
+                    + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
+                    + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
+                    + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\">") + cr
+                    + QStringLiteral("</td></tr>");
+            }
+            out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
+                + QStringLiteral("\">");
+            const CartLinkedSettings& linked = cartLinkedSettings();
+            if (*linked.ShowNumberOfItemsInCart) {
+                out += *linked.ShowNumberOfItemsInCarttext + QStringLiteral("&nbsp;")
+                    + QStringLiteral("<input name=\"totalincart\" value=\"0\" size=\"4\"> \n")
+                    + QStringLiteral("<script type=\"text/javascript\"></script> \n");
+            }
+            out += ButtonsForCart.ButtonViewCartCreate(1, QString()) + QStringLiteral("&nbsp;") + cr
+                + QStringLiteral("</td><td align=\"right\" colspan=\"2\">")
+                + ButtonsForCart.ButtonCheckoutCreate(1, QString()) + QStringLiteral("</td></tr>") + cr;
+        }
+
+        out += QStringLiteral("</table>") + QStringLiteral(" <input name=\"shiptotal\" type=hidden  value=")
+            + CartScript::number(prefs.DefaultShippingCost) + QStringLiteral(">") + cr;
+        if (rows < 1)
+            out += QStringLiteral(" <input name =total type=hidden  value=0>") + cr;
+        out += QStringLiteral(" <input name=\"Stotal\" type=hidden  value=0>") + cr;
+    } catch (...) {
+        notifier().message(QStringLiteral("error in createJSBody"));
+    }
+    return out;
+}
+
+} // namespace shoppingcartJavascript

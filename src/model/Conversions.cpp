@@ -1,0 +1,191 @@
+#include "model/Prefs.h"
+
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+bool Prefs::StringtoBool(const QString& s)
+{
+    return fw::equals(s, QStringLiteral("true"));
+}
+
+QString Prefs::BooltoString(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString Prefs::NumToABC(int n)
+{
+    if (n < 0) {
+        notifier().message(QStringLiteral("Error in NumtoABC in prefs"));
+        return QString();
+    }
+    if (n < 25)
+        return QString(QChar(65 + n));
+    if (n < 50)
+        return QStringLiteral("a") + QChar(41 + n);
+    // Past 49 the plain character codes run into punctuation and beyond ASCII, which breaks the generated field
+    // names. From 50 on the code is "b" and n - 50 written in base 26 with the digits A to Z: letters only, and
+    // no two numbers share a code.
+    QString digits;
+    int m = n - 50;
+    do {
+        digits.prepend(QChar('A' + m % 26));
+        m /= 26;
+    } while (m > 0);
+    return QStringLiteral("b") + digits;
+}
+
+QString Prefs::URLEncode(const QString& s)
+{
+    // The reserved characters keep their fixed codes; "%", "\\", line ends, other control characters and
+    // everything beyond ASCII are encoded too, so that a link names exactly the file written on disk.
+    static const QString kReserved = QStringLiteral("#/?=&\t \"<>^{}[]|'%\\");
+    const QString text = s.trimmed();
+    QString out;
+    out.reserve(text.size());
+    const QByteArray utf8 = text.toUtf8();
+    for (const char ch : utf8) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || byte < 0x20 || byte == 0x7F || kReserved.contains(QLatin1Char(char(byte)))) {
+            out += QLatin1Char('%');
+            out += QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            out += QLatin1Char(char(byte));
+        }
+    }
+    return out;
+}
+
+QString Prefs::GetFullPath(const QString& item)
+{
+    return PathCodec::toStored(item);
+}
+
+QString Prefs::ConvertHexColor(int c)
+{
+    return QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+QString Prefs::JSstring(const QString& s)
+{
+    QString out = s;
+    out.remove(QLatin1Char('\''));
+    out.remove(QLatin1Char('"'));
+    out.remove(QLatin1Char('\r'));
+    out.remove(QLatin1Char('\n'));
+    // A backslash would escape the closing quote of the literal, "</" could end the script block.
+    out.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    out.replace(QLatin1String("</"), QLatin1String("<\\/"));
+    return out;
+}
+
+QString outputImageName(const QString& name)
+{
+    QString result;
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0) {
+        result = name + QStringLiteral(".jpg");
+    } else {
+        const QString last = name.mid(dot + 1);
+        const bool isJpeg = last.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0
+            || last.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
+            || last.compare(QLatin1String("jpe"), Qt::CaseInsensitive) == 0;
+        result = isJpeg ? name : name.left(dot + 1) + QStringLiteral("jpg");
+    }
+    // One file name inside the output folder: no folder separators, no NUL, never "." or "..".
+    result.replace(QLatin1Char('/'), QLatin1Char('_'));
+    result.remove(QChar(0));
+    if (result == QLatin1String(".") || result == QLatin1String(".."))
+        result = QStringLiteral("_.jpg");
+    return result;
+}
+
+namespace {
+
+// The unique output image names of a whole list, in one pass.
+QStringList uniqueOutputImageNames(const QStringList& names)
+{
+    // Names are handed out in list order. A product keeps its plain name unless an earlier product has it; then
+    // "_2", "_3" ... goes before the extension, skipping every plain name of the list so that no later product
+    // loses its own. Compared without regard to case, as the web server may be.
+    QStringList bases;
+    bases.reserve(names.size());
+    QSet<QString> plain;
+    plain.reserve(names.size());
+    for (const QString& n : names) {
+        bases << outputImageName(n);
+        plain.insert(bases.last().toLower());
+    }
+    QSet<QString> used;
+    used.reserve(names.size());
+    // Per base (letter case aside) the first number not yet tried: a number once taken or plain stays so.
+    QHash<QString, int> nextNumber;
+    QStringList result;
+    result.reserve(names.size());
+    for (const QString& base : std::as_const(bases)) {
+        QString name = base;
+        const QString key = base.toLower();
+        if (used.contains(key)) {
+            const int dot = int(base.lastIndexOf(QLatin1Char('.')));
+            int& n = nextNumber[key];
+            if (n < 2)
+                n = 2;
+            for (;; ++n) {
+                name = base.left(dot) + QLatin1Char('_') + QString::number(n) + base.mid(dot);
+                const QString lower = name.toLower();
+                if (!used.contains(lower) && !plain.contains(lower))
+                    break;
+            }
+            ++n;
+        }
+        used.insert(name.toLower());
+        result << name;
+    }
+    return result;
+}
+
+// A build asks for the names of the same list once or more per product, from several threads. The list of the
+// last call is kept with its names; a list that shares its data with it is the same list (Qt copies a shared list
+// before it changes it), so the names are looked up instead of made afresh.
+struct UniqueNamesCache {
+    QMutex mutex;
+    QStringList names;
+    QStringList unique;
+};
+
+UniqueNamesCache& uniqueNamesCache()
+{
+    static UniqueNamesCache cache;
+    return cache;
+}
+
+} // namespace
+
+QString uniqueOutputImageName(const QStringList& names, int index)
+{
+    if (index < 0 || index >= names.size())
+        return QString();
+    UniqueNamesCache& cache = uniqueNamesCache();
+    const QMutexLocker lock(&cache.mutex);
+    if (cache.names.constData() != names.constData() || cache.names.size() != names.size()) {
+        cache.names = names;
+        cache.unique = uniqueOutputImageNames(names);
+    }
+    return cache.unique.at(index);
+}
+
+QString Prefs::MakeIndividualPageName(const QString& name, int globalIndex, bool useImageAsFileName,
+                                      const QStringList& allNames) const
+{
+    if (!useImageAsFileName)
+        return QStringLiteral("p00") + QString::number(qint64(globalIndex) + 1) + filesuffix;
+    const QStringList& names = allNames.isEmpty() ? contents : allNames;
+    if (globalIndex >= 0 && globalIndex < names.size() && names.at(globalIndex) == name)
+        return uniqueOutputImageName(names, globalIndex) + filesuffix;
+    return outputImageName(name) + filesuffix;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+/**
+ * One settings element of the project file, described once: its tag as spelled in the file, how its value is
+ * written and read as text, and whether the writer writes it and the loader reads it. Each settings section
+ * (application, cart, watermark) is one table of these rows over its module. The writer walks a table in order;
+ * the loader finds a tag in it without regard to case; factory defaults and tests use the same rows.
+ *
+ * Rows are made with the helpers below: textRow, boolRow, intRow for a plain member, customRow where a row
+ * has a rule of its own (a default for an empty value, an array element, a protected credential).
+ */
+template <class Module>
+struct SettingRow
+{
+    enum Direction : unsigned { Written = 1, Read = 2, Both = 3 };
+
+    const char* tag = "";
+    std::function<QString(const Module&)> save;               // the value as the writer writes it
+    std::function<void(Module&, const QString& value)> load;  // applies a value read from a file
+    unsigned direction = Both;
+};
+
+template <class Module>
+using SettingTable = std::span<const SettingRow<Module>>;
+
+// Booleans as text: "true" and "false"; reading takes "true" in any case as true, everything else as false.
+QString settingFromBool(bool b);
+bool settingToBool(const QString& s);
+// Integers as text: written in decimal; read as the framework reads a leading number and makes it whole ("12abc"
+// is 12, "2e1" is 20, "x" is 0).
+QString settingFromInt(int i);
+int settingToInt(const QString& s);
+
+template <class Module>
+SettingRow<Module> textRow(const char* tag, QString Module::*member, const char* ifEmpty = nullptr,
+                           unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return m.*member; },
+             [member, ifEmpty](Module& m, const QString& v) {
+                 m.*member = (v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v;
+             },
+             direction };
+}
+
+template <class Module>
+SettingRow<Module> boolRow(const char* tag, bool Module::*member, unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return settingFromBool(m.*member); },
+             [member](Module& m, const QString& v) { m.*member = settingToBool(v); }, direction };
+}
+
+template <class Module>
+SettingRow<Module> intRow(const char* tag, int Module::*member, const char* ifEmpty = nullptr,
+                          unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, [member](const Module& m) { return settingFromInt(m.*member); },
+             [member, ifEmpty](Module& m, const QString& v) {
+                 m.*member = settingToInt((v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v);
+             },
+             direction };
+}
+
+template <class Module>
+SettingRow<Module> customRow(const char* tag, std::function<QString(const Module&)> save,
+                             std::function<void(Module&, const QString&)> load,
+                             unsigned direction = SettingRow<Module>::Both)
+{
+    return { tag, std::move(save), std::move(load), direction };
+}
+
+// The row whose tag equals the given one without regard to case, or nullptr. Tags compare whole, blanks included.
+template <class Module>
+const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
+{
+    for (const auto& row : table) {
+        if ((row.direction & SettingRow<Module>::Read) && tag.compare(QLatin1String(row.tag), Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Applies one element; false when no row reads the tag.
+template <class Module>
+bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, const QString& value)
+{
+    const auto* row = findSettingRow(table, tag);
+    if (!row)
+        return false;
+    row->load(m, value);
+    return true;
+}
+
+// "<tag>value</tag>": one settings element, as every section's writer makes it (defined with the project file).
+/**
+ * Element values of the project file. A value that holds its own closing tag cannot be written as it stands: the
+ * loader would end the value there. Such a value gets its closing tags written "&lt;/tag>" (and a text that already
+ * reads "&lt;/tag>", with any run of "amp;" after the "&", one "amp;" more), which the loader turns back. No other
+ * value changes, so files whose values never hold their own closing tag are written exactly as before.
+ */
+QString escapeElementValue(const QString& tag, const QString& value);
+QString unescapeElementValue(const QString& tag, const QString& value);
+
+// One element of the project file, "<tag>value</tag>", its value escaped as above.
+QString XMLCreateName(const QString& tag, const QString& value);
+
+// The elements of every written row of a table, in order, each followed by lineEnd.
+template <class Module>
+QString saveSettings(SettingTable<Module> table, const Module& m, const QString& lineEnd)
+{
+    QString text;
+    for (const auto& row : table) {
+        if (row.direction & SettingRow<Module>::Written)
+            text += XMLCreateName(QLatin1String(row.tag), row.save(m)) + lineEnd;
+    }
+    return text;
+}

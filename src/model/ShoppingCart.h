@@ -1,0 +1,357 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+
+/**
+ * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
+ * (assign, test) and copies its current value, so the module stays copyable.
+ */
+class RunFlag
+{
+public:
+    RunFlag(bool b = false) : m_value(b) {}
+    RunFlag(const RunFlag& other) : m_value(other.m_value.load()) {}
+    RunFlag& operator=(const RunFlag& other)
+    {
+        m_value.store(other.m_value.load());
+        return *this;
+    }
+    RunFlag& operator=(bool b)
+    {
+        m_value.store(b);
+        return *this;
+    }
+    operator bool() const { return m_value.load(); }
+    bool operator==(const RunFlag& other) const { return m_value.load() == other.m_value.load(); }
+
+private:
+    std::atomic_bool m_value;
+};
+
+/**
+ * The cart settings. Written by the loader, the factory defaults and the windows' Save; read by the build.
+ *
+ * Every member is a setting or run value that the windows, the generators and the project file share by name
+ * (`shoppingcart.CookieName`). The arrays have fixed bounds from program start; nothing appends to them.
+ * In-class values are those at program start, before any factory value is given (see reset()).
+ */
+struct ShoppingCart
+{
+    // ---- Payment processor choice (one of the first seven at most, in step with prefs.SelectedProcessType)
+    bool bevelGoogle{false};
+    bool bevelPaypalPro{false};
+    bool Bevel2Checkout{false};
+    bool BevelAuthorizenet{false};
+    bool BevelECHO{false};
+    bool BevelFormmail{false};
+    bool BevelVeriSign{false};
+    bool PayPal2{false};
+    bool BevelGoogle2{false};
+    bool PayPalAlt2{false};
+
+    // ---- PayPal, PayPal Pro and Google Checkout
+    QString PayCurrency;
+    QString PaypalPro_apiuser;
+    QString PaypalPro_password;   // credential
+    QString PaypalPro_signature;  // credential
+    QString GoogleID;
+    QString GoogleKey;            // credential
+    bool googlesandbox{false};
+
+    // ---- Card gateways: Authorize.net, 2Checkout, ECHO and VeriSign Payflow
+    QString authLogin;
+    QString authPassword;  // credential
+    QString authCustID;
+    QString authDesc;
+    QString authInVoice;
+    bool Authdebug{false};
+    bool AuthCheckBox{false};
+    bool AuthorizeNetCurl{false};
+    QString CURLPath;
+    QString check2Login;
+    QString check2CustID;
+    QString check2Desc;
+    QString check2InVoice;
+    bool check2debug{false};
+    bool check2CheckBox{false};
+    bool check2Curl{false};
+    QString ECHOid;
+    QString EchOpin;  // credential, kept in the credential store by the application section
+    bool ECHOdebug{false};
+    bool ECHOauthCheckBox{false};
+    bool VerPro{false};
+    QString VeriAddress;
+    QString VeriLogin;
+    QString VeriPass;  // credential
+    QString veriPartner;
+    QString VeriPort;
+
+    // ---- Form mail
+    QString FormMailURL;
+    QString FormMailTo;
+    QString FormMailToValue;
+    QString FormMailFrom;
+    QString FormMailFromValue;
+
+    // ---- Order mail and receipt page
+    bool FromClient{false};
+    bool emailasattachment{false};
+    bool ordernum{false};
+    QString PHPProcess1Text;
+    QString PHPProcess2Text;
+    QString PHPProcess3Text;
+    QString PHPProcess4Text;
+    QString PHPProcess5Text;
+    QString PHPProcess6Text;
+    QString PHPProcess7Text;
+    QString PHPProcessBodyText;
+    QString PHPProcessBody1Text;
+    QString PHPProcessBodyfailText;
+
+    // ---- Secure mail
+    bool PHPSecure{false};
+    bool PGP{false};
+    QString PGPPath;
+    QString PGPphpPath;
+    QString PGPUser;
+    QString PGPTempPath;
+    bool BuiltInEncrypt{false};
+    QString BuiltInEncryptPassPhrase;  // credential
+
+    // ---- Order database
+    bool MYSQL{false};
+    QString MYSQLhost;
+    QString MYSQLdb;
+    QString MYSQLuser;
+    QString MYSQLpass;  // credential
+    QString MYSQL_sql1;
+    QString MYSQL_sql2;
+
+    // ---- Checkout page captions and options (indices as prefs.BI and prefs.SI; SIText 9 unused)
+    std::array<QString, 20> BIText;
+    std::array<QString, 10> SIText;
+    QString BIHeadText;
+    QString SIHeadtext;
+    QString biPMText;
+    QString BIptText;
+    QString biccnText;
+    QString BIcceText;
+    QString CCPassText;
+    QString SISameBIText;
+    QString JSMessageToUser;
+    bool clientPrint{false};
+    QString ClientPrintText;
+    bool CartProductID{false};
+    QString CommentsText;
+
+    // ---- Shipping texts and mode
+    bool SomeShip2{false};
+    QString TextShipType;
+    QString TextShipCost;
+    QString TextShipQuantity;
+    QString TextShipSelect;
+
+    // ---- Sales tax (0 city, 1 state, 2 country)
+    int salesExemptType{0};
+    QString salesExemptMessage;
+    QString SalesExempt;
+    QString salesExempt2;
+    QString salesExemptList;
+    QString salesExemptOnLoad;
+    QString SalesExemptDefaultValue;
+
+    // ---- Processing fee and minimum order
+    bool ProcessFee{false};
+    QString ProcessFeeAmt;
+    QString ProcessFeeText;
+    bool MinOrder{false};
+    QString MinOrderLimit;
+    QString minOrderText;
+
+    // ---- Discounts (DiscountType1..3 a radio group; units 0 "% of order", 1 "$ off")
+    bool Discount{false};
+    bool DiscountType1{false};
+    bool DiscountType2{false};
+    bool DiscountType3{false};
+    QString Discountstart;
+    QString DiscountLevel;
+    int DiscountUnit{0};
+    QString discountstart1;
+    QString DiscountLevel1;
+    int DiscountUnit1{0};
+    QString discountstart2;
+    QString DiscountLevel2;
+    int DiscountUnit2{0};
+    QString discountstart3;
+    QString DiscountLevel3;
+    int DiscountUnit3{0};
+    QString DiscountCheckoutText;
+    QString DiscountPopText;
+
+    // ---- Coupons
+    bool CouponsEnabled{false};
+    QString CouponsText;
+    QString CouponsButtontext;
+    QString couponsPath;
+
+    // ---- Cart cookie and final checkout page
+    QString CookieName;
+    QString CookiePath;
+    bool finalCheckout{false};
+    QString finalURL;
+    bool FinalCheckoutPost{false};
+    bool FinalAlignleft{false};
+    bool FinalClearCart{false};
+    QString FinalClearCartURL;
+
+    // ---- Cart display
+    bool ShowImageinCart{false};
+    bool ShowImageinCartBasic{false};
+    bool ShowImageinCartAdvanced{false};
+    QString ShowImageinCartURL;
+    bool SingleOptionPulldown{false};
+
+    // ---- Product pages, search and theme (colours: six hexadecimal digits, no "#")
+    bool DescriptionHide{false};
+    bool showdescriptionaslink{false};
+    bool UseImageasFileName{false};
+    bool ProductTableBorder{false};
+    bool searchbox{false};
+    QString searchtext;
+    QString searchbuttontext;
+    bool ThemeStripe{false};
+    QString ThemeStripeColor1;
+    QString ThemeStripeColor2;
+    bool ThemeBlankBG{false};
+    QString ThemeBlankBGColor;
+    bool ThemeTotalBG{false};
+    QString ThemeTotalBGColor;
+
+    // ---- Style sheet
+    bool CSSbox{false};
+    QString CSSURL;
+    QString CSSPath;
+    QString CSSstyles;
+    QString CssA;
+    QString CssB;
+    QString CssD;
+
+    // ---- Index-page texts
+    QString EventAboveText;
+    QString EventBelowText;
+    bool EventAboveHTMLBox{false};
+    bool EventBelowHTMLBox{false};
+    bool EventAboveAlsoBox{false};
+    bool EventBelowAlsoBox{false};
+
+    // ---- Pre-processing and simple login
+    QString PreprocessingText;
+    bool PreprocessingNotCart{false};
+    bool PHPlogin{false};
+    QString PHPloginPass;  // credential
+    QString PHPLoginText1;
+    QString PHPLoginText2;
+
+    // ---- E-mail a friend
+    bool EAF{false};
+    QString EAFmsgA;
+    QString EAFmsgB;
+    QString EAFmsgC;
+    QString EAFrecName;
+    QString EAFrecEmail;
+    QString EAFyourName;
+    QString EAFyourEmail;
+    QString EAFpersonalMsg;
+    QString EAFsendButton;
+    QString EAFsubjectEmail;
+    QString EAFfromEmail;
+    bool EAFbcc{false};
+    QString EAFbccEmail;
+
+    // ---- Images
+    bool WATERMARKBox{false};
+    bool WatermarkFullsize{false};
+    bool FrameImage{false};
+    int FrameImageType{0};
+    int imageQuality{0};
+
+    // ---- The 30 global option rows, shared by all products (costs as decimal text)
+    std::array<QString, 30> fOptionField;
+    std::array<QString, 30> fCostField;
+    std::array<QString, 30> fshipField;
+
+    // ---- Category arrays, filled only by the cart settings loader
+    std::array<QString, 10> CategoryName;
+    std::array<QString, 10> CategoryDesc;
+    std::array<QString, 10> CategoryOptions;
+
+    // ---- Run-time values
+    RunFlag CancelEverything;  // set by the progress window's Cancel; a build may test it from worker threads
+    bool CreateHTMLOnly{false};
+    QString tmpEditText;
+
+    /// Back to the values at program start: empty texts, cleared flags, zeros (no factory value).
+    void reset();
+
+    /// Gives the factory values of the cart settings, and of the few page, watermark and cart-page settings of
+    /// other modules that go with them. Called once at start-up, after the application's own factory values.
+    void ShoppingCartSetPrefsOnLoad();
+    /// The cart elements of the settings section, in their fixed order, each followed by a carriage return.
+    /// Credentials are written in protected form.
+    QString ShoppingCartSetPrefs() const;
+    /// Restores one cart setting from one settings element (tag compared without regard to case, nothing
+    /// trimmed); a tag it does not know changes nothing.
+    void ShoppingCartLoadPrefs(const QString& tag, const QString& value);
+
+    bool operator==(const ShoppingCart&) const = default;
+};
+
+extern ShoppingCart shoppingcart;
+
+/**
+ * Settings that other modules own but that the cart section carries (and the cart factory values set): the
+ * button theme and custom button images of ButtonsForCart, ShoppingcartFrontEnd.descriptionAlignText, and
+ * ShoppingcartBackend's delete-column title and item-count settings. The owning module points each entry at its
+ * own member when it is made; until then the entry points at a value kept here, so the cart section reads and
+ * writes the same either way.
+ */
+struct CartLinkedSettings
+{
+    int* CurrentTheme;
+    QString* ButtonViewCartURL;
+    QString* ButtonCheckoutURL;
+    QString* ButtonSubmitURL;
+    QString* ButtonDeleteURL;
+    QString* ButtonEmptyCartURL;
+    QString* ButtonViewIndexURL;
+    QString* ButtonViewAlbumURL;
+    QString* ButtonNextPageURL;
+    QString* ButtonPreviousPageURL;
+    QString* ButtonEventHomeURL;
+    QString* ButtonAddToCartURL;
+    QString* ButtonChangeURL;
+    bool* descriptionAlignText;
+    QString* DeleteTitle;
+    bool* ShowNumberOfItemsInCart;
+    QString* ShowNumberOfItemsInCarttext;
+    // The main window's "text files only" check box: called with the value the loader stored into
+    // shoppingcart.CreateHTMLOnly, so the box shows it. The window keeps CreateHTMLOnly in step with the box.
+    void (*createHTMLOnlyLoaded)(bool);
+
+    // The twelve custom button image addresses, in the order of the cart section.
+    std::array<QString*, 12> buttonUrls() const
+    {
+        return { ButtonViewCartURL, ButtonCheckoutURL, ButtonSubmitURL, ButtonDeleteURL, ButtonEmptyCartURL,
+            ButtonViewIndexURL, ButtonViewAlbumURL, ButtonNextPageURL, ButtonPreviousPageURL, ButtonEventHomeURL,
+            ButtonAddToCartURL, ButtonChangeURL };
+    }
+};
+
+CartLinkedSettings& cartLinkedSettings();
+
+/// Whether the user has been told that a credential could not be turned back; told once until the cart module is
+/// reset.
+bool& cartCredentialNoticeGiven();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/SettingsTable.h"
+#include "model/ShoppingCart.h"
+
+/**
+ * The cart elements of the settings section, in written order: 210 written rows (the first "VeriAddress", the
+ * last "showdescriptionaslink"), then the 30 category rows that the loader alone reads. The rows of settings that
+ * other modules own go through cartLinkedSettings() and prefs; the eight credential rows write the protected form
+ * of their value.
+ */
+SettingTable<ShoppingCart> cartSettingsTable();
+

@@ -1,0 +1,77 @@
+#include "model/Prefs.h"
+
+#include "platform/AppPaths.h"
+#include "platform/FileCopy.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+const QString kFileName = QStringLiteral("defaultfolders.txt");
+const QString kOutLabel = QStringLiteral("default output folder = ");
+const QString kInLabel = QStringLiteral("default input folder = ");
+
+// The folder an empty value stands for: the folder that holds the program's own files.
+QString programFolder()
+{
+    return AppPaths::userDataDir();
+}
+
+// The value of one line: everything after its first "=", without the blanks around it. A line without "=" gives
+// "". Taking the rest of the line (not only up to a second "=") keeps paths that hold "=" whole.
+QString lineValue(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+}
+
+// The folder a stored value names; classic colon paths from the Mac are mapped, "" is the program's folder.
+QString folderFromValue(const QString& value)
+{
+    if (value.isEmpty())
+        return programFolder();
+    return QDir::cleanPath(QDir(programFolder()).absoluteFilePath(PathCodec::toNative(value)));
+}
+
+}  // namespace
+
+void Prefs::SaveDefaultFolders()
+{
+    if (defaultOutFolder.isEmpty())
+        defaultOutFolder = programFolder();
+    if (defaultInFolder.isEmpty())
+        defaultInFolder = programFolder();
+    const QString text = kOutLabel + GetFullPath(defaultOutFolder) + QLatin1Char('\n') + kInLabel
+        + GetFullPath(defaultInFolder) + QLatin1Char('\n');
+    if (!writeFileReplacing(AppPaths::userDataFile(kFileName), text.toUtf8()))
+        notifier().message(QStringLiteral("Error in SavedefaultFolders"));
+}
+
+void Prefs::SetDefaultFolders()
+{
+    const QString path = AppPaths::userDataFile(kFileName);
+    if (!QFileInfo::exists(path)) {
+        SaveDefaultFolders();
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        notifier().message(QStringLiteral("error in SetDefaultFolders"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    // Written as UTF-8; a file edited by hand in another encoding is read as Latin-1 rather than mangled.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    const QStringList lines = fw::splitLines(text);
+    defaultOutFolder = folderFromValue(lineValue(lines.value(0)));
+    defaultInFolder = folderFromValue(lineValue(lines.value(1)));
+}

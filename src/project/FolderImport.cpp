@@ -1,0 +1,111 @@
+#include "project/FolderImport.h"
+
+#include "model/FileTypes.h"
+#include "platform/FileMeta.h"
+#include "platform/FrameworkText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The picture kinds taken when the full set of readers is present.
+const char* const kTakenKinds[] = {
+    "image/jpeg",
+    "image/gif",
+    "image/pict",
+    "image/png",
+    "image/svg",
+    "image/tiff",
+    "image/x-bmp",
+    "image/x-macpaint",
+    "image/x-photoshop",
+    "image/x-pict",
+    "image/x-png",
+    "image/x-tiff",
+    "image/x-targa",
+    "image/x-sgi",
+    "image/x-rgb",
+    "image/x-quicktime",
+};
+
+// The text after the last "." of a name, the whole name when it has none.
+QString extensionOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+} // namespace
+
+bool folderImportTakesKind(const QString& kind, int quick)
+{
+    if (quick == 0)
+        return fw::equals(kind, QStringLiteral("image/jpeg")) || fw::equals(kind, QStringLiteral("image/gif"));
+    if (fw::equals(kind, QStringLiteral("special/folder")) || fw::equals(kind, QStringLiteral("text")))
+        return false;
+    for (const char* taken : kTakenKinds) {
+        if (fw::equals(kind, QLatin1String(taken)))
+            return true;
+    }
+    return false;
+}
+
+QString folderImportProductName(const QString& fileName, const QString& kind)
+{
+    if (fw::equals(kind, QStringLiteral("image/jpeg")))
+        return fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? fileName + QLatin1Char('.') : fileName.left(dot + 1);
+    return stem + QStringLiteral("jpg");
+}
+
+QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
+{
+    QList<FolderImportItem> items;
+    if (folder.isEmpty())
+        return items;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return items;
+    // Hidden files are not listed; a broken link is not listed either (it counts as a system entry).
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isHidden())
+            continue;
+        const QFileInfo file = entry.isSymLink() ? QFileInfo(entry.canonicalFilePath()) : entry;
+        if (!file.exists() || file.isHidden())
+            continue;
+        const QString name = file.fileName();
+        const QString path = file.absoluteFilePath();
+        const QString kind = FileTypes::typeOf(path);
+        bool taken = false;
+        if (fw::equals(extensionOf(name), QStringLiteral("JPG"))) {
+            FileMeta::setCreatorType(path, QStringLiteral("ogle"), QStringLiteral("JPEG"));
+            taken = !file.isDir();
+        } else {
+            taken = folderImportTakesKind(kind, quick);
+        }
+        if (!taken)
+            continue;
+        items.append({ Prefs::GetFullPath(path), folderImportProductName(name, kind) });
+    }
+    return items;
+}
+
+ProductRow folderImportRow(
+    const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc, bool nameInLongDesc)
+{
+    ProductRow row;
+    row[ProductRow::Name] = item.name;
+    row[ProductRow::SDesc] = nameInShortDesc ? item.name : QString();
+    row[ProductRow::Desc] = nameInLongDesc ? item.name : QString();
+    row[ProductRow::IndividualText] = QString();
+    row[ProductRow::IndividualCost] = QStringLiteral("0");
+    row[ProductRow::IndividualShip] = QStringLiteral("0");
+    row[ProductRow::Options] = optionFlags;
+    row[ProductRow::Path] = item.path;
+    row[ProductRow::Rotation] = QStringLiteral("0");
+    return row;
+}

@@ -1,0 +1,120 @@
+#include "sitekit/CSSfunctions.h"
+
+#include "model/Prefs.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/WebFile.h"
+
+CSSfunctionsModule CSSfunctions;
+
+namespace {
+
+// Style sheets and scripts end their lines with the platform's line end.
+const QString kLf = QStringLiteral("\n");
+
+const char* const kFixedRules[] = {
+    ".SubMenuText {",
+    " FONT: bolder normal 12px Verdana, Arial, Helvetica, sans-serif;",
+    " white-space: nowrap;",
+    " text-decoration: none;",
+    "}",
+    ".tables {",
+    " background: #CCCCCC;",
+    " margin: 4px;",
+    " padding: 3px;",
+    " border: medium ridge #666666;",
+    " font-family: Arial, Helvetica, sans-serif;",
+    " word-spacing: normal;",
+    " letter-spacing: normal;",
+    " text-align: center;",
+    " font-size: smaller;",
+    " font-style: normal;",
+    "}",
+    ".tablesLeft {",
+    " background: #CCCCCC;",
+    " margin: 2px;",
+    " padding: 3px;",
+    " border: medium ridge #666666;",
+    " font-family: Arial, Helvetica, sans-serif;",
+    " word-spacing: normal;",
+    " letter-spacing: normal;",
+    " text-align: left;",
+    " font-size: smaller;",
+    " font-style: normal;",
+    "}",
+};
+
+const char* const kBuiltInItems[] = {
+    "tr.TopicLine",
+    "tr.COproductLine",
+    "td.COproductName",
+    "tr.COSalesLine",
+    "tr.COProcessfeeLine",
+    "tr.COShippingLine",
+    "tr.COTotalLine",
+    "table.COMainTable",
+    "tr.COTableBottomRow",
+    "tr.COTableBottomEmptyRow",
+    "table.COshipTable",
+    "tr.COEmptyCartLine",
+    "table.LogoTable",
+    "body.htmlbody",
+    "body.Bodyindividual",
+    "body.BodyNoJS",
+};
+
+} // namespace
+
+void CSSfunctionsModule::reset()
+{
+    CSSitemList.clear();
+    CSSitemProperties.clear();
+}
+
+void CSSfunctionsModule::CSSaddatStartup(const QString& name, const QString& properties)
+{
+    if (fw::trim(name).isEmpty())
+        return;
+    CSSitemList << name;
+    CSSitemProperties << properties;
+}
+
+void CSSfunctionsModule::CSSloadItemListAtStartup()
+{
+    for (const char* item : kBuiltInItems)
+        CSSaddatStartup(QLatin1String(item), QString());
+}
+
+QString CSSfunctionsModule::AddCssItem(int index) const
+{
+    if (index < 0 || index >= CSSitemList.size() || index >= CSSitemProperties.size())
+        return QString();
+    return CSSitemList.at(index) + QStringLiteral(" {") + kLf + CSSitemProperties.at(index) + kLf + QLatin1Char('}')
+        + kLf;
+}
+
+QString CSSfunctionsModule::sheetText()
+{
+    // Each build starts from the built-in list, so a second build writes the same sheet as the first.
+    reset();
+    CSSloadItemListAtStartup();
+    QString text;
+    for (const char* line : kFixedRules)
+        text += QLatin1String(line) + kLf;
+    text += kLf;
+    for (int i = 0; i < CSSitemList.size(); ++i)
+        text += AddCssItem(i);
+    return text;
+}
+
+void CSSfunctionsModule::CreateCSSsheet()
+{
+    if (!writeWebFile(QString(), QStringLiteral("KVRDefault.css"), sheetText()))
+        notifier().message(QStringLiteral("error in createCSSSheet in main1"));
+}
+
+void ShoppingcartFrontEndModule::CreateCSSsheet1()
+{
+    CSSfunctions.CreateCSSsheet();
+}

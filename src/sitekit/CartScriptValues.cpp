@@ -1,0 +1,258 @@
+#include "sitekit/CartScriptValues.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/Escape.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace CartScript {
+
+namespace {
+
+    const QSet<QString>& forbiddenNames()
+    {
+        // Reserved words, and the globals and functions of the cart scripts that a page variable of the same name
+        // would replace.
+        static const QSet<QString> names = {
+            QStringLiteral("break"),
+            QStringLiteral("case"),
+            QStringLiteral("catch"),
+            QStringLiteral("class"),
+            QStringLiteral("const"),
+            QStringLiteral("continue"),
+            QStringLiteral("debugger"),
+            QStringLiteral("default"),
+            QStringLiteral("delete"),
+            QStringLiteral("do"),
+            QStringLiteral("else"),
+            QStringLiteral("enum"),
+            QStringLiteral("export"),
+            QStringLiteral("extends"),
+            QStringLiteral("false"),
+            QStringLiteral("finally"),
+            QStringLiteral("for"),
+            QStringLiteral("function"),
+            QStringLiteral("if"),
+            QStringLiteral("implements"),
+            QStringLiteral("import"),
+            QStringLiteral("in"),
+            QStringLiteral("instanceof"),
+            QStringLiteral("interface"),
+            QStringLiteral("let"),
+            QStringLiteral("new"),
+            QStringLiteral("null"),
+            QStringLiteral("package"),
+            QStringLiteral("private"),
+            QStringLiteral("protected"),
+            QStringLiteral("public"),
+            QStringLiteral("return"),
+            QStringLiteral("static"),
+            QStringLiteral("super"),
+            QStringLiteral("switch"),
+            QStringLiteral("this"),
+            QStringLiteral("throw"),
+            QStringLiteral("true"),
+            QStringLiteral("try"),
+            QStringLiteral("typeof"),
+            QStringLiteral("var"),
+            QStringLiteral("void"),
+            QStringLiteral("while"),
+            QStringLiteral("with"),
+            QStringLiteral("yield"),
+            QStringLiteral("await"),
+            QStringLiteral("arguments"),
+            QStringLiteral("eval"),
+            QStringLiteral("undefined"),
+            QStringLiteral("NaN"),
+            QStringLiteral("Infinity"),
+            QStringLiteral("document"),
+            QStringLiteral("window"),
+            QStringLiteral("navigator"),
+            QStringLiteral("location"),
+            QStringLiteral("name"),
+            QStringLiteral("status"),
+            QStringLiteral("top"),
+            QStringLiteral("parent"),
+            QStringLiteral("self"),
+            QStringLiteral("Math"),
+            QStringLiteral("Date"),
+            QStringLiteral("Array"),
+            QStringLiteral("Object"),
+            QStringLiteral("String"),
+            QStringLiteral("Number"),
+            QStringLiteral("escape"),
+            QStringLiteral("unescape"),
+            QStringLiteral("alert"),
+            QStringLiteral("ShipTotal"),
+            QStringLiteral("Total"),
+            QStringLiteral("SaleTotal"),
+            QStringLiteral("X1"),
+            QStringLiteral("X2"),
+            QStringLiteral("X3"),
+            QStringLiteral("X4"),
+            QStringLiteral("today"),
+            QStringLiteral("expiry"),
+            QStringLiteral("Xname"),
+            QStringLiteral("sdesc"),
+            QStringLiteral("cost"),
+            QStringLiteral("ship"),
+            QStringLiteral("quant"),
+            QStringLiteral("comments"),
+            QStringLiteral("f"),
+            QStringLiteral("value"),
+            QStringLiteral("found"),
+            QStringLiteral("whattowritepp"),
+            QStringLiteral("whattowritepp1"),
+            QStringLiteral("urls"),
+            QStringLiteral("CookieAll"),
+            QStringLiteral("TotalQuant"),
+            QStringLiteral("TotalProducts"),
+            QStringLiteral("SubTotals"),
+            QStringLiteral("DiscountAmt"),
+            QStringLiteral("UsingPayPal"),
+            QStringLiteral("round"),
+            QStringLiteral("OpenIn"),
+            QStringLiteral("SAB"),
+            QStringLiteral("Calculate"),
+            QStringLiteral("setCookie"),
+            QStringLiteral("WriteCookie"),
+            QStringLiteral("getallCookie"),
+            QStringLiteral("initValues"),
+            QStringLiteral("showIt"),
+            QStringLiteral("checkIt"),
+            QStringLiteral("exfer"),
+        };
+        return names;
+    }
+
+    bool isPlainDecimal(const QString& trimmed)
+    {
+        static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+        return plain.match(trimmed).hasMatch();
+    }
+
+    void report(bool& ok, const QString& text)
+    {
+        ok = false;
+        notifier().message(text);
+    }
+
+    QString q(const QString& text)
+    {
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+
+    void checkAmount(bool& ok, const QString& text, const QString& what)
+    {
+        if (!fw::trim(text).isEmpty() && !isDecimalNumber(text))
+            report(ok,
+                QStringLiteral("%1 %2 is not a number. Please enter it as digits with at most one \".\", "
+                               "for example 4.50.")
+                    .arg(what, q(text)));
+    }
+
+} // namespace
+
+bool isCookieNameUsable(const QString& name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    return identifier.match(name).hasMatch() && !forbiddenNames().contains(name);
+}
+
+bool isCookiePathUsable(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == 0x7F || u > 0x7E || u == ';' || u == ',' || u == '"' || u == '\'' || u == '\\')
+            return false;
+    }
+    return true;
+}
+
+bool isDecimalNumber(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return decimal.match(fw::trim(text)).hasMatch();
+}
+
+QString cookieName()
+{
+    return isCookieNameUsable(shoppingcart.CookieName) ? shoppingcart.CookieName
+                                                       : QString::fromLatin1(kDefaultCookieName);
+}
+
+QString cookiePath()
+{
+    return isCookiePathUsable(shoppingcart.CookiePath) ? shoppingcart.CookiePath : QStringLiteral("/");
+}
+
+QString number(const QString& text)
+{
+    const QString trimmed = fw::trim(text);
+    if (isPlainDecimal(trimmed))
+        return trimmed;
+    // Leading zeros or a lone "." would read differently (or not at all) as a script literal.
+    return fw::str(fw::val(trimmed));
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + Escape::jsString(text) + QLatin1Char('"');
+}
+
+QString quotedInAttribute(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1String("\\x22");
+        else if (c == QLatin1Char('&'))
+            out += QLatin1String("\\x26");
+        else
+            out += Escape::jsString(QString(c));
+    }
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+bool checkCartScriptSettings()
+{
+    bool ok = true;
+    if (!isCookieNameUsable(shoppingcart.CookieName))
+        report(ok,
+            QStringLiteral("The cookie name %1 cannot be used. Please use letters, digits and \"_\" only, "
+                           "beginning with a letter, for example NewKtv2.")
+                .arg(q(shoppingcart.CookieName)));
+    if (!isCookiePathUsable(shoppingcart.CookiePath))
+        report(ok,
+            QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
+                           "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
+                .arg(q(shoppingcart.CookiePath)));
+    if (!isDecimalNumber(prefs.DefaultShippingCost))
+        report(ok,
+            QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
+                           "costs.")
+                .arg(q(prefs.DefaultShippingCost)));
+    if (shoppingcart.ProcessFee && !isDecimalNumber(shoppingcart.ProcessFeeAmt))
+        report(ok,
+            QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
+                           "one \".\", for example 2.50.")
+                .arg(q(shoppingcart.ProcessFeeAmt)));
+    // A product's own price or shipping text that is no number ("Call us") is not checked here: that product gets
+    // no order row, and the scripts get the number read from it.
+    for (size_t n = 0; n < shoppingcart.fOptionField.size(); ++n) {
+        if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
+            continue;
+        const QString option = QStringLiteral("of the option %1").arg(q(shoppingcart.fOptionField[n]));
+        checkAmount(ok, shoppingcart.fCostField[n], QStringLiteral("The price ") + option);
+        checkAmount(ok, shoppingcart.fshipField[n], QStringLiteral("The shipping cost ") + option);
+    }
+    return ok;
+}
+
+} // namespace CartScript

@@ -1,0 +1,244 @@
+#include "sitekit/Escape.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace {
+
+QString hex2(uint value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+namespace Escape {
+
+QString htmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString htmlAttribute(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            out += htmlText(QString(c));
+        }
+    }
+    return out;
+}
+
+QString merchantAttribute(const QString& text)
+{
+    QString out = EncodingToHTMLpartial(text);
+    out.replace(QLatin1String("<BR>"), QLatin1String(" "));
+    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return out;
+}
+
+QString jsString(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '<':
+            out += QLatin1String("\\x3C");
+            break;
+        case '>':
+            out += QLatin1String("\\x3E");
+            break;
+        case 0x2028:
+            out += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            out += QLatin1String("\\u2029");
+            break;
+        default:
+            if (u < 0x20 || u == 0x7F)
+                out += QLatin1String("\\x") + hex2(u);
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString urlComponent(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+}
+
+QString phpString(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString mailHeader(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inLineEnd = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\r' || u == '\n') {
+            if (!inLineEnd)
+                out += QLatin1Char(' ');
+            inLineEnd = true;
+            continue;
+        }
+        inLineEnd = false;
+        if ((u < 0x20 && u != '\t') || u == 0x7F || u == 0x2028 || u == 0x2029)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+QString mailHeaderEncoded(const QString& text)
+{
+    const QString value = mailHeader(text);
+    bool ascii = true;
+    for (const QChar c : value)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return value;
+    return QLatin1String("=?UTF-8?B?") + QString::fromLatin1(value.toUtf8().toBase64()) + QLatin1String("?=");
+}
+
+QString shellArgument(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+} // namespace Escape
+
+QString EncodingToHTMLpartial(const QString& text)
+{
+    // Markup and entity references the merchant typed must keep working, so "<", ">" and "&" are left alone;
+    // the apostrophe is written as a reference, which shows as an apostrophe on the page and cannot end a
+    // quoted string of the scripts that carry these texts.
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == '\r') {
+            out += QLatin1String("<BR>");
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (u == '\n') {
+            out += QLatin1String("<BR>");
+        } else if (u == '\'') {
+            out += QLatin1String("&#39;");
+        } else if (u < 0x80) {
+            out += c;
+        } else if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            ++i;
+        } else if (c.isSurrogate()) {
+            out += QLatin1String("&#65533;"); // a lone half of a pair is no character
+        } else {
+            out += QStringLiteral("&#%1;").arg(uint(u));
+        }
+    }
+    return out;
+}
+
+QString URLEncodeKVR(const QString& text)
+{
+    QString out;
+    const QString trimmed = text.trimmed();
+    out.reserve(trimmed.size() + trimmed.size() / 4);
+    for (const QChar c : trimmed) {
+        switch (c.unicode()) {
+        case '#':
+        case '?':
+        case '=':
+        case '&':
+        case '\t':
+        case ' ':
+        case '"':
+        case '<':
+        case '>':
+        case '^':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case '|':
+            out += QLatin1Char('%') + hex2(c.unicode());
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString clean(const QString& text)
+{
+    // A backslash or line end left as typed would end the generated script's string early.
+    return Escape::jsString(text);
+}

@@ -1,0 +1,30 @@
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "platform/Notifier.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/WebFile.h"
+
+namespace {
+
+// One statement that writes the text where the page loads the script. The merchant's markup stays markup; the
+// text is escaped for the string literal, so quotes in attributes and backslashes cannot end it early.
+QString includeStatement(const QString& text)
+{
+    return QStringLiteral("document.write(\"") + Escape::jsString(EncodingToHTMLpartial(text)) + QStringLiteral("\")")
+        + App.KCr + App.KCr;
+}
+
+} // namespace
+
+void ShoppingcartFrontEndModule::CreateAboveFile()
+{
+    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(prefs.HeaderField)))
+        notifier().message(QStringLiteral("error in Create Above Text File"));
+}
+
+void ShoppingcartFrontEndModule::CreateBelowFile()
+{
+    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(prefs.FooterField)))
+        notifier().message(QStringLiteral("error in Create Below Text File"));
+}

@@ -1,0 +1,151 @@
+#include <QRegularExpression>
+
+#include <optional>
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "sitekit/Escape.h"
+#include "sitekit/PageTemplate.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteWriter.h"
+
+namespace {
+
+enum class BodyKind { Index, Individual, NoJS };
+
+bool customTemplateInUse()
+{
+    return !prefs.CustomPathField.isEmpty() && prefs.CustomBox;
+}
+
+// The body tag of one of the three builders; no value when the background image cannot be reached.
+std::optional<QString> buildBodyTag(BodyKind kind)
+{
+    QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
+                      .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
+                          Escape::htmlAttribute(prefs.BGColor), Escape::htmlAttribute(prefs.TextPrefColor));
+
+    if (!prefs.BGIMagePath.isEmpty()) {
+        const std::optional<QString> source = PathCodec::resolveInExistingFolder(prefs.BGIMagePath);
+        const QString name = source ? PathCodec::fileName(*source) : QString();
+        if (!source || !PathCodec::isSafeComponent(name))
+            return std::nullopt;
+        SiteWriter(prefs.outfield).copyFile(*source, QString(), name); // a failed copy still names the file
+        const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
+        tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
+    }
+
+    const struct {
+        const char* attribute;
+        const QString& colour;
+    } links[] = { { "link", prefs.LinkColor }, { "vlink", prefs.VLinkColor }, { "Alink", prefs.ALinkColor } };
+    for (const auto& link : links) {
+        if (!link.colour.isEmpty() && link.colour != QLatin1String("^!^!"))
+            tag += QStringLiteral(" %1=\"#%2\"").arg(QLatin1String(link.attribute), Escape::htmlAttribute(link.colour));
+    }
+
+    bool onload = false;
+    switch (kind) {
+    case BodyKind::Index:
+        onload = !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+        break;
+    case BodyKind::Individual:
+        onload = !shoppingcart.bevelGoogle && !(prefs.BevelPayPal && !shoppingcart.PayPalAlt2);
+        break;
+    case BodyKind::NoJS:
+        onload = false;
+        break;
+    }
+    const QString call = onload ? QStringLiteral("initValues();") : QString();
+    if (onload)
+        tag += QStringLiteral(" onload=\"initValues();\"");
+    tag += QLatin1Char('>') + App.KCr;
+
+    if (customTemplateInUse())
+        tag = ShoppingcartFrontEnd.CreateBodyCustom(call, tag);
+    return tag;
+}
+
+void storeBodyTag(BodyKind kind, QString& property)
+{
+    const std::optional<QString> tag = buildBodyTag(kind);
+    if (!tag) {
+        notifier().message(QStringLiteral("Error on CreateBody"));
+        return;
+    }
+    property = *tag;
+}
+
+} // namespace
+
+void ShoppingcartFrontEndModule::CreateHead()
+{
+    const QString& cr = App.KCr;
+    QString head;
+    if (!prefs.KeywordsField.isEmpty())
+        head
+            += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(prefs.KeywordsField))
+            + cr;
+    if (!prefs.DescriptionField.isEmpty()) {
+        head += QStringLiteral("<meta name=\"description\" content=\"%1\">")
+                    .arg(Escape::htmlAttribute(prefs.DescriptionField))
+            + cr;
+    }
+    if (prefs.JSProtect)
+        head += QStringLiteral("<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">") + cr;
+    if (shoppingcart.CSSbox) {
+        head += QStringLiteral("<LINK type=\"text/css\" rel=\"stylesheet\" href=\"%1\">")
+                    .arg(Escape::htmlAttribute(shoppingcart.CSSURL))
+            + cr;
+    }
+    head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;
+    prefs.headHTML = fw::trim(head);
+}
+
+void ShoppingcartFrontEndModule::createBody()
+{
+    storeBodyTag(BodyKind::Index, prefs.bodyField);
+}
+
+void ShoppingcartFrontEndModule::CreateBodyIndivid()
+{
+    storeBodyTag(BodyKind::Individual, BodyField1);
+}
+
+void ShoppingcartFrontEndModule::CreateBodyNoJS()
+{
+    storeBodyTag(BodyKind::NoJS, prefs.bodyField);
+}
+
+QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const QString& tag) const
+{
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(prefs.body2);
+    if (!m.hasMatch())
+        return tag;
+    const QString found = m.captured(0);
+
+    // The template's own onload value gets the generated call in front of its own code. Besides the plain
+    // onload="..." form, blanks around "=" and single quotes are understood.
+    static const QRegularExpression onloadAttr(
+        QStringLiteral("onload\\s*=\\s*([\"'])"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch a = onloadAttr.match(found);
+    if (a.hasMatch()) {
+        const QString quote = a.captured(1);
+        const qsizetype valueStart = a.capturedEnd(0);
+        return found.left(a.capturedStart(0)) + QStringLiteral("onload=") + quote + call + found.mid(valueStart);
+    }
+    // No usable onload attribute: ours goes first, the template's attributes follow. A bare onload of another form
+    // stays behind ours, where the browser ignores it.
+    return QStringLiteral("<body onload=\"") + call + QLatin1Char('"') + found.mid(5);
+}
+
+QString ShoppingcartFrontEndModule::CreateCSSlinkHead(int level)
+{
+    const QString prefix = QStringLiteral("../").repeated(qMax(0, level));
+    return QStringLiteral("<LINK href=\"%1KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">").arg(prefix)
+        + App.KCr;
+}

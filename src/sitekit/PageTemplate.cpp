@@ -1,0 +1,185 @@
+#include "sitekit/PageTemplate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+namespace {
+
+const char* const kTagWords[6]
+    = { "ZippetTitle", "ZippetHead", "ZippetBody", "ZippetHeader", "ZippetTable", "ZippetFooter" };
+
+// A template file as text: UTF-8 when it is valid UTF-8, else ISO Latin-1.
+QString decodeTemplate(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+namespace PageTemplate {
+
+const QRegularExpression& bodyTagPattern()
+{
+    // Every line end form ends a line: templates made on the Mac end lines with a lone CR, which "." would
+    // otherwise run past.
+    static const QRegularExpression re(QStringLiteral("(*ANYCRLF)<body.*>"), QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString builtIn()
+{
+    static const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
+                                               "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r"
+                                               "\r"
+                                               "<html>\r"
+                                               "<head>\r"
+                                               "<title><!--ZippetTitle --></title>\r"
+                                               "<!--ZippetHead -->\r"
+                                               "</head>\r"
+                                               "<!--ZippetBody  -->\r"
+                                               "<div align=\"center\">\r"
+                                               "<!--ZippetHeader-->\r"
+                                               "</div>\r"
+                                               "<br>\r"
+                                               "<!--ZippetTable -->\r"
+                                               "<div align=\"center\"> \r"
+                                               "  <!--ZippetFooter-->\r"
+                                               "  <p>&nbsp;</p>\r"
+                                               "</div>\r"
+                                               "</body>\r"
+                                               "</html>\r");
+    return text;
+}
+
+Segments cut(const QString& text)
+{
+    QString rest = text;
+    QString parts[6];
+    for (int i = 0; i < 6; ++i) {
+        const QString word = QLatin1String(kTagWords[i]);
+        const qsizetype at = rest.indexOf(word, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue; // an empty segment; the next placeholder is sought in the same text
+        // The segment ends at the "<!--" that opens this placeholder; blanks between it and the tag word are
+        // tolerated, anything else means the comment opener is missing and the segment ends at the tag word.
+        qsizetype end = at;
+        const qsizetype open = rest.lastIndexOf(QLatin1String("<!--"), at);
+        if (open >= 0 && fw::trim(rest.mid(open + 4, at - open - 4)).isEmpty())
+            end = open;
+        parts[i] = rest.left(end);
+        const qsizetype close = rest.indexOf(QLatin1String("-->"), at + word.size());
+        rest = close < 0 ? rest.mid(at + word.size()) : rest.mid(close + 3);
+    }
+    return Segments { parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], rest };
+}
+
+void store(const Segments& s)
+{
+    prefs.body1 = s.body1;
+    prefs.body7 = s.body7;
+    prefs.body2 = s.body2;
+    prefs.body3 = s.body3;
+    prefs.body4 = s.body4;
+    prefs.body5 = s.body5;
+    prefs.body6 = s.body6;
+}
+
+QString missingPlaceholdersMessage()
+{
+    QStringList lines { QStringLiteral("Make sure that the following comments are in your custom template") };
+    for (const char* word : kTagWords)
+        lines << QLatin1String(word);
+    lines << QStringLiteral("See the Readme for more information.")
+          << QStringLiteral("Insert the above tags and choose try again.");
+    return lines.join(App.KCr);
+}
+
+QString includeScript(const QString& file, int depth)
+{
+    return QStringLiteral("<SCRIPT language=\"JavaScript\" SRC=\"%1includes/%2\"></SCRIPT>")
+        .arg(QStringLiteral("../").repeated(qMax(0, depth)), file);
+}
+
+QString assemble(const Frame& frame)
+{
+    const QString& cr = App.KCr;
+    const auto piece = [&frame](const QString& s) { return frame.trimPieces ? fw::trim(s) : s; };
+    QString page = shoppingcart.PreprocessingText;
+    page += frame.serverCode;
+    page += piece(prefs.body1) + frame.title + piece(prefs.body7);
+    page += frame.beforeHead;
+    page += piece(prefs.headHTML);
+    if (frame.cssLink)
+        page += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
+    page += piece(frame.scripts);
+    page += piece(ShoppingcartFrontEnd.createbodycustom1(prefs.body2));
+    page += cr + piece(frame.bodyTag) + cr;
+    page += prefs.body3 + cr;
+    page += prefs.hbody + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr + prefs.hbodyend;
+    page += prefs.body4 + cr;
+    page += frame.content;
+    page += prefs.body5 + cr;
+    page += prefs.fbody + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr + prefs.fbodyend + cr;
+    page += (frame.depth > 0 ? prefs.Create2 : prefs.create) + cr;
+    page += prefs.body6;
+    return page;
+}
+
+} // namespace PageTemplate
+
+bool ShoppingcartFrontEndModule::loadCustom()
+{
+    QString text;
+    if (prefs.BasicBox) {
+        text = PageTemplate::builtIn();
+    } else {
+        const QString path = PathCodec::toNative(prefs.CustomPathField);
+        const QFileInfo info(path);
+        if (!path.isEmpty() && info.exists()) {
+            QFile file(path);
+            if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+                notifier().message(QStringLiteral("An Error occured in Load Custom"));
+                return false;
+            }
+            text = decodeTemplate(file.readAll());
+        }
+    }
+
+    const PageTemplate::Segments segments = PageTemplate::cut(text);
+    PageTemplate::store(segments);
+    if (segments.body1.isEmpty() && segments.body2.isEmpty()) {
+        notifier().message(PageTemplate::missingPlaceholdersMessage());
+        prefs.CustomPathField.clear();
+        prefs.BasicBox = true;
+        return false;
+    }
+    return true;
+}
+
+QString ShoppingcartFrontEndModule::createbodycustom1(const QString& text) const
+{
+    if (prefs.CustomPathField.isEmpty() || !prefs.CustomBox)
+        return text;
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(text);
+    if (!m.hasMatch())
+        return text;
+    QString result = text;
+    result.remove(m.capturedStart(), m.capturedLength());
+    return result;
+}

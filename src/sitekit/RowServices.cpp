@@ -1,0 +1,139 @@
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+namespace {
+
+// The quantities each control kind offers, first one selected.
+QList<int> quantityValues(int kind)
+{
+    QList<int> values;
+    const auto range = [&values](int from, int to, int step) {
+        for (int v = from; v <= to; v += step)
+            values << v;
+    };
+    switch (kind) {
+    case 0:
+        range(0, 10, 1);
+        break;
+    case 1:
+        range(0, 15, 1);
+        break;
+    case 2:
+        range(0, 20, 2);
+        break;
+    case 3:
+        range(0, 50, 5);
+        break;
+    case 5:
+        range(0, 1, 1);
+        break;
+    case 6:
+        range(1, 10, 1);
+        break;
+    default:
+        break;
+    }
+    return values;
+}
+
+} // namespace
+
+QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
+{
+    try {
+        const QString id = single && shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
+                                                                       : CartForm::rowKey(n, k);
+        const QString name = CartForm::quantityName(id);
+        if (prefs.PopupMenu1 == 4)
+            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\">").arg(name) + App.kcr1;
+        const QList<int> values = quantityValues(prefs.PopupMenu1);
+        if (values.isEmpty())
+            return QString();
+        QString html = QStringLiteral("<select name=\"%1\" size=\"1\">").arg(name) + App.kcr1;
+        for (qsizetype v = 0; v < values.size(); ++v) {
+            const QString number = QString::number(values.at(v));
+            html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
+                        .arg(number, v == 0 ? QStringLiteral(" selected") : QString())
+                + App.kcr1;
+        }
+        return html + QStringLiteral("</select>") + App.kcr1;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Quantity"));
+        return QString();
+    }
+}
+
+QString ShoppingcartFrontEndModule::SetSCQuantity(const QString& suffix) const
+{
+    const QString control = QStringLiteral("document.form.Option") + suffix;
+    if (prefs.PopupMenu1 == 4)
+        return control + QStringLiteral(".value");
+    return control + QStringLiteral("[") + control + QStringLiteral(".selectedIndex].value");
+}
+
+QString ShoppingcartFrontEndModule::SetSCDesc(
+    const QString& name, const QString& option, const QString& sdesc, const QString& path, int globalIndex) const
+{
+    try {
+        QString text;
+        // A product without a picture has no thumbnail to show in the cart.
+        if (shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
+            // The thumbnail is written under the product's (unique) output image name, so the cart names the same
+            // file, whatever the source image file is called.
+            const QString file = globalIndex >= 0 && globalIndex < Contents1.size() && Contents1.at(globalIndex) == name
+                ? uniqueOutputImageName(Contents1, globalIndex)
+                : outputImageName(name);
+            // The file name is encoded as in every other address of the site, so "#", "%" or a quote in it cannot
+            // cut the address short once the cart reads the description back.
+            const QString address = shoppingcart.ShowImageinCartAdvanced
+                ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
+                : QStringLiteral("thumbnails/") + Prefs::URLEncode(file);
+            text = QStringLiteral("<img src=\"") + address + QStringLiteral("\"><br>");
+        }
+        const QString item = outputImageName(name);
+        const QString& custom = prefs.scdescCustom;
+        QStringList parts;
+        switch (prefs.scdesc) {
+        case 1:
+            parts = { item, option, sdesc };
+            break;
+        case 2:
+            parts = { custom, item, option };
+            break;
+        case 3:
+            parts = { custom, item, option, sdesc };
+            break;
+        case 4:
+            parts = { sdesc, option };
+            break;
+        case 5:
+            parts = { custom, sdesc, option };
+            break;
+        case 6:
+            parts = { option };
+            break;
+        case 7:
+            parts = { custom, option };
+            break;
+        case 8:
+            parts = { sdesc };
+            break;
+        case 9:
+            parts = { custom, sdesc };
+            break;
+        default:
+            parts = { item, option };
+            break;
+        }
+        return Prefs::URLEncode(text + parts.join(QLatin1Char(' ')));
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in SetSCDesc"));
+        return QString();
+    }
+}

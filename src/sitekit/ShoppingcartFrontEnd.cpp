@@ -1,0 +1,63 @@
+#include "sitekit/ShoppingcartFrontEnd.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/Notifier.h"
+#include "platform/Progress.h"
+#include "sitekit/SiteWriter.h"
+#include "sitekit/WebFile.h"
+
+ShoppingcartFrontEndModule ShoppingcartFrontEnd;
+
+namespace {
+
+// The cart section of the project file carries descriptionAlignText; from now on it reads and writes this module's
+// own member.
+const bool kDescriptionAlignLinked = [] {
+    bool*& link = cartLinkedSettings().descriptionAlignText;
+    ShoppingcartFrontEnd.descriptionAlignText = *link;
+    link = &ShoppingcartFrontEnd.descriptionAlignText;
+    return true;
+}();
+
+} // namespace
+
+void ShoppingcartFrontEndModule::reset()
+{
+    *this = ShoppingcartFrontEndModule();
+}
+
+std::array<QStringList*, 9> ShoppingcartFrontEndModule::fullListCopies()
+{
+    return { &Contents1, &sdesc1, &desc1, &options1, &paths1, &rotation1, &individualCostText1, &individualText1,
+        &individualShipText1 };
+}
+
+std::array<QStringList*, 9> ShoppingcartFrontEndModule::writtenPageCopies()
+{
+    return { &contents2, &sdesc2, &desc2, &options2, &paths2, &rotation2, &individualCostText2, &individualText2,
+        &individualShipText2 };
+}
+
+void ShoppingcartFrontEndModule::redimSubArray1()
+{
+    for (QStringList* list : fullListCopies())
+        list->clear();
+}
+
+void ShoppingcartFrontEndModule::redimSubArray2()
+{
+    for (QStringList* list : writtenPageCopies())
+        list->clear();
+}
+
+Progress& ShoppingcartFrontEndModule::progress() const
+{
+    static NullProgress none;
+    return buildProgress ? *buildProgress : none;
+}
+
+bool writeWebFile(const QString& folder, const QString& name, const QString& text)
+{
+    return SiteWriter(prefs.outfield).writeText(folder, name, text, prefs.indexcreator, prefs.indextype1);
+}

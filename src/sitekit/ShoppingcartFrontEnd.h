@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class Progress;
+
+// How a site build ended. Only Finished means the whole site was written.
+enum class BuildOutcome {
+    Finished, // every page written, no message shown
+    Stopped, // a check before any folder or page stopped it (the order mail settings, the template)
+    Cancelled, // the user pressed Cancel
+    Failed, // an error was reported; the site is incomplete
+};
+
+/**
+ * The site build's module: the state that carries one build from the driver to the page, row, script and image
+ * writers, and the routines of the page building kit that every page writer uses. The driver fills the state during
+ * a build; writers that run outside a build (the coupon window, the ad hoc sample page) read what the last build
+ * left. Only the GUI thread touches it.
+ *
+ * One module, many floors: the kit's routines are defined here in sitekit; the row, index and build routines
+ * (CreateRoll, CreateFormLine, CreateName, CreateJavaScript, CreateTopicsLine, the pre-build checks) in the
+ * generator, and EmailAFriendHTML beside the image writer whose names it links. Code calls only the routines defined
+ * on its own floor or below.
+ */
+struct ShoppingcartFrontEndModule {
+    // ---- Build state read by the kit
+    QString JStext; // the cart script block of the last index page written
+    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
+
+    // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
+    // Full-list copies: every product of the build (descriptions and option names with their tokens expanded).
+    QStringList Contents1 { QString() };
+    QStringList sdesc1 { QString() };
+    QStringList desc1 { QString() };
+    QStringList options1 { QString() };
+    QStringList paths1 { QString() };
+    QStringList rotation1 { QString() };
+    QStringList individualCostText1;
+    QStringList individualText1;
+    QStringList individualShipText1;
+    // Written-page copies: the products of the index pages already written in this build.
+    QStringList contents2 { QString() };
+    QStringList sdesc2 { QString() };
+    QStringList desc2 { QString() };
+    QStringList options2 { QString() };
+    QStringList paths2 { QString() };
+    QStringList rotation2 { QString() };
+    QStringList individualCostText2;
+    QStringList individualText2;
+    QStringList individualShipText2;
+    // Counters of the build (see the driver for who sets and advances each).
+    int RollNumber { 0 }; // index page being written
+    int TempStartNumber { 0 }; // cart item number of the next priced entry
+    int CurrentOptionNum { 0 }; // running product number in the form-control names
+    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+    int lastselectedoption { 0 }; // first entry of the product row being written
+    QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
+    QStringList tempShip { QString() }; // shipping text of each entry of the page's option lists
+    bool createdPictureFrameParts { false };
+    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
+    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+    bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
+    // The progress sink of the running build; null outside a build. Writers report through progress().
+    Progress* buildProgress { nullptr };
+    QString progressStepText; // the upper progress text last set by the driver
+
+    // ---- Build working state routines
+    void redimSubArray1(); // empties the nine full-list copies
+    void redimSubArray2(); // empties the nine written-page copies
+    // The nine copies, in the order of the project's product lists (contents, sdesc, desc, options, paths, rotation,
+    // individualCostText, individualText, individualShipText).
+    std::array<QStringList*, 9> fullListCopies();
+    std::array<QStringList*, 9> writtenPageCopies();
+    Progress& progress() const; // the running build's progress, or one that shows nothing
+
+    // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
+    // product lists are the same afterwards as before.
+    BuildOutcome CreateRoll(Progress& progress);
+    // Pre-build checks: the cart's starting shipping total, and whether the order mail settings are incomplete.
+    void SetDefaultShipping();
+    bool CheckSubProcesses();
+    // The page's option lists and its cart script block.
+    void CreateJavaScript();
+    // The column heading rows: of the index table (into prefs.topicline) and of the cart and checkout tables.
+    void CreateTopicsLine();
+    QString CreateTopicsLineCheckout(int kind);
+    // The rows of product i of the page, its first cell, its quantity control and the cart's item description.
+    QString CreateFormLine(int i, int pageCount);
+    QString CreateName(int i, int pageCount);
+    QString CreateQuantity(int n, int k, bool single);
+    QString SetSCQuantity(const QString& suffix) const;
+    // globalIndex: the product's index in the whole list, to name its thumbnail as written; -1 takes the name.
+    QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
+        int globalIndex = -1) const;
+
+    // ---- Page template: cut the chosen template into prefs.body1..body7 and strip a custom template's body tag.
+    // loadCustom returns false when the template lacked its placeholders or could not be read.
+    bool loadCustom();
+    QString createbodycustom1(const QString& text) const;
+
+    // ---- Text block formatting: the opening and closing wrappers of the above, below and description texts.
+    void htmlformat();
+    static QString SetFontSize(int size);
+
+    // ---- Page head, body tags and the style-sheet link
+    void CreateHead();
+    void createBody();
+    void CreateBodyIndivid();
+    void CreateBodyNoJS();
+    QString CreateBodyCustom(const QString& call, const QString& tag) const;
+    static QString CreateCSSlinkHead(int level);
+
+    // ---- Include scripts "includes/above.js" and "includes/below.js"
+    void CreateAboveFile();
+    void CreateBelowFile();
+
+    // ---- The site style sheet "KVRDefault.css"
+    void CreateCSSsheet1();
+
+    // ---- Output file names and the currency sign
+    static QString GetFileNameNoSuffix(const QString& name);
+    static QString GetFileNameNoSuffixWOextension(const QString& name);
+    void CheckDollar();
+
+    // ---- E-mail a friend: the link on a product page and the pages "EmailMe.php" and "SentMe.php"
+    QString EmailAFriendHTML(int index) const;
+    void EmailAFriendpage();
+
+    // Back to the values at program start.
+    void reset();
+};
+
+extern ShoppingcartFrontEndModule ShoppingcartFrontEnd;

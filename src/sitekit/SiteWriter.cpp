@@ -1,0 +1,74 @@
+#include "sitekit/SiteWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/FileCopy.h"
+#include "platform/FileMeta.h"
+#include "platform/PathCodec.h"
+
+SiteWriter::SiteWriter(const QString& outputFolder)
+{
+    const QString native = PathCodec::toNative(outputFolder);
+    if (PathCodec::isPosix(native))
+        m_root = QDir::cleanPath(native);
+}
+
+bool SiteWriter::isSafeFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return true;
+    const QStringList parts = folder.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (!PathCodec::isSafeComponent(part))
+            return false;
+    }
+    return true;
+}
+
+QString SiteWriter::filePath(const QString& folder, const QString& name) const
+{
+    if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name))
+        return QString();
+    const QString dir = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
+    return PathCodec::join(dir, name);
+}
+
+bool SiteWriter::makeFolder(const QString& folder) const
+{
+    if (m_root.isEmpty() || !isSafeFolder(folder))
+        return false;
+    const QString path = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+bool SiteWriter::writeText(
+    const QString& folder, const QString& name, const QString& text, const QString& creator, const QString& type) const
+{
+    return writeBytes(folder, name, text.toUtf8(), creator, type);
+}
+
+bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator,
+    const QString& type) const
+{
+    const QString path = filePath(folder, name);
+    if (path.isEmpty())
+        return false;
+    if (!writeFileReplacing(path, bytes))
+        return false;
+    if (!creator.isEmpty() || !type.isEmpty())
+        FileMeta::setCreatorType(path, creator, type);
+    return true;
+}
+
+bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, const QString& name) const
+{
+    const QString target = filePath(folder, name);
+    if (target.isEmpty())
+        return false;
+    const QString source = PathCodec::toNative(sourcePath);
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() && QFileInfo::exists(target))
+        return true; // already in place
+    return copyFileReplacing(source, target);
+}

@@ -1,0 +1,286 @@
+#include "widgets/ControlTable.h"
+
+#include "widgets/EditSelectAllField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ctl {
+
+QString key(const char* name, int index)
+{
+    const QString n = QString::fromLatin1(name);
+    return index < 0 ? n : n + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QFont rowFont(const Row& row)
+{
+    QFont font;
+    switch (row.font) {
+    case Font::System:
+        font.setPixelSize(13);
+        break;
+    case Font::Small:
+        font.setPixelSize(11);
+        break;
+    case Font::Points:
+        font.setPixelSize(std::max(row.points, 9));
+        break;
+    }
+    font.setBold((row.flags & Bold) != 0);
+    return font;
+}
+
+namespace {
+    QString text(const char* s)
+    {
+        return s ? QString::fromUtf8(s) : QString();
+    }
+
+    QWidget* makeControl(const Row& row, QWidget* parent, const CustomFactory& custom)
+    {
+        const QString caption = text(row.caption);
+        switch (row.kind) {
+        case Kind::Label: {
+            auto* label = new QLabel(caption, parent);
+            label->setWordWrap((row.flags & WordWrap) != 0);
+            label->setAlignment(((row.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
+                | ((row.flags & WordWrap) ? Qt::AlignTop : Qt::AlignVCenter));
+            return label;
+        }
+        case Kind::PushButton: {
+            auto* button = new QPushButton(caption, parent);
+            if (row.flags & DefaultButton)
+                button->setDefault(true);
+            return button;
+        }
+        case Kind::BevelButton: {
+            auto* button = new QToolButton(parent);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setIconSize(QSize(std::max(row.width - 8, 8), std::max(row.height - 8, 8)));
+            return button;
+        }
+        case Kind::CheckBox: {
+            auto* box = new QCheckBox(caption, parent);
+            box->setChecked((row.flags & Checked) != 0);
+            return box;
+        }
+        case Kind::EditLine: {
+            auto* field = new EditSelectAllField(parent);
+            field->setText(caption);
+            return field;
+        }
+        case Kind::EditText: {
+            auto* field = new EditSelectAllTextArea(parent);
+            field->setPlainText(caption);
+            field->setVerticalScrollBarPolicy((row.flags & VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            field->setTabChangesFocus(true);
+            return field;
+        }
+        case Kind::EditNum: {
+            auto* field = new EditNumField(parent);
+            field->setText(caption);
+            return field;
+        }
+        case Kind::PlainLine: {
+            auto* field = new QLineEdit(caption, parent);
+            return field;
+        }
+        case Kind::PopupMenu: {
+            auto* menu = new QComboBox(parent);
+            if (!caption.isEmpty())
+                menu->addItems(caption.split(QLatin1Char(';')));
+            return menu;
+        }
+        case Kind::Canvas:
+            return new CanvasControl(parent);
+        case Kind::Rectangle:
+            return new RectangleControl(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(caption, parent);
+        case Kind::Tabs: {
+            auto* tabs = new QTabWidget(parent);
+            const QStringList titles = caption.split(QLatin1Char(';'));
+            for (int i = 0; i < titles.size(); ++i) {
+                auto* page = new QWidget(tabs);
+                page->setObjectName(QString::fromLatin1(row.name) + QLatin1Char('.') + QString::number(i));
+                tabs->addTab(page, titles.at(i));
+            }
+            return tabs;
+        }
+        case Kind::Custom:
+            return custom ? custom(row, parent) : nullptr;
+        }
+        return nullptr;
+    }
+}
+
+Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom)
+{
+    Controls out;
+    QHash<QString, QWidget*> containers;
+    for (int i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        const QString parentKey = text(row.parent);
+        QWidget* parent = parentKey.isEmpty() ? content : containers.value(parentKey);
+        if (!parent)
+            parent = content;
+        QWidget* w = makeControl(row, parent, custom);
+        if (!w)
+            continue;
+        const QString k = key(row.name, row.index);
+        w->setObjectName(QString::fromLatin1(row.name));
+        if (row.index >= 0)
+            w->setProperty("index", row.index);
+        w->setFont(rowFont(row));
+        w->setGeometry(row.left, row.top, row.width, row.height);
+        if (row.flags & Hidden)
+            w->hide();
+        out.byKey.insert(k, w);
+        if (row.help)
+            out.helpTexts.append({ w, QString::fromUtf8(row.help) });
+        if (row.kind == Kind::GroupBox)
+            containers.insert(k, w);
+        if (row.kind == Kind::Tabs) {
+            auto* tabs = static_cast<QTabWidget*>(w);
+            for (int p = 0; p < tabs->count(); ++p)
+                containers.insert(k + QLatin1Char('.') + QString::number(p), tabs->widget(p));
+        }
+    }
+    return out;
+}
+
+// ---- anchors
+
+ControlAnchors::ControlAnchors(QWidget* content, const QSize& builtSize)
+    : QObject(content)
+    , m_content(content)
+    , m_builtSize(builtSize)
+{
+    content->installEventFilter(this);
+}
+
+void ControlAnchors::anchor(QWidget* control, unsigned anchors)
+{
+    if (control)
+        m_entries.append({ control, control->geometry(), anchors });
+}
+
+void ControlAnchors::keepSizeOf(QWidget* control)
+{
+    for (Entry& e : m_entries) {
+        if (e.control == control)
+            e.built.setSize(control->size());
+    }
+}
+
+void ControlAnchors::apply()
+{
+    const int dw = std::max(0, m_content->width() - m_builtSize.width());
+    const int dh = std::max(0, m_content->height() - m_builtSize.height());
+    for (const Entry& e : std::as_const(m_entries)) {
+        QRect r = e.built;
+        const bool left = e.anchors & Left;
+        const bool right = e.anchors & Right;
+        const bool top = e.anchors & Top;
+        const bool bottom = e.anchors & Bottom;
+        if (left && right)
+            r.setWidth(r.width() + dw);
+        else if (right)
+            r.moveLeft(r.left() + dw);
+        if (top && bottom)
+            r.setHeight(r.height() + dh);
+        else if (bottom)
+            r.moveTop(r.top() + dh);
+        if (e.control->geometry() != r)
+            e.control->setGeometry(r);
+    }
+}
+
+bool ControlAnchors::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        apply();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- hover help
+
+HoverHelp::HoverHelp(QObject* parent, std::function<void(const QString&)> show)
+    : QObject(parent)
+    , m_show(std::move(show))
+{
+}
+
+void HoverHelp::add(QWidget* control, const QString& text)
+{
+    if (!control)
+        return;
+    m_texts.insert(control, text);
+    control->installEventFilter(this);
+}
+
+bool HoverHelp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        const auto it = m_texts.constFind(watched);
+        if (it != m_texts.constEnd())
+            m_show(it.value());
+    } else if (event->type() == QEvent::Leave) {
+        if (m_texts.contains(watched))
+            m_show(QString());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- canvas and rectangle
+
+CanvasControl::CanvasControl(QWidget* parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true); // the canvas erases its background before it draws
+}
+
+void CanvasControl::setBackdrop(const QImage& picture)
+{
+    m_backdrop = picture;
+    QWidget::update();
+}
+
+void CanvasControl::paintEvent(QPaintEvent*)
+{
+    if (m_backdrop.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_backdrop);
+}
+
+RectangleControl::RectangleControl(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void RectangleControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.fillRect(r, QColor(0xD3, 0xD3, 0xD3));
+    const int b = 2;
+    painter.fillRect(QRect(0, 0, r.width(), b), QColor(0x7E, 0x7E, 0x7E));
+    painter.fillRect(QRect(0, 0, b, r.height()), QColor(0x7E, 0x7E, 0x7E));
+    painter.fillRect(QRect(0, r.height() - b, r.width(), b), QColor(0xE8, 0xE8, 0xE8));
+    painter.fillRect(QRect(r.width() - b, b, b, r.height() - b), QColor(0xE8, 0xE8, 0xE8));
+}
+
+} // namespace ctl

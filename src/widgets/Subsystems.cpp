@@ -1,0 +1,169 @@
+#include "widgets/Subsystems.h"
+
+#include "project/FactoryDefaults.h"
+#include "project/ProductCsv.h"
+#include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, std::function<void()>>& openers()
+{
+    static QHash<QString, std::function<void()>> table;
+    return table;
+}
+
+std::function<QMenuBar*()>& menuBarSource()
+{
+    static std::function<QMenuBar*()> source;
+    return source;
+}
+
+void open(const char* name)
+{
+    openWindow(QString::fromLatin1(name));
+}
+
+} // namespace
+
+void setWindowOpener(const QString& name, std::function<void()> open)
+{
+    if (open)
+        openers().insert(name, std::move(open));
+    else
+        openers().remove(name);
+}
+
+bool openWindow(const QString& name)
+{
+    // A copy, so that an opener may replace itself while it runs.
+    const std::function<void()> opener = openers().value(name);
+    if (!opener)
+        return false;
+    opener();
+    return true;
+}
+
+void setMenuBarSource(std::function<QMenuBar*()> source)
+{
+    menuBarSource() = std::move(source);
+}
+
+QMenuBar* applicationMenuBar()
+{
+    return menuBarSource() ? menuBarSource()() : nullptr;
+}
+
+void applyFactoryDefaults()
+{
+    CreateLoadSettingXMLDefault();
+}
+void projectLoadFile(const QString& path)
+{
+    PrefsLoadAllXML1(path);
+}
+void projectOpenDocument(const QString& path)
+{
+    openShopletDocument(path);
+}
+void projectNew()
+{
+    MenuNewKVR();
+}
+void projectSave()
+{
+    MenuSaveKVR();
+}
+void projectSaveAs()
+{
+    PrefsSaveAllXML();
+}
+void projectLoad()
+{
+    MenuLoadKVR();
+}
+void projectSaveAsDefault()
+{
+    CreatePrefs();
+}
+void exportProductsCsv()
+{
+    OptionsDatabaseDump_Action();
+}
+void importProductsCsv()
+{
+    OptionsDatabaseLoad_Action();
+}
+void projectRestoreDefaults()
+{
+    FileRestoreDefaults_Action();
+}
+
+void showMainWindow()
+{
+    open("MainWindow");
+}
+void clearProductList()
+{
+    open("ClearProductList");
+}
+void quitApplication()
+{
+    open("Quit");
+}
+
+void openSitePropertiesWindow()
+{
+    open("SiteProperties");
+}
+void openJavaScriptWindow()
+{
+    open("JavaScript");
+}
+void openPageCaptionsWindow()
+{
+    open("PageCaptions");
+}
+void openShippingWindow()
+{
+    open("Shipping");
+}
+void openTemplateWizard()
+{
+    open("TemplateWizard");
+}
+void openExampleSitesWindow()
+{
+    open("ExampleSites");
+}
+void openHelpWindow()
+{
+    open("Help");
+}
+void openAssistant()
+{
+    open("Assistant");
+}
+void openUpdateWindowAndCheck()
+{
+    open("UpdateCheck");
+}
+void openFeedbackWindow()
+{
+    open("Feedback");
+}
+
+void closeSitePropertiesWindow()
+{
+    open("CloseSiteProperties");
+}
+void openAdHocWindow()
+{
+    open("AdHoc");
+}
+void openUpdatePrompt()
+{
+    open("UpdatePrompt");
+}

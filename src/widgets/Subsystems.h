@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMenuBar;
+
+/**
+ * The seams through which the menus, the main window and the other windows reach one another and the project
+ * commands. The windows stand side by side on the top floor and never include each other: each call here goes to
+ * an opener that the program's wiring (src/Windows.cpp) installs at start-up. A window that is not installed (a
+ * test that installs none, a window not made yet) makes its call do nothing.
+ */
+
+// Installs the opener of the window named `name`; an empty function removes it.
+void setWindowOpener(const QString& name, std::function<void()> open);
+// Runs the opener of `name`; false when none is installed.
+bool openWindow(const QString& name);
+
+// The application's one menu bar, which the main window shows: made by the source the wiring installs, or none.
+void setMenuBarSource(std::function<QMenuBar*()> source);
+QMenuBar* applicationMenuBar();
+
+// Project file commands
+void applyFactoryDefaults(); // factory values of the application and cart settings
+void projectLoadFile(const QString& path); // loads an existing project file as the open project
+void projectOpenDocument(const QString& path); // a document opened from the desktop or Open Recent
+void projectRestoreDefaults(); // Restore Factory Defaults: empties the products, deletes "main_prefs"
+void projectNew(); // New, with its save prompt
+void projectSave(); // Save (Save As when the project is untitled), then the recent items
+void projectSaveAs(); // Save As chooser and write
+void projectLoad(); // Load chooser and load, then the recent items
+void projectSaveAsDefault(); // writes the settings, without products, as "main_prefs"
+void exportProductsCsv(); // Database Dump
+void importProductsCsv(); // Database Load
+
+// The application and its main window (openers "MainWindow", "ClearProductList", "Quit")
+void showMainWindow(); // shows and raises the main window
+void clearProductList(); // deletes the rows of the main window's product list
+void quitApplication(); // quits as the Quit item does
+
+// Windows shown by the menus (each opener has the name in quotes)
+void openSitePropertiesWindow(); // "SiteProperties": "Cart and HTML options"
+void openJavaScriptWindow(); // "JavaScript"
+void openPageCaptionsWindow(); // "PageCaptions": "Edit HTML Captions"
+void openShippingWindow(); // "Shipping"
+void openTemplateWizard(); // "TemplateWizard"
+void openExampleSitesWindow(); // "ExampleSites"
+void openHelpWindow(); // "Help"
+void openAssistant(); // "Assistant"
+void openUpdateWindowAndCheck(); // "UpdateCheck": shows the update window and starts the check at once
+void openFeedbackWindow(); // "Feedback"
+
+// Windows the main window shows or closes
+void closeSitePropertiesWindow(); // "CloseSiteProperties": closes "Format HTML and Cart Options" (New and Load)
+void openAdHocWindow(); // "AdHoc": the "Ad hoc cart maker"
+void openUpdatePrompt(); // "UpdatePrompt": the start-up "Auto Update" prompt (CheckUpdateWin)
