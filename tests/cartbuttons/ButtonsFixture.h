@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
 #include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
 #include "platform/AppPaths.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "cartsettings/ShoppingCart.h"
+#include "model/ShoppingCart.h"
 
 namespace {
 

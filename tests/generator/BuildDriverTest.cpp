@@ -1,8 +1,8 @@
 #include "DriverFixture.h"
 
-#include "generator/PageTemplate.h"
 #include "imaging/ProductPage.h"
 #include "platform/FrameworkText.h"
+#include "sitekit/PageTemplate.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

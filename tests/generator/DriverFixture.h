@@ -1,9 +1,9 @@
 #pragma once
 
-#include "KitFixture.h"
+#include "sitekit/KitFixture.h"
 
-#include "app/StartupValues.h"
 #include "generator/CreateSite.h"
+#include "model/StartupValues.h"
 #include "project/FactoryDefaults.h"
 
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "imaging/SavedSetups.h"
 
-#include "imaging/WaterVars.h"
+#include "model/WaterVars.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "imaging/FrameVars.h"
 #include "imaging/ProductImageWriter.h"
-#include "imaging/WaterVars.h"
+#include "model/AppModule.h"
+#include "model/FrameVars.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 
 #include "support/Recorders.h"
 

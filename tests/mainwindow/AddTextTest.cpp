@@ -1,10 +1,10 @@
 #include "ProductWindowsSupport.h"
 
 #include "mainwindow/AddText.h"
-#include "mainwindow/FileChoosers.h"
-#include "mainwindow/ProductInsert.h"
+#include "project/ProductInsert.h"
+#include "widgets/FileChoosers.h"
 
-#include "app/EditSelectAllField.h"
+#include "widgets/EditSelectAllField.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "mainwindow/EditTextWin.h"
 
-#include "cartsettings/ShoppingCart.h"
+#include "model/ShoppingCart.h"
 #include "support/QtPrinters.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "ProductWindowsSupport.h"
 
-#include "mainwindow/FolderImport.h"
+#include "project/FolderImport.h"
 
 #include <QFileInfo>
 

@@ -2,12 +2,12 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
-#include "app/Menu.h"
 #include "mainwindow/SavePromptWin.h"
 #include "mainwindow/ToolbarEP.h"
 #include "project/FactoryDefaults.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "shell/Menu.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
-#include "mainwindow/ControlTable.h"
 #include "mainwindow/ToolbarEP.h"
+#include "widgets/ControlTable.h"
 
 #include <QDir>
 #include <QEvent>

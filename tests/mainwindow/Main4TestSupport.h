@@ -14,19 +14,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModule.h"
-#include "app/EditSelectAllField.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "imaging/WaterVars.h"
-#include "mainwindow/ControlTable.h"
-#include "mainwindow/FileChoosers.h"
+#include "generator/SiteBuild.h"
 #include "mainwindow/Main4.h"
 #include "mainwindow/OrderListBox.h"
-#include "mainwindow/SiteBuild.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 #include "platform/SecretStore.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "widgets/ControlTable.h"
+#include "widgets/EditSelectAllField.h"
+#include "widgets/FileChoosers.h"
 
 // Answers every chooser from a queue ("" = cancel) and keeps the titles it was shown with.
 class ScriptedChoosers : public FileChoosers {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
-#include "mainwindow/Main1.h"
 #include "mainwindow/MainWindowLink.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "project/Main1.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 

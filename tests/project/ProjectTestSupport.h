@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/CartSettingsTable.h"
-#include "cartsettings/ShoppingCart.h"
-#include "imaging/FrameVars.h"
-#include "imaging/WaterVars.h"
+#include "model/AppModule.h"
+#include "model/FrameVars.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 #include "platform/SecretStore.h"
+#include "project/CartSettingsTable.h"
 #include "project/ProjectUi.h"
 #include "support/CartLinkedReset.h"
 #include "support/Recorders.h"

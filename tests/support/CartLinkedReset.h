@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cartsettings/ShoppingCart.h"
+#include "model/ShoppingCart.h"
 
 #include <QString>
 

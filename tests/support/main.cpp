@@ -1,4 +1,8 @@
+#ifdef KESTRIX_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -7,6 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "support/Recorders.h"
+
+#ifdef KESTRIX_TEST_WIDGETS
+#include "Windows.h"
+using TestApplication = QApplication;
+#else
+using TestApplication = QGuiApplication; // core tests paint and read pictures, but show no window
+#endif
 
 int main(int argc, char** argv)
 {
@@ -22,9 +33,12 @@ int main(int argc, char** argv)
         QFile::setPermissions(home.path() + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     }
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kestrix"));
-    QApplication::setApplicationName(QStringLiteral("Kestrix"));
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("Kestrix"));
+    TestApplication::setApplicationName(QStringLiteral("Kestrix"));
+#ifdef KESTRIX_TEST_WIDGETS
+    installWindows(); // the menus and the main window reach the same windows as in the program
+#endif
     QStandardPaths::setTestModeEnabled(true); // never the user's files
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new TestServicesEnvironment);

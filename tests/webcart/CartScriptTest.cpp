@@ -1,11 +1,11 @@
 #include "webcart/ShoppingcartJavascript.h"
 
-#include "webcart/ProductOrderTable.h"
+#include "imaging/ProductOrderTable.h"
 
+#include "sitekit/CartFormNames.h"
+#include "sitekit/CartScriptValues.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
-#include "webcart/CartFormNames.h"
-#include "webcart/CartScriptValues.h"
 #include "webcart/CartStore.h"
 
 using namespace shoppingcartJavascript;

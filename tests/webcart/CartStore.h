@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
-#include "generator/ShoppingcartFrontEnd.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 // A small store for the cart script tests: products given by name, price and shipping, the per-build option
 // lists made as the build makes them for the cookie cart (one row for a product priced above 0), factory cart

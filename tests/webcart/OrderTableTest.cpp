@@ -1,4 +1,4 @@
-#include "webcart/ProductOrderTable.h"
+#include "imaging/ProductOrderTable.h"
 
 #include "cartbuttons/ButtonsForCart.h"
 #include "support/QtPrinters.h"

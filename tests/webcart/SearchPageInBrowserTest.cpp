@@ -1,10 +1,10 @@
 #include "webcart/ShoppingcartJavascript.h"
 
-#include "generator/CSSfunctions.h"
-#include "generator/SearchPage.h"
+#include "sitekit/CSSfunctions.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
+#include "webcart/SearchPage.h"
 
 namespace {
 

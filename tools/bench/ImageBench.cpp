@@ -2,11 +2,11 @@
 // Usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] OUTPUT_FOLDER FILE...
 // Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s".
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "cartsettings/ShoppingCart.h"
 #include "imaging/ProductImageWriter.h"
-#include "imaging/WaterVars.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 #include "platform/Progress.h"
 
 #include <QDir>

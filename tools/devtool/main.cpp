@@ -17,14 +17,14 @@
 // Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
 
-#include "app/AppModule.h"
-#include "app/Prefs.h"
-#include "app/StartupValues.h"
 #include "generator/CreateSite.h"
-#include "mainwindow/Main1.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/StartupValues.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "project/FactoryDefaults.h"
+#include "project/Main1.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 

@@ -1,3 +1,0 @@
-list(APPEND IMAGING_TESTS
-    ${CMAKE_CURRENT_LIST_DIR}/WaterVarsTest.cpp
-)

@@ -1,0 +1,193 @@
+#include "model/Prefs.h"
+
+#include "platform/PathCodec.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+namespace {
+
+TEST(Conversions, StringtoBoolAndBack)
+{
+    struct Case { QString text; bool value; };
+    const Case cases[] = {
+        {"true", true}, {"True", true}, {"TRUE", true},
+        {"yes", false}, {"1", false}, {"", false}, {"true ", false}, {" true", false}, {"false", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Prefs::StringtoBool(c.text), c.value);
+    }
+    EXPECT_EQ(Prefs::BooltoString(true), "true");
+    EXPECT_EQ(Prefs::BooltoString(false), "false");
+}
+
+TEST(Conversions, NumToABC)
+{
+    struct Case { int n; const char* code; };
+    const Case cases[] = {
+        {0, "A"}, {1, "B"}, {24, "Y"}, {25, "aB"}, {26, "aC"}, {49, "aZ"},
+        {50, "bA"}, {51, "bB"}, {56, "bG"}, {75, "bZ"}, {76, "bBA"}, {85, "bBJ"}, {86, "bBK"}, {1000, "bBKO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(Prefs::NumToABC(c.n), QString::fromLatin1(c.code));
+    }
+    // Every code up to a large count is a distinct run of ASCII letters, usable in a field name.
+    QSet<QString> seen;
+    const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
+    for (int n = 0; n < 5000; ++n) {
+        const QString code = Prefs::NumToABC(n);
+        ASSERT_TRUE(letters.match(code).hasMatch()) << n << " " << code.toStdString();
+        ASSERT_FALSE(seen.contains(code)) << n;
+        seen.insert(code);
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(Prefs::NumToABC(-1), QString());
+    EXPECT_EQ(testNotifier().messages, QStringList{"Error in NumtoABC in prefs"});
+}
+
+TEST(Conversions, URLEncode)
+{
+    struct Case { QString in; QString out; };
+    const Case cases[] = {
+        {"  a b  ", "a%20b"},
+        {"a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f"},
+        {"a\tb", "a%09b"},
+        {"\"<>^{}[]|'", "%22%3C%3E%5E%7B%7D%5B%5D%7C%27"},
+        {"Az09+,;:@$!*()~-_.", "Az09+,;:@$!*()~-_."},
+        // Mended: a percent sign, line ends and characters beyond ASCII must reach the file of that name.
+        {"50%", "50%25"},
+        {"%20", "%2520"},
+        {"a\rb\nc", "a%0Db%0Ac"},
+        {"a\\b", "a%5Cb"},
+        {QString::fromUtf8("caf\xc3\xa9"), "caf%C3%A9"},
+        {QString::fromUtf8("\xe2\x82\xac 5"), "%E2%82%AC%205"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(Prefs::URLEncode(c.in), c.out);
+    }
+}
+
+// A link made by URLEncode, resolved against the folder of the page, names the file written on disk.
+TEST(Conversions, URLEncodedLinksResolveToTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList names = {
+        "a b.html", "50%.html", "x#y.html", QString::fromUtf8("caf\xc3\xa9.html"),
+        QString::fromUtf8("\xe5\x86\x99\xe7\x9c\x9f.html"), "q?.html", "t'\"&.html", "plus+semi;.html",
+    };
+    const QUrl base = QUrl::fromLocalFile(dir.path() + "/index.html");
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QUrl link = base.resolved(QUrl(Prefs::URLEncode(name), QUrl::StrictMode));
+        EXPECT_TRUE(link.isValid());
+        EXPECT_EQ(link.toLocalFile(), dir.filePath(name));
+        EXPECT_TRUE(QFileInfo::exists(link.toLocalFile()));
+    }
+}
+
+TEST(Conversions, GetFullPath)
+{
+    EXPECT_EQ(Prefs::GetFullPath(QString()), QString());
+    EXPECT_EQ(Prefs::GetFullPath("/"), "/");
+    EXPECT_EQ(Prefs::GetFullPath("/Disk/Docs/letter.txt"), "/Disk/Docs/letter.txt");
+    EXPECT_EQ(Prefs::GetFullPath("/Disk/Docs/"), "/Disk/Docs");
+    EXPECT_EQ(Prefs::GetFullPath("/Disk//Docs/./x/../letter.txt"), "/Disk/Docs/letter.txt");
+    EXPECT_EQ(Prefs::GetFullPath("rel/file"), QDir::cleanPath(QDir::currentPath() + "/rel/file"));
+    PathCodec::setMountedVolumes(QList<PathCodec::Volume>{{"Disk", "/mnt/disk"}});
+    EXPECT_EQ(Prefs::GetFullPath("Disk:Docs:letter.txt"), "/mnt/disk/Docs/letter.txt");
+    PathCodec::setMountedVolumes(std::nullopt);
+}
+
+TEST(Conversions, ConvertHexColor)
+{
+    struct Case { int c; const char* hex; };
+    const Case cases[] = {{0, "00"}, {9, "09"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {171, "AB"}, {255, "FF"},
+                          {256, "100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(Prefs::ConvertHexColor(c.c), QString::fromLatin1(c.hex));
+    }
+    EXPECT_EQ(Prefs::ConvertHexColor(255) + Prefs::ConvertHexColor(0) + Prefs::ConvertHexColor(171), "FF00AB");
+}
+
+TEST(Conversions, JSstring)
+{
+    struct Case { QString in; QString out; };
+    const Case cases[] = {
+        {"Say \"hi\"\r\nto 'Bob'", "Say hito Bob"},
+        {"line1\nline2\rline3", "line1line2line3"},
+        {"plain text", "plain text"},
+        // Mended: these would end the literal or the script.
+        {"C:\\", "C:\\\\"},
+        {"</script><b>", "<\\/script><b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(Prefs::JSstring(c.in), c.out);
+    }
+}
+
+TEST(Conversions, OutputImageName)
+{
+    struct Case { QString in; QString out; };
+    const Case cases[] = {
+        {"sunset.jpg", "sunset.jpg"}, {"sunset.JPEG", "sunset.JPEG"}, {"a.jpe", "a.jpe"},
+        {"sunset.tif", "sunset.jpg"}, {"sunset", "sunset.jpg"}, {"my.photo.png", "my.photo.jpg"},
+        {"a/b.png", "a_b.jpg"}, {"..", "..jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(outputImageName(c.in), c.out);
+    }
+}
+
+TEST(Conversions, MakeIndividualPageName)
+{
+    prefs.reset();
+    prefs.filesuffix = ".html";
+    struct Case { const char* name; int index; QString page; };
+    const Case numbered[] = {{"x", 0, "p001.html"}, {"x", 11, "p0012.html"}, {"x", 20, "p0021.html"},
+                             {"x", 99, "p00100.html"}};
+    for (const Case& c : numbered) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(prefs.MakeIndividualPageName(c.name, c.index, false), c.page);
+    }
+
+    // Named after the image: three products that would all be "sunset.jpg.html" get their own pages, the first
+    // keeps the plain name, and a later product already called "sunset_2" keeps its own.
+    const QStringList names = {"sunset.jpg", "beach.png", "sunset.tif", "sunset", "sunset_2.jpg", "SUNSET.jpg"};
+    const QStringList pages = {"sunset.jpg.html", "beach.jpg.html", "sunset_3.jpg.html", "sunset_4.jpg.html",
+                               "sunset_2.jpg.html", "SUNSET_5.jpg.html"};
+    QSet<QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QString page = prefs.MakeIndividualPageName(names[i], i, true, names);
+        EXPECT_EQ(page, pages[i]);
+        EXPECT_FALSE(seen.contains(page.toLower()));
+        seen.insert(page.toLower());
+    }
+    // Without a list the project's own product list is used.
+    prefs.contents = names;
+    EXPECT_EQ(prefs.MakeIndividualPageName("sunset.tif", 2, true), "sunset_3.jpg.html");
+    // A name that is not the product's own at that index gets the plain name.
+    EXPECT_EQ(prefs.MakeIndividualPageName("other.gif", 2, true), "other.jpg.html");
+    prefs.reset();
+}
+
+}  // namespace

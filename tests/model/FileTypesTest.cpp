@@ -1,0 +1,78 @@
+#include "model/FileTypes.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+TEST(FileTypes, AllListsEveryMemberInOrder)
+{
+    const QString all = FileTypes::All();
+    EXPECT_EQ(all.size(), 412);
+    EXPECT_TRUE(all.endsWith(';'));
+    const QStringList parts = all.split(';');
+    ASSERT_EQ(parts.size(), 34);
+    EXPECT_EQ(parts.last(), QString());
+    ASSERT_EQ(FileTypes::members().size(), 33);
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(parts[i], FileTypes::members()[i].Name);
+    for (const FileType& t : FileTypes::members()) {
+        SCOPED_TRACE(t.Name.toStdString());
+        EXPECT_EQ(t.MacType.size(), 4);
+        EXPECT_EQ(t.MacCreator.size(), 4);
+    }
+    EXPECT_EQ(FileTypes::byName("image/ief")->MacType, "IEF ");
+    EXPECT_EQ(FileTypes::byName("image/x-rgb")->MacType, ".SGI");
+    EXPECT_EQ(FileTypes::byName("special/folder")->Extensions, QString());
+    EXPECT_EQ(FileTypes::byName("application/binary")->Extensions, QString());
+}
+
+TEST(FileTypes, TypeOfAFile)
+{
+    QTemporaryDir dir;
+    struct Case { const char* file; const char* type; };
+    const Case cases[] = {
+        {"a.jpg", "image/jpeg"}, {"a.JPEG", "image/jpeg"}, {"a.jpe", "image/jpeg"}, {"b.gif", "image/gif"},
+        {"c.png", "image/png"}, {"c.svgz", "image/svg"}, {"d.tif", "image/tiff"}, {"d.TIFF", "image/tiff"},
+        {"e.bmp", "image/x-bmp"}, {"f.pict", "image/pict"}, {"f.pct", "image/pict"}, {"g.mac", "image/x-macpaint"},
+        {"h.xpm", "image/x-xpm"}, {"i.xbm", "image/x-xbm"}, {"j.rgb", "image/x-sgi"}, {"j.rgba", "image/x-rgb"},
+        {"k.txt", "text"}, {"l.css", "css"}, {"m.tga", "image/x-targa"}, {"n.shoplet", ""}, {"noextension", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(FileTypes::typeOf(dir.filePath(c.file)), QString::fromLatin1(c.type));
+    }
+    EXPECT_EQ(FileTypes::typeOf(dir.path()), "special/folder");
+}
+
+TEST(FileTypes, Matches)
+{
+    EXPECT_TRUE(FileTypes::matches("/x/a.jpg", "image/jpeg;image/gif"));
+    EXPECT_TRUE(FileTypes::matches("/x/a.GIF", "image/jpeg;image/gif;"));
+    EXPECT_FALSE(FileTypes::matches("/x/a.png", "image/jpeg;image/gif"));
+    // A shared suffix matches every member that lists it.
+    EXPECT_TRUE(FileTypes::matches("/x/a.png", "image/x-png"));
+    EXPECT_TRUE(FileTypes::matches("/x/a.pict", "image/x-pict"));
+    EXPECT_TRUE(FileTypes::matches("/x/a.anything", "anytype"));
+    EXPECT_FALSE(FileTypes::matches("/x/a.anything", "text"));
+}
+
+TEST(FileTypes, DialogFilters)
+{
+    EXPECT_EQ(FileTypes::nameFilters("image/jpeg;image/gif"),
+              (QStringList{"image/jpeg, image/gif (*.jpe *.jpeg *.jpg *.gif)", "image/jpeg (*.jpe *.jpeg *.jpg)",
+                           "image/gif (*.gif)"}));
+    EXPECT_EQ(FileTypes::nameFilters("text"), QStringList{"text (*.txt)"});
+    EXPECT_EQ(FileTypes::nameFilters("anytype"), QStringList{"anytype (*)"});
+    EXPECT_EQ(FileTypes::nameFilters("css"), QStringList{"css (*.css)"});
+    const QStringList all = FileTypes::nameFilters(FileTypes::All());
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_TRUE(all.first().endsWith("(*)"));  // anytype admits everything
+    EXPECT_EQ(all.size(), 1 + 31);              // the two members without extensions give no filter
+}
+
+}  // namespace

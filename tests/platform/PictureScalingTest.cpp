@@ -1,0 +1,219 @@
+#include "platform/PictureScaling.h"
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage picture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return image;
+}
+
+// Each pixel a colour of its own, from its position.
+QImage numbered(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 40, y * 40, 100));
+    return image;
+}
+
+} // namespace
+
+TEST(PictureScaling, ScaleImgFitsBySideKeepingProportions)
+{
+    struct Case
+    {
+        QSize source;
+        int size;
+        int mode;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{800, 600}, 120, 0, {120, 90}},
+        {{600, 800}, 120, 0, {90, 120}},
+        {{500, 500}, 120, 0, {120, 120}},
+        {{1000, 333}, 120, 0, {120, 39}},  // 39.96, fraction dropped
+        {{800, 600}, 120, 1, {160, 120}},
+        {{800, 600}, 120, 2, {120, 90}},
+        {{60, 40}, 120, 0, {120, 80}},     // this one enlarges: the editor's preview asks for it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " mode " << c.mode);
+        QString error;
+        const QImage scaled = scaleImg(picture(c.source.width(), c.source.height()), c.size, c.mode, &error);
+        EXPECT_EQ(scaled.size(), c.expected);
+        EXPECT_TRUE(error.isEmpty());
+    }
+}
+
+TEST(PictureScaling, ScaleImgFailuresAreReportedNotDividedByZero)
+{
+    struct Case
+    {
+        QImage source;
+        int size;
+        int mode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {QImage(), 120, 0, "unable to open picture"},
+        {picture(800, 600), 120, 3, "Problems making image in ScaleImg"},
+        {picture(1000, 1), 120, 0, "Problems making image in ScaleImg"},  // the short side comes out as 0
+        {picture(800, 600), 0, 1, "Problems making image in ScaleImg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        testNotifier().clear();
+        EXPECT_TRUE(ScaleImg(c.source, c.size, c.mode).isNull());
+        EXPECT_EQ(testNotifier().messages, QStringList{QString::fromLatin1(c.message)});
+    }
+}
+
+TEST(PictureScaling, ImageAndThumbnailSizesForWideTallSmallAndTurnedSources)
+{
+    struct Case
+    {
+        QSize source;
+        const char* rotation;
+        const char* height;
+        const char* thumb;
+        QSize image;
+        QSize thumbnail;
+    };
+    const Case cases[] = {
+        {{1600, 1200}, "0", "600", "100", {800, 600}, {133, 100}},
+        {{1600, 1200}, "1", "600", "100", {450, 600}, {75, 100}},   // turned: 1200 x 1600
+        {{1600, 1200}, "2", "600", "100", {800, 600}, {133, 100}},
+        {{1600, 1200}, "3", "600", "100", {450, 600}, {75, 100}},
+        {{500, 400}, "0", "600", "100", {500, 400}, {125, 100}},    // lower than 600: never enlarged
+        {{80, 60}, "0", "600", "100", {80, 60}, {80, 60}},          // lower than the thumbnail: own size
+        {{6000, 150}, "0", "600", "100", {6000, 150}, {4000, 100}}, // wide
+        {{10, 4000}, "0", "600", "100", {1, 600}, {1, 100}},        // tall: a side never comes out as 0
+        {{1601, 1201}, "0", "600.9", "100x", {799, 600}, {133, 100}},  // the numbers at the start of the texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " turn " << c.rotation);
+        const QSize turned = rotatedSize(c.source, QString::fromLatin1(c.rotation));
+        const QSize image = scaledImageSize(turned, QString::fromLatin1(c.height));
+        EXPECT_EQ(image, c.image);
+        EXPECT_EQ(thumbnailSize(image, QString::fromLatin1(c.thumb)), c.thumbnail);
+        // The pictures made to those sizes really have them.
+        const QImage made = smoothScaled(rotatedImage(picture(c.source.width(), c.source.height()),
+                                                      QString::fromLatin1(c.rotation)),
+                                         image);
+        EXPECT_EQ(made.size(), c.image);
+    }
+}
+
+TEST(PictureScaling, SizesFromUnreadableSettingsAreEmpty)
+{
+    for (const char* text : {"0", "", "abc", "-5"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(scaledImageSize({1600, 1200}, QString::fromLatin1(text)).isEmpty());
+        EXPECT_TRUE(thumbnailSize({1600, 1200}, QString::fromLatin1(text)).isEmpty());
+    }
+    EXPECT_TRUE(scaledImageSize({0, 0}, QStringLiteral("600")).isEmpty());
+    EXPECT_TRUE(thumbnailSize({0, 0}, QStringLiteral("100")).isEmpty());
+    EXPECT_TRUE(smoothScaled(picture(10, 10), QSize(0, 5)).isNull());
+}
+
+TEST(PictureScaling, TurnsMovePixelsAndKeepTheColourSpace)
+{
+    QImage source = numbered(4, 2);
+    source.setColorSpace(QColorSpace::DisplayP3);
+    struct Case
+    {
+        const char* rotation;
+        QSize size;
+        // where source pixel (x, y) lands
+        QPoint (*map)(int x, int y);
+    };
+    const Case cases[] = {
+        {"1", {2, 4}, [](int x, int y) { return QPoint(1 - y, x); }},   // quarter turn clockwise
+        {"2", {4, 2}, [](int x, int y) { return QPoint(3 - x, 1 - y); }},
+        {"3", {2, 4}, [](int x, int y) { return QPoint(y, 3 - x); }},   // quarter turn counter-clockwise
+        {"0", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
+        {"", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
+        {"4", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        const QImage turned = rotatedImage(source, QString::fromLatin1(c.rotation));
+        ASSERT_EQ(turned.size(), c.size);
+        EXPECT_EQ(turned.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        EXPECT_EQ(rotatedSize(source.size(), QString::fromLatin1(c.rotation)), c.size);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const QPoint p = c.map(x, y);
+                EXPECT_EQ(turned.pixel(p), source.pixel(x, y)) << "source pixel " << x << "," << y;
+            }
+    }
+    // Scaling keeps it too.
+    EXPECT_EQ(smoothScaled(source, {2, 1}).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+}
+
+TEST(PictureScaling, ReducedDecodeSizeNeverGoesBelowWhatIsNeeded)
+{
+    struct Case
+    {
+        QSize full, atLeast, expected;
+    };
+    const Case cases[] = {
+        {{6000, 4000}, {800, 600}, {1500, 1000}},  // an eighth would be 750 wide
+        {{6000, 4000}, {600, 400}, {750, 500}},
+        {{1600, 1200}, {800, 600}, {800, 600}},
+        {{1601, 1201}, {800, 600}, {800, 600}},
+        {{1600, 1200}, {900, 600}, {1600, 1200}},
+        {{1600, 1200}, {}, {1600, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.full.width() << " for " << c.atLeast.width());
+        EXPECT_EQ(reducedDecodeSize(c.full, c.atLeast), c.expected);
+    }
+}
+
+TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceAndWithoutOrientation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage source = numbered(4, 2).scaled(1600, 800);
+    source.setColorSpace(QColorSpace::DisplayP3);
+    const QString jpeg = dir.filePath(QStringLiteral("photo.jpg"));
+    QImageWriter writer(jpeg, "jpeg");
+    writer.setQuality(85);
+    ASSERT_TRUE(writer.write(source));
+
+    QSize full;
+    const QImage reduced = readPicture(jpeg, QSize(380, 190), &full);
+    EXPECT_EQ(full, QSize(1600, 800));
+    EXPECT_EQ(reduced.size(), QSize(400, 200));
+    EXPECT_EQ(reduced.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
+
+    // A PNG under a JPEG name is read by its content.
+    const QString png = dir.filePath(QStringLiteral("really-png.jpg"));
+    ASSERT_TRUE(numbered(4, 2).save(png, "png"));
+    EXPECT_EQ(readPicture(png, QSize(2, 1)).size(), QSize(4, 2));
+
+    // An orientation tag does not turn the picture: products turn by their own setting only.
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        GTEST_SKIP() << "exiv2 not installed";
+    ASSERT_EQ(QProcess::execute(exiv2, {QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation 6"), jpeg}),
+              0);
+    EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
+}

@@ -1,0 +1,248 @@
+#include "AppUiSupport.h"
+
+#include "mainwindow/Main4.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "platform/AppPaths.h"
+#include "shell/AboutWin.h"
+#include "shell/Application.h"
+#include "shell/Menu.h"
+#include "shell/RecentItemsMenuItem.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QUrl>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& bytes = "x")
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+// The smallest project file: one product group without products.
+const QByteArray kEmptyProject = "<Roll0>0</Roll0> <Roll0_name>ZQ</Roll0_name> <outfield></outfield>\r";
+
+void addProduct(const QString& name)
+{
+    prefs.contents << name;
+    prefs.desc << QString();
+    prefs.sdesc << QString();
+    prefs.options << QString();
+    prefs.paths << QString();
+    prefs.rotation << QStringLiteral("0");
+    prefs.individualText << QString();
+    prefs.individualCostText << QString();
+    prefs.individualShipText << QString();
+}
+
+QMenu& openRecentMenu()
+{
+    return *appMenuBar().submenu(QStringLiteral("FileOpenRecent"));
+}
+
+} // namespace
+
+TEST(ApplicationStart, FirstRunWithNoFiles)
+{
+    const FirstStart& first = firstStart();
+    EXPECT_TRUE(first.messages.isEmpty()) << first.messages.join(" | ").toStdString();
+    EXPECT_TRUE(first.defaultFoldersWritten);
+    EXPECT_TRUE(first.mainWindowShown);
+    EXPECT_EQ(first.openRecentEntries, QStringList({ "-", "Clear" }));
+    EXPECT_EQ(AppleAbout()->text(), QString("About Kestrix Tarvel..."));
+    EXPECT_EQ(App.KCr, QString("\r"));
+    EXPECT_EQ(App.kBreak, QString(":"));
+    EXPECT_EQ(App.quick, 1);
+    EXPECT_EQ(App.RecentItems.Limit(), 5);
+    EXPECT_FALSE(App.CurrentVersionKVR.isEmpty());
+    EXPECT_TRUE(prefs.albumname.isEmpty());
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
+    EXPECT_EQ(main4().windowTitle(), QString("Kestrix Tarvel by KVR Design"));
+    // The window's own area below its menu bar and toolbar.
+    ASSERT_NE(main4().centralWidget(), nullptr);
+    EXPECT_EQ(main4().centralWidget()->minimumSize(), QSize(790, 640));
+}
+
+TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    prefs.ArrayReDim();
+    addProduct("kept");
+
+    Application::instance()->Event_OpenDocument(dir.filePath("gone.txt"));
+    Application::instance()->Event_OpenDocument(QString());
+    EXPECT_EQ(prefs.contents, QStringList({ "kept" }));
+
+    Application::instance()->Event_OpenDocument(writeFile(dir.filePath("shop.txt"), kEmptyProject));
+    EXPECT_TRUE(prefs.contents.isEmpty()) << "the document's products replace the open ones";
+}
+
+TEST(RecentItemsMenu, SubmenuFollowsTheList)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString a = writeFile(dir.filePath("a.txt"));
+    const QString b = writeFile(dir.filePath("b.txt"));
+    const QString c = writeFile(dir.filePath("c.txt"));
+    App.RecentItems.Clear();
+    App.RecentItems.Add(a);
+    App.RecentItems.Add(b);
+    App.RecentItems.Add(c);
+    EXPECT_EQ(captions(openRecentMenu()), QStringList({ "c.txt", "b.txt", "a.txt", "-", "Clear" }));
+
+    App.RecentItems.Add(a); // moves to the top, listed once
+    EXPECT_EQ(captions(openRecentMenu()), QStringList({ "a.txt", "c.txt", "b.txt", "-", "Clear" }));
+
+    appMenuBar().item("OpenRecentClear")->trigger();
+    EXPECT_EQ(App.RecentItems.Count(), 0);
+    EXPECT_EQ(captions(openRecentMenu()), QStringList({ "-", "Clear" }));
+}
+
+TEST(RecentItemsMenu, ChoosingAnEntryOpensItsFileAndAMissingOneDoesNothing)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString kept = writeFile(dir.filePath("kept.txt"), kEmptyProject);
+    const QString gone = writeFile(dir.filePath("gone.txt"));
+    App.RecentItems.Clear();
+    App.RecentItems.Add(kept);
+    App.RecentItems.Add(gone);
+    QFile::remove(gone);
+
+    appMenuBar().runEnablingPass();
+    auto* goneEntry = qobject_cast<RecentItemsMenuItem*>(openRecentMenu().actions().at(0));
+    auto* keptEntry = qobject_cast<RecentItemsMenuItem*>(openRecentMenu().actions().at(1));
+    ASSERT_NE(goneEntry, nullptr);
+    ASSERT_NE(keptEntry, nullptr);
+    EXPECT_FALSE(goneEntry->isEnabled());
+    EXPECT_EQ(goneEntry->text(), QString("gone.txt")) << "a missing file keeps its caption";
+    EXPECT_TRUE(keptEntry->isEnabled());
+
+    prefs.ArrayReDim();
+    addProduct("still here");
+    goneEntry->trigger();
+    EXPECT_EQ(prefs.contents, QStringList({ "still here" }));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    keptEntry->trigger();
+    EXPECT_TRUE(prefs.contents.isEmpty()) << "the chosen file was opened as a document";
+    App.RecentItems.Clear();
+}
+
+TEST(MenuCommands, ReadmeOpensWhenShippedAndIsSkippedWhenMissing)
+{
+    startedApplication();
+    QTemporaryDir data;
+    AppPaths::setShippedDataDir(data.path());
+    appMenuBar().item("HelpViewReadme")->trigger();
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    const QString readme = writeFile(data.filePath("Kt_Readme.pdf"), "%PDF-1.4");
+    appMenuBar().item("HelpViewReadme")->trigger();
+    ASSERT_EQ(testLauncher().opened.size(), 1);
+    EXPECT_EQ(testLauncher().opened.first(), QUrl::fromLocalFile(readme));
+    AppPaths::setShippedDataDir(QString());
+}
+
+TEST(MenuCommands, MakerPages)
+{
+    startedApplication();
+    for (const char* name : { "KVRHome", "KVRSupport", "KVRDownloads" })
+        appMenuBar().item(QString::fromLatin1(name))->trigger();
+    ASSERT_EQ(testLauncher().opened.size(), 3);
+    const QUrl home = testLauncher().opened.at(0);
+    EXPECT_EQ(home.scheme(), QString("https"));
+    EXPECT_FALSE(home.host().isEmpty());
+    EXPECT_EQ(testLauncher().opened.at(1).toString(), home.toString() + "/support.html");
+    EXPECT_EQ(testLauncher().opened.at(2).toString(), home.toString() + "/software.html");
+}
+
+TEST(MenuCommands, RestoreFactoryDefaults)
+{
+    startedApplication();
+    const QString mainPrefs = writeFile(AppPaths::userDataFile("main_prefs"));
+    prefs.BGIMagePath = "/tmp/back.jpg";
+    prefs.outfield = "/tmp/site";
+    prefs.ArrayReDim();
+    addProduct("hidden");
+
+    appMenuBar().item("FileRestoreDefaults")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(mainPrefs));
+    EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
+    EXPECT_EQ(prefs.outfield, QString("/tmp/site")) << "other settings wait for the next start";
+    EXPECT_TRUE(prefs.contents.isEmpty()) << "no product stays behind that the list no longer shows";
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    appMenuBar().item("FileRestoreDefaults")->trigger(); // without "main_prefs": nothing to delete, no message
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST(MenuCommands, AboutShowsOneBox)
+{
+    startedApplication();
+    appMenuBar().item("AppleAbout")->trigger();
+    AboutWin* first = &aboutWin();
+    EXPECT_TRUE(first->isVisible());
+    appMenuBar().item("AppleAbout")->trigger();
+    EXPECT_EQ(&aboutWin(), first);
+    first->CloseButton1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main4().isVisible());
+}
+
+TEST(ApplicationQuit, WritesTheFilesThenClosesEveryWindow)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString recentFile = AppPaths::recentItemsFile();
+    const QString folders = AppPaths::userDataFile("defaultfolders.txt");
+    QFile::remove(recentFile);
+    QFile::remove(folders);
+    App.RecentItems.Clear();
+    App.RecentItems.Add(writeFile(dir.filePath("shop.txt")));
+
+    QWidget extra;
+    extra.show();
+    main4().show();
+    Application::instance()->Event_Close();
+    EXPECT_TRUE(QFileInfo::exists(folders));
+    QFile written(recentFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), App.RecentItems.data());
+    EXPECT_FALSE(extra.isVisible());
+    EXPECT_FALSE(main4().isVisible());
+    App.RecentItems.Clear();
+}
+
+TEST(ApplicationStart, MainPrefsLayersOverFactoryValuesAndLeavesTheProjectUntitled)
+{
+    Application& app = startedApplication();
+    writeFile(AppPaths::userDataFile(QStringLiteral("main_prefs")),
+        "<Roll0>0</Roll0> <outfield></outfield>\r<Window_Title>My Shop</Window_Title>\r<StartNumber>7</StartNumber>\r");
+    prefs.titlefield = QStringLiteral("before");
+    app.Event_Open();
+    EXPECT_EQ(prefs.titlefield, QString("My Shop"));
+    EXPECT_EQ(prefs.StartNUmber, 7);
+    EXPECT_TRUE(prefs.albumname.isEmpty()) << "the project stays untitled";
+    EXPECT_TRUE(prefs.AlbumFile.isEmpty());
+    ASSERT_GE(App.RecentItems.Count(), 1);
+    EXPECT_EQ(openRecentMenu().actions().at(0)->text(), QString("main_prefs"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    QFile::remove(AppPaths::userDataFile(QStringLiteral("main_prefs")));
+    App.RecentItems.Clear();
+}

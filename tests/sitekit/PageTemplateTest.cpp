@@ -1,0 +1,212 @@
+#include "sitekit/PageTemplate.h"
+
+#include "KitFixture.h"
+
+namespace {
+
+QStringList segments()
+{
+    return { prefs.body1, prefs.body7, prefs.body2, prefs.body3, prefs.body4, prefs.body5, prefs.body6 };
+}
+
+} // namespace
+
+class PageTemplateTest : public KitTest {
+protected:
+    void useCustom(const QByteArray& bytes, const QString& name = QStringLiteral("template.html"))
+    {
+        const QString path = m_dir.filePath(name);
+        ASSERT_TRUE(writeFile(path, bytes));
+        prefs.BasicBox = false;
+        prefs.CustomBox = true;
+        prefs.CustomPathField = path;
+    }
+};
+
+TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
+{
+    prefs.BasicBox = true;
+    prefs.CustomPathField = QStringLiteral("/no/such/template.html"); // ignored with the built-in choice
+    EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    const QStringList expected = {
+        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
+                       "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r\r<html>\r<head>\r<title>"),
+        QStringLiteral("</title>\r"),
+        QStringLiteral("\r</head>\r"),
+        QStringLiteral("\r<div align=\"center\">\r"),
+        QStringLiteral("\r</div>\r<br>\r"),
+        QStringLiteral("\r<div align=\"center\"> \r  "),
+        QStringLiteral("\r  <p>&nbsp;</p>\r</div>\r</body>\r</html>\r"),
+    };
+    EXPECT_EQ(segments(), expected);
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(PageTemplateTest, CustomTemplatesCut)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList segments;
+    };
+    const Case cases[] = {
+        { "blanks and letter case vary",
+            "<html><head><title><!--zippettitle--></title><!--ZippetHead   --></head>\n<body bgcolor=red>"
+            "<!--ZIPPETBODY --><!--ZippetHeader-->X<!--ZippetTable -->Y<!--ZippetFooter-->\n</body></html>",
+            { "<html><head><title>", "</title>", "</head>\n<body bgcolor=red>", "", "X", "Y", "\n</body></html>" } },
+        { "title placeholder missing",
+            "<head><!--ZippetHead--></head><body><!--ZippetBody--><!--ZippetHeader--><!--ZippetTable-->"
+            "<!--ZippetFooter--></body>",
+            { "", "<head>", "</head><body>", "", "", "", "</body>" } },
+        { "carriage returns only",
+            "<html>\r<title><!--ZippetTitle --></title>\r<!--ZippetHead -->\r<body class=a><div>\r"
+            "<!--ZippetBody  -->\r<!--ZippetHeader-->\r<!--ZippetTable -->\r<!--ZippetFooter-->\r</html>\r",
+            { "<html>\r<title>", "</title>\r", "\r<body class=a><div>\r", "\r", "\r", "\r", "\r</html>\r" } },
+        { "CR LF line ends",
+            "<title><!--ZippetTitle --></title>\r\n<!--ZippetHead -->\r\n<!--ZippetBody -->\r\n"
+            "<!--ZippetHeader-->\r\n<!--ZippetTable -->\r\n<!--ZippetFooter-->\r\n",
+            { "<title>", "</title>\r\n", "\r\n", "\r\n", "\r\n", "\r\n", "\r\n" } },
+        { "ISO Latin-1 file", "<title>Caf\xE9<!--ZippetTitle--></title><!--ZippetHead--><!--ZippetBody-->",
+            { "<title>Caf\xC3\xA9", "</title>", "", "", "", "", "" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useCustom(c.file);
+        EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
+        QStringList want;
+        for (const QString& s : c.segments)
+            want << s;
+        EXPECT_EQ(segments(), want);
+        EXPECT_FALSE(prefs.CustomPathField.isEmpty());
+        EXPECT_TRUE(testNotifier().messages.isEmpty());
+    }
+}
+
+TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
+{
+    const QString message = QStringLiteral(
+        "Make sure that the following comments are in your custom template\rZippetTitle\rZippetHead\rZippetBody\r"
+        "ZippetHeader\rZippetTable\rZippetFooter\rSee the Readme for more information.\r"
+        "Insert the above tags and choose try again.");
+    struct Case {
+        const char* name;
+        bool makeFile;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        { "no placeholder", true, "<html><body>plain page</body></html>" },
+        { "empty file", true, "" },
+        { "missing file", false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        if (c.makeFile) {
+            useCustom(c.file);
+        } else {
+            prefs.BasicBox = false;
+            prefs.CustomBox = true;
+            prefs.CustomPathField = m_dir.filePath(QStringLiteral("gone.html"));
+        }
+        EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+        EXPECT_EQ(testNotifier().messages, QStringList { message });
+        EXPECT_TRUE(prefs.CustomPathField.isEmpty());
+        EXPECT_TRUE(prefs.BasicBox);
+        EXPECT_TRUE(prefs.CustomBox); // the other button of the pair is left alone
+        if (!c.file.contains("plain")) {
+            EXPECT_EQ(segments(), QStringList(7, QString()));
+        }
+        // the next load uses the built-in template
+        EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
+        EXPECT_EQ(prefs.body7, QStringLiteral("</title>\r"));
+    }
+}
+
+TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
+{
+    prefs.BasicBox = true;
+    ASSERT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    const QStringList before = segments();
+    prefs.BasicBox = false;
+    prefs.CustomBox = true;
+    prefs.CustomPathField = m_dir.path(); // a folder cannot be read as a template
+    EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("An Error occured in Load Custom") });
+    EXPECT_EQ(segments(), before);
+}
+
+TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
+{
+    struct Case {
+        const char* name;
+        bool custom;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "built-in choice", false, "\r<body class=a>\r", "\r<body class=a>\r" },
+        { "no body tag", true, "\r</head>\r", "\r</head>\r" },
+        { "tag and div on one CR line", true, "</head>\r<body class=a><div id=x>\rnext <b>line</b>\r",
+            "</head>\r\rnext <b>line</b>\r" },
+        { "CR LF lines", true, "</head>\r\n<BODY onload=\"go()\">\r\n<p>x</p>", "</head>\r\n\r\n<p>x</p>" },
+        { "only the first tag goes", true, "<body a>\n<body b>", "\n<body b>" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.CustomBox = c.custom;
+        prefs.CustomPathField = QStringLiteral("/some/template.html");
+        EXPECT_EQ(ShoppingcartFrontEnd.createbodycustom1(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+    }
+    prefs.CustomBox = true;
+    prefs.CustomPathField.clear();
+    EXPECT_EQ(ShoppingcartFrontEnd.createbodycustom1(QStringLiteral("<body a>")), QStringLiteral("<body a>"));
+}
+
+TEST_F(PageTemplateTest, PageAssemblyOrder)
+{
+    prefs.body1 = QStringLiteral(" [1] ");
+    prefs.body7 = QStringLiteral(" [7]\r");
+    prefs.body2 = QStringLiteral("\r[2]\r");
+    prefs.body3 = QStringLiteral("[3]");
+    prefs.body4 = QStringLiteral("[4]");
+    prefs.body5 = QStringLiteral("[5]");
+    prefs.body6 = QStringLiteral("[6]");
+    prefs.headHTML = QStringLiteral("[head]");
+    prefs.hbody = QStringLiteral("[h]");
+    prefs.hbodyend = QStringLiteral("[/h]");
+    prefs.fbody = QStringLiteral("[f]");
+    prefs.fbodyend = QStringLiteral("[/f]");
+    prefs.create = QStringLiteral("[logo]");
+    prefs.Create2 = QStringLiteral("[logo2]");
+    shoppingcart.PreprocessingText = QStringLiteral("<?php /*pre*/ ?>");
+
+    PageTemplate::Frame frame;
+    frame.title = QStringLiteral("Title");
+    frame.scripts = QStringLiteral(" [js] ");
+    frame.bodyTag = QStringLiteral("<body>\r");
+    frame.content = QStringLiteral("[content]");
+    frame.trimPieces = true;
+    EXPECT_EQ(PageTemplate::assemble(frame),
+        QStringLiteral("<?php /*pre*/ ?>[1]Title[7][head]<LINK href=\"KVRDefault.css\" type=\"text/css\" "
+                       "rel=\"stylesheet\">\r[js][2]\r<body>\r[3]\r[h]\r<SCRIPT language=\"JavaScript\" "
+                       "SRC=\"includes/above.js\"></SCRIPT>\r[/h][4]\r[content][5]\r[f]\r<SCRIPT "
+                       "language=\"JavaScript\" SRC=\"includes/below.js\"></SCRIPT>\r[/f]\r[logo]\r[6]"));
+
+    frame.depth = 1;
+    frame.serverCode = QStringLiteral("<?php /*mail*/ ?>");
+    const QString down = PageTemplate::assemble(frame);
+    EXPECT_TRUE(down.startsWith(QStringLiteral("<?php /*pre*/ ?><?php /*mail*/ ?>[1]")));
+    EXPECT_TRUE(down.contains(QStringLiteral("href=\"../KVRDefault.css\"")));
+    EXPECT_TRUE(down.contains(QStringLiteral("SRC=\"../includes/above.js\"")));
+    EXPECT_TRUE(down.contains(QStringLiteral("SRC=\"../includes/below.js\"")));
+    EXPECT_TRUE(down.contains(QStringLiteral("[/f]\r[logo2]\r[6]")));
+
+    // untrimmed, scripts before the head block, no style-sheet link: the search page's form
+    PageTemplate::Frame search;
+    search.title = QStringLiteral("T");
+    search.beforeHead = QStringLiteral("[search]");
+    search.cssLink = false;
+    search.bodyTag = QStringLiteral("<body>");
+    EXPECT_TRUE(PageTemplate::assemble(search).startsWith(
+        QStringLiteral("<?php /*pre*/ ?> [1] T [7]\r[search][head]\r[2]\r\r<body>\r[3]\r")));
+}

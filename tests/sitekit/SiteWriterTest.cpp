@@ -1,0 +1,98 @@
+#include "sitekit/SiteWriter.h"
+
+#include <QFileInfo>
+
+#include "KitFixture.h"
+
+class SiteWriterTest : public KitTest { };
+
+TEST_F(SiteWriterTest, RefusesNamesThatLeaveTheOutputFolder)
+{
+    const QString site = out(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(site));
+    const SiteWriter writer(site);
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
+    const Case refused[] = {
+        { "", "../x" },
+        { "", "a/b" },
+        { "", ".." },
+        { "", "." },
+        { "", "" },
+        { "", "/etc/x" },
+        { "..", "x" },
+        { "pages/..", "x" },
+        { "/tmp", "x" },
+        { "pages//x", "y" },
+        { "pages/", "x" },
+        { "a/../..", "x" },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.folder) + " | " + c.name);
+        EXPECT_TRUE(writer.filePath(QLatin1String(c.folder), QLatin1String(c.name)).isEmpty());
+        EXPECT_FALSE(writer.writeText(QLatin1String(c.folder), QLatin1String(c.name), QStringLiteral("x")));
+        EXPECT_FALSE(writer.makeFolder(QLatin1String(c.folder) + QLatin1String("/") + QLatin1String(c.name)));
+    }
+    // nothing appeared in or beside the output folder
+    EXPECT_EQ(
+        QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList { QStringLiteral("site") });
+    EXPECT_TRUE(QDir(site).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    EXPECT_TRUE(SiteWriter(QStringLiteral("relative/folder")).filePath(QString(), QStringLiteral("a")).isEmpty());
+    EXPECT_TRUE(SiteWriter(QString()).filePath(QString(), QStringLiteral("a")).isEmpty());
+}
+
+TEST_F(SiteWriterTest, WritesUtf8WithoutMarkAndReplacesWhole)
+{
+    const SiteWriter writer(m_dir.path());
+    ASSERT_TRUE(writer.makeFolder(QStringLiteral("pages/deep")));
+    const QString text = QString::fromUtf8("line\rnext\r\n€ Ελ\n");
+    ASSERT_TRUE(writer.writeText(
+        QStringLiteral("pages/deep"), QStringLiteral("a.html"), text, QStringLiteral("????"), QStringLiteral("HTML")));
+    EXPECT_EQ(readBytes(QStringLiteral("pages/deep/a.html")), text.toUtf8());
+    ASSERT_TRUE(writer.writeText(QStringLiteral("pages/deep"), QStringLiteral("a.html"), QStringLiteral("short")));
+    EXPECT_EQ(readBytes(QStringLiteral("pages/deep/a.html")), QByteArray("short"));
+    // a name that looks odd but is one component is fine
+    EXPECT_TRUE(writer.writeText(QString(), QStringLiteral("..hidden a:b"), QStringLiteral("x")));
+    EXPECT_EQ(readBytes(QStringLiteral("..hidden a:b")), QByteArray("x"));
+}
+
+TEST_F(SiteWriterTest, ReportsWhatCannotBeWritten)
+{
+    const SiteWriter writer(m_dir.path());
+    // the folder is missing
+    EXPECT_FALSE(writer.writeText(QStringLiteral("includes"), QStringLiteral("above.js"), QStringLiteral("x")));
+    // a folder stands where the file should go
+    ASSERT_TRUE(writer.makeFolder(QStringLiteral("taken")));
+    EXPECT_FALSE(writer.writeText(QString(), QStringLiteral("taken"), QStringLiteral("x")));
+    // a folder that may not be written
+    ASSERT_TRUE(writer.makeFolder(QStringLiteral("locked")));
+    QFile::setPermissions(out(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    const bool canStillWrite = QFileInfo(out(QStringLiteral("locked"))).isWritable(); // true when run as root
+    if (!canStillWrite) {
+        EXPECT_FALSE(writer.writeText(QStringLiteral("locked"), QStringLiteral("a.html"), QStringLiteral("x")));
+    }
+    QFile::setPermissions(out(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // an output folder below a file cannot be made
+    ASSERT_TRUE(writeFile(out(QStringLiteral("plain")), "x"));
+    const SiteWriter underFile(out(QStringLiteral("plain/site")));
+    EXPECT_FALSE(underFile.makeFolder(QString()));
+    EXPECT_FALSE(underFile.writeText(QString(), QStringLiteral("index.html"), QStringLiteral("x")));
+}
+
+TEST_F(SiteWriterTest, CopiesAFileOverAnOldOne)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("bg.gif")), "new"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("bg.gif")), "older and longer"));
+    const SiteWriter writer(m_dir.path());
+    EXPECT_TRUE(writer.copyFile(source.filePath(QStringLiteral("bg.gif")), QString(), QStringLiteral("bg.gif")));
+    EXPECT_EQ(readBytes(QStringLiteral("bg.gif")), QByteArray("new"));
+    EXPECT_FALSE(writer.copyFile(source.filePath(QStringLiteral("none.gif")), QString(), QStringLiteral("n.gif")));
+    EXPECT_FALSE(writer.copyFile(source.filePath(QStringLiteral("bg.gif")), QString(), QStringLiteral("../bg.gif")));
+    // copying a file onto itself leaves it whole
+    EXPECT_TRUE(writer.copyFile(out(QStringLiteral("bg.gif")), QString(), QStringLiteral("bg.gif")));
+    EXPECT_EQ(readBytes(QStringLiteral("bg.gif")), QByteArray("new"));
+}
