@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+/**
+ * PHP's built-in web server on a free port of 127.0.0.1, serving one folder, for tests that run generated PHP or
+ * need a local stand-in of a remote service (a router script answers every request). Mail that the scripts send
+ * is kept, one file per message, in mailDir(); the server's complaints (errors, warnings, notices, deprecations)
+ * are collected from its console. The server stops with the object.
+ */
+class PhpServer
+{
+public:
+    struct Options
+    {
+        QString router; // a PHP file that answers every request ("" serves the folder's files)
+        QStringList ini; // further "-d" settings, "name=value"
+    };
+
+    ~PhpServer() { stop(); }
+
+    // The php program, or "" where PHP is not installed (the test then skips).
+    static QString php() { return QStandardPaths::findExecutable(QStringLiteral("php")); }
+
+    bool start(const QString& docRoot, const Options& options = {})
+    {
+        stop();
+        if (php().isEmpty())
+            return false;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return false;
+        m_port = probe.serverPort();
+        probe.close();
+        m_mailDir = docRoot + QStringLiteral("/.mail");
+        QDir().mkpath(m_mailDir);
+        const QString capture = m_mailDir + QStringLiteral("/capture.sh");
+        QFile script(capture);
+        if (!script.open(QIODevice::WriteOnly))
+            return false;
+        script.write(QStringLiteral("#!/bin/sh\ncat > \"$(mktemp '%1/mail.XXXXXX')\"\n").arg(m_mailDir).toUtf8());
+        script.close();
+        QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QStringList args { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
+                           QStringLiteral("-d"), QStringLiteral("display_errors=stderr"), QStringLiteral("-d"),
+                           QStringLiteral("log_errors=0"), QStringLiteral("-d"),
+                           QStringLiteral("error_reporting=E_ALL") };
+        for (const QString& setting : options.ini)
+            args << QStringLiteral("-d") << setting;
+        // Extensions that Debian's php-cli loads from its conf.d folder are loaded here by name, since -n reads no
+        // configuration file.
+        for (const char* ext : { "curl", "mysqli", "mbstring" }) {
+            if (extensionAvailable(QString::fromLatin1(ext)))
+                args << QStringLiteral("-d") << QStringLiteral("extension=%1").arg(QString::fromLatin1(ext));
+        }
+        args << QStringLiteral("-S") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("-t") << docRoot;
+        if (!options.router.isEmpty())
+            args << options.router;
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start(php(), args);
+        if (!m_server.waitForStarted(10000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(200))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    int port() const { return m_port; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString mailDir() const { return m_mailDir; }
+
+    // Every mail sent so far, oldest first.
+    QStringList mails() const
+    {
+        QStringList texts;
+        QDir dir(m_mailDir);
+        const QFileInfoList files = dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Time | QDir::Reversed);
+        for (const QFileInfo& info : files) {
+            QFile file(info.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                texts << QString::fromUtf8(file.readAll());
+        }
+        return texts;
+    }
+
+    // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call.
+    QStringList complaints()
+    {
+        m_server.waitForReadyRead(200);
+        m_console += QString::fromUtf8(m_server.readAll());
+        QStringList found;
+        for (const QString& line : m_console.split(QLatin1Char('\n'))) {
+            if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
+                found << line;
+        }
+        m_console.clear();
+        return found;
+    }
+
+private:
+    static bool extensionAvailable(const QString& name)
+    {
+        static QStringList loaded;
+        if (loaded.isEmpty()) {
+            QProcess p;
+            p.start(php(), { QStringLiteral("-m") });
+            p.waitForFinished(10000);
+            loaded = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+            if (loaded.isEmpty())
+                loaded << QString();
+        }
+        return loaded.contains(name, Qt::CaseInsensitive);
+    }
+
+    QProcess m_server;
+    int m_port = 0;
+    QString m_mailDir;
+    QString m_console;
+};
