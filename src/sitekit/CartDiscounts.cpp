@@ -1,0 +1,184 @@
+#include "sitekit/CartDiscounts.h"
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+
+#include <QStringList>
+
+namespace ShoppingcartBackend {
+
+namespace {
+
+    // One discount level: the threshold it must pass, its level and its unit (0 percent, else an amount).
+    struct Level {
+        const QString* start;
+        const QString* level;
+        int unit;
+        const char* startName;
+        const char* levelName;
+    };
+
+    // The levels of the first chosen kind, and whether the test is on the item count; none when no kind is chosen.
+    QList<Level> chosenLevels(bool& onCount)
+    {
+        const ShoppingCart& s = shoppingcart;
+        onCount = false;
+        if (s.DiscountType1 || s.DiscountType2) {
+            onCount = !s.DiscountType1;
+            return { { &s.Discountstart, &s.DiscountLevel, s.DiscountUnit, "discount threshold", "discount" } };
+        }
+        if (s.DiscountType3) {
+            return {
+                { &s.discountstart1, &s.DiscountLevel1, s.DiscountUnit1, "threshold of discount tier 1",
+                    "discount of tier 1" },
+                { &s.discountstart2, &s.DiscountLevel2, s.DiscountUnit2, "threshold of discount tier 2",
+                    "discount of tier 2" },
+                { &s.discountstart3, &s.DiscountLevel3, s.DiscountUnit3, "threshold of discount tier 3",
+                    "discount of tier 3" },
+            };
+        }
+        return {};
+    }
+
+    // A tier without a threshold is left out; the one-level kinds always have theirs.
+    bool levelUsed(const Level& level, bool tiers)
+    {
+        return !tiers || !level.start->isEmpty();
+    }
+
+    // A text for a double-quoted string of the page script that the page then writes as markup.
+    QString js(const QString& html)
+    {
+        return Escape::jsString(html);
+    }
+
+    // The message and the discount label: no quotes, each line end a "<BR>"; the merchant's markup stays.
+    QString cleaned(const QString& text)
+    {
+        QString out = text;
+        out.remove(QLatin1Char('"'));
+        out.remove(QLatin1Char('\''));
+        out.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
+        out.replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
+        out.replace(QLatin1Char('\r'), QStringLiteral("<BR>"));
+        return out;
+    }
+
+    // The statement that sets DiscountAmt from a level.
+    QString levelAmount(const Level& level)
+    {
+        if (level.unit == 0)
+            return QStringLiteral("Total * ") + QString::number(fw::val(*level.level) / 100.0, 'g', 12)
+                + QStringLiteral(";}");
+        return CartScript::number(*level.level) + QStringLiteral(";}");
+    }
+
+    // An amount in whole cents: the product is read back at 12 significant digits first, as round() does.
+    QString inCents(const QString& amount)
+    {
+        return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12))) / 100").arg(amount);
+    }
+
+} // namespace
+
+QString CreateDiscounts(const QString& columnCount)
+{
+    try {
+        const ShoppingCart& s = shoppingcart;
+        if (!s.Discount && !s.CouponsEnabled)
+            return QString();
+        const QString& cr = App.KCr;
+        const QString span = QString::number(fw::valInt(columnCount));
+        const QString spanWide = QString::number(fw::valInt(columnCount) + 2);
+        const QString sign = js(Escape::htmlText(prefs.dollars));
+
+        QString text = cr + QStringLiteral("DiscountAmt =0;") + cr;
+        bool onCount = false;
+        const QList<Level> levels = s.Discount ? chosenLevels(onCount) : QList<Level>();
+        if (s.Discount && !levels.isEmpty()) {
+            const bool tiers = levels.size() > 1;
+            for (const Level& level : levels) {
+                if (!levelUsed(level, tiers))
+                    continue;
+                text += (onCount ? QStringLiteral(" if (TotalQuant > ") : QStringLiteral(" if (Total > "))
+                    + CartScript::number(*level.start) + QStringLiteral(") { DiscountAmt = ") + levelAmount(level)
+                    + cr;
+            }
+            if (!s.DiscountPopText.isEmpty()) {
+                text += QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"") + spanWide
+                    + QStringLiteral("\\\"> <BR>") + js(cleaned(s.DiscountPopText)) + QStringLiteral("<BR></td>\"")
+                    + cr + QStringLiteral("   whattowrite += \"</tr>\"") + cr;
+            }
+        }
+        if (s.CouponsEnabled) {
+            // X4 holds the coupon line once a coupon was redeemed, else 0 or "0"; a line that does not hold all
+            // four fields, a value that is no positive number or a date that passed gives no coupon.
+            const QStringList coupon = {
+                QStringLiteral("var X41 = String(X4).split(\",\");"),
+                QStringLiteral("var X4day = (X41.length >= 4) ? String(X41[3]).split(\"/\") : [];"),
+                QStringLiteral("var X4now = new Date();"),
+                QStringLiteral("if (X4day.length == 3 && X41[2] > 0 && new Date(X4day[2] * 1, X4day[0] - 1, "
+                               "X4day[1] * 1) > new Date(X4now.getFullYear(), X4now.getMonth(), X4now.getDate())) {"),
+                QStringLiteral("    if (X41[1] == 2) { DiscountAmt = Total * (X41[2] / 100); }"),
+                QStringLiteral("    if (X41[1] == 1) { DiscountAmt = X41[2] * 1; }"),
+                QStringLiteral("}"),
+            };
+            text += coupon.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        }
+        // No discount takes the total below zero; amounts are whole cents.
+        text += QStringLiteral("DiscountAmt = ") + inCents(QStringLiteral("DiscountAmt")) + QLatin1Char(';') + cr
+            + QStringLiteral("if (!(DiscountAmt > 0)) { DiscountAmt = 0; }") + cr
+            + QStringLiteral("if (DiscountAmt > Total) { DiscountAmt = Total; }") + cr;
+        const QString label = s.Discount ? js(cleaned(s.DiscountCheckoutText)) : QString();
+        text += QStringLiteral("if (DiscountAmt > 0) {   whattowrite += \"<tr><td colspan=\\\"") + span
+            + QStringLiteral("\\\"> &nbsp; </td>\"") + cr + QStringLiteral("   whattowrite += \"<td>")
+            + js(EncodingToHTMLpartial(prefs.TextTotal)) + QStringLiteral("</td>\";") + cr
+            + QStringLiteral("   whattowrite += \"<td align = center>") + sign
+            + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"") + cr
+            + QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"") + span + QStringLiteral("\\\"> &nbsp;</td>\"")
+            + cr + QStringLiteral("   whattowrite += \"<td>") + label + QLatin1Char('"') + cr
+            + QStringLiteral(" whattowrite += \"<input name=\\\"pdiscount\\\"\"") + cr
+            + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(DiscountAmt)+\"\\\"></td>\";") + cr
+            + (s.FinalAlignleft ? QStringLiteral("   whattowrite += \"<td align =left>- ")
+                                : QStringLiteral("   whattowrite += \"<td align = center>- "))
+            + sign + QStringLiteral("\"+ round(DiscountAmt)+ \"</td></tr>\"}") + cr;
+        text += QStringLiteral("Total = ") + inCents(QStringLiteral("(Total - DiscountAmt)")) + QLatin1Char(';')
+            + cr.repeated(3);
+        return text;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in createDiscounts"));
+        return QString();
+    }
+}
+
+bool checkDiscountSettings()
+{
+    if (!shoppingcart.Discount)
+        return true;
+    bool ok = true;
+    bool onCount = false;
+    const QList<Level> levels = chosenLevels(onCount);
+    const bool tiers = levels.size() > 1;
+    const auto check = [&ok](const QString& value, const char* name) {
+        if (CartScript::isDecimalNumber(value))
+            return;
+        ok = false;
+        notifier().message(QStringLiteral("The %1 \"%2\" is not a number. Please enter it as digits with at most "
+                                          "one \".\", for example 10.")
+                               .arg(QLatin1String(name), value));
+    };
+    for (const Level& level : levels) {
+        if (!levelUsed(level, tiers))
+            continue;
+        check(*level.start, level.startName);
+        check(*level.level, level.levelName);
+    }
+    return ok;
+}
+
+} // namespace ShoppingcartBackend

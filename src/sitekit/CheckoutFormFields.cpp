@@ -1,0 +1,56 @@
+#include "sitekit/CheckoutFormFields.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+
+namespace CheckoutForm {
+
+namespace {
+
+    // The gateways whose charge the PHP order script makes with the card data of the form.
+    bool phpScriptCharges()
+    {
+        return shoppingcart.BevelECHO || shoppingcart.BevelAuthorizenet || shoppingcart.Bevel2Checkout
+            || (shoppingcart.BevelVeriSign && shoppingcart.VerPro);
+    }
+
+} // namespace
+
+OrderTarget orderTarget()
+{
+    if (prefs.BevelASPEmail)
+        return OrderTarget::AspScript;
+    if (prefs.BevelPHPEmail || prefs.BevelPHPprint || shoppingcart.BevelECHO || shoppingcart.BevelAuthorizenet
+        || shoppingcart.Bevel2Checkout || shoppingcart.BevelVeriSign)
+        return OrderTarget::PhpScript;
+    if (shoppingcart.BevelFormmail)
+        return OrderTarget::FormMail;
+    if (shoppingcart.bevelPaypalPro)
+        return OrderTarget::PayPalPro;
+    return OrderTarget::None;
+}
+
+bool cardFieldsPosted()
+{
+    switch (orderTarget()) {
+    case OrderTarget::AspScript:
+    case OrderTarget::PayPalPro:
+        return true;
+    case OrderTarget::PhpScript:
+        return prefs.BevelPHPEmail || prefs.BevelPHPprint || phpScriptCharges();
+    case OrderTarget::FormMail:
+    case OrderTarget::None:
+        break;
+    }
+    return false;
+}
+
+bool securityCodePosted()
+{
+    if (!prefs.BI[19])
+        return false;
+    const OrderTarget target = orderTarget();
+    return target == OrderTarget::PayPalPro || (target == OrderTarget::PhpScript && phpScriptCharges());
+}
+
+} // namespace CheckoutForm
