@@ -15,6 +15,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "project/ProjectCommands.h"
+#include "sitekit/BuildCodeSettings.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CSSfunctions.h"
 #include "sitekit/Escape.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -474,7 +476,9 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
             if (i < prefs.individualText.size())
                 prefs.individualText[i] = prefs.contents.at(i);
         }
+        std::optional<BuildCodeSettings> codeSettings(std::in_place);
         const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
+        codeSettings.reset();
         prefs.sdesc = sdesc;
         prefs.individualText = individualText;
 

@@ -1,4 +1,5 @@
 #include "DriverFixture.h"
+#include "sitekit/PayPalLinks.h"
 
 #include <QRegularExpression>
 
@@ -227,7 +228,7 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
         prefs.indship = prefs.Comments = c.extraColumns;
         prefs.TBBGBox = c.tableColour;
         prefs.TableBG = QString::fromUtf8(c.tableColourText);
-        prefs.PayVC = QStringLiteral("VIEWCART");
+        prefs.PayEmail = QStringLiteral("shop@example.com");
         testNotifier().clear();
         RecordingProgress progress;
         ASSERT_EQ(createSite(progress), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
@@ -258,7 +259,10 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
         if (*c.closingRows == '\0') {
             EXPECT_EQ(closing, QString());
         } else {
-            EXPECT_TRUE(closing.contains(QString::fromUtf8(c.closingRows))) << closing.toStdString();
+            // The build makes the view-cart link afresh from the PayPal settings.
+            const QString rows = QString::fromUtf8(c.closingRows)
+                                     .replace(QStringLiteral("VIEWCART"), PayPalLinks::current().viewCart);
+            EXPECT_TRUE(closing.contains(rows)) << closing.toStdString();
         }
         if (c.checkoutCell) {
             EXPECT_TRUE(closing.contains(QString::fromUtf8(c.checkoutCell))) << closing.toStdString();

@@ -1,0 +1,103 @@
+#include "sitekit/RequiredFields.h"
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "sitekit/CheckoutFormFields.h"
+#include "sitekit/Escape.h"
+
+namespace RequiredFields {
+
+const std::array<Field, 20> kFields = { {
+    { "BNamebox", "Billing Name", "BName", Label::Billing, 1 },
+    { "Bemailbox", "Billing Email", "BEmail", Label::Billing, 9 },
+    { "BPhoneBox", "Billing Phone", "BPhone", Label::Billing, 7 },
+    { "CCnumber", "Credit Card Number", "CCnumber", Label::CardNumber, 0 },
+    { "CCdate", "Credit Card Expire Date", "CCdate", Label::CardDate, 0 },
+    { "BCompanyBox", "Billing Company", "BCompany", Label::Billing, 18 },
+    { "BAddressBox", "Billing Address", "BStreet", Label::Billing, 2 },
+    { "BCityBox", "Billing City", "BCity", Label::Billing, 3 },
+    { "BStateBox", "Billing State", "BState", Label::Billing, 4 },
+    { "BZipBox", "Billing Zip", "BZip", Label::Billing, 5 },
+    { "BCountryBox", "Billing Country", "BCountry", Label::Billing, 6 },
+    { "BFaxBox", "Billing Fax", "BFax", Label::Billing, 8 },
+    { "NameBox", "Shipping Name", "Name", Label::Shipping, 1 },
+    { "AddressBox", "Shipping Address", "Street", Label::Shipping, 2 },
+    { "CityBox", "Shipping City", "City", Label::Shipping, 3 },
+    { "StateBox", "Shipping State", "State", Label::Shipping, 4 },
+    { "ZipBox", "Shipping Zip", "Zip", Label::Shipping, 5 },
+    { "CountryBox", "Shipping Country", "Country", Label::Shipping, 6 },
+    { "PhoneBox", "Shipping Phone", "Phone", Label::Shipping, 7 },
+    { "FaxBox", "Shipping Fax", "Fax", Label::Shipping, 8 },
+} };
+
+Choice requiredIn(const QString& script)
+{
+    Choice chosen;
+    for (size_t i = 0; i < kFields.size(); ++i) {
+        const QString search = QStringLiteral("document.form77.%1.value").arg(QLatin1String(kFields[i].formField));
+        chosen[i] = script.contains(search, Qt::CaseInsensitive);
+    }
+    return chosen;
+}
+
+QString cleanPrompt(const QString& typed)
+{
+    QString prompt = typed.trimmed();
+    prompt.remove(QLatin1Char('\''));
+    prompt.remove(QLatin1Char('"'));
+    prompt.remove(QLatin1Char('\r'));
+    prompt.remove(QLatin1Char('\n'));
+    return prompt;
+}
+
+bool shownOnCheckout(const Field& field)
+{
+    switch (field.label) {
+    case Label::Billing:
+        return prefs.BI[0] && prefs.BI[size_t(field.index)];
+    case Label::Shipping:
+        return prefs.SI[0] && prefs.SI[size_t(field.index)];
+    case Label::CardNumber:
+    case Label::CardDate:
+        return prefs.BI[0] && CheckoutForm::cardFieldsPosted();
+    }
+    return false;
+}
+
+QString label(const Field& field)
+{
+    switch (field.label) {
+    case Label::Billing:
+        return shoppingcart.BIText[size_t(field.index)];
+    case Label::Shipping:
+        return shoppingcart.SIText[size_t(field.index)];
+    case Label::CardNumber:
+        return shoppingcart.biccnText;
+    case Label::CardDate:
+        return shoppingcart.BIcceText;
+    }
+    return {};
+}
+
+QString script(const Choice& chosen, const QString& prompt, Fields fields)
+{
+    QString text;
+    for (size_t i = 0; i < kFields.size(); ++i) {
+        if (!chosen[i] || (fields == Fields::Shown && !shownOnCheckout(kFields[i])))
+            continue;
+        // The test asks for the input first, so a page without it never stops the shopper's order with an error.
+        const QString input = QStringLiteral("document.form77.") + QLatin1String(kFields[i].formField);
+        text += QStringLiteral("if (") + input + QStringLiteral(" && ") + input
+            + QStringLiteral(".value.trim() == \"\") {") + App.KCr + QStringLiteral("alert(\"")
+            + Escape::jsString(prompt + QLatin1Char(' ') + label(kFields[i])) + QStringLiteral("\");return false;}");
+    }
+    return text;
+}
+
+QString currentScript()
+{
+    return script(requiredIn(prefs.JSVerify), shoppingcart.JSMessageToUser, Fields::Shown);
+}
+
+} // namespace RequiredFields

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "sitekit/PayPalLinks.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+class PayPalLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App.reset();
+        prefs.reset();
+        shoppingcart.reset();
+        App.KCr = QStringLiteral("\r");
+        prefs.PayEmail = QStringLiteral("shop@example.com");
+        shoppingcart.PayCurrency = QStringLiteral("USD");
+    }
+};
+
+const QString kTail = QStringLiteral("','cartwin','width=600,height=400,scrollbars,location,resizable,status');\">\r");
+
+} // namespace
+
+TEST_F(PayPalLinksTest, PartsForAPlainAccount)
+{
+    prefs.PayimageURL = QStringLiteral("http://");
+    prefs.PayReturnURL = QStringLiteral("https://shop.example.com/thanks.html?a=1&b=2");
+    prefs.PayCancelURL = QStringLiteral("https://shop.example.com/cancel.html");
+    prefs.PayWASelect = 1;
+    prefs.PayVCSelect = 0;
+    const PayPalLinks::Parts p = PayPalLinks::current();
+    EXPECT_EQ(p.viewCart,
+              QStringLiteral("<a href=\"#\" onClick=\"window.open('https://www.paypal.com/cart/display=1&business="
+                             "shop%40example.com")
+                  + kTail
+                  + QStringLiteral("<img src=\"https://www.paypal.com/images/view_cart.gif\" border=\"0\" ></a>"));
+    EXPECT_EQ(p.addFirst, QStringLiteral("<a href=\"#\" onclick=\"window.open('https://www.paypal.com/cart/add=1&"
+                                         "business=shop%40example.com&item_name="));
+    EXPECT_EQ(p.addSecond,
+              QStringLiteral("&return=https%3A%2F%2Fshop.example.com%2Fthanks.html%3Fa%3D1%26b%3D2"
+                             "&cancel_return=https%3A%2F%2Fshop.example.com%2Fcancel.html&currency_code=USD")
+                  + kTail
+                  + QStringLiteral("<img src=\"https://www.paypalobjects.com/images/sc-but-02.gif\" border=\"0\" "
+                                   "></a>"));
+    const PayPalLinks::Parts again = PayPalLinks::current();
+    EXPECT_EQ(again.viewCart, p.viewCart);
+    EXPECT_EQ(again.addSecond, p.addSecond);
+}
+
+TEST_F(PayPalLinksTest, HostileValuesStayInsideTheirPlaces)
+{
+    prefs.PayEmail = QStringLiteral("a'b\"c@d@e.com');alert(1);//");
+    prefs.PayimageURL = QStringLiteral("http://x.example.com:8080/l'o\"go.gif");
+    shoppingcart.PayCurrency = QStringLiteral("U'SD");
+    prefs.PayWASelect = 4;
+    prefs.PayWAField = QStringLiteral("x\" onerror=\"alert(1)");
+    prefs.PayVCSelect = 2;
+    prefs.PayVCField = QStringLiteral("<script>");
+    const PayPalLinks::Parts p = PayPalLinks::current();
+    for (const QString& part : { p.viewCart, p.addFirst, p.addSecond }) {
+        // No quote or angle bracket of a value reaches the markup: only the parts' own.
+        QString values = part.section(kTail, 0, 0);
+        const qsizetype open = values.indexOf(QStringLiteral("window.open('"));
+        if (open >= 0)
+            values = values.mid(open + 13);
+        EXPECT_FALSE(values.contains(QLatin1Char('\''))) << part.toStdString();
+        EXPECT_FALSE(values.contains(QLatin1Char('"'))) << part.toStdString();
+        EXPECT_FALSE(values.contains(QLatin1Char('<'))) << part.toStdString();
+    }
+    EXPECT_TRUE(p.addFirst.contains(QStringLiteral("business=a%27b%22c%40d%40e.com%27%29%3Balert%281%29%3B%2F%2F&")));
+    EXPECT_TRUE(p.addSecond.contains(QStringLiteral("&image_url=http%3A%2F%2Fx.example.com%3A8080%2Fl%27o%22go.gif&")));
+    EXPECT_TRUE(p.addSecond.endsWith(QStringLiteral("<img src=\"x&quot; onerror=&quot;alert(1)\" border=\"0\" ></a>")));
+    EXPECT_TRUE(p.viewCart.endsWith(QStringLiteral("<img src=\"&lt;script&gt;\" border=\"0\" ></a>")));
+}
+
+TEST_F(PayPalLinksTest, PlaceholdersSendNothingAndUnknownPicturesCloseTheLink)
+{
+    for (const QString& placeholder : { QString(), QStringLiteral("http://"), QStringLiteral(" HTTP:// "),
+                                        QStringLiteral("https://") }) {
+        SCOPED_TRACE(placeholder.toStdString());
+        prefs.PayimageURL = prefs.PayReturnURL = prefs.PayCancelURL = placeholder;
+        EXPECT_TRUE(PayPalLinks::current().addSecond.startsWith(QStringLiteral("&currency_code=USD',")));
+    }
+    prefs.PayWASelect = 7;
+    prefs.PayVCSelect = -1;
+    const PayPalLinks::Parts p = PayPalLinks::current();
+    EXPECT_TRUE(p.addSecond.endsWith(kTail + QStringLiteral("</a>")));
+    EXPECT_TRUE(p.viewCart.endsWith(kTail + QStringLiteral("</a>")));
+}
