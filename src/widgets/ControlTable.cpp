@@ -1,5 +1,6 @@
 #include "widgets/ControlTable.h"
 
+#include "widgets/ColourSwatch.h"
 #include "widgets/EditSelectAllField.h"
 
 #include <QCheckBox>
@@ -9,9 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <optional>
 
 namespace ctl {
 
@@ -36,6 +41,7 @@ QFont rowFont(const Row& row)
         break;
     }
     font.setBold((row.flags & Bold) != 0);
+    font.setItalic((row.flags & Italic) != 0);
     return font;
 }
 
@@ -52,8 +58,10 @@ namespace {
         case Kind::Label: {
             auto* label = new QLabel(caption, parent);
             label->setWordWrap((row.flags & WordWrap) != 0);
-            label->setAlignment(((row.flags & Centred) ? Qt::AlignHCenter : Qt::AlignLeft)
-                | ((row.flags & WordWrap) ? Qt::AlignTop : Qt::AlignVCenter));
+            const Qt::Alignment across = (row.flags & Centred) ? Qt::AlignHCenter
+                : (row.flags & RightAligned)                   ? Qt::AlignRight
+                                                               : Qt::AlignLeft;
+            label->setAlignment(across | ((row.flags & WordWrap) ? Qt::AlignTop : Qt::AlignVCenter));
             return label;
         }
         case Kind::PushButton: {
@@ -77,6 +85,9 @@ namespace {
         case Kind::EditLine: {
             auto* field = new EditSelectAllField(parent);
             field->setText(caption);
+            if (row.flags & Password)
+                field->setEchoMode(QLineEdit::Password);
+            field->setReadOnly((row.flags & ReadOnly) != 0);
             return field;
         }
         case Kind::EditText: {
@@ -85,6 +96,7 @@ namespace {
             field->setVerticalScrollBarPolicy((row.flags & VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             field->setTabChangesFocus(true);
+            field->setReadOnly((row.flags & ReadOnly) != 0);
             return field;
         }
         case Kind::EditNum: {
@@ -94,7 +106,35 @@ namespace {
         }
         case Kind::PlainLine: {
             auto* field = new QLineEdit(caption, parent);
+            if (row.flags & Password)
+                field->setEchoMode(QLineEdit::Password);
+            field->setReadOnly((row.flags & ReadOnly) != 0);
             return field;
+        }
+        case Kind::PlainText: {
+            auto* field = new QPlainTextEdit(parent);
+            field->setPlainText(caption);
+            field->setVerticalScrollBarPolicy((row.flags & VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            field->setTabChangesFocus(true);
+            field->setReadOnly((row.flags & ReadOnly) != 0);
+            return field;
+        }
+        case Kind::RadioButton: {
+            auto* radio = new QRadioButton(caption, parent);
+            radio->setChecked((row.flags & Checked) != 0);
+            return radio;
+        }
+        case Kind::Line: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(row.width >= row.height ? QFrame::HLine : QFrame::VLine);
+            line->setFrameShadow(QFrame::Plain);
+            return line;
+        }
+        case Kind::Swatch: {
+            auto* swatch = new ColourSwatch(parent);
+            swatch->setColourText(caption);
+            return swatch;
         }
         case Kind::PopupMenu: {
             auto* menu = new QComboBox(parent);
@@ -125,39 +165,62 @@ namespace {
     }
 }
 
+namespace {
+    // Places are relative to the container when `origin` is null, else measured in one frame whose point `origin`
+    // is content's top-left corner.
+    Controls build(QWidget* content, const std::optional<QPoint>& origin, const Row* rows, int count,
+        const CustomFactory& custom)
+    {
+        Controls out;
+        QHash<QString, QWidget*> containers;
+        QHash<QWidget*, QPoint> framePlace; // a container's top-left corner in the rows' frame
+        for (int i = 0; i < count; ++i) {
+            const Row& row = rows[i];
+            const QString parentKey = text(row.parent);
+            QWidget* parent = parentKey.isEmpty() ? content : containers.value(parentKey);
+            if (!parent)
+                parent = content;
+            QWidget* w = makeControl(row, parent, custom);
+            if (!w)
+                continue;
+            const QString k = key(row.name, row.index);
+            w->setObjectName(QString::fromLatin1(row.name));
+            if (row.index >= 0)
+                w->setProperty("index", row.index);
+            w->setFont(rowFont(row));
+            QPoint place(row.left, row.top);
+            if (origin)
+                place -= parent == content ? *origin : framePlace.value(parent);
+            w->setGeometry(QRect(place, QSize(row.width, row.height)));
+            if (row.flags & Hidden)
+                w->hide();
+            if (row.flags & Disabled)
+                w->setEnabled(false);
+            out.byKey.insert(k, w);
+            if (row.help)
+                out.helpTexts.append({ w, QString::fromUtf8(row.help) });
+            if (row.kind == Kind::GroupBox || row.kind == Kind::Rectangle || row.kind == Kind::Swatch) {
+                containers.insert(k, w);
+                framePlace.insert(w, QPoint(row.left, row.top));
+            }
+            if (row.kind == Kind::Tabs) {
+                auto* tabs = static_cast<QTabWidget*>(w);
+                for (int p = 0; p < tabs->count(); ++p)
+                    containers.insert(k + QLatin1Char('.') + QString::number(p), tabs->widget(p));
+            }
+        }
+        return out;
+    }
+}
+
 Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom)
 {
-    Controls out;
-    QHash<QString, QWidget*> containers;
-    for (int i = 0; i < count; ++i) {
-        const Row& row = rows[i];
-        const QString parentKey = text(row.parent);
-        QWidget* parent = parentKey.isEmpty() ? content : containers.value(parentKey);
-        if (!parent)
-            parent = content;
-        QWidget* w = makeControl(row, parent, custom);
-        if (!w)
-            continue;
-        const QString k = key(row.name, row.index);
-        w->setObjectName(QString::fromLatin1(row.name));
-        if (row.index >= 0)
-            w->setProperty("index", row.index);
-        w->setFont(rowFont(row));
-        w->setGeometry(row.left, row.top, row.width, row.height);
-        if (row.flags & Hidden)
-            w->hide();
-        out.byKey.insert(k, w);
-        if (row.help)
-            out.helpTexts.append({ w, QString::fromUtf8(row.help) });
-        if (row.kind == Kind::GroupBox)
-            containers.insert(k, w);
-        if (row.kind == Kind::Tabs) {
-            auto* tabs = static_cast<QTabWidget*>(w);
-            for (int p = 0; p < tabs->count(); ++p)
-                containers.insert(k + QLatin1Char('.') + QString::number(p), tabs->widget(p));
-        }
-    }
-    return out;
+    return build(content, std::nullopt, rows, count, custom);
+}
+
+Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row* rows, int count, const CustomFactory& custom)
+{
+    return build(content, origin, rows, count, custom);
 }
 
 // ---- anchors

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
 /**
@@ -34,6 +35,10 @@ enum class Kind {
     GroupBox, // caption = title; a container for rows placed in it
     Tabs, // caption = page titles split at ";"; pages are containers "<name>.<page>"
     Custom, // made by the window's own factory
+    RadioButton, // radio buttons with one parent form one group
+    PlainText, // the platform's plain multi-line field
+    Line, // a horizontal or vertical rule, one pixel wide
+    Swatch, // ColourSwatch: a colour the user picks; caption = its colour text
 };
 
 enum Flag : unsigned {
@@ -45,6 +50,12 @@ enum Flag : unsigned {
     WordWrap = 1u << 4,
     VScroll = 1u << 5, // multi-line field with a vertical scroll bar (else none)
     Checked = 1u << 6,
+    Password = 1u << 7, // a one-line field that masks what is typed
+    ReadOnly = 1u << 8, // a field whose text can be selected and copied but not changed
+    Disabled = 1u << 9,
+    RightAligned = 1u << 10, // a label's text against its right edge
+    Italic = 1u << 11,
+    NoScroll = 1u << 12, // a multi-line field without scroll bars
 };
 
 enum Anchor : unsigned {
@@ -87,8 +98,17 @@ struct Controls {
 using CustomFactory = std::function<QWidget*(const Row& row, QWidget* parent)>;
 
 // Makes every row's control inside `content`, in table order (a container's row comes before the rows placed in
-// it), and returns them by key.
+// it), and returns them by key. A row's place is measured from its container's top-left corner.
 Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom = {});
+// The same for tables whose places are all measured in one frame, the window's: `origin` is where `content`'s
+// top-left corner lies in that frame, and a row placed in a container is moved by the container's own place.
+Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row* rows, int count,
+    const CustomFactory& custom = {});
+template <std::size_t N>
+Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row (&rows)[N], const CustomFactory& custom = {})
+{
+    return buildControlsAt(content, origin, rows, int(N), custom);
+}
 
 // The font of a row: the system font (13 px), the small system font (11 px) or the given size.
 QFont rowFont(const Row& row);

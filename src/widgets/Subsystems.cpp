@@ -15,6 +15,12 @@ QHash<QString, std::function<void()>>& openers()
     return table;
 }
 
+std::function<void(int, const QImage&)>& logoPreview()
+{
+    static std::function<void(int, const QImage&)> show;
+    return show;
+}
+
 std::function<QMenuBar*()>& menuBarSource()
 {
     static std::function<QMenuBar*()> source;
@@ -166,4 +172,103 @@ void openAdHocWindow()
 void openUpdatePrompt()
 {
     open("UpdatePrompt");
+}
+
+void openPayPalWindow()
+{
+    open("PayPal");
+}
+void openFormMailWindow()
+{
+    open("formMailWin");
+}
+void openASPEmailWindow()
+{
+    open("ASPEmail");
+}
+void openPHPEmailWindow()
+{
+    open("PHPEmail");
+}
+void openVeriSignWindow()
+{
+    open("VeriWin");
+}
+void openAuthorizeNetWindow()
+{
+    open("authWin");
+}
+void openECHOWindow()
+{
+    open("echoWin");
+}
+void openPHPPrintWindow()
+{
+    open("PHPprint");
+}
+void openTwoCheckoutWindow()
+{
+    open("TwoCheckoutWin");
+}
+void openGoogleCheckoutWindow()
+{
+    open("GoogleWin");
+}
+void openPayPalProWindow()
+{
+    open("PayPalProWin");
+}
+void openDiscountWindow()
+{
+    open("DiscountWin");
+}
+void openCouponWindow()
+{
+    open("CouponWin");
+}
+void openFormVerificationWindow()
+{
+    open("winVerify");
+}
+void openTaxExemptionWindow()
+{
+    open("SalesWin");
+}
+void openBillingShippingWindow()
+{
+    open("BSWin");
+}
+void openPreprocessingWindow()
+{
+    open("PreprocessWin");
+}
+void openIndexPageTextsWindow()
+{
+    open("MainIndexWin");
+}
+void openButtonThemeWindow()
+{
+    open("ButtonsWin");
+}
+void openWatermarkEditor()
+{
+    open("watermark");
+}
+void openCustomLogoWindow()
+{
+    open("CustomLogoWin");
+}
+void sitePropertiesProcessorNone()
+{
+    open("SitePropertiesProcessorNone");
+}
+
+void setSitePropertiesLogoPreview(std::function<void(int, const QImage&)> show)
+{
+    logoPreview() = std::move(show);
+}
+void sitePropertiesLogoPreview(int mode, const QImage& picture)
+{
+    if (logoPreview())
+        logoPreview()(mode, picture);
 }

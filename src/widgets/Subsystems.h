@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -56,3 +57,35 @@ void openFeedbackWindow(); // "Feedback"
 void closeSitePropertiesWindow(); // "CloseSiteProperties": closes "Format HTML and Cart Options" (New and Load)
 void openAdHocWindow(); // "AdHoc": the "Ad hoc cart maker"
 void openUpdatePrompt(); // "UpdatePrompt": the start-up "Auto Update" prompt (CheckUpdateWin)
+
+
+// Windows that the site properties window's buttons show; each opener is installed by its window's issue
+void openPayPalWindow(); // "PayPal"
+void openFormMailWindow(); // "formMailWin"
+void openASPEmailWindow(); // "ASPEmail"
+void openPHPEmailWindow(); // "PHPEmail"
+void openVeriSignWindow(); // "VeriWin"
+void openAuthorizeNetWindow(); // "authWin"
+void openECHOWindow(); // "echoWin"
+void openPHPPrintWindow(); // "PHPprint"
+void openTwoCheckoutWindow(); // "TwoCheckoutWin"
+void openGoogleCheckoutWindow(); // "GoogleWin"
+void openPayPalProWindow(); // "PayPalProWin"
+void openDiscountWindow(); // "DiscountWin"
+void openCouponWindow(); // "CouponWin"
+void openFormVerificationWindow(); // "winVerify"
+void openTaxExemptionWindow(); // "SalesWin"
+void openBillingShippingWindow(); // "BSWin"
+void openPreprocessingWindow(); // "PreprocessWin"
+void openIndexPageTextsWindow(); // "MainIndexWin"
+void openButtonThemeWindow(); // "ButtonsWin"
+void openWatermarkEditor(); // "watermark"
+void openCustomLogoWindow(); // "CustomLogoWin"
+
+// Calls into the site properties window from other windows; each does nothing while that window is not open
+// The server print window's Cancel: the processor choice shows "None" (stored only by the site window's Save).
+void sitePropertiesProcessorNone(); // "SitePropertiesProcessorNone"
+// The custom logo window's Save and Cancel: the logo pop-up shows `mode` (0 Yes, 1 No, 2 Custom) and the preview
+// `picture` (a null picture: the built-in badge).
+void setSitePropertiesLogoPreview(std::function<void(int mode, const QImage& picture)> show);
+void sitePropertiesLogoPreview(int mode, const QImage& picture);
