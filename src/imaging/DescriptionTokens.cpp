@@ -50,12 +50,16 @@ QString CreateNewDesc(const QString& path, const QString& text, TokenTarget targ
     if (native.isEmpty() || !PathCodec::isPosix(native) || !info.isFile())
         return text;
 
+    // The file's name and metadata are anybody's text: on a page they must stay text.
+    const auto outside = [target](const QString& value) {
+        return target == TokenTarget::Page ? Escape::htmlText(value) : value;
+    };
     QString out = text;
     // The order binds: a value put in by one step is searched by the later ones.
-    replaceToken(out, kFileName, info.fileName());
+    replaceToken(out, kFileName, outside(info.fileName()));
     if (fw::contains(out, kFileNameNoExtension))
         out = fw::replaceAll(out, kFileNameNoExtension,
-                             ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(info.fileName()));
+                             outside(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(info.fileName())));
     if (fw::contains(out, kFileSize))
         out = fw::replaceAll(out, kFileSize, fileSizeText(info.size()));
     if (fw::contains(out, kFileType))
@@ -88,9 +92,7 @@ QString CreateNewDesc(const QString& path, const QString& text, TokenTarget targ
                 const QString token = kExifPrefix + dictionary.key(k) + kTokenEnd;
                 if (!fw::contains(out, token))
                     continue;
-                const QString value = dictionary.value(dictionary.key(k));
-                // The file's metadata is anybody's text: on a page it must stay text.
-                out = fw::replaceAll(out, token, target == TokenTarget::Page ? Escape::htmlText(value) : value);
+                out = fw::replaceAll(out, token, outside(dictionary.value(dictionary.key(k))));
             }
         }
     }

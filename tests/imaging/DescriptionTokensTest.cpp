@@ -86,3 +86,14 @@ TEST_F(WriterTest, TokensWithoutAPictureStayInTheText)
     }
     EXPECT_EQ(fileSizeText(1536), QStringLiteral("1.5 kb"));
 }
+
+TEST_F(WriterTest, FileNameTokensStayTextOnAPage)
+{
+    // A picture's file name is anybody's text, like its metadata: a name that looks like markup shows as text.
+    const QString path = fixture(QStringLiteral("<img src=x onerror=alert(1)>.jpg"), quadrants(16, 16));
+    const QString text = QStringLiteral("<!--ZippetFileName--> | <!--ZippetFileNameNoExtension-->");
+    EXPECT_EQ(CreateNewDesc(path, text, TokenTarget::Page),
+              QStringLiteral("&lt;img src=x onerror=alert(1)&gt;.jpg | &lt;img src=x onerror=alert(1)&gt;"));
+    EXPECT_EQ(CreateNewDesc(path, text, TokenTarget::Picture),
+              QStringLiteral("<img src=x onerror=alert(1)>.jpg | <img src=x onerror=alert(1)>"));
+}
