@@ -197,7 +197,7 @@ public:
         // its blanks are encoded.
         const QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control) + QStringLiteral(",")
             + control + QStringLiteral(".value");
-        const QString costArg = CartForm::pulldownCostExpression(control);
+        const QString costArg = CartForm::pulldownCostExpression(control, prefs.dollars);
         return html + ownCartCells(r, 0, descriptionArgs, costArg);
     }
 

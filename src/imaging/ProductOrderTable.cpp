@@ -212,7 +212,7 @@ namespace {
             const QString ship = listAt(ShoppingcartFrontEnd.tempShip, first);
             QString args = CartForm::pulldownItemExpression(start, select) + QLatin1Char(',') + select
                 + QStringLiteral(".value,") + CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey))
-                + QLatin1Char(',') + CartForm::pulldownCostExpression(select) + QLatin1Char(',')
+                + QLatin1Char(',') + CartForm::pulldownCostExpression(select, prefs.dollars) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(ship);
             if (prefs.Comments)
                 args += QStringLiteral(", document.form.") + QLatin1String(CartForm::kPulldownComments)

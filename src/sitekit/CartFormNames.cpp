@@ -19,11 +19,11 @@ QString pulldownItemExpression(int start, const QString& select)
     return QString::number(start) + QStringLiteral("*1+") + select + QStringLiteral(".selectedIndex");
 }
 
-QString pulldownCostExpression(const QString& select)
+QString pulldownCostExpression(const QString& select, const QString& sign)
 {
     const QString value = select + QStringLiteral(".value");
-    return value + QStringLiteral(".substring(") + value
-        + QStringLiteral(".lastIndexOf(' @ ')+3).replace(/^[^0-9.\\-]+/,'')");
+    return value + QStringLiteral(".substring(") + value + QStringLiteral(".lastIndexOf(' @ ')+")
+        + QString::number(3 + sign.size()) + QLatin1Char(')');
 }
 
 QString payPalItemName(const QString& description)

@@ -36,8 +36,9 @@ inline int itemNumber(int start, int row)
 // The script expression of the item number of the entry chosen in the pull-down `select` (document.form...).
 QString pulldownItemExpression(int start, const QString& select);
 // The script expression of the unit price of the entry chosen in the pull-down `select`: its value ends with
-// " @ ", the currency sign and the price; the description before it cannot hold " @ ", its blanks are encoded.
-QString pulldownCostExpression(const QString& select);
+// " @ ", the currency sign `sign` and the price; the description before it cannot hold " @ ", its blanks are encoded.
+// The sign is skipped by its length, so a sign that holds a full stop or a digit ("Fr.", "kr.") is no part of it.
+QString pulldownCostExpression(const QString& select, const QString& sign);
 
 // The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the
 // rows hand it to setCookie) is `description`: the text the shopper reads, without the cart's thumbnail picture in

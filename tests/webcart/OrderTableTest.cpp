@@ -276,6 +276,37 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
     runNode(QStringLiteral("quantity-chromium.test.mjs"), args);
 }
 
+// With the single pull-down option the price is read back from the option's text, after the currency sign:
+// signs that hold a full stop, a blank or a dollar sign, and no sign at all, give the product's own price.
+TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    shoppingcart.SingleOptionPulldown = true;
+    const char* const signs[] = { "$", "\u20ac", "Fr.", "kr.", "Rs.", "CHF ", "R$", "" };
+    QStringList args { dir.path() };
+    int n = 0;
+    for (const char* sign : signs) {
+        SCOPED_TRACE(sign);
+        prefs.dollars = QString::fromUtf8(sign);
+        ShoppingcartFrontEnd.TempStartNumber = 3;
+        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        const QString folder = QStringLiteral("s%1").arg(n++);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
+            QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
+                           "<title>p</title>\n")
+                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + QStringLiteral("</form></body></html>\n"));
+        args << folder;
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    runNode(QStringLiteral("currency-chromium.test.mjs"), args);
+}
+
 // The product pages of a small shop, assembled from the generated script and order table, in Chromium: add,
 // reload, change the quantity, fill the cart until it is full.
 TEST_F(OrderTable, ProductPagesInChromium)
