@@ -20,6 +20,8 @@ namespace {
     constexpr int kCookieLimit = 4096;
     // Chunk 0 and the chunks CookieName1 ... CookieName14.
     constexpr int kMostChunks = 15;
+    // The largest quantity of one item that the cart keeps.
+    constexpr int kMostQuantity = 9999;
 
     const QString kCartFull = QStringLiteral("Please checkout now, your cart is full");
     const QString kAdHocCartFull = QStringLiteral("Please checkout now, the cart is full");
@@ -94,7 +96,7 @@ namespace {
            << QStringLiteral("if (EachCookie[i] == \"\" || EachCookie[i] == \"0\") { continue; }")
            << QStringLiteral("Xname[j]  = EachCookie[i];") << QStringLiteral("sdesc[j]   = EachCookie[i+1] || 0; ")
            << QStringLiteral("cost[j]  = EachCookie[i+2] || 0; ") << QStringLiteral("ship[j]  = EachCookie[i+3] || 0; ")
-           << QStringLiteral("quant[j]  = EachCookie[i+4] || 0; ");
+           << QStringLiteral("quant[j]  = cartQuantity(EachCookie[i+4]); ");
         if (prefs.Comments)
             js << QStringLiteral("comments[j] = EachCookie[i+5] || \"\";");
         js << QStringLiteral(" j++;}");
@@ -198,14 +200,14 @@ namespace {
                 if (!(pulldown && productPage)) {
                     out.lineTotal += match + QStringLiteral("f.") + CartForm::lineTotalName(key)
                         + (dollarSign() ? QStringLiteral(".value = \"$\" + round(") : QStringLiteral(".value = round("))
-                        + q + QStringLiteral("  * ") + cost + QStringLiteral(");continue;}") + App.KCr;
+                        + QStringLiteral("cartQuantity(") + q + QStringLiteral(")  * cost[i]);continue;}") + App.KCr;
                 }
                 out.clause += QStringLiteral("        if (PageName==") + t + QStringLiteral("){ Xname[i] = '") + t
                     + QStringLiteral("';");
                 if (pulldown) {
                     out.clause += QStringLiteral(" quant[i]=PageQuant ;");
                 } else {
-                    out.clause += QStringLiteral(" quant[i] = ") + q + QLatin1Char(';');
+                    out.clause += QStringLiteral(" quant[i] = cartQuantity(") + q + QStringLiteral(");");
                     if (prefs.Comments)
                         out.clause += productPage ? QStringLiteral(" comments[i] = document.form.")
                                 + CartForm::commentsName(key) + QStringLiteral(".value;")
@@ -277,7 +279,13 @@ QString JSInitVariables()
            << QStringLiteral("var f = document.form; ") << QStringLiteral("var value; ")
            << QStringLiteral("var found = 0; var  whattowritepp = \"\";") << QStringLiteral("var CookieAll;")
            << QStringLiteral("var TotalQuant=0;") << QStringLiteral("var TotalProducts=0;")
-           << QStringLiteral("var SubTotals;") << QStringLiteral("var DiscountAmt= 0;");
+           << QStringLiteral("var SubTotals;") << QStringLiteral("var DiscountAmt= 0;")
+           // A quantity from a cookie or a box is anybody's text: only a whole number from 0 up counts, and no
+           // more than a shop could sell at once.
+           << QStringLiteral("function cartQuantity(v) { var n = Number(v); "
+                             "if (!isFinite(n) || n < 0 || n != Math.floor(n)) { return 0; } "
+                             "return n > %1 ? %1 : n; }")
+                  .arg(kMostQuantity);
         return js.text();
     });
 }
@@ -362,14 +370,16 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
         js << (prefs.Comments
                 ? QStringLiteral("function setCookie(PageName,PageDesc,PageQuant,PageCost,PageShip,PageComments) {  ")
                 : QStringLiteral("function setCookie(PageName,PageDesc,PageQuant,PageCost,PageShip) {  "))
-           << QStringLiteral("var f = document.form;");
+           << QStringLiteral("var f = document.form;") << QStringLiteral("PageQuant = cartQuantity(PageQuant);");
         if (shoppingcart.SingleOptionPulldown && productPage) {
             js << QStringLiteral("if (f && f.%1) { f.%1.value = ").arg(QLatin1String(CartForm::kPulldownLineTotal))
                     + (dollarSign() ? QStringLiteral("\"$\" +round(PageQuant * PageCost); }")
                                     : QStringLiteral("round(PageQuant * PageCost); }"));
         }
         js << QStringLiteral("  found = 0;") << QStringLiteral("     for (var i = 0; i < Xname.length; i++){");
-        QString text = js.text() + QStringLiteral("       if (PageName == Xname[i]) {") + App.KCr + clauseText
+        // An item already in the cart takes the page's price, which the row and the total then both show.
+        QString text = js.text() + QStringLiteral("       if (PageName == Xname[i]) { cost[i] = PageCost;") + App.KCr
+            + clauseText
             + QStringLiteral("{ found=1;break;") + App.KCr + QStringLiteral("  }}}") + App.KCr;
         QString append
             = QStringLiteral("  if (found == 0){      Xname[Xname.length] = PageName;     sdesc[sdesc.length] "
@@ -437,11 +447,13 @@ QString JSGetAllCookie()
            << QStringLiteral("  }") << QStringLiteral("  var fields = value.split(\"^~^\");")
            << QStringLiteral("  for (var n = 0; n < fields.length; n++) {")
            << QStringLiteral("    var field = whole ? fields[n] : unescape(fields[n]);")
-           // the descriptions were percent-encoded (UTF-8) by the pages before they were stored
-           << QStringLiteral("    field = field.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {")
-           << QStringLiteral("      try {") << QStringLiteral("        return decodeURIComponent(run);")
-           << QStringLiteral("      } catch (e) {") << QStringLiteral("        return unescape(run);")
-           << QStringLiteral("      }") << QStringLiteral("    });")
+           // The descriptions were percent-encoded (UTF-8) by the pages before they were stored; every other field
+           // (a comment above all) is decoded once only, so text that looks encoded stays as the shopper typed it.
+           << QStringLiteral("    if (n >= 5 && (n - 5) % ") + QString::number(itemFieldCount()) + QStringLiteral(" == 1) {")
+           << QStringLiteral("      field = field.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {")
+           << QStringLiteral("        try {") << QStringLiteral("          return decodeURIComponent(run);")
+           << QStringLiteral("        } catch (e) {") << QStringLiteral("          return unescape(run);")
+           << QStringLiteral("        }") << QStringLiteral("      });") << QStringLiteral("    }")
            // the callers cut the result at the separator, so a field cannot hold one whole
            << QStringLiteral("    while (field.indexOf(\"^~^\") != -1) {")
            << QStringLiteral("      field = field.replace(\"^~^\", \"^~ ^\");") << QStringLiteral("    }")
@@ -486,7 +498,7 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
         Lines js;
         js << QStringLiteral("function setCookie(PageName,PageDesc,PageQuant,PageCost,PageShip%1) {  ")
                   .arg(prefs.Comments ? QStringLiteral(",PageComments") : QString())
-           << QStringLiteral("var f = document.form;");
+           << QStringLiteral("var f = document.form;") << QStringLiteral("PageQuant = cartQuantity(PageQuant);");
         if (flag && shoppingcart.SingleOptionPulldown) {
             // The stand-alone page need not carry the product page's form.
             js << QStringLiteral("if (f && f.%1) { f.%1.value =").arg(QLatin1String(CartForm::kPulldownLineTotal))

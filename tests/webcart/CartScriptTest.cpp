@@ -254,10 +254,10 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
                                                "f.Option3A.options.length] = new Option(quant[i], quant[i], true, "
                                                "true);}continue;}")));
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption3A.value = \"$\" + "
-                                               "round(document.form.Option3A[document.form.Option3A.selectedIndex]"
-                                               ".value  * 19.99);continue;}")));
-    EXPECT_TRUE(script.contains(QStringLiteral("if (PageName==13){ Xname[i] = '13'; quant[i] = "
-                                               "document.form.Option4A[document.form.Option4A.selectedIndex].value;"
+                                               "round(cartQuantity(document.form.Option3A[document.form.Option3A."
+                                               "selectedIndex].value)  * cost[i]);continue;}")));
+    EXPECT_TRUE(script.contains(QStringLiteral("if (PageName==13){ Xname[i] = '13'; quant[i] = cartQuantity("
+                                               "document.form.Option4A[document.form.Option4A.selectedIndex].value);"
                                                " f.Option4A.focus(); f.tOption4A.focus(); found=1;break;}")));
     // the third product has no row and no clause, and no fourth row is named
     EXPECT_FALSE(script.contains(QStringLiteral("Option5A")));

@@ -307,6 +307,32 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
     runNode(QStringLiteral("currency-chromium.test.mjs"), args);
 }
 
+// Cart values the shop never wrote (hostile cookie quantities, typed quantities, an older price, a comment that
+// looks encoded) never reach a row or a total as they stand; see cart-values-chromium.test.mjs.
+TEST_F(OrderTable, CartValuesFromOutsideInChromium)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prefs.Comments = true;
+    for (const int popup : { 0, 4 }) {
+        prefs.PopupMenu1 = popup;
+        ShoppingcartFrontEnd.TempStartNumber = 3;
+        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        const QString folder = QStringLiteral("q%1").arg(popup);
+        ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+        writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
+            QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
+                           "<title>p</title>\n")
+                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + QStringLiteral("</form></body></html>\n"));
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    runNode(QStringLiteral("cart-values-chromium.test.mjs"), { dir.path(), QStringLiteral("q0"), QStringLiteral("q4") });
+}
+
 // The product pages of a small shop, assembled from the generated script and order table, in Chromium: add,
 // reload, change the quantity, fill the cart until it is full.
 TEST_F(OrderTable, ProductPagesInChromium)
