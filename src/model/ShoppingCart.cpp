@@ -241,6 +241,7 @@ void ShoppingCart::ShoppingCartSetPrefsOnLoad()
     check2CustID.clear();
     check2Desc.clear();
     check2InVoice.clear();
+    check2Password.clear();
     check2debug = false;
     check2CheckBox = false;
     check2Curl = false;

@@ -75,6 +75,7 @@ struct ShoppingCart
     QString check2CustID;
     QString check2Desc;
     QString check2InVoice;
+    QString check2Password; // the 2Checkout password (kept protected in the project file)
     bool check2debug{false};
     bool check2CheckBox{false};
     bool check2Curl{false};

@@ -346,6 +346,8 @@ const std::vector<Row>& rows()
     textRow("couponsPath", &ShoppingCart::couponsPath),
     textRow("CouponsText", &ShoppingCart::CouponsText),
     boolRow("showdescriptionaslink", &ShoppingCart::showdescriptionaslink),
+    // The 2Checkout password, which had no element: older files lack it and leave it empty.
+    credentialRow("check2Password", &ShoppingCart::check2Password),
     // Read only: the category arrays
     arrayRow("CategoryName(0)", &ShoppingCart::CategoryName, 0, SettingRow<ShoppingCart>::Read),
     arrayRow("CategoryName(1)", &ShoppingCart::CategoryName, 1, SettingRow<ShoppingCart>::Read),

@@ -345,6 +345,7 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         {"couponsPath", "coupon.txt"},
         {"CouponsText", "Enter any coupons below for further savings"},
         {"showdescriptionaslink", "false"},
+        {"check2Password", ""},
     };
 
     const QString written = shoppingcart.ShoppingCartSetPrefs();
@@ -362,11 +363,11 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
         text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
-    EXPECT_EQ(std::size(expected), 210u);
+    EXPECT_EQ(std::size(expected), 211u);
     EXPECT_EQ(written, text);
     EXPECT_TRUE(written.startsWith(QLatin1String("<VeriAddress></VeriAddress>\r")));
-    EXPECT_TRUE(written.endsWith(QLatin1String("<showdescriptionaslink>false</showdescriptionaslink>\r")));
-    EXPECT_EQ(elementTags(written).size(), 210);
+    EXPECT_TRUE(written.endsWith(QLatin1String("<check2Password></check2Password>\r")));
+    EXPECT_EQ(elementTags(written).size(), 211);
 }
 
 TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
@@ -504,6 +505,7 @@ ShoppingCart changedEverywhere()
     c.check2CustID = hostile("check2CustID", "check2CustID");
     c.check2Desc = hostile("check2Desc", "check2Desc");
     c.check2InVoice = hostile("check2InVoice", "check2InVoice");
+    c.check2Password = hostile("check2Password", "check2Password");
     c.check2debug = !c.check2debug;
     c.check2CheckBox = !c.check2CheckBox;
     c.check2Curl = !c.check2Curl;
@@ -715,7 +717,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
     const ShoppingCart changed = shoppingcart;
     const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_EQ(elementTags(written).size(), 210);
+    EXPECT_EQ(elementTags(written).size(), 211);
 
     // Load into a fresh start: every carried setting must come back.
     startUp();
@@ -767,7 +769,7 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
         EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
-        EXPECT_EQ(elementTags(written).size(), 210);
+        EXPECT_EQ(elementTags(written).size(), 211);
     }
 }
 
@@ -916,6 +918,7 @@ const Credential kCredentials[] = {
     {"shoppingcart.googleKey", &ShoppingCart::GoogleKey},
     {"PaypalPro_password", &ShoppingCart::PaypalPro_password},
     {"PaypalPro_signature", &ShoppingCart::PaypalPro_signature},
+    {"check2Password", &ShoppingCart::check2Password},
 };
 
 TEST_F(CartSettings, NoCredentialInTheClear)

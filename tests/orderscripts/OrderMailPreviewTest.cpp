@@ -1,0 +1,64 @@
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include "model/ShoppingCart.h"
+#include "orderscripts/OrderMailPreview.h"
+#include "orderscripts/ShoppingcartProcessing.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+const QDate kToday(2024, 3, 5);
+
+OrderMailPreview::Labels storedLabels()
+{
+    return { shoppingcart.PHPProcess1Text, shoppingcart.PHPProcess2Text, shoppingcart.PHPProcess3Text,
+             shoppingcart.PHPProcess4Text, shoppingcart.PHPProcess5Text, shoppingcart.PHPProcess6Text,
+             shoppingcart.PHPProcess7Text };
+}
+
+} // namespace
+
+TEST(OrderMailPreview, ReplacementsTurnMailStatementsIntoLines)
+{
+    const QString code = QStringLiteral(
+        "<?php \r"
+        "$my_body .= \"The Order is as follows\\n\";\r"
+        "$my_body .= \"Ordered on \".date(\"F j, Y, g:i a\") .\"\\n\";\r"
+        "for ($i =0; $i<$orderedtotal;$i++){ if ($n[$i] != \"\" ) "
+        "$my_body .= \"Product \".\"$n[$i]\".\" \".\"$d[$i]\".\" @ cost $c[$i] with $q[$i] ordered\\n\";}\r"
+        "$my_body .= \"Total \" . \"$total\\n\";\r"
+        "if($SameAsBill){$my_body .= \"$BName $Name $BEmail $theComments\\n\";}\r"
+        "$MailFrom = \"From: shop@example.com\";\r"
+        "mail(\"\",\"\",\"$my_body\", \"$MailFrom\" );\r"
+        "?> ");
+    const QString date = QLocale::system().toString(kToday, QLocale::ShortFormat);
+    EXPECT_EQ(OrderMailPreview::mailText(code, kToday),
+              QStringLiteral("The Order is as follows\rOrdered on ") + date
+                  + QStringLiteral("\r Product product1 desc1 @ cost 15 with 5 ordered\rTotal 1023\r"
+                                   "Customer Billing Name Customer Name Customer Billing Email Very nice site!!\r"
+                                   "shop@example.com\""));
+}
+
+TEST(OrderMailPreview, LabelsReachTheOrderCodeWithoutBeingStored)
+{
+    shoppingcart.reset();
+    shoppingcart.PHPProcess1Text = QStringLiteral("stored one");
+    const OrderMailPreview::Labels before = storedLabels();
+    const OrderMailPreview::Labels typed = { QStringLiteral("Lead \"in\" $total;"), QStringLiteral("On "),
+                                             QStringLiteral("P '"), QStringLiteral(" @\\ "), QStringLiteral(" w "),
+                                             QStringLiteral(" o}"), QStringLiteral("C ?>") };
+    const QString code = OrderMailPreview::orderCode(typed);
+    EXPECT_EQ(storedLabels(), before);
+    // The same text a build writes with those labels saved.
+    shoppingcart.PHPProcess1Text = typed[0];
+    shoppingcart.PHPProcess2Text = typed[1];
+    shoppingcart.PHPProcess3Text = typed[2];
+    shoppingcart.PHPProcess4Text = typed[3];
+    shoppingcart.PHPProcess5Text = typed[4];
+    shoppingcart.PHPProcess6Text = typed[5];
+    shoppingcart.PHPProcess7Text = typed[6];
+    EXPECT_EQ(code, ShoppingcartProcessing::CreatePHPemailCode());
+    EXPECT_EQ(OrderMailPreview::preview(typed, kToday), OrderMailPreview::mailText(code, kToday));
+}
