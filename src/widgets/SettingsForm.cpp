@@ -217,6 +217,23 @@ void Form::load()
     rememberShown();
 }
 
+void Form::refresh()
+{
+    for (const Binding& b : std::as_const(m_bindings)) {
+        const QString key = QString::fromLatin1(b.control);
+        if (changed(key))
+            continue;
+        QWidget* c = control(key);
+        show(c, b.setting, b.link);
+        if (auto it = m_watched.find(key); it != m_watched.end())
+            it->shown = shownValue(c, b.link);
+    }
+    for (const auto& [box, dependent] : std::as_const(m_enabling)) {
+        if (box && dependent)
+            dependent->setEnabled(box->isChecked());
+    }
+}
+
 void Form::rememberShown()
 {
     for (Watched& w : m_watched)

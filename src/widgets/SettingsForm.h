@@ -116,6 +116,9 @@ public:
     void load();
     // Remembers what every bound and tracked control shows now, as if it had been loaded so.
     void rememberShown();
+    // Shows again the setting of every bound control that the user has not changed (another window may have
+    // stored it meanwhile) and remembers it as loaded; a changed control keeps what the user made of it.
+    void refresh();
     // A control that the window loads and stores by hand: it takes part in changed() like a bound one.
     void track(const QString& key, Link link);
 

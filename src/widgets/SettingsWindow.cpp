@@ -19,6 +19,21 @@ SettingsWindow::SettingsWindow(const QString& name, QWidget* parent)
     auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     closeKey->setContext(Qt::WindowShortcut);
     connect(closeKey, &QShortcut::activated, this, &SettingsWindow::discard);
+    connect(&storedHub(), &SettingsStoredHub::stored, this, [this](QObject* window) {
+        if (window != this)
+            settingsStoredElsewhere();
+    });
+}
+
+SettingsStoredHub& SettingsWindow::storedHub()
+{
+    static SettingsStoredHub hub;
+    return hub;
+}
+
+void SettingsWindow::settingsStoredElsewhere()
+{
+    m_form->refresh();
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -125,6 +140,7 @@ bool SettingsWindow::save()
         return false;
     }
     storeSettings();
+    emit storedHub().stored(this);
     close();
     return true;
 }

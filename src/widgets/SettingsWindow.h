@@ -12,6 +12,13 @@ class QCloseEvent;
 class QKeyEvent;
 class QStackedWidget;
 
+// Tells every open settings window that one of them has stored its settings.
+class SettingsStoredHub : public QObject {
+    Q_OBJECT
+signals:
+    void stored(QObject* window);
+};
+
 /**
  * The frame that every settings window stands on. Opening copies the settings into the controls and writes
  * nothing; Save checks first and stores after: a refused Save names the field through the notifier, shows the
@@ -22,6 +29,9 @@ class QStackedWidget;
  * Windows with several pages keep each page in a scroll area on one stacked widget; the window shows its own list
  * of pages beside it. The window's size (when it can be resized) and the page last shown are remembered in the
  * program's QSettings under the window's name, never in the project.
+ *
+ * When a window has stored its settings, every other open settings window shows them in the controls its user
+ * has not changed, so two windows that edit one setting never show or store a stale value.
  *
  * A window made with WA_DeleteOnClose ends with its closing; its accessor keeps a QPointer.
  */
@@ -57,10 +67,16 @@ public:
     // Closes the window without storing anything.
     void discard();
 
+    // Raises stored(window) after any settings window has stored its settings.
+    static SettingsStoredHub& storedHub();
+
 signals:
     void pageShown(int index);
 
 protected:
+    // Another window has stored its settings: shows them where the user left this window's controls alone.
+    // The form's bound controls by default; windows that load controls by hand add those.
+    virtual void settingsStoredElsewhere();
     // Installs the form once the controls exist (the window's constructor calls it after building them).
     void setForm(std::unique_ptr<settings::Form> form);
     // The checks of Save, before anything is stored: the form's checks; windows add their own.

@@ -176,6 +176,28 @@ TEST_F(SettingsWindowTest, SaveStoresOnlyWhatTheUserChanged)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
+TEST_F(SettingsWindowTest, AnotherWindowsSaveShowsWhereTheUserLeftControlsAlone)
+{
+    SampleWindow& first = open();
+    QPointer<SampleWindow> second = new SampleWindow;
+    second->show();
+    QTest::keyClicks(first.find<QLineEdit>("NameField"), QStringLiteral(" One"));
+    second->find<QLineEdit>("NameField")->setText(QStringLiteral("Other shop"));
+    second->find<QCheckBox>("OtherBox")->setChecked(false);
+    second->find<QCheckBox>("EnabledBox")->setChecked(false);
+    ASSERT_TRUE(second->save());
+    // The first window shows what the second stored, except where its user typed.
+    EXPECT_EQ(first.find<QLineEdit>("NameField")->text(), "Shop One");
+    EXPECT_FALSE(first.find<QCheckBox>("OtherBox")->isChecked());
+    EXPECT_FALSE(first.find<QCheckBox>("EnabledBox")->isChecked());
+    EXPECT_FALSE(first.find<QLineEdit>("CountField")->isEnabled());
+    EXPECT_FALSE(first.form().changed(QStringLiteral("OtherBox")));
+    ASSERT_TRUE(first.save());
+    EXPECT_EQ(sample.name, "Shop One");
+    EXPECT_FALSE(sample.other) << "the first window's Save does not bring back what it showed at first";
+    EXPECT_FALSE(sample.enabled);
+}
+
 TEST_F(SettingsWindowTest, EachLinkStoresItsKindOfValue)
 {
     SampleWindow& w = open();
