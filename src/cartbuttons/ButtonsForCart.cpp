@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
 ButtonsForCartModule ButtonsForCart;
@@ -183,7 +184,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         name = copyName(image);
     }
 
-    const SiteWriter site(prefs.outfield);
+    const SiteWriter site(siteOutputFolder());
     if (site.root() != m_flagsFolder) {
         // Images copied into another output folder are not in this one.
         clearCopiedFlags();

@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "sitekit/Escape.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
 #include <QFileInfo>
@@ -31,7 +32,7 @@ void FolderCreate()
 
 void LogoCreate()
 {
-    const SiteWriter site(prefs.outfield);
+    const SiteWriter site(siteOutputFolder());
     if (prefs.LogoPop != QLatin1String("2")) {
         const QString target = site.filePath(QString(), kBuiltInLogo);
         const QImage logo = wcreated3();

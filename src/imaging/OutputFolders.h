@@ -9,7 +9,7 @@
 /// contents stay. "Error on Folder Create" when one cannot be made.
 void FolderCreate();
 
-/// Writes the logo into the output folder: the built-in logo as "wcreated.jpg" (JPEG, quality 95) unless
+/// Writes the logo into the output folder (siteOutputFolder()): the built-in logo as "wcreated.jpg" (JPEG, quality 95) unless
 /// prefs.LogoPop is "2", then a copy of the custom logo file under its own name, replacing an older copy.
 void LogoCreate();
 

@@ -11,6 +11,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::optional<QString> buildBodyTag(BodyKind kind)
         const QString name = source ? PathCodec::fileName(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
-        SiteWriter(prefs.outfield).copyFile(*source, QString(), name); // a failed copy still names the file
+        SiteWriter(siteOutputFolder()).copyFile(*source, QString(), name); // a failed copy still names the file
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }
