@@ -1,0 +1,117 @@
+#include "coupons/AdHocCode.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "platform/FrameworkText.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+
+namespace AdHoc {
+
+namespace {
+
+QString inScript(const QString& text)
+{
+    return CartScript::quotedInAttribute(text);
+}
+
+// The script expression that reads the cost the shopper typed into the item's form.
+QString typedCost(const QString& number)
+{
+    return QStringLiteral("document.forms[") + inScript(formName(number)) + QStringLiteral("].costs.value");
+}
+
+QString formStart(const QString& number)
+{
+    const QString name = Escape::htmlAttribute(formName(number));
+    return QStringLiteral("<form name=\"") + name + QStringLiteral("\" id=\"") + name + QStringLiteral("\">");
+}
+
+QString costBox(const QString& cost)
+{
+    return QStringLiteral("<input name=\"costs\" value=\"") + Escape::htmlAttribute(cost) + QStringLiteral("\">");
+}
+
+// A text for a PayPal address: every blank a "+", everything else percent-encoded, so that it also stands in the
+// link's single-quoted script string and its attribute.
+QString payPalText(const QString& text)
+{
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words)
+        word = Escape::urlComponent(word);
+    return words.join(QLatin1Char('+'));
+}
+
+Code normalCode(const Item& item, const Sources& sources)
+{
+    QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
+        + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
+    // With per-item comments the cart's setCookie takes a comment as well: an ad hoc item has none.
+    if (prefs.Comments)
+        arguments += QStringLiteral(",''");
+    QString body = formStart(item.number);
+    if (item.userCost)
+        body += costBox(item.cost);
+    body += ButtonsForCart.ButtonAddToCartCreate(arguments, 0, item.number) + QStringLiteral("</form>");
+    return { sources.cartScript ? sources.cartScript() : QString(), body };
+}
+
+Code payPalCode(const Item& item)
+{
+    const QString& cr = App.KCr;
+    const QString itemName = payPalText(item.name) + QLatin1Char('+') + payPalText(item.number);
+    QString body = cr;
+    if (item.userCost) {
+        body += formStart(item.number) + costBox(item.cost) + prefs.PayWA1 + itemName
+            + QStringLiteral("&amount='+encodeURIComponent(") + typedCost(item.number) + QStringLiteral(")+'")
+            + prefs.PayWA2 + QStringLiteral("</form>");
+    } else {
+        body += prefs.PayWA1 + itemName + QStringLiteral("&amount=") + Escape::urlComponent(item.cost) + prefs.PayWA2;
+    }
+    return { std::nullopt, body + cr };
+}
+
+} // namespace
+
+QString formName(const QString& number)
+{
+    return QStringLiteral("addToCart") + number;
+}
+
+Blank blankField(const Item& item)
+{
+    if (fw::trim(item.name).isEmpty())
+        return Blank::Name;
+    if (fw::trim(item.number).isEmpty())
+        return Blank::Number;
+    return Blank::None;
+}
+
+QString blankMessage(Blank field)
+{
+    switch (field) {
+    case Blank::Name:
+        return QStringLiteral("Please enter a name for the item to add");
+    case Blank::Number:
+        return QStringLiteral("Please enter a cart number for the item to add (must be unique)");
+    case Blank::None:
+        break;
+    }
+    return {};
+}
+
+Code makeCode(const Item& item, const Sources& sources)
+{
+    switch (item.kind) {
+    case Kind::Normal:
+        return normalCode(item, sources);
+    case Kind::PayPal:
+        return payPalCode(item);
+    case Kind::Google:
+        break;
+    }
+    return { QString(), sources.googleButton ? sources.googleButton(item.name, item.name, item.cost) : QString() };
+}
+
+} // namespace AdHoc

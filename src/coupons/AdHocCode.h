@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/**
+ * The add-to-cart code of the ad hoc cart maker: for one item that is not in the product list, the code that the
+ * merchant pastes into a page of their own, in three kinds. Normal: the site's cookie cart, with the add-and-go-to-
+ * the-cart script for the head and a form holding the theme's add-to-cart button for the body. PayPal: a link that
+ * opens the PayPal cart with the item added. Google: a signed Google Checkout buy-now form.
+ *
+ * The name and the cart number are the merchant's text and may hold anything: each lands escaped for where it
+ * stands (script string inside an attribute, attribute, address), so an apostrophe or "&" in a name works. The code
+ * never holds the Google key, only the signature made with it.
+ */
+namespace AdHoc {
+
+enum class Kind { Normal, PayPal, Google };
+
+struct Item
+{
+    QString name; // as typed; trimmed only to test that it is not blank
+    QString number; // the cart number, as typed
+    QString cost;
+    QString ship; // Normal kind only
+    Kind kind = Kind::Normal;
+    bool userCost = false; // Normal and PayPal kinds: the shopper types the cost into a box
+};
+
+// The writers of other floors that the code is made of.
+struct Sources
+{
+    // The head script of the Normal kind (the cart script's add-and-redirect element).
+    std::function<QString()> cartScript;
+    // The Google Checkout buy-now form for (name, description, price).
+    std::function<QString(const QString&, const QString&, const QString&)> googleButton;
+};
+
+struct Code
+{
+    std::optional<QString> header; // no value: the head code stays as it is
+    QString body;
+};
+
+enum class Blank { None, Name, Number };
+// The first required field that is blank (only blanks, tabs or line ends): the name, then the number.
+Blank blankField(const Item& item);
+// "Please enter a name for the item to add" or "Please enter a cart number for the item to add (must be unique)".
+QString blankMessage(Blank field);
+
+// The code for the item. The Normal kind's button may copy the theme's image into the site's output folder.
+Code makeCode(const Item& item, const Sources& sources);
+
+// The form name that carries the cart number: "addToCart" followed by the number.
+QString formName(const QString& number);
+
+} // namespace AdHoc

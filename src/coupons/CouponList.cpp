@@ -1,0 +1,152 @@
+#include "coupons/CouponList.h"
+
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+
+#include <QDate>
+
+namespace {
+
+// The characters that would cut a coupon line into other fields or other lines.
+bool breaksTheLine(const QString& text)
+{
+    return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString Coupon::typeText(CouponType type)
+{
+    return type == CouponType::AmountOff ? QStringLiteral("Amount Off") : QStringLiteral("Percent Off");
+}
+
+QString CouponList::refusal(const Coupon& coupon)
+{
+    const struct {
+        const QString& text;
+        const char* message;
+    } fields[] = {
+        { coupon.code, "A coupon name cannot hold a comma or a line end" },
+        { coupon.value, "A coupon value cannot hold a comma or a line end" },
+        { coupon.expiry, "A coupon expiration cannot hold a comma or a line end" },
+    };
+    for (const auto& field : fields) {
+        if (breaksTheLine(field.text))
+            return QString::fromLatin1(field.message);
+    }
+    return {};
+}
+
+QString CouponList::today()
+{
+    return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+int CouponList::saveCoupon(int selectedRow, const Coupon& coupon)
+{
+    if (selectedRow < 0 || selectedRow >= m_coupons.size())
+        return appendCoupon(coupon);
+    const QString refused = refusal(coupon);
+    if (!refused.isEmpty()) {
+        notifier().message(refused);
+        return -1;
+    }
+    m_coupons[selectedRow] = coupon;
+    emit dataChanged(index(selectedRow, Name), index(selectedRow, Expiration));
+    return selectedRow;
+}
+
+int CouponList::appendCoupon(const Coupon& coupon)
+{
+    const QString refused = refusal(coupon);
+    if (!refused.isEmpty()) {
+        notifier().message(refused);
+        return -1;
+    }
+    const int row = int(m_coupons.size());
+    beginInsertRows({}, row, row);
+    m_coupons.append(coupon);
+    endInsertRows();
+    return row;
+}
+
+bool CouponList::deleteCoupon(int selectedRow)
+{
+    if (selectedRow < 0 || selectedRow >= m_coupons.size()) {
+        notifier().message(QStringLiteral("No coupon selected, please select a coupon"));
+        return false;
+    }
+    beginRemoveRows({}, selectedRow, selectedRow);
+    m_coupons.removeAt(selectedRow);
+    endRemoveRows();
+    return true;
+}
+
+void CouponList::loadText(const QString& text)
+{
+    QList<Coupon> loaded;
+    for (const QString& rawLine : fw::splitLines(text)) {
+        const QString line = fw::trim(rawLine);
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(','));
+        Coupon coupon;
+        coupon.code = fields.value(0);
+        coupon.type = fields.value(1) == QLatin1String("1") ? CouponType::AmountOff : CouponType::PercentOff;
+        coupon.value = fields.value(2);
+        coupon.expiry = fields.value(3);
+        loaded.append(coupon);
+    }
+    beginResetModel();
+    m_coupons = loaded;
+    endResetModel();
+}
+
+QString CouponList::listText() const
+{
+    QString text;
+    for (const Coupon& coupon : m_coupons) {
+        if (fw::trim(coupon.code).isEmpty())
+            continue;
+        text += coupon.code + QLatin1Char(',') + QString::number(int(coupon.type)) + QLatin1Char(',') + coupon.value
+            + QLatin1Char(',') + coupon.expiry + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+int CouponList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_coupons.size());
+}
+
+int CouponList::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant CouponList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_coupons.size() || role != Qt::DisplayRole)
+        return {};
+    const Coupon& coupon = m_coupons.at(index.row());
+    switch (index.column()) {
+    case Name:
+        return coupon.code;
+    case Type:
+        return Coupon::typeText(coupon.type);
+    case Value:
+        return coupon.value;
+    case Expiration:
+        return coupon.expiry;
+    default:
+        return {};
+    }
+}
+
+QVariant CouponList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const headings[] = { "Name", "Type", "Value", "Expiration" };
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 3)
+        return {};
+    return QString::fromLatin1(headings[section]);
+}

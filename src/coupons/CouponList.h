@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+/**
+ * The merchant's coupons, as the coupon window shows them and as "coupon.txt" holds them: one coupon a line,
+ * "code,type,value,expiry", every line ended by CR LF, type 1 an amount off and 2 a percentage off, the expiry
+ * month/day/year. The list is shared by every project; the coupon window edits it here, in memory, and the coupon
+ * files writer (CouponFiles.h) stores it. Nothing in it may hold a comma or a line end, since the file format has no
+ * quoting: such a coupon is refused when it is saved into the list.
+ */
+enum class CouponType { AmountOff = 1, PercentOff = 2 };
+
+struct Coupon
+{
+    QString code; // what the shopper types; compared as text, letter case included
+    CouponType type = CouponType::AmountOff;
+    QString value; // the amount or the percentage, as typed
+    QString expiry; // "MM/DD/YYYY"
+
+    // "Amount Off" or "Percent Off", as the list shows the type.
+    static QString typeText(CouponType type);
+    bool operator==(const Coupon&) const = default;
+};
+
+class CouponList : public QAbstractTableModel
+{
+public:
+    enum Column { Name, Type, Value, Expiration };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const QList<Coupon>& coupons() const { return m_coupons; }
+
+    // Save: the coupon goes into the selected row, or into a new last row when none is selected (-1). Gives the
+    // row that now holds it, which the window selects; -1 when the coupon was refused (the message is shown).
+    int saveCoupon(int selectedRow, const Coupon& coupon);
+    // New: the coupon goes into a new last row, whatever is selected. Gives that row, or -1 when refused.
+    int appendCoupon(const Coupon& coupon);
+    // Delete: removes the selected row; with none selected shows "No coupon selected, please select a coupon" and
+    // gives false.
+    bool deleteCoupon(int selectedRow);
+
+    // Replaces every row with the coupons of a coupon list text: lines cut at CR, LF or CR LF, trimmed of blanks,
+    // tabs and line ends; a blank line is passed over; fields cut at ","; a missing field is empty, further fields
+    // are ignored; a type field "1" is an amount off, anything else a percentage off.
+    void loadText(const QString& text);
+    // The coupon list text: one line per coupon whose code is not blank, each ended by CR LF.
+    QString listText() const;
+
+    // The message that refuses a coupon, or "" when it can go into the list.
+    static QString refusal(const Coupon& coupon);
+    // Today's date as the expiry field takes it: month/day/year, whatever the machine's locale.
+    static QString today();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<Coupon> m_coupons;
+};

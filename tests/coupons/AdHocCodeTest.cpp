@@ -1,0 +1,230 @@
+#include "coupons/AdHocCode.h"
+#include "coupons/AdHocSample.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/AppPaths.h"
+#include "sitekit/SiteOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+namespace {
+
+class AdHocFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_out.isValid());
+        AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+        prefs.reset();
+        shoppingcart.reset();
+        ButtonsForCart.reset();
+        App.KCr = QStringLiteral("\r");
+        prefs.outfield = m_out.path();
+        prefs.filesuffix = QStringLiteral(".html");
+        prefs.textcartAddtocart = QStringLiteral("Add to cart");
+        m_sources.cartScript = [] { return QStringLiteral("<script>head</script>"); };
+        m_sources.googleButton = [this](const QString& name, const QString& desc, const QString& price) {
+            m_googleCalls << (name + QLatin1Char('|') + desc + QLatin1Char('|') + price);
+            return QStringLiteral("<form>google</form>");
+        };
+    }
+    void TearDown() override
+    {
+        AppPaths::setShippedDataDir(QString());
+        ButtonsForCart.reset();
+    }
+
+    static AdHoc::Item item(const char* name, const char* number, AdHoc::Kind kind = AdHoc::Kind::Normal,
+        bool userCost = false)
+    {
+        return { QString::fromUtf8(name), QString::fromUtf8(number), QStringLiteral("2.50"), QStringLiteral("0"), kind,
+            userCost };
+    }
+
+    QTemporaryDir m_out;
+    AdHoc::Sources m_sources;
+    QStringList m_googleCalls;
+};
+
+} // namespace
+
+TEST_F(AdHocFixture, NameAndNumberMustNotBeBlank)
+{
+    struct Case {
+        const char* name;
+        const char* number;
+        AdHoc::Blank blank;
+    };
+    const Case cases[] = {
+        { "", "", AdHoc::Blank::Name },
+        { " \t ", "7", AdHoc::Blank::Name },
+        { "Tea", "", AdHoc::Blank::Number },
+        { "Tea", "  ", AdHoc::Blank::Number },
+        { "Tea", " 7 ", AdHoc::Blank::None },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.number);
+        EXPECT_EQ(AdHoc::blankField(item(c.name, c.number)), c.blank);
+    }
+    EXPECT_EQ(AdHoc::blankMessage(AdHoc::Blank::Name), QStringLiteral("Please enter a name for the item to add"));
+    EXPECT_EQ(AdHoc::blankMessage(AdHoc::Blank::Number),
+        QStringLiteral("Please enter a cart number for the item to add (must be unique)"));
+}
+
+// The Normal kind: the head is the cart script, the body the item's form around the add-to-cart button whose click
+// passes number, name, quantity 1, cost and shipping, each quoted for a script string inside the attribute.
+TEST_F(AdHocFixture, NormalKindFormAndButton)
+{
+    struct Case {
+        const char* name;
+        bool comments;
+        bool userCost;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "plain", false, false,
+            "<form name=\"addToCart7\" id=\"addToCart7\"><input  id=\"#a7\" onClick=\"setCookie('7','Tea', "
+            "'1','2.50','0');return false;\" type=button value=\"Add to cart\"></form>" },
+        { "comments on: an empty comment as sixth argument", true, false,
+            "<form name=\"addToCart7\" id=\"addToCart7\"><input  id=\"#a7\" onClick=\"setCookie('7','Tea', "
+            "'1','2.50','0','');return false;\" type=button value=\"Add to cart\"></form>" },
+        { "the shopper types the cost", false, true,
+            "<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\"><input  id=\"#a7\" "
+            "onClick=\"setCookie('7','Tea', '1',document.forms['addToCart7'].costs.value,'0');return false;\" "
+            "type=button value=\"Add to cart\"></form>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.Comments = c.comments;
+        const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Normal, c.userCost), m_sources);
+        EXPECT_EQ(code.header, QStringLiteral("<script>head</script>"));
+        EXPECT_EQ(code.body, QString::fromUtf8(c.body));
+    }
+}
+
+// Names and numbers with quotes, "&" and markup: escaped for the script string inside the attribute, and for the
+// attribute itself, so nothing ends either early.
+TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
+{
+    const AdHoc::Code code
+        = AdHoc::makeCode(item("Tom's \"green\" tea & <b>", "7'\" x", AdHoc::Kind::Normal, true), m_sources);
+    EXPECT_EQ(code.body,
+        QStringLiteral("<form name=\"addToCart7&#39;&quot; x\" id=\"addToCart7&#39;&quot; x\"><input "
+                       "name=\"costs\" value=\"2.50\"><input  id=\"#a7&#39;&quot; x\" onClick=\"setCookie('7\\'\\x22 x','Tom\\'s "
+                       "\\x22green\\x22 tea \\x26 \\x3Cb\\x3E', '1',document.forms['addToCart7\\'\\x22 x'].costs.value,"
+                       "'0');return false;\" type=button value=\"Add to cart\"></form>"))
+        << code.body.toStdString();
+}
+
+// The PayPal kind: the link halves around the item name (name, blank, number) and the amount, every piece of the
+// merchant's text encoded for the address; the head code is left as it is.
+TEST_F(AdHocFixture, PayPalKindLink)
+{
+    prefs.PayWA1 = QStringLiteral("<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=");
+    prefs.PayWA2 = QStringLiteral("&currency_code=EUR','cartwin');\">\r<img></a>");
+    struct Case {
+        const char* name;
+        const char* number;
+        bool userCost;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "Tea & Cake", "7", false,
+            "\r<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=Tea+%26+Cake+7&amount=2.50"
+            "&currency_code=EUR','cartwin');\">\r<img></a>\r" },
+        { "Tom's \"tea\"", "A 1", false,
+            "\r<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=Tom%27s+%22tea%22+A+1"
+            "&amount=2.50&currency_code=EUR','cartwin');\">\r<img></a>\r" },
+        { "Tea", "7", true,
+            "\r<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\"><a href=\"#\" "
+            "onclick=\"window.open('https://paypal/cart/add=1&item_name=Tea+7&amount='+encodeURIComponent("
+            "document.forms['addToCart7'].costs.value)+'&currency_code=EUR','cartwin');\">\r<img></a></form>\r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AdHoc::Code code = AdHoc::makeCode(item(c.name, c.number, AdHoc::Kind::PayPal, c.userCost), m_sources);
+        EXPECT_FALSE(code.header.has_value());
+        EXPECT_EQ(code.body, QString::fromUtf8(c.body));
+    }
+}
+
+// The Google kind: the buy-now form for name, name and cost; the head code is emptied; the cost box and the
+// shipping are not read.
+TEST_F(AdHocFixture, GoogleKindForm)
+{
+    const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Google, true), m_sources);
+    EXPECT_EQ(code.header, QString());
+    EXPECT_EQ(code.body, QStringLiteral("<form>google</form>"));
+    EXPECT_EQ(m_googleCalls, QStringList { QStringLiteral("Tea|Tea|2.50") });
+}
+
+// With an image theme the button's picture is copied into the folder the site's writers write into: the output
+// folder, or the sample's folder while the sample redirects them.
+TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
+{
+    ButtonsForCart.CurrentTheme = 1;
+    AdHoc::makeCode(item("Tea", "7"), m_sources);
+    EXPECT_TRUE(QFile::exists(m_out.filePath(QStringLiteral("AddToCartPic1.gif"))));
+
+    const QString samples = m_out.filePath(QStringLiteral("samples"));
+    ASSERT_TRUE(QDir().mkpath(samples));
+    {
+        const SiteOutputRedirect redirect(samples);
+        EXPECT_EQ(siteOutputFolder(), samples);
+        EXPECT_FALSE(siteOrderScriptsWanted());
+        const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7"), m_sources);
+        EXPECT_TRUE(code.body.contains(QStringLiteral("<img src=\"AddToCartPic1.gif\""))) << code.body.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/AddToCartPic1.gif")));
+    EXPECT_EQ(siteOutputFolder(), prefs.outfield);
+    EXPECT_TRUE(siteOrderScriptsWanted());
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+// The sample page: eight lines around the head and body code, the cost as typed.
+TEST_F(AdHocFixture, SamplePageText)
+{
+    const QString text = AdHocSample::pageText(QStringLiteral("<script>h</script>"), QStringLiteral("0"),
+        QStringLiteral("<form>b</form>"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Demo ad hoc</title> "));
+    EXPECT_EQ(lines[1], QStringLiteral("<script>h</script></head>"));
+    EXPECT_EQ(lines[3], QStringLiteral("My Product || Costs 0   <br> <form>b</form>"));
+    EXPECT_EQ(lines[6],
+        QStringLiteral("<b>Note that you also need to copy the other files that are in the samples folder for the ad "
+                       "hoc cart to work</B><BR>"));
+    EXPECT_EQ(lines[7], QStringLiteral("</body></html>"));
+    EXPECT_EQ(lines[8], QString());
+}
+
+// The sample folder lies in the per-user data folder; it is made when missing, reused when present, and the page
+// replaces an earlier one. A folder that cannot be made fails.
+TEST_F(AdHocFixture, SamplePageIsWrittenIntoItsFolder)
+{
+    const QString folder = AdHocSample::folder();
+    EXPECT_EQ(folder, AppPaths::userDataFile(QStringLiteral("Samples")));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(AdHocSample::writePage(folder, QStringLiteral("first")));
+    ASSERT_TRUE(AdHocSample::writePage(folder, QStringLiteral("Été")));
+    QFile page(folder + QStringLiteral("/Sample.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_EQ(page.readAll(), QStringLiteral("Été").toUtf8());
+
+    QFile plain(m_out.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(AdHocSample::writePage(m_out.filePath(QStringLiteral("plain/Samples")), QStringLiteral("x")));
+    QDir(folder).removeRecursively();
+}

@@ -1,0 +1,306 @@
+#include "coupons/CouponFiles.h"
+#include "coupons/CouponList.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "support/PhpServer.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct Reply
+{
+    int status = 0;
+    QByteArray type;
+    QByteArray body;
+};
+
+Reply fetch(const QString& url, const QByteArray& verb = "GET")
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request { QUrl(url) };
+    QNetworkReply* reply = manager.sendCustomRequest(request, verb);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    Reply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    r.body = reply->readAll();
+    reply->deleteLater();
+    return r;
+}
+
+// A date as the list writes it, days from today (the server's day: PHP runs without a time zone setting, in UTC).
+QString dayFromToday(int days)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(days).toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+// The list of the lookup tests: the good codes on the first, a middle and the last line.
+QString lookupList(const QString& lineEnd)
+{
+    const QStringList lines = {
+        QStringLiteral("FIRST,1,5,12/31/2099"),
+        QStringLiteral("1000,2,10,12/31/2099"),
+        QStringLiteral("Mixed,1,3,12/31/2099"),
+        QStringLiteral("OLD,1,5,01/01/2001"),
+        QStringLiteral("TODAY,1,5,") + dayFromToday(0),
+        QStringLiteral("TOMORROW,2,5,") + dayFromToday(1),
+        QStringLiteral("NODATE,1,5,13/45/2099"),
+        QStringLiteral("SHORT,1"),
+        QStringLiteral("Tea & Cake ü,2,5,12/31/2099"),
+        QStringLiteral("LAST,2,15,12/31/2099"),
+    };
+    return lines.join(lineEnd) + lineEnd;
+}
+
+class CouponScript : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (PhpServer::php().isEmpty())
+            GTEST_SKIP() << "php is not installed";
+        ASSERT_TRUE(m_dir.isValid());
+        m_site = m_dir.filePath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(m_site));
+        ASSERT_TRUE(m_server.start(m_site));
+    }
+
+    // Puts a coupon script into the site as the build copies it.
+    void placeScript(const QString& script)
+    {
+        writeFile(m_site + QStringLiteral("/coupon.php"), script.toUtf8());
+    }
+
+    Reply ask(const QString& query) { return fetch(m_server.base() + QStringLiteral("/coupon.php") + query); }
+
+    QTemporaryDir m_dir;
+    QString m_site;
+    PhpServer m_server;
+};
+
+} // namespace
+
+TEST(CouponFilesTest, ScriptPassesTheLinter)
+{
+    if (PhpServer::php().isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    QTemporaryDir dir;
+    for (const char* location : { "coupon.txt", "/usr/local/coupon.txt", "/srv/it's \"$x\" \\here.txt" }) {
+        SCOPED_TRACE(location);
+        const QString path = dir.filePath(QStringLiteral("coupon.php"));
+        writeFile(path, CouponFiles::CreateCouponPHP(QString::fromUtf8(location), lookupList(QStringLiteral("\r\n"))).toUtf8());
+        QProcess php;
+        php.start(PhpServer::php(), { QStringLiteral("-l"), path });
+        ASSERT_TRUE(php.waitForFinished(20000));
+        EXPECT_EQ(php.exitCode(), 0) << php.readAll().toStdString();
+    }
+}
+
+// The script answers a table of codes: a good code gives its whole line without its line end, anything else
+// "invalid". Codes compare as text (never as numbers) and with their letter case; an expired coupon, or one whose
+// date cannot be read, is refused by the server itself. A list whose lines end with CR only reads the same.
+TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
+{
+    struct Case {
+        const char* query;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { "", "invalid" },
+        { "?other=FIRST", "invalid" },
+        { "?value=", "invalid" },
+        { "?value=FIRST", "FIRST,1,5,12/31/2099" },
+        { "?value=1000", "1000,2,10,12/31/2099" },
+        { "?value=1e3", "invalid" },
+        { "?value=1000.0", "invalid" },
+        { "?value=01000", "invalid" },
+        { "?value=Mixed", "Mixed,1,3,12/31/2099" },
+        { "?value=mixed", "invalid" },
+        { "?value=MIXED", "invalid" },
+        { "?value=OLD", "invalid" },
+        { "?value=TODAY", "invalid" },
+        { "?value=NODATE", "invalid" },
+        { "?value=SHORT", "invalid" },
+        { "?value=Tea%20%26%20Cake%20%C3%BC", "Tea & Cake \xC3\xBC,2,5,12/31/2099" },
+        { "?value=LAST", "LAST,2,15,12/31/2099" },
+        { "?value[]=FIRST", "invalid" },
+        { "?value=FIRST,1,5,12/31/2099", "invalid" },
+    };
+    for (const char* lineEnd : { "\r\n", "\r", "\n" }) {
+        const QString list = lookupList(QString::fromLatin1(lineEnd));
+        placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QByteArray(c.query) + (lineEnd[1] ? " CR LF" : lineEnd[0] == '\r' ? " CR" : " LF")).toStdString());
+            const Reply r = ask(QString::fromUtf8(c.query));
+            EXPECT_EQ(r.status, 200);
+            EXPECT_TRUE(r.type.startsWith("text/plain")) << r.type.toStdString();
+            EXPECT_EQ(r.body, QByteArray(c.answer));
+        }
+        const Reply tomorrow = ask(QStringLiteral("?value=TOMORROW"));
+        EXPECT_EQ(tomorrow.body, (QStringLiteral("TOMORROW,2,5,") + dayFromToday(1)).toUtf8());
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// No request to a site that holds the script gives the list: not the script asked in any way, not the list's own
+// name, not a guess at another.
+TEST_F(CouponScript, NoRequestReturnsTheList)
+{
+    const QString list = lookupList(QStringLiteral("\r\n"));
+    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
+    const QStringList paths = {
+        QStringLiteral("/coupon.php"), QStringLiteral("/coupon.php?value="), QStringLiteral("/coupon.php?value=LAST"),
+        QStringLiteral("/coupon.php?value=%0A"), QStringLiteral("/coupon.php?value=*"),
+        QStringLiteral("/coupon.php/coupon.txt"), QStringLiteral("/coupon.php?value[]="), QStringLiteral("/coupon.txt"),
+        QStringLiteral("/coupon.php.txt"), QStringLiteral("/coupon.php~"), QStringLiteral("/"),
+        QStringLiteral("/.coupon.php.swp"),
+    };
+    const QStringList codes = { "FIRST,", "1000,", "Mixed,", "OLD,", "TOMORROW,", "LAST," };
+    for (const QString& path : paths) {
+        for (const QByteArray& verb : { QByteArray("GET"), QByteArray("POST"), QByteArray("HEAD") }) {
+            SCOPED_TRACE((verb + ' ' + path).toStdString());
+            const Reply r = fetch(m_server.base() + path, verb);
+            int shown = 0;
+            for (const QString& code : codes)
+                shown += r.body.contains(code.toUtf8()) ? 1 : 0;
+            EXPECT_LE(shown, 1) << r.body.toStdString();
+            EXPECT_FALSE(r.body.contains("__halt_compiler")) << r.body.toStdString();
+        }
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// A list at an absolute path on the server is read from there (a list several sites share, outside their folders);
+// a missing or empty list answers "invalid" to every code, without a word from PHP.
+TEST_F(CouponScript, ListOnTheServerOrNone)
+{
+    const QString shared = m_dir.filePath(QStringLiteral("shared coupons.txt"));
+    writeFile(shared, "SHARED,1,4,12/31/2099\r\n");
+    struct Case {
+        const char* name;
+        QString location;
+        QString keptList;
+        const char* query;
+        const char* answer;
+    };
+    const Case cases[] = {
+        { "list on the server", shared, QStringLiteral("KEPT,1,1,12/31/2099\r\n"), "?value=SHARED",
+            "SHARED,1,4,12/31/2099" },
+        { "the kept list is not read then", shared, QStringLiteral("KEPT,1,1,12/31/2099\r\n"), "?value=KEPT",
+            "invalid" },
+        { "missing list on the server", m_dir.filePath(QStringLiteral("gone.txt")), QString(), "?value=SHARED",
+            "invalid" },
+        { "a folder in its place", m_dir.path(), QString(), "?value=SHARED", "invalid" },
+        { "empty kept list", QStringLiteral("coupon.txt"), QString(), "?value=SHARED", "invalid" },
+        { "empty location keeps the list", QString(), QStringLiteral("KEPT,1,1,12/31/2099\r\n"), "?value=KEPT",
+            "KEPT,1,1,12/31/2099" },
+        { "relative name keeps the list", QStringLiteral("lists/mine.txt"), QStringLiteral("KEPT,1,1,12/31/2099\r\n"),
+            "?value=KEPT", "KEPT,1,1,12/31/2099" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeScript(CouponFiles::CreateCouponPHP(CouponFiles::listLocation(c.location), c.keptList));
+        EXPECT_EQ(ask(QString::fromLatin1(c.query)).body, QByteArray(c.answer));
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+TEST(CouponFilesTest, LocationOfTheList)
+{
+    EXPECT_EQ(CouponFiles::listLocation(QString()), QStringLiteral("coupon.txt"));
+    EXPECT_EQ(CouponFiles::listLocation(QStringLiteral("/usr/local/coupon.txt")), QStringLiteral("/usr/local/coupon.txt"));
+    for (const char* path : { "/usr/local/coupon.txt", " /srv/c.txt", "C:\\lists\\c.txt", "d:/c.txt", "\\\\host\\c.txt" })
+        EXPECT_TRUE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
+    for (const char* path : { "coupon.txt", "lists/c.txt", "../c.txt", "" })
+        EXPECT_FALSE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
+    // the server path goes into the script as a PHP literal, whatever it holds
+    const QString script = CouponFiles::CreateCouponPHP(QStringLiteral("/srv/it's $x.txt"), QString());
+    EXPECT_TRUE(script.contains(QStringLiteral("$filename = '/srv/it\\'s $x.txt';"))) << script.toStdString();
+}
+
+// Both files go into the folder: the list as the list's text, the script keeping that list.
+TEST(CouponFilesTest, CreateWritesBothFiles)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    CouponList list;
+    list.loadText(QStringLiteral("A,1,5,01/02/2099\r\nB,2,7,03/04/2099\r\n"));
+    ASSERT_TRUE(CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list));
+    EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("A,1,5,01/02/2099\r\nB,2,7,03/04/2099\r\n"));
+    const QByteArray script = contents(folder + QStringLiteral("/coupon.php"));
+    EXPECT_TRUE(script.startsWith("<?php\n"));
+    EXPECT_TRUE(script.endsWith("__halt_compiler();\nA,1,5,01/02/2099\r\nB,2,7,03/04/2099\r\n"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    QString read;
+    ASSERT_TRUE(CouponFiles::readList(folder + QStringLiteral("/coupon.txt"), &read));
+    EXPECT_EQ(read, list.listText());
+    EXPECT_FALSE(CouponFiles::readList(folder + QStringLiteral("/none.txt"), &read));
+}
+
+// A file that cannot be written is reported by name and keeps what it held; the other file is still written.
+TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir dir;
+    CouponList list;
+    list.loadText(QStringLiteral("NEW,1,5,01/02/2099\r\n"));
+
+    // a folder that is a file: neither can be written
+    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+    writeFile(notAFolder, "x");
+    EXPECT_FALSE(CouponFiles::CreateCoupon(notAFolder, QStringLiteral("coupon.txt"), list));
+    ASSERT_EQ(testNotifier().messages.size(), 2);
+    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("The coupon file \""))) << testNotifier().messages[0].toStdString();
+    EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("coupon.php")));
+    EXPECT_TRUE(testNotifier().messages[1].contains(QStringLiteral("coupon.txt")));
+
+    // no room to write: the old list stays whole
+    testNotifier().clear();
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/coupon.txt"), "OLD,1,5,01/02/2099\r\n");
+    rlimit was {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    rlimit none = was;
+    none.rlim_cur = 0;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool written = CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list);
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testNotifier().messages.size(), 2);
+    EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("OLD,1,5,01/02/2099\r\n"));
+}

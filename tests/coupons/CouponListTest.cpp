@@ -1,0 +1,231 @@
+#include "coupons/CouponList.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+namespace {
+
+Coupon coupon(const char* code, CouponType type = CouponType::AmountOff, const char* value = "5",
+    const char* expiry = "12/31/2099")
+{
+    return { QString::fromUtf8(code), type, QString::fromUtf8(value), QString::fromUtf8(expiry) };
+}
+
+QStringList codes(const CouponList& list)
+{
+    QStringList out;
+    for (const Coupon& c : list.coupons())
+        out << c.code;
+    return out;
+}
+
+// The list with coupons A, B and C.
+void fill(CouponList& list)
+{
+    list.loadText(QStringLiteral("A,1,5,01/01/2099\r\nB,2,10,01/01/2099\r\nC,1,1,01/01/2099\r\n"));
+}
+
+} // namespace
+
+// Save, New and Delete with and without a selected row, as the window's buttons use them: which row they change,
+// which row is then selected, and what the list holds.
+TEST(CouponListTest, SaveNewAndDeleteFollowTheSelection)
+{
+    enum Op { Save, New, Delete };
+    struct Case {
+        const char* name;
+        Op op;
+        int selected;
+        int result; // the row that is then selected (Save, New), or 1/0 for Delete done or refused
+        QStringList after;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "save with nothing selected appends", Save, -1, 3, { "A", "B", "C", "X" }, nullptr },
+        { "save overwrites the selected row", Save, 1, 1, { "A", "X", "C" }, nullptr },
+        { "save on the first row", Save, 0, 0, { "X", "B", "C" }, nullptr },
+        { "new appends whatever is selected", New, 1, 3, { "A", "B", "C", "X" }, nullptr },
+        { "new with nothing selected appends", New, -1, 3, { "A", "B", "C", "X" }, nullptr },
+        { "delete removes the selected row", Delete, 2, 1, { "A", "B" }, nullptr },
+        { "delete with nothing selected is refused", Delete, -1, 0, { "A", "B", "C" },
+            "No coupon selected, please select a coupon" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        CouponList list;
+        fill(list);
+        int result = 0;
+        switch (c.op) {
+        case Save:
+            result = list.saveCoupon(c.selected, coupon("X"));
+            break;
+        case New:
+            result = list.appendCoupon(coupon("X"));
+            break;
+        case Delete:
+            result = list.deleteCoupon(c.selected) ? 1 : 0;
+            break;
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(codes(list), c.after);
+        EXPECT_EQ(testNotifier().messages, c.message ? QStringList { QString::fromLatin1(c.message) } : QStringList());
+    }
+}
+
+// A second Save after one with nothing selected overwrites the row the first one made; New twice gives two rows;
+// an empty code, a value that is no number and a duplicate code are all taken into the list.
+TEST(CouponListTest, SavedRowIsTheOneTheNextSaveOverwrites)
+{
+    CouponList list;
+    const int row = list.saveCoupon(-1, coupon("FIRST"));
+    EXPECT_EQ(list.saveCoupon(row, coupon("SECOND", CouponType::PercentOff)), row);
+    ASSERT_EQ(list.coupons().size(), 1);
+    EXPECT_EQ(list.coupons().first(), coupon("SECOND", CouponType::PercentOff));
+
+    list.appendCoupon(coupon("SECOND", CouponType::PercentOff));
+    list.appendCoupon(coupon("", CouponType::AmountOff, "lots"));
+    EXPECT_EQ(codes(list), (QStringList { "SECOND", "SECOND", "" }));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+// A comma or a line end in a field would cut the coupon's line in the file: such a coupon is refused, by Save and by
+// New, and the list stays as it was.
+TEST(CouponListTest, TextThatWouldBreakTheLineIsRefused)
+{
+    struct Case {
+        Coupon coupon;
+        const char* message;
+    };
+    const Case cases[] = {
+        { coupon("TEN,OFF"), "A coupon name cannot hold a comma or a line end" },
+        { coupon("TEN\nOFF"), "A coupon name cannot hold a comma or a line end" },
+        { coupon("TEN\r"), "A coupon name cannot hold a comma or a line end" },
+        { coupon("TEN", CouponType::AmountOff, "5,00"), "A coupon value cannot hold a comma or a line end" },
+        { coupon("TEN", CouponType::AmountOff, "5", "12/31\n/2099"),
+            "A coupon expiration cannot hold a comma or a line end" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coupon.code.toStdString() + "|" + c.coupon.value.toStdString());
+        CouponList list;
+        fill(list);
+        for (int selected : { -1, 0 }) {
+            testNotifier().clear();
+            EXPECT_EQ(list.saveCoupon(selected, c.coupon), -1);
+            EXPECT_EQ(testNotifier().messages, QStringList { QString::fromLatin1(c.message) });
+        }
+        testNotifier().clear();
+        EXPECT_EQ(list.appendCoupon(c.coupon), -1);
+        EXPECT_EQ(testNotifier().messages, QStringList { QString::fromLatin1(c.message) });
+        EXPECT_EQ(codes(list), (QStringList { "A", "B", "C" }));
+    }
+}
+
+TEST(CouponListTest, LoadingReadsEveryLineForm)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        QList<Coupon> rows;
+    };
+    const Case cases[] = {
+        { "empty text", "", {} },
+        { "blank lines between coupons", "A,1,5,01/02/2030\r\n\r\n  \r\nB,2,7,03/04/2031\r\n",
+            { coupon("A", CouponType::AmountOff, "5", "01/02/2030"), coupon("B", CouponType::PercentOff, "7", "03/04/2031") } },
+        { "lines ended by CR only, the last without", "A,1,5,01/02/2030\rB,1,6,01/02/2030",
+            { coupon("A", CouponType::AmountOff, "5", "01/02/2030"), coupon("B", CouponType::AmountOff, "6", "01/02/2030") } },
+        { "lines ended by LF only", "A,1,5,01/02/2030\nB,1,6,01/02/2030\n",
+            { coupon("A", CouponType::AmountOff, "5", "01/02/2030"), coupon("B", CouponType::AmountOff, "6", "01/02/2030") } },
+        { "type 2, any other text and a missing type are a percentage", "A,2\r\nB,x,1\r\nC\r\n",
+            { coupon("A", CouponType::PercentOff, "", ""), coupon("B", CouponType::PercentOff, "1", ""),
+                coupon("C", CouponType::PercentOff, "", "") } },
+        { "six fields fill four", "A,1,5,01/02/2030,more,again\r\n",
+            { coupon("A", CouponType::AmountOff, "5", "01/02/2030") } },
+        { "blanks and tabs around a line go", " \tA,1,5,01/02/2030 \t\r\n",
+            { coupon("A", CouponType::AmountOff, "5", "01/02/2030") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CouponList list;
+        fill(list);
+        list.loadText(QString::fromUtf8(c.text));
+        EXPECT_EQ(list.coupons(), c.rows);
+    }
+}
+
+// What the window lists comes back from the file as it was: awkward codes and values, both types, in order. A row
+// with a blank code is not written. Blanks at the start of a code or the end of an expiry are the only change.
+TEST(CouponListTest, WrittenListLoadsBackTheSame)
+{
+    const QList<Coupon> rows = {
+        coupon("1000"),
+        coupon("1e3", CouponType::PercentOff, "12.5"),
+        coupon("Été 20 %", CouponType::AmountOff, "2.50"),
+        coupon("it's \"ok\" & <b>", CouponType::PercentOff, "0", "02/29/2032"),
+        coupon("tab\there", CouponType::AmountOff, "abc", ""),
+        coupon("SAME"),
+        coupon("SAME", CouponType::PercentOff),
+        coupon("  lead", CouponType::AmountOff, "1", "01/01/2030  "),
+    };
+    CouponList list;
+    for (const Coupon& c : rows)
+        ASSERT_GE(list.appendCoupon(c), 0);
+    list.appendCoupon(coupon("   "));
+    list.appendCoupon(coupon(""));
+
+    const QString text = list.listText();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), rows.size());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("1000,1,5,12/31/2099\r\n1e3,2,12.5,12/31/2099\r\n")));
+
+    CouponList loaded;
+    loaded.loadText(text);
+    QList<Coupon> expected = rows;
+    expected.last() = coupon("lead", CouponType::AmountOff, "1", "01/01/2030");
+    EXPECT_EQ(loaded.coupons(), expected);
+    EXPECT_EQ(loaded.listText(),
+        QString(text).replace(QStringLiteral("  lead,1,1,01/01/2030  "), QStringLiteral("lead,1,1,01/01/2030")));
+}
+
+TEST(CouponListTest, EmptyListIsAnEmptyFile)
+{
+    EXPECT_EQ(CouponList().listText(), QString());
+}
+
+// The list shows the type as the window's labels say it, under the four headings.
+TEST(CouponListTest, ModelShowsFourColumns)
+{
+    CouponList list;
+    list.loadText(QStringLiteral("A,1,5,01/02/2030\r\nB,2,7,03/04/2031\r\n"));
+    ASSERT_EQ(list.columnCount(), 4);
+    ASSERT_EQ(list.rowCount(), 2);
+    const QStringList headings = { "Name", "Type", "Value", "Expiration" };
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(list.headerData(column, Qt::Horizontal).toString(), headings[column]);
+    EXPECT_EQ(list.data(list.index(0, CouponList::Type)).toString(), QStringLiteral("Amount Off"));
+    EXPECT_EQ(list.data(list.index(1, CouponList::Type)).toString(), QStringLiteral("Percent Off"));
+    EXPECT_EQ(list.data(list.index(1, CouponList::Expiration)).toString(), QStringLiteral("03/04/2031"));
+}
+
+// Today's date for the expiry field is month/day/year under any locale.
+TEST(CouponListTest, TodayIsMonthDayYearWhateverTheLocale)
+{
+    const QLocale was;
+    for (const char* name : { "de_DE", "en_GB", "ja_JP", "en_US" }) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QDate now = QDate::currentDate();
+        EXPECT_EQ(CouponList::today(),
+            QStringLiteral("%1/%2/%3")
+                .arg(now.month(), 2, 10, QLatin1Char('0'))
+                .arg(now.day(), 2, 10, QLatin1Char('0'))
+                .arg(now.year(), 4, 10, QLatin1Char('0')));
+    }
+    QLocale::setDefault(was);
+}
