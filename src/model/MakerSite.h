@@ -9,3 +9,7 @@
  */
 QString makerSiteRoot(); // scheme and host, no trailing "/"
 QString makerPage(const QString& page); // the root followed by "/" and the page
+QString makerHost(); // the host of the root: the only host whose download and web pages the program opens
+QString makerSupportEmail(); // the support address offered in the help window ("MakerSite/supportEmail")
+// The marker that the feedback page expects in every post ("MakerSite/feedbackMarker"), 17 characters by default.
+QString feedbackMarker();

@@ -1,5 +1,6 @@
 #include "project/Main4Rules.h"
 
+#include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 
 #include <QFile>
@@ -77,6 +78,11 @@ bool updatePromptWanted(const QString& markerFile)
     const QStringList lines = fw::splitLines(head);
     const QString first = lines.isEmpty() ? QString() : lines.first();
     return first != QLatin1String("0");
+}
+
+bool writeUpdatePromptMarker(const QString& markerFile)
+{
+    return !markerFile.isEmpty() && writeFileReplacing(markerFile, QByteArrayLiteral("0\n"));
 }
 
 int buildProgressValue(int index, int lastIndex)

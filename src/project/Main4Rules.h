@@ -36,6 +36,9 @@ QString withoutCommas(const QString& text);
 // one that cannot be read as text (a folder of that name) and an empty one all offer it. Lines end at CR, LF or
 // CR LF alike.
 bool updatePromptWanted(const QString& markerFile);
+// Turns the prompt off for good: the marker file holds the line "0" (replacing whatever it held). False when it
+// could not be written.
+bool writeUpdatePromptMarker(const QString& markerFile);
 
 // The bar value for product `index` of a build whose last product index is `lastIndex`: index x 100 / lastIndex,
 // whole. With a single product (lastIndex 0) the bar stands at 100 rather than dividing by zero; the value is

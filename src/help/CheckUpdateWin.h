@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+/**
+ * The start-up prompt "Auto Update": Check runs the update check, Skip does not; with "Do Not Show This Again"
+ * ticked either button writes the marker file "AutoUpdate" (its first line "0"), which keeps the prompt away at
+ * later starts. The close box and Ctrl+W write nothing.
+ */
+class CheckUpdateWin : public QDialog {
+    Q_OBJECT
+
+public:
+    CheckUpdateWin();
+
+    QPushButton* SkipButton = nullptr;
+    QPushButton* CheckButton = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+
+    void SkipButton_Action();
+    void CheckButton_Action();
+
+    // The marker file in the per-user data folder.
+    static QString markerFile();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool writeMarkerIfAsked();
+};
+
+CheckUpdateWin& checkUpdateWin();
+void showUpdatePrompt();
