@@ -1,9 +1,16 @@
 #include "Windows.h"
 
+#include "help/CheckUpdateWin.h"
+#include "help/FeedbackWin.h"
+#include "help/Help2Win.h"
+#include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
 #include "shell/Application.h"
 #include "shell/Menu.h"
+#include "templates/CustomLogoWin.h"
+#include "templates/CustomWiz.h"
+#include "templates/ExampleSiteWin.h"
 #include "widgets/Subsystems.h"
 
 void installWindows()
@@ -22,4 +29,11 @@ void installWindows()
             app->quit();
     });
     setWindowOpener(QStringLiteral("Assistant"), [] { showAssistant(); });
+    setWindowOpener(QStringLiteral("TemplateWizard"), [] { showCustomWiz(); });
+    setWindowOpener(QStringLiteral("CustomLogoWin"), [] { showCustomLogoWin(); });
+    setWindowOpener(QStringLiteral("ExampleSites"), [] { showExampleSiteWin(); });
+    setWindowOpener(QStringLiteral("Help"), [] { showHelpWindow(); });
+    setWindowOpener(QStringLiteral("UpdateCheck"), [] { showUpdateWindowAndCheck(); });
+    setWindowOpener(QStringLiteral("UpdatePrompt"), [] { showUpdatePrompt(); });
+    setWindowOpener(QStringLiteral("Feedback"), [] { showFeedbackWindow(); });
 }

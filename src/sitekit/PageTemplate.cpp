@@ -18,8 +18,11 @@ namespace {
 const char* const kTagWords[6]
     = { "ZippetTitle", "ZippetHead", "ZippetBody", "ZippetHeader", "ZippetTable", "ZippetFooter" };
 
-// A template file as text: UTF-8 when it is valid UTF-8, else ISO Latin-1.
-QString decodeTemplate(const QByteArray& bytes)
+} // namespace
+
+namespace PageTemplate {
+
+QString decodeText(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
@@ -30,9 +33,10 @@ QString decodeTemplate(const QByteArray& bytes)
     return text;
 }
 
-} // namespace
-
-namespace PageTemplate {
+bool accepts(const Segments& segments)
+{
+    return !segments.body1.isEmpty() || !segments.body2.isEmpty();
+}
 
 const QRegularExpression& bodyTagPattern()
 {
@@ -157,13 +161,13 @@ bool ShoppingcartFrontEndModule::loadCustom()
                 notifier().message(QStringLiteral("An Error occured in Load Custom"));
                 return false;
             }
-            text = decodeTemplate(file.readAll());
+            text = PageTemplate::decodeText(file.readAll());
         }
     }
 
     const PageTemplate::Segments segments = PageTemplate::cut(text);
     PageTemplate::store(segments);
-    if (segments.body1.isEmpty() && segments.body2.isEmpty()) {
+    if (!PageTemplate::accepts(segments)) {
         notifier().message(PageTemplate::missingPlaceholdersMessage());
         prefs.CustomPathField.clear();
         prefs.BasicBox = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QRegularExpression;
@@ -32,6 +33,11 @@ struct Segments {
 // Head, Body, Header, Table, Footer, letter case ignored). A placeholder that is not found gives an empty segment
 // and leaves the rest of the text to the next one.
 Segments cut(const QString& text);
+// A template is accepted unless its cut leaves nothing before the title placeholder and nothing between the head
+// and body placeholders.
+bool accepts(const Segments& segments);
+// A template file's text: UTF-8 when it is valid UTF-8, else ISO Latin-1; a byte-order mark is dropped.
+QString decodeText(const QByteArray& bytes);
 // Stores a cut into prefs.body1..body7.
 void store(const Segments& segments);
 // The nine-line message shown for a template that lacks its placeholders.

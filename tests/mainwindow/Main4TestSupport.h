@@ -24,32 +24,10 @@
 #include "platform/SecretStore.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ScriptedChoosers.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
-
-// Answers every chooser from a queue ("" = cancel) and keeps the titles it was shown with.
-class ScriptedChoosers : public FileChoosers {
-public:
-    QString chooseFolder(const QString& title, const QString&, const QString&) override
-    {
-        titles << title;
-        return folders.isEmpty() ? QString() : folders.dequeue();
-    }
-    QString chooseOpenFile(const QString& title, const QString&, const QStringList&) override
-    {
-        titles << title;
-        return files.isEmpty() ? QString() : files.dequeue();
-    }
-    QString chooseSaveFile(const QString& title, const QString&, const QStringList&) override
-    {
-        titles << title;
-        return files.isEmpty() ? QString() : files.dequeue();
-    }
-    QQueue<QString> folders;
-    QQueue<QString> files;
-    QStringList titles;
-};
 
 // One product's nine texts in the order of ProductRow.
 using Nine = std::array<QString, 9>;

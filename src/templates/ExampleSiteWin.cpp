@@ -1,0 +1,101 @@
+#include "templates/ExampleSiteWin.h"
+
+#include "model/Prefs.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "project/ExampleSites.h"
+#include "project/ProjectCommands.h"
+#include "widgets/ControlTable.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include <iterator>
+
+namespace {
+
+using ctl::Font;
+using ctl::Kind;
+
+// Controls inside the group are placed in its own coordinates (the group stands at 15, 14).
+const ctl::Row kExampleSiteWinControls[] = {
+    { Kind::GroupBox, "GroupBox1", -1, "", 15, 14, 393, 82, "Example 1", Font::System, 0, 0, 0, nullptr },
+    { Kind::PopupMenu, "PopupMenu1", -1, "GroupBox1", 31 - 15, 52 - 14, 233, 20, "", Font::System, 0, 0, 0, nullptr },
+    { Kind::PushButton, "PushButton1", -1, "GroupBox1", 308 - 15, 52 - 14, 69, 20, "Load", Font::System, 0, 0, 0,
+        nullptr },
+};
+
+QPointer<ExampleSiteWin>& instance()
+{
+    static QPointer<ExampleSiteWin> window;
+    return window;
+}
+
+// An open project with products is offered for saving first; false when the user cancelled or the save failed.
+bool openProjectSavedOrDropped()
+{
+    if (prefs.contents.isEmpty())
+        return true;
+    const Notifier::Answer answer
+        = notifier().ask(QStringLiteral("Do you want to save the open Shoplet before the example replaces it?"),
+            { Notifier::Answer::Save, Notifier::Answer::DontSave, Notifier::Answer::Cancel });
+    if (answer == Notifier::Answer::DontSave)
+        return true;
+    if (answer != Notifier::Answer::Save)
+        return false;
+    const QString name = fw::trim(prefs.albumname);
+    const bool untitled = name.isEmpty() || fw::equals(name, QStringLiteral("untitled")) || prefs.AlbumFile.isEmpty();
+    return untitled ? PrefsSaveAllXML() : PrefsSaveAllXML1(false);
+}
+
+} // namespace
+
+ExampleSiteWin::ExampleSiteWin()
+    : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("ExampleSiteWin"));
+    setWindowTitle(QStringLiteral("Load Examples"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(442, 118);
+    const ctl::Controls c = ctl::buildControls(this, kExampleSiteWinControls, int(std::size(kExampleSiteWinControls)));
+    GroupBox1 = c.get<QGroupBox>(QStringLiteral("GroupBox1"));
+    PopupMenu1 = c.get<QComboBox>(QStringLiteral("PopupMenu1"));
+    PushButton1 = c.get<QPushButton>(QStringLiteral("PushButton1"));
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    // Event_Open: the examples shipped with the program.
+    PopupMenu1->addItems(examplesites::list());
+}
+
+void ExampleSiteWin::PushButton1_Action()
+{
+    const QString name = PopupMenu1->currentText();
+    if (name.isEmpty() || !openProjectSavedOrDropped())
+        return;
+    examplesites::load(name);
+}
+
+void ExampleSiteWin::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_W) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+ExampleSiteWin& exampleSiteWin()
+{
+    if (!instance())
+        instance() = new ExampleSiteWin;
+    return *instance();
+}
+
+void showExampleSiteWin()
+{
+    ExampleSiteWin& window = exampleSiteWin();
+    window.show();
+    window.raise();
+}
