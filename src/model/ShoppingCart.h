@@ -31,6 +31,9 @@ private:
     std::atomic_bool m_value;
 };
 
+inline constexpr char kPaypalProEndpoint[] = "https://api-3t.paypal.com/nvp";
+inline constexpr char kPaypalProUrl[] = "https://www.paypal.com/webscr&cmd=_express-checkout&token=";
+
 /**
  * The cart settings. Written by the loader, the factory defaults and the windows' Save; read by the build.
  *
@@ -57,6 +60,10 @@ struct ShoppingCart
     QString PaypalPro_apiuser;
     QString PaypalPro_password;   // credential
     QString PaypalPro_signature;  // credential
+    // Where the PayPal Pro pages send their API calls, and the service's page where the shopper approves an express
+    // checkout (the token is appended): the service's own addresses unless a test or a sandbox points elsewhere.
+    QString PaypalPro_endpoint{QString::fromLatin1(kPaypalProEndpoint)};
+    QString PaypalPro_url{QString::fromLatin1(kPaypalProUrl)};
     QString GoogleID;
     QString GoogleKey;            // credential
     bool googlesandbox{false};

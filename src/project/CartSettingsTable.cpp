@@ -341,6 +341,8 @@ const std::vector<Row>& rows()
     textRow("PaypalPro_apiuser", &ShoppingCart::PaypalPro_apiuser),
     credentialRow("PaypalPro_password", &ShoppingCart::PaypalPro_password),
     credentialRow("PaypalPro_signature", &ShoppingCart::PaypalPro_signature),
+    textRow("PaypalPro_endpoint", &ShoppingCart::PaypalPro_endpoint, kPaypalProEndpoint),
+    textRow("PaypalPro_url", &ShoppingCart::PaypalPro_url, kPaypalProUrl),
     boolRow("CouponsEnabled", &ShoppingCart::CouponsEnabled),
     textRow("CouponsButtontext", &ShoppingCart::CouponsButtontext),
     textRow("couponsPath", &ShoppingCart::couponsPath),

@@ -14,6 +14,8 @@ namespace CartScript {
 
 // The factory cookie name, used in place of a cookie name that cannot serve as a script variable.
 inline constexpr char kDefaultCookieName[] = "NewKtv2";
+// The cart is kept in at most this many cookies: the cookie name alone, then the name followed by 1, 2, ...
+inline constexpr int kMostChunks = 15;
 
 // True when name can be the cart cookie's name and a page variable at once: a letter, "_" or "$" first, then
 // letters, digits, "_" or "$"; not a reserved word and not one of the cart scripts' own names.

@@ -132,6 +132,12 @@ QString phpString(const QString& text)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
+QString phpPageMarkup(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1String("<?"), QLatin1String("<?php echo '<?'; ?>"));
+}
+
 QString mailHeader(const QString& text)
 {
     QString out;

@@ -32,6 +32,11 @@ QString urlComponent(const QString& text);
 // interpolated.
 QString phpString(const QString& text);
 
+// Markup placed in a PHP page outside its PHP blocks (a template segment, a merchant's text): it stays markup, but
+// every "<?" is echoed by PHP instead of opening a block, so an XML declaration or a stray "<?" can never run as
+// code or break the page where short open tags are on.
+QString phpPageMarkup(const QString& text);
+
 // A mail header value: every run of CR and LF becomes one blank, NUL and other control characters but tab go.
 QString mailHeader(const QString& text);
 

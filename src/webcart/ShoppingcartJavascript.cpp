@@ -19,7 +19,7 @@ namespace {
     // Browsers drop a cookie whose text (name, value and attributes) passes this size; no chunk is written longer.
     constexpr int kCookieLimit = 4096;
     // Chunk 0 and the chunks CookieName1 ... CookieName14.
-    constexpr int kMostChunks = 15;
+    using CartScript::kMostChunks;
     // The largest quantity of one item that the cart keeps.
     constexpr int kMostQuantity = 9999;
 

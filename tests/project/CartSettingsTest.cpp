@@ -340,6 +340,8 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         {"PaypalPro_apiuser", ""},
         {"PaypalPro_password", ""},
         {"PaypalPro_signature", ""},
+        {"PaypalPro_endpoint", "https://api-3t.paypal.com/nvp"},
+        {"PaypalPro_url", "https://www.paypal.com/webscr&cmd=_express-checkout&token="},
         {"CouponsEnabled", "false"},
         {"CouponsButtontext", "Redeem Coupon"},
         {"couponsPath", "coupon.txt"},
@@ -363,11 +365,11 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
         text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
-    EXPECT_EQ(std::size(expected), 211u);
+    EXPECT_EQ(std::size(expected), 213u);
     EXPECT_EQ(written, text);
     EXPECT_TRUE(written.startsWith(QLatin1String("<VeriAddress></VeriAddress>\r")));
     EXPECT_TRUE(written.endsWith(QLatin1String("<check2Password></check2Password>\r")));
-    EXPECT_EQ(elementTags(written).size(), 211);
+    EXPECT_EQ(elementTags(written).size(), 213);
 }
 
 TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
@@ -717,7 +719,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
     const ShoppingCart changed = shoppingcart;
     const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_EQ(elementTags(written).size(), 211);
+    EXPECT_EQ(elementTags(written).size(), 213);
 
     // Load into a fresh start: every carried setting must come back.
     startUp();
@@ -769,7 +771,7 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
         EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
-        EXPECT_EQ(elementTags(written).size(), 211);
+        EXPECT_EQ(elementTags(written).size(), 213);
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+// What the PayPal Pro page writers share: the writing step and the names the pages give one another.
+namespace PayPalPro {
+
+// Writes one page of the set into the root of the output folder: trimmed at both ends when asked, every carriage
+// return made a line feed. Shows "Error in PHPemail" and returns false when the page cannot be written.
+bool writePage(const QString& name, QString text, bool trim);
+
+// text with each placeholder ("@NAME@") replaced by its value.
+QString fill(QString text, std::initializer_list<std::pair<const char*, QString>> values);
+
+// The cart page, to which a cancelled or finished checkout returns, and the store's first index page, as PHP
+// string literals of their file names.
+QString cartPageLiteral();
+QString indexPageName();
+
+} // namespace PayPalPro

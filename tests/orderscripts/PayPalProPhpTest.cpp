@@ -1,0 +1,462 @@
+// The PayPal Pro pages run by PHP: served by `php -S` against a local stand-in of the service that answers in its
+// name-value format and records every call.
+#include "PayPalProFixture.h"
+
+#include <QTcpServer>
+
+namespace {
+
+using Fields = QList<std::pair<QString, QString>>;
+
+const Fields kCartForm { { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
+    { QStringLiteral("paymentType"), QStringLiteral("Sale") }, { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
+
+// A loopback port that nothing listens on.
+int closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class PayPalProPhp : public PayPalProTest {
+protected:
+    void SetUp() override
+    {
+        PayPalProTest::SetUp();
+        if (PhpServer::php().isEmpty())
+            GTEST_SKIP() << "php is not installed";
+        ASSERT_TRUE(startStandin());
+    }
+
+    // Writes the set and serves it.
+    void serve(const QStringList& ini = {})
+    {
+        PayPalPro::CreatePayPalProPHP();
+        ASSERT_TRUE(startPages(ini));
+    }
+
+    // The express road up to the review page: the cart form's post, the service's approval, the return. The last
+    // reply, or the first that did not go where the road goes.
+    Reply toReview(Shopper& shopper, const Fields& form = kCartForm)
+    {
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), form);
+        if (start.status != 302 || !start.location.startsWith(shoppingcart.PaypalPro_url))
+            return start;
+        const Reply approved = shopper.get(start.location);
+        if (approved.status != 302)
+            return approved;
+        m_returnAddress = approved.location;
+        return shopper.get(approved.location);
+    }
+
+    int count(const QString& method) const
+    {
+        int n = 0;
+        for (const Call& c : calls())
+            n += c.method == method ? 1 : 0;
+        return n;
+    }
+
+    QString m_returnAddress;
+};
+
+TEST_F(PayPalProPhp, EveryPageAndTheDirectPaymentBlockPassTheLinter)
+{
+    PayPalPro::CreatePayPalProPHP();
+    prefs.SI[0] = prefs.SI[6] = true;
+    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
+        PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'order'; ?>\n")));
+    const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
+        QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
+        QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"), QStringLiteral("process.php") };
+    for (const QString& name : pages) {
+        SCOPED_TRACE(name.toStdString());
+        QProcess lint;
+        lint.start(PhpServer::php(), { QStringLiteral("-d"), QStringLiteral("short_open_tag=1"), QStringLiteral("-l"),
+                                         path(name) });
+        lint.waitForFinished(30000);
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardOutput().toStdString();
+    }
+}
+
+TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
+{
+    const QString values[] = { QStringLiteral("it's"), QStringLiteral("back\\slash\\"), QStringLiteral("$dollar {$x}"),
+        QStringLiteral("\\'mixed\\\\'"), QStringLiteral("?> <?php echo 1;"), QStringLiteral("caf\u00E9 \u20AC") };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        shoppingcart.PaypalPro_apiuser = v + QStringLiteral("-user");
+        shoppingcart.PaypalPro_password = v;
+        shoppingcart.PaypalPro_signature = QStringLiteral("sig-") + v;
+        shoppingcart.PaypalPro_endpoint = QStringLiteral("https://api.example/nvp?") + v;
+        shoppingcart.PaypalPro_url = v + QStringLiteral("&token=");
+        PayPalPro::CreatePayPalPro_constants();
+        const QString said = runPhp(QStringLiteral("require 'constants.php'; echo json_encode(array(API_USERNAME, "
+                                                   "API_PASSWORD, API_SIGNATURE, API_ENDPOINT, PAYPAL_URL, USE_PROXY));"));
+        const QJsonArray got = QJsonDocument::fromJson(said.toUtf8()).array();
+        ASSERT_EQ(got.size(), 6) << said.toStdString();
+        EXPECT_EQ(got[0].toString(), shoppingcart.PaypalPro_apiuser);
+        EXPECT_EQ(got[1].toString(), shoppingcart.PaypalPro_password);
+        EXPECT_EQ(got[2].toString(), shoppingcart.PaypalPro_signature);
+        EXPECT_EQ(got[3].toString(), shoppingcart.PaypalPro_endpoint);
+        EXPECT_EQ(got[4].toString(), shoppingcart.PaypalPro_url);
+        EXPECT_EQ(got[5].toBool(true), false);
+    }
+}
+
+TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
+{
+    PayPalPro::CreatePayPalProPHP();
+    struct Answer {
+        const char* text;
+        const char* json;
+    };
+    const Answer answers[] = {
+        { "", "[]" },
+        { "ACK=Success&VERSION=2%2E3", R"({"ACK":"Success","VERSION":"2.3"})" },
+        { "A=b=c", R"({"A":"b=c"})" },
+        { "A=1&A=2", R"({"A":"2"})" },
+        { "A=1&&B=", R"({"A":"1","B":""})" },
+        { "A+B=c+d%26e", R"({"A B":"c d&e"})" },
+        { "<html>garbage</html>", R"({"<html>garbage</html>":""})" },
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.text);
+        const QString said = runPhp(QStringLiteral("require 'CallerService.php'; echo json_encode(deformatNVP(%1), JSON_UNESCAPED_SLASHES);")
+                                        .arg(QLatin1String("'") + QLatin1String(a.text) + QLatin1String("'")));
+        EXPECT_EQ(said, QString::fromUtf8(a.json));
+    }
+    struct Amount {
+        const char* posted;
+        const char* currency;
+        const char* sent; // "" when refused
+    };
+    const Amount amounts[] = {
+        { "12.5", "EUR", "12.50" },
+        { " 7 ", "USD", "7.00" },
+        { "12.345", "USD", "12.35" },
+        { "12.344", "USD", "12.34" },
+        { "0.004", "USD", "" },
+        { "0", "USD", "" },
+        { "-1", "USD", "" },
+        { "1e3", "USD", "" },
+        { "1,50", "USD", "" },
+        { "$5", "USD", "" },
+        { "", "USD", "" },
+        { "1200", "JPY", "1200" },
+        { "1200.50", "JPY", "" },
+    };
+    for (const Amount& a : amounts) {
+        SCOPED_TRACE(a.posted);
+        const QString said = runPhp(QStringLiteral("require 'CallerService.php'; echo nvp_amount(nvp_amount_cents('%1'), '%2');")
+                                        .arg(QLatin1String(a.posted), QLatin1String(a.currency)));
+        EXPECT_EQ(said, QString::fromLatin1(a.sent));
+    }
+}
+
+TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStarted)
+{
+    serve();
+    Shopper shopper;
+    const Reply review = toReview(shopper);
+    ASSERT_EQ(review.status, 200) << review.location.toStdString() << review.body.toStdString();
+    EXPECT_TRUE(review.body.contains(QStringLiteral("<td class=\"field\">Order Total:</td>\n<td>EUR 59.97</td>")));
+    EXPECT_TRUE(review.body.contains(QStringLiteral("<td>1 &lt;b&gt;Main&lt;/b&gt; St</td>")));
+    EXPECT_TRUE(review.body.contains(QStringLiteral("<form action=\"DoExpressCheckoutPayment.php\">")));
+
+    const QList<Call> started = calls();
+    ASSERT_EQ(started.size(), 2);
+    const Call& set = started[0];
+    EXPECT_EQ(set.method, QStringLiteral("SetExpressCheckout"));
+    EXPECT_EQ(set.fields.value(QStringLiteral("USER")), shoppingcart.PaypalPro_apiuser);
+    EXPECT_EQ(set.fields.value(QStringLiteral("PWD")), shoppingcart.PaypalPro_password);
+    EXPECT_EQ(set.fields.value(QStringLiteral("SIGNATURE")), shoppingcart.PaypalPro_signature);
+    EXPECT_EQ(set.fields.value(QStringLiteral("VERSION")), QStringLiteral("2.3"));
+    EXPECT_EQ(set.fields.value(QStringLiteral("Amt")), QStringLiteral("59.97"));
+    EXPECT_EQ(set.fields.value(QStringLiteral("PAYMENTACTION")), QStringLiteral("Sale"));
+    EXPECT_EQ(set.fields.value(QStringLiteral("CURRENCYCODE")), QStringLiteral("EUR")); // the setting, not the form's
+    EXPECT_EQ(set.fields.value(QStringLiteral("ReturnUrl")),
+        page(QStringLiteral("ReviewOrder.php?currencyCodeType=EUR&paymentType=Sale&paymentAmount=59.97")));
+    EXPECT_EQ(set.fields.value(QStringLiteral("CANCELURL")), page(QStringLiteral("checkout.html")));
+    EXPECT_EQ(started[1].method, QStringLiteral("GetExpressCheckoutDetails"));
+    EXPECT_EQ(started[1].fields.value(QStringLiteral("TOKEN")), QStringLiteral("EC-1X"));
+
+    const Reply receipt = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+    ASSERT_EQ(receipt.status, 200) << receipt.location.toStdString();
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("<td class=\"field\">Transaction ID:</td>\n<td>TX3&lt;i&gt;</td>")));
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("<td>EUR 59.97</td>")));
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("Thank you for your order!<br><BR>If not then <a href=\"index.html\">Click Here</a>")));
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("var cartName = \"NewKtv2\";")));
+    ASSERT_EQ(calls().size(), 3);
+    const Call pay = calls()[2];
+    EXPECT_EQ(pay.method, QStringLiteral("DoExpressCheckoutPayment"));
+    const QMap<QString, QString> expected { { QStringLiteral("TOKEN"), QStringLiteral("EC-1X") },
+        { QStringLiteral("PAYERID"), QStringLiteral("PAYER42") }, { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") },
+        { QStringLiteral("AMT"), QStringLiteral("59.97") }, { QStringLiteral("CURRENCYCODE"), QStringLiteral("EUR") },
+        { QStringLiteral("IPADDRESS"), QStringLiteral("127.0.0.1") } };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(pay.fields.value(it.key()), it.value()) << it.key().toStdString();
+
+    // A reload shows the same receipt and pays nothing more.
+    const Reply again = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+    EXPECT_EQ(again.status, 200);
+    EXPECT_TRUE(again.body.contains(QStringLiteral("<td>TX3&lt;i&gt;</td>")));
+    EXPECT_EQ(calls().size(), 3);
+    // The session keeps no secret of the merchant.
+    EXPECT_FALSE(sessionFiles().contains(QStringLiteral("SIG-")));
+    EXPECT_FALSE(sessionFiles().contains(QStringLiteral("pw'")));
+}
+
+TEST_F(PayPalProPhp, ReturnAddressThatChangesTheOrderIsRefused)
+{
+    serve();
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        { "paymentAmount=59.97", "paymentAmount=0.01" },
+        { "paymentAmount=59.97", "paymentAmount=59.970" },
+        { "currencyCodeType=EUR", "currencyCodeType=USD" },
+        { "paymentType=Sale", "paymentType=Authorization" },
+        { "&paymentAmount=59.97", "" },
+        { "token=EC-", "token=EC-9" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        Shopper shopper;
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), kCartForm);
+        const Reply approved = shopper.get(start.location);
+        ASSERT_EQ(approved.status, 302);
+        QString tampered = approved.location;
+        ASSERT_TRUE(tampered.contains(QLatin1String(c.from)));
+        tampered.replace(QLatin1String(c.from), QLatin1String(c.to));
+        const Reply back = shopper.get(tampered);
+        EXPECT_EQ(back.status, 302);
+        EXPECT_EQ(back.location, QStringLiteral("APIError.php"));
+        const Reply error = shopper.get(page(QStringLiteral("APIError.php")));
+        EXPECT_TRUE(error.body.contains(QStringLiteral("does not match the order that was started")));
+        // Nothing approved, nothing paid: the payment page sends the shopper back to the cart.
+        const Reply pay = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+        EXPECT_EQ(pay.location, QStringLiteral("checkout.html"));
+        EXPECT_EQ(count(QStringLiteral("DoExpressCheckoutPayment")), 0);
+    }
+    // The review page opened on its own leads through the entry page, which checks the same.
+    Shopper stranger;
+    const Reply direct = stranger.get(page(QStringLiteral("GetExpressCheckoutDetails.php?token=EC-1X&paymentAmount=1")));
+    EXPECT_EQ(direct.location, QStringLiteral("ReviewOrder.php?token=EC-1X&paymentAmount=1"));
+}
+
+TEST_F(PayPalProPhp, EntryPageStartsNoCheckoutForWhatIsNoAmount)
+{
+    serve();
+    for (const char* amount : { "", "abc", "-5", "0", "0.00", "1e3", "1,50" }) {
+        SCOPED_TRACE(amount);
+        Shopper shopper;
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")),
+            { { QStringLiteral("paymentAmount"), QString::fromLatin1(amount) } });
+        EXPECT_EQ(start.location, QStringLiteral("APIError.php"));
+        EXPECT_TRUE(shopper.get(page(QStringLiteral("APIError.php"))).body.contains(QStringLiteral("not valid")));
+    }
+    EXPECT_EQ(calls().size(), 0);
+    // With no parameter at all the page starts a checkout (branch of no token), which is refused the same way.
+    Shopper bare;
+    EXPECT_EQ(bare.get(page(QStringLiteral("ReviewOrder.php"))).location, QStringLiteral("APIError.php"));
+    EXPECT_EQ(calls().size(), 0);
+}
+
+TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWordsAsText)
+{
+    serve();
+    struct Case {
+        const char* method;
+        const char* mode;
+        bool paid;
+    };
+    const Case cases[] = {
+        { "SetExpressCheckout", "SUCCESS", true },
+        { "SetExpressCheckout", "SuccessWithWarning", false },
+        { "SetExpressCheckout", "Failure", false },
+        { "SetExpressCheckout", "garbage", false },
+        { "GetExpressCheckoutDetails", "Failure", false },
+        { "DoExpressCheckoutPayment", "Failure", false },
+        { "DoExpressCheckoutPayment", "garbage", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.mode);
+        m_modes = {};
+        answer(QString::fromLatin1(c.method), QString::fromLatin1(c.mode));
+        const int paymentsBefore = count(QStringLiteral("DoExpressCheckoutPayment"));
+        Shopper shopper;
+        Reply last = toReview(shopper);
+        if (last.status == 200)
+            last = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+        if (c.paid) {
+            EXPECT_EQ(last.status, 200);
+            EXPECT_TRUE(last.body.contains(QStringLiteral("Transaction ID:")));
+            continue;
+        }
+        EXPECT_EQ(last.status, 302);
+        EXPECT_EQ(last.location, QStringLiteral("APIError.php"));
+        const QString error = shopper.get(page(QStringLiteral("APIError.php"))).body;
+        EXPECT_TRUE(error.contains(QStringLiteral("The PayPal API has returned an error!")));
+        EXPECT_FALSE(error.contains(QStringLiteral("<script>alert")));
+        EXPECT_FALSE(error.contains(QStringLiteral("<b>error")));
+        if (QLatin1String(c.mode) != QLatin1String("garbage")) {
+            EXPECT_TRUE(error.contains(QStringLiteral("<td>Ack:</td>\n<td>%1</td>").arg(QLatin1String(c.mode))));
+            EXPECT_TRUE(error.contains(QStringLiteral("<td>&lt;script&gt;alert(&quot;short&quot;)&lt;/script&gt;</td>")));
+            EXPECT_TRUE(error.contains(QStringLiteral("<td>Internal &lt;b&gt;error&lt;/b&gt; &amp; more</td>")));
+            EXPECT_LT(error.indexOf(QStringLiteral("10001")), error.indexOf(QStringLiteral("Second message")));
+        }
+        // A payment that failed is not tried again by a reload: the shopper goes back to the cart.
+        EXPECT_EQ(shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php"))).location,
+            QStringLiteral("checkout.html"));
+        EXPECT_LE(count(QStringLiteral("DoExpressCheckoutPayment")), paymentsBefore + 1);
+    }
+}
+
+TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsInTheClear)
+{
+    struct Case {
+        QString endpoint;
+        const char* number; // curl's error number
+    };
+    const Case cases[] = {
+        { QStringLiteral("http://127.0.0.1:%1/nvp").arg(closedPort()), "7" },
+        // Plain HTTP to any host but this machine is refused before a connection is made.
+        { QStringLiteral("http://payments.invalid/nvp"), "1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint.toStdString());
+        shoppingcart.PaypalPro_endpoint = c.endpoint;
+        PayPalPro::CreatePayPalPro_constants();
+        if (m_pages.port() == 0)
+            serve();
+        Shopper shopper;
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), kCartForm);
+        EXPECT_EQ(start.location, QStringLiteral("APIError.php"));
+        const QString error = shopper.get(page(QStringLiteral("APIError.php"))).body;
+        EXPECT_TRUE(error.contains(QStringLiteral("<td>Error Number:</td>\n<td>%1</td>").arg(QLatin1String(c.number))))
+            << error.toStdString();
+        // The error page empties the session: a second look shows the service's rows, empty.
+        const QString second = shopper.get(page(QStringLiteral("APIError.php"))).body;
+        EXPECT_TRUE(second.contains(QStringLiteral("<td>Ack:</td>\n<td></td>")));
+    }
+}
+
+TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
+{
+    prefs.outfield = path(QStringLiteral("shop"));
+    QDir().mkpath(prefs.outfield);
+    prefs.filesuffix = QStringLiteral(".php");
+    const QString https = m_dir.filePath(QStringLiteral("https.php"));
+    ASSERT_TRUE(write(https, QStringLiteral("<?php $_SERVER['HTTPS'] = 'on';")));
+    PayPalPro::CreatePayPalProPHP();
+    ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
+    Shopper shopper;
+    shopper.post(page(QStringLiteral("shop/ReviewOrder.php?ignored=/x/y")), kCartForm);
+    ASSERT_EQ(calls().size(), 1);
+    const QString host = QStringLiteral("https://127.0.0.1:%1/shop/").arg(m_pages.port());
+    EXPECT_EQ(calls()[0].fields.value(QStringLiteral("ReturnUrl")),
+        host + QStringLiteral("ReviewOrder.php?currencyCodeType=EUR&paymentType=Sale&paymentAmount=59.97"));
+    EXPECT_EQ(calls()[0].fields.value(QStringLiteral("CANCELURL")), host + QStringLiteral("checkout.php"));
+}
+
+TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
+{
+    PayPalPro::CreatePayPalProPHP();
+    const QString orderCode = QStringLiteral("<?php\nmail('shop@example.com', 'Order', 'An order');\necho 'ORDER TAKEN';\n?>\n");
+    ASSERT_TRUE(write(path(QStringLiteral("process.php")), PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + orderCode));
+    ASSERT_TRUE(startPages());
+    const Fields order { { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") },
+        { QStringLiteral("Bill_Type"), QStringLiteral("American Express") },
+        { QStringLiteral("CCnumber"), QStringLiteral("378282246310005") }, { QStringLiteral("CCdate"), QStringLiteral("7/2027") },
+        { QStringLiteral("CCpass"), QStringLiteral("9876") }, { QStringLiteral("Street"), QStringLiteral("1 Elm & Oak") },
+        { QStringLiteral("City"), QStringLiteral("Springfield") }, { QStringLiteral("State"), QStringLiteral("IL") },
+        { QStringLiteral("Zip"), QStringLiteral("62701") }, { QStringLiteral("total"), QStringLiteral("34.65") } };
+
+    struct Case {
+        const char* mode;
+        const char* change; // a field given another value, "name=value"
+        bool charged;
+        bool called;
+    };
+    const Case cases[] = {
+        { "Success", "", true, true },
+        { "SUCCESS", "CCdate=07/27", true, true },
+        { "Failure", "", false, true },
+        { "SuccessWithWarning", "", false, true },
+        { "garbage", "", false, true },
+        { "Success", "Bill_Type=Checks", false, false },
+        { "Success", "Bill_Type=Mastercard ", false, false },
+        { "Success", "total=abc", false, false },
+        { "Success", "total=0", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.change);
+        answer(QStringLiteral("doDirectPayment"), QString::fromLatin1(c.mode));
+        Fields posted = order;
+        const QStringList change = QString::fromLatin1(c.change).split(QLatin1Char('='));
+        for (auto& field : posted) {
+            if (change.size() == 2 && field.first == change[0])
+                field.second = change[1];
+        }
+        const int callsBefore = calls().size();
+        const int mailsBefore = m_pages.mails().size();
+        Shopper shopper;
+        const Reply r = shopper.post(page(QStringLiteral("process.php")), posted);
+        EXPECT_EQ(calls().size(), callsBefore + (c.called ? 1 : 0));
+        if (c.charged) {
+            EXPECT_EQ(r.status, 200);
+            EXPECT_EQ(r.body, QStringLiteral("ORDER TAKEN"));
+            EXPECT_EQ(m_pages.mails().size(), mailsBefore + 1);
+        } else {
+            EXPECT_EQ(r.status, 302);
+            EXPECT_EQ(r.location, QStringLiteral("APIError.php"));
+            EXPECT_FALSE(r.body.contains(QStringLiteral("ORDER TAKEN")));
+            EXPECT_EQ(m_pages.mails().size(), mailsBefore);
+        }
+    }
+    const Call charge = calls()[0];
+    EXPECT_EQ(charge.method, QStringLiteral("doDirectPayment"));
+    const QMap<QString, QString> expected { { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") },
+        { QStringLiteral("AMT"), QStringLiteral("34.65") }, { QStringLiteral("CREDITCARDTYPE"), QStringLiteral("Amex") },
+        { QStringLiteral("ACCT"), QStringLiteral("378282246310005") }, { QStringLiteral("EXPDATE"), QStringLiteral("072027") },
+        { QStringLiteral("CVV2"), QStringLiteral("9876") }, { QStringLiteral("FIRSTNAME"), QStringLiteral("Ann") },
+        { QStringLiteral("LASTNAME"), QStringLiteral("Lee") }, { QStringLiteral("STREET"), QStringLiteral("1 Elm & Oak") },
+        { QStringLiteral("CITY"), QStringLiteral("Springfield") }, { QStringLiteral("STATE"), QStringLiteral("IL") },
+        { QStringLiteral("ZIP"), QStringLiteral("62701") }, { QStringLiteral("COUNTRYCODE"), QStringLiteral("US") },
+        { QStringLiteral("CURRENCYCODE"), QStringLiteral("EUR") } };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(charge.fields.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(calls()[1].fields.value(QStringLiteral("EXPDATE")), QStringLiteral("072027"));
+    // Neither the card number nor its security code is kept in the shopper's session.
+    EXPECT_FALSE(sessionFiles().contains(QStringLiteral("378282246310005")));
+    EXPECT_FALSE(sessionFiles().contains(QStringLiteral("9876")));
+}
+
+TEST_F(PayPalProPhp, DirectPaymentSendsTheShoppersCountryWhenTheCheckoutAsksForIt)
+{
+    prefs.SI[0] = prefs.SI[6] = true;
+    PayPalPro::CreatePayPalProPHP();
+    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
+        PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'ORDER TAKEN'; ?>\n")));
+    ASSERT_TRUE(startPages());
+    struct Case {
+        const char* posted;
+        const char* sent;
+    };
+    const Case cases[] = { { "de", "DE" }, { " Germany ", "DE" }, { "united  kingdom", "GB" }, { "", "US" },
+        { "Narnia", "NARNIA" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.posted);
+        Shopper shopper;
+        shopper.post(page(QStringLiteral("process.php")),
+            { { QStringLiteral("Bill_Type"), QStringLiteral("Visa") }, { QStringLiteral("total"), QStringLiteral("5") },
+                { QStringLiteral("Country"), QString::fromLatin1(c.posted) } });
+        EXPECT_EQ(calls().last().fields.value(QStringLiteral("COUNTRYCODE")), QString::fromLatin1(c.sent));
+    }
+}

@@ -1,0 +1,113 @@
+// The PayPal Pro page writers, without running the pages: what they write where, and what a failure does.
+#include "PayPalProFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
+    QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
+    QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php") };
+
+} // namespace
+
+TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
+{
+    ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
+    prefs.body6 = QStringLiteral("</body></html>  \r\r");
+    PayPalPro::CreatePayPalProPHP();
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    for (const QString& name : kPages) {
+        SCOPED_TRACE(name.toStdString());
+        const QString text = read(name);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("<?php\n"))) << text.left(40).toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+        EXPECT_FALSE(text.contains(QStringLiteral("old text")));
+    }
+    // Every page is trimmed but the payment page, which keeps the template's last blanks and line ends.
+    EXPECT_TRUE(read(QStringLiteral("constants.php")).endsWith(QStringLiteral("define('VERSION', '2.3');\n?>")));
+    EXPECT_TRUE(read(QStringLiteral("APIError.php")).endsWith(QStringLiteral("</html>")));
+    EXPECT_TRUE(read(QStringLiteral("DoExpressCheckoutPayment.php")).endsWith(QStringLiteral("</body></html>  \n\n")));
+}
+
+TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
+{
+    shoppingcart.PaypalPro_apiuser = QStringLiteral("api_user");
+    shoppingcart.PaypalPro_password = QString();
+    shoppingcart.PaypalPro_signature = QStringLiteral("AbC.123");
+    PayPalPro::CreatePayPalPro_constants();
+    EXPECT_EQ(read(QStringLiteral("constants.php")),
+        QStringLiteral("<?php\n"
+                       "define('API_USERNAME', 'api_user');\n"
+                       "define('API_PASSWORD', '');\n"
+                       "define('API_SIGNATURE', 'AbC.123');\n"
+                       "define('API_ENDPOINT', 'https://api-3t.paypal.com/nvp');\n"
+                       "define('USE_PROXY',FALSE);\n"
+                       "define('PROXY_HOST', '127.0.0.1');\n"
+                       "define('PROXY_PORT', '808');\n"
+                       "define('PAYPAL_URL', 'https://www.paypal.com/webscr&cmd=_express-checkout&token=');\n"
+                       "define('VERSION', '2.3');\n"
+                       "?>"));
+}
+
+TEST_F(PayPalProTest, EachPageThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
+{
+    // A folder in the place of two pages: those two fail, each with its message; the four others are written.
+    QDir(site()).mkpath(QStringLiteral("CallerService.php/x"));
+    QDir(site()).mkpath(QStringLiteral("APIError.php/x"));
+    PayPalPro::CreatePayPalProPHP();
+    EXPECT_EQ(testNotifier().messages, QStringList(2, QStringLiteral("Error in PHPemail")));
+    for (const QString& name : kPages) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(QFileInfo(path(name)).isFile(), name != QLatin1String("CallerService.php")
+                && name != QLatin1String("APIError.php"));
+    }
+}
+
+TEST_F(PayPalProTest, ErrorPageHomeLinkNamesTheStoresFirstIndexPage)
+{
+    struct Case {
+        int typePop;
+        const char* suffix;
+        const char* link;
+    };
+    const Case cases[] = {
+        { 1, ".html", "href=\"index.html\"" },
+        { 1, ".php", "href=\"index.php\"" },
+        { 2, ".htm", "href=\"albums.htm\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        prefs.TypePop = c.typePop;
+        prefs.filesuffix = QString::fromLatin1(c.suffix);
+        PayPalPro::CreatePayPalPro_APIerror();
+        EXPECT_TRUE(read(QStringLiteral("APIError.php")).contains(QLatin1String(c.link)));
+    }
+}
+
+TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySetting)
+{
+    prefs.BI[11] = false; // no Mastercard
+    shoppingcart.BIText[12] = QStringLiteral("Amex's card");
+    shoppingcart.PayCurrency = QStringLiteral("GBP");
+    const QString block = PayPalPro::CreatePayPalPro_dodirectpaymentreciept();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("<?php\n\nrequire_once 'CallerService.php';\n")));
+    EXPECT_TRUE(block.endsWith(QStringLiteral("\n?>\n")));
+    EXPECT_TRUE(block.contains(
+        QStringLiteral("$cardBrands = array('Visa' => 'Visa', 'Amex\\'s card' => 'Amex', 'Discover' => 'Discover');")));
+    EXPECT_TRUE(block.contains(QStringLiteral("$currencyCode = urlencode('GBP');")));
+    EXPECT_TRUE(block.contains(QStringLiteral("$countryCode = 'US';")));
+}
+
+TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInThePaymentPage)
+{
+    prefs.body1 = QStringLiteral("<?xml version=\"1.0\"?>\r<html><head><title>");
+    prefs.titlefield = QStringLiteral("<?= 'code' ?>");
+    PayPalPro::CreatePayPalPro_doexpresscheckoutpayment();
+    PayPalPro::CreatePayPalPro_getexpresscheckoutdetails();
+    const QString payment = read(QStringLiteral("DoExpressCheckoutPayment.php"));
+    EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>xml version=\"1.0\"?>")));
+    EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>= 'code' ?>")));
+    EXPECT_TRUE(read(QStringLiteral("GetExpressCheckoutDetails.php"))
+                    .contains(QStringLiteral("<title><?php echo '<?'; ?>= 'code' ?></title>")));
+}
