@@ -15,7 +15,8 @@
  * PHP's built-in web server on a free port of 127.0.0.1, serving one folder, for tests that run generated PHP or
  * need a local stand-in of a remote service (a router script answers every request). Mail that the scripts send
  * is kept, one file per message, in mailDir(); the server's complaints (errors, warnings, notices, deprecations)
- * are collected from its console. The server stops with the object.
+ * are collected from its console, where PHP logs them (the built-in server shows displayed errors in the page, not
+ * on its console), and shown in the page as well. The server stops with the object.
  */
 class PhpServer
 {
@@ -52,14 +53,14 @@ public:
         QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QStringList args { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
-                           QStringLiteral("-d"), QStringLiteral("display_errors=stderr"), QStringLiteral("-d"),
-                           QStringLiteral("log_errors=0"), QStringLiteral("-d"),
+                           QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                           QStringLiteral("log_errors=1"), QStringLiteral("-d"),
                            QStringLiteral("error_reporting=E_ALL") };
         for (const QString& setting : options.ini)
             args << QStringLiteral("-d") << setting;
         // Extensions that Debian's php-cli loads from its conf.d folder are loaded here by name, since -n reads no
-        // configuration file.
-        for (const char* ext : { "curl", "mysqli", "mbstring" }) {
+        // configuration file; mysqli needs mysqlnd loaded before it.
+        for (const char* ext : { "curl", "mysqlnd", "mysqli", "mbstring" }) {
             if (extensionAvailable(QString::fromLatin1(ext)))
                 args << QStringLiteral("-d") << QStringLiteral("extension=%1").arg(QString::fromLatin1(ext));
         }
