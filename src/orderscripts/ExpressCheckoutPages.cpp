@@ -52,6 +52,12 @@ document.cookie = cartName + chunk + cartEnd;
 
 } // namespace
 
+} // namespace PayPalPro
+
+namespace ShoppingcartProcessing {
+
+using namespace PayPalPro;
+
 void CreatePayPalPro_revieworder()
 {
     writePage(QStringLiteral("ReviewOrder.php"), fill(QStringLiteral(R"php(<?php
@@ -301,4 +307,4 @@ function receipt_text($field)
     writePage(QStringLiteral("DoExpressCheckoutPayment.php"), page, false);
 }
 
-} // namespace PayPalPro
+} // namespace ShoppingcartProcessing

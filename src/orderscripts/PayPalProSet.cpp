@@ -55,6 +55,12 @@ QString indexPageName()
     return (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
 }
 
+} // namespace PayPalPro
+
+namespace ShoppingcartProcessing {
+
+using namespace PayPalPro;
+
 void CreatePayPalProPHP()
 {
     CreatePayPalPro_constants();
@@ -298,4 +304,4 @@ if (isset($_SESSION['curl_error_no'])) {
         true);
 }
 
-} // namespace PayPalPro
+} // namespace ShoppingcartProcessing

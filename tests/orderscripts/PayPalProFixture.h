@@ -19,6 +19,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/PayPalPro.h"
+#include "orderscripts/ShoppingcartProcessing.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"

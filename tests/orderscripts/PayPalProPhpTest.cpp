@@ -8,6 +8,9 @@ namespace {
 
 using Fields = QList<std::pair<QString, QString>>;
 
+// What the order code puts before the direct payment block: the amount it worked out (here: the posted total).
+const QString kOrderCodeHead = QStringLiteral("<?php $kx_amount = isset($_POST['total']) ? $_POST['total'] : ''; ?>\n");
+
 const Fields kCartForm { { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
     { QStringLiteral("paymentType"), QStringLiteral("Sale") }, { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
 
@@ -34,7 +37,7 @@ protected:
     // Writes the set and serves it.
     void serve(const QStringList& ini = {})
     {
-        PayPalPro::CreatePayPalProPHP();
+        ShoppingcartProcessing::CreatePayPalProPHP();
         ASSERT_TRUE(startPages(ini));
     }
 
@@ -65,10 +68,10 @@ protected:
 
 TEST_F(PayPalProPhp, EveryPageAndTheDirectPaymentBlockPassTheLinter)
 {
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     prefs.SI[0] = prefs.SI[6] = true;
     ASSERT_TRUE(write(path(QStringLiteral("process.php")),
-        PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'order'; ?>\n")));
+        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'order'; ?>\n")));
     const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
         QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
         QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"), QStringLiteral("process.php") };
@@ -93,7 +96,7 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
         shoppingcart.PaypalPro_signature = QStringLiteral("sig-") + v;
         shoppingcart.PaypalPro_endpoint = QStringLiteral("https://api.example/nvp?") + v;
         shoppingcart.PaypalPro_url = v + QStringLiteral("&token=");
-        PayPalPro::CreatePayPalPro_constants();
+        ShoppingcartProcessing::CreatePayPalPro_constants();
         const QString said = runPhp(QStringLiteral("require 'constants.php'; echo json_encode(array(API_USERNAME, "
                                                    "API_PASSWORD, API_SIGNATURE, API_ENDPOINT, PAYPAL_URL, USE_PROXY));"));
         const QJsonArray got = QJsonDocument::fromJson(said.toUtf8()).array();
@@ -109,7 +112,7 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
 
 TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
 {
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     struct Answer {
         const char* text;
         const char* json;
@@ -332,7 +335,7 @@ TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endpoint.toStdString());
         shoppingcart.PaypalPro_endpoint = c.endpoint;
-        PayPalPro::CreatePayPalPro_constants();
+        ShoppingcartProcessing::CreatePayPalPro_constants();
         if (m_pages.port() == 0)
             serve();
         Shopper shopper;
@@ -354,7 +357,7 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     ASSERT_TRUE(write(https, QStringLiteral("<?php $_SERVER['HTTPS'] = 'on';")));
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
     Shopper shopper;
     shopper.post(page(QStringLiteral("shop/ReviewOrder.php?ignored=/x/y")), kCartForm);
@@ -367,9 +370,10 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 
 TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
 {
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     const QString orderCode = QStringLiteral("<?php\nmail('shop@example.com', 'Order', 'An order');\necho 'ORDER TAKEN';\n?>\n");
-    ASSERT_TRUE(write(path(QStringLiteral("process.php")), PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + orderCode));
+    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
+        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + orderCode));
     ASSERT_TRUE(startPages());
     const Fields order { { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") },
         { QStringLiteral("Bill_Type"), QStringLiteral("American Express") },
@@ -441,9 +445,9 @@ TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
 TEST_F(PayPalProPhp, DirectPaymentSendsTheShoppersCountryWhenTheCheckoutAsksForIt)
 {
     prefs.SI[0] = prefs.SI[6] = true;
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     ASSERT_TRUE(write(path(QStringLiteral("process.php")),
-        PayPalPro::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'ORDER TAKEN'; ?>\n")));
+        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'ORDER TAKEN'; ?>\n")));
     ASSERT_TRUE(startPages());
     struct Case {
         const char* posted;

@@ -15,7 +15,7 @@ TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
 {
     ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
     prefs.body6 = QStringLiteral("</body></html>  \r\r");
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     EXPECT_EQ(testNotifier().messages, QStringList());
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
@@ -35,7 +35,7 @@ TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
     shoppingcart.PaypalPro_apiuser = QStringLiteral("api_user");
     shoppingcart.PaypalPro_password = QString();
     shoppingcart.PaypalPro_signature = QStringLiteral("AbC.123");
-    PayPalPro::CreatePayPalPro_constants();
+    ShoppingcartProcessing::CreatePayPalPro_constants();
     EXPECT_EQ(read(QStringLiteral("constants.php")),
         QStringLiteral("<?php\n"
                        "define('API_USERNAME', 'api_user');\n"
@@ -55,7 +55,7 @@ TEST_F(PayPalProTest, EachPageThatCannotBeWrittenIsReportedAndTheOthersAreWritte
     // A folder in the place of two pages: those two fail, each with its message; the four others are written.
     QDir(site()).mkpath(QStringLiteral("CallerService.php/x"));
     QDir(site()).mkpath(QStringLiteral("APIError.php/x"));
-    PayPalPro::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP();
     EXPECT_EQ(testNotifier().messages, QStringList(2, QStringLiteral("Error in PHPemail")));
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
@@ -80,7 +80,7 @@ TEST_F(PayPalProTest, ErrorPageHomeLinkNamesTheStoresFirstIndexPage)
         SCOPED_TRACE(c.link);
         prefs.TypePop = c.typePop;
         prefs.filesuffix = QString::fromLatin1(c.suffix);
-        PayPalPro::CreatePayPalPro_APIerror();
+        ShoppingcartProcessing::CreatePayPalPro_APIerror();
         EXPECT_TRUE(read(QStringLiteral("APIError.php")).contains(QLatin1String(c.link)));
     }
 }
@@ -90,21 +90,23 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     prefs.BI[11] = false; // no Mastercard
     shoppingcart.BIText[12] = QStringLiteral("Amex's card");
     shoppingcart.PayCurrency = QStringLiteral("GBP");
-    const QString block = PayPalPro::CreatePayPalPro_dodirectpaymentreciept();
+    const QString block = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept();
     EXPECT_TRUE(block.startsWith(QStringLiteral("<?php\n\nrequire_once 'CallerService.php';\n")));
     EXPECT_TRUE(block.endsWith(QStringLiteral("\n?>\n")));
     EXPECT_TRUE(block.contains(
         QStringLiteral("$cardBrands = array('Visa' => 'Visa', 'Amex\\'s card' => 'Amex', 'Discover' => 'Discover');")));
     EXPECT_TRUE(block.contains(QStringLiteral("$currencyCode = urlencode('GBP');")));
     EXPECT_TRUE(block.contains(QStringLiteral("$countryCode = 'US';")));
+    shoppingcart.bevelPaypalPro = false;
+    EXPECT_EQ(ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept(), QString());
 }
 
 TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInThePaymentPage)
 {
     prefs.body1 = QStringLiteral("<?xml version=\"1.0\"?>\r<html><head><title>");
     prefs.titlefield = QStringLiteral("<?= 'code' ?>");
-    PayPalPro::CreatePayPalPro_doexpresscheckoutpayment();
-    PayPalPro::CreatePayPalPro_getexpresscheckoutdetails();
+    ShoppingcartProcessing::CreatePayPalPro_doexpresscheckoutpayment();
+    ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails();
     const QString payment = read(QStringLiteral("DoExpressCheckoutPayment.php"));
     EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>xml version=\"1.0\"?>")));
     EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>= 'code' ?>")));
