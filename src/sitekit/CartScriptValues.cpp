@@ -243,8 +243,20 @@ bool checkCartScriptSettings()
             QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
                            "one \".\", for example 2.50.")
                 .arg(q(shoppingcart.ProcessFeeAmt)));
-    // A product's own price or shipping text that is no number ("Call us") is not checked here: that product gets
-    // no order row, and the scripts get the number read from it.
+    // A product's own price or shipping text in words ("Call us") is the merchant's way of selling nothing: that
+    // option gets no order row. One that starts as a number ("12,50") would be sold at the number it starts with
+    // while the page shows the text, so it must be a plain number.
+    const auto checkSold = [&ok](const QString& text, const QString& what) {
+        if (fw::val(text) > 0)
+            checkAmount(ok, text, what);
+    };
+    for (qsizetype p = 0; p < prefs.contents.size(); ++p) {
+        const QString product = QStringLiteral("of the product %1").arg(q(prefs.contents.at(p)));
+        for (const QString& cost : prefs.individualCostText.value(p).split(QStringLiteral("``")))
+            checkSold(cost, QStringLiteral("The price ") + product);
+        for (const QString& ship : prefs.individualShipText.value(p).split(QStringLiteral("``")))
+            checkSold(ship, QStringLiteral("The shipping cost ") + product);
+    }
     for (size_t n = 0; n < shoppingcart.fOptionField.size(); ++n) {
         if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
             continue;

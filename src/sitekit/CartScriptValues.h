@@ -39,9 +39,10 @@ QString quoted(const QString& text);
 QString quotedInAttribute(const QString& text);
 
 // Checks every setting that the cart scripts take as code: the cookie name and path, the default shipping cost,
-// the processing fee (when on), the prices and shipping costs of the named global option rows. A product's own
-// price and shipping texts are not settings of the scripts and pass. Each bad value is reported through notifier()
-// with what to change; false when any was bad (the build then stops).
+// the processing fee (when on), the prices and shipping costs of the named global option rows, and each product's
+// own prices and shipping costs that the cart would sell (text in words sells nothing and passes). Each bad value
+// is reported through notifier() with what to change, naming the product or option; false when any was bad (the
+// build then stops).
 bool checkCartScriptSettings();
 
 } // namespace CartScript

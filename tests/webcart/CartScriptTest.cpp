@@ -133,6 +133,14 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "product price in words passes", [] { prefs.individualCostText[0] = QStringLiteral("1``Call us"); },
             nullptr },
         { "product shipping in words passes", [] { prefs.individualShipText[1] = QStringLiteral("ask"); }, nullptr },
+        // a price the cart would sell must be the number the shopper sees: "12,50" would be sold at 12 or 0
+        { "product price with a decimal comma", [] { prefs.individualCostText[0] = QStringLiteral("12,50"); },
+            "The price of the product \"Mug\" \"12,50\"" },
+        { "second product option price with a decimal comma",
+            [] { prefs.individualCostText[0] = QStringLiteral("19.99``7,5"); },
+            "The price of the product \"Mug\" \"7,5\"" },
+        { "product shipping with a decimal comma", [] { prefs.individualShipText[0] = QStringLiteral("1,50"); },
+            "The shipping cost of the product \"Mug\" \"1,50\"" },
         { "named global option price bad",
             [] {
                 shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
