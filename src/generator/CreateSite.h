@@ -23,6 +23,10 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refr
 // The first index page of the site written into prefs.outfield (an absolute path).
 QString firstIndexPagePath();
 
+// Checks the colour settings that the pages use (six hexadecimal digits, no "#"): each bad one is reported through
+// notifier() with its name and value; false when any was bad (the build then stops before any page).
+bool checkColourSettings();
+
 // The order mail settings windows that the pre-build check opens when a mail setting is missing. The windows
 // install the opener; without one nothing opens (headless runs) and only the messages are shown.
 enum class OrderMailWindow { ASPEmail, PHPEmail };

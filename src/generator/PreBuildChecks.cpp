@@ -31,6 +31,40 @@ std::optional<QString> firstOfferedCost(const QString& ground, const QString& tw
 
 } // namespace
 
+bool checkColourSettings()
+{
+    // The link colours may hold "^!^!" for "no colour"; every other colour is used while its switch is on.
+    const struct {
+        const char* name;
+        const QString& value;
+        bool used;
+    } colours[] = {
+        { "page background", prefs.BGColor, true },
+        { "text", prefs.TextPrefColor, true },
+        { "link", prefs.LinkColor, prefs.LinkColor != QLatin1String("^!^!") },
+        { "visited link", prefs.VLinkColor, prefs.VLinkColor != QLatin1String("^!^!") },
+        { "active link", prefs.ALinkColor, prefs.ALinkColor != QLatin1String("^!^!") },
+        { "table background", prefs.TableBG, prefs.TBBGBox },
+        { "title background", prefs.TitleBG, prefs.TitleBGBox },
+        { "first stripe", shoppingcart.ThemeStripeColor1, shoppingcart.ThemeStripe },
+        { "second stripe", shoppingcart.ThemeStripeColor2, shoppingcart.ThemeStripe },
+        { "blank cell background", shoppingcart.ThemeBlankBGColor, shoppingcart.ThemeBlankBG },
+        { "total row background", shoppingcart.ThemeTotalBGColor, shoppingcart.ThemeTotalBG },
+    };
+    static const QRegularExpression hexColour(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    bool ok = true;
+    for (const auto& colour : colours) {
+        const QString value = fw::trim(colour.value);
+        if (!colour.used || value.isEmpty() || hexColour.match(value).hasMatch())
+            continue;
+        ok = false;
+        notifier().message(QStringLiteral("The %1 colour \"%2\" is not a colour. Please choose it again, or enter "
+                                          "six hexadecimal digits, for example 4D839A.")
+                               .arg(QLatin1String(colour.name), colour.value));
+    }
+    return ok;
+}
+
 void setOrderMailWindowOpener(std::function<void(OrderMailWindow)> opener)
 {
     mailWindowOpener() = std::move(opener);

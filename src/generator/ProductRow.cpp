@@ -219,7 +219,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
     const QString& cr = App.KCr;
     const int b = prefs.indship ? 5 : 4;
     const QString spacer = shoppingcart.ThemeBlankBG
-        ? QStringLiteral(" bgcolor=\"#") + shoppingcart.ThemeBlankBGColor + QStringLiteral("\" ")
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
         : QString();
     RowContext r;
     r.i = i;
@@ -263,7 +263,8 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         for (int k = 0; k < n; ++k) {
             if (shoppingcart.ThemeStripe) {
                 r.stripe = QStringLiteral(" bgcolor=\"#")
-                    + (ColorCurrentRow ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2)
+                    + Escape::htmlAttribute(
+                        ColorCurrentRow ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2)
                     + QStringLiteral("\" ");
                 ColorCurrentRow = !ColorCurrentRow;
             }

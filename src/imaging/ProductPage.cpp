@@ -96,7 +96,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     // The product table.
     page += QStringLiteral("        <table align=\"center\" border=\"") + prefs.TbBdrPop + QLatin1Char('"');
     if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
-        page += QStringLiteral(" bgcolor= \"#") + prefs.TableBG + QLatin1Char('"');
+        page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
     page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr
         + prefs.ImgAln;
     const bool noPicture = index < prefs.paths.size() && fw::trim(prefs.paths.at(index)).isEmpty();

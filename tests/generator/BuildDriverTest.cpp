@@ -331,3 +331,70 @@ TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnE
     EXPECT_FALSE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
     EXPECT_TRUE(prefs.tempcount.isEmpty());
 }
+
+// Colours land in attributes of every page: each one in use must be six hexadecimal digits, or the build stops
+// before any page with a message that names it.
+TEST_F(BuildDriverTest, ColourSettingsAreCheckedBeforeAnyPage)
+{
+    const QString hostile = QStringLiteral("FFF\"><script>alert(1)</script>");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> set;
+    };
+    const Case cases[] = {
+        { "page background", [](const QString& v) { prefs.BGColor = v; } },
+        { "text", [](const QString& v) { prefs.TextPrefColor = v; } },
+        { "link", [](const QString& v) { prefs.LinkColor = v; } },
+        { "visited link", [](const QString& v) { prefs.VLinkColor = v; } },
+        { "active link", [](const QString& v) { prefs.ALinkColor = v; } },
+        { "table background",
+            [](const QString& v) {
+                prefs.TBBGBox = true;
+                prefs.TableBG = v;
+            } },
+        { "title background",
+            [](const QString& v) {
+                prefs.TitleBGBox = true;
+                prefs.TitleBG = v;
+            } },
+        { "first stripe",
+            [](const QString& v) {
+                shoppingcart.ThemeStripe = true;
+                shoppingcart.ThemeStripeColor1 = v;
+            } },
+        { "second stripe",
+            [](const QString& v) {
+                shoppingcart.ThemeStripe = true;
+                shoppingcart.ThemeStripeColor2 = v;
+            } },
+        { "blank cell background",
+            [](const QString& v) {
+                shoppingcart.ThemeBlankBG = true;
+                shoppingcart.ThemeBlankBGColor = v;
+            } },
+        { "total row background",
+            [](const QString& v) {
+                shoppingcart.ThemeTotalBG = true;
+                shoppingcart.ThemeTotalBGColor = v;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& value : { hostile, QStringLiteral("12345"), QStringLiteral("#ABCDEF") }) {
+            SCOPED_TRACE(value.toStdString());
+            SetUp();
+            QFile::remove(out(QStringLiteral("index.html")));
+            addProduct(QStringLiteral("Mug"), QStringLiteral("2"));
+            c.set(value);
+            EXPECT_EQ(build(), BuildOutcome::Stopped);
+            ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+            EXPECT_TRUE(testNotifier().messages.first().contains(QLatin1String(c.name)))
+                << testNotifier().messages.first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
+        }
+        SetUp();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("2"));
+        c.set(QStringLiteral("a0B1c2"));
+        EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    }
+}
