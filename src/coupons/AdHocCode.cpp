@@ -6,6 +6,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/PayPalLinks.h"
 
 namespace AdHoc {
 
@@ -59,15 +60,17 @@ Code normalCode(const Item& item, const Sources& sources)
 
 Code payPalCode(const Item& item)
 {
+    // The link is made afresh from the PayPal settings, as a build makes it, so it carries the store's currency.
+    const PayPalLinks::Parts link = PayPalLinks::current();
     const QString& cr = App.KCr;
     const QString itemName = payPalText(item.name) + QLatin1Char('+') + payPalText(item.number);
     QString body = cr;
     if (item.userCost) {
-        body += formStart(item.number) + costBox(item.cost) + prefs.PayWA1 + itemName
+        body += formStart(item.number) + costBox(item.cost) + link.addFirst + itemName
             + QStringLiteral("&amount='+encodeURIComponent(") + typedCost(item.number) + QStringLiteral(")+'")
-            + prefs.PayWA2 + QStringLiteral("</form>");
+            + link.addSecond + QStringLiteral("</form>");
     } else {
-        body += prefs.PayWA1 + itemName + QStringLiteral("&amount=") + Escape::urlComponent(item.cost) + prefs.PayWA2;
+        body += link.addFirst + itemName + QStringLiteral("&amount=") + Escape::urlComponent(item.cost) + link.addSecond;
     }
     return { std::nullopt, body + cr };
 }

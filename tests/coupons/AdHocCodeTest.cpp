@@ -6,6 +6,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
+#include "sitekit/PayPalLinks.h"
 #include "sitekit/SiteOutput.h"
 
 #include <QDir>
@@ -127,35 +128,42 @@ TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
         << code.body.toStdString();
 }
 
-// The PayPal kind: the link halves around the item name (name, blank, number) and the amount, every piece of the
-// merchant's text encoded for the address; the head code is left as it is.
+// The PayPal kind: the link, made afresh from the PayPal settings, around the item name (name, blank, number) and the
+// amount, every piece of the merchant's text encoded for the address; the link is told the store's currency; the
+// head code is left as it is.
 TEST_F(AdHocFixture, PayPalKindLink)
 {
-    prefs.PayWA1 = QStringLiteral("<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=");
-    prefs.PayWA2 = QStringLiteral("&currency_code=EUR','cartwin');\">\r<img></a>");
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    prefs.PayWA1 = QStringLiteral("stale first half");
+    prefs.PayWA2 = QStringLiteral("stale second half");
+    shoppingcart.PayCurrency = QStringLiteral("EUR");
+    const PayPalLinks::Parts link = PayPalLinks::current();
+    ASSERT_TRUE(link.addFirst.endsWith(QStringLiteral("&item_name=")));
+    ASSERT_TRUE(link.addSecond.contains(QStringLiteral("&currency_code=EUR")));
     struct Case {
         const char* name;
         const char* number;
         bool userCost;
-        const char* body;
+        QString body;
     };
     const Case cases[] = {
         { "Tea & Cake", "7", false,
-            "\r<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=Tea+%26+Cake+7&amount=2.50"
-            "&currency_code=EUR','cartwin');\">\r<img></a>\r" },
+            QStringLiteral("\r") + link.addFirst + QStringLiteral("Tea+%26+Cake+7&amount=2.50") + link.addSecond
+                + QStringLiteral("\r") },
         { "Tom's \"tea\"", "A 1", false,
-            "\r<a href=\"#\" onclick=\"window.open('https://paypal/cart/add=1&item_name=Tom%27s+%22tea%22+A+1"
-            "&amount=2.50&currency_code=EUR','cartwin');\">\r<img></a>\r" },
+            QStringLiteral("\r") + link.addFirst + QStringLiteral("Tom%27s+%22tea%22+A+1&amount=2.50") + link.addSecond
+                + QStringLiteral("\r") },
         { "Tea", "7", true,
-            "\r<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\"><a href=\"#\" "
-            "onclick=\"window.open('https://paypal/cart/add=1&item_name=Tea+7&amount='+encodeURIComponent("
-            "document.forms['addToCart7'].costs.value)+'&currency_code=EUR','cartwin');\">\r<img></a></form>\r" },
+            QStringLiteral("\r<form name=\"addToCart7\" id=\"addToCart7\"><input name=\"costs\" value=\"2.50\">")
+                + link.addFirst
+                + QStringLiteral("Tea+7&amount='+encodeURIComponent(document.forms['addToCart7'].costs.value)+'")
+                + link.addSecond + QStringLiteral("</form>\r") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const AdHoc::Code code = AdHoc::makeCode(item(c.name, c.number, AdHoc::Kind::PayPal, c.userCost), m_sources);
         EXPECT_FALSE(code.header.has_value());
-        EXPECT_EQ(code.body, QString::fromUtf8(c.body));
+        EXPECT_EQ(code.body, c.body);
     }
 }
 
