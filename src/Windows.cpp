@@ -6,6 +6,7 @@
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
+#include "settingsui/DiscountWin.h"
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "templates/CustomLogoWin.h"
@@ -36,4 +37,10 @@ void installWindows()
     setWindowOpener(QStringLiteral("UpdateCheck"), [] { showUpdateWindowAndCheck(); });
     setWindowOpener(QStringLiteral("UpdatePrompt"), [] { showUpdatePrompt(); });
     setWindowOpener(QStringLiteral("Feedback"), [] { showFeedbackWindow(); });
+    setWindowOpener(QStringLiteral("DiscountWin"), [] {
+        DiscountWin& window = DiscountWin::instance();
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
 }
