@@ -386,7 +386,7 @@ BuildOutcome BuildRun::execute()
     if (m_m.CheckSubProcesses())
         return BuildOutcome::Stopped;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
-    if (!CartScript::checkCartScriptSettings() || !checkColourSettings())
+    if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
         return BuildOutcome::Stopped;
 
     writeSharedFiles();

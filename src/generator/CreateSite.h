@@ -26,6 +26,9 @@ QString firstIndexPagePath();
 // Checks the colour settings that the pages use (six hexadecimal digits, no "#"): each bad one is reported through
 // notifier() with its name and value; false when any was bad (the build then stops before any page).
 bool checkColourSettings();
+// Checks the From and Bcc addresses of the e-mail-a-friend mail while that feature is on: each must be one address
+// (From may be empty: the server's own sender). A bad one is reported naming the setting; false when any was bad.
+bool checkEmailAFriendSettings();
 
 // The order mail settings windows that the pre-build check opens when a mail setting is missing. The windows
 // install the opener; without one nothing opens (headless runs) and only the messages are shown.

@@ -65,6 +65,30 @@ bool checkColourSettings()
     return ok;
 }
 
+bool checkEmailAFriendSettings()
+{
+    if (!shoppingcart.EAF)
+        return true;
+    // One plain address: no blanks, commas, angle brackets, quotes or line ends, a dot in the domain.
+    static const QRegularExpression address(
+        QStringLiteral("^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+    bool ok = true;
+    const auto check = [&ok](const QString& value, const char* name) {
+        if (address.match(value).hasMatch() && value.size() <= 254)
+            return;
+        ok = false;
+        notifier().message(QStringLiteral("The e-mail a friend %1 address \"%2\" is not an e-mail address. Please "
+                                          "enter one address, for example shop@example.com.")
+                               .arg(QLatin1String(name), value));
+    };
+    if (!shoppingcart.EAFfromEmail.isEmpty())
+        check(shoppingcart.EAFfromEmail, "From");
+    if (shoppingcart.EAFbcc)
+        check(shoppingcart.EAFbccEmail, "Bcc");
+    return ok;
+}
+
 void setOrderMailWindowOpener(std::function<void(OrderMailWindow)> opener)
 {
     mailWindowOpener() = std::move(opener);

@@ -126,9 +126,15 @@ QString emailMeContent()
         });
 }
 
-// The mail script of SentMe.php. It sends the recommendation only for a POST of the form's size whose recipient is
-// one valid address, whose name and message hold no web address and stay within the form's sizes; the mail's link
-// goes only to a page of this store's folder. Settings are PHP string literals; header values have no line ends.
+// The mail script of SentMe.php. Everything posted is a stranger's, so it sends the recommendation only for a POST
+// of the form's size from the store's own pages (Origin, else Referer, names this server), whose fields are UTF-8
+// text without control characters, whose recipient is one valid address, whose name and message hold nothing that
+// reads as an address and stay within the form's sizes, and only while the sender's address has sent fewer than
+// kMailsPerHour mails within the hour. The mail's link names a page that lies beside the script, under the
+// server's own name: nothing of it comes from the request but the page's name. Settings are PHP string literals;
+// header values have no line ends, and every line of the mail stays well within 998 characters.
+constexpr int kMailsPerHour = 10;
+
 QString sentMeMailScript()
 {
     const auto& sc = shoppingcart;
@@ -142,24 +148,103 @@ QString sentMeMailScript()
         QStringLiteral("$kxHtml = static function (string $text): string {"),
         QStringLiteral("    return htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');"),
         QStringLiteral("};"),
-        QStringLiteral("$kxSenderName = $kxPost('sname');"),
-        QStringLiteral("$kxMessage = $kxPost('optmsg');"),
-        QStringLiteral("$kxRecipient = $kxPost('remail');"),
-        QStringLiteral("$kxPage = $kxPost('itemName');"),
+        // a field that is not UTF-8 text, or holds a control character (line ends only in the message), is empty
+        QStringLiteral("$kxFieldsClean = true;"),
+        QStringLiteral("$kxField = static function (string $name, bool $lines) use ($kxPost, &$kxFieldsClean): string {"),
+        QStringLiteral("    $value = $kxPost($name);"),
+        QStringLiteral("    $controls = $lines ? '/[\\x00-\\x08\\x0B\\x0C\\x0E-\\x1F\\x7F\\x{80}-\\x{9F}]/u'"),
+        QStringLiteral("        : '/[\\x00-\\x1F\\x7F\\x{80}-\\x{9F}]/u';"),
+        QStringLiteral("    if (preg_match('//u', $value) !== 1 || preg_match($controls, $value) !== 0) {"),
+        QStringLiteral("        $kxFieldsClean = false;"),
+        QStringLiteral("        return '';"),
+        QStringLiteral("    }"),
+        QStringLiteral("    return $value;"),
+        QStringLiteral("};"),
+        QStringLiteral("foreach (['rname', 'semail', 'itemImg', 'itemDesc'] as $kxName) {"),
+        QStringLiteral("    $kxField($kxName, false);"),
+        QStringLiteral("}"),
+        QStringLiteral("$kxSenderName = $kxField('sname', false);"),
+        QStringLiteral("$kxMessage = str_replace([\"\\r\\n\", \"\\r\"], \"\\n\", $kxField('optmsg', true));"),
+        QStringLiteral("$kxRecipient = $kxField('remail', false);"),
+        QStringLiteral("$kxPage = $kxField('itemName', false);"),
+        // the server's own name and port, never the request's Host header
+        QStringLiteral("$kxServerName = strtolower(trim((string) ($_SERVER['SERVER_NAME'] ?? ''), '[]'));"),
+        QStringLiteral("$kxServerPort = (int) ($_SERVER['SERVER_PORT'] ?? 80);"),
+        QStringLiteral("$kxScheme = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off') "
+                       "? 'https' : 'http';"),
+        QStringLiteral("$kxSite = $kxScheme . '://' . (str_contains($kxServerName, ':') ? '[' . $kxServerName . ']' "
+                       ": $kxServerName)"),
+        QStringLiteral("    . (in_array($kxServerPort, [80, 443], true) ? '' : ':' . $kxServerPort);"),
+        QStringLiteral("$kxThisServer = static function (string $address) use ($kxServerName, $kxServerPort): bool {"),
+        QStringLiteral("    $parts = parse_url($address);"),
+        QStringLiteral("    if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])"),
+        QStringLiteral("        || !in_array(strtolower($parts['scheme']), ['http', 'https'], true)) {"),
+        QStringLiteral("        return false;"),
+        QStringLiteral("    }"),
+        QStringLiteral("    $port = $parts['port'] ?? (strtolower($parts['scheme']) === 'https' ? 443 : 80);"),
+        QStringLiteral("    $standard = in_array($port, [80, 443], true) && in_array($kxServerPort, [80, 443], true);"),
+        QStringLiteral("    return $kxServerName !== '' && strtolower(trim($parts['host'], '[]')) === $kxServerName"),
+        QStringLiteral("        && ($port === $kxServerPort || $standard);"),
+        QStringLiteral("};"),
+        QStringLiteral("$kxOrigin = (string) ($_SERVER['HTTP_ORIGIN'] ?? '');"),
+        QStringLiteral("$kxReferer = (string) ($_SERVER['HTTP_REFERER'] ?? '');"),
+        QStringLiteral("$kxFromStore = $kxOrigin !== '' ? $kxThisServer($kxOrigin) : ($kxReferer !== '' && "
+                       "$kxThisServer($kxReferer));"),
+        // the link: the name of a page beside this script, under this server's name and the script's folder
         QStringLiteral("$kxFolder = rtrim(str_replace('\\\\', '/', dirname((string) ($_SERVER['SCRIPT_NAME'] ?? "
                        "'/'))), '/') . '/';"),
-        QStringLiteral("$kxHost = strtolower((string) ($_SERVER['HTTP_HOST'] ?? ''));"),
-        QStringLiteral("$kxUrl = filter_var($kxPage, FILTER_VALIDATE_URL) !== false ? parse_url($kxPage) : false;"),
         QStringLiteral("$fullCurrentURL = '';"),
-        QStringLiteral("if (is_array($kxUrl) && isset($kxUrl['scheme'], $kxUrl['host'])"),
-        QStringLiteral("    && in_array(strtolower($kxUrl['scheme']), ['http', 'https'], true)"),
-        QStringLiteral("    && !isset($kxUrl['user']) && !isset($kxUrl['pass'])"),
-        QStringLiteral("    && $kxHost !== ''"),
-        QStringLiteral(
-            "    && strtolower($kxUrl['host'] . (isset($kxUrl['port']) ? ':' . $kxUrl['port'] : '')) === $kxHost"),
-        QStringLiteral("    && strncmp((string) ($kxUrl['path'] ?? ''), $kxFolder, strlen($kxFolder)) === 0) {"),
-        QStringLiteral("    $fullCurrentURL = $kxPage;"),
+        QStringLiteral("$kxUrl = parse_url($kxPage);"),
+        QStringLiteral("if (is_array($kxUrl) && isset($kxUrl['scheme'], $kxUrl['path'])"),
+        QStringLiteral("    && in_array(strtolower($kxUrl['scheme']), ['http', 'https'], true)) {"),
+        QStringLiteral("    $kxPageName = rawurldecode(basename($kxUrl['path']));"),
+        QStringLiteral("    if ($kxPageName !== '' && $kxPageName[0] !== '.' && strpbrk($kxPageName, \"/\\\\\\0\") === false"),
+        QStringLiteral("        && !in_array(strtolower($kxPageName), ['emailme.php', 'sentme.php'], true)"),
+        QStringLiteral("        && is_file(__DIR__ . '/' . $kxPageName)) {"),
+        QStringLiteral("        $fullCurrentURL = $kxSite . $kxFolder . rawurlencode($kxPageName);"),
+        QStringLiteral("    }"),
         QStringLiteral("}"),
+        // anything that reads as an address, also written in full-width letters, is refused in the name and note
+        QStringLiteral("$kxWide = [\"\\u{3002}\" => '.', \"\\u{FF61}\" => '.'];"),
+        QStringLiteral("for ($kxCode = 0x21; $kxCode <= 0x7E; $kxCode++) {"),
+        QStringLiteral("    $kxWide[html_entity_decode('&#' . ($kxCode + 0xFEE0) . ';', ENT_QUOTES, 'UTF-8')] = "
+                       "chr($kxCode);"),
+        QStringLiteral("}"),
+        QStringLiteral("$kxAddressLike = static function (string $text) use ($kxWide): bool {"),
+        QStringLiteral("    return preg_match('~[a-z][a-z0-9+.\\-]*://|//[a-z0-9]|www\\.|@"
+                       "|\\b(?:https?|ftp|mailto|tel|sms|callto|javascript|data|file)\\s*:"
+                       "|[a-z0-9\\-]+(?:\\.[a-z0-9\\-]+)*\\.[a-z]{2,}\\b|\\b\\d{1,3}(?:\\.\\d{1,3}){3}\\b~i',"),
+        QStringLiteral("        strtr($text, $kxWide)) === 1;"),
+        QStringLiteral("};"),
+        // mails sent from one address within the hour, kept in the server's temporary folder
+        QStringLiteral("$kxWithinLimit = static function (): bool {"),
+        QStringLiteral("    $handle = @fopen(sys_get_temp_dir() . '/kestrix-friend-' . md5(__DIR__) . '.json', 'c+');"),
+        QStringLiteral("    if ($handle === false || !flock($handle, LOCK_EX)) {"),
+        QStringLiteral("        error_log('SentMe.php: the send counts cannot be kept');"),
+        QStringLiteral("        return false;"),
+        QStringLiteral("    }"),
+        QStringLiteral("    $now = time();"),
+        QStringLiteral("    $counts = json_decode((string) stream_get_contents($handle), true);"),
+        QStringLiteral("    $kept = [];"),
+        QStringLiteral("    foreach (is_array($counts) ? $counts : [] as $address => $times) {"),
+        QStringLiteral("        $recent = array_values(array_filter(is_array($times) ? $times : [],"),
+        QStringLiteral("            static fn ($t): bool => is_int($t) && $t > $now - 3600));"),
+        QStringLiteral("        if ($recent) {"),
+        QStringLiteral("            $kept[(string) $address] = $recent;"),
+        QStringLiteral("        }"),
+        QStringLiteral("    }"),
+        QStringLiteral("    $sender = (string) ($_SERVER['REMOTE_ADDR'] ?? '');"),
+        QStringLiteral("    $allowed = count($kept[$sender] ?? []) < %1;").arg(kMailsPerHour),
+        QStringLiteral("    if ($allowed) {"),
+        QStringLiteral("        $kept[$sender][] = $now;"),
+        QStringLiteral("    }"),
+        QStringLiteral("    ftruncate($handle, 0);"),
+        QStringLiteral("    rewind($handle);"),
+        QStringLiteral("    fwrite($handle, json_encode($kept));"),
+        QStringLiteral("    flock($handle, LOCK_UN);"),
+        QStringLiteral("    fclose($handle);"),
+        QStringLiteral("    return $allowed;"),
+        QStringLiteral("};"),
         QStringLiteral("$MailFrom = 'From:' . %1 . \"\\n\";").arg(from),
     };
     if (sc.EAFbcc) {
@@ -183,20 +268,23 @@ QString sentMeMailScript()
         << QStringLiteral("$kxBody .= '--' . $bound . \"\\n\";")
         << QStringLiteral("$kxBody .= \"Content-Type: text/html; charset=UTF-8\\n\";")
         << QStringLiteral("$kxBody .= \"Content-Transfer-Encoding: 8bit\\n\";") << QStringLiteral("$kxBody .= \"\\n\";")
-        << QStringLiteral("$kxBody .= $kxHtml($kxSenderName) . %1 . \"<BR>\\n\";").arg(Escape::phpString(sc.EAFmsgB))
-        << QStringLiteral("$kxBody .= $kxHtml($kxMessage) . \"<BR>\\n\";")
+        // lines are wrapped before escaping, which makes a character six at most
+        << QStringLiteral("$kxBody .= $kxHtml($kxSenderName) . wordwrap(%1, 700, \"\\n\", true) . \"<BR>\\n\";")
+               .arg(Escape::phpString(sc.EAFmsgB))
+        << QStringLiteral("$kxBody .= $kxHtml(wordwrap($kxMessage, 150, \"\\n\", true)) . \"<BR>\\n\";")
         << QStringLiteral(
                "$kxBody .= '<a href=\"' . $kxHtml($fullCurrentURL) . '\">' . $kxHtml($fullCurrentURL) . \"</a>\\n\";")
         << QStringLiteral("$kxBody .= '--' . $bound . \"--\\n\";")
         << QStringLiteral("if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST'")
         // a browser always says how long its post is
         << QStringLiteral("    && isset($_SERVER['CONTENT_LENGTH']) && (int) $_SERVER['CONTENT_LENGTH'] <= 65536")
+        << QStringLiteral("    && $kxFromStore && $kxFieldsClean")
         << QStringLiteral("    && strlen($kxRecipient) <= 254")
         << QStringLiteral("    && preg_match('/^.{0,40}$/su', $kxSenderName) === 1")
         << QStringLiteral("    && preg_match('/^.{0,1000}$/su', $kxMessage) === 1")
-        << QStringLiteral("    && strpbrk($kxRecipient, \"\\r\\n\") === false")
         << QStringLiteral("    && filter_var($kxRecipient, FILTER_VALIDATE_EMAIL) !== false")
-        << QStringLiteral("    && !preg_match('~[a-z][a-z0-9+.-]*://|www\\.~i', $kxSenderName . ' ' . $kxMessage)) {")
+        << QStringLiteral("    && !$kxAddressLike($kxSenderName) && !$kxAddressLike($kxMessage)")
+        << QStringLiteral("    && $kxWithinLimit()) {")
         << QStringLiteral("    mail($kxRecipient, %1, $kxBody, $MailFrom);")
                .arg(Escape::phpString(Escape::mailHeaderEncoded(sc.EAFsubjectEmail)))
         << QStringLiteral("}") << QStringLiteral("?>");

@@ -398,3 +398,50 @@ TEST_F(BuildDriverTest, ColourSettingsAreCheckedBeforeAnyPage)
         EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     }
 }
+
+// The friend mail's From and Bcc addresses go into mail headers: a build with e-mail-a-friend on refuses one that is
+// not a single address, naming the setting, before any page.
+TEST_F(BuildDriverTest, FriendMailAddressesAreCheckedBeforeAnyPage)
+{
+    struct Case {
+        const char* from;
+        bool bcc;
+        const char* bccAddress;
+        const char* message; // part of the one message, nullptr when the build goes on
+    };
+    const Case cases[] = {
+        { "shop@example.com", false, "", nullptr },
+        { "shop@example.com", true, "copies@example.com", nullptr },
+        { "", false, "", nullptr }, // the server's own sender
+        { "shop@example.com\r\nBcc: victim@example.com", false, "", "From" },
+        { "shop", false, "", "From" },
+        { "a@example.com, b@example.com", false, "", "From" },
+        { "shop@example.com", true, "", "Bcc" },
+        { "shop@example.com", true, "x@example.com\nTo: y@example.com", "Bcc" },
+        { "shop@example.com", false, "not an address", nullptr }, // Bcc off: not used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " / " << c.bcc << " " << c.bccAddress);
+        SetUp();
+        QFile::remove(out(QStringLiteral("index.html")));
+        addProduct(QStringLiteral("Mug"), QStringLiteral("2"));
+        shoppingcart.EAF = true;
+        shoppingcart.EAFfromEmail = QString::fromUtf8(c.from);
+        shoppingcart.EAFbcc = c.bcc;
+        shoppingcart.EAFbccEmail = QString::fromUtf8(c.bccAddress);
+        const BuildOutcome outcome = build();
+        if (c.message == nullptr) {
+            EXPECT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(outcome, BuildOutcome::Stopped);
+        ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(testNotifier().messages.first().contains(QLatin1String(c.message)));
+        EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
+    }
+    // with the feature off nothing of it is checked
+    SetUp();
+    shoppingcart.EAF = false;
+    shoppingcart.EAFfromEmail = QStringLiteral("shop");
+    EXPECT_EQ(build(), BuildOutcome::Finished);
+}

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QUrlQuery>
 
+#include <optional>
+
 #include "KitFixture.h"
 
 namespace {
@@ -126,14 +128,18 @@ protected:
         return complaints;
     }
 
-    // One request; the reply's body.
+    // One request; the reply's body. A post comes from the store's own page, as a browser's does, unless origin
+    // names another ("" for none).
     QString request(const QString& path, const QList<std::pair<QString, QString>>& post, bool usePost = true,
-        const QByteArray& referer = {})
+        const QByteArray& referer = {}, std::optional<QByteArray> origin = std::nullopt)
     {
         QNetworkAccessManager manager;
         QNetworkRequest req(QUrl(base() + path));
         if (!referer.isEmpty())
             req.setRawHeader("Referer", referer);
+        const QByteArray from = origin.value_or(base().toUtf8());
+        if (usePost && !from.isEmpty())
+            req.setRawHeader("Origin", from);
         QUrlQuery form;
         for (const auto& [name, value] : post)
             form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
@@ -281,6 +287,7 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
     shoppingcart.EAFmsgB = QStringLiteral(" is sending you this email to recommend the below product.");
     ShoppingcartFrontEnd.EmailAFriendpage();
+    ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
     ASSERT_TRUE(startServer());
 
     const QString productPage = base() + QStringLiteral("/pages/p001.html");
@@ -379,10 +386,10 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     EXPECT_EQ(serverComplaints(), QStringList());
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
 
-    // A link to another site, or to no web page, is not carried.
-    for (const QString& item :
-        { QStringLiteral("http://evil.example/pages/p001.html"), QStringLiteral("javascript:alert(1)"),
-            QStringLiteral("http://127.0.0.1@evil.example/"), base() + QStringLiteral("/elsewhere/p.html") }) {
+    // A link to another site, or to no page of the store, is not carried.
+    for (const QString& item : { QStringLiteral("javascript:alert(1)"), QStringLiteral("http://127.0.0.1@evil.example/"),
+             base() + QStringLiteral("/elsewhere/p.html"), base() + QStringLiteral("/pages/SentMe.php"),
+             base() + QStringLiteral("/pages/../index.html") }) {
         SCOPED_TRACE(item.toStdString());
         clearMails();
         const QString reply
@@ -417,5 +424,120 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
     // the settings reach the mail as written, nothing of them ran as PHP
     EXPECT_TRUE(mail.contains(QStringLiteral("Tom is sending you this \"email\" ' \\ $x {$y} <?php echo 1; ?><BR>")));
     EXPECT_TRUE(page.contains(QStringLiteral("<title>Store &lt;?= 6*7 ?></title>")));
+    EXPECT_EQ(serverComplaints(), QStringList());
+}
+
+// What a stranger can post to SentMe.php: the mail's link is always one of the store's own product pages under the
+// server's own name, posts come only from the store's pages, no field can stop the script, address-like text is
+// refused, and one address can send only so often.
+TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    shoppingcart.EAF = true;
+    shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
+    shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
+    shoppingcart.EAFmsgB = QStringLiteral(" recommends ") + QStringLiteral("this product ").repeated(100);
+    ShoppingcartFrontEnd.EmailAFriendpage();
+    ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
+    ASSERT_TRUE(startServer());
+    const QString ownPage = base() + QStringLiteral("/pages/p001.html");
+    using Fields = QList<std::pair<QString, QString>>;
+    const auto fields = [&](const QString& sname, const QString& msg, const QString& item) {
+        return Fields { { QStringLiteral("rname"), QStringLiteral("Ann") },
+            { QStringLiteral("remail"), QStringLiteral("friend@example.com") }, { QStringLiteral("sname"), sname },
+            { QStringLiteral("semail"), QStringLiteral("t@x.org") }, { QStringLiteral("optmsg"), msg },
+            { QStringLiteral("itemName"), item } };
+    };
+
+    // A forged Host header: the link still names the store's own page under the server's own name.
+    {
+        clearMails();
+        QUrlQuery form;
+        for (const auto& [name, value] : fields(QStringLiteral("Tom"), QStringLiteral("hi"),
+                 QStringLiteral("http://evil.example/pages/p001.html")))
+            form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        const QByteArray body = form.toString(QUrl::FullyEncoded).toUtf8();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: evil.example\r\nOrigin: http://evil.example\r\n"
+                     "Connection: close\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray reply;
+        while (socket.waitForReadyRead(5000))
+            reply += socket.readAll();
+        // (PHP's test server repeats the Host header among its reply headers; the page is what counts)
+        const QByteArray replyPage = reply.mid(reply.indexOf("\r\n\r\n"));
+        EXPECT_FALSE(replyPage.contains("evil.example")) << replyPage.toStdString();
+        EXPECT_EQ(mails().size(), 0) << "a post whose origin is another site sends nothing";
+        clearMails();
+        request(QStringLiteral("/pages/SentMe.php"),
+            fields(QStringLiteral("Tom"), QStringLiteral("hi"), QStringLiteral("http://evil.example/pages/p001.html")));
+        ASSERT_EQ(mails().size(), 1);
+        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(ownPage)));
+        EXPECT_FALSE(mails().first().contains(QStringLiteral("evil.example")));
+    }
+
+    struct Case {
+        const char* name;
+        Fields post;
+        std::optional<QByteArray> origin;
+        QByteArray referer;
+        int mails;
+    };
+    const QByteArray ownOrigin = base().toUtf8();
+    const Case cases[] = {
+        { "plain text", fields("Tom", "Hi. It costs 3.50, see you at 5.", ownPage), std::nullopt, {}, 1 },
+        { "a post from another site", fields("Tom", "hi", ownPage), QByteArray("http://evil.example"), {}, 0 },
+        { "a post from another port", fields("Tom", "hi", ownPage), QByteArray("http://127.0.0.1:1"), {}, 0 },
+        { "a post without origin or referer", fields("Tom", "hi", ownPage), QByteArray(), {}, 0 },
+        { "a post with the store's page as referer only", fields("Tom", "hi", ownPage), QByteArray(),
+            ownPage.toUtf8(), 1 },
+        { "a post with another site as referer only", fields("Tom", "hi", ownPage), QByteArray(),
+            QByteArray("http://evil.example/x.html"), 0 },
+        { "a NUL byte in the name", fields(QStringLiteral("To") + QChar(0) + QStringLiteral("m"), "hi", ownPage),
+            std::nullopt, {}, 0 },
+        { "a NUL byte in the message", fields("Tom", QStringLiteral("h") + QChar(0) + QStringLiteral("i"), ownPage),
+            std::nullopt, {}, 0 },
+        { "a NUL byte in the link", fields("Tom", "hi", ownPage + QChar(0)), std::nullopt, {}, 0 },
+        { "an escape character in the name", fields(QStringLiteral("Tom\x1b[2J"), "hi", ownPage), std::nullopt, {},
+            0 },
+        { "a bare domain", fields("Tom", "buy at cheap-pills.example now", ownPage), std::nullopt, {}, 0 },
+        { "a domain as the name", fields("bit.ly", "hi", ownPage), std::nullopt, {}, 0 },
+        { "an address without scheme", fields("Tom", "go to //evil.example/x", ownPage), std::nullopt, {}, 0 },
+        { "full-width letters",
+            fields("Tom", QStringLiteral("\uFF57\uFF57\uFF57\uFF0E\uFF45\uFF56\uFF49\uFF4C\uFF0E\uFF43\uFF4F\uFF4D"),
+                ownPage),
+            std::nullopt, {}, 0 },
+        { "a mail link", fields("Tom", "write to mailto:spam@evil.example", ownPage), std::nullopt, {}, 0 },
+        { "a mail address", fields("Tom", "write to spam@evil.example", ownPage), std::nullopt, {}, 0 },
+        { "a telephone link", fields("Tom", "call tel:+15551234567", ownPage), std::nullopt, {}, 0 },
+        { "an IP address", fields("Tom", "see 203.0.113.7/x", ownPage), std::nullopt, {}, 0 },
+        { "a long message", fields("Tom", QString(1000, QLatin1Char('x')), ownPage), std::nullopt, {}, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMails();
+        const QString page = request(QStringLiteral("/pages/SentMe.php"), c.post, true, c.referer, c.origin);
+        EXPECT_EQ(mails().size(), c.mails);
+        EXPECT_TRUE(page.contains(QStringLiteral("<p align=\"center\"><br><br>"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Fatal")));
+        EXPECT_FALSE(page.contains(m_dir.path())) << "the page shows no server path";
+        for (const QString& mail : mails()) {
+            for (const QString& line : mail.split(QLatin1Char('\n')))
+                EXPECT_LE(line.size(), 998);
+        }
+    }
+    EXPECT_EQ(serverComplaints(), QStringList());
+
+    // One address sends only so often: after ten mails within the hour, nothing more goes.
+    int sent = 0;
+    for (int n = 0; n < 12; ++n) {
+        clearMails();
+        request(QStringLiteral("/pages/SentMe.php"), fields("Tom", "hi", ownPage));
+        sent += int(mails().size());
+    }
+    EXPECT_LT(sent, 12);
     EXPECT_EQ(serverComplaints(), QStringList());
 }
