@@ -194,7 +194,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     if (!copied) {
         copied = true;
         // Reported once per phase: the button keeps its link, only the picture would be missing.
-        if (!site.copyFile(sourcePath, QString(), name))
+        if (!site.copyPicture(sourcePath, QString(), name))
             ButtonText::reportFailure(writer);
     }
     return { true, prefix + Prefs::URLEncode(name) };

@@ -52,7 +52,7 @@ void LogoCreate()
     // A custom logo that is gone is passed over without a word; the bar still names it.
     const QString source = PathCodec::toNative(prefs.CustomLogoPath);
     if (!prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyFile(prefs.CustomLogoPath, QString(), PathCodec::fileName(prefs.CustomLogoPath));
+        site.copyPicture(prefs.CustomLogoPath, QString(), PathCodec::fileName(prefs.CustomLogoPath));
 }
 
 void CreateBar()

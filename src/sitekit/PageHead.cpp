@@ -35,7 +35,8 @@ std::optional<QString> buildBodyTag(BodyKind kind)
         const QString name = source ? PathCodec::fileName(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
-        SiteWriter(siteOutputFolder()).copyFile(*source, QString(), name); // a failed copy still names the file
+        // only a picture is published; a refused or failed copy still names the file
+        SiteWriter(siteOutputFolder()).copyPicture(*source, QString(), name);
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }

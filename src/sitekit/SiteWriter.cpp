@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
 
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
@@ -71,4 +73,22 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() && QFileInfo::exists(target))
         return true; // already in place
     return copyFileReplacing(source, target);
+}
+
+bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, const QString& name) const
+{
+    static const QHash<QString, QByteArray> kinds = {
+        { QStringLiteral("jpg"), "jpeg" }, { QStringLiteral("jpeg"), "jpeg" }, { QStringLiteral("jpe"), "jpeg" },
+        { QStringLiteral("gif"), "gif" }, { QStringLiteral("png"), "png" }, { QStringLiteral("bmp"), "bmp" },
+        { QStringLiteral("webp"), "webp" }, { QStringLiteral("tif"), "tiff" }, { QStringLiteral("tiff"), "tiff" },
+    };
+    const QString source = PathCodec::toNative(sourcePath);
+    const QByteArray claimed = kinds.value(QFileInfo(source).suffix().toLower());
+    if (claimed.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    QImageReader reader(source);
+    reader.setDecideFormatFromContent(true);
+    if (reader.format() != claimed || !reader.canRead())
+        return false;
+    return copyFile(sourcePath, folder, name);
 }

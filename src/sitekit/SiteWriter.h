@@ -35,6 +35,10 @@ public:
         const QString& type = {}) const;
     // Copies a file (a stored path) into the output folder under name, replacing one already there.
     bool copyFile(const QString& sourcePath, const QString& folder, const QString& name) const;
+    // As copyFile, for a picture that the project names (background, custom logo, custom button): copies only a
+    // file that is a picture of the kind its name claims (JPEG, GIF, PNG, BMP, WebP or TIFF by its content), so no
+    // other local file can be published through such a setting. False when nothing was copied.
+    bool copyPicture(const QString& sourcePath, const QString& folder, const QString& name) const;
 
 private:
     QString m_root;

@@ -312,7 +312,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
     QTemporaryDir customDir;
     ASSERT_TRUE(customDir.isValid());
     for (Image image : kAllImages) {
-        const QString path = customDir.filePath(QStringLiteral("own %1.gif").arg(int(image)));
+        const QString path = customDir.filePath(QStringLiteral("own %1.png").arg(int(image)));
         QImage(40, 20, QImage::Format_RGB32).save(path, "PNG");
         customOf(image) = path;
     }

@@ -83,3 +83,17 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     EXPECT_TRUE(prefs.create.isEmpty());
     EXPECT_TRUE(prefs.Create2.isEmpty());
 }
+
+// A custom logo that is no picture (any local file the project names) is not copied into the published site.
+TEST_F(WriterTest, CustomLogoThatIsNoPictureIsNotPublished)
+{
+    const QString notPicture = sources() + QStringLiteral("/logo.png");
+    QFile file(notPicture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ssh-rsa AAAA private");
+    file.close();
+    prefs.LogoPop = QStringLiteral("2");
+    prefs.CustomLogoPath = notPicture;
+    LogoCreate();
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("logo.png"))));
+}

@@ -96,3 +96,47 @@ TEST_F(SiteWriterTest, CopiesAFileOverAnOldOne)
     EXPECT_TRUE(writer.copyFile(out(QStringLiteral("bg.gif")), QString(), QStringLiteral("bg.gif")));
     EXPECT_EQ(readBytes(QStringLiteral("bg.gif")), QByteArray("new"));
 }
+
+// A picture the project names (background, custom logo, custom button) is copied into the published site only when
+// it is a picture of the kind its name claims: any other local file stays where it is.
+TEST_F(SiteWriterTest, CopiesOnlyPicturesOfTheKindTheirNameClaims)
+{
+    QTemporaryDir source;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const auto picture = [&](const QString& name, const char* format) {
+        ASSERT_TRUE(image.save(source.filePath(name), format));
+    };
+    picture(QStringLiteral("bg.png"), "PNG");
+    // Qt reads GIF but does not write it: a 1 by 1 GIF, byte by byte
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("bg.gif")),
+        QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
+                   "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+            43)));
+    picture(QStringLiteral("logo.JPG"), "JPEG");
+    picture(QStringLiteral("renamed.jpg"), "PNG");
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("secret.png")), "password=hunter2"));
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("passwd")), "root:x:0:0"));
+    ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("page.svg")), "<svg onload=\"alert(1)\"/>"));
+    struct Case {
+        const char* name;
+        bool copied;
+    };
+    const Case cases[] = {
+        { "bg.png", true },
+        { "bg.gif", true },
+        { "logo.JPG", true },
+        { "renamed.jpg", false }, // a picture, but not of the kind its name claims
+        { "secret.png", false },
+        { "passwd", false },
+        { "page.svg", false },
+        { "missing.png", false },
+    };
+    const SiteWriter writer(m_dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(writer.copyPicture(source.filePath(name), QString(), name), c.copied);
+        EXPECT_EQ(QFileInfo::exists(out(name)), c.copied);
+    }
+}
