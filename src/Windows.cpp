@@ -7,6 +7,7 @@
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
 #include "settingsui/DiscountWin.h"
+#include "settingsui/Main.h"
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "templates/CustomLogoWin.h"
@@ -42,5 +43,16 @@ void installWindows()
         window.show();
         window.raise();
         window.activateWindow();
+    });
+    setWindowOpener(QStringLiteral("SiteProperties"), [] { Main::showWindow(); });
+    setWindowOpener(QStringLiteral("CloseSiteProperties"), [] { Main::closeIfOpen(); });
+    setWindowOpener(QStringLiteral("SitePropertiesProcessorNone"), [] {
+        if (Main* window = Main::ifOpen())
+            window->setProcessorNone();
+    });
+    setSitePropertiesCheckoutSwitches([]() -> std::optional<CheckoutSwitches> {
+        if (Main* window = Main::ifOpen())
+            return window->checkoutSwitches();
+        return std::nullopt;
     });
 }

@@ -21,6 +21,12 @@ std::function<void(int, const QImage&)>& logoPreview()
     return show;
 }
 
+std::function<std::optional<CheckoutSwitches>()>& checkoutSwitches()
+{
+    static std::function<std::optional<CheckoutSwitches>()> source;
+    return source;
+}
+
 std::function<QMenuBar*()>& menuBarSource()
 {
     static std::function<QMenuBar*()> source;
@@ -271,4 +277,13 @@ void sitePropertiesLogoPreview(int mode, const QImage& picture)
 {
     if (logoPreview())
         logoPreview()(mode, picture);
+}
+
+void setSitePropertiesCheckoutSwitches(std::function<std::optional<CheckoutSwitches>()> source)
+{
+    checkoutSwitches() = std::move(source);
+}
+std::optional<CheckoutSwitches> sitePropertiesCheckoutSwitches()
+{
+    return checkoutSwitches() ? checkoutSwitches()() : std::nullopt;
 }

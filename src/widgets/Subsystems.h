@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QMenuBar;
 
@@ -58,7 +60,6 @@ void closeSitePropertiesWindow(); // "CloseSiteProperties": closes "Format HTML 
 void openAdHocWindow(); // "AdHoc": the "Ad hoc cart maker"
 void openUpdatePrompt(); // "UpdatePrompt": the start-up "Auto Update" prompt (CheckUpdateWin)
 
-
 // Windows that the site properties window's buttons show; each opener is installed by its window's issue
 void openPayPalWindow(); // "PayPal"
 void openFormMailWindow(); // "formMailWin"
@@ -89,3 +90,11 @@ void sitePropertiesProcessorNone(); // "SitePropertiesProcessorNone"
 // `picture` (a null picture: the built-in badge).
 void setSitePropertiesLogoPreview(std::function<void(int mode, const QImage& picture)> show);
 void sitePropertiesLogoPreview(int mode, const QImage& picture);
+// The billing (0 to 19) and shipping (0 to 8) switches as the open site properties window shows them, for the
+// billing and shipping window to show when it opens; nothing while the site properties window is not open.
+struct CheckoutSwitches {
+    std::array<bool, 20> BI {};
+    std::array<bool, 9> SI {};
+};
+void setSitePropertiesCheckoutSwitches(std::function<std::optional<CheckoutSwitches>()> source);
+std::optional<CheckoutSwitches> sitePropertiesCheckoutSwitches();

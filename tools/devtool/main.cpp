@@ -10,12 +10,17 @@
 //                                   with, e.g. scaled images and watermark), imports the image files of FOLDER as
 //                                   the Add window's folder button does (file name in neither description) and
 //                                   writes the project to PROJECT with the program's writer
+//   kestrix-devtool shoot NAME FILE [PROJECT]
+//                                   loads PROJECT when given, opens the window NAME on the offscreen platform and
+//                                   writes a PNG picture of it to FILE
 //
 // Before the command, --threads N caps the threads that work on pictures (the global thread pool; all cores when
 // not given).
 //
 // Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
+
+#include "Shoot.h"
 
 #include "generator/CreateSite.h"
 #include "model/AppModule.h"
@@ -31,7 +36,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -44,6 +49,7 @@ int usage()
     std::fputs("usage: kestrix-devtool [--threads N] resave IN OUT\n"
                "       kestrix-devtool [--threads N] build PROJECT OUTDIR\n"
                "       kestrix-devtool [--threads N] import FOLDER PROJECT [BASE]\n"
+               "       kestrix-devtool shoot NAME FILE [PROJECT]\n"
                "  BASE: a project file whose settings the imported project starts with\n"
                "  --threads N: at most N threads work on pictures (default: all cores)\n",
                stderr);
@@ -156,10 +162,11 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
 
 int main(int argc, char** argv)
 {
-    // Watermark texts are drawn with fonts, which need a GUI application; no window is ever shown.
+    // Watermark texts are drawn with fonts, which need a GUI application; windows are only made for shoot, on the
+    // offscreen platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrix-devtool"));
     StderrNotifier messages;
     setNotifier(&messages);
@@ -179,5 +186,10 @@ int main(int argc, char** argv)
         return build(args.at(1), args.at(2), messages);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
         return importFolder(args.at(1), args.at(2), args.value(3), messages);
+    if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("shoot")) {
+        if ((args.size() == 4 && !isFileOrSay(args.at(3))) || !startWithProject(args.value(3)))
+            return 1;
+        return shoot(args.at(1), args.at(2));
+    }
     return usage();
 }

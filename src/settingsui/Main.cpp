@@ -1,0 +1,484 @@
+#include "settingsui/Main.h"
+
+#include "settingsui/MainLayout.h"
+#include "settingsui/MainSettings.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "project/PrefsSettings.h"
+#include "sitekit/PreprocessSnippets.h"
+#include "widgets/ColourSwatch.h"
+#include "widgets/EditSelectAllField.h"
+#include "widgets/FileChoosers.h"
+#include "widgets/Subsystems.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QPointer<Main>& theWindow()
+{
+    static QPointer<Main> window;
+    return window;
+}
+
+struct CategoryRow {
+    const char* text;
+    int page; // 0: a heading
+};
+
+// The category list: three headings, each followed by its categories, and "Templates / Logo" on its own.
+const CategoryRow kCategories[] = {
+    { "Cart Setup", 0 },
+    { "Order Processing", 1 },
+    { "Cart Details", 2 },
+    { "Cart options 1", 3 },
+    { "Cart options 2", 4 },
+    { "Cart options 3", 5 },
+    { "Discounts/Coupons", 22 },
+    { "Billing", 6 },
+    { "Shipping", 7 },
+    { "Simple Login", 8 },
+    { "Email a Friend", 21 },
+    // The order scripts insert orders into the database, so its page has a row of its own.
+    { "MYSQL Insert", 20 },
+    { "Advanced", 9 },
+    { "HTML Setup", 0 },
+    { "Themes", 10 },
+    { "Page Properties", 11 },
+    { "Meta tags", 12 },
+    { "Tables", 13 },
+    { "Fonts", 14 },
+    { "CSS setup", 15 },
+    { "Image options", 16 },
+    { "Text Setup", 0 },
+    { "Above Text", 17 },
+    { "Below Text", 18 },
+    { "Templates / Logo", 19 },
+};
+
+bool isHeading(const CategoryRow& row)
+{
+    return row.page == 0;
+}
+
+} // namespace
+
+int Main::pageOfRow(const QString& text)
+{
+    for (const CategoryRow& row : kCategories) {
+        if (fw::equals(QString::fromLatin1(row.text), text))
+            return row.page;
+    }
+    return 0;
+}
+
+QString Main::rowOfPage(int page)
+{
+    for (const CategoryRow& row : kCategories) {
+        if (row.page == page && page > 0)
+            return QString::fromLatin1(row.text);
+    }
+    return {};
+}
+
+Main& Main::showWindow()
+{
+    if (!theWindow())
+        theWindow() = new Main;
+    theWindow()->show();
+    theWindow()->raise();
+    theWindow()->activateWindow();
+    return *theWindow();
+}
+
+Main* Main::ifOpen()
+{
+    return theWindow().data();
+}
+
+void Main::closeIfOpen()
+{
+    if (theWindow())
+        theWindow()->discard();
+}
+
+Main::Main()
+    : SettingsWindow(QStringLiteral("Main"))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Format HTML and Cart Options"));
+    setFixedSize(mainlayout::kWindowSize);
+    makeControls();
+    ListBox1_Open();
+    connectHandlers();
+    Event_Open();
+    showPageNumber(rememberedPage(0) + 1);
+}
+
+Main::~Main() = default;
+
+void Main::makeControls()
+{
+    int frameCount = 0;
+    const ctl::Row* frame = mainlayout::frameRows(frameCount);
+    ctl::Controls all = ctl::buildControlsAt(this, QPoint(0, 0), frame, frameCount);
+
+    TabPanel1 = pageStack();
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    TabPanel1->setGeometry(QRect(mainlayout::kPageOrigin, mainlayout::kPageSize));
+    for (const mainlayout::Page& page : mainlayout::pages()) {
+        QWidget* content = addPage(mainlayout::kPageSize);
+        const ctl::Controls made = ctl::buildControlsAt(content, mainlayout::kPageOrigin, page.rows, page.count);
+        for (auto it = made.byKey.cbegin(); it != made.byKey.cend(); ++it)
+            all.byKey.insert(it.key(), it.value());
+    }
+
+    ListBox1 = new QTreeWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setGeometry(8, 28, 139, 516);
+    ListBox1->setColumnCount(1);
+    ListBox1->setHeaderLabels({ QStringLiteral("Options") });
+    ListBox1->header()->setSectionsClickable(false);
+    ListBox1->setRootIsDecorated(true);
+    ListBox1->setIndentation(10);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setDragEnabled(false);
+    QFont listFont = ListBox1->font();
+    listFont.setPixelSize(11);
+    ListBox1->setFont(listFont);
+
+    const auto get = [&all](const QString& key) { return all.byKey.value(key); };
+#define KESTRIX_MAIN_TAKE(type, name) name = qobject_cast<type*>(get(QStringLiteral(#name)));
+    KESTRIX_MAIN_CONTROLS(KESTRIX_MAIN_TAKE)
+#undef KESTRIX_MAIN_TAKE
+    for (auto it = all.byKey.cbegin(); it != all.byKey.cend(); ++it) {
+        const QVariant index = it.value()->property("index");
+        if (!index.isValid())
+            continue;
+        const QString name = it.value()->objectName();
+        const int i = index.toInt();
+        if (name == QLatin1String("StaticTextX"))
+            StaticTextX.insert(i, qobject_cast<QLabel*>(it.value()));
+        else if (name == QLatin1String("GroupBoxX"))
+            GroupBoxX.insert(i, qobject_cast<QGroupBox*>(it.value()));
+        else if (name == QLatin1String("fBI") && i < int(fBI.size()))
+            fBI[size_t(i)] = qobject_cast<QCheckBox*>(it.value());
+        else if (name == QLatin1String("fSI") && i < int(fSI.size()))
+            fSI[size_t(i)] = qobject_cast<QCheckBox*>(it.value());
+    }
+
+    // The title band: white bold italic text on blue.
+    Rectangle8->setBorderWidth(1);
+    QPalette onBlue = SubMenuText->palette();
+    onBlue.setColor(QPalette::WindowText, Qt::white);
+    SubMenuText->setPalette(onBlue);
+    StartNumberField->setMaxLength(9);
+    for (QPushButton* b : { SelectBI, ReleaseBI, SelectSI, ReleaseSI })
+        b->setFocusPolicy(Qt::NoFocus);
+    EditField1->setPlainText(mainlayout::customersTableStatement());
+    EditField2->setPlainText(mainlayout::ordersTableStatement());
+
+    auto form = std::make_unique<settings::Form>(all);
+    form->bind(mainsettings::bindings().data(), int(mainsettings::bindings().size()));
+    for (const QRadioButton* radio : processorRadios())
+        form->track(radio->objectName(), settings::Link::Check);
+    form->bindEnabling(mainsettings::enablingPairs().data(), int(mainsettings::enablingPairs().size()));
+    setForm(std::move(form));
+}
+
+std::array<QRadioButton*, 12> Main::processorRadios() const
+{
+    return { oRadioNone, oRadioPaypal, oRadioASPemail, oRadioPHPemail, oRadioPHPPrint, oRadioECHO, oRadioAuthorizenet,
+        oRadioFormmail, oRadioVerisign, oRadio2Checkout, oRadioGoogle, oRadioPaypalPro };
+}
+
+void Main::ListBox1_Open()
+{
+    QTreeWidgetItem* heading = nullptr;
+    for (const CategoryRow& row : kCategories) {
+        const QString text = QString::fromLatin1(row.text);
+        if (isHeading(row)) {
+            heading = new QTreeWidgetItem(ListBox1, { text });
+            heading->setBackground(0, QColor(0xBF, 0xBF, 0xBF));
+            continue;
+        }
+        // "Templates / Logo" stands on its own after the last heading's categories.
+        const bool own = row.page == 19;
+        auto* item = own ? new QTreeWidgetItem(ListBox1, { text }) : new QTreeWidgetItem(heading, { text });
+        item->setData(0, Qt::UserRole, row.page);
+    }
+    ListBox1->expandAll();
+}
+
+void Main::showPageNumber(int page)
+{
+    const QString text = rowOfPage(page);
+    if (text.isEmpty())
+        return;
+    const QList<QTreeWidgetItem*> found = ListBox1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty())
+        ListBox1->setCurrentItem(found.first());
+    SubMenuText->setText(text);
+    showPage(page - 1);
+}
+
+void Main::ListBox1_CellClick(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    const QString text = row->text(0);
+    SubMenuText->setText(text);
+    const int page = pageOfRow(text);
+    if (page > 0)
+        showPage(page - 1);
+}
+
+void Main::connectHandlers()
+{
+    connect(CancelButton1, &QPushButton::clicked, this, &Main::CancelButton1_Action);
+    connect(SaveButton1, &QPushButton::clicked, this, &Main::SaveButton1_Action);
+    // Only a click turns the page; moving the selection with the keyboard does not.
+    connect(ListBox1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ListBox1_CellClick(row); });
+
+    const std::pair<QPushButton*, void (*)()> openers[] = {
+        { oButtonPayPal, &openPayPalWindow },
+        { oButtonFormmail, &openFormMailWindow },
+        { oButtonASPemail, &openASPEmailWindow },
+        { oButtonPHPemail, &openPHPEmailWindow },
+        { oButtonVerisign, &openVeriSignWindow },
+        { oButtonAuthorizenet, &openAuthorizeNetWindow },
+        { oButtonECHO, &openECHOWindow },
+        { oButtonPHPprint, &openPHPPrintWindow },
+        { PushButton3, &openTwoCheckoutWindow },
+        { PushButton10, &openGoogleCheckoutWindow },
+        { PushButton11, &openPayPalProWindow },
+        { PushButton2, &openDiscountWindow },
+        { PushButton12, &openCouponWindow },
+        { PushButton1, &openFormVerificationWindow },
+        { PushButton4, &openTaxExemptionWindow },
+        { fPreProcessbutton, &openPreprocessingWindow },
+    };
+    for (const auto& [button, open] : openers)
+        connect(button, &QPushButton::clicked, this, open);
+
+    connect(SelectBI, &QPushButton::clicked, this, &Main::SelectBI_Action);
+    connect(ReleaseBI, &QPushButton::clicked, this, &Main::ReleaseBI_Action);
+    connect(SelectSI, &QPushButton::clicked, this, &Main::SelectSI_Action);
+    connect(ReleaseSI, &QPushButton::clicked, this, &Main::ReleaseSI_Action);
+    connect(PushButton5, &QPushButton::clicked, this, &Main::PushButton5_Action);
+    connect(PushButton6, &QPushButton::clicked, this, &Main::PushButton5_Action);
+    connect(scdescPop, &QComboBox::currentIndexChanged, this, &Main::scdescPop_Change);
+    connect(fShowImageinCartAdvanced, &QRadioButton::clicked, this, &Main::fShowImageinCartAdvanced_Action);
+    connect(fphploginbox, &QCheckBox::clicked, this, &Main::fphploginbox_Action);
+    connect(PushButton8, &QPushButton::clicked, this, &Main::PushButton8_Action);
+    connect(PushButton9, &QPushButton::clicked, this, &Main::PushButton9_Action);
+}
+
+void Main::Event_Open()
+{
+    form().load();
+    // Rows the table cannot express: the processor choice is loaded from its code alone (the flags follow it),
+    // the billing and shipping boxes carry the captions the checkout page uses, and the tax rate is shown trimmed.
+    const int code = prefs.SelectedProcessType;
+    processorRadios()[size_t(code >= 0 && code <= 11 ? code : 0)]->setChecked(true);
+    for (size_t i = 1; i < fBI.size(); ++i)
+        fBI[i]->setText(shoppingcart.BIText[i]);
+    for (size_t i = 1; i < fSI.size(); ++i)
+        fSI[i]->setText(shoppingcart.SIText[i]);
+    fSalesValue->setText(fw::trim(prefs.SalesValue));
+    form().rememberShown();
+
+    // What the window fills in by itself is no stored value yet: Save stores it, Cancel leaves the setting alone.
+    if (prefs.FileIndexName.isEmpty())
+        IndexFileField->setText(QStringLiteral("index"));
+    if (prefs.AfileIndexName.isEmpty())
+        albumfilefield->setText(QStringLiteral("album"));
+    if (fw::trim(shoppingcart.CookieName).isEmpty())
+        fCookieName->setText(QStringLiteral("NewKtv2"));
+    if (fw::trim(shoppingcart.CookiePath).isEmpty())
+        fCookiePath->setText(QStringLiteral("/"));
+    // The login runs only in PHP pages.
+    if (fphploginbox->isChecked())
+        fphploginbox_Action();
+
+    StaticTextX.value(15)->hide();
+    albumfilefield->hide();
+    scdescPop_Change();
+}
+
+CheckoutSwitches Main::checkoutSwitches() const
+{
+    CheckoutSwitches switches;
+    for (size_t i = 0; i < fBI.size(); ++i)
+        switches.BI[i] = fBI[i]->isChecked();
+    for (size_t i = 0; i < fSI.size(); ++i)
+        switches.SI[i] = fSI[i]->isChecked();
+    return switches;
+}
+
+void Main::setProcessorNone()
+{
+    oRadioNone->setChecked(true);
+}
+
+void Main::CancelButton1_Action()
+{
+    discard();
+}
+
+void Main::SaveButton1_Action()
+{
+    save();
+}
+
+void Main::SelectBI_Action()
+{
+    for (QCheckBox* box : fBI)
+        box->setChecked(true);
+}
+
+void Main::ReleaseBI_Action()
+{
+    for (QCheckBox* box : fBI)
+        box->setChecked(false);
+}
+
+void Main::SelectSI_Action()
+{
+    for (QCheckBox* box : fSI)
+        box->setChecked(true);
+    fSISameBI->setChecked(true);
+}
+
+void Main::ReleaseSI_Action()
+{
+    for (QCheckBox* box : fSI)
+        box->setChecked(false);
+    fSISameBI->setChecked(false);
+}
+
+void Main::PushButton5_Action()
+{
+    // The billing and shipping window shows the boxes as they stand here (through the checkout switches call);
+    // its own Save stores them.
+    openBillingShippingWindow();
+}
+
+void Main::scdescPop_Change()
+{
+    SCdescCustomText->setEnabled(fw::startsWith(scdescPop->currentText(), QStringLiteral("Custom")));
+}
+
+void Main::fShowImageinCartAdvanced_Action()
+{
+    fShowImageinCartURL->setEnabled(fShowImageinCartAdvanced->isChecked());
+}
+
+void Main::fphploginbox_Action()
+{
+    // The login is PHP code, so the pages must be PHP pages. Turning the login off changes no control; Save takes
+    // the login code out of the pre-processing text.
+    if (fphploginbox->isChecked() && IndexSuffix->currentIndex() != 3)
+        IndexSuffix->setCurrentIndex(3);
+}
+
+void Main::PushButton8_Action()
+{
+    const QString folder = fileChoosers().chooseFolder(QStringLiteral("Select a folder"),
+        QStringLiteral("Select a new IN  folder"), m_defaultInFolder.value_or(prefs.defaultInFolder));
+    if (!folder.isEmpty())
+        m_defaultInFolder = folder;
+}
+
+void Main::PushButton9_Action()
+{
+    const QString folder = fileChoosers().chooseFolder(QStringLiteral("Select a folder"),
+        QStringLiteral("Select a new OUT folder"), m_defaultOutFolder.value_or(prefs.defaultOutFolder));
+    if (!folder.isEmpty())
+        m_defaultOutFolder = folder;
+}
+
+std::optional<settings::Refusal> Main::checkSave()
+{
+    if (auto refusal = form().check())
+        return refusal;
+    if (fphploginbox->isChecked() && !fw::equals(IndexSuffix->currentText(), QStringLiteral(".php")))
+        return settings::Refusal { QStringLiteral("HTML filename Suffix: with Simple Login on, the pages must end "
+                                                  "in .php, so that the web server runs the login."),
+            IndexSuffix };
+    return std::nullopt;
+}
+
+void Main::storeSettings()
+{
+    // The login code in the pre-processing text is made with the password stored before this Save.
+    const QString oldLogin = PreprocessSnippets::login();
+    const bool loginChanged = form().changed(fphploginbox) || form().changed(fphploginpass);
+
+    form().store();
+
+    // The processor: the flag of the chosen radio and its code, together.
+    bool processorChanged = false;
+    for (const QRadioButton* radio : processorRadios())
+        processorChanged = processorChanged || form().changed(radio);
+    if (processorChanged) {
+        const std::array<QRadioButton*, 12> radios = processorRadios();
+        int code = 0;
+        for (size_t i = 0; i < radios.size(); ++i) {
+            if (radios[i]->isChecked()) {
+                code = int(i);
+                break;
+            }
+        }
+        prefs.SelectedProcessType = code;
+        setProcessorFlagsFromCode(code);
+    }
+
+    // Prices carry the currency sign only while "Include the" is ticked; the typed sign is kept either way.
+    if (form().changed(CheckBox4) || form().changed(dollarfield))
+        prefs.dollars = CheckBox4->isChecked() ? dollarfield->text() : QString();
+
+    // Names left empty take their defaults; a cookie name or path of blanks counts as empty.
+    if (form().changed(IndexFileField) && prefs.FileIndexName.isEmpty())
+        prefs.FileIndexName = QStringLiteral("index");
+    if (form().changed(albumfilefield) && prefs.AfileIndexName.isEmpty())
+        prefs.AfileIndexName = QStringLiteral("album");
+    if (form().changed(fCookieName) && fw::trim(shoppingcart.CookieName).isEmpty())
+        shoppingcart.CookieName = QStringLiteral("NewKtv2");
+    if (form().changed(fCookiePath) && fw::trim(shoppingcart.CookiePath).isEmpty())
+        shoppingcart.CookiePath = QStringLiteral("/");
+
+    // The simple login lives in the pre-processing text: it goes in when the login is on and the text is empty,
+    // follows a new password while the text is still the login code, and comes out when the login is turned off.
+    if (loginChanged) {
+        const bool isLoginCode = shoppingcart.PreprocessingText == oldLogin;
+        if (!shoppingcart.PHPlogin) {
+            if (isLoginCode)
+                shoppingcart.PreprocessingText.clear();
+        } else if (fw::trim(shoppingcart.PreprocessingText).isEmpty() || isLoginCode) {
+            shoppingcart.PreprocessingText = PreprocessSnippets::login();
+        }
+    }
+
+    if (m_defaultInFolder)
+        prefs.defaultInFolder = *m_defaultInFolder;
+    if (m_defaultOutFolder)
+        prefs.defaultOutFolder = *m_defaultOutFolder;
+}

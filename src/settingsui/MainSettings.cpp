@@ -1,0 +1,240 @@
+#include "settingsui/MainSettings.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "sitekit/CartScriptValues.h"
+
+#include <QRegularExpression>
+
+#include <deque>
+
+namespace mainsettings {
+
+using settings::Binding;
+using settings::Link;
+
+QString plainNumber(const QString& shown)
+{
+    return CartScript::isDecimalNumber(shown)
+        ? QString()
+        : QStringLiteral("please enter a plain number, digits with at most one \".\", for example 2.50.");
+}
+
+QString startNumber(const QString& shown)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    const QString trimmed = fw::trim(shown);
+    return digits.match(trimmed).hasMatch() && trimmed.toInt() >= 1
+        ? QString()
+        : QStringLiteral("please enter a whole number from 1, for example 1000.");
+}
+
+QString indexName(const QString& shown)
+{
+    const bool oneComponent = !shown.contains(QLatin1Char('/')) && !shown.contains(QChar(0))
+        && shown != QLatin1String(".") && shown != QLatin1String("..");
+    return oneComponent ? QString()
+                        : QStringLiteral("please enter a file name without \"/\", for example index (the pages "
+                                         "are written into the output folder).");
+}
+
+QString cookieName(const QString& shown)
+{
+    return fw::trim(shown).isEmpty() || CartScript::isCookieNameUsable(shown)
+        ? QString()
+        : QStringLiteral("please use letters, digits and \"_\" only, beginning with a letter, for example NewKtv2.");
+}
+
+QString cookiePath(const QString& shown)
+{
+    return fw::trim(shown).isEmpty() || CartScript::isCookiePathUsable(shown)
+        ? QString()
+        : QStringLiteral("please enter a path on the web server that begins with \"/\" and holds no blanks, "
+                         "quotes, \";\" or \",\", for example /.");
+}
+
+namespace {
+
+    bool* showNumberOfItemsInCart()
+    {
+        return cartLinkedSettings().ShowNumberOfItemsInCart;
+    }
+    QString* showNumberOfItemsInCartText()
+    {
+        return cartLinkedSettings().ShowNumberOfItemsInCarttext;
+    }
+
+    // Keys of control array members, kept for the life of the program (the rows hold plain C strings).
+    const char* arrayKey(const char* name, int index)
+    {
+        static std::deque<QByteArray> keys;
+        keys.push_back(QByteArray(name) + '(' + QByteArray::number(index) + ')');
+        return keys.back().constData();
+    }
+
+    std::vector<Binding> makeBindings()
+    {
+        std::vector<Binding> rows = {
+            // Cart details, titles, hidden link pop-up, taxes and comments
+            { "CheckBox4", &prefs.dollarfieldenabled, Link::Check },
+            { "dollarfield", &prefs.dollarfieldText, Link::Text },
+            { "fPopupMenu1", &prefs.PopupMenu1, Link::Index },
+            { "ftitle1field", &prefs.title1field, Link::Text },
+            { "ftitle2field", &prefs.title2field, Link::Text },
+            { "ftitle3field", &prefs.title3field, Link::Text },
+            { "ftitle4field", &prefs.title4field, Link::Text },
+            { "ftitle5field", &prefs.title5field, Link::Text },
+            { "ftitle6field", &prefs.title6field, Link::Text },
+            { "fPopMenu", &prefs.PopMenu, Link::Index },
+            { "fSalesBox", &prefs.SalesBox, Link::Check },
+            { "fSalesTitle", &prefs.SalesTitle, Link::Text },
+            { "fSalesValue", &prefs.SalesValue, Link::Text, "Sales tax rate", &plainNumber },
+            { "fCommentsBox", &prefs.CommentsBox, Link::Check },
+            { "fSISameBI", &prefs.SISameBI, Link::Check },
+        };
+        for (int i = 0; i < int(prefs.BI.size()); ++i)
+            rows.push_back({ arrayKey("fBI", i), &prefs.BI[size_t(i)], Link::Check });
+        for (int i = 0; i < int(prefs.SI.size()); ++i)
+            rows.push_back({ arrayKey("fSI", i), &prefs.SI[size_t(i)], Link::Check });
+        const Binding rest[] = {
+            { "StartNumberField", &prefs.StartNUmber, Link::Number, "Starting number for the products", &startNumber },
+            { "scdescPop", &prefs.scdesc, Link::Index },
+            { "SCdescCustomText", &prefs.scdescCustom, Link::Text },
+            // Search, names, print button, fee, final checkout and cookie
+            { "fSearchBox", &shoppingcart.searchbox, Link::Check },
+            { "fsearchbuttontext", &shoppingcart.searchbuttontext, Link::Text },
+            { "fsearchText", &shoppingcart.searchtext, Link::Text },
+            { "IndexFileField", &prefs.FileIndexName, Link::Text, "Index (order) File Name", &indexName },
+            { "albumfilefield", &prefs.AfileIndexName, Link::Text, "Album File Name", &indexName },
+            { "clientPrintBox", &shoppingcart.clientPrint, Link::Check },
+            { "ClientPrintTextField", &shoppingcart.ClientPrintText, Link::Text },
+            { "CartProductIDBox", &shoppingcart.CartProductID, Link::Check },
+            { "ProcessFeeBox", &shoppingcart.ProcessFee, Link::Check },
+            { "ProcessFeeField", &shoppingcart.ProcessFeeAmt, Link::Text, "Processing Fee Amount", &plainNumber },
+            { "ProcessFeeTextField", &shoppingcart.ProcessFeeText, Link::Text },
+            { "fFinalCheckout", &shoppingcart.finalCheckout, Link::Check },
+            { "fFinalURL", &shoppingcart.finalURL, Link::Text },
+            { "fCookiePath", &shoppingcart.CookiePath, Link::Text, "Cookie Path", &cookiePath },
+            { "fCookieName", &shoppingcart.CookieName, Link::Text, "Cookie Name", &cookieName },
+            { "IndexSuffix", &prefs.filesuffix, Link::Item },
+            { "fFinalCheckoutPost", &shoppingcart.FinalCheckoutPost, Link::Check },
+            { "fFinalAlign", &shoppingcart.FinalAlignleft, Link::Check },
+            { "fFinalClearCart", &shoppingcart.FinalClearCart, Link::Check },
+            { "fFinalClearCartURL", &shoppingcart.FinalClearCartURL, Link::Text },
+            // Login, image in the cart, database insert, minimum order, e-mail a friend
+            { "fphploginbox", &shoppingcart.PHPlogin, Link::Check },
+            { "fphploginpass", &shoppingcart.PHPloginPass, Link::Text },
+            { "fUseImageasFileName", &shoppingcart.UseImageasFileName, Link::Check },
+            { "fShowImageinCart", &shoppingcart.ShowImageinCart, Link::Check },
+            { "fShowImageinCartURL", &shoppingcart.ShowImageinCartURL, Link::Text },
+            { "fShowImageinCartBasic", &shoppingcart.ShowImageinCartBasic, Link::Check },
+            { "fShowImageinCartAdvanced", &shoppingcart.ShowImageinCartAdvanced, Link::Check },
+            { "fMYSQLhost", &shoppingcart.MYSQLhost, Link::Text },
+            { "fMYSQLdb", &shoppingcart.MYSQLdb, Link::Text },
+            { "fMYSQLuser", &shoppingcart.MYSQLuser, Link::Text },
+            { "fMYSQLpass", &shoppingcart.MYSQLpass, Link::Text },
+            { "fMySQL", &shoppingcart.MYSQL, Link::Check },
+            { "fminorder", &shoppingcart.MinOrder, Link::Check },
+            { "fminorderText", &shoppingcart.minOrderText, Link::Text },
+            { "fMinOrderLimit", &shoppingcart.MinOrderLimit, Link::Text, "Minimum Order Limit", &plainNumber },
+            { "fEmailaFriendBox", &shoppingcart.EAF, Link::Check },
+            { "fEAFmsga", &shoppingcart.EAFmsgA, Link::Text },
+            { "fEAFmsgB", &shoppingcart.EAFmsgB, Link::Text },
+            { "fEAFmsgC", &shoppingcart.EAFmsgC, Link::Text },
+            { "fEAFrecName", &shoppingcart.EAFrecName, Link::Text },
+            { "fEAFrecEmail", &shoppingcart.EAFrecEmail, Link::Text },
+            { "fEAFyourName", &shoppingcart.EAFyourName, Link::Text },
+            { "fEAFyourEmail", &shoppingcart.EAFyourEmail, Link::Text },
+            { "fEAFpersonalMsg", &shoppingcart.EAFpersonalMsg, Link::Text },
+            { "fEAFsendButton", &shoppingcart.EAFsendButton, Link::Text },
+            { "fEAFbcc", &shoppingcart.EAFbcc, Link::Check },
+            { "fEAFbccEmail", &shoppingcart.EAFbccEmail, Link::Text },
+            { "feafFromEmail", &shoppingcart.EAFfromEmail, Link::Text },
+            { "fEAFsubjectEmail", &shoppingcart.EAFsubjectEmail, Link::Text },
+            // Checkout pages, item count, comments, the single pull-down
+            { "fPreprocessingNotCart", &shoppingcart.PreprocessingNotCart, Link::Check },
+            { "fShowNumberOfItemsInCart", &showNumberOfItemsInCart, Link::Check },
+            { "fShowNumberOfItemsInCartText", &showNumberOfItemsInCartText, Link::Text },
+            { "fAllowComments", &prefs.Comments, Link::Check },
+            { "fAllowCommentsText", &shoppingcart.CommentsText, Link::Text },
+            { "fsingleoptionBox", &shoppingcart.SingleOptionPulldown, Link::Check },
+        };
+        rows.insert(rows.end(), std::begin(rest), std::end(rest));
+        return rows;
+    }
+
+} // namespace
+
+const std::vector<Binding>& bindings()
+{
+    static const std::vector<Binding> rows = makeBindings();
+    return rows;
+}
+
+const std::vector<settings::EnablingPair>& enablingPairs()
+{
+    static const std::vector<settings::EnablingPair> pairs = {
+        // page 2
+        { "CheckBox4", "StaticTextX(2)" },
+        { "CheckBox4", "dollarfield" },
+        { "fShowImageinCart", "fShowImageinCartBasic" },
+        { "fShowImageinCart", "fShowImageinCartAdvanced" },
+        { "fShowImageinCart", "fShowImageinCartURL" },
+        // page 3
+        { "fSearchBox", "StaticTextX(8)" },
+        { "fSearchBox", "StaticTextX(7)" },
+        { "fSearchBox", "fsearchText" },
+        { "fSearchBox", "fsearchbuttontext" },
+        { "fminorder", "StaticTextX(82)" },
+        { "fminorder", "fMinOrderLimit" },
+        { "fminorder", "StaticTextX(88)" },
+        { "fminorder", "fminorderText" },
+        // page 4
+        { "ProcessFeeBox", "StaticTextX(10)" },
+        { "ProcessFeeBox", "ProcessFeeField" },
+        { "ProcessFeeBox", "ProcessFeeTextField" },
+        { "ProcessFeeBox", "StaticTextX(11)" },
+        { "clientPrintBox", "ClientPrintTextField" },
+        // page 5
+        { "fSalesBox", "PushButton4" },
+        { "fSalesBox", "StaticText34" },
+        { "fSalesBox", "StaticText35" },
+        { "fSalesBox", "fSalesTitle" },
+        { "fSalesBox", "fSalesValue" },
+        { "fShowNumberOfItemsInCart", "StaticText9" },
+        { "fShowNumberOfItemsInCart", "fShowNumberOfItemsInCartText" },
+        { "fAllowComments", "StaticText10" },
+        { "fAllowComments", "fAllowCommentsText" },
+        // page 8
+        { "fphploginbox", "StaticTextX(65)" },
+        { "fphploginbox", "fphploginpass" },
+        // page 9
+        { "fFinalCheckout", "fFinalURL" },
+        { "fFinalCheckout", "StaticTextX(17)" },
+        { "fFinalCheckoutPost", "fFinalClearCart" },
+        { "fFinalCheckoutPost", "StaticText3" },
+        { "fFinalCheckoutPost", "fFinalClearCartURL" },
+        { "fFinalCheckoutPost", "StaticTextX(0)" },
+        // page 20
+        { "fMySQL", "StaticTextX(84)" },
+        { "fMySQL", "fMYSQLhost" },
+        { "fMySQL", "StaticTextX(86)" },
+        { "fMySQL", "StaticTextX(85)" },
+        { "fMySQL", "fMYSQLdb" },
+        { "fMySQL", "StaticTextX(87)" },
+        { "fMySQL", "fMYSQLpass" },
+        { "fMySQL", "fMYSQLuser" },
+        // page 21
+        { "fEAFbcc", "fEAFbccEmail" },
+        { "fEmailaFriendBox", "GroupBoxX(28)" },
+        { "fEmailaFriendBox", "GroupBoxX(27)" },
+        { "fEmailaFriendBox", "StaticTextX(93)" },
+        { "fEmailaFriendBox", "fEAFmsgB" },
+        { "fEmailaFriendBox", "StaticTextX(94)" },
+        { "fEmailaFriendBox", "fEAFmsgC" },
+    };
+    return pairs;
+}
+
+} // namespace mainsettings

@@ -1,0 +1,72 @@
+// What the site properties window stores, run by real peers: the simple login typed into the window and saved,
+// served by PHP's own server.
+
+#include "MainTestSupport.h"
+
+#include "support/PhpServer.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+namespace {
+
+class MainPeers : public MainWindowTest { };
+
+// Posts the login form's password field to the page and returns what it answers.
+QByteArray postPassword(const QUrl& url, const QString& password)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("password"), QString::fromLatin1(QUrl::toPercentEncoding(password)));
+    QNetworkReply* reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+TEST_F(MainPeers, TheSavedLoginAdmitsExactlyItsPassword)
+{
+    if (PhpServer::php().isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    PhpServer server;
+    ASSERT_TRUE(server.start(site.path()));
+    const QStringList passwords = { QStringLiteral("vhq"), QStringLiteral("a\"b"), QStringLiteral("$x"),
+        QStringLiteral("\\"), QStringLiteral("'"), QStringLiteral("\"; echo \"INJECTED") };
+    int n = 0;
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        resetToFactory();
+        shoppingcart.PreprocessingText.clear();
+        Main& w = open();
+        w.fphploginbox->click();
+        w.fphploginpass->setText(password);
+        ASSERT_TRUE(w.save()) << testNotifier().messages.join(QLatin1Char('\n')).toStdString();
+        settle();
+        ASSERT_FALSE(shoppingcart.PreprocessingText.isEmpty());
+
+        const QString page = QStringLiteral("page%1.php").arg(n++);
+        QFile f(QDir(site.path()).filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((shoppingcart.PreprocessingText + QStringLiteral("<p>secret page</p>")).toUtf8());
+        f.close();
+        const QUrl url(server.base() + QLatin1Char('/') + page);
+        const QByteArray admitted = postPassword(url, password);
+        EXPECT_TRUE(admitted.contains("secret page")) << admitted.toStdString();
+        const QByteArray refused = postPassword(url, password + QStringLiteral("x"));
+        EXPECT_FALSE(refused.contains("secret page"));
+        EXPECT_TRUE(refused.contains("Enter your password"));
+        EXPECT_FALSE(admitted.contains("INJECTED") || refused.contains("INJECTED"));
+    }
+    EXPECT_TRUE(server.complaints().isEmpty()) << server.complaints().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
