@@ -5,9 +5,12 @@
 
 #include <QColorSpace>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 // Pictures larger than this in a side are refused rather than attempted.
@@ -154,4 +157,87 @@ QImage readPicture(const QString& path, const QSize& atLeast, QSize* fullSize)
             reader.setScaledSize(reduced);
     }
     return reader.read();
+}
+
+QImage averagedPicture(const QImage& picture, QSize out, double x0, double y0, double sx, double sy)
+{
+    if (picture.isNull() || out.isEmpty() || !(sx > 0) || !(sy > 0))
+        return {};
+    const QImage src = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = src.width();
+    const int h = src.height();
+    const int ow = out.width();
+    const int oh = out.height();
+    // The sum of a row (or column) of box pixels up to a point between pixels: the sums to whole pixels, and the
+    // share of the pixel the point lies in.
+    auto partialSum = [](const std::vector<double>& prefix, const std::vector<double>& values, int n, double x) {
+        if (x <= 0)
+            return 0.0;
+        if (x >= n)
+            return prefix[size_t(n)];
+        const int k = int(x);
+        return prefix[size_t(k)] + (x - k) * values[size_t(k)];
+    };
+    // Pass 1: along each row of the ink, the boxes of the result's columns; four channels side by side.
+    std::vector<float> rows(size_t(h) * ow * 4);
+    {
+        std::vector<double> values(static_cast<size_t>(w));
+        std::vector<double> prefix(static_cast<size_t>(w) + 1);
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            for (int c = 0; c < 4; ++c) {
+                const int shift = 24 - 8 * c;
+                prefix[0] = 0;
+                for (int x = 0; x < w; ++x) {
+                    values[size_t(x)] = (line[x] >> shift) & 0xff;
+                    prefix[size_t(x) + 1] = prefix[size_t(x)] + values[size_t(x)];
+                }
+                for (int i = 0; i < ow; ++i) {
+                    const double a = x0 + i / sx;
+                    const double b = x0 + (i + 1) / sx;
+                    rows[(size_t(y) * ow + i) * 4 + c]
+                        = float((partialSum(prefix, values, w, b) - partialSum(prefix, values, w, a)) * sx);
+                }
+            }
+        }
+    }
+    // Pass 2: down each column of that, the boxes of the result's rows.
+    QImage result(out, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    std::vector<double> values(static_cast<size_t>(h));
+    std::vector<double> prefix(static_cast<size_t>(h) + 1);
+    for (int i = 0; i < ow; ++i) {
+        for (int c = 0; c < 4; ++c) {
+            prefix[0] = 0;
+            for (int y = 0; y < h; ++y) {
+                values[size_t(y)] = rows[(size_t(y) * ow + i) * 4 + c];
+                prefix[size_t(y) + 1] = prefix[size_t(y)] + values[size_t(y)];
+            }
+            const int shift = 24 - 8 * c;
+            for (int j = 0; j < oh; ++j) {
+                const double a = y0 + j / sy;
+                const double b = y0 + (j + 1) / sy;
+                const double v = (partialSum(prefix, values, h, b) - partialSum(prefix, values, h, a)) * sy;
+                auto* px = reinterpret_cast<QRgb*>(result.scanLine(j)) + i;
+                *px |= QRgb(std::clamp(int(std::lround(v)), 0, 255)) << shift;
+            }
+        }
+        // Premultiplied colour never exceeds its alpha.
+        for (int j = 0; j < oh; ++j) {
+            auto* px = reinterpret_cast<QRgb*>(result.scanLine(j)) + i;
+            const int alpha = qAlpha(*px);
+            *px = qRgba(std::min(qRed(*px), alpha), std::min(qGreen(*px), alpha), std::min(qBlue(*px), alpha), alpha);
+        }
+    }
+    return result;
+}
+
+void drawAveraged(QPainter& painter, const QImage& piece, QPointF at, double sx, double sy)
+{
+    const QRectF onTarget(at.x() * sx, at.y() * sy, piece.width() * sx, piece.height() * sy);
+    const QRect bounds = onTarget.toAlignedRect();
+    const QImage averaged
+        = averagedPicture(piece, bounds.size(), bounds.left() / sx - at.x(), bounds.top() / sy - at.y(), sx, sy);
+    if (!averaged.isNull())
+        painter.drawImage(bounds.topLeft(), averaged);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QString>
+
+class QPainter;
 
 /**
  * Picture sizes, scaling and quarter turns for the image writer and the watermark editor. Every function here is
@@ -47,3 +50,14 @@ QSize reducedDecodeSize(const QSize& full, const QSize& atLeast);
 /// given, a JPEG is decoded at a reduced size no smaller than atLeast in either side (see reducedDecodeSize);
 /// the caller scales the result to its final size. fullSize receives the size of the stored picture.
 QImage readPicture(const QString& path, const QSize& atLeast = QSize(), QSize* fullSize = nullptr);
+
+/// A picture averaged over the pixels of a reduced grid, as an area-averaging scale-down of the picture would be:
+/// pixel (i, j) of the result (of size out) covers the picture's own pixels from x0 + i / sx to x0 + (i + 1) / sx
+/// and from y0 + j / sy to y0 + (j + 1) / sy, parts of pixels in part; outside the picture counts as clear. The
+/// result is premultiplied ARGB. It lets a piece drawn at full size be put onto a reduced picture between its
+/// pixels, as the piece would lie on the full-size picture scaled down.
+QImage averagedPicture(const QImage& picture, QSize out, double x0, double y0, double sx, double sy);
+
+/// Draws `piece`, given at full size with its top-left corner at `at` (full-size pixels), onto a picture reduced by
+/// sx, sy, averaged over the reduced pixels it covers in whole or in part.
+void drawAveraged(QPainter& painter, const QImage& piece, QPointF at, double sx, double sy);

@@ -217,3 +217,37 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceAndWithoutOri
               0);
     EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
 }
+
+TEST(PictureScaling, AveragedPictureCoversPixelsByTheShareOfThemItCovers)
+{
+    // A white column 4 pixels wide at x 40..43 on clear ground, averaged onto a grid four times coarser.
+    QImage column(100, 4, QImage::Format_ARGB32_Premultiplied);
+    column.fill(Qt::transparent);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 40; x < 44; ++x)
+            column.setPixel(x, y, qRgba(255, 255, 255, 255));
+    struct Case
+    {
+        const char* label;
+        double x0;     // where the result's first pixel begins, in the column's pixels
+        int cell;      // the result's pixel that the column covers first
+        int first;     // its alpha
+        int second;    // the alpha of the next one
+    };
+    const Case cases[] = {
+        {"on the grid", 0.0, 10, 255, 0},
+        {"a quarter of a coarse pixel off", 1.0, 9, 64, 191},
+        {"half off", 2.0, 9, 128, 128},
+        {"beyond the picture counts as clear", -8.0, 12, 255, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QImage out = averagedPicture(column, QSize(25, 1), c.x0, 0.0, 0.25, 0.25);
+        ASSERT_EQ(out.size(), QSize(25, 1));
+        EXPECT_EQ(qAlpha(out.pixel(c.cell - 1, 0)), 0);
+        EXPECT_NEAR(qAlpha(out.pixel(c.cell, 0)), c.first, 1);
+        EXPECT_NEAR(qAlpha(out.pixel(c.cell + 1, 0)), c.second, 1);
+        EXPECT_EQ(qRed(out.pixel(c.cell, 0)), qAlpha(out.pixel(c.cell, 0)));  // premultiplied white
+    }
+    EXPECT_TRUE(averagedPicture(QImage(), QSize(4, 4), 0, 0, 0.5, 0.5).isNull());
+}
