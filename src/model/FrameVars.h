@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 /**
@@ -29,11 +30,28 @@ struct FrameVarsModule
 
     /// The picture framed by these settings, W + 2m + 2b by H + 2m + 2b with the picture at (m + b, m + b).
     /// A null picture when the picture is null or the result cannot be made; the caller reports it.
-    QImage DrawFrame(const QImage& picture) const;
+    QImage DrawFrame(const QImage& picture) const
+    {
+        return DrawFrame(picture, picture.size(), framedSize(picture.size()));
+    }
+
+    /// The framed picture made straight at the size `out`: it looks like the picture of logicalPicture framed at
+    /// full size and then scaled to `out`. `picture` stands for the picture of logicalPicture at whatever size it
+    /// has (a reduced copy); it is averaged into its place, which may begin between two pixels of the result.
+    QImage DrawFrame(const QImage& picture, const QSize& logicalPicture, const QSize& out) const;
+
+    /// The size of a picture of that size once it is framed.
+    QSize framedSize(const QSize& size) const;
 
     /// A width x height picture assembled from the corners and edges of the frame image: corners copied, each edge
     /// stretched from one corner-sized sample along the whole side; the centre stays white. The height comes first.
     QImage tileSingleImage(const QImage& frame, int height, int width) const;
+
+    bool operator==(const FrameVarsModule&) const = default;
+
+private:
+    // tileSingleImage for a frame of width x height drawn into a picture of `out`, scaled by out / (width, height).
+    QImage assembledFrame(const QImage& frame, int height, int width, const QSize& out) const;
 };
 
 extern FrameVarsModule FrameVars;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QImage filled(int w, int h, QColor c)
@@ -188,4 +190,47 @@ TEST(FrameVars, NullPictureGivesNoResultAndColourSpaceIsKept)
     QImage p3 = filled(20, 10, Qt::red);
     p3.setColorSpace(QColorSpace::DisplayP3);
     EXPECT_EQ(frame.DrawFrame(p3).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+}
+
+TEST(FrameVars, FrameMadeAtAReducedSizeIsTheFullSizeFrameScaledDown)
+{
+    // A quarter-size copy of a 400 x 300 picture, framed straight at the size of the full-size framed picture
+    // scaled to a quarter: each kind of frame looks like the full-size one scaled down (a peak signal-to-noise
+    // ratio of at least 35 dB), also where the frame's edges fall between pixels (13 + 10 = 23 is no multiple of 4).
+    const QImage full = filled(400, 300, Qt::blue);
+    const QImage reduced = filled(100, 75, Qt::blue);
+    struct Case
+    {
+        const char* label;
+        int type;
+        bool stretched;
+    };
+    const Case cases[] = {{"simple frame", 0, false}, {"image frame stretched", 1, true},
+                          {"image frame assembled", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FrameVarsModule frame;
+        frame.Frame_Type = c.type;
+        frame.Frame_border_width = 13;
+        frame.Matte_width = 10;
+        frame.Frame_transparency = 70;
+        frame.Frame_border_color = Qt::red;
+        frame.Matte_color = Qt::yellow;
+        frame.Single_image_frame = cornerFrame();
+        frame.single_image_scaleup = c.stretched;
+        const QSize out(111, 86);  // 446 x 346 at a quarter
+        const QImage expected = frame.DrawFrame(full).scaled(out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage made = frame.DrawFrame(reduced, full.size(), out);
+        ASSERT_EQ(made.size(), out);
+        double squares = 0;
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const QRgb a = expected.pixel(x, y);
+                const QRgb b = made.pixel(x, y);
+                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
+                    squares += d * d;
+            }
+        const double mse = squares / (3.0 * out.width() * out.height());
+        EXPECT_GE(10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9)), 35.0);
+    }
 }
