@@ -1,6 +1,7 @@
 #include "imaging/WatermarkRenderer.h"
 
 #include "platform/FrameworkText.h"
+#include "platform/PictureScaling.h"
 
 #include <QColorSpace>
 #include <QFontDatabase>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace watermark {
 
@@ -192,6 +194,14 @@ struct Canvas
     QImage colour;
     QImage opacity;
     QRect dirty;
+    // The picture's size at full size (logical pixels, in which every measure of the mark is given) and the
+    // factors from there to the canvas's own pixels: 1 unless the canvas is a reduced copy.
+    QSize logical;
+    double sx{1.0};
+    double sy{1.0};
+
+    bool reduced() const { return sx != 1.0 || sy != 1.0; }
+    QPoint toDevice(QPoint p) const { return QPoint(qRound(p.x() * sx), qRound(p.y() * sy)); }
 
     void markDirty(const QRect& r) { dirty |= r.intersected(colour.rect()); }
 
@@ -244,48 +254,158 @@ QRect shapeBounds(const WaterMarkText& t)
     return transform.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
-// Draws the list of shapes at every anchor and returns the area they can have touched. The shapes are drawn once
-// into a stamp, which is then put down at each anchor; source-over drawing composes the same either way.
-QRect drawAtAnchors(QImage& target, const WaterMarkText& t, const QList<ShapeDraw>& draws,
+// Ink drawn at full size larger than this (in pixels) is not averaged onto a reduced canvas but drawn onto it
+// straight at the reduced scale: it is large enough that its edges are a small part of it.
+constexpr qint64 kMaxAveragedInk = 4'000'000;
+
+// Letters at least this many pixels high on a reduced canvas are drawn straight onto it.
+constexpr double kSharpLetterHeight = 48.0;
+
+// Ink made once and put down at many places. On a reduced canvas a place falls between pixels: the ink is made
+// once for each quarter-pixel phase that occurs and put down at the whole pixel below, so that every copy lies
+// within an eighth of a pixel of its place. On a full-size canvas every place is a whole pixel and one stamp serves.
+class Stamps
+{
+public:
+    // Ink drawn by paint at the canvas's own scale around its origin, within bounds (the canvas's pixels).
+    Stamps(const QRect& bounds, std::function<void(QPainter&)> paint)
+        : m_bounds(bounds)
+        , m_paint(std::move(paint))
+    {
+    }
+
+    // Ink given at full size: `ink` (premultiplied) with its top-left pixel at inkTopLeft from the origin, for a
+    // canvas reduced by sx, sy. Each copy is averaged from the full-size ink.
+    Stamps(QImage ink, QPoint inkTopLeft, double sx, double sy)
+        : m_bounds(QTransform::fromScale(sx, sy)
+                       .mapRect(QRectF(QRect(inkTopLeft, ink.size())))
+                       .toAlignedRect()
+                       .adjusted(-1, -1, 2, 2))
+        , m_ink(std::move(ink))
+        , m_inkTopLeft(inkTopLeft)
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+    }
+
+    // Puts the ink down with its origin at `at` (the canvas's pixels) and returns the rectangle it covers.
+    QRect put(QPainter& painter, QPointF at)
+    {
+        double x = std::floor(at.x());
+        double y = std::floor(at.y());
+        int px = int(std::lround((at.x() - x) * 4));
+        int py = int(std::lround((at.y() - y) * 4));
+        if (px == 4) {
+            px = 0;
+            x += 1;
+        }
+        if (py == 4) {
+            py = 0;
+            y += 1;
+        }
+        QImage& stamp = m_byPhase[px * 4 + py];
+        if (stamp.isNull())
+            stamp = make(QPointF(px / 4.0, py / 4.0));
+        const QPoint topLeft = QPoint(int(x), int(y)) + m_bounds.topLeft();
+        painter.drawImage(topLeft, stamp);
+        return QRect(topLeft, stamp.size());
+    }
+
+private:
+    QImage make(QPointF phase) const
+    {
+        if (!m_ink.isNull()) {
+            // Pixel i of the stamp lies at m_bounds.left() + i - phase from the origin on the canvas.
+            return averagedPicture(m_ink, m_bounds.size(), (m_bounds.left() - phase.x()) / m_sx - m_inkTopLeft.x(),
+                               (m_bounds.top() - phase.y()) / m_sy - m_inkTopLeft.y(), m_sx, m_sy);
+        }
+        QImage stamp(m_bounds.size(), QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        QPainter sp(&stamp);
+        sp.setRenderHint(QPainter::Antialiasing);
+        sp.setRenderHint(QPainter::TextAntialiasing);
+        sp.setRenderHint(QPainter::SmoothPixmapTransform);
+        sp.translate(phase - QPointF(m_bounds.topLeft()));
+        m_paint(sp);
+        return stamp;
+    }
+
+    QRect m_bounds;
+    std::function<void(QPainter&)> m_paint;
+    QImage m_ink;
+    QPoint m_inkTopLeft;
+    double m_sx{1.0};
+    double m_sy{1.0};
+    std::map<int, QImage> m_byPhase;
+};
+
+// Draws the list of shapes at every anchor (logical pixels) onto the canvas's target image and returns the area
+// they can have touched, in the target's pixels. The shapes are drawn once into a stamp, which is then put down at
+// each anchor; source-over drawing composes the same either way.
+QRect drawAtAnchors(const Canvas& canvas, QImage& target, const WaterMarkText& t, const QList<ShapeDraw>& draws,
                     const QList<QPoint>& anchors)
 {
     QRect touched;
     if (draws.isEmpty() || anchors.isEmpty())
         return touched;
     const QRect bounds = shapeBounds(t);
-    QRect stampRect;
+    QRect logicalStamp;
     for (const ShapeDraw& d : draws)
-        stampRect = stampRect.united(bounds.translated(d.offset));
+        logicalStamp = logicalStamp.united(bounds.translated(d.offset));
+    // The stamp in the target's pixels; a reduced one keeps room for the ink between pixels and its phase.
+    const QRect stampRect = canvas.reduced()
+        ? QTransform::fromScale(canvas.sx, canvas.sy).mapRect(QRectF(logicalStamp)).toAlignedRect().adjusted(-1, -1,
+                                                                                                              2, 2)
+        : logicalStamp;
     const QRect picture = target.rect();
 
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qint64 stampArea = qint64(stampRect.width()) * stampRect.height();
-    const bool useStamp = anchors.size() > 1 && stampArea <= 4 * qint64(picture.width()) * picture.height();
+    // On a reduced canvas small lettering is drawn at full size and averaged onto it, as the full-size picture
+    // scaled down has it: drawn straight at a few pixels high, its letters would be fitted to the pixel grid.
+    // Large lettering is drawn straight at the reduced scale, where it comes out alike.
+    const double letterHeight = t.pointSize * t.scale * std::min(canvas.sx, canvas.sy);
+    const bool average = canvas.reduced() && letterHeight < kSharpLetterHeight
+        && qint64(logicalStamp.width()) * logicalStamp.height() <= kMaxAveragedInk;
+    const bool useStamp
+        = average || (anchors.size() > 1 && stampArea <= 4 * qint64(picture.width()) * picture.height());
     if (!useStamp) {
+        if (canvas.reduced())
+            painter.scale(canvas.sx, canvas.sy);
         for (const QPoint& a : anchors) {
             for (const ShapeDraw& d : draws)
                 paintShape(painter, t, QPointF(a + d.offset), d.colour);
-            touched |= stampRect.translated(a).intersected(picture);
+            touched |= stampRect.translated(canvas.toDevice(a)).intersected(picture);
         }
         return touched;
     }
-    QImage stamp(stampRect.size(), QImage::Format_ARGB32_Premultiplied);
-    stamp.fill(Qt::transparent);
-    {
-        QPainter sp(&stamp);
-        sp.setRenderHint(QPainter::Antialiasing);
-        sp.setRenderHint(QPainter::TextAntialiasing);
+    auto paintDraws = [&](QPainter& sp) {
         for (const ShapeDraw& d : draws)
-            paintShape(sp, t, QPointF(d.offset - stampRect.topLeft()), d.colour);
+            paintShape(sp, t, QPointF(d.offset), d.colour);
+    };
+    QImage ink;
+    if (average) {
+        // The shapes drawn at full size, as the full-size picture has them, then averaged onto the canvas.
+        ink = QImage(logicalStamp.size(), QImage::Format_ARGB32_Premultiplied);
+        ink.fill(Qt::transparent);
+        QPainter ip(&ink);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.setRenderHint(QPainter::TextAntialiasing);
+        ip.translate(-logicalStamp.topLeft());
+        paintDraws(ip);
     }
+    Stamps stamps = average ? Stamps(ink, logicalStamp.topLeft(), canvas.sx, canvas.sy)
+                            : Stamps(stampRect, [&](QPainter& sp) {
+                                  if (canvas.reduced())
+                                      sp.scale(canvas.sx, canvas.sy);
+                                  paintDraws(sp);
+                              });
     for (const QPoint& a : anchors) {
-        const QRect placed = stampRect.translated(a);
-        if (placed.intersects(picture)) {
-            painter.drawImage(placed.topLeft(), stamp);
-            touched |= placed.intersected(picture);
-        }
+        const QPointF at(a.x() * canvas.sx, a.y() * canvas.sy);
+        if (stampRect.translated(at.toPoint()).adjusted(-1, -1, 1, 1).intersects(picture))
+            touched |= stamps.put(painter, at).intersected(picture);
     }
     return touched;
 }
@@ -314,8 +434,9 @@ QList<int> thinned(const QList<int>& values, int stride)
 
 void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transparencyMode, QPoint* anchor)
 {
-    const int w = canvas.colour.width();
-    const int h = canvas.colour.height();
+    // Tiles cover the picture as it is at full size.
+    const int w = canvas.logical.width();
+    const int h = canvas.logical.height();
 
     QList<QPoint> anchors;
     if (!t.tile) {
@@ -367,13 +488,13 @@ void drawTextMark(Canvas& canvas, const WaterMarkText& t, int which, bool transp
     if (transparencyMode) {
         for (ShapeDraw& s : draws)
             s.colour = maskShade(s.colour);
-        canvas.markDirty(drawAtAnchors(canvas.opacityImage(), t, draws, anchors));
+        canvas.markDirty(drawAtAnchors(canvas, canvas.opacityImage(), t, draws, anchors));
         return;
     }
-    drawAtAnchors(canvas.colour, t, draws, anchors);
+    drawAtAnchors(canvas, canvas.colour, t, draws, anchors);
     // Text 1's emboss also makes its own area partly see-through.
     if (which == 1 && t.effect == WaterMarkText::Effect::Emboss)
-        canvas.markDirty(drawAtAnchors(canvas.opacityImage(), t,
+        canvas.markDirty(drawAtAnchors(canvas, canvas.opacityImage(), t,
                                        {ShapeDraw{QPoint(0, 0), maskShade(QColor(107, 107, 107))}}, anchors));
 }
 
@@ -398,9 +519,35 @@ QImage markMaskStamp(const QImage& mark)
     return out;
 }
 
-void drawImageMark(QImage& target, const QImage& stamp, bool tile, QPoint topLeft)
+// Draws the mark (already at the canvas's scale) with its top-left corner at topLeft (logical pixels), or tiled;
+// `logical` is the mark's size at full size.
+void drawImageMark(const Canvas& canvas, QImage& target, const QImage& stamp, QSize logical, bool tile,
+                   QPoint topLeft)
 {
     QPainter painter(&target);
+    if (canvas.reduced()) {
+        // The mark covers its full-size extent reduced, which may end between two pixels; the copies go where the
+        // full-size ones would, between pixels too.
+        const QSizeF extent(logical.width() * canvas.sx, logical.height() * canvas.sy);
+        // A mark held at its full size is averaged onto the canvas as the full-size picture scaled down would have
+        // it; a larger one comes reduced already and is drawn over its reduced extent.
+        Stamps stamps = stamp.size() == logical
+            ? Stamps(stamp, QPoint(0, 0), canvas.sx, canvas.sy)
+            : Stamps(QRect(0, 0, int(std::ceil(extent.width())) + 1, int(std::ceil(extent.height())) + 1),
+                     [&](QPainter& sp) { sp.drawImage(QRectF(QPointF(0, 0), extent), stamp); });
+        auto place = [&](qint64 x, qint64 y) { stamps.put(painter, QPointF(x * canvas.sx, y * canvas.sy)); };
+        if (!tile) {
+            place(topLeft.x(), topLeft.y());
+            return;
+        }
+        // The tiles of the full-size picture.
+        const qint64 stepX = qint64(logical.width()) + 5;
+        const qint64 stepY = qint64(logical.height()) + 5;
+        for (qint64 x = 0; x <= canvas.logical.width(); x += stepX)
+            for (qint64 y = 0; y <= canvas.logical.height(); y += stepY)
+                place(x, y);
+        return;
+    }
     if (!tile) {
         painter.drawImage(topLeft, stamp);
         return;
@@ -481,29 +628,40 @@ TextLayout WaterMarkTextLayout(const WaterVarsModule& settings, int width, int h
     return layout;
 }
 
-ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int height, int width, QPoint previous)
+namespace {
+
+// The image mark placed on a width x height picture (logical pixels) and made for a canvas reduced by sx, sy: the
+// mark's own picture is scaled once, straight to the size it has on the canvas.
+ImageMarkPlacement placeImageMark(const WaterVarsModule& settings, int height, int width, QPoint previous,
+                                  double sx, double sy)
 {
     ImageMarkPlacement placement;
-    placement.mark = settings.WIpicture;
     placement.topLeft = previous;
-    if (!placement.mark.isNull()) {
+    const QImage& own = settings.WIpicture;
+    if (!own.isNull()) {
+        QSize size = own.size();
         if (settings.WiScale && settings.WiScalePop != 0) {
             // Always from the settings' own mark, so no picture inherits the previous picture's copy.
             const double f = shareFactor(settings.WiScalePop);
-            const int nw = fw::cInt(width * f);
-            const int nh = fw::cInt(height * f);
-            QImage scaled;
-            if (nw >= 1 && nh >= 1)
-                scaled = settings.WIpicture.scaled(nw, nh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            if (scaled.isNull()) {
-                placement.mark = QImage();
-                placement.failed = true;
-                return placement;
-            }
-            placement.mark = scaled;
+            size = QSize(fw::cInt(width * f), fw::cInt(height * f));
         }
-        const int w = placement.mark.width();
-        const int h = placement.mark.height();
+        // For a reduced canvas a mark of modest size is made at its full size and averaged onto the canvas when
+        // drawn; a larger one is made a little larger than its reduced extent, which the drawing then meets.
+        const bool reduced = sx != 1.0 || sy != 1.0;
+        const QSize onCanvas = !reduced || qint64(size.width()) * size.height() <= kMaxAveragedInk
+            ? size
+            : QSize(std::max(1, int(std::ceil(size.width() * sx))), std::max(1, int(std::ceil(size.height() * sy))));
+        if (size.width() >= 1 && size.height() >= 1)
+            placement.mark = onCanvas == own.size()
+                ? own
+                : own.scaled(onCanvas, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (placement.mark.isNull()) {
+            placement.failed = true;
+            return placement;
+        }
+        placement.size = size;
+        const int w = size.width();
+        const int h = size.height();
         const int left = 5;
         const int centre = fw::cInt(width * 0.5 - w * 0.5);
         const int right = width - w - 5;
@@ -528,7 +686,21 @@ ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int heigh
     return placement;
 }
 
+} // namespace
+
+ImageMarkPlacement WaterMarkImgSubImg(const WaterVarsModule& settings, int height, int width, QPoint previous)
+{
+    return placeImageMark(settings, height, width, previous, 1.0, 1.0);
+}
+
 RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame)
+{
+    const QSize own = picture.size();
+    return WaterMarkImg(std::move(picture), settings, frame, own);
+}
+
+RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame,
+                          QSize logicalSize, QSize framedSize)
 {
     RenderResult result;
     result.anchor1 = QPoint(settings.PicX, settings.PicY);
@@ -539,11 +711,12 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
         result.messages << QString::fromLatin1(kRenderError);
         return result;
     };
-    if (picture.isNull())
+    if (picture.isNull() || logicalSize.isEmpty())
         return fail();
 
-    const int w = picture.width();
-    const int h = picture.height();
+    // Every measure is taken on the picture at full size; the canvas may be a reduced copy of it.
+    const int w = logicalSize.width();
+    const int h = logicalSize.height();
     const QColorSpace colourSpace = picture.colorSpace();
     const QImage::Format format
         = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -552,6 +725,11 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
     canvas.colour = std::move(picture).convertToFormat(format);
     if (canvas.colour.isNull())
         return fail();
+    canvas.logical = logicalSize;
+    if (canvas.colour.size() != logicalSize) {
+        canvas.sx = double(canvas.colour.width()) / w;
+        canvas.sy = double(canvas.colour.height()) / h;
+    }
 
     const TextLayout layout = WaterMarkTextLayout(settings, w, h, result.anchor1, result.anchor2);
     result.anchor1 = layout.anchor1;
@@ -559,7 +737,7 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
 
     ImageMarkPlacement mark;
     if (!settings.WIpicture.isNull()) {
-        mark = WaterMarkImgSubImg(settings, h, w, result.markTopLeft);
+        mark = placeImageMark(settings, h, w, result.markTopLeft, canvas.sx, canvas.sy);
         if (mark.failed)
             result.messages << QString::fromLatin1(kImageMarkError);
         else
@@ -589,21 +767,34 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
         if (!band.on || band.rect.width() <= 0 || band.rect.height() <= 0)
             continue;
         const QColor solid(band.colour.red(), band.colour.green(), band.colour.blue());
-        if (transparencyMode) {
-            QPainter(&canvas.opacityImage()).fillRect(band.rect, maskShade(solid));
-            canvas.markDirty(band.rect);
+        QImage& target = transparencyMode ? canvas.opacityImage() : canvas.colour;
+        const QColor fill = transparencyMode ? maskShade(solid) : solid;
+        if (canvas.reduced()) {
+            // A band edge between two pixels of the reduced canvas covers the pixel in part.
+            const QRectF onCanvas(band.rect.x() * canvas.sx, band.rect.y() * canvas.sy,
+                                  band.rect.width() * canvas.sx, band.rect.height() * canvas.sy);
+            QPainter painter(&target);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillRect(onCanvas, fill);
+            if (transparencyMode)
+                canvas.markDirty(onCanvas.toAlignedRect());
         } else {
-            QPainter(&canvas.colour).fillRect(band.rect, solid);
+            QPainter(&target).fillRect(band.rect, fill);
+            if (transparencyMode)
+                canvas.markDirty(band.rect);
         }
     }
 
     if (!mark.mark.isNull()) {
         if (transparencyMode) {
-            drawImageMark(canvas.opacityImage(), markMaskStamp(mark.mark), settings.witile, mark.topLeft);
-            canvas.markDirty(settings.witile ? canvas.colour.rect() : QRect(mark.topLeft, mark.mark.size()));
+            drawImageMark(canvas, canvas.opacityImage(), markMaskStamp(mark.mark), mark.size, settings.witile,
+                          mark.topLeft);
+            canvas.markDirty(settings.witile ? canvas.colour.rect()
+                                             : QRect(canvas.toDevice(mark.topLeft), mark.mark.size())
+                                                   .adjusted(-1, -1, 2, 2));
         } else
-            drawImageMark(canvas.colour, mark.mark.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                          settings.witile, mark.topLeft);
+            drawImageMark(canvas, canvas.colour, mark.mark.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                          mark.size, settings.witile, mark.topLeft);
     }
 
     if (layout.text1.exists)
@@ -617,12 +808,17 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
         // through the watermark.
         // A picture with see-through parts of its own is composed onto white as a whole.
         const QRect area = canvas.colour.hasAlphaChannel() ? canvas.colour.rect() : canvas.dirty;
-        out = canvas.colour.convertToFormat(QImage::Format_RGB32);
+        QImage layer;
+        if (!area.isEmpty()) {
+            layer = canvas.colour.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            applyOpacity(layer, canvas.opacity.copy(area), layer.rect());
+        }
+        canvas.opacity = QImage();
+        // The canvas's own pixels become the result when they already have its format.
+        out = std::move(canvas.colour).convertToFormat(QImage::Format_RGB32);
         if (out.isNull())
             return fail();
-        if (!area.isEmpty()) {
-            QImage layer = canvas.colour.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            applyOpacity(layer, canvas.opacity.copy(area), layer.rect());
+        if (!layer.isNull()) {
             QPainter painter(&out);
             painter.fillRect(area, Qt::white);
             painter.drawImage(area.topLeft(), layer);
@@ -638,7 +834,13 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
     }
 
     if (settings.ShowFrame) {
-        const QImage framed = frame.DrawFrame(out);
+        // A reduced canvas is framed at the size asked for, by default the full-size framed picture reduced alike.
+        const QSize full = frame.framedSize(logicalSize);
+        if (!framedSize.isValid())
+            framedSize = canvas.reduced() ? QSize(std::max(1, int(std::lround(full.width() * canvas.sx))),
+                                                  std::max(1, int(std::lround(full.height() * canvas.sy))))
+                                            : full;
+        const QImage framed = frame.DrawFrame(out, logicalSize, framedSize);
         if (framed.isNull()) {
             result.messages << QString::fromLatin1(kDrawFrameError);
             return fail();

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,7 @@ TextLayout WaterMarkTextLayout(const WaterVarsModule& settings, int width, int h
 struct ImageMarkPlacement
 {
     QImage mark;      // the mark as drawn on this picture (scaled when the settings ask for it); null for none
+    QSize size;       // its size on the picture at full size
     QPoint topLeft;   // where its top-left pixel goes (PicX3, PicY3)
     bool failed{false};
 };
@@ -96,6 +98,15 @@ struct RenderResult
 /// settings.ShowFrame is on. Positions before the render are taken from settings.PicX .. PicY3. A picture handed
 /// over with std::move is drawn on in place: a full-resolution picture is then held once, not twice.
 RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame);
+
+/// The same mark for a reduced copy of a picture whose full size is logicalSize: every size, offset, border, tile,
+/// font and frame measure is taken at full size and drawn scaled by picture.size() / logicalSize, so that the
+/// result looks like the picture marked at full size and then scaled down to the copy's size (framed, it is larger
+/// by the frame at the same reduction, or of framedSize when that is given: the frame is drawn straight at the
+/// size it is wanted at, and the picture averaged into it). The positions in the result are those of the
+/// full-size picture. With logicalSize equal to the picture's size this is the render above.
+RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame,
+                          QSize logicalSize, QSize framedSize = QSize());
 
 /// The font for a font name: the installed family of that name, else the fallback.
 QFont resolvedFont(const QString& family);
