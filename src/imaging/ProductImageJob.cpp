@@ -32,8 +32,9 @@ using Outcome = ImageJobResult::Outcome;
 // when there is no picture at all (a scaled-image product whose file is gone). It never depends on earlier products.
 constexpr int kBlankSide = 100;
 
-// A picture worked on at its full resolution (turned, marked) is held whole: once while it is marked, for a moment
-// twice while it is turned or when its unmarked twin is kept. At most this many megapixels of such pictures are held
+// A full-size image worked on at its full resolution (turned, marked) is held whole: once while it is marked, for a
+// moment twice while it is turned or when its unmarked twin is kept; scaled images never need that, since they are
+// decoded and marked at a reduced size. At most this many megapixels of full-size pictures are held
 // at once (about 1.5 GB of pixels: sixteen 24-megapixel pictures being marked side by side), so that a build on many
 // cores does not run short of memory; the files written are the same whatever the order in which the jobs get their
 // turn.
@@ -87,15 +88,19 @@ void stamp(const QString& path, const WaterVarsModule& water)
         FileMeta::setComment(path, water.nonvisual_comment);
 }
 
-// The picture with its mark. A picture handed over with std::move is marked in place, so that a full-resolution
-// picture is held once while it is marked.
-QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages)
+// The picture with its mark; `logical` is the size of the picture at full size when `picture` is a reduced copy of
+// it. A picture handed over with std::move is marked in place, so that it is held once while it is marked.
+QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages, QSize logical = QSize(),
+                   QSize framed = QSize())
 {
     WaterVarsModule water = job.settings->water;
     water.W1Text = job.w1Text;
     water.W2Text = job.w2Text;
     const QColorSpace profile = picture.colorSpace();
-    watermark::RenderResult rendered = watermark::WaterMarkImg(std::move(picture), water, job.settings->frame);
+    if (!logical.isValid())
+        logical = picture.size();
+    watermark::RenderResult rendered
+        = watermark::WaterMarkImg(std::move(picture), water, job.settings->frame, logical, framed);
     messages << rendered.messages;
     QImage marked = std::move(rendered.image);
     if (!marked.isNull() && !marked.colorSpace().isValid())
@@ -163,6 +168,51 @@ QSize decodeHint(const QSize& turnedTarget, const QString& rotation)
     return turnedTarget.isValid() && !turnedTarget.isEmpty() ? rotatedSize(turnedTarget, rotation) : QSize();
 }
 
+} // namespace
+
+QSize markedSize(const QSize& turned, const ImageBuildSettings& settings)
+{
+    return settings.water.ShowFrame ? settings.frame.framedSize(turned) : turned;
+}
+
+ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize& largest, bool keepUnmarked,
+                           QStringList& messages)
+{
+    ReducedMarking m;
+    m.turnedSize = rotatedSize(stored, job.rotation);
+    m.markedSize = markedSize(m.turnedSize, *job.settings);
+    // The source at the smallest size from which the marked picture still gives `largest`.
+    QSize atLeast;
+    if (largest.isValid() && !largest.isEmpty() && !m.markedSize.isEmpty()) {
+        auto share = [](int side, int part, int whole) {
+            return int(std::min<qint64>(side, (qint64(side) * part + whole - 1) / whole));
+        };
+        atLeast = QSize(share(m.turnedSize.width(), largest.width(), m.markedSize.width()),
+                        share(m.turnedSize.height(), largest.height(), m.markedSize.height()));
+    }
+    QImage picture = readPicture(job.sourcePath, decodeHint(atLeast, job.rotation));
+    if (picture.isNull())
+        return m;
+    picture = rotatedImage(picture, job.rotation);
+    if (picture.size() == m.turnedSize && atLeast.isValid()) {
+        // A kind of file that cannot be decoded at a reduced size is reduced once after decoding, alike.
+        const QSize reduced = reducedDecodeSize(m.turnedSize, atLeast);
+        if (reduced != m.turnedSize)
+            picture = smoothScaled(picture, reduced);
+    }
+    // A frame is drawn straight at the size wanted, with the picture averaged into it.
+    const QSize framed = atLeast.isValid() && m.markedSize != m.turnedSize ? largest : QSize();
+    if (keepUnmarked) {
+        m.unmarked = picture;
+        m.marked = watermarked(job, picture, messages, m.turnedSize, framed);
+    } else {
+        m.marked = watermarked(job, std::move(picture), messages, m.turnedSize, framed);
+    }
+    return m;
+}
+
+namespace {
+
 void scaledImage(ImageJob& job)
 {
     ImageJobResult& r = job.result;
@@ -195,38 +245,33 @@ void scaledImage(ImageJob& job)
     QImage scaled;
     QImage unmarked;  // the thumbnail's picture when only the image in "images" carries the mark
     if (s.watermark) {
-        // The mark is drawn at the source's full resolution and scaled down with the picture, so its texts, bands
-        // and frame keep their share of the picture whatever the scaled height. The size of the scaled image
+        // The mark keeps its share of the picture whatever the scaled height: it is laid out on the picture at
+        // full size and drawn on a reduced decode with every measure reduced alike. The size of the scaled image
         // follows the marked picture, which a frame makes larger.
-        const FullResolutionTurn turn(probe.size());
-        QImage picture = readPicture(job.sourcePath);
-        if (picture.isNull()) {
+        const QSize turned = rotatedSize(probe.size(), job.rotation);
+        const QSize markedFull = markedSize(turned, s);
+        const QSize target = scaledImageSize(markedFull, s.scaledHeight);
+        // Without a scaled image the thumbnail is the largest picture made.
+        const QSize largest = target.isEmpty() ? thumbnailSize(markedFull, s.thumbHeight) : target;
+        ReducedMarking m = markReduced(job, probe.size(), largest, s.watermarkFullsize, r.messages);
+        if (m.marked.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
             r.outcome = Outcome::Failed;
             return;
         }
-        picture = rotatedImage(picture, job.rotation);
-        // The unmarked picture is needed afterwards only for an unmarked thumbnail.
-        const QImage marked = s.watermarkFullsize ? watermarked(job, picture, r.messages)
-                                                  : watermarked(job, std::move(picture), r.messages);
-        if (marked.isNull()) {
-            r.messages << QStringLiteral("Problems making image ") + job.productName;
-            r.outcome = Outcome::Failed;
-            return;
-        }
-        const QSize target = scaledImageSize(marked.size(), s.scaledHeight);
         if (target.isEmpty()) {
             // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
             QFile::remove(job.imageFile);
             r.messages << failure;
-            makeThumbnail(job, s.watermarkFullsize ? picture : marked,
-                          s.watermarkFullsize ? picture.size() : marked.size());
+            makeThumbnail(job, s.watermarkFullsize ? m.unmarked : m.marked,
+                          s.watermarkFullsize ? m.turnedSize : m.markedSize);
             return;
         }
-        scaled = smoothScaled(marked, target);
+        scaled = smoothScaled(m.marked, target);
+        m.marked = QImage();
         // The unmarked twin at the scaled image's size: the whole unmarked picture, not a piece of it.
         if (s.watermarkFullsize)
-            unmarked = smoothScaled(picture, target);
+            unmarked = smoothScaled(m.unmarked, target);
     } else {
         const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
         const QSize target = scaledImageSize(turnedFull, s.scaledHeight);

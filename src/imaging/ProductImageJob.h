@@ -70,6 +70,25 @@ struct ImageJob
     ImageJobResult result;
 };
 
+/// The size of the picture of a product's image at full size: the turned source, larger by the frame when the
+/// watermark is on and frames it.
+QSize markedSize(const QSize& turned, const ImageBuildSettings& settings);
+
+/// A product picture marked for an image smaller than the source: the source decoded once at the smallest size
+/// that still gives a picture of `largest` from the marked picture (a JPEG by the decoder, other kinds after
+/// decoding), turned, and marked with every size, offset, border, tile, font and frame measure reduced by the same
+/// factor, so that it looks like the picture marked at full size and scaled down.
+struct ReducedMarking
+{
+    QImage marked;     // the reduced marked picture (a framed one at `largest`); null when the source cannot be read
+                       // or marked
+    QImage unmarked;   // the reduced turned picture before the mark, when it was asked for
+    QSize turnedSize;  // the turned source at full size, which `unmarked` stands for
+    QSize markedSize;  // the marked picture at full size, which `marked` stands for
+};
+ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize& largest, bool keepUnmarked,
+                           QStringList& messages);
+
 /// Does one product's picture work and fills job.result. Safe to run on any thread.
 void makeProductImages(ImageJob& job);
 

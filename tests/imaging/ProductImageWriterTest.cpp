@@ -194,7 +194,7 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
 // A scaled image is marked at the source's resolution and then scaled with its mark: a band keeps its share of the
 // picture, and a frame's extra size counts in the scaled size. With the mark only on the full image, the thumbnail
 // comes from the unmarked picture at the scaled image's size.
-TEST_F(WriterTest, ScaledImageIsMarkedAtTheSourceResolution)
+TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
 {
     const QString path = fixture(QStringLiteral("big.jpg"), quadrants(1600, 1200));
     struct Case
