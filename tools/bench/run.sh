@@ -178,6 +178,9 @@ echo "ratio kestrix build / vipsthumbnail, 1 thread:                  $(ratio "$
 echo "ratio kestrix build / vipsthumbnail, $CORES threads:                 $(ratio "$SA_RATE" "$VA_RATE")"
 echo "ratio kestrix build with watermark / vipsthumbnail, 1 thread:   $(ratio "$W1_RATE" "$V1_RATE")"
 echo "ratio kestrix build with watermark / vipsthumbnail, $CORES threads:  $(ratio "$WA_RATE" "$VA_RATE")"
+echo "ratio kestrix build with watermark / without, 1 thread:        $(ratio "$W1_RATE" "$S1_RATE")"
+echo "ratio kestrix build with watermark / without, $CORES threads:       $(ratio "$WA_RATE" "$SA_RATE")"
 echo "memory a marking worker holds beyond an unmarked build, 1 thread: $(((W1_PEAK - S1_PEAK) / 1024)) MB" \
      "(the unmarked 1-thread build peaks at $(mb "$S1_PEAK"), the process's own share included)"
-echo "goal: every ratio at least 1.00, and under 100 MB per worker"
+echo "goal: every ratio to vipsthumbnail at least 2.00, a watermarked build at least 0.85 of an unmarked one," \
+     "and under 40 MB per worker"
