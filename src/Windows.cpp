@@ -8,6 +8,7 @@
 #include "mainwindow/Main4.h"
 #include "settingsui/DiscountWin.h"
 #include "settingsui/Main.h"
+#include "settingsui/PageAndOrderWindows.h"
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "templates/CustomLogoWin.h"
@@ -55,4 +56,5 @@ void installWindows()
             return window->checkoutSwitches();
         return std::nullopt;
     });
+    installPageAndOrderWindows();
 }
