@@ -1,6 +1,12 @@
 #include "settingsui/PageAndOrderWindows.h"
 
+#include "settingsui/BSWin.h"
+#include "settingsui/MainIndexWin.h"
+#include "settingsui/PreprocessWin.h"
+#include "settingsui/SalesWin.h"
+#include "settingsui/ShipWin.h"
 #include "settingsui/WinText.h"
+#include "settingsui/winVerify.h"
 #include "widgets/Subsystems.h"
 
 namespace {
@@ -17,4 +23,10 @@ void bringForward(QWidget& window)
 void installPageAndOrderWindows()
 {
     setWindowOpener(QStringLiteral("PageCaptions"), [] { bringForward(winText()); });
+    setWindowOpener(QStringLiteral("Shipping"), [] { bringForward(shipWin()); });
+    setWindowOpener(QStringLiteral("PreprocessWin"), [] { bringForward(preprocessWin()); });
+    setWindowOpener(QStringLiteral("MainIndexWin"), [] { bringForward(mainIndexWin()); });
+    setWindowOpener(QStringLiteral("SalesWin"), [] { bringForward(salesWin()); });
+    setWindowOpener(QStringLiteral("BSWin"), [] { bringForward(bsWin()); });
+    setWindowOpener(QStringLiteral("winVerify"), [] { bringForward(winVerifyWindow()); });
 }

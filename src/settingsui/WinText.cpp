@@ -4,12 +4,12 @@
 #include "model/Resources.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/CaptionMockPages.h"
+#include "settingsui/WindowInstance.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,12 +19,6 @@ namespace {
 
 using ctl::Font;
 using ctl::Kind;
-
-QPointer<WinText>& instance()
-{
-    static QPointer<WinText> window;
-    return window;
-}
 
 // A caption field of the left column: small system font, 100 x 18 unless given.
 constexpr ctl::Row field(const char* name, const char* parent, int x, int y, const char* text, int width = 100,
@@ -272,12 +266,10 @@ void WinText::settingsStoredElsewhere()
 
 WinText& winText()
 {
-    if (!instance())
-        instance() = new WinText;
-    return *instance();
+    return windowInstance<WinText>();
 }
 
 WinText* winTextIfOpen()
 {
-    return instance();
+    return openWindowOf<WinText>();
 }
