@@ -96,7 +96,7 @@ std::vector<ctl::Row> controlRows()
           0, 0, 0, nullptr },
         { Kind::EditText, "fCCPassText", -1, "GroupBoxx(0)", 81, 209, 489, 55, "", Font::Small, 0, ctl::VScroll, 0,
           nullptr },
-        { Kind::Label, "StaticText1", -1, "GroupBoxx(0)", 301, 186, 211, 16,
+        { Kind::Label, "StaticText1", -1, "GroupBoxx(0)", 301, 186, 220, 16,
           "(enter how to find this number below).", Font::Small, 0, 0, 0, nullptr },
         { Kind::PlainLine, "fBIHeadText", -1, "GroupBoxx(0)", 104, 29, 138, 18, "Billing Information", Font::Small, 0,
           0, 0, nullptr },

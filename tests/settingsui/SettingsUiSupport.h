@@ -19,6 +19,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "model/StartupValues.h"
 #include "project/FactoryDefaults.h"
 #include "project/ShopletFile.h"
 #include "support/CartLinkedReset.h"
@@ -27,7 +28,7 @@
 #include "support/WindowLayout.h"
 #include "widgets/SettingsWindow.h"
 
-// A new project with the factory values, no settings window open, no message shown.
+// A new project with the start-up and factory values, no settings window open, no message shown.
 class SettingsUiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +39,7 @@ protected:
         shoppingcart.reset();
         resetCartLinkedSettings();
         App.KCr = QStringLiteral("\r");
+        applyBuiltInValues();
         CreateLoadSettingXMLDefault();
         QSettings().remove(QStringLiteral("SettingsWindows"));
         testNotifier().clear();
