@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "widgets/Subsystems.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -218,6 +219,14 @@ BSWin::BSWin()
     f->bindEnabling(kEnabling);
     setForm(std::move(f));
     form().load();
+    // The site properties window shows the same switches: opened from it, this window starts from what it shows,
+    // so Save stores those switches as well (nothing is stored before).
+    if (const std::optional<CheckoutSwitches> shown = sitePropertiesCheckoutSwitches()) {
+        for (int i = 0; i < 20; ++i)
+            form().get<QCheckBox>(ctl::key("fBI", i))->setChecked(shown->BI[size_t(i)]);
+        for (int i = 0; i < 9; ++i)
+            form().get<QCheckBox>(ctl::key("fSI", i))->setChecked(shown->SI[size_t(i)]);
+    }
     restoreSize(QSize(597, 485));
 }
 

@@ -142,6 +142,26 @@ TEST_F(BSWinTest, SwitchesSavedInTheSitePropertiesWindowShowAndAreNotReverted)
     EXPECT_EQ(shoppingcart.BIText[1], "Full name");
 }
 
+TEST_F(BSWinTest, OpenedBesideTheSitePropertiesWindowItStartsFromItsBoxes)
+{
+    CheckoutSwitches shown;
+    shown.BI = prefs.BI;
+    shown.SI = prefs.SI;
+    shown.BI[6] = false;
+    shown.SI[1] = false;
+    setSitePropertiesCheckoutSwitches([shown] { return std::optional<CheckoutSwitches>(shown); });
+    const QString before = projectText();
+    BSWin& w = open();
+    EXPECT_FALSE(button(w, "fBI(6)")->isChecked());
+    EXPECT_FALSE(button(w, "fSI(1)")->isChecked());
+    EXPECT_EQ(projectText(), before) << "opening stores nothing";
+    ASSERT_TRUE(w.save());
+    setSitePropertiesCheckoutSwitches({});
+    EXPECT_FALSE(prefs.BI[6]);
+    EXPECT_FALSE(prefs.SI[1]);
+    EXPECT_TRUE(prefs.BI[5]);
+}
+
 TEST_F(BSWinTest, SaveUneditedKeepsTheProjectAndLaysOut)
 {
     prefs.BI[11] = false;
