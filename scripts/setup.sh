@@ -12,6 +12,7 @@ packages=(
     php-cli php-curl php-mbstring
     chromium
     exiv2 libimage-exiftool-perl imagemagick libvips-tools
+    libxml2-utils openssl
     clang libclang-rt-14-dev
 )
 

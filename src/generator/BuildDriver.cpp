@@ -20,10 +20,12 @@
 #include "sitekit/CSSfunctions.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
 #include "webcart/SearchPage.h"
+#include "webcart/ShoppingcartBackend.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QDir>
@@ -247,7 +249,10 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     const QString& cr = App.KCr;
     QString html;
     bool formOpen = true;
-    if (shoppingcart.searchbox) {
+    if (searchFormDetached()) {
+        html += detachedSearchForm(0);
+        formOpen = false;
+    } else if (shoppingcart.searchbox) {
         html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"%1\">")
                     .arg(Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix));
     } else if (!shoppingcart.bevelGoogle) {
@@ -341,8 +346,9 @@ void BuildRun::writeClosingPages()
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
     if (shoppingcart.EAF)
         m_m.EmailAFriendpage();
-    // >>> Cart pages: ShoppingcartBackend.CreateShoppingCartPage(true), then CreateShoppingCartPage(false); then
-    // the checkout page ShoppingcartBackend.CreateCheckoutPage(false), which also writes the search page and the
+    ShoppingcartBackend::CreateShoppingCartPage(true);
+    ShoppingcartBackend::CreateShoppingCartPage(false);
+    // >>> Checkout page: ShoppingcartBackend.CreateCheckoutPage(false), which also writes the search page and the
     // order scripts. Until the checkout page writer is in the program the build writes the search page itself.
     CreateSearchPage();
     // <<<
@@ -387,6 +393,8 @@ BuildOutcome BuildRun::execute()
         return BuildOutcome::Stopped;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
     if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
+        return BuildOutcome::Stopped;
+    if (!ShoppingcartBackend::checkCartPageSettings())
         return BuildOutcome::Stopped;
 
     writeSharedFiles();

@@ -8,6 +8,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/GoogleCheckout.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QUrl>
@@ -69,15 +70,12 @@ public:
         return ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor);
     }
 
+    // The buy-now form of one entry; the entry's place in the page's option lists names the form.
     QString googleButton(const QString& name, const QString& description, const QString& price) const
     {
-        // >>> Google Checkout: ShoppingcartBackend.CreateGoogleCartButton(name, description, price), written with
-        // the cart page writers. Until then the cell stays empty.
-        (void)name;
-        (void)description;
-        (void)price;
-        return QString();
-        // <<<
+        return ShoppingcartBackend::CreateGoogleCartButton(ShoppingcartBackend::googleItemText(name),
+            ShoppingcartBackend::googleItemText(description), price,
+            QStringLiteral("BB_BuyButtonForm%1").arg(m_m.CurrentCost));
     }
 
     QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
@@ -131,7 +129,7 @@ public:
         if (shoppingcart.bevelGoogle) {
             const QString g = percentDecoded(description);
             return html + QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr
-                + googleButton(g, g, cost);
+                + googleButton(g, g, cost) + QStringLiteral("</td>") + cr;
         }
         if (prefs.BevelPayPal) {
             // The same item name as the product page's order table sends.

@@ -11,6 +11,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/GoogleCheckout.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -145,16 +146,17 @@ namespace {
         return html;
     }
 
-    QString processorCell(int p, const Option& option)
+    QString processorCell(int p, const Option& option, int row)
     {
         const QString& cr = App.KCr;
         QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr;
         if (shoppingcart.bevelGoogle) {
-            [[maybe_unused]] const QString d = QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8());
-            // >>> Google Checkout: ShoppingcartBackend.CreateGoogleCartButton(d, d, option.price), written with the
-            // cart page writers. Until then the cell stays empty.
-            return html;
-            // <<<
+            const QString d = ShoppingcartBackend::googleItemText(
+                QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8()));
+            return html
+                + ShoppingcartBackend::CreateGoogleCartButton(
+                    d, d, option.price, QStringLiteral("BB_BuyButtonForm%1").arg(row))
+                + QStringLiteral("</td></tr>") + cr;
         }
         // Choices 1 to 4 send an item number, even an empty custom one, as the index rows do.
         QString v;
@@ -231,7 +233,7 @@ namespace {
                 + QStringLiteral("><p align=\"center\">") + sign() + Escape::htmlText(option.price)
                 + QStringLiteral("</td>") + App.kcr1;
             if (!cookieCart()) {
-                html += processorCell(p, option);
+                html += processorCell(p, option, j);
                 continue;
             }
             const QString key = CartForm::rowKey(optionNum, j);

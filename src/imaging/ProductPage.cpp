@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "sitekit/Escape.h"
+#include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 ProductPageScripts& productPageScripts()
@@ -123,14 +124,18 @@ QString imgCreateHTMLpage(int index, QString& description)
     }
     page += QStringLiteral("        </table>");
 
-    if (shoppingcart.searchbox)
+    // With Google Checkout the order table holds buy-now forms, which may not stand inside the page's form.
+    const bool formAround = !shoppingcart.bevelGoogle;
+    if (searchFormDetached())
+        page += detachedSearchForm(1);
+    else if (shoppingcart.searchbox)
         page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search") + prefs.filesuffix
             + QStringLiteral("\">") + cr;
-    else if (!shoppingcart.bevelGoogle)
+    else if (formAround)
         page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;
     if (productPageScripts().CreateJSBody)
         page += productPageScripts().CreateJSBody(index);
-    if (!shoppingcart.bevelGoogle)
+    if (formAround)
         page += QStringLiteral("</form>") + cr;
     page += prefs.body5 + prefs.fbody
         + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>") + cr

@@ -106,13 +106,12 @@ QString CreateDiscounts(const QString& columnCount)
                 if (!levelUsed(level, tiers))
                     continue;
                 text += (onCount ? QStringLiteral(" if (TotalQuant > ") : QStringLiteral(" if (Total > "))
-                    + CartScript::number(*level.start) + QStringLiteral(") { DiscountAmt = ") + levelAmount(level)
-                    + cr;
+                    + CartScript::number(*level.start) + QStringLiteral(") { DiscountAmt = ") + levelAmount(level) + cr;
             }
             if (!s.DiscountPopText.isEmpty()) {
                 text += QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"") + spanWide
-                    + QStringLiteral("\\\"> <BR>") + js(cleaned(s.DiscountPopText)) + QStringLiteral("<BR></td>\"")
-                    + cr + QStringLiteral("   whattowrite += \"</tr>\"") + cr;
+                    + QStringLiteral("\\\"> <BR>") + js(cleaned(s.DiscountPopText)) + QStringLiteral("<BR></td>\"") + cr
+                    + QStringLiteral("   whattowrite += \"</tr>\"") + cr;
             }
         }
         if (s.CouponsEnabled) {

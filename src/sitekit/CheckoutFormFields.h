@@ -19,12 +19,12 @@ inline constexpr char kFormName[] = "form77";
 // ---- Item fields: one group per listed cart entry (quantity above 0), named by the letter and the entry's
 // position in the cart counted from 0 over all entries ("n[0]", "q[2]"). Positions have gaps where an entry of
 // quantity 0 was skipped; `orderedtotal` (the number of entries) bounds a reader's loop.
-inline constexpr char kItemNumber = 'n';      // product id; always
-inline constexpr char kItemName = 'd';        // item name (the cart's description); always
-inline constexpr char kItemCost = 'c';        // unit price as the cart holds it; always
-inline constexpr char kItemShipping = 's';    // shipping per unit; cart page always, checkout page with prefs.indship
-inline constexpr char kItemQuantity = 'q';    // quantity; always
-inline constexpr char kItemComment = 'f';     // the shopper's comment on the item; with prefs.Comments
+inline constexpr char kItemNumber = 'n'; // product id; always
+inline constexpr char kItemName = 'd'; // item name (the cart's description); always
+inline constexpr char kItemCost = 'c'; // unit price as the cart holds it; always
+inline constexpr char kItemShipping = 's'; // shipping per unit; cart page always, checkout page with prefs.indship
+inline constexpr char kItemQuantity = 'q'; // quantity; always
+inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with prefs.Comments
 
 // "n[3]" for (kItemNumber, 3).
 inline QString itemField(char letter, int position)
@@ -34,25 +34,25 @@ inline QString itemField(char letter, int position)
 
 // ---- Order totals of the checkout page (amounts in whole cents, two decimals)
 inline constexpr char kOrderedTotal[] = "orderedtotal"; // number of cart entries, quantity 0 included; always
-inline constexpr char kDiscount[] = "pdiscount";        // discount taken off; discounts or coupons on, above 0
-inline constexpr char kSalesTax[] = "saletotal";        // sales tax; prefs.SalesBox and the region is taxed
-inline constexpr char kFee[] = "pftotal";               // processing fee; shoppingcart.ProcessFee and above 0
+inline constexpr char kDiscount[] = "pdiscount"; // discount taken off; discounts or coupons on, above 0
+inline constexpr char kSalesTax[] = "saletotal"; // sales tax; prefs.SalesBox and the region is taxed
+inline constexpr char kFee[] = "pftotal"; // processing fee; shoppingcart.ProcessFee and above 0
 inline constexpr char kShipTypeName[] = "ship_type_name"; // the chosen shipping method's option value; with shiptotal
-inline constexpr char kShipTotal[] = "shiptotal";       // shipping; shipping and order total above 0
-inline constexpr char kTotal[] = "total";               // order total; always
+inline constexpr char kShipTotal[] = "shiptotal"; // shipping; shipping and order total above 0
+inline constexpr char kTotal[] = "total"; // order total; always
 
 // ---- What the cart page's form posts besides the item fields, kDiscount, kSalesTax, kFee and kTotal: the
 // shipping total (with its line: shipping and order total above 0), and with shoppingcart.FinalCheckoutPost the
 // cart's header fields and kOrderedTotal, from which the posted-cart prologue of "checkout1.php" rebuilds the cart.
 inline constexpr char kCartShipping[] = "stotal";
-inline constexpr char kCartRegion[] = "X1";    // tax region code
-inline constexpr char kCartFee[] = "X2";       // processing fee
+inline constexpr char kCartRegion[] = "X1"; // tax region code
+inline constexpr char kCartFee[] = "X2"; // processing fee
 inline constexpr char kCartShipMethod[] = "X3"; // option value of the chosen shipping method ("ground", ...)
-inline constexpr char kCartCoupon[] = "X4";    // the redeemed coupon line, or "0"
+inline constexpr char kCartCoupon[] = "X4"; // the redeemed coupon line, or "0"
 
 // ---- PayPal Pro express checkout: the cart page's form posts these to "ReviewOrder.php".
 inline constexpr char kExpressAmount[] = "paymentAmount"; // the cart total, two decimals
-inline constexpr char kExpressType[] = "paymentType";     // "Sale"
+inline constexpr char kExpressType[] = "paymentType"; // "Sale"
 inline constexpr char kExpressCurrency[] = "currencyCodeType"; // shoppingcart.PayCurrency
 
 // ---- Billing section: each with its switch of prefs.BI (1, 18, 2, 3, 4, 5, 6, 7, 8, 9) and the section shown.
@@ -108,8 +108,8 @@ inline constexpr char kPayPalItemNumber[] = "item_number_";
 inline constexpr char kPayPalItemAmount[] = "amount_";
 inline constexpr char kPayPalItemQuantity[] = "quantity_";
 inline constexpr char kPayPalItemComment[] = "comments_"; // with prefs.Comments
-inline constexpr char kPayPalTax[] = "tax_cart";          // with kSalesTax
-inline constexpr char kPayPalFee[] = "handling_1";        // with kFee
+inline constexpr char kPayPalTax[] = "tax_cart"; // with kSalesTax
+inline constexpr char kPayPalFee[] = "handling_1"; // with kFee
 inline constexpr char kPayPalShipping[] = "handling_cart"; // with kShipTotal
 
 // ---- Payflow Link: the hosted form takes the amount from this field; written when Payflow Link is the processor.

@@ -1,6 +1,7 @@
 #include "sitekit/SearchBox.h"
 
 #include "model/AppModule.h"
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -9,9 +10,23 @@ QString CreateSearch()
 {
     if (!shoppingcart.searchbox)
         return QString();
+    const QString owner = searchFormDetached() ? QStringLiteral(" form=\"form\"") : QString();
     return EncodingToHTMLpartial(shoppingcart.searchtext) + QStringLiteral("&nbsp;")
-        + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\">") + App.KCr
-        + QStringLiteral("<input type=\"submit\" value=\"%1\">")
-              .arg(Escape::merchantAttribute(shoppingcart.searchbuttontext))
+        + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\"%1>").arg(owner)
+        + App.KCr
+        + QStringLiteral("<input type=\"submit\" value=\"%1\"%2>")
+              .arg(Escape::merchantAttribute(shoppingcart.searchbuttontext), owner)
         + App.KCr;
+}
+
+bool searchFormDetached()
+{
+    return shoppingcart.searchbox && shoppingcart.bevelGoogle;
+}
+
+QString detachedSearchForm(int depth)
+{
+    return QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"")
+        + Escape::htmlAttribute(QStringLiteral("../").repeated(depth) + QStringLiteral("search") + prefs.filesuffix)
+        + QStringLiteral("\"></form>") + App.KCr;
 }

@@ -80,8 +80,11 @@ namespace {
     }
 
     // The statements that turn CookieAll (the record from getallCookie) into the header values and the item arrays.
-    // Only complete items are read, and entries without an item number (left by older scripts) are skipped.
-    void readRecord(Lines& js)
+    // Only complete items are read, and entries without an item number (left by older scripts) are skipped. With
+    // strict, so are items that the cart and checkout pages could not show safely or add up: an item number with a
+    // quote, "<", ">", "&" or backslash, a price or shipping cost that is no plain number, a quantity that is no
+    // whole number from 0 to 99999.
+    void readRecord(Lines& js, bool strict = false)
     {
         const QString f = QString::number(itemFieldCount());
         js << QStringLiteral("var EachCookie = CookieAll.split(\"^~^\");") << QStringLiteral("var j = Xname.length;")
@@ -93,7 +96,12 @@ namespace {
            << QStringLiteral("X2 = EachCookie[2]   || 0 ; ") << QStringLiteral("X2 = X2 * 1;")
            << QStringLiteral("X3 = EachCookie[3]   || 0 ; ") << QStringLiteral("X4 = EachCookie[4]   || 0 ; ")
            << QStringLiteral("for (var i =5; i + %1 <= EachCookie.length; i=i+%1){").arg(f)
-           << QStringLiteral("if (EachCookie[i] == \"\" || EachCookie[i] == \"0\") { continue; }")
+           << QStringLiteral("if (EachCookie[i] == \"\" || EachCookie[i] == \"0\") { continue; }");
+        if (strict)
+            js << QStringLiteral("if (/[\"'<>&\\\\]/.test(EachCookie[i]) || !/^\\d{0,9}(\\.\\d{1,6})?$/.test(EachCookie[i+2]) "
+                                 "|| !/^\\d{0,9}(\\.\\d{1,6})?$/.test(EachCookie[i+3]) || "
+                                 "!/^\\d{1,5}$/.test(EachCookie[i+4])) { continue; }");
+        js
            << QStringLiteral("Xname[j]  = EachCookie[i];") << QStringLiteral("sdesc[j]   = EachCookie[i+1] || 0; ")
            << QStringLiteral("cost[j]  = EachCookie[i+2] || 0; ") << QStringLiteral("ship[j]  = EachCookie[i+3] || 0; ")
            << QStringLiteral("quant[j]  = cartQuantity(EachCookie[i+4]); ");
@@ -258,6 +266,15 @@ namespace {
     }
 
 } // namespace
+
+QString JSReadRecord()
+{
+    return guarded("Error in JSReadRecord", [] {
+        Lines js;
+        readRecord(js, true);
+        return js.text();
+    });
+}
 
 QString JSInitVariables()
 {

@@ -43,6 +43,11 @@ QString JSSetCookie(const QString& clauseText, bool productPage);
 QString JSWriteCookie();
 // getallCookie(): the cart record read back from its chunks by name, decoded; "" when there is no cart.
 QString JSGetAllCookie();
+// Statements (inside a function, after CookieAll = getallCookie() gave a record that is not empty) that read the
+// record into ShipTotal, X1 to X4 and the item arrays, leaving out items that could not be shown or added up
+// safely (an item number with quotes or markup characters, a price or shipping cost that is no plain number, a
+// quantity that is no whole number up to 99999). The cart and checkout pages read the cart with them.
+QString JSReadRecord();
 
 // The index page script (no script element); the short form with PayPal or Google Checkout.
 QString CreateJSCookieMain();

@@ -247,6 +247,29 @@ TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPric
                 shoppingcart.ProcessFee = true;
                 shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
             } },
+        { "shipping cost",
+            [] {
+                prefs.oneship = true;
+                prefs.GroundBox = true;
+                prefs.S1Text = QStringLiteral("4,50");
+            } },
+        { "sales tax rate",
+            [] {
+                prefs.SalesBox = true;
+                prefs.SalesValue = QStringLiteral("8%");
+            } },
+        { "minimum order",
+            [] {
+                shoppingcart.MinOrder = true;
+                shoppingcart.MinOrderLimit = QStringLiteral("ten");
+            } },
+        { "discount",
+            [] {
+                shoppingcart.Discount = true;
+                shoppingcart.DiscountType1 = true;
+                shoppingcart.Discountstart = QStringLiteral("100");
+                shoppingcart.DiscountLevel = QStringLiteral("10 %");
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -212,8 +212,9 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
         { "Google", false, true, false, false, true, false, "", nullptr,
             "<tr>\r<td colspan=\"2\"></td>\r<td>&nbsp;</td>\r<td>&nbsp;</td>\r<td width=\"100\"> VIEWCART</td>\r"
             "</tr>\r" },
-        { "Google with the search box", false, true, true, false, true, false, "",
-            "<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\">", "<td width=\"100\"> VIEWCART" },
+        // The rows hold Google's buy-now forms: the search box's form stands empty before the table.
+        { "Google with the search box", false, true, true, false, true, false, "", nullptr,
+            "<td width=\"100\"> VIEWCART" },
         { "search box", false, false, true, false, true, false, "",
             "<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\">", "name=\"Stotal\"" },
     };
@@ -247,7 +248,11 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
             EXPECT_TRUE(page.contains(QStringLiteral("      </table> \r</form>\r")));
         } else {
             EXPECT_TRUE(page.contains(QStringLiteral("\r") + table + "\r"));
-            EXPECT_FALSE(page.contains(QStringLiteral("<form name=\"form\"")));
+            const QString detached
+                = QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\"></form>\r");
+            EXPECT_EQ(page.contains(QStringLiteral("<form name=\"form\"")), c.search);
+            EXPECT_EQ(page.contains(detached + table), c.search);
+            EXPECT_EQ(page.contains(QStringLiteral("name=\"keywords\" value=\"\" maxlength=\"40\" form=\"form\"")), c.search);
             EXPECT_TRUE(page.contains(QStringLiteral("      </table> \r")));
             EXPECT_FALSE(page.contains(QStringLiteral("      </table> \r</form>")));
         }

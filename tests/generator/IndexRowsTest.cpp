@@ -293,7 +293,9 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         { "PayPal, no item number", true, false, 0, "item_name=Mug.jpg%20Gift%20wrap&amount=2.50\">Buy</a>" },
         { "PayPal, fixed item number", true, false, 4, "item_name=Mug.jpg%20Gift%20wrap&item_number=A+1&amount=2.50" },
         { "PayPal, name and option", true, false, 1, "&item_number=Mug+Gift+wrap&amount=" },
-        { "both: Google wins", true, true, 0, "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r</tr>" },
+        { "both: Google wins", true, true, 0,
+            "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r<form action=\"https://checkout.google.com/cws/v2/"
+            "Merchant//checkout\" id=\"BB_BuyButtonForm" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

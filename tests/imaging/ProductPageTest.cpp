@@ -115,7 +115,8 @@ TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
     };
     const Case cases[] = {
         {true, false, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", true},
-        {true, true, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", false},
+        // With Google Checkout the search box's form stands empty before the order table, which holds buy-now forms.
+        {true, true, "<form name=\"form\" id=\"form\" method=\"get\" action=\"../search.html\"></form>\r", true},
         {false, false, "<form name=\"form\" id=\"form\" method=\"get\"  >\r", true},
         {false, true, nullptr, false},
     };

@@ -40,7 +40,8 @@ protected:
     {
         const QString block = ShoppingcartBackend::CreateDiscounts(QStringLiteral("4"));
         const QString script = QStringLiteral(
-            "function round(n) { var c = Math.round(parseFloat((n * 100).toPrecision(12))); return (c / 100).toFixed(2); }\n"
+            "function round(n) { var c = Math.round(parseFloat((n * 100).toPrecision(12))); return (c / "
+            "100).toFixed(2); }\n"
             "var Total = %1; var TotalQuant = %2; var X4 = %3; var DiscountAmt = 0; var whattowrite = \"\";\n"
             "(function () {\n%4\n})();\n"
             "console.log(JSON.stringify({ total: Total, discount: DiscountAmt, rows: whattowrite }));\n")

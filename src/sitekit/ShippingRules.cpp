@@ -1,0 +1,152 @@
+#include "sitekit/ShippingRules.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartScriptValues.h"
+
+namespace ShippingRules {
+
+namespace {
+
+    const std::array<const QString*, 4> kBounds = { &prefs.M1Text, &prefs.M2Text, &prefs.M3Text, &prefs.M4Text };
+
+    Method priced(const char* value, const QString& name, const QString& flat, const char* flatName,
+        std::array<const QString*, 4> prices, int methodDigit)
+    {
+        Method m;
+        m.value = QLatin1String(value);
+        m.name = name;
+        m.flatPrice = flat;
+        m.flatPriceName = QLatin1String(flatName);
+        for (size_t r = 0; r < 4; ++r) {
+            m.rangePrices[r] = *prices[r];
+            m.rangePriceNames[r] = QStringLiteral("M%1%2Text").arg(r + 1).arg(methodDigit);
+        }
+        return m;
+    }
+
+    void checkNumber(bool& ok, const QString& text, const QString& what)
+    {
+        if (fw::trim(text).isEmpty() || CartScript::isDecimalNumber(text))
+            return;
+        ok = false;
+        notifier().message(QStringLiteral("%1 \"%2\" is not a number. Please enter it as digits with at most one "
+                                          "\".\", for example 4.50.")
+                               .arg(what, text));
+    }
+
+} // namespace
+
+Mode mode()
+{
+    if (prefs.oneship)
+        return Mode::Flat;
+    if (prefs.SomeShip)
+        return Mode::ByCount;
+    if (shoppingcart.SomeShip2)
+        return Mode::BySubtotal;
+    return Mode::None;
+}
+
+QList<Method> offeredMethods()
+{
+    QList<Method> methods;
+    if (prefs.GroundBox)
+        methods << priced("ground", prefs.Ground, prefs.S1Text, "S1Text",
+            { &prefs.M11Text, &prefs.M21Text, &prefs.M31Text, &prefs.M41Text }, 1);
+    if (prefs.twodaybox)
+        methods << priced("twoday", prefs.twoday, prefs.S2Text, "S2Text",
+            { &prefs.M12Text, &prefs.M22Text, &prefs.M32Text, &prefs.M42Text }, 2);
+    if (prefs.overnightBox)
+        methods << priced("overnight", prefs.overnight, prefs.S3Text, "S3Text",
+            { &prefs.M13Text, &prefs.M23Text, &prefs.M33Text, &prefs.M43Text }, 3);
+    if (prefs.zeroshipbox) {
+        Method none;
+        none.value = QStringLiteral("zeroship");
+        none.name = prefs.zeroshiptext;
+        none.noShipping = true;
+        methods << none;
+    }
+    return methods;
+}
+
+QList<Range> ranges()
+{
+    QList<Range> list;
+    Range first;
+    first.upper = fw::val(*kBounds[0]);
+    first.upperText = fw::trim(*kBounds[0]);
+    list << first;
+    for (int k = 1; k < 4; ++k) {
+        const double below = fw::val(*kBounds[size_t(k - 1)]);
+        const double bound = fw::val(*kBounds[size_t(k)]);
+        if (!(below < bound))
+            break;
+        // Range 4 has no upper end of its own: its bound only says that it exists.
+        Range r;
+        r.number = k + 1;
+        r.hasLower = true;
+        r.lower = below;
+        r.lowerText = fw::trim(*kBounds[size_t(k - 1)]);
+        r.upper = bound;
+        r.upperText = fw::trim(*kBounds[size_t(k)]);
+        list << r;
+        if (k == 3)
+            break;
+    }
+    list.last().open = true;
+    return list;
+}
+
+int rangeIndexFor(double value)
+{
+    const QList<Range> list = ranges();
+    for (int r = 0; r < list.size(); ++r) {
+        if (list.at(r).open || value <= list.at(r).upper)
+            return r;
+    }
+    return int(list.size()) - 1;
+}
+
+double priceValue(const QString& text)
+{
+    return fw::val(text);
+}
+
+double price(const Method& method, double value)
+{
+    if (method.noShipping)
+        return kNoShipping;
+    if (mode() == Mode::Flat)
+        return priceValue(method.flatPrice);
+    return priceValue(method.rangePrices[size_t(ranges().at(rangeIndexFor(value)).number - 1)]);
+}
+
+bool checkShippingSettings()
+{
+    bool ok = true;
+    const Mode m = mode();
+    if (m == Mode::None)
+        return ok;
+    const QList<Range> list = ranges();
+    for (const Method& method : offeredMethods()) {
+        if (method.noShipping)
+            continue;
+        if (m == Mode::Flat) {
+            checkNumber(ok, method.flatPrice, QStringLiteral("The %1 shipping cost").arg(method.name));
+            continue;
+        }
+        for (const Range& r : list)
+            checkNumber(ok, method.rangePrices[size_t(r.number - 1)],
+                QStringLiteral("The %1 shipping cost of range %2").arg(method.name).arg(r.number));
+    }
+    if (m != Mode::Flat) {
+        for (size_t k = 0; k < kBounds.size(); ++k)
+            checkNumber(ok, *kBounds[k], QStringLiteral("The shipping range bound %1").arg(k + 1));
+    }
+    return ok;
+}
+
+} // namespace ShippingRules

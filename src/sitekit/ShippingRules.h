@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+/**
+ * The store's shipping rules as the settings give them, in one place for everything that prices shipping: the
+ * cart page's price table and shipping script, the checkout page, and the order scripts' own check of an order.
+ *
+ * Mode: the first of prefs.oneship (one price per method for the whole order), prefs.SomeShip (a price per range
+ * of the item count) and shoppingcart.SomeShip2 (a price per range of the order subtotal) that is on.
+ *
+ * Methods, offered in this order: ground, two-day, overnight (each with its price) and no shipping, which the
+ * cart holds as the shipping total 999 and charges nothing for.
+ *
+ * Ranges: range 1 holds the values up to M1 (prefs.M1Text); range 2 those above M1 up to M2, range 3 above M2 up
+ * to M3, range 4 above M3. A range exists only while the bounds grow (range 2 when M1 < M2, range 3 when also
+ * M2 < M3, range 4 when also M3 < M4, compared as numbers, an empty bound counting as 0); the last range that
+ * exists takes every value above its lower bound, so every cart lies in exactly one range and every price the
+ * table shows is one the scripts charge.
+ */
+namespace ShippingRules {
+
+enum class Mode { None, Flat, ByCount, BySubtotal };
+Mode mode();
+
+// The no-shipping choice's stand-in shipping total.
+inline constexpr int kNoShipping = 999;
+
+struct Method {
+    QString value; // the option value: "ground", "twoday", "overnight", "zeroship"
+    QString name; // the name the shopper sees (a setting)
+    bool noShipping { false };
+    QString flatPrice; // the setting's text
+    std::array<QString, 4> rangePrices; // ranges 1 to 4, the settings' texts
+    // The setting names of the prices, for messages.
+    QString flatPriceName;
+    std::array<QString, 4> rangePriceNames;
+};
+// The offered methods in option order: option index i of the shipping select is method i.
+QList<Method> offeredMethods();
+
+struct Range {
+    int number { 1 }; // 1 to 4
+    bool hasLower { false }; // ranges 2 to 4: the values above `lower`
+    double lower { 0 };
+    QString lowerText; // the bound as the merchant typed it
+    bool open { false }; // the last range: no upper end
+    double upper { 0 };
+    QString upperText;
+};
+// The ranges that exist, in order; at least range 1.
+QList<Range> ranges();
+
+// The range (index into ranges()) that holds value.
+int rangeIndexFor(double value);
+
+// A price text as a number: the number it starts with, 0 for an empty text.
+double priceValue(const QString& text);
+
+// What method m charges in the current mode for the item count or subtotal `value` (ignored in the flat mode);
+// kNoShipping for the no-shipping choice.
+double price(const Method& method, double value);
+
+// The shipping settings that the scripts take as numbers (the prices of the offered methods in the active mode,
+// the range bounds, the default shipping cost), each that is no number reported through notifier() with its name.
+// False when any was bad.
+bool checkShippingSettings();
+
+} // namespace ShippingRules

@@ -1,0 +1,587 @@
+// The cart pages "checkout" and "viewcart": the page frame and file, the cart-editing functions, the cookie reader
+// with the item rows, the totals lines with their hidden order fields, and the form, table, coupon box and
+// checkout buttons.
+
+#include "webcart/ShoppingcartBackend.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartDiscounts.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
+#include "sitekit/Escape.h"
+#include "sitekit/GoogleCheckout.h"
+#include "sitekit/ShippingRules.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/TaxRegions.h"
+#include "sitekit/WebFile.h"
+#include "webcart/ShoppingcartJavascript.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace {
+
+// Chunk cookies that EmptyCart erases: every chunk the cart script writes, and more.
+constexpr int kErasedChunks = 21;
+
+// The address of PayPal's express checkout button image.
+const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpressCheckout.gif";
+
+// A text for a double-quoted string of the page script that the page then writes as markup.
+QString js(const QString& html)
+{
+    return Escape::jsString(html);
+}
+
+// An amount in whole cents, as a script expression.
+QString inCents(const QString& amount)
+{
+    return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))").arg(amount);
+}
+
+bool shippingModeOn()
+{
+    return ShippingRules::mode() != ShippingRules::Mode::None;
+}
+
+QList<TaxRegion> taxRegions()
+{
+    return readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+}
+
+bool taxRegionsSetUp()
+{
+    return !taxRegions().isEmpty();
+}
+
+// The page text, line by line: each piece is followed by App.KCr unless appended with add().
+class Page {
+public:
+    Page& operator<<(const QString& line)
+    {
+        m_text += line + App.KCr;
+        return *this;
+    }
+    Page& add(const QString& text)
+    {
+        m_text += text;
+        return *this;
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class CartPageWriter {
+public:
+    explicit CartPageWriter(bool checkoutVariant)
+        : m_checkout(checkoutVariant)
+        , m_columns(4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0))
+    {
+    }
+
+    QString build()
+    {
+        head();
+        editingFunctions();
+        reader();
+        totals();
+        form();
+        foot();
+        return m_page.text();
+    }
+
+private:
+    QString columns(int plus) const { return QString::number(m_columns + plus); }
+    QString sign() const { return js(Escape::htmlText(prefs.dollars)); }
+
+    void head()
+    {
+        const QString& cr = App.KCr;
+        if (!shoppingcart.PreprocessingNotCart)
+            m_page.add(shoppingcart.PreprocessingText);
+        m_page.add(fw::trim(prefs.body1))
+            .add(m_checkout ? QStringLiteral("View Cart") : QStringLiteral("Configure Shipping Options"))
+            .add(fw::trim(prefs.body7))
+            .add(prefs.headHTML)
+            .add(ShoppingcartFrontEndModule::CreateCSSlinkHead(0));
+        m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
+               << QStringLiteral("<!-- ");
+        m_page.add(shoppingcartJavascript::JSInitVariables() + cr + cr);
+        m_page << QStringLiteral("var whattowrite1 = \"\";");
+        if (shoppingcart.CouponsEnabled)
+            m_page.add(shoppingcartJavascript::JS_coupon());
+        m_page.add(shoppingcartJavascript::JSGetAllCookie() + cr + cr + cr)
+            .add(shoppingcartJavascript::JSWriteCookie() + cr + cr)
+            .add(shoppingcartJavascript::JSOpenIn() + cr + cr)
+            .add(shoppingcartJavascript::JSRound() + cr + cr)
+            .add(ShoppingcartBackend::JSCartValueFunctions() + cr);
+    }
+
+    void editingFunctions()
+    {
+        const QString& cr = App.KCr;
+        const QString name = CartScript::quoted(CartScript::cookieName());
+        const QString path = CartScript::quoted(CartScript::cookiePath());
+        m_page << QStringLiteral("function deleteItem(item) { ")
+               << QStringLiteral("for (var i = 0; i < Xname.length; i++){")
+               << QStringLiteral(" if (item == Xname[i]) {    quant[i] = 0;   WriteCookie();   break;}}")
+               << QStringLiteral("window.location.reload();}");
+        m_page.add(cr + cr + cr);
+        // Every chunk of the cart goes, under the path the cart script writes them with.
+        m_page << QStringLiteral("function EmptyCart() { ")
+               << QStringLiteral("   for (var k = 0; k < %1; k++) {").arg(kErasedChunks)
+               << QStringLiteral("      document.cookie = %1 + (k == 0 ? \"\" : k) + \"=; expires=Thu, 01 Jan 1970 "
+                                 "00:00:00 GMT;path=\" + %2 + \";\";}")
+                      .arg(name, path)
+               << QStringLiteral("  ") + CartScript::cookieName() + QStringLiteral(" = document.cookie;")
+               << QStringLiteral(" window.location.reload();}");
+        m_page.add(cr + cr + cr);
+        // A quantity is a whole number up to 99999; anything else typed into the box changes nothing.
+        m_page << QStringLiteral("function setCookie2(item,NewValue) { ")
+               << QStringLiteral("NewValue = String(NewValue).replace(/^\\s+|\\s+$/g, \"\");")
+               << QStringLiteral("if (!/^\\d{1,5}$/.test(NewValue)) { return false; }")
+               << QStringLiteral("for (var i = 0; i < Xname.length; i++){")
+               << QStringLiteral(" if (item == Xname[i]) { ") << QStringLiteral("   quant[i] = NewValue * 1;")
+               << QStringLiteral("   WriteCookie();") << QStringLiteral("   break;}}")
+               << QStringLiteral("   window.location.reload();}");
+        m_page.add(cr + cr + cr);
+        if (shoppingcart.FinalCheckoutPost)
+            // The form posts to the checkout page, whose own script checks the order; here nothing stops it.
+            m_page << QStringLiteral("function VerifySubmit() { return true; }");
+    }
+
+    void reader()
+    {
+        const QString& cr = App.KCr;
+        if (shippingModeOn())
+            m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
+        if (taxRegionsSetUp()) {
+            m_page << QStringLiteral(" function setStateCookie(selected){") << QStringLiteral(" X1 = selected;")
+                   << QStringLiteral(" WriteCookie();") << QStringLiteral(" window.location.reload();")
+                   << QStringLiteral(" }");
+            m_page.add(cr + cr);
+        }
+        m_page << QStringLiteral("function GetFromCart() { ") << QStringLiteral(" var CookieAll = getallCookie(); ")
+               << QStringLiteral("  if (CookieAll == null || CookieAll == \"\") { ")
+               << QStringLiteral("  } else {          ");
+        m_page.add(shoppingcartJavascript::JSReadRecord());
+        m_page << QStringLiteral("  } ");
+        // The fee is the setting's, charged only when it is on; an old value in the cookie counts for nothing.
+        m_page << (shoppingcart.ProcessFee
+                ? QStringLiteral(" X2 = ") + CartScript::number(shoppingcart.ProcessFeeAmt) + QStringLiteral("  ; ")
+                : QStringLiteral(" X2 = 0; "));
+        // Without a shipping mode nothing is charged for shipping but each item's own shipping.
+        if (prefs.indship || !shippingModeOn())
+            m_page << QStringLiteral("   ShipTotal =0; ");
+        m_page << QStringLiteral(" var  whattowrite = \"\"; ") << QStringLiteral("  var k2=0; ")
+               << QStringLiteral("  var totalCents = 0; var shipCents = 0; var j = 0; ");
+        m_page.add(QStringLiteral(" whattowrite1 = \"<form method=\\\"POST\\\" id=\\\"GoogleCartForm\\\" action=\\\"")
+            + js(Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress()))
+            + QStringLiteral("\\\" accept-charset=\\\"utf-8\\\">\";\n"));
+        m_page
+            << QStringLiteral("TotalQuant = 0; ") << QStringLiteral("  for (var i = 0; i < Xname.length; i++) { ")
+            << QStringLiteral("   if (quant[i] >0){ ") << QStringLiteral("   TotalQuant += quant[i]*1;")
+            << QStringLiteral("   j = i+1;")
+            << QStringLiteral("   var lineCents = Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("cost[i]")))
+            << QStringLiteral("   indTotal = lineCents / 100; ") << QStringLiteral("   totalCents += lineCents; ");
+        if (prefs.indship)
+            m_page << QStringLiteral("   shipCents += Math.round(quant[i] * %1); ")
+                          .arg(inCents(QStringLiteral("ship[i]")));
+        row();
+        m_page << QStringLiteral("   } ") << QStringLiteral("} ");
+        if (prefs.indship)
+            m_page << QStringLiteral(" ShipTotal = shipCents / 100; ");
+        // The fee is added only to a cart that holds something.
+        m_page << QStringLiteral(" Total = totalCents / 100; ")
+               << QStringLiteral(" if (Total > 0) {  Total = (totalCents + %1) / 100; }")
+                      .arg(inCents(QStringLiteral("X2")));
+    }
+
+    void row()
+    {
+        if (shoppingcart.CartProductID) {
+            m_page << QStringLiteral(
+                "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
+                "\"</td>\"")
+                   << QStringLiteral("   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"");
+        } else {
+            m_page << QStringLiteral(
+                "   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"");
+        }
+        if (shoppingcart.FinalCheckoutPost) {
+            struct Field {
+                char letter;
+                const char* array;
+            };
+            QList<Field> fields = { { CheckoutForm::kItemName, "sdesc" }, { CheckoutForm::kItemNumber, "Xname" },
+                { CheckoutForm::kItemCost, "cost" }, { CheckoutForm::kItemShipping, "ship" },
+                { CheckoutForm::kItemQuantity, "quant" } };
+            if (prefs.Comments)
+                fields << Field { CheckoutForm::kItemComment, "comments" };
+            for (const Field& f : fields)
+                m_page << QStringLiteral(" whattowrite += \"<input name=\\\"%1[\"+ i +\"]\\\"  type=hidden "
+                                         "value=\\\"\"+cartText(%2[i])+\"\\\">\";")
+                              .arg(QString(QLatin1Char(f.letter)), QLatin1String(f.array));
+        }
+        m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+                + QStringLiteral("\" + cartText(cost[i]) + \"</td>\"");
+        if (prefs.indship)
+            m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+                    + QStringLiteral("\" + cartText(ship[i]) + \"</td>\"");
+        m_page << QStringLiteral("   whattowrite += \"<td align = center>\"")
+               << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
+               << QStringLiteral(" whattowrite += \"\\\"  size=6 value=\\\"\"+cartText(quant[i])+\"\\\">\";");
+        m_page.add(ButtonsForCart.ButtonChangeCreate());
+        if (shoppingcart.BevelGoogle2) {
+            const QString currency = js(Escape::htmlAttribute(fw::trim(shoppingcart.PayCurrency).isEmpty()
+                    ? QStringLiteral("USD")
+                    : fw::trim(shoppingcart.PayCurrency)));
+            const QStringList google = {
+                QStringLiteral("   k2++;"),
+                QStringLiteral("   whattowrite1 += \" <input type=\\\"hidden\\\" name=\\\"item_name_\"+k2+\"\\\" "
+                               "value=\\\"\"+cartText(Xname[i])+\"\\\"/>\";"),
+                QStringLiteral(
+                    "   whattowrite1 += \" <input type=\\\"hidden\\\" name=\\\"item_description_\"+k2+\"\\\" "
+                    "value=\\\"\" + cartText(cartPlainName(sdesc[i])) + \"\\\"/>\";"),
+                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_quantity_\"+k2+\"\\\" "
+                               "value=\\\"\"+cartText(quant[i])+\"\\\"/>\";"),
+                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_price_\"+k2+\"\\\" "
+                               "value=\\\"\" + cartText(cost[i]) + \"\\\"/>\";"),
+                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_currency_\"+k2+\"\\\" "
+                               "value=\\\"%1\\\"/>\";")
+                    .arg(currency),
+            };
+            m_page.add(google.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        }
+        m_page << QStringLiteral("   whattowrite += \"</td>\"");
+        if (prefs.Comments)
+            m_page << QStringLiteral("   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"");
+        m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+                + QStringLiteral("\"+ round(indTotal)+ \"</td>\"");
+        m_page << QStringLiteral("   whattowrite += \"<td align=center>\"");
+        m_page.add(ButtonsForCart.ButtonDeleteCreate());
+        m_page << QStringLiteral("   whattowrite += \"</td></tr>\"");
+    }
+
+    // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
+    void totalsRow(const QString& rowClass, const QString& label, const QString& field, const QString& amount)
+    {
+        m_page << QStringLiteral("   whattowrite += \"<tr class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
+                      .arg(rowClass, columns(0))
+               << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(label)) + QLatin1Char('"')
+               << QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(field)
+               << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(%1)+\"\\\"></td>\";").arg(amount)
+               << QStringLiteral("   whattowrite += \"<td align = center>") + sign()
+                + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"}").arg(amount);
+    }
+
+    void totals()
+    {
+        if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
+            m_page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
+        m_page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
+        if (prefs.SalesBox) {
+            // The rate is a percentage: Total times the rate is the tax in cents.
+            m_page << QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / "
+                                     "100;")
+                          .arg(CartScript::number(prefs.SalesValue))
+                   << QStringLiteral(" SaleTotal = SaleTotal * 1;");
+            QString test = QStringLiteral("if (SaleTotal > 0) {");
+            if (taxRegionsSetUp()) {
+                QStringList codes;
+                for (const TaxRegion& region : taxRegions()) {
+                    if (region.taxed)
+                        codes << CartScript::quoted(region.code);
+                }
+                // Only the taxed regions pay tax; with none taxed no tax is charged.
+                test = QStringLiteral("if (SaleTotal > 0 && [%1].indexOf(String(X1)) != -1) {")
+                           .arg(codes.join(QStringLiteral(", ")));
+            }
+            m_page.add(test);
+            totalsRow(QStringLiteral("COSalesLine"), prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
+                QStringLiteral("SaleTotal"));
+            m_page << QStringLiteral(" else {SaleTotal = 0;}");
+        } else {
+            m_page << QStringLiteral("         var SaleTotal = 0;");
+        }
+        if (shoppingcart.ProcessFee) {
+            m_page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
+            totalsRow(QStringLiteral("COProcessfeeLine"), shoppingcart.ProcessFeeText,
+                QLatin1String(CheckoutForm::kFee), QStringLiteral("X2"));
+        }
+        if (shippingModeOn())
+            m_page << QStringLiteral("SetShip2();");
+        // The no-shipping choice charges nothing.
+        m_page.add(QStringLiteral("var xShipTotal = ShipTotal * 1; if (ShipTotal == %1 || isNaN(xShipTotal)) "
+                                  "{ xShipTotal = 0; } xShipTotal = %2 / 100;")
+                       .arg(ShippingRules::kNoShipping)
+                       .arg(inCents(QStringLiteral("xShipTotal"))));
+        m_page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
+        totalsRow(QStringLiteral("COShippingLine"), prefs.TextShipTotal, QLatin1String(CheckoutForm::kCartShipping),
+            QStringLiteral("xShipTotal"));
+        m_page << QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
+                      .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
+                          inCents(QStringLiteral("SaleTotal")));
+        m_page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
+                                 "cart is empty</td></tr>\" + whattowrite; }")
+                      .arg(columns(2));
+        m_page << QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
+                + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"");
+        m_page.add(ButtonsForCart.ButtonEmptyCartCreate(0));
+        m_page << QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
+               << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
+                + QLatin1Char('"')
+               << QStringLiteral(" whattowrite += \"<input name=\\\"total\\\"\"")
+               << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
+               << QStringLiteral("   whattowrite +=  \"<td align = center>") + sign()
+                + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"");
+        if (shoppingcart.FinalCheckoutPost) {
+            for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
+                     CheckoutForm::kCartCoupon })
+                m_page << QStringLiteral("  whattowrite += \"<input name=\\\"%1\\\"\";").arg(QLatin1String(x))
+                       << QStringLiteral("  whattowrite += \"  type=hidden value=\\\"\"+cartText(%1)+\"\\\">\";")
+                              .arg(QLatin1String(x));
+            m_page << QStringLiteral(" whattowrite += \"<input name=\\\"orderedtotal\\\"\";")
+                   << QStringLiteral(" whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";");
+        }
+        m_page << QStringLiteral("  document.write(whattowrite); ");
+        if (shoppingcart.BevelGoogle2) {
+            const QStringList google = {
+                QStringLiteral("  whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"_charset_\\\"/>\";"),
+                QStringLiteral("  whattowrite1 += \"<input type=\\\"image\\\" name=\\\"Google Checkout\\\" "
+                               "alt=\\\"Fast checkout through Google\\\"  \""),
+                QStringLiteral("  whattowrite1 += \"src=\\\"")
+                    + js(Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage()))
+                    + QStringLiteral("\\\" height=\\\"46\\\" width=\\\"180\\\"/>\";"),
+                QStringLiteral("  whattowrite1 += \"</form>\";"),
+            };
+            m_page.add(google.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        }
+    }
+
+    void form()
+    {
+        const QString& cr = App.KCr;
+        const QString nl = QStringLiteral("\n");
+        m_page << QStringLiteral("   }");
+        m_page.add(cr + cr);
+        // The page number of the index page the shopper came from: digits only.
+        const QStringList gup = {
+            QStringLiteral("function gup( name )"),
+            QStringLiteral("{"),
+            QStringLiteral("  name = name.replace(/[\\[]/,\"\\\\\\[\").replace(/[\\]]/,\"\\\\\\]\");"),
+            QStringLiteral("  var regexS = \"[\\\\?&]\"+name+\"=([^&#]*)\";"),
+            QStringLiteral("  var regex = new RegExp( regexS );"),
+            QStringLiteral("  var results = regex.exec( window.location.href );"),
+            QStringLiteral("  if( results == null )"),
+            QStringLiteral("    return \"\";"),
+            QStringLiteral("  else"),
+            QStringLiteral("    return results[1];"),
+            QStringLiteral("}"),
+            QStringLiteral("//////////////////"),
+            QStringLiteral("var returnIndex = gup( 'index' );"),
+            QStringLiteral("if (!/^\\d{1,9}$/.test(returnIndex) || returnIndex  < 1 ){returnIndex = \"\"; }"),
+            QStringLiteral("var returnAlbum = gup( 'album' );"),
+            QStringLiteral("if (!/^\\d{1,9}$/.test(returnAlbum) || returnAlbum  < 1 ){returnAlbum = \"\"; }"),
+            QStringLiteral("////////////////////"),
+        };
+        m_page.add(gup.join(nl) + nl);
+        m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
+
+        m_page << prefs.headHTML;
+        ShoppingcartFrontEnd.CreateBodyNoJS();
+        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) << fw::trim(prefs.bodyField)
+               << prefs.body3 << prefs.hbody
+               << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
+               << prefs.hbodyend + prefs.body4;
+
+        formTag();
+        QString background;
+        if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
+        m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
+                                 "border=\"")
+                + Escape::htmlAttribute(prefs.TbBdrPop) + QLatin1Char('"') + background + QStringLiteral(" > ");
+        m_page.add(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0));
+        m_page.add(QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"") + columns(2)
+            + QStringLiteral("\" ><script type=\"text/javascript\"> ") + cr);
+        m_page << QStringLiteral("GetFromCart();") << QStringLiteral("</script> ");
+
+        if (m_checkout) {
+            m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
+                    + ShoppingcartBackend::CreateShipOptions() + QStringLiteral("</td></tr>");
+            if (taxRegionsSetUp())
+                m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >") + regionChooser()
+                        + QStringLiteral("</td></tr>");
+            if (shippingModeOn())
+                m_page << QStringLiteral("<script type=\"text/javascript\"> ") << QStringLiteral("SetShip();")
+                       << QStringLiteral("</script> ");
+        }
+        if (shoppingcart.CouponsEnabled) {
+            m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
+            m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
+                + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl + EncodingToHTMLpartial(shoppingcart.CouponsText) + nl
+                + QStringLiteral("<input type=\"text\" id=\"t\" >") + nl
+                + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
+                + Escape::htmlText(shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
+                + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
+                + QStringLiteral("<div id=\"adiv\"> </div>") + nl + QStringLiteral("</td></tr>&nbsp;&nbsp;&nbsp;"));
+        }
+        m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
+        m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)
+            + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
+        if (prefs.TypePop == 0 || prefs.TypePop == 1)
+            m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
+        const CartLinkedSettings& linked = cartLinkedSettings();
+        if (*linked.ShowNumberOfItemsInCart)
+            m_page.add(QStringLiteral("<script type=\"text/javascript\"> document.write(\"")
+                + js(Escape::htmlText(*linked.ShowNumberOfItemsInCarttext))
+                + QStringLiteral("\"+ TotalQuant);</script> ") + nl);
+        m_page.add(QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;"));
+        if (m_checkout) {
+            m_page << QStringLiteral("<script type=\"text/javascript\"> ");
+            m_page << (shoppingcart.MinOrder ? QStringLiteral("if (Total > ")
+                        + CartScript::number(shoppingcart.MinOrderLimit) + QStringLiteral(" ){")
+                                             : QStringLiteral("if (Total > 0 ){"));
+            if (shoppingcart.bevelPaypalPro)
+                m_page.add(QStringLiteral("document.write('<input type=\\\"image\\\" name=\\\"submit\\\" src=\\\"")
+                    + QLatin1String(kExpressCheckoutImage) + QStringLiteral("\\\" />&nbsp;&nbsp;&nbsp;');") + nl);
+            if (shoppingcart.finalCheckout)
+                m_page.add(shoppingcart.FinalCheckoutPost
+                        ? ButtonsForCart.ButtonCheckout1CreatePOST(shoppingcart.finalURL)
+                        : ButtonsForCart.ButtonCheckout1Create(shoppingcart.finalURL));
+            else
+                m_page.add(shoppingcart.FinalCheckoutPost
+                        ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
+                        : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + prefs.filesuffix));
+            m_page << QStringLiteral("}</script> ");
+        } else {
+            m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
+        }
+        m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
+        // Google's form stands after the cart's form, never inside it.
+        if (shoppingcart.BevelGoogle2)
+            m_page.add(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + nl
+                + QStringLiteral("document.write(whattowrite1);") + nl + QStringLiteral("</script>") + nl);
+    }
+
+    void formTag()
+    {
+        const QString nl = QStringLiteral("\n");
+        const QString tab = QStringLiteral("\t");
+        const QString verify = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                              "VerifySubmit();\" action=\"");
+        if (shoppingcart.FinalCheckoutPost && shoppingcart.finalCheckout) {
+            m_page << verify + Escape::htmlAttribute(shoppingcart.finalURL) + QStringLiteral("\">");
+        } else if (shoppingcart.FinalCheckoutPost) {
+            m_page << verify + QStringLiteral("checkout1.php\">");
+        } else if (shoppingcart.bevelPaypalPro) {
+            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(shoppingcart.PayCurrency);
+            m_page.add(
+                QStringLiteral("<form name = \"form77\" id=\"form77\" action=\"ReviewOrder.php\" method=\"POST\" "
+                               "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
+                + nl + tab.repeated(7)
+                + QStringLiteral(
+                    "<input type=\"hidden\" name=\"paymentAmount\" size=\"5\" maxlength=\"7\" value=\"1.00\" />")
+                + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">")
+                + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
+        } else if (shoppingcart.searchbox) {
+            m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
+                    + Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix) + QStringLiteral("\"> ");
+        } else {
+            m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"\"> ");
+        }
+    }
+
+    // The tax region pick list, made afresh from the regions: the shopper's region (X1) is shown chosen.
+    QString regionChooser() const
+    {
+        QString html = EncodingToHTMLpartial(shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
+            + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\">");
+        for (const TaxRegion& r : taxRegions())
+            html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
+                + Escape::htmlText(r.name) + QStringLiteral("</option>");
+        return html
+            + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "
+                             "document.form77.state_picked; for (var k = 0; k < s.options.length; k++) { if "
+                             "(s.options[k].value == X1) { s.selectedIndex = k; } } })();</script>");
+    }
+
+    void foot()
+    {
+        m_page << prefs.body5 << prefs.fbody
+               << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>")
+               << prefs.fbodyend << prefs.create;
+        m_page.add(prefs.body6);
+    }
+
+    bool m_checkout;
+    int m_columns;
+    Page m_page;
+};
+
+} // namespace
+
+namespace ShoppingcartBackend {
+
+QString JSCartValueFunctions()
+{
+    const QStringList lines = {
+        QStringLiteral("function cartText(s) { return String(s).replace(/&/g, \"&amp;\").replace(/</g, "
+                       "\"&lt;\").replace(/>/g, \"&gt;\").replace(/\"/g, \"&quot;\").replace(/'/g, \"&#39;\"); }"),
+        // The product rows put the item's thumbnail in front of its name: a picture of the site's own or of an
+        // http(s) address, then a line break.
+        QStringLiteral("function cartPicture(s) { var m = /^<img src=\"([^\"<>]*)\"><br>/i.exec(String(s)); "
+                       "if (m == null || /^(?![a-z][a-z0-9+.-]*:)|^https?:/i.test(m[1]) == false) { return null; } "
+                       "return m; }"),
+        QStringLiteral("function cartName(s) { var m = cartPicture(s); if (m == null) { return cartText(s); } "
+                       "return \"<img src=\\\"\" + cartText(m[1]) + \"\\\"><br>\" + "
+                       "cartText(String(s).substring(m[0].length)); }"),
+        QStringLiteral("function cartPlainName(s) { var m = cartPicture(s); return (m == null) ? String(s) : "
+                       "String(s).substring(m[0].length); }"),
+    };
+    return lines.join(App.KCr) + App.KCr;
+}
+
+void CreateShoppingCartPage(bool checkoutVariant)
+{
+    try {
+        const QString page = CartPageWriter(checkoutVariant).build();
+        const QString name
+            = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart")) + prefs.filesuffix;
+        if (!writeWebFile(QString(), name, page))
+            throw std::runtime_error("cart page not written");
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateShoppingCartPage"));
+    }
+}
+
+bool checkCartPageSettings()
+{
+    bool ok = ShippingRules::checkShippingSettings();
+    const auto check = [&ok](bool on, const QString& value, const QString& what) {
+        if (!on || fw::trim(value).isEmpty() || CartScript::isDecimalNumber(value))
+            return;
+        ok = false;
+        notifier().message(QStringLiteral("%1 \"%2\" is not a number. Please enter it as digits with at most one "
+                                          "\".\", for example 4.50.")
+                               .arg(what, value));
+    };
+    check(prefs.SalesBox, prefs.SalesValue, QStringLiteral("The sales tax rate"));
+    check(shoppingcart.MinOrder, shoppingcart.MinOrderLimit, QStringLiteral("The minimum order"));
+    if (!checkDiscountSettings())
+        ok = false;
+    return ok;
+}
+
+} // namespace ShoppingcartBackend

@@ -1,0 +1,185 @@
+// The shipping script and the shipping options block of the cart page. Both are made from the one set of
+// shipping rules, so the select lists the methods in the order the script numbers them and the price table shows
+// exactly the ranges and prices that the script charges.
+
+#include "webcart/ShoppingcartBackend.h"
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShippingRules.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+using ShippingRules::Method;
+using ShippingRules::Mode;
+using ShippingRules::Range;
+
+namespace {
+
+// A price as a script number literal.
+QString priceLiteral(const Method& method, const Range& range)
+{
+    if (method.noShipping)
+        return QString::number(ShippingRules::kNoShipping);
+    return CartScript::number(
+        ShippingRules::mode() == Mode::Flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
+}
+
+// The lower end of a range as the table labels it: the next whole item above the bound before, or the next cent
+// above it for a subtotal.
+QString lowerLabel(const Range& range)
+{
+    if (ShippingRules::mode() == Mode::BySubtotal)
+        return QString::number((std::floor(range.lower * 100 + 1e-9) + 1) / 100.0, 'f', 2);
+    return fw::str(std::floor(range.lower) + 1);
+}
+
+// A price as the table shows it: as typed, an empty one as the 0 that the script charges for it.
+QString shownPrice(const QString& text)
+{
+    const QString t = fw::trim(text);
+    return Escape::htmlText(t.isEmpty() ? QStringLiteral("0") : t);
+}
+
+} // namespace
+
+namespace shoppingcartJavascript {
+
+QString JSShipping()
+{
+    try {
+        const Mode mode = ShippingRules::mode();
+        if (mode == Mode::None)
+            return QString();
+        const QString& cr = App.KCr;
+        const QList<Method> methods = ShippingRules::offeredMethods();
+        const QList<Range> ranges = mode == Mode::Flat ? QList<Range> { Range {} } : ShippingRules::ranges();
+
+        QStringList values;
+        QStringList prices;
+        for (const Method& method : methods) {
+            values << CartScript::quoted(method.value);
+            QStringList byRange;
+            for (const Range& range : ranges)
+                byRange << priceLiteral(method, range);
+            prices << QLatin1Char('[') + byRange.join(QStringLiteral(", ")) + QLatin1Char(']');
+        }
+        QStringList uppers;
+        for (const Range& range : ranges) {
+            if (!range.open && mode != Mode::Flat)
+                uppers << CartScript::number(range.upperText);
+        }
+        const QString value = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
+            : mode == Mode::BySubtotal              ? QStringLiteral("SubTotals")
+                                                    : QStringLiteral("0");
+        QStringList js;
+        // The offered methods in the order of the select, the price of each in every range, and the upper bound
+        // of every range but the last, which takes every value above the one before.
+        js << QStringLiteral("var shipValues = [%1];").arg(values.join(QStringLiteral(", ")))
+           << QStringLiteral("var shipPrices = [%1];").arg(prices.join(QStringLiteral(", ")))
+           << QStringLiteral("var shipUppers = [%1];").arg(uppers.join(QStringLiteral(", ")))
+           << QStringLiteral("function shipRange() {") << QStringLiteral("  var v = %1 * 1;").arg(value)
+           << QStringLiteral("  for (var r = 0; r < shipUppers.length; r++) { if (v <= shipUppers[r]) { return r; } }")
+           << QStringLiteral("  return shipUppers.length;")
+           << QStringLiteral("}")
+           // The chosen method is kept in X3; a cart without one (or with one no longer offered) gets the first.
+           << QStringLiteral("function shipMethod() {")
+           << QStringLiteral("  for (var m = 0; m < shipValues.length; m++) { if (shipValues[m] == X3) { return m; } }")
+           << QStringLiteral("  return (shipValues.length > 0) ? 0 : -1;") << QStringLiteral("}")
+           << QStringLiteral("function AddShip(selected) { ")
+           << QStringLiteral("  if (selected >= 0 && selected < shipValues.length) { ShipTotal = "
+                             "shipPrices[selected][shipRange()]; X3 = shipValues[selected]; }")
+           << QStringLiteral("  WriteCookie();") << QStringLiteral("  window.location.reload();}") << QString()
+           << QStringLiteral("  function SetShip(){") << QStringLiteral("    var m = shipMethod();")
+           << QStringLiteral("    if (m >= 0 && document.form77 && document.form77.Ship_cost) { "
+                             "document.form77.Ship_cost.options.selectedIndex = m; }")
+           << QStringLiteral("  } ")
+           // Runs while the page is built, before the shipping line: the total it stores is the one shown.
+           << QStringLiteral("  function SetShip2(){") << QStringLiteral("    var m = shipMethod();")
+           << QStringLiteral("    var price = (m >= 0) ? shipPrices[m][shipRange()] : 0;")
+           << QStringLiteral("    var chosen = (m >= 0) ? shipValues[m] : X3;")
+           << QStringLiteral("    if (!(Math.abs(ShipTotal - price) < 0.005) || X3 != chosen) { ShipTotal = price; "
+                             "X3 = chosen; WriteCookie(); }")
+           << QStringLiteral("  } ");
+        return js.join(cr) + cr;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in JSShipping"));
+        return QString();
+    }
+}
+
+} // namespace shoppingcartJavascript
+
+namespace ShoppingcartBackend {
+
+QString CreateShipOptions()
+{
+    try {
+        const QString& cr = App.KCr;
+        const Mode mode = ShippingRules::mode();
+        if (mode == Mode::None)
+            return prefs.indship ? Escape::htmlText(shoppingcart.TextShipSelect) + cr : QString();
+        const QList<Method> methods = ShippingRules::offeredMethods();
+        const QString sign = Escape::htmlText(prefs.dollars);
+        QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
+                                        "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"
+                                        "return false;\">")
+            + cr;
+        for (const Method& method : methods)
+            select += QStringLiteral("<option value=\"") + method.value + QStringLiteral("\">")
+                + Escape::htmlText(method.name) + QStringLiteral("</option>") + cr;
+        select += QStringLiteral("</select></td></tr></table>") + cr;
+
+        QString text;
+        if (mode == Mode::Flat) {
+            text = QStringLiteral("<table  class=\"COshipTable\" align=center><tr><td>")
+                + Escape::htmlText(shoppingcart.TextShipType) + QStringLiteral("</td><td>") + shoppingcart.TextShipCost
+                + QStringLiteral("</td></tr>");
+            for (const Method& method : methods) {
+                // The no-shipping choice costs nothing and shows no price.
+                text += QStringLiteral("<tr><td>") + Escape::htmlText(method.name) + QStringLiteral("</td><td>")
+                    + (method.noShipping ? QString() : sign + shownPrice(method.flatPrice))
+                    + QStringLiteral("</td></tr>") + cr;
+            }
+            return text + QStringLiteral("<tr><td colspan=\"2\"><br>") + cr
+                + Escape::htmlText(shoppingcart.TextShipSelect) + cr + select;
+        }
+
+        int columns = 1;
+        text = QStringLiteral("<table border=\"1\"   class=\"COshipTable\" ><tr><td>")
+            + Escape::htmlText(shoppingcart.TextShipQuantity) + QStringLiteral("</td>");
+        for (const Method& method : methods) {
+            if (method.noShipping)
+                continue;
+            text += QStringLiteral("<td>") + Escape::htmlText(method.name) + QStringLiteral("</td>");
+            ++columns;
+        }
+        text += QStringLiteral("</tr>") + cr;
+        for (const Range& range : ShippingRules::ranges()) {
+            QString label = range.hasLower ? lowerLabel(range) : QStringLiteral("0 ");
+            label += range.open ? QStringLiteral(" and above")
+                                : QStringLiteral(" - ") + Escape::htmlText(range.upperText);
+            text += QStringLiteral("<tr><td>") + label + QStringLiteral("</td>");
+            for (const Method& method : methods) {
+                if (!method.noShipping)
+                    text += QStringLiteral("<td>") + sign + shownPrice(method.rangePrices[size_t(range.number - 1)])
+                        + QStringLiteral("</td>");
+            }
+            text += QStringLiteral("</tr>") + cr;
+        }
+        return text + QStringLiteral("<tr><td colspan=\"") + QString::number(columns) + QStringLiteral("\"><br>") + cr
+            + EncodingToHTMLpartial(shoppingcart.TextShipSelect) + cr + select;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Shipping Options"));
+        return QString();
+    }
+}
+
+} // namespace ShoppingcartBackend

@@ -1,0 +1,89 @@
+// Helpers of the cart and checkout page tests: a cart record planted as the browser would hold it, the pages'
+// reloads counted, what the pages show and post read back, and the order totals worked out in whole cents.
+import fs from 'node:fs';
+import path from 'node:path';
+
+// The cart record of `header` (ShipTotal, X1, X2, X3, X4) and `items` ([number, desc, cost, ship, quant(, comment)]),
+// each field escaped and followed by "^~^", as chunk 0 of cookie `name` (no numbered chunks).
+export function cartRecord(header, items) {
+    const fields = [...header, ...items.flat()].map((f) => escape(String(f)));
+    return fields.map((f) => `${f}^~^`).join('') + '!0';
+}
+
+// Puts the record into the browser's cookie jar for the page address `url` (path "/" unless given).
+export async function plantCart(context, url, header, items, { name = 'NewKtv2', path: cookiePath = '/' } = {}) {
+    await context.clearCookies();
+    await context.addCookies([{ name, value: cartRecord(header, items), url: new URL(cookiePath, url).href }]);
+}
+
+// Runs action on page and waits for what it sets off: returns how many times the page loaded anew within
+// `settle` ms after the first load (or after the action when it loads nothing).
+export async function loadsAfter(page, action, settle = 400) {
+    let loads = 0;
+    const onLoad = () => { loads++; };
+    page.on('load', onLoad);
+    try {
+        await action();
+        const end = Date.now() + 5000;
+        while (loads === 0 && Date.now() < end) await page.waitForTimeout(25);
+        await page.waitForTimeout(settle);
+        await page.waitForLoadState('load');
+    } finally {
+        page.off('load', onLoad);
+    }
+    return loads;
+}
+
+// How many times the page loads anew while nothing is done for `ms` ms.
+export async function loadsWhileIdle(page, ms = 500) {
+    let loads = 0;
+    const onLoad = () => { loads++; };
+    page.on('load', onLoad);
+    await page.waitForTimeout(ms);
+    page.off('load', onLoad);
+    return loads;
+}
+
+// The hidden order fields and the visible lines of a cart or checkout page, read from its form "form77".
+export async function pageTotals(page) {
+    return page.evaluate(() => {
+        const f = document.forms.form77;
+        const value = (n) => (f && f.elements[n] ? f.elements[n].value : undefined);
+        const rows = [...document.querySelectorAll('table.COMainTable tr')].map((r) => r.innerText.replace(/\s+/g, ' ').trim());
+        return {
+            total: value('total'), stotal: value('stotal'), shiptotal: value('shiptotal'), saletotal: value('saletotal'),
+            pftotal: value('pftotal'), pdiscount: value('pdiscount'), rows,
+        };
+    });
+}
+
+// A PHP script that answers with what it was sent: the method, the raw query and body (names in the order the
+// browser sent them) as JSON.
+export const recorderPhp = `<?php
+header('Content-Type: application/json');
+echo json_encode(['method' => $_SERVER['REQUEST_METHOD'], 'query' => $_SERVER['QUERY_STRING'] ?? '',
+    'body' => file_get_contents('php://input'), 'script' => basename($_SERVER['SCRIPT_NAME'])]);
+`;
+
+export function writeRecorder(dir, name) {
+    fs.writeFileSync(path.join(dir, name), recorderPhp);
+}
+
+// The names and values of an url-encoded form text, in order.
+export function formPairs(text) {
+    if (!text) return [];
+    return text.split('&').map((p) => {
+        const [n, v = ''] = p.split('=');
+        const d = (s) => decodeURIComponent(s.replace(/\+/g, ' '));
+        return [d(n), d(v)];
+    });
+}
+
+// Whole cents of an amount text or number, as the pages count them.
+export function cents(x) {
+    return Math.round(Number.parseFloat((Number(x) * 100).toPrecision(12)));
+}
+
+export function money(c) {
+    return (c / 100).toFixed(2);
+}

@@ -1,0 +1,122 @@
+#include "sitekit/ShippingRules.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShippingRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        testNotifier().clear();
+    }
+    void TearDown() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+    }
+    static void bounds(const char* m1, const char* m2, const char* m3, const char* m4)
+    {
+        prefs.M1Text = QString::fromUtf8(m1);
+        prefs.M2Text = QString::fromUtf8(m2);
+        prefs.M3Text = QString::fromUtf8(m3);
+        prefs.M4Text = QString::fromUtf8(m4);
+    }
+};
+
+} // namespace
+
+// The ranges exist while the bounds grow; the last one takes every value above the one before, so every count or
+// subtotal lies in exactly one range.
+TEST_F(ShippingRulesTest, RangesFollowTheGrowingBounds)
+{
+    struct Case {
+        const char* m1;
+        const char* m2;
+        const char* m3;
+        const char* m4;
+        int count;
+        // value -> range number
+        std::vector<std::pair<double, int>> lookups;
+    };
+    const Case cases[] = {
+        { "2", "5", "10", "20", 4, { { 0, 1 }, { 2, 1 }, { 3, 2 }, { 5, 2 }, { 10, 3 }, { 11, 4 }, { 1e6, 4 } } },
+        { "0", "0", "0", "0", 1, { { 0, 1 }, { 7, 1 } } },
+        { "5", "5", "9", "12", 1, { { 7, 1 } } },
+        { "10", "5", "20", "", 1, { { 30, 1 } } },
+        { "9", "10", "", "", 2, { { 9, 1 }, { 9.5, 2 }, { 100, 2 } } },
+        { "2", "5", "10", "0", 3, { { 12, 3 } } },
+        { "50", "100.50", "x", "", 2, { { 50, 1 }, { 50.01, 2 }, { 500, 2 } } },
+        { "", "10", "", "", 2, { { 0, 1 }, { 1, 2 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m1 << "," << c.m2 << "," << c.m3 << "," << c.m4);
+        bounds(c.m1, c.m2, c.m3, c.m4);
+        const QList<ShippingRules::Range> ranges = ShippingRules::ranges();
+        ASSERT_EQ(ranges.size(), c.count);
+        EXPECT_TRUE(ranges.last().open);
+        for (const auto& [value, range] : c.lookups)
+            EXPECT_EQ(ranges.at(ShippingRules::rangeIndexFor(value)).number, range) << value;
+    }
+}
+
+TEST_F(ShippingRulesTest, MethodsAndPricesByMode)
+{
+    prefs.GroundBox = prefs.overnightBox = prefs.zeroshipbox = true;
+    prefs.S1Text = QStringLiteral("4.5");
+    prefs.S3Text = QStringLiteral("12");
+    prefs.M11Text = QStringLiteral("1");
+    prefs.M21Text = QStringLiteral("2");
+    prefs.M13Text = QStringLiteral("9");
+    prefs.M23Text = QStringLiteral("");
+    bounds("3", "6", "", "");
+    const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+    ASSERT_EQ(methods.size(), 3);
+    EXPECT_EQ(methods[0].value, QStringLiteral("ground"));
+    EXPECT_EQ(methods[1].value, QStringLiteral("overnight"));
+    EXPECT_TRUE(methods[2].noShipping);
+    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::None);
+    prefs.oneship = true;
+    EXPECT_EQ(ShippingRules::price(methods[0], 100), 4.5);
+    EXPECT_EQ(ShippingRules::price(methods[2], 100), 999);
+    prefs.oneship = false;
+    shoppingcart.SomeShip2 = true;
+    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::BySubtotal);
+    EXPECT_EQ(ShippingRules::price(methods[0], 3), 1);
+    EXPECT_EQ(ShippingRules::price(methods[0], 3.01), 2);
+    EXPECT_EQ(ShippingRules::price(methods[1], 70), 0); // an empty price is charged as 0
+    prefs.SomeShip = true;
+    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::ByCount);
+}
+
+TEST_F(ShippingRulesTest, PricesAndBoundsThatAreNoNumbersAreNamed)
+{
+    prefs.SomeShip = true;
+    prefs.GroundBox = true;
+    prefs.Ground = QStringLiteral("Ground");
+    bounds("2", "5", "", "");
+    prefs.M11Text = QStringLiteral("1.2.3");
+    prefs.M21Text = QStringLiteral("4");
+    prefs.M31Text = QStringLiteral("oops"); // range 3 does not exist: not read
+    EXPECT_FALSE(ShippingRules::checkShippingSettings());
+    EXPECT_EQ(testNotifier().messages,
+        QStringList {
+            QStringLiteral("The Ground shipping cost of range 1 \"1.2.3\" is not a number. Please enter it as "
+                           "digits with at most one \".\", for example 4.50.") });
+    testNotifier().clear();
+    prefs.M11Text = QStringLiteral("1");
+    prefs.M3Text = QStringLiteral("ten");
+    EXPECT_FALSE(ShippingRules::checkShippingSettings());
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.value(0).startsWith(QStringLiteral("The shipping range bound 3 \"ten\"")));
+    testNotifier().clear();
+    prefs.SomeShip = false;
+    EXPECT_TRUE(ShippingRules::checkShippingSettings());
+}

@@ -1,0 +1,173 @@
+#include "webcart/ShoppingcartBackend.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "sitekit/KitFixture.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace ShoppingcartBackend;
+
+namespace {
+
+class CartPage : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        ButtonsForCart.reset();
+        testNotifier().clear();
+        prefs.Ground = QStringLiteral("Ground");
+        prefs.twoday = QStringLiteral("Two Day");
+        prefs.overnight = QStringLiteral("Overnight");
+        prefs.zeroshiptext = QStringLiteral("Pick up");
+        prefs.dollars = QStringLiteral("$");
+        shoppingcart.TextShipType = QStringLiteral("Type");
+        shoppingcart.TextShipCost = QStringLiteral("<i>Cost</i>");
+        shoppingcart.TextShipQuantity = QStringLiteral("Items");
+        shoppingcart.TextShipSelect = QStringLiteral("Choose <b>one</b>");
+    }
+    void TearDown() override { ButtonsForCart.reset(); }
+
+    // The rows of the price table, each as its cells' texts.
+    static QList<QStringList> tableRows(const QString& block)
+    {
+        QList<QStringList> rows;
+        static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"));
+        static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"));
+        auto r = row.globalMatch(QString(block).remove(QLatin1Char('\r')));
+        while (r.hasNext()) {
+            QStringList cells;
+            auto c = cell.globalMatch(r.next().captured(1));
+            while (c.hasNext())
+                cells << c.next().captured(1);
+            if (!cells.isEmpty() && !cells.first().startsWith(QStringLiteral("<br>")))
+                rows << cells;
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+// The price table shows the ranges the script charges: labels by count and by subtotal, prices as typed (an
+// empty one as 0), no price on the no-shipping row, the select in method order.
+TEST_F(CartPage, ShippingOptionsTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> settings;
+        QList<QStringList> rows;
+        QStringList options;
+    };
+    const auto methods = [] {
+        prefs.GroundBox = prefs.overnightBox = prefs.zeroshipbox = true;
+        prefs.S1Text = QStringLiteral("4.5");
+        prefs.S3Text = QString();
+        prefs.M11Text = QStringLiteral("1");
+        prefs.M21Text = QStringLiteral("2");
+        prefs.M31Text = QStringLiteral("3");
+        prefs.M13Text = QStringLiteral("7");
+        prefs.M23Text = QStringLiteral("8");
+        prefs.M33Text = QStringLiteral("9");
+    };
+    const QStringList all = { QStringLiteral("ground"), QStringLiteral("overnight"), QStringLiteral("zeroship") };
+    const Case cases[] = {
+        { "flat",
+            [&] {
+                methods();
+                prefs.oneship = true;
+            },
+            { { "Type", "<i>Cost</i>" }, { "Ground", "$4.5" }, { "Overnight", "$0" }, { "Pick up", "" } }, all },
+        { "by count",
+            [&] {
+                methods();
+                prefs.SomeShip = true;
+                prefs.M1Text = QStringLiteral("2");
+                prefs.M2Text = QStringLiteral("5");
+                prefs.M3Text = QStringLiteral("5");
+            },
+            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1", "$7" }, { "3 and above", "$2", "$8" } }, all },
+        { "by subtotal",
+            [&] {
+                methods();
+                shoppingcart.SomeShip2 = true;
+                prefs.M1Text = QStringLiteral("50");
+                prefs.M2Text = QStringLiteral("99.99");
+                prefs.M3Text = QStringLiteral("200");
+            },
+            { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1", "$7" }, { "50.01 - 99.99", "$2", "$8" },
+                { "100.00 and above", "$3", "$9" } },
+            all },
+        { "factory bounds",
+            [&] {
+                prefs.SomeShip = true;
+                prefs.twodaybox = true;
+                prefs.M1Text = prefs.M2Text = prefs.M3Text = prefs.M4Text = QStringLiteral("0");
+                prefs.M12Text = QStringLiteral("0");
+            },
+            { { "Items", "Two Day" }, { "0  and above", "$0" } }, { QStringLiteral("twoday") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.reset();
+        shoppingcart.reset();
+        SetUp();
+        c.settings();
+        const QString block = CreateShipOptions();
+        QList<QStringList> rows;
+        for (const QStringList& r : c.rows)
+            rows << r;
+        EXPECT_EQ(tableRows(block), rows) << block.toStdString();
+        QStringList options;
+        static const QRegularExpression option(QStringLiteral("<option value=\"([a-z]+)\">"));
+        auto o = option.globalMatch(block);
+        while (o.hasNext())
+            options << o.next().captured(1);
+        EXPECT_EQ(options, c.options);
+    }
+    prefs.reset();
+    shoppingcart.reset();
+    SetUp();
+    EXPECT_EQ(CreateShipOptions(), QString());
+    prefs.indship = true;
+    EXPECT_EQ(CreateShipOptions(), QStringLiteral("Choose &lt;b&gt;one&lt;/b&gt;\r"));
+}
+
+TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
+{
+    CreateShoppingCartPage(true);
+    CreateShoppingCartPage(false);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    const QString checkout = read(QStringLiteral("checkout.html"));
+    const QString viewcart = read(QStringLiteral("viewcart.html"));
+    EXPECT_TRUE(checkout.contains(QStringLiteral("View Cart")));
+    EXPECT_TRUE(viewcart.contains(QStringLiteral("Configure Shipping Options")));
+    // A folder in the page's place: the page cannot be written, and the writer says so.
+    ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout.php")));
+    prefs.filesuffix = QStringLiteral(".php");
+    CreateShoppingCartPage(true);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateShoppingCartPage") });
+}
+
+TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
+{
+    prefs.SalesBox = true;
+    prefs.SalesValue = QStringLiteral("8,25");
+    shoppingcart.MinOrder = true;
+    shoppingcart.MinOrderLimit = QStringLiteral("$20");
+    prefs.oneship = true;
+    prefs.GroundBox = true;
+    prefs.S1Text = QStringLiteral("4.5");
+    EXPECT_FALSE(checkCartPageSettings());
+    EXPECT_EQ(testNotifier().messages,
+        (QStringList { QStringLiteral("The sales tax rate \"8,25\" is not a number. Please enter it as digits with at "
+                                      "most one \".\", for example 4.50."),
+            QStringLiteral("The minimum order \"$20\" is not a number. Please enter it as digits with at most one "
+                           "\".\", for example 4.50.") }));
+    testNotifier().clear();
+    prefs.SalesValue = QStringLiteral("8.25");
+    shoppingcart.MinOrderLimit = QStringLiteral("20");
+    EXPECT_TRUE(checkCartPageSettings());
+}
