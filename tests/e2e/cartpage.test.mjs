@@ -537,7 +537,8 @@ test('Google Checkout: buy-now forms stand alone with their own ids, the cart fo
     const s = await store({ SelectedProcessType: '10', 'shoppingcart.bevelGoogle2': 'true', 'shoppingcart.GoogleID': '4711',
         'shoppingcart.googleKey': key, PayCurrency: 'GBP', searchbox: 'true' }, { sub: 'site' });
     try {
-        await s.browser.context.route('https://checkout.google.com/**', (r) => r.fulfill({ contentType: 'image/gif', body: gif }));
+        for (const host of ['https://checkout.google.com/**', 'https://www.paypal.com/**'])
+            await s.browser.context.route(host, (r) => r.fulfill({ contentType: 'image/gif', body: gif }));
         for (const file of fs.readdirSync(s.site, { recursive: true })) {
             const full = path.join(s.site, String(file));
             if (fs.statSync(full).isFile()) assert.ok(!fs.readFileSync(full).includes(key), `${file} holds the key`);
