@@ -135,6 +135,9 @@ void ShoppingCart::ShoppingCartSetPrefsOnLoad()
 
     // Cart cookie and final checkout page (placeholder addresses on a reserved example domain)
     CURLPath = QStringLiteral("/usr/local/bin/curl");
+    AuthorizeNetURL = QStringLiteral("https://secure.authorize.net/gateway/transact.dll");
+    TwoCheckoutURL = QStringLiteral("https://www2.2checkout.com/2co/buyer/purchase");
+    ECHOServerURL = QStringLiteral("https://wwws.echo-inc.com/scripts/INR200.EXE");
     finalURL = QStringLiteral("https://www.example.com/checkout1.html");
     CookieName = QStringLiteral("NewKtv2");
     CookiePath = QStringLiteral("/");

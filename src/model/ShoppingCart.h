@@ -96,6 +96,11 @@ struct ShoppingCart
     QString VeriPass;  // credential
     QString veriPartner;
     QString VeriPort;
+    // Where the order script reaches the gateways (each the service's own address unless the merchant, or a test,
+    // names another); Payflow's address is VeriAddress.
+    QString AuthorizeNetURL;
+    QString TwoCheckoutURL;
+    QString ECHOServerURL;
 
     // ---- Form mail
     QString FormMailURL;

@@ -350,6 +350,9 @@ const std::vector<Row>& rows()
     boolRow("showdescriptionaslink", &ShoppingCart::showdescriptionaslink),
     // The 2Checkout password, which had no element: older files lack it and leave it empty.
     credentialRow("check2Password", &ShoppingCart::check2Password),
+    textRow("AuthorizeNetURL", &ShoppingCart::AuthorizeNetURL),
+    textRow("TwoCheckoutURL", &ShoppingCart::TwoCheckoutURL),
+    textRow("ECHOServerURL", &ShoppingCart::ECHOServerURL),
     // Read only: the category arrays
     arrayRow("CategoryName(0)", &ShoppingCart::CategoryName, 0, SettingRow<ShoppingCart>::Read),
     arrayRow("CategoryName(1)", &ShoppingCart::CategoryName, 1, SettingRow<ShoppingCart>::Read),

@@ -138,6 +138,64 @@ QString phpPageMarkup(const QString& text)
     return out.replace(QLatin1String("<?"), QLatin1String("<?php echo '<?'; ?>"));
 }
 
+QString phpDoubleQuoted(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '$':
+            out += QLatin1String("\\$");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (u < 0x20 || u == 0x7F)
+                out += QLatin1String("\\x") + hex2(u);
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString vbsString(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == '\r' || u == '\n') {
+            if (u == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1String("\" & vbCrLf & \"");
+        } else if (u < 0x20 || u == 0x7F) {
+            out += QStringLiteral("\" & Chr(%1) & \"").arg(int(u));
+        } else if (u == '"') {
+            out += QLatin1String("\"\"");
+        } else if (u == '>' && i > 0 && text.at(i - 1) == QLatin1Char('%')) {
+            // the page's script block would end at "%>" even inside a string
+            out += QLatin1String("\" & \">");
+        } else {
+            out += text.at(i);
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
 QString mailHeader(const QString& text)
 {
     QString out;

@@ -37,6 +37,16 @@ QString phpString(const QString& text);
 // code or break the page where short open tags are on.
 QString phpPageMarkup(const QString& text);
 
+// The inside of a PHP double-quoted string literal: backslash, double quote and "$" escaped (nothing is
+// interpolated), CR, LF and tab as \r, \n and \t, other control characters as \x escapes. The caller writes the quotes;
+// the text reads back unchanged.
+QString phpDoubleQuoted(const QString& text);
+
+// A complete VBScript string expression: the text in double quotes with each double quote doubled; each line end
+// (CR, LF or CRLF) becomes `" & vbCrLf & "`, other control characters `" & Chr(n) & "`, and "%>" is split so that
+// it cannot end the page's script block.
+QString vbsString(const QString& text);
+
 // A mail header value: every run of CR and LF becomes one blank, NUL and other control characters but tab go.
 QString mailHeader(const QString& text);
 

@@ -124,7 +124,7 @@ QString assemble(const Frame& frame)
 {
     const QString& cr = App.KCr;
     const auto piece = [&frame](const QString& s) { return frame.trimPieces ? fw::trim(s) : s; };
-    QString page = shoppingcart.PreprocessingText;
+    QString page = frame.preprocessing ? shoppingcart.PreprocessingText : QString();
     page += frame.serverCode;
     page += piece(prefs.body1) + frame.title + piece(prefs.body7);
     page += frame.beforeHead;

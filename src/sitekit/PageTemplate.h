@@ -54,6 +54,7 @@ struct Frame {
     int depth = 0; // folders between the page and the output folder (0 or 1)
     bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
     QString serverCode; // server code that must run first, right after the pre-processing text
+    bool preprocessing = true; // begin with shoppingcart.PreprocessingText (an order script's code comes first)
 };
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.

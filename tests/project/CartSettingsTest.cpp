@@ -348,6 +348,9 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         {"CouponsText", "Enter any coupons below for further savings"},
         {"showdescriptionaslink", "false"},
         {"check2Password", ""},
+        {"AuthorizeNetURL", "https://secure.authorize.net/gateway/transact.dll"},
+        {"TwoCheckoutURL", "https://www2.2checkout.com/2co/buyer/purchase"},
+        {"ECHOServerURL", "https://wwws.echo-inc.com/scripts/INR200.EXE"},
     };
 
     const QString written = shoppingcart.ShoppingCartSetPrefs();
@@ -365,11 +368,11 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
         text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
-    EXPECT_EQ(std::size(expected), 213u);
+    EXPECT_EQ(std::size(expected), 214u);
     EXPECT_EQ(written, text);
     EXPECT_TRUE(written.startsWith(QLatin1String("<VeriAddress></VeriAddress>\r")));
-    EXPECT_TRUE(written.endsWith(QLatin1String("<check2Password></check2Password>\r")));
-    EXPECT_EQ(elementTags(written).size(), 213);
+    EXPECT_TRUE(written.endsWith(QLatin1String("<ECHOServerURL>https://wwws.echo-inc.com/scripts/INR200.EXE</ECHOServerURL>\r")));
+    EXPECT_EQ(elementTags(written).size(), 214);
 }
 
 TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
@@ -516,6 +519,9 @@ ShoppingCart changedEverywhere()
     c.VeriAddress = hostile("VeriAddress", "VeriAddress");
     c.VeriLogin = hostile("VeriLogin", "VeriLogin");
     c.VeriPass = hostile("VeriPass", "VeriPass");
+    c.AuthorizeNetURL = hostile("AuthorizeNetURL", "AuthorizeNetURL");
+    c.TwoCheckoutURL = hostile("TwoCheckoutURL", "TwoCheckoutURL");
+    c.ECHOServerURL = hostile("ECHOServerURL", "ECHOServerURL");
     c.veriPartner = hostile("veriPartner", "VeriPartner");
     c.VeriPort = hostile("VeriPort", "Veriport");
     c.FromClient = !c.FromClient;
@@ -719,7 +725,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
     const ShoppingCart changed = shoppingcart;
     const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_EQ(elementTags(written).size(), 213);
+    EXPECT_EQ(elementTags(written).size(), 214);
 
     // Load into a fresh start: every carried setting must come back.
     startUp();
@@ -771,7 +777,7 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
         EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
-        EXPECT_EQ(elementTags(written).size(), 213);
+        EXPECT_EQ(elementTags(written).size(), 214);
     }
 }
 

@@ -122,6 +122,39 @@ TEST(Escape, PhpStringReadsBackUnchangedInPhp)
     }
 }
 
+TEST(Escape, PhpDoubleQuotedReadsBackUnchangedInPhp)
+{
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    for (const QString& s : kHostile) {
+        SCOPED_TRACE(s.toStdString());
+        const QString inside = Escape::phpDoubleQuoted(s);
+        EXPECT_FALSE(inside.contains(QLatin1Char('\r')) || inside.contains(QLatin1Char('\n')));
+        const QString code = QStringLiteral("<?php $x = 'wrong'; echo \"%1\";").arg(inside);
+        EXPECT_EQ(runProgram(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
+    }
+}
+
+TEST(Escape, VbsStringKeepsQuotesDoubledAndLinesJoined)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        { QString(), QStringLiteral("\"\"") },
+        { QStringLiteral("Say \"hi\""), QStringLiteral("\"Say \"\"hi\"\"\"") },
+        { QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("\"a\" & vbCrLf & \"b\" & vbCrLf & \"c\" & vbCrLf & \"d\"") },
+        { QStringLiteral("t\tx"), QStringLiteral("\"t\" & Chr(9) & \"x\"") },
+        { QStringLiteral("%> <% ' x"), QStringLiteral("\"%\" & \"> <% ' x\"") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(Escape::vbsString(c.in), c.out);
+    }
+}
+
 TEST(Escape, ShellArgumentReachesTheProgramWhole)
 {
     for (const QString& s : kHostile) {

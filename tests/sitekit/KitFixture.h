@@ -16,25 +16,7 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
-
-// Runs a program with input on its standard input and returns its standard output; "<not started>" when it cannot
-// start.
-inline QByteArray runProgram(const QString& program, const QStringList& args, const QByteArray& input = {},
-    int* exitCode = nullptr, QByteArray* errors = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        return "<not started>";
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = p.exitCode();
-    if (errors)
-        *errors = p.readAllStandardError();
-    return p.readAllStandardOutput();
-}
+#include "support/RunProgram.h"
 
 // Every module at its start values, App.KCr a carriage return, and an empty output folder of the test's own.
 class KitTest : public ::testing::Test {

@@ -2,14 +2,22 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrlQuery>
+
+#include <utility>
 
 /**
  * PHP's built-in web server on a free port of 127.0.0.1, serving one folder, for tests that run generated PHP or
@@ -25,7 +33,17 @@ public:
     {
         QString router; // a PHP file that answers every request ("" serves the folder's files)
         QStringList ini; // further "-d" settings, "name=value"
+        QStringList env; // further environment variables of the server and its scripts, "NAME=value"
     };
+
+    // What a request brought back.
+    struct Reply
+    {
+        int status = 0;
+        QByteArray body;
+        QList<QNetworkCookie> cookies; // the cookies the reply set (an expired one erases)
+    };
+    using Fields = QList<std::pair<QString, QString>>;
 
     ~PhpServer() { stop(); }
 
@@ -68,6 +86,10 @@ public:
         if (!options.router.isEmpty())
             args << options.router;
         m_server.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& setting : options.env)
+            environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        m_server.setProcessEnvironment(environment);
         m_server.start(php(), args);
         if (!m_server.waitForStarted(10000))
             return false;
@@ -107,6 +129,35 @@ public:
                 texts << QString::fromUtf8(file.readAll());
         }
         return texts;
+    }
+
+    // Posts the fields as a form (a GET of the address when get is set) and waits for the reply.
+    Reply request(const QString& path, const Fields& fields, bool get = false) const
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest req(QUrl(base() + path));
+        QUrlQuery form;
+        for (const auto& [name, value] : fields)
+            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        QNetworkReply* reply;
+        if (get) {
+            reply = manager.get(req);
+        } else {
+            req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+            reply = manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+        }
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        Reply r;
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.body = reply->readAll();
+        const QVariant cookies = reply->header(QNetworkRequest::SetCookieHeader);
+        if (cookies.isValid())
+            r.cookies = cookies.value<QList<QNetworkCookie>>();
+        reply->deleteLater();
+        return r;
     }
 
     // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call.

@@ -1,0 +1,585 @@
+<?php
+// Routines shared by the store's order scripts ("process.php" and the pages that take payments). This file only
+// defines constants and functions: requested on its own it prints nothing and changes nothing.
+
+if (defined('KX_ORDERKIT')) {
+    return;
+}
+define('KX_ORDERKIT', 1);
+
+const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
+const KX_CONNECT_SECONDS = 15;    // time limits of every call to a payment service
+const KX_TOTAL_SECONDS = 60;
+const KX_SPOOL = 'orderspool.php';
+const KX_DONE_KEEP_SECONDS = 86400;
+
+// ---- Posted values
+
+// A posted value as text: "" when it is missing or not a plain value (an array posted in its place).
+function kx_text($value): string
+{
+    if (is_string($value)) {
+        return $value;
+    }
+    if (is_int($value) || is_float($value)) {
+        return (string)$value;
+    }
+    return '';
+}
+
+function kx_posted(string $name): string
+{
+    return kx_text($_POST[$name] ?? '');
+}
+
+// The value of item field $letter ("n", "d", "c", "s", "q", "f") of slot $slot.
+function kx_item_field(string $letter, int $slot): string
+{
+    $values = $_POST[$letter] ?? null;
+    return is_array($values) ? kx_text($values[$slot] ?? '') : '';
+}
+
+// The posted order's item slots, in slot order, keyed by slot: only slots below the posted item count (a whole
+// number, capped) whose item number is not empty. Each is an array of the fields n, d, c, s, q and f.
+function kx_read_items(): array
+{
+    $count = filter_var(trim(kx_posted('orderedtotal')), FILTER_VALIDATE_INT, ['options' => ['min_range' => 0]]);
+    $count = $count === false ? 0 : min($count, KX_MOST_ITEMS);
+    $names = $_POST['n'] ?? null;
+    if (!is_array($names) || $count === 0) {
+        return [];
+    }
+    $items = [];
+    foreach ($names as $slot => $name) {
+        if (!is_int($slot) || $slot < 0 || $slot >= $count) {
+            continue;
+        }
+        $name = kx_text($name);
+        if ($name === '') {
+            continue;
+        }
+        $item = ['n' => $name];
+        foreach (['d', 'c', 's', 'q', 'f'] as $letter) {
+            $item[$letter] = kx_item_field($letter, $slot);
+        }
+        $items[$slot] = $item;
+    }
+    ksort($items);
+    return $items;
+}
+
+// One field of every item, keyed by slot.
+function kx_column(array $items, string $letter): array
+{
+    $column = [];
+    foreach ($items as $slot => $item) {
+        $column[$slot] = $item[$letter];
+    }
+    return $column;
+}
+
+// ---- Text for pages, mail headers and logs
+
+function kx_h(string $text): string
+{
+    return htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+}
+
+// One line: every run of control characters (CR and LF among them) becomes one blank.
+function kx_one_line(string $text): string
+{
+    return trim(preg_replace('/[\x00-\x1f\x7f]+/', ' ', $text));
+}
+
+// A single mail address as typed, or "" when the text is not exactly one valid address.
+function kx_mail_address(string $text): string
+{
+    $address = trim($text);
+    if ($address === '' || strlen($address) > 254 || preg_match('/[\x00-\x20,;<>"\\\\()]/', $address)) {
+        return '';
+    }
+    return filter_var($address, FILTER_VALIDATE_EMAIL) === false ? '' : $address;
+}
+
+// A header text; words outside ASCII as an encoded word.
+function kx_header_text(string $text): string
+{
+    $text = kx_one_line($text);
+    if (!preg_match('/[^\x20-\x7e]/', $text)) {
+        return $text;
+    }
+    return '=?UTF-8?B?' . base64_encode($text) . '?=';
+}
+
+// The card number as the shopper's own pages and every unencrypted record show it: its last four digits.
+function kx_last_four(string $card): string
+{
+    $digits = preg_replace('/\D+/', '', $card);
+    return $digits === '' ? '' : 'XXXXXXXXXXXX' . substr($digits, -4);
+}
+
+function kx_card_digits(string $card): string
+{
+    return preg_replace('/\D+/', '', $card);
+}
+
+// Writes a line to the web server's error log, with every card number in it cut to its last four digits.
+function kx_log(string $what): void
+{
+    $masked = preg_replace_callback('/\d(?:[ -]?\d){12,18}/', function ($m) {
+        return kx_last_four($m[0]);
+    }, $what);
+    error_log('order script: ' . kx_one_line($masked));
+}
+
+// ---- Amounts
+
+// Whole cents of an amount as the pages post it ("12.50", "12.5", "12"); null when the text is no amount.
+function kx_cents(string $text): ?int
+{
+    if (!preg_match('/^\s*(-?)(\d{0,12})(?:\.(\d*))?\s*$/', $text, $m) || ($m[2] === '' && ($m[3] ?? '') === '')) {
+        return null;
+    }
+    $fraction = ($m[3] ?? '') . '000';
+    $cents = (int)$m[2] * 100 + (int)substr($fraction, 0, 2) + ((int)$fraction[2] >= 5 ? 1 : 0);
+    return $m[1] === '-' ? -$cents : $cents;
+}
+
+function kx_money(int $cents): string
+{
+    return ($cents < 0 ? '-' : '') . intdiv(abs($cents), 100) . '.' . str_pad((string)(abs($cents) % 100), 2, '0', STR_PAD_LEFT);
+}
+
+// The card expiry as month and four-digit year ("03/2027", "3/27", "03-2027"); the first two and the last four
+// characters of anything else, as typed.
+function kx_expiry(string $text): array
+{
+    if (preg_match('/^\s*(\d{1,2})\s*[\/.\- ]\s*(\d{2}|\d{4})\s*$/', $text, $m)) {
+        $year = strlen($m[2]) === 2 ? '20' . $m[2] : $m[2];
+        return [str_pad($m[1], 2, '0', STR_PAD_LEFT), $year];
+    }
+    return [substr($text, 0, 2), substr($text, -4)];
+}
+
+// ---- The order's guard: one order, once
+
+function kx_session(): void
+{
+    if (session_status() === PHP_SESSION_NONE && !headers_sent()) {
+        session_start(['cookie_httponly' => true, 'cookie_samesite' => 'Lax', 'use_strict_mode' => true]);
+    }
+}
+
+function kx_order_digest(): string
+{
+    return hash('sha256', serialize($_POST));
+}
+
+// Why the posted order is not taken, as the shopper reads it; "" when it may go on. $charges: the script charges
+// a card, so the order needs a positive total.
+function kx_refusal(array $items, string $amount, bool $charges): string
+{
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+        return 'No order was received. Please order from the checkout page.';
+    }
+    if (count($items) === 0) {
+        return 'Your cart is empty: there is no order to send.';
+    }
+    if ($charges && ($amount === '' || kx_cents($amount) <= 0)) {
+        return 'The order total is not valid. Please return to the checkout page.';
+    }
+    kx_session();
+    $done = $_SESSION['kx_done'] ?? [];
+    if (is_array($done) && isset($done[kx_order_digest()])) {
+        return 'This order has already been received. It was not sent again.';
+    }
+    return '';
+}
+
+// Remembers that this order went through, so that sending the same form again does nothing.
+function kx_order_done(): void
+{
+    kx_session();
+    $done = is_array($_SESSION['kx_done'] ?? null) ? $_SESSION['kx_done'] : [];
+    $now = time();
+    foreach ($done as $digest => $when) {
+        if (!is_int($when) || $now - $when > KX_DONE_KEEP_SECONDS) {
+            unset($done[$digest]);
+        }
+    }
+    $done[kx_order_digest()] = $now;
+    $_SESSION['kx_done'] = $done;
+}
+
+// ---- The shopper's cart
+
+// Erases the cart cookie $name and its numbered chunks under the cart's one path.
+function kx_erase_cart(string $name, string $path, int $chunks): void
+{
+    if (headers_sent()) {
+        return;
+    }
+    for ($k = 0; $k < $chunks; $k++) {
+        setcookie($name . ($k === 0 ? '' : (string)$k), '', ['expires' => 1, 'path' => $path]);
+    }
+}
+
+// ---- Counters and the spool
+
+// Advances the counter kept in $file beside the order scripts and returns the new number; null when the file
+// cannot be read and written. The file is locked from its read to its write, so two orders never share a number.
+function kx_counter_next(string $file): ?int
+{
+    $path = __DIR__ . '/' . $file;
+    $fp = is_file($path) ? @fopen($path, 'r+') : false;
+    if ($fp === false) {
+        kx_log("the counter $file cannot be opened");
+        return null;
+    }
+    $number = null;
+    if (flock($fp, LOCK_EX)) {
+        $text = fread($fp, 30);
+        $next = (int)($text === false ? '' : $text) + 1;
+        $digits = (string)$next;
+        if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $digits) === strlen($digits) && fflush($fp)) {
+            $number = $next;
+        }
+        flock($fp, LOCK_UN);
+    }
+    fclose($fp);
+    if ($number === null) {
+        kx_log("the counter $file cannot be advanced");
+    }
+    return $number;
+}
+
+// Keeps an order's text in the spool file beside the order scripts, which exits before reading any of it when
+// requested; false when it cannot be written.
+function kx_spool(string $text, string $why): bool
+{
+    $path = __DIR__ . '/' . KX_SPOOL;
+    $fp = @fopen($path, 'c+');
+    if ($fp === false) {
+        kx_log('the order spool cannot be opened; order kept in this log: ' . $text);
+        return false;
+    }
+    $ok = false;
+    if (flock($fp, LOCK_EX)) {
+        $stat = fstat($fp);
+        $record = '';
+        if ($stat !== false && $stat['size'] === 0) {
+            $record .= "<?php exit; __halt_compiler();\n";
+        }
+        $record .= "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n" . $text . "\n";
+        $ok = fseek($fp, 0, SEEK_END) === 0 && fwrite($fp, $record) === strlen($record) && fflush($fp);
+        flock($fp, LOCK_UN);
+    }
+    fclose($fp);
+    if (!$ok) {
+        kx_log('the order spool cannot be written; order kept in this log: ' . $text);
+    }
+    return $ok;
+}
+
+// ---- Mail
+
+// Sends one mail. $from: a valid address or "". $attach: the text also goes as the attachment "order.txt".
+function kx_send_mail(string $to, string $subject, string $body, string $from, bool $attach): bool
+{
+    $to = kx_mail_address($to);
+    if ($to === '') {
+        return false;
+    }
+    $headers = [];
+    if (kx_mail_address($from) !== '') {
+        $headers[] = 'From: ' . $from;
+    }
+    $headers[] = 'X-Priority: 3 (normal)';
+    $headers[] = 'X-Mailer: phpfromKVRDesign';
+    $headers[] = 'MIME-Version: 1.0';
+    if ($attach) {
+        $bound = '==' . md5(uniqid((string)mt_rand(), true)) . '==';
+        $headers[] = 'Content-Type: multipart/mixed; boundary="' . $bound . '"';
+        $message = "This is a multi-part message in MIME format.\n\n"
+            . "--$bound\nContent-Type: text/plain; charset=\"utf-8\"\nContent-Transfer-Encoding: 8bit\n\n"
+            . $body . "\n\n"
+            . "--$bound\nContent-Type: application/octet-stream; name=\"order.txt\"\n"
+            . "Content-Transfer-Encoding: base64\nContent-Disposition: attachment; filename=\"order.txt\"\n\n"
+            . chunk_split(base64_encode($body), 76, "\n")
+            . "\n--$bound--\n";
+    } else {
+        $headers[] = 'Content-Type: text/plain; charset="utf-8"';
+        $headers[] = 'Content-Transfer-Encoding: 8bit';
+        $message = $body;
+    }
+    return mail($to, kx_header_text($subject), $message, implode("\r\n", $headers));
+}
+
+// ---- Printing
+
+// Hands the text to the print command; false when the command cannot be run or reports a failure.
+function kx_print(string $command, string $text): bool
+{
+    $pipe = @popen(escapeshellarg($command), 'w');
+    if ($pipe === false) {
+        return false;
+    }
+    $written = fwrite($pipe, $text);
+    return pclose($pipe) === 0 && $written === strlen($text);
+}
+
+// ---- Secure mail
+
+// Runs an encrypting program without a shell: $input is written to a private temporary file in $folder, which the
+// program reads; its output file or its standard output is the result. null when it failed or wrote nothing.
+function kx_run_encrypter(array $command, array $env, string $input, string $folder, bool $outputFile): ?string
+{
+    $folder = ($folder !== '' && is_dir($folder) && is_writable($folder)) ? $folder : sys_get_temp_dir();
+    $plain = tempnam($folder, 'kxo');
+    if ($plain === false) {
+        return null;
+    }
+    $crypted = $plain . '.asc';
+    $result = null;
+    if (file_put_contents($plain, $input) === strlen($input)) {
+        $command = array_map(function ($part) use ($plain, $crypted) {
+            return $part === '{plain}' ? $plain : ($part === '{crypted}' ? $crypted : $part);
+        }, $command);
+        $errors = tempnam($folder, 'kxe');
+        $spec = [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', $errors === false ? '/dev/null' : $errors, 'w']];
+        $process = @proc_open($command, $spec, $pipes, null, $env);
+        if (is_resource($process)) {
+            $out = stream_get_contents($pipes[1]);
+            fclose($pipes[1]);
+            $code = proc_close($process);
+            if ($outputFile) {
+                $out = is_file($crypted) ? file_get_contents($crypted) : false;
+            }
+            if ($code === 0 && is_string($out) && strpos($out, '-----BEGIN PGP MESSAGE-----') !== false) {
+                $result = $out;
+            } else {
+                $said = ($errors !== false && is_file($errors)) ? (string)file_get_contents($errors) : '';
+                kx_log("the order could not be encrypted (exit $code): $said");
+            }
+        }
+        if ($errors !== false) {
+            @unlink($errors);
+        }
+    }
+    @unlink($plain);
+    @unlink($crypted);
+    return $result;
+}
+
+function kx_gpg_encrypt(string $program, string $home, string $recipient, string $text, string $folder): ?string
+{
+    $env = getenv();
+    $env['GNUPGHOME'] = $home;
+    return kx_run_encrypter([$program, '--batch', '--yes', '--no-tty', '--quiet', '--trust-model', 'always',
+        '--armor', '--encrypt', '--recipient', $recipient, '--output', '-', '{plain}'], $env, $text, $folder, false);
+}
+
+function kx_pgp_encrypt(string $program, string $home, string $recipient, string $text, string $folder): ?string
+{
+    $env = getenv();
+    $env['PGPPATH'] = $home;
+    return kx_run_encrypter([$program, '-r', $recipient, '-o', '{crypted}', '-a', '{plain}'], $env, $text, $folder, true);
+}
+
+// ---- Payment services
+
+// Posts $body to an https address with the peer's certificate and host name verified and both time limits set;
+// the reply's body, or null when the call failed (no answer, refused, an HTTP error).
+function kx_https_post(string $url, string $body, array $headers = []): ?string
+{
+    if (!preg_match('~^https://~i', $url) || !function_exists('curl_init')) {
+        kx_log('payment service address refused or curl missing: ' . $url);
+        return null;
+    }
+    $ch = curl_init($url);
+    curl_setopt_array($ch, [
+        CURLOPT_POST => true,
+        CURLOPT_POSTFIELDS => $body,
+        CURLOPT_RETURNTRANSFER => true,
+        CURLOPT_HEADER => false,
+        CURLOPT_FOLLOWLOCATION => false,
+        CURLOPT_SSL_VERIFYPEER => true,
+        CURLOPT_SSL_VERIFYHOST => 2,
+        CURLOPT_PROTOCOLS => CURLPROTO_HTTPS,
+        CURLOPT_CONNECTTIMEOUT => KX_CONNECT_SECONDS,
+        CURLOPT_TIMEOUT => KX_TOTAL_SECONDS,
+        CURLOPT_HTTPHEADER => $headers,
+    ]);
+    $reply = curl_exec($ch);
+    $code = (int)curl_getinfo($ch, CURLINFO_RESPONSE_CODE);
+    $error = curl_error($ch);
+    curl_close($ch);
+    if (!is_string($reply) || $code < 200 || $code > 299) {
+        kx_log("payment service call failed: $error (HTTP $code)");
+        return null;
+    }
+    return $reply;
+}
+
+// The same call through the curl program at $curl (no shell): the body goes to its standard input.
+function kx_curl_program_post(string $curl, string $url, string $body): ?string
+{
+    if (!preg_match('~^https://~i', $url) || !is_file($curl) || !is_executable($curl)) {
+        kx_log('payment service address refused or the curl program is missing');
+        return null;
+    }
+    $command = [$curl, '-sS', '--fail', '--proto', '=https', '--proto-redir', '=https', '-L',
+        '--connect-timeout', (string)KX_CONNECT_SECONDS, '-m', '120', '--data-binary', '@-', $url];
+    $process = @proc_open($command, [0 => ['pipe', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
+    if (!is_resource($process)) {
+        return null;
+    }
+    fwrite($pipes[0], $body);
+    fclose($pipes[0]);
+    $reply = stream_get_contents($pipes[1]);
+    fclose($pipes[1]);
+    $code = proc_close($process);
+    if ($code !== 0 || !is_string($reply)) {
+        kx_log("payment service call through the curl program failed (exit $code)");
+        return null;
+    }
+    return $reply;
+}
+
+// The lines of a reply, without their line ends (an empty list for no reply).
+function kx_reply_lines(?string $reply): array
+{
+    return $reply === null || $reply === '' ? [] : preg_split('/\r\n|\r|\n/', rtrim($reply, "\r\n"));
+}
+
+// Name-value pairs in the form of the Payflow service: NAME=value joined by "&"; a name may carry the value's
+// length in brackets (NAME[5]=a&b=c), so that a value can hold "&" and "=".
+function kx_nvp_build(array $fields): string
+{
+    $pairs = [];
+    foreach ($fields as $name => $value) {
+        $value = (string)$value;
+        $pairs[] = (strpbrk($value, '&="') === false ? $name : $name . '[' . strlen($value) . ']') . '=' . $value;
+    }
+    return implode('&', $pairs);
+}
+
+function kx_nvp_parse(string $reply): array
+{
+    $fields = [];
+    $at = 0;
+    $length = strlen($reply);
+    while ($at < $length) {
+        $equals = strpos($reply, '=', $at);
+        if ($equals === false) {
+            break;
+        }
+        $name = substr($reply, $at, $equals - $at);
+        if (preg_match('/^(.*)\[(\d+)\]$/', $name, $m)) {
+            $name = $m[1];
+            $value = substr($reply, $equals + 1, (int)$m[2]);
+            $at = $equals + 1 + (int)$m[2] + 1;
+        } else {
+            $end = strpos($reply, '&', $equals + 1);
+            $end = $end === false ? $length : $end;
+            $value = substr($reply, $equals + 1, $end - $equals - 1);
+            $at = $end + 1;
+        }
+        $fields[trim($name)] = rtrim($value, "\r\n");
+    }
+    return $fields;
+}
+
+// A request or reply for the error log: passwords and card numbers masked.
+function kx_masked_fields(array $fields): string
+{
+    $shown = [];
+    foreach ($fields as $name => $value) {
+        $value = (string)$value;
+        if (preg_match('/^(PWD|PIN|MERCHANT_PIN|X_TRAN_KEY|CVV2|CCPASS|CSC)$/i', (string)$name)) {
+            $value = 'XXXX';
+        } elseif (preg_match('/^(ACCT|CARDNUM|CC_NUMBER|X_CARD_NUM)$/i', (string)$name)) {
+            $value = kx_last_four($value);
+        }
+        $shown[] = $name . '=' . $value;
+    }
+    return implode(' ', $shown);
+}
+
+// The service's address: a bare host (and port) becomes an https address.
+function kx_service_url(string $address): string
+{
+    $address = trim($address);
+    return preg_match('~^[a-z][a-z0-9+.-]*://~i', $address) ? $address : 'https://' . $address . '/';
+}
+
+// ---- The order database
+
+// Where a database host setting points: "host", "host:port", "host:/path/of/socket" or a socket path.
+function kx_db_address(string $host): array
+{
+    $host = trim($host);
+    if ($host !== '' && $host[0] === '/') {
+        return ['localhost', null, $host];
+    }
+    $port = null;
+    $socket = null;
+    $colon = strpos($host, ':');
+    if ($colon !== false) {
+        $rest = substr($host, $colon + 1);
+        $host = substr($host, 0, $colon);
+        if (ctype_digit($rest)) {
+            $port = (int)$rest;
+        } elseif ($rest !== '') {
+            $socket = $rest;
+        }
+    }
+    return [$host === '' ? 'localhost' : $host, $port, $socket];
+}
+
+// Stores the order: the customer (found again by billing name and street, added when new) and the order row.
+// Every value is a bound parameter. false when anything failed; the reason goes to the error log only.
+function kx_db_store(array $connection, array $customer, string $sdesc, string $cost, string $ship): bool
+{
+    if (!class_exists('mysqli')) {
+        kx_log('the order database needs the mysqli extension');
+        return false;
+    }
+    mysqli_report(MYSQLI_REPORT_ERROR | MYSQLI_REPORT_STRICT);
+    try {
+        [$host, $port, $socket] = kx_db_address($connection['host']);
+        $db = new mysqli($host, $connection['user'], $connection['password'], $connection['database'], $port, $socket);
+        $db->set_charset('utf8mb4');
+        $find = $db->prepare('SELECT `id` FROM `customers` WHERE `bname` = ? AND `baddress` = ? LIMIT 1');
+        $find->bind_param('ss', $customer['bname'], $customer['baddress']);
+        $find->execute();
+        $row = $find->get_result()->fetch_assoc();
+        $find->close();
+        if ($row) {
+            $id = (int)$row['id'];
+        } else {
+            $columns = ['bname', 'baddress', 'bcity', 'bstate', 'bzip', 'bcountry', 'bphone', 'bfax', 'bemail',
+                'sname', 'saddress', 'scity', 'sstate', 'szip', 'scountry', 'sphone', 'sfax'];
+            $values = [];
+            foreach ($columns as $column) {
+                $values[] = (string)($customer[$column] ?? '');
+            }
+            $add = $db->prepare('INSERT INTO `customers` (`' . implode('`, `', $columns) . '`) VALUES ('
+                . implode(', ', array_fill(0, count($columns), '?')) . ')');
+            $add->bind_param(str_repeat('s', count($columns)), ...$values);
+            $add->execute();
+            $id = (int)$db->insert_id;
+            $add->close();
+        }
+        $date = date('F j, Y, g:i a');
+        $store = $db->prepare('INSERT INTO `orders` (`customer`, `sdesc`, `cost`, `ship`, `date`) VALUES (?, ?, ?, ?, ?)');
+        $store->bind_param('issss', $id, $sdesc, $cost, $ship, $date);
+        $store->execute();
+        $store->close();
+        $db->close();
+        return true;
+    } catch (Throwable $e) {
+        kx_log('the order could not be stored in the database: ' . $e->getMessage());
+        return false;
+    }
+}

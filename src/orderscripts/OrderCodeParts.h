@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * Pieces of "process.php" that only the order scripts' own files assemble.
+ */
+namespace ShoppingcartProcessing {
+
+// The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
+// secure-mail section) or the print-out. Runs inside the order code's approval block.
+QString orderMailBlock();
+
+// The receipt page's order summary, thanks or decline, in the place of the product table.
+QString receiptBlock();
+// The head's refresh to the shop, printed only after an order that went through; "" without an address.
+QString refreshBlock();
+// Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
+// cleared through it, else the shop's first page.
+QString linkTarget();
+
+// The number of cart cookies the cart script may write (the cookie and its numbered chunks).
+inline constexpr int kCartChunks = 15;
+
+} // namespace ShoppingcartProcessing

@@ -1,0 +1,86 @@
+#include "orderscripts/OrderScriptText.h"
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "sitekit/Escape.h"
+
+namespace OrderText {
+
+QString lines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + App.KCr;
+    return text;
+}
+
+QString php(const QString& text)
+{
+    return Escape::phpString(text);
+}
+
+QString dq(const QString& text)
+{
+    return Escape::phpDoubleQuoted(text);
+}
+
+Gateway gateway()
+{
+    if (shoppingcart.BevelECHO)
+        return Gateway::Echo;
+    if (shoppingcart.BevelAuthorizenet || shoppingcart.Bevel2Checkout)
+        return Gateway::AuthorizeNet;
+    if (shoppingcart.BevelVeriSign)
+        return shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
+    return Gateway::None;
+}
+
+bool charges()
+{
+    return gateway() != Gateway::None || shoppingcart.bevelPaypalPro;
+}
+
+QStringList nonCardCaptions()
+{
+    QStringList captions;
+    for (int i = 14; i <= 17; ++i) {
+        if (prefs.BI[i])
+            captions << shoppingcart.BIText[i];
+    }
+    return captions;
+}
+
+QString nonCardCondition()
+{
+    const QStringList captions = nonCardCaptions();
+    if (captions.isEmpty())
+        return QStringLiteral("false");
+    QStringList quoted;
+    for (const QString& caption : captions)
+        quoted << php(caption);
+    return QStringLiteral("in_array(kx_posted('Bill_Type'), array(%1), true)").arg(quoted.join(QStringLiteral(", ")));
+}
+
+QString longRule()
+{
+    return QStringLiteral("$my_body .= \"") + QString(64, QLatin1Char('*')) + QStringLiteral("\\n\";");
+}
+
+QString shortRule()
+{
+    return QStringLiteral("$my_body .= \"") + QString(36, QLatin1Char('*')) + QStringLiteral("\\n\";");
+}
+
+QString authorizeNetUrl()
+{
+    return shoppingcart.Bevel2Checkout && !shoppingcart.BevelAuthorizenet ? shoppingcart.TwoCheckoutURL
+                                                                           : shoppingcart.AuthorizeNetURL;
+}
+
+QString echoUrl()
+{
+    return shoppingcart.ECHOServerURL;
+}
+
+} // namespace OrderText

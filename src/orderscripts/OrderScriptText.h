@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/**
+ * What the order-script generators share: the line end, the string forms a value takes in generated PHP, the
+ * processor choice and the non-card payment types. Every generated line ends with App.KCr.
+ */
+namespace OrderText {
+
+// The lines, each followed by App.KCr.
+QString lines(const QStringList& lines);
+
+// A complete single-quoted PHP string holding text (nothing in it is read as code).
+QString php(const QString& text);
+// The inside of a double-quoted PHP string holding text.
+QString dq(const QString& text);
+
+// The card gateway of the order code's gateway slot, in the order in which the settings are tested.
+enum class Gateway { None, Echo, AuthorizeNet, PayflowPro, PayflowLink };
+Gateway gateway();
+// True when "process.php" charges a card: a card gateway, or PayPal Pro's direct payment.
+bool charges();
+
+// The captions (shoppingcart.BIText 14 to 17) of the non-card payment types the checkout offers (prefs.BI).
+QStringList nonCardCaptions();
+// A PHP condition that holds when the posted payment type is one of them; "false" when none is offered.
+QString nonCardCondition();
+
+// The rule lines of the order mail: 64 and 36 asterisks.
+QString longRule();
+QString shortRule();
+
+// The gateway addresses: the service's address unless the setting names another.
+QString authorizeNetUrl();
+QString echoUrl();
+
+// Texts the shopper reads on the receipt page when a step after the order failed.
+inline constexpr char kKeptText[] = "The store has kept your order and will see to it.";
+inline constexpr char kNotKeptText[] = "Please contact the store about your order: it could not be recorded.";
+
+} // namespace OrderText

@@ -1,0 +1,26 @@
+#include "orderscripts/PlainCardMail.h"
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "orderscripts/OrderScriptText.h"
+#include "orderscripts/SecureMailMode.h"
+#include "platform/Notifier.h"
+#include "sitekit/CheckoutFormFields.h"
+
+namespace ShoppingcartProcessing {
+
+void warnOfPlainCardMail()
+{
+    if (!CheckoutForm::cardFieldsPosted() || OrderText::charges())
+        return;
+    if (!prefs.BI[10] && !prefs.BI[11] && !prefs.BI[12] && !prefs.BI[13])
+        return;
+    if (!prefs.BevelASPEmail && secureMailMode() == SecureMailMode::GnuPG && !prefs.BevelPHPprint)
+        return;
+    notifier().message(QStringLiteral(
+        "Orders paid by card reach you by plain mail or print-out, which show only the last four digits of each card "
+        "number. To receive whole card numbers, turn on the secure order mail with GnuPG, or let a card gateway "
+        "charge the cards."));
+}
+
+} // namespace ShoppingcartProcessing

@@ -1,0 +1,154 @@
+#include "orderscripts/OrderCodeParts.h"
+#include "orderscripts/ShoppingcartProcessing.h"
+
+#include <QFile>
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/Resources.h"
+#include "model/ShoppingCart.h"
+#include "orderscripts/OrderScriptText.h"
+#include "orderscripts/PlainCardMail.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/PageTemplate.h"
+#include "sitekit/ScriptFile.h"
+
+namespace ShoppingcartProcessing {
+
+using OrderText::php;
+
+namespace {
+
+    // The shared routines of the order scripts, as the program carries them.
+    QString orderKit()
+    {
+        QFile file(QStringLiteral(":/texts/orderkit.php"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QByteArray withLineFeeds(const QString& text)
+    {
+        QString out = text;
+        out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return out.toUtf8();
+    }
+
+    bool refreshWanted()
+    {
+        return !fw::trim(prefs.PHPrefresh).isEmpty();
+    }
+
+} // namespace
+
+QString linkTarget()
+{
+    if (!refreshWanted())
+        return (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+    return shoppingcart.FinalClearCart ? shoppingcart.FinalClearCartURL : prefs.PHPrefresh;
+}
+
+QString refreshBlock()
+{
+    if (!refreshWanted())
+        return QString();
+    const QString meta = QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
+                             .arg(Escape::htmlAttribute(linkTarget()));
+    return QStringLiteral("<?php if ($kx_ok) { echo ") + php(meta) + QStringLiteral("; } ?>") + App.KCr;
+}
+
+// The order summary (every posted value escaped), the failed steps, then the thanks and the link, or the refusal,
+// or the gateway's decline with the decline text.
+QString receiptBlock()
+{
+    QStringList l;
+    l << QStringLiteral("$my_body1 = \"\";") << QStringLiteral("$my_body31 = \"\";")
+      << QStringLiteral("if ($kx_refusal !== '') {") << QStringLiteral("echo \"<b>\" . kx_h($kx_refusal) . \"</b>\";")
+      << QStringLiteral("} elseif ($kx_ok) {");
+    if (shoppingcart.ordernum)
+        l << QStringLiteral("$my_body1 .= \"Transaction Number = \".kx_h((string)$trans) .\"<br>\\n\";")
+          << QStringLiteral("$my_body1 .= \"Order Number = \".kx_h((string)$order) .\"<br>\\n\";");
+    const QString comment = prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString();
+    l << QStringLiteral("$my_body1 .= \"Ordered on \".date(\"F j, Y, g:i a\") .\"\\n\".\"<br>\".\"<br>\";")
+      << QStringLiteral("foreach ($xn as $i => $kx_name) { $my_body31 .= \"Product \" . kx_h($xn[$i]) . \" \" . "
+                        "kx_h(strip_tags($xd[$i])) . \" @ cost \" . kx_h($xc[$i]) . \" with \" . kx_h($xq[$i]) . \" "
+                        "ordered\"")
+            + comment + QStringLiteral(" . \"\\n<br>\"; }")
+      << QStringLiteral("print  $my_body1 . $my_body31;")
+      << QStringLiteral("foreach ($kx_problems as $kx_problem) { echo \"<br><b>\" . kx_h($kx_problem) . \"</b>\\n\"; }")
+      << QStringLiteral("echo $kx_note;")
+      << QStringLiteral("echo ")
+            + php(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText) + QStringLiteral("<a href=\"")
+                + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">")
+                + EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text) + QStringLiteral("</a>"))
+            + QStringLiteral(" . \"\\n\";")
+      << QStringLiteral("} else {") << QStringLiteral("echo kx_h($card_status); echo(\"\\n<br>\");")
+      << QStringLiteral("echo $kx_note;");
+    if (OrderText::gateway() != OrderText::Gateway::None)
+        l << QStringLiteral("echo ") + php(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyfailText))
+                + QStringLiteral(" . \"\\n\";");
+    l << QStringLiteral("}");
+    return QStringLiteral("<p align=\"center\">") + QStringLiteral("<?php ") + App.KCr + OrderText::lines(l)
+        + QStringLiteral("?><br><br> ") + App.KCr;
+}
+
+void CreateClearCart()
+{
+    const QString target
+        = refreshWanted() ? prefs.PHPrefresh : (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+    QStringList names;
+    for (int k = 0; k < kCartChunks; ++k)
+        names << php(k == 0 ? QString() : QString::number(k));
+    const QString text = ScriptFile::phpMarkerLine()
+        + OrderText::lines({
+            QStringLiteral("<?php "),
+            QStringLiteral("foreach (array(%1) as $kx_chunk) { setcookie(%2 . $kx_chunk, '', array('expires' => 1, "
+                           "'path' => %3)); }")
+                .arg(names.join(QStringLiteral(", ")), php(CartScript::cookieName()), php(CartScript::cookiePath())),
+            QStringLiteral("header('Location: ' . %1);").arg(php(Escape::mailHeader(fw::trim(target)))),
+            QStringLiteral("exit;"),
+            QStringLiteral("?>"),
+        });
+    if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
+        notifier().message(QStringLiteral("Error in CreateClearCart"));
+}
+
+void CreatePHPemail()
+{
+    const QString code = CreatePHPemailCode();
+    if (code.isEmpty())
+        return;
+    const QString kit = orderKit();
+    if (kit.isEmpty() || !ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
+        notifier().message(QStringLiteral("Error in PHPemail"));
+        return;
+    }
+    if (shoppingcart.FinalClearCart || prefs.BevelPHPEmail || shoppingcart.bevelPaypalPro)
+        CreateClearCart();
+    bool written = true;
+    if (OrderText::gateway() == OrderText::Gateway::Echo)
+        written = ScriptFile::write(QStringLiteral("echophp.class"), (ScriptFile::phpMarkerLine() + echophp1()).toUtf8(), false);
+    if (shoppingcart.ordernum) {
+        // Seeded only where missing: the server advances them, and a rebuild must not start them over.
+        written = ScriptFile::writeIfMissing(QStringLiteral("transaction.dat"), QByteArrayLiteral("10\n")) && written;
+        written = ScriptFile::writeIfMissing(QStringLiteral("ordernum.dat"), QByteArrayLiteral("1\n")) && written;
+    }
+
+    PageTemplate::Frame frame;
+    frame.preprocessing = false;
+    frame.serverCode = ScriptFile::phpMarkerLine() + code;
+    frame.title = prefs.titlefield;
+    frame.scripts = refreshBlock();
+    frame.bodyTag = prefs.bodyField;
+    frame.content = receiptBlock();
+    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(PageTemplate::assemble(frame)), true) && written;
+    if (!written) {
+        notifier().message(QStringLiteral("Error in PHPemail"));
+        return;
+    }
+    warnOfPlainCardMail();
+}
+
+} // namespace ShoppingcartProcessing

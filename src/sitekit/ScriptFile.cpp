@@ -1,0 +1,49 @@
+#include "sitekit/ScriptFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "model/Prefs.h"
+#include "sitekit/SiteWriter.h"
+
+namespace ScriptFile {
+
+QString phpMarkerLine()
+{
+    return QStringLiteral("<?php /* %1 */ ?>\n").arg(QLatin1String(kMarker));
+}
+
+QString aspMarkerLine()
+{
+    return QStringLiteral("<% ' %1 %>\r").arg(QLatin1String(kMarker));
+}
+
+bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
+{
+    const SiteWriter writer(prefs.outfield);
+    return withCreatorType ? writer.writeBytes(QString(), name, bytes, prefs.indexcreator, prefs.indextype1)
+                           : writer.writeBytes(QString(), name, bytes);
+}
+
+bool writeIfMissing(const QString& name, const QByteArray& bytes)
+{
+    const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo::exists(path))
+        return true;
+    return write(name, bytes, false);
+}
+
+bool isMarked(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(400);
+    const qsizetype lineEnd = head.indexOf('\n');
+    const qsizetype at = head.indexOf(kMarker);
+    return at >= 0 && (lineEnd < 0 || at < lineEnd || head.left(lineEnd).startsWith("<%@"));
+}
+
+} // namespace ScriptFile

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+/**
+ * The step by which the order scripts and their companion files reach the output folder prefs.outfield. Every
+ * script carries the marker line of its language at its head, so that a build can tell the scripts it wrote from
+ * files the merchant put there and remove the marked scripts it no longer writes; data files (the order counters)
+ * carry none. Files are written whole (an older file is replaced only by a complete one) as the bytes given.
+ */
+namespace ScriptFile {
+
+// The words of the marker line.
+inline constexpr char kMarker[] = "Kestrix order script: written by the site build, removed by it when no longer due";
+
+// The marker as the first line of a PHP file: a PHP block of its own that prints nothing (PHP drops the line end
+// after "?>").
+QString phpMarkerLine();
+// The marker as a line of an ASP page, ended by a carriage return.
+QString aspMarkerLine();
+
+// Writes name into the output folder, with the classic creator and type prefs.indexcreator and prefs.indextype1
+// when withCreatorType. False when the name is refused or the file cannot be written.
+bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
+// Writes name only when no file of that name is in the output folder (the counters, which the server advances).
+// True when the file was there or has been written.
+bool writeIfMissing(const QString& name, const QByteArray& bytes);
+
+// True when the file at path begins with a marker line.
+bool isMarked(const QString& path);
+
+} // namespace ScriptFile

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <QRegularExpression>
+
+#include "orderscripts/ShoppingcartProcessing.h"
+#include "project/FactoryDefaults.h"
+#include "sitekit/KitFixture.h"
+
+#include "Peers.h"
+
+// The order processors a merchant can choose, as the settings say them.
+enum class Processor { PhpMail, PhpPrint, AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayflowLink };
+
+inline const char* processorName(Processor p)
+{
+    switch (p) {
+    case Processor::PhpMail:
+        return "PHP mail";
+    case Processor::PhpPrint:
+        return "PHP print";
+    case Processor::AuthorizeNet:
+        return "Authorize.net";
+    case Processor::TwoCheckout:
+        return "2Checkout";
+    case Processor::Echo:
+        return "ECHO";
+    case Processor::PayflowPro:
+        return "Payflow Pro";
+    case Processor::PayflowLink:
+        return "Payflow Link";
+    }
+    return "";
+}
+
+/**
+ * A store with the factory settings, every billing and shipping field asked for, a PHP order script for the chosen
+ * processor, written into the test's output folder, which php -S serves. The card gateways are the stand-in.
+ */
+class OrderTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        CreateLoadSettingXMLDefault();
+        App.KCr = QStringLiteral("\r");
+        prefs.outfield = m_dir.path();
+        prefs.BasicBox = true;
+        ShoppingcartFrontEnd.loadCustom();
+        ShoppingcartFrontEnd.CreateHead();
+        prefs.titlefield = QStringLiteral("My Store");
+        prefs.bodyField = QStringLiteral("<body>");
+        prefs.BI.fill(true);
+        prefs.SI.fill(true);
+        prefs.phpto = QStringLiteral("merchant@example.com");
+        prefs.phpfrom = QStringLiteral("shop@example.com");
+        prefs.phpsubject = QStringLiteral("New order");
+        shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
+        shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
+        testNotifier().clear();
+    }
+
+    void choose(Processor p)
+    {
+        prefs.BevelPHPEmail = p == Processor::PhpMail;
+        prefs.BevelPHPprint = p == Processor::PhpPrint;
+        shoppingcart.BevelAuthorizenet = p == Processor::AuthorizeNet;
+        shoppingcart.Bevel2Checkout = p == Processor::TwoCheckout;
+        shoppingcart.BevelECHO = p == Processor::Echo;
+        shoppingcart.BevelVeriSign = p == Processor::PayflowPro || p == Processor::PayflowLink;
+        shoppingcart.VerPro = p == Processor::PayflowPro;
+    }
+
+    // Points every gateway address at the stand-in.
+    void useStandIn(const GatewayStandIn& standIn)
+    {
+        shoppingcart.AuthorizeNetURL = standIn.url(QStringLiteral("/gateway/transact.dll"));
+        shoppingcart.TwoCheckoutURL = standIn.url(QStringLiteral("/2co/buyer/purchase"));
+        shoppingcart.ECHOServerURL = standIn.url(QStringLiteral("/scripts/INR200.EXE"));
+        shoppingcart.VeriAddress = shoppingcart.VerPro ? standIn.hostAndPort() : standIn.url(QStringLiteral("/payflowlink.cfm"));
+    }
+
+    // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else.
+    bool serve(const QString& trust = {}, const QStringList& env = {})
+    {
+        const QString authority = trust.isEmpty() ? m_dir.filePath(QStringLiteral("none.crt")) : trust;
+        QStringList ini { QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority,
+            QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")) };
+        QDir(m_dir.path()).mkpath(QStringLiteral(".sessions"));
+        return m_server.start(m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
+    }
+
+    // An order as the checkout page posts it: two items (slot 1 skipped, as for an entry of quantity 0), the totals,
+    // the billing and shipping address, the payment type and the card.
+    static PhpServer::Fields order()
+    {
+        return {
+            { QStringLiteral("n[0]"), QStringLiteral("101") },
+            { QStringLiteral("d[0]"), QStringLiteral("Blue mug") },
+            { QStringLiteral("c[0]"), QStringLiteral("12.50") },
+            { QStringLiteral("q[0]"), QStringLiteral("2") },
+            { QStringLiteral("f[0]"), QStringLiteral("gift wrap") },
+            { QStringLiteral("n[2]"), QStringLiteral("205") },
+            { QStringLiteral("d[2]"), QStringLiteral("Tea towel") },
+            { QStringLiteral("c[2]"), QStringLiteral("4.00") },
+            { QStringLiteral("q[2]"), QStringLiteral("1") },
+            { QStringLiteral("f[2]"), QString() },
+            { QStringLiteral("orderedtotal"), QStringLiteral("3") },
+            { QStringLiteral("ship_type_name"), QStringLiteral("ground") },
+            { QStringLiteral("shiptotal"), QStringLiteral("5.00") },
+            { QStringLiteral("saletotal"), QStringLiteral("0.00") },
+            { QStringLiteral("total"), QStringLiteral("34.00") },
+            { QStringLiteral("BName"), QStringLiteral("Jo Ann Smith") },
+            { QStringLiteral("BCompany"), QStringLiteral("Smith & Sons") },
+            { QStringLiteral("BStreet"), QStringLiteral("1 High Street") },
+            { QStringLiteral("BCity"), QStringLiteral("Springfield") },
+            { QStringLiteral("BState"), QStringLiteral("IL") },
+            { QStringLiteral("BZip"), QStringLiteral("62701") },
+            { QStringLiteral("BCountry"), QStringLiteral("US") },
+            { QStringLiteral("BPhone"), QStringLiteral("555-0100") },
+            { QStringLiteral("BFax"), QString() },
+            { QStringLiteral("BEmail"), QStringLiteral("jo@example.org") },
+            { QStringLiteral("Bill_Type"), QStringLiteral("Visa") },
+            { QStringLiteral("CCnumber"), QStringLiteral("4111 1111 1111 1234") },
+            { QStringLiteral("CCdate"), QStringLiteral("09/2031") },
+            { QStringLiteral("CCpass"), QStringLiteral("987") },
+            { QStringLiteral("Name"), QStringLiteral("Jo Ann Smith") },
+            { QStringLiteral("Street"), QStringLiteral("1 High Street") },
+            { QStringLiteral("City"), QStringLiteral("Springfield") },
+            { QStringLiteral("State"), QStringLiteral("IL") },
+            { QStringLiteral("Zip"), QStringLiteral("62701") },
+            { QStringLiteral("Country"), QStringLiteral("US") },
+            { QStringLiteral("Phone"), QStringLiteral("555-0100") },
+            { QStringLiteral("Fax"), QString() },
+            { QStringLiteral("theComments"), QStringLiteral("Leave at the door") },
+        };
+    }
+
+    static PhpServer::Fields with(PhpServer::Fields fields, const QString& name, const QString& value)
+    {
+        for (auto& [n, v] : fields) {
+            if (n == name) {
+                v = value;
+                return fields;
+            }
+        }
+        fields.append({ name, value });
+        return fields;
+    }
+
+    PhpServer::Reply post(const PhpServer::Fields& fields) { return m_server.request(QStringLiteral("/process.php"), fields); }
+
+    QList<ParsedMail> mails() const { return parseMails(m_server.mailDir()); }
+    void forgetMails() const
+    {
+        QDir dir(m_server.mailDir());
+        for (const QString& name : dir.entryList({ QStringLiteral("mail.*") }, QDir::Files))
+            dir.remove(name);
+    }
+
+    // What php -l says of a written file: "" when it passed without a word.
+    QString lint(const QString& relative)
+    {
+        int code = -1;
+        QByteArray errors;
+        const QByteArray said = runProgram(PhpServer::php(),
+            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
+            &code, &errors);
+        const QString all = QString::fromUtf8(said + errors);
+        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")) || all.count(QLatin1Char('\n')) > 1)
+            return all;
+        return QString();
+    }
+
+    // The text of the receipt page without markup, blanks run together.
+    static QString pageText(const QByteArray& body)
+    {
+        QString text = QString::fromUtf8(body);
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        return text.simplified();
+    }
+
+    PhpServer m_server;
+};

@@ -1,0 +1,270 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "support/PhpServer.h"
+#include "support/RunProgram.h"
+
+// The peers the order scripts meet on a real server, each started by the tests in a folder of its own.
+
+inline QString peerFile(const char* name)
+{
+    return QStringLiteral(KESTRIX_SOURCE_DIR "/tests/orderscripts/peers/") + QLatin1String(name);
+}
+
+inline int freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+inline bool waitForPort(int port)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// A certificate for 127.0.0.1, made with openssl: the key and certificate in one file that also serves as the
+// only authority the order scripts trust.
+inline bool makeCertificate(const QString& folder, const QString& name)
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        return false;
+    const QString key = folder + QLatin1Char('/') + name + QStringLiteral(".key");
+    const QString cert = folder + QLatin1Char('/') + name + QStringLiteral(".crt");
+    int code = -1;
+    runProgram(openssl,
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+            QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert },
+        {}, &code);
+    QFile pem(folder + QLatin1Char('/') + name + QStringLiteral(".pem"));
+    QFile k(key), c(cert);
+    if (code != 0 || !pem.open(QIODevice::WriteOnly) || !k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly))
+        return false;
+    pem.write(k.readAll() + c.readAll());
+    return true;
+}
+
+/**
+ * The card gateways' stand-in: the PHP script peers/gateway.php under php -S, behind a TLS front (socat) whose
+ * certificate the order scripts are told to trust (trustFile()). setMode() chooses the answer; requests() gives
+ * what reached it.
+ */
+class GatewayStandIn
+{
+public:
+    ~GatewayStandIn()
+    {
+        if (m_tls.state() != QProcess::NotRunning) {
+            m_tls.terminate();
+            m_tls.waitForFinished(5000);
+        }
+    }
+
+    bool start()
+    {
+        const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+        if (!m_dir.isValid() || socat.isEmpty() || !makeCertificate(m_dir.path(), QStringLiteral("gateway")))
+            return false;
+        QDir(m_dir.path()).mkpath(QStringLiteral("site"));
+        if (!m_php.start(site(), { peerFile("gateway.php"), {}, {} }))
+            return false;
+        m_port = freePort();
+        m_tls.start(socat,
+            { QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,verify=0,cert=%2")
+                    .arg(m_port)
+                    .arg(m_dir.filePath(QStringLiteral("gateway.pem"))),
+                QStringLiteral("TCP:127.0.0.1:%1").arg(m_php.port()) });
+        return m_tls.waitForStarted(5000) && waitForPort(m_port);
+    }
+
+    QString trustFile() const { return m_dir.filePath(QStringLiteral("gateway.crt")); }
+    // An https address of the stand-in; host "127.0.0.1:port" alone when path is empty.
+    QString url(const QString& path) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+    void setMode(const QString& mode) const
+    {
+        QFile f(site() + QStringLiteral("/mode"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mode.toUtf8());
+    }
+
+    // Every request so far: path, body, content type, the Payflow request id, the query.
+    QList<QJsonObject> requests() const
+    {
+        QList<QJsonObject> all;
+        QFile f(site() + QStringLiteral("/requests"));
+        if (!f.open(QIODevice::ReadOnly))
+            return all;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (!line.isEmpty())
+                all << QJsonDocument::fromJson(line).object();
+        }
+        return all;
+    }
+    void forget() const { QFile::remove(site() + QStringLiteral("/requests")); }
+
+private:
+    QString site() const { return m_dir.filePath(QStringLiteral("site")); }
+
+    QTemporaryDir m_dir;
+    PhpServer m_php;
+    QProcess m_tls;
+    int m_port = 0;
+};
+
+/**
+ * A private MariaDB server: its own data folder and socket in a temporary folder, no network, stopped with the
+ * object. query() runs SQL through the command-line client.
+ */
+class MariaDbServer
+{
+public:
+    ~MariaDbServer() { stop(); }
+
+    bool start()
+    {
+        const QString install = QStandardPaths::findExecutable(QStringLiteral("mariadb-install-db"));
+        QString daemon = QStandardPaths::findExecutable(QStringLiteral("mariadbd"), { QStringLiteral("/usr/sbin") });
+        m_client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+        if (!m_dir.isValid() || install.isEmpty() || daemon.isEmpty() || m_client.isEmpty())
+            return false;
+        const QString data = m_dir.filePath(QStringLiteral("data"));
+        int code = -1;
+        runProgram(install,
+            { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db") },
+            {}, &code);
+        if (code != 0)
+            return false;
+        QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+            QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
+            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
+            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")) };
+        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+        if (!user.isEmpty())
+            args << QStringLiteral("--user=") + user;
+        m_server.start(daemon, args);
+        if (!m_server.waitForStarted(10000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            if (QFileInfo::exists(socket()) && query(QStringLiteral("SELECT 1")) == QStringLiteral("1"))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(20000))
+                m_server.kill();
+        }
+    }
+
+    QString socket() const { return m_dir.filePath(QStringLiteral("mysqld.sock")); }
+
+    // The rows of the result, tab between columns, newline between rows; "<failed>" and the complaint on failure.
+    QString query(const QString& sql, const QString& database = {}) const
+    {
+        QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("-S"), socket(), QStringLiteral("-uroot"),
+            QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("--raw") };
+        if (!database.isEmpty())
+            args << database;
+        int code = -1;
+        QByteArray errors;
+        const QByteArray out = runProgram(m_client, args, sql.toUtf8(), &code, &errors);
+        if (code != 0)
+            return QStringLiteral("<failed>") + QString::fromUtf8(errors);
+        return QString::fromUtf8(out).trimmed();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QString m_client;
+};
+
+// One captured mail as Python's MIME parser reads it.
+struct ParsedMail {
+    QStringList to;
+    QString from;
+    QString subject;
+    QString type;
+    QString bcc;
+    QString cc;
+    int defects = 0;
+    struct Part {
+        QString type;
+        QString filename;
+        QString text;
+    };
+    QList<Part> parts;
+    QString text() const { return parts.isEmpty() ? QString() : parts.first().text; }
+};
+
+inline QString python()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+// The mails kept in folder by PhpServer's capture script, oldest first.
+inline QList<ParsedMail> parseMails(const QString& folder)
+{
+    QList<ParsedMail> mails;
+    QDir dir(folder);
+    QStringList files;
+    for (const QFileInfo& info : dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Time | QDir::Reversed))
+        files << info.filePath();
+    if (files.isEmpty() || python().isEmpty())
+        return mails;
+    const QByteArray out = runProgram(python(), QStringList { peerFile("mailparts.py") } + files);
+    for (const QJsonValue& v : QJsonDocument::fromJson(out).array()) {
+        const QJsonObject o = v.toObject();
+        ParsedMail m;
+        for (const QJsonValue& t : o.value(QStringLiteral("to")).toArray())
+            m.to << t.toString();
+        m.from = o.value(QStringLiteral("from")).toString();
+        m.subject = o.value(QStringLiteral("subject")).toString();
+        m.type = o.value(QStringLiteral("type")).toString();
+        m.bcc = o.value(QStringLiteral("bcc")).toString();
+        m.cc = o.value(QStringLiteral("cc")).toString();
+        m.defects = o.value(QStringLiteral("defects")).toInt();
+        for (const QJsonValue& p : o.value(QStringLiteral("parts")).toArray()) {
+            const QJsonObject po = p.toObject();
+            m.parts << ParsedMail::Part { po.value(QStringLiteral("type")).toString(),
+                po.value(QStringLiteral("filename")).toString(), po.value(QStringLiteral("text")).toString() };
+        }
+        mails << m;
+    }
+    return mails;
+}

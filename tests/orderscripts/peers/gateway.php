@@ -1,0 +1,52 @@
+<?php
+// Stands in for the card gateways on the loopback: every request is kept, one JSON line each, in "requests" of the
+// served folder, and answered in the reply format of the service its path names, as the word in the file "mode"
+// says: approve, decline, error, garbage, empty or broken (an HTTP error).
+$dir = $_SERVER['DOCUMENT_ROOT'];
+$path = parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH);
+$body = file_get_contents('php://input');
+$record = ['path' => $path, 'body' => $body, 'type' => $_SERVER['CONTENT_TYPE'] ?? '',
+    'request_id' => $_SERVER['HTTP_X_VPS_REQUEST_ID'] ?? '', 'query' => $_SERVER['QUERY_STRING'] ?? ''];
+file_put_contents("$dir/requests", json_encode($record) . "\n", FILE_APPEND | LOCK_EX);
+$mode = is_file("$dir/mode") ? trim(file_get_contents("$dir/mode")) : 'approve';
+
+if ($mode === 'broken') {
+    http_response_code(500);
+    echo 'Internal error';
+    return true;
+}
+if ($mode === 'empty') {
+    return true;
+}
+if ($mode === 'garbage') {
+    echo "<html><body>The transaction was approved? RESULT 0 1,1,1 <status>G</status></body></html>";
+    return true;
+}
+
+if (preg_match('~/gateway/transact\.dll$|/2co/buyer/purchase$~', $path)) {
+    // Authorize.net AIM 3.0: one line of comma-delimited fields.
+    $codes = ['approve' => ['1', '1', 'This transaction has been approved.'],
+        'decline' => ['2', '2', 'This transaction has been declined.'],
+        'error' => ['3', '6', 'The credit card number is invalid.']];
+    [$code, $reason, $text] = $codes[$mode] ?? $codes['error'];
+    parse_str($body, $sent);
+    $fields = [$code, '1', $reason, $text, $code === '1' ? 'A1B2C3' : '', 'Y', '2149186775', $sent['x_invoice_num'] ?? '',
+        '', $sent['x_amount'] ?? '', 'CC', 'auth_capture', '', 'Jo', 'Smith'];
+    echo implode(',', array_pad($fields, 39, '')) . "\n";
+    return true;
+}
+if (preg_match('~/scripts/INR200\.EXE$~i', $path)) {
+    $status = ['approve' => 'G', 'decline' => 'D', 'error' => 'D'][$mode] ?? 'D';
+    $decline = ['approve' => '0000', 'decline' => '1005', 'error' => '1013'][$mode] ?? '1013';
+    echo "<ECHOTYPE1>Transaction status $status</ECHOTYPE1>\n"
+        . "<ECHOTYPE2><b>ECHO said $status to " . htmlspecialchars($body) . "</b></ECHOTYPE2>\n"
+        . "<ECHOTYPE3><status>$status</status><auth_code>123456</auth_code><order_number>4444-5555</order_number>"
+        . "<decline_code>$decline</decline_code><avs_result>X</avs_result></ECHOTYPE3>\n";
+    return true;
+}
+// Payflow Pro and Payflow Link: name-value pairs.
+$replies = ['approve' => 'RESULT=0&PNREF=V19A2E0C3D1F&RESPMSG=Approved&AUTHCODE=123PNI',
+    'decline' => 'RESULT=12&PNREF=V19A2E0C3D20&RESPMSG=Declined',
+    'error' => 'RESULT=-1&RESPMSG=Failed to connect to host'];
+echo $replies[$mode] ?? $replies['error'];
+return true;
