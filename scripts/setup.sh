@@ -9,7 +9,8 @@ packages=(
     libsodium-dev
     fonts-dejavu-core desktop-file-utils time
     xvfb xauth
-    php-cli php-curl php-mbstring
+    php-cli php-curl php-mbstring php-mysql
+    mariadb-server gnupg socat openssl curl python3
     chromium
     exiv2 libimage-exiftool-perl imagemagick libvips-tools
     libxml2-utils openssl

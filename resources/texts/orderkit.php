@@ -297,20 +297,24 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
     $headers[] = 'X-Priority: 3 (normal)';
     $headers[] = 'X-Mailer: phpfromKVRDesign';
     $headers[] = 'MIME-Version: 1.0';
+    // A line longer than mail may carry (a scrambled order is one line) goes quoted-printable, which keeps it whole.
+    $long = preg_match('/[^\r\n]{999}/', $body) === 1;
+    $encoding = $long ? 'quoted-printable' : '8bit';
+    $text = $long ? quoted_printable_encode($body) : $body;
     if ($attach) {
         $bound = '==' . md5(uniqid((string)mt_rand(), true)) . '==';
         $headers[] = 'Content-Type: multipart/mixed; boundary="' . $bound . '"';
         $message = "This is a multi-part message in MIME format.\n\n"
-            . "--$bound\nContent-Type: text/plain; charset=\"utf-8\"\nContent-Transfer-Encoding: 8bit\n\n"
-            . $body . "\n\n"
+            . "--$bound\nContent-Type: text/plain; charset=\"utf-8\"\nContent-Transfer-Encoding: $encoding\n\n"
+            . $text . "\n"
             . "--$bound\nContent-Type: application/octet-stream; name=\"order.txt\"\n"
             . "Content-Transfer-Encoding: base64\nContent-Disposition: attachment; filename=\"order.txt\"\n\n"
             . chunk_split(base64_encode($body), 76, "\n")
             . "\n--$bound--\n";
     } else {
         $headers[] = 'Content-Type: text/plain; charset="utf-8"';
-        $headers[] = 'Content-Transfer-Encoding: 8bit';
-        $message = $body;
+        $headers[] = 'Content-Transfer-Encoding: ' . $encoding;
+        $message = $text;
     }
     return mail($to, kx_header_text($subject), $message, implode("\r\n", $headers));
 }
@@ -528,7 +532,7 @@ function kx_db_address(string $host): array
     if ($colon !== false) {
         $rest = substr($host, $colon + 1);
         $host = substr($host, 0, $colon);
-        if (ctype_digit($rest)) {
+        if (preg_match('/^\d+$/', $rest)) {
             $port = (int)$rest;
         } elseif ($rest !== '') {
             $socket = $rest;

@@ -186,9 +186,10 @@ QString vbsString(const QString& text)
             out += QStringLiteral("\" & Chr(%1) & \"").arg(int(u));
         } else if (u == '"') {
             out += QLatin1String("\"\"");
-        } else if (u == '>' && i > 0 && text.at(i - 1) == QLatin1Char('%')) {
-            // the page's script block would end at "%>" even inside a string
-            out += QLatin1String("\" & \">");
+        } else if ((u == '>' && i > 0 && text.at(i - 1) == QLatin1Char('%'))
+            || (u == '%' && i > 0 && text.at(i - 1) == QLatin1Char('<'))) {
+            // the page's script tags are found even inside a string, so "%>" and "<%" are written in two pieces
+            out += QLatin1String("\" & \"") + text.at(i);
         } else {
             out += text.at(i);
         }

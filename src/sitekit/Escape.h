@@ -43,8 +43,8 @@ QString phpPageMarkup(const QString& text);
 QString phpDoubleQuoted(const QString& text);
 
 // A complete VBScript string expression: the text in double quotes with each double quote doubled; each line end
-// (CR, LF or CRLF) becomes `" & vbCrLf & "`, other control characters `" & Chr(n) & "`, and "%>" is split so that
-// it cannot end the page's script block.
+// (CR, LF or CRLF) becomes `" & vbCrLf & "`, other control characters `" & Chr(n) & "`, and "%>" and "<%" are split
+// so that they cannot end or open a script block of the page.
 QString vbsString(const QString& text);
 
 // A mail header value: every run of CR and LF becomes one blank, NUL and other control characters but tab go.

@@ -1,20 +1,725 @@
 #include "OrderFixture.h"
 
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+#include "orderscripts/OrderTables.h"
+#include "orderscripts/SecureMailMode.h"
+
+namespace {
+
+const QString kThanks = QStringLiteral("Thank you for your order!");
+const QString kDeclineText = QStringLiteral("Your transaction was declined.");
+const QString kDatabase = QStringLiteral("shop");
+// A password that breaks any script that puts it into a string unescaped.
+const QString kDatabasePassword = QStringLiteral("p'a$s\"w\\rd{$x}");
+
+QString sqlText(QString s)
+{
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// The cart cookies a reply erased: their names, when each was given an expiry in the past under path.
+QStringList erasedCartCookies(const PhpServer::Reply& r, const QString& path)
+{
+    QStringList names;
+    for (const QNetworkCookie& c : r.cookies) {
+        if (c.name().startsWith("NewKtv2") && c.path() == path && c.expirationDate().isValid()
+            && c.expirationDate() < QDateTime::currentDateTime())
+            names << QString::fromLatin1(c.name());
+    }
+    return names;
+}
+
+} // namespace
+
 class OrderRun : public OrderTest
 {
+protected:
+    // The peers start on first use and serve every test of the program; ctest runs each test in a program of its own,
+    // so only the tests that need a peer start it.
+    static GatewayStandIn* gateway()
+    {
+        static bool tried = false;
+        if (!tried) {
+            tried = true;
+            s_gateway = std::make_unique<GatewayStandIn>();
+            if (!s_gateway->start())
+                s_gateway.reset();
+        }
+        return s_gateway.get();
+    }
+    static MariaDbServer* database()
+    {
+        static bool tried = false;
+        if (!tried) {
+            tried = true;
+            s_database = std::make_unique<MariaDbServer>();
+            if (!s_database->start()) {
+                s_database.reset();
+                return nullptr;
+            }
+            const QString made = s_database->query(
+                QStringLiteral("CREATE DATABASE %1; CREATE USER 'merchant'@'localhost' IDENTIFIED BY %2; GRANT ALL ON "
+                               "%1.* TO 'merchant'@'localhost'; USE %1; %3 %4")
+                    .arg(kDatabase, sqlText(kDatabasePassword), OrderTables::customersTable(), OrderTables::ordersTable()));
+            if (made.startsWith(QStringLiteral("<failed>"))) {
+                ADD_FAILURE() << made.toStdString();
+                s_database.reset();
+            }
+        }
+        return s_database.get();
+    }
+    static void TearDownTestSuite()
+    {
+        s_gateway.reset();
+        s_database.reset();
+    }
+
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        if (PhpServer::php().isEmpty())
+            GTEST_SKIP() << "php is not installed";
+    }
+
+    bool peersReady() const { return gateway() && database() && !python().isEmpty(); }
+    bool gatewayReady() const { return gateway() != nullptr; }
+    bool databaseReady() const { return database() && !python().isEmpty(); }
+
+    void useDatabase()
+    {
+        shoppingcart.MYSQL = true;
+        shoppingcart.MYSQLhost = QStringLiteral("localhost:") + s_database->socket();
+        shoppingcart.MYSQLdb = kDatabase;
+        shoppingcart.MYSQLuser = QStringLiteral("merchant");
+        shoppingcart.MYSQLpass = kDatabasePassword;
+        s_database->query(QStringLiteral("DELETE FROM customers; DELETE FROM orders;"), kDatabase);
+    }
+    QString rows(const QString& sql) const { return s_database->query(sql, kDatabase); }
+
+    QString file(const QString& name) const { return QString::fromUtf8(readBytes(name)); }
+
+    // Back to a store that has taken no order: no counters, no mail, no rows, nothing at the stand-in.
+    void startAfresh()
+    {
+        QFile::remove(out(QStringLiteral("transaction.dat")));
+        QFile::remove(out(QStringLiteral("ordernum.dat")));
+        QFile::remove(out(QStringLiteral("orderspool.php")));
+        forgetMails();
+        if (s_database)
+            s_database->query(QStringLiteral("DELETE FROM customers; DELETE FROM orders;"), kDatabase);
+        if (s_gateway)
+            s_gateway->forget();
+    }
+
+    static inline std::unique_ptr<GatewayStandIn> s_gateway;
+    static inline std::unique_ptr<MariaDbServer> s_database;
 };
 
-TEST_F(OrderRun, PhpMailSmoke)
+// For each processor and each answer of the gateway: what the shopper reads, what is mailed, numbered and stored.
+TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
 {
+    if (!peersReady())
+        GTEST_SKIP() << "the gateway stand-in (socat, openssl), MariaDB or python3 is missing";
+    struct Case {
+        Processor processor;
+        const char* answer; // the stand-in's mode; "closed": nothing listens at the address
+        bool approved;
+        bool curlProgram = false;
+    };
+    const Case cases[] = {
+        { Processor::PhpMail, "", true },
+        { Processor::AuthorizeNet, "approve", true },
+        { Processor::AuthorizeNet, "decline", false },
+        { Processor::AuthorizeNet, "error", false },
+        { Processor::AuthorizeNet, "garbage", false },
+        { Processor::AuthorizeNet, "empty", false },
+        { Processor::AuthorizeNet, "broken", false },
+        { Processor::AuthorizeNet, "closed", false },
+        { Processor::AuthorizeNet, "approve", true, true },
+        { Processor::AuthorizeNet, "decline", false, true },
+        { Processor::AuthorizeNet, "closed", false, true },
+        { Processor::TwoCheckout, "approve", true },
+        { Processor::TwoCheckout, "decline", false },
+        { Processor::Echo, "approve", true },
+        { Processor::Echo, "decline", false },
+        { Processor::Echo, "garbage", false },
+        { Processor::Echo, "closed", false },
+        { Processor::PayflowPro, "approve", true },
+        { Processor::PayflowPro, "decline", false },
+        { Processor::PayflowPro, "error", false },
+        { Processor::PayflowPro, "garbage", false },
+        { Processor::PayflowPro, "broken", false },
+        { Processor::PayflowPro, "closed", false },
+        { Processor::PayflowLink, "approve", true },
+        { Processor::PayflowLink, "decline", false },
+        { Processor::PayflowLink, "garbage", false },
+    };
+    ASSERT_TRUE(serve(s_gateway->trustFile()));
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(processorName(c.processor)) + " " + c.answer + (c.curlProgram ? " (curl program)" : ""));
+        if (c.curlProgram && curl.isEmpty())
+            continue;
+        startAfresh();
+        choose(c.processor);
+        useStandIn(*s_gateway);
+        if (QByteArray(c.answer) == "closed") {
+            const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(freePort());
+            shoppingcart.AuthorizeNetURL = shoppingcart.TwoCheckoutURL = shoppingcart.ECHOServerURL
+                = QStringLiteral("https://") + nowhere + QStringLiteral("/x");
+            shoppingcart.VeriAddress = nowhere;
+        } else {
+            s_gateway->setMode(QString::fromLatin1(c.answer));
+        }
+        shoppingcart.AuthorizeNetCurl = c.curlProgram;
+        shoppingcart.CURLPath = curl;
+        shoppingcart.ordernum = true;
+        prefs.ClientEmail = true;
+        useDatabase();
+        ShoppingcartProcessing::CreatePHPemail();
+
+        const PhpServer::Reply r = post(order());
+        const QString page = pageText(r.body);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(m_server.complaints(), QStringList());
+        const QList<ParsedMail> sent = mails();
+        EXPECT_EQ(file(QStringLiteral("transaction.dat")), QStringLiteral("11"));
+        // Nothing the gateway said, nothing of the card and no server detail reaches the shopper.
+        EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
+        EXPECT_FALSE(page.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(page.contains(QStringLiteral("987")));
+        EXPECT_FALSE(page.contains(QStringLiteral("/usr/")));
+        if (c.approved) {
+            EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Transaction Number = 11 Order Number = 2")));
+            EXPECT_TRUE(page.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
+            EXPECT_FALSE(page.contains(kDeclineText));
+            EXPECT_EQ(file(QStringLiteral("ordernum.dat")), QStringLiteral("2"));
+            EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/")).size(), 15);
+            ASSERT_EQ(sent.size(), 2);
+            EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("jo@example.org") });
+            EXPECT_EQ(sent[1].to, QStringList { QStringLiteral("merchant@example.com") });
+            EXPECT_EQ(sent[1].from, QStringLiteral("shop@example.com"));
+            EXPECT_FALSE(sent[0].text().contains(QStringLiteral("Credit Card Number")));
+            EXPECT_TRUE(sent[1].text().contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
+            EXPECT_TRUE(sent[1].text().contains(QStringLiteral("Order Number = 2\n")));
+            for (const ParsedMail& m : sent) {
+                EXPECT_FALSE(m.text().contains(QStringLiteral("4111"))) << m.text().toStdString();
+                EXPECT_FALSE(m.text().contains(QStringLiteral("987")));
+                EXPECT_FALSE(m.text().contains(QStringLiteral("&#39;")));
+                EXPECT_EQ(m.defects, 0);
+            }
+            EXPECT_EQ(rows(QStringLiteral("SELECT cost, ship, REPLACE(sdesc, '\\n', '|') FROM orders")),
+                QStringLiteral("34.00\t5.00\tProduct 101 Blue mug @ cost 12.50 with 2 ordered|Product 205 Tea towel @ "
+                               "cost 4.00 with 1 ordered|"));
+            EXPECT_EQ(rows(QStringLiteral("SELECT bname, baddress, bemail, scity FROM customers")),
+                QStringLiteral("Jo Ann Smith\t1 High Street\tjo@example.org\tSpringfield"));
+        } else {
+            EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
+            EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
+            EXPECT_EQ(file(QStringLiteral("ordernum.dat")), QStringLiteral("1\n"));
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
+            EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
+            EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM customers")), QStringLiteral("0"));
+        }
+        const QList<QJsonObject> calls = s_gateway->requests();
+        if (c.processor == Processor::PhpMail || QByteArray(c.answer) == "closed") {
+            EXPECT_TRUE(calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(calls.size(), 1);
+        const QString sentBody = calls[0].value(QStringLiteral("body")).toString();
+        EXPECT_TRUE(calls[0].value(QStringLiteral("query")).toString().isEmpty()); // nothing in the address
+        switch (c.processor) {
+        case Processor::AuthorizeNet:
+        case Processor::TwoCheckout:
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_amount=34.00&")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_card_num=4111111111111234&")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_card_code=987&")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_exp_date=0931&")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_Company=Smith+%26+Sons&")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("x_first_name=Jo&x_last_name=Smith&")));
+            EXPECT_EQ(calls[0].value(QStringLiteral("path")).toString(),
+                c.processor == Processor::TwoCheckout ? QStringLiteral("/2co/buyer/purchase")
+                                                      : QStringLiteral("/gateway/transact.dll"));
+            break;
+        case Processor::Echo:
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("grand_total=34.00")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("ccexp_month=09&ccexp_year=2031")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("transaction_type=EV&order_type=S")));
+            break;
+        case Processor::PayflowPro:
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("TRXTYPE=S&TENDER=C&AMT=34.00&ACCT=4111111111111234&EXPDATE=0931")));
+            EXPECT_FALSE(calls[0].value(QStringLiteral("request_id")).toString().isEmpty());
+            break;
+        case Processor::PayflowLink:
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("AMOUNT=34.00&TYPE=S&NAME=Jo+Ann+Smith")));
+            EXPECT_TRUE(sentBody.contains(QStringLiteral("CARDNUM=4111111111111234&EXPDATE=0931")));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// A gateway whose certificate the server does not trust is never called: the order is declined, not approved.
+TEST_F(OrderRun, UntrustedGatewayCertificateIsADecline)
+{
+    if (!gatewayReady())
+        GTEST_SKIP() << "the gateway stand-in is missing";
+    ASSERT_TRUE(makeCertificate(m_dir.path(), QStringLiteral("other")));
+    ASSERT_TRUE(serve(m_dir.filePath(QStringLiteral("other.crt"))));
+    for (Processor p : { Processor::AuthorizeNet, Processor::Echo, Processor::PayflowPro }) {
+        SCOPED_TRACE(processorName(p));
+        startAfresh();
+        choose(p);
+        useStandIn(*s_gateway);
+        s_gateway->setMode(QStringLiteral("approve"));
+        ShoppingcartProcessing::CreatePHPemail();
+        const QString page = pageText(post(order()).body);
+        EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
+        EXPECT_TRUE(s_gateway->requests().isEmpty());
+        EXPECT_TRUE(mails().isEmpty());
+        EXPECT_EQ(m_server.complaints(), QStringList());
+    }
+}
+
+// Twenty orders at the same moment get twenty different numbers; a rebuild leaves the counters where they are.
+TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
+{
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 is missing";
     choose(Processor::PhpMail);
-    prefs.ClientEmail = true;
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve({}, { QStringLiteral("PHP_CLI_SERVER_WORKERS=8") }));
+
+    QNetworkAccessManager manager;
+    QList<QNetworkReply*> replies;
+    for (int k = 0; k < 20; ++k) {
+        QNetworkRequest req(QUrl(m_server.base() + QStringLiteral("/process.php")));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QUrlQuery form;
+        for (const auto& [name, value] : with(order(), QStringLiteral("theComments"), QString::number(k)))
+            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        replies << manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+    }
+    for (QNetworkReply* reply : replies) {
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        EXPECT_TRUE(pageText(reply->readAll()).contains(kThanks));
+        reply->deleteLater();
+    }
+    QSet<QString> orders;
+    QSet<QString> transactions;
+    static const QRegularExpression numbers(QStringLiteral("^Transaction Number = (\\d+)\\nOrder Number = (\\d+)\\n"));
+    for (const ParsedMail& m : mails()) {
+        const QRegularExpressionMatch match = numbers.match(m.text());
+        ASSERT_TRUE(match.hasMatch()) << m.text().toStdString();
+        transactions << match.captured(1);
+        orders << match.captured(2);
+    }
+    EXPECT_EQ(orders.size(), 20);
+    EXPECT_EQ(transactions.size(), 20);
+    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("30"));
+    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("21"));
+
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("30"));
+    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("21"));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// The merchant decrypts the GnuPG mail to the order with the whole card number (and never the security code); a key
+// missing from the key ring gives a marked mail without card data, and no plain text stays behind.
+TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
+{
+    const QString gpg = QStandardPaths::findExecutable(QStringLiteral("gpg"));
+    if (gpg.isEmpty() || python().isEmpty())
+        GTEST_SKIP() << "gpg or python3 is missing";
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kx-gpg-XXXXXX"));
+    ASSERT_TRUE(home.isValid());
+    const QString keyring = home.filePath(QStringLiteral(".gnupg"));
+    QDir().mkpath(keyring);
+    QFile::setPermissions(keyring, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList batch { QStringLiteral("--homedir"), keyring, QStringLiteral("--batch"),
+        QStringLiteral("--pinentry-mode"), QStringLiteral("loopback"), QStringLiteral("--passphrase"), QString() };
+    int code = -1;
+    runProgram(gpg,
+        batch
+            + QStringList { QStringLiteral("--quick-gen-key"), QStringLiteral("Merchant <merchant@example.com>"),
+                QStringLiteral("future-default"), QStringLiteral("default"), QStringLiteral("never") },
+        {}, &code);
+    ASSERT_EQ(code, 0);
+    QDir(home.path()).mkpath(QStringLiteral("spool"));
+
+    choose(Processor::PhpMail);
+    prefs.ClientEmail = true;
+    shoppingcart.PHPSecure = true;
+    shoppingcart.BuiltInEncrypt = false;
+    shoppingcart.PGP = false;
+    shoppingcart.PGPPath = gpg;
+    shoppingcart.PGPphpPath = home.path();
+    shoppingcart.PGPTempPath = home.filePath(QStringLiteral("spool/"));
+    shoppingcart.PGPUser = QStringLiteral("merchant@example.com");
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(serve());
-    const PhpServer::Reply r = post(order());
-    std::cout << r.body.toStdString() << std::endl;
-    for (const QString& c : m_server.complaints())
-        std::cout << c.toStdString() << std::endl;
-    for (const ParsedMail& m : mails())
-        std::cout << m.to.join(",").toStdString() << " | " << m.text().toStdString() << std::endl;
+    EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
+    QList<ParsedMail> sent = mails();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].text().contains(QStringLiteral("BEGIN PGP"))); // the customer's copy stays plain
+    const QString armoured = sent[1].text();
+    ASSERT_TRUE(armoured.contains(QStringLiteral("-----BEGIN PGP MESSAGE-----"))) << armoured.toStdString();
+    EXPECT_FALSE(armoured.contains(QStringLiteral("Blue mug")));
+    const QString plain = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") }, armoured.toUtf8()));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
+    EXPECT_TRUE(plain.contains(QStringLiteral("Credit Card Number= 4111111111111234\nCredit Card Expiration= 09/2031\n")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("987")));
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
+
+    forgetMails();
+    shoppingcart.PGPUser = QStringLiteral("nobody@example.com");
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_TRUE(pageText(post(with(order(), QStringLiteral("theComments"), QStringLiteral("second"))).body).contains(kThanks));
+    sent = mails();
+    ASSERT_EQ(sent.size(), 2);
+    const QString marked = sent[1].text();
+    EXPECT_TRUE(marked.startsWith(QStringLiteral("THIS ORDER COULD NOT BE ENCRYPTED."))) << marked.toStdString();
+    EXPECT_TRUE(marked.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
+    EXPECT_FALSE(marked.contains(QStringLiteral("Credit Card")));
+    EXPECT_FALSE(marked.contains(QStringLiteral("1234")));
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
+    EXPECT_EQ(m_server.complaints(), QStringList());
+    runProgram(QStandardPaths::findExecutable(QStringLiteral("gpgconf")),
+        { QStringLiteral("--homedir"), keyring, QStringLiteral("--kill"), QStringLiteral("all") });
+}
+
+// Markup in every posted field comes back escaped; names with apostrophes and SQL are stored as typed; an address
+// that tries to add a recipient gets no mail at all.
+TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
+{
+    if (!databaseReady())
+        GTEST_SKIP() << "MariaDB or python3 is missing";
+    choose(Processor::PhpMail);
+    prefs.ClientEmail = true;
+    prefs.Comments = true;
+    shoppingcart.FromClient = true;
+    useDatabase();
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+
+    const QString markup = QStringLiteral("<script>alert(1)</script>\"'");
+    PhpServer::Fields hostile;
+    for (auto [name, value] : order())
+        hostile.append({ name, name == QLatin1String("orderedtotal") || name == QLatin1String("total") ? value : value + markup });
+    const PhpServer::Reply r = post(hostile);
+    const QString body = QString::fromUtf8(r.body);
+    EXPECT_FALSE(body.contains(QStringLiteral("<script>alert"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("101&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#039;")));
+    EXPECT_TRUE(body.contains(kThanks));
+
+    forgetMails();
+    PhpServer::Fields sql = with(order(), QStringLiteral("BName"), QStringLiteral("Kate O'Neil"));
+    sql = with(sql, QStringLiteral("BStreet"), QStringLiteral("1'); DROP TABLE orders; -- \\"));
+    sql = with(sql, QStringLiteral("BEmail"), QStringLiteral("jo@example.org\r\nBcc: victim@example.com"));
+    EXPECT_TRUE(pageText(post(sql).body).contains(kThanks));
+    EXPECT_EQ(rows(QStringLiteral("SELECT bname, baddress FROM customers WHERE bname LIKE 'Kate%'")),
+        QStringLiteral("Kate O'Neil\t1'); DROP TABLE orders; -- \\"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("2"));
+    for (const QString& address : { QStringLiteral("jo@example.org\r\nBcc: victim@example.com"),
+             QStringLiteral("jo@example.org, victim@example.com"), QStringLiteral("victim@example.com>\nTo: x@y.z") }) {
+        SCOPED_TRACE(address.toStdString());
+        forgetMails();
+        post(with(with(order(), QStringLiteral("BEmail"), address), QStringLiteral("theComments"), address));
+        const QList<ParsedMail> sent = mails();
+        ASSERT_EQ(sent.size(), 1); // the merchant's copy only
+        EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("merchant@example.com") });
+        EXPECT_EQ(sent[0].from, QStringLiteral("shop@example.com")); // the sender falls back to the shop
+        EXPECT_TRUE(sent[0].bcc.isEmpty());
+        EXPECT_TRUE(sent[0].cc.isEmpty());
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// A mail that cannot be sent is reported and the order kept in the spool, which the web server never shows; when
+// the spool cannot be written either, the order did not go through and the shopper keeps the cart.
+TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
+{
+    choose(Processor::PhpMail);
+    shoppingcart.ordernum = true;
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("sendmail_path=/bin/false") }, {} }));
+    PhpServer::Reply r = post(order());
+    QString page = pageText(r.body);
+    EXPECT_TRUE(page.contains(QStringLiteral("The order could not be mailed to the store.")));
+    EXPECT_TRUE(page.contains(QString::fromLatin1("The store has kept your order and will see to it.")));
+    EXPECT_TRUE(page.contains(kThanks));
+    EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/")).size(), 15);
+    const QString spool = file(QStringLiteral("orderspool.php"));
+    EXPECT_TRUE(spool.startsWith(QStringLiteral("<?php exit; __halt_compiler();\n")));
+    EXPECT_TRUE(spool.contains(QStringLiteral("Order Number = 2\n")));
+    EXPECT_TRUE(spool.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
+    EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+    const PhpServer::Reply served = m_server.request(QStringLiteral("/orderspool.php"), {}, true);
+    EXPECT_TRUE(served.body.isEmpty()) << served.body.toStdString();
+
+    // Neither mail nor spool: a folder stands where the spool file would be written.
+    QFile::remove(out(QStringLiteral("orderspool.php")));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("orderspool.php")));
+    r = post(with(order(), QStringLiteral("theComments"), QStringLiteral("again")));
+    page = pageText(r.body);
+    EXPECT_FALSE(page.contains(kThanks));
+    EXPECT_TRUE(page.contains(QStringLiteral("Your order could not be sent to the store. Please try again later.")));
+    EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// Printing hands the order to the print command (no shell reads it); a print that fails is reported and spooled.
+TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
+{
+    choose(Processor::PhpPrint);
+    prefs.phpPrint_Unix = false; // the print command found on the server's path
+    ShoppingcartProcessing::CreatePHPemail();
+    const QString bin = m_dir.filePath(QStringLiteral(".bin"));
+    QDir().mkpath(bin);
+    const QString printed = m_dir.filePath(QStringLiteral(".printed"));
+    const QString lpr = bin + QStringLiteral("/lpr");
+    QFile script(lpr);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\ncat > '%1'\nexit \"$(cat '%1.code' 2>/dev/null || echo 0)\"\n").arg(printed).toUtf8());
+    script.close();
+    QFile::setPermissions(lpr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(serve({}, { QStringLiteral("PATH=") + bin + QLatin1Char(':') + qEnvironmentVariable("PATH") }));
+
+    QString page = pageText(post(order()).body);
+    EXPECT_TRUE(page.contains(kThanks));
+    const QString paper = file(QStringLiteral(".printed"));
+    EXPECT_TRUE(paper.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
+    EXPECT_TRUE(paper.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
+    EXPECT_FALSE(paper.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(paper.contains(QStringLiteral("987")));
+    EXPECT_TRUE(parseMails(m_server.mailDir()).isEmpty() || python().isEmpty());
+
+    ASSERT_TRUE(writeFile(printed + QStringLiteral(".code"), "1"));
+    page = pageText(post(with(order(), QStringLiteral("theComments"), QStringLiteral("again"))).body);
+    EXPECT_TRUE(page.contains(QStringLiteral("The order could not be printed at the store.")));
+    EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order")));
+    EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Tea towel")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// The same form sent twice (a reload, a double click) is charged, numbered and mailed once.
+TEST_F(OrderRun, TheSameOrderSentTwiceGoesThroughOnce)
+{
+    if (!gatewayReady() || python().isEmpty())
+        GTEST_SKIP() << "the gateway stand-in is missing";
+    choose(Processor::PayflowPro);
+    useStandIn(*s_gateway);
+    s_gateway->setMode(QStringLiteral("approve"));
+    shoppingcart.ordernum = true;
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve(s_gateway->trustFile()));
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    QNetworkAccessManager browser;
+    EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"), order()).body).contains(kThanks));
+    const QString again = pageText(m_server.request(browser, QStringLiteral("/process.php"), order()).body);
+    EXPECT_TRUE(again.contains(QStringLiteral("This order has already been received. It was not sent again."))) << again.toStdString();
+    EXPECT_FALSE(again.contains(kThanks));
+    EXPECT_EQ(s_gateway->requests().size(), 1);
+    EXPECT_EQ(mails().size(), 1);
+    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("2"));
+    // Another order from the same browser goes through.
+    EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"),
+                                with(order(), QStringLiteral("q[2]"), QStringLiteral("2"))).body)
+                    .contains(kThanks));
+    EXPECT_EQ(s_gateway->requests().size(), 2);
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// Nothing happens for a request that is no order: a visit, an empty cart, a total that is no amount for a charge.
+TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
+{
+    if (!gatewayReady())
+        GTEST_SKIP() << "the gateway stand-in is missing";
+    struct Case {
+        const char* name;
+        PhpServer::Fields fields;
+        bool get;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "a visit", {}, true, "No order was received. Please order from the checkout page." },
+        { "no items", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("0")), false,
+            "Your cart is empty: there is no order to send." },
+        { "a count that is no number", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("3; DROP")), false,
+            "Your cart is empty: there is no order to send." },
+        { "items only beyond the count", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("-5")), false,
+            "Your cart is empty: there is no order to send." },
+        { "a total that is no amount", with(order(), QStringLiteral("total"), QStringLiteral("free")), false,
+            "The order total is not valid. Please return to the checkout page." },
+        { "a total of nothing", with(order(), QStringLiteral("total"), QStringLiteral("0.00")), false,
+            "The order total is not valid. Please return to the checkout page." },
+    };
+    choose(Processor::AuthorizeNet);
+    useStandIn(*s_gateway);
+    s_gateway->setMode(QStringLiteral("approve"));
+    shoppingcart.ordernum = true;
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve(s_gateway->trustFile()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PhpServer::Reply r = m_server.request(QStringLiteral("/process.php"), c.fields, c.get);
+        EXPECT_TRUE(pageText(r.body).contains(QLatin1String(c.says))) << pageText(r.body).toStdString();
+        EXPECT_TRUE(s_gateway->requests().isEmpty());
+        EXPECT_TRUE(mails().isEmpty());
+        EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
+        EXPECT_EQ(m_server.complaints(), QStringList());
+    }
+    // A count far beyond the cart is only a bound: the posted items are the order.
+    const QString page = pageText(post(with(order(), QStringLiteral("orderedtotal"), QStringLiteral("1000000000"))).body);
+    EXPECT_TRUE(page.contains(QStringLiteral("Product 205 Tea towel @ cost 4.00 with 1 ordered")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// "clearcart.php" erases the cart cookie and every chunk under the cart's one path, then sends the shopper on.
+TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
+{
+    choose(Processor::PhpMail);
+    shoppingcart.CookiePath = QStringLiteral("/shop/");
+    prefs.PHPrefresh = QStringLiteral("https://shop.example/it's-done.html");
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    PhpServer::Reply r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
+    EXPECT_EQ(r.status, 302);
+    EXPECT_EQ(r.location, QStringLiteral("https://shop.example/it's-done.html"));
+    EXPECT_TRUE(r.body.isEmpty());
+    QStringList expected { QStringLiteral("NewKtv2") };
+    for (int k = 1; k < 15; ++k)
+        expected << QStringLiteral("NewKtv2%1").arg(k);
+    EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/shop/")), expected);
+
+    prefs.PHPrefresh.clear();
+    shoppingcart.FinalClearCart = true;
+    ShoppingcartProcessing::CreatePHPemail();
+    r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
+    EXPECT_EQ(r.location, QStringLiteral("index.html"));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// In attachment mode the merchant's mail is two MIME parts: the order, and "order.txt" holding the same text.
+TEST_F(OrderRun, AttachmentModeSendsTheOrderTwiceInWellFormedMime)
+{
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+    choose(Processor::PhpMail);
+    shoppingcart.emailasattachment = true;
+    prefs.phpsubject = QString::fromUtf8("Order \"for\" Café $1 {$x}");
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    post(order());
+    const QList<ParsedMail> sent = mails();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].type, QStringLiteral("multipart/mixed"));
+    EXPECT_EQ(sent[0].defects, 0);
+    EXPECT_EQ(sent[0].subject, QString::fromUtf8("Order \"for\" Café $1 {$x}"));
+    ASSERT_EQ(sent[0].parts.size(), 2);
+    EXPECT_EQ(sent[0].parts[0].type, QStringLiteral("text/plain"));
+    EXPECT_EQ(sent[0].parts[1].filename, QStringLiteral("order.txt"));
+    EXPECT_TRUE(sent[0].parts[0].text.contains(QStringLiteral("Product 205 Tea towel @ cost 4.00 with 1 ordered")));
+    EXPECT_EQ(sent[0].parts[1].text, sent[0].parts[0].text);
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// The scrambled mail turns back into the order with the merchant's pass phrase (and holds only the last four digits
+// of the card: scrambling is no encryption).
+TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
+{
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+    choose(Processor::PhpMail);
+    shoppingcart.PHPSecure = true;
+    shoppingcart.BuiltInEncrypt = true;
+    ASSERT_TRUE(serve());
+    for (const QString& phrase : { QString(), QStringLiteral("k"), QStringLiteral("open sesame 42"), QStringLiteral(" !\"") }) {
+        SCOPED_TRACE(phrase.toStdString());
+        shoppingcart.BuiltInEncryptPassPhrase = phrase;
+        ShoppingcartProcessing::CreatePHPemail();
+        EXPECT_FALSE(read(QStringLiteral("process.php")).contains(QStringLiteral("open sesame")));
+        forgetMails();
+        post(with(order(), QStringLiteral("theComments"), phrase));
+        const QList<ParsedMail> sent = mails();
+        ASSERT_EQ(sent.size(), 1);
+        const QString digits = sent[0].text().trimmed();
+        EXPECT_FALSE(digits.contains(QLatin1Char('\n')));
+        ASSERT_EQ(digits.size() % 4, 0) << digits.right(20).toStdString();
+        const QList<int> numbers = ShoppingcartProcessing::scrambleNumbers(phrase);
+        QByteArray decoded;
+        for (qsizetype at = 0, j = 0; at < digits.size(); at += 4, ++j) {
+            const int sign = digits.mid(at, 1) == QLatin1String("1") ? -1 : 1;
+            const int value = sign * digits.mid(at + 1, 3).toInt();
+            decoded += char(value - (numbers.isEmpty() ? 0 : numbers[j % numbers.size()]));
+        }
+        const QString text = QString::fromUtf8(decoded);
+        EXPECT_TRUE(text.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// Merchant texts with quotes, backslashes and "$" reach the receipt page and the mail as typed, on a gateway page.
+TEST_F(OrderRun, MerchantTextsArriveAsTyped)
+{
+    if (!gatewayReady())
+        GTEST_SKIP() << "the gateway stand-in is missing";
+    choose(Processor::AuthorizeNet);
+    useStandIn(*s_gateway);
+    s_gateway->setMode(QStringLiteral("approve"));
+    shoppingcart.PHPProcessBodyText = QStringLiteral("Merci d'avoir command\u00e9 \\ \"$5\" {$x} <b>bold</b>");
+    shoppingcart.PHPProcessBody1Text = QStringLiteral("Back to Jo's shop");
+    shoppingcart.PHPProcess1Text = QStringLiteral("Order of \"$name\" \\ done");
+    shoppingcart.authLogin = QStringLiteral("lo'gin&x=\"$y");
+    prefs.PHPrefresh = QStringLiteral("https://shop.example/?a='1'&b=\"2\"");
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(lint(QStringLiteral("process.php")), QString());
+    ASSERT_TRUE(serve(s_gateway->trustFile()));
+    s_gateway->forget();
+    const QString body = QString::fromUtf8(post(order()).body);
+    EXPECT_TRUE(body.contains(QStringLiteral("Merci d&#39;avoir command&#233; \\ \"$5\" {$x} <b>bold</b><a href=\"https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">Back to Jo&#39;s shop</a>")))
+        << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">")));
+    ASSERT_EQ(s_gateway->requests().size(), 1);
+    EXPECT_TRUE(s_gateway->requests()[0].value(QStringLiteral("body")).toString().contains(
+        QStringLiteral("&x_login=lo%27gin%26x%3D%22%24y&")));
+    if (!python().isEmpty())
+        EXPECT_TRUE(mails().value(0).text().contains(QStringLiteral("Order of \"$name\" \\ done\n")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// ECHO's refusal of the merchant's login is explained; the gateway's own answer is not shown.
+TEST_F(OrderRun, EchoLoginRefusalIsExplained)
+{
+    if (!gatewayReady())
+        GTEST_SKIP() << "the gateway stand-in is missing";
+    choose(Processor::Echo);
+    useStandIn(*s_gateway);
+    s_gateway->setMode(QStringLiteral("error"));
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve(s_gateway->trustFile()));
+    const QString page = pageText(post(order()).body);
+    EXPECT_TRUE(page.contains(QStringLiteral("We were unable to verify your information.")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Transaction Declined: Decline code 1013")));
+    EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
 }

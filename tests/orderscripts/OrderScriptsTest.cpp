@@ -1,5 +1,8 @@
 #include "OrderFixture.h"
 
+#include "orderscripts/OrderTables.h"
+#include "sitekit/ScriptFile.h"
+
 class OrderScripts : public OrderTest
 {
 };
@@ -17,10 +20,19 @@ TEST_F(OrderScripts, EveryVariantPassesTheLinter)
             shoppingcart.MYSQL = options & 1;
             shoppingcart.AuthCheckBox = options & 2;
             shoppingcart.ECHOauthCheckBox = options & 2;
+            shoppingcart.Authdebug = options & 1;
+            shoppingcart.AuthorizeNetCurl = options & 1;
             shoppingcart.PHPSecure = options & 2;
-            shoppingcart.PGP = false;
+            shoppingcart.BuiltInEncrypt = options == 3;
+            shoppingcart.PGP = options == 1;
+            shoppingcart.FromClient = options & 1;
+            prefs.ClientEmail = options & 2;
+            prefs.ClientEmailHeader = options & 1 ? QStringLiteral("Header \"$x\"") : QString();
+            prefs.ClientEmailFooter = options & 2 ? QStringLiteral("Footer '\\") : QString();
             prefs.PHPrefresh = options & 1 ? QStringLiteral("https://shop.example/done.html") : QString();
             prefs.Comments = options & 2;
+            prefs.BI[0] = options != 2;
+            prefs.BI[15] = options != 3;
             shoppingcart.CartProductID = options & 1;
             shoppingcart.emailasattachment = options & 1;
             ShoppingcartProcessing::CreatePHPemail();
@@ -29,6 +41,244 @@ TEST_F(OrderScripts, EveryVariantPassesTheLinter)
             if (p == Processor::Echo) {
                 EXPECT_EQ(lint(QStringLiteral("echophp.class")), QString());
             }
+            if (QFileInfo::exists(out(QStringLiteral("clearcart.php")))) {
+                EXPECT_EQ(lint(QStringLiteral("clearcart.php")), QString());
+            }
         }
     }
+}
+
+// The generators hand back text: the order-mail preview writes nothing into the output folder.
+TEST_F(OrderScripts, TheOrderCodeGeneratorWritesNothing)
+{
+    choose(Processor::Echo);
+    shoppingcart.ordernum = true;
+    shoppingcart.MYSQL = true;
+    shoppingcart.PHPSecure = true;
+    const QString code = ShoppingcartProcessing::CreatePHPemailCode();
+    EXPECT_TRUE(code.contains(QStringLiteral("$echoPHP->Submit()")));
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+// Which files a build writes, each script with its marker line, and counters seeded only where missing.
+TEST_F(OrderScripts, TheFilesOfEachSetting)
+{
+    struct Case {
+        const char* name;
+        Processor processor;
+        bool finalClearCart;
+        bool orderNumbers;
+        QStringList files;
+    };
+    const Case cases[] = {
+        { "PHP mail", Processor::PhpMail, false, false,
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+        { "PHP print", Processor::PhpPrint, false, false, { QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+        { "PHP print, clear cart page", Processor::PhpPrint, true, false,
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+        { "ECHO with numbers", Processor::Echo, false, true,
+            { QStringLiteral("echophp.class"), QStringLiteral("orderkit.php"), QStringLiteral("ordernum.dat"),
+                QStringLiteral("process.php"), QStringLiteral("transaction.dat") } },
+        { "Payflow Link", Processor::PayflowLink, false, false, { QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        prefs.outfield = folder.path();
+        choose(c.processor);
+        shoppingcart.FinalClearCart = c.finalClearCart;
+        shoppingcart.ordernum = c.orderNumbers;
+        ShoppingcartProcessing::CreatePHPemail();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files);
+        for (const QString& name : c.files) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(ScriptFile::isMarked(folder.filePath(name)), !name.endsWith(QLatin1String(".dat")));
+        }
+        EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
+    }
+
+    // A rebuild keeps the numbers the server reached; a missing counter is seeded again.
+    prefs.outfield = m_dir.path();
+    choose(Processor::PhpMail);
+    shoppingcart.ordernum = true;
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
+    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("1\n"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("ordernum.dat")), "57"));
+    QFile::remove(out(QStringLiteral("transaction.dat")));
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("57"));
+    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
+}
+
+// "process.php" is written with line feeds only (a template's CR LF gives two); "clearcart.php" keeps its carriage
+// returns.
+TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
+{
+    choose(Processor::PhpMail);
+    prefs.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p>");
+    ShoppingcartProcessing::CreatePHPemail();
+    const QByteArray page = readBytes(QStringLiteral("process.php"));
+    EXPECT_FALSE(page.contains('\r'));
+    EXPECT_TRUE(page.contains("<p>one</p>\n\n<p>two</p>"));
+    const QByteArray clear = readBytes(QStringLiteral("clearcart.php"));
+    EXPECT_TRUE(clear.contains("exit;\r?>\r"));
+    EXPECT_TRUE(page.startsWith(ScriptFile::phpMarkerLine().toUtf8() + "<?php \n"));
+}
+
+// The merchant hears once when card orders would reach them by plain mail or print-out.
+TEST_F(OrderScripts, PlainCardMailIsToldOnce)
+{
+    struct Case {
+        const char* name;
+        Processor processor;
+        bool gnupg;
+        bool cards;
+        bool told;
+    };
+    const Case cases[] = {
+        { "PHP mail", Processor::PhpMail, false, true, true },
+        { "PHP print", Processor::PhpPrint, false, true, true },
+        { "PHP mail encrypted with GnuPG", Processor::PhpMail, true, true, false },
+        { "PHP mail without card types", Processor::PhpMail, false, false, false },
+        { "a card gateway", Processor::AuthorizeNet, false, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        choose(c.processor);
+        shoppingcart.PHPSecure = c.gnupg;
+        shoppingcart.PGP = false;
+        for (int i = 10; i <= 13; ++i)
+            prefs.BI[i] = c.cards;
+        ShoppingcartProcessing::CreatePHPemail();
+        EXPECT_EQ(testNotifier().messages.filter(QStringLiteral("last four digits")).size(), c.told ? 1 : 0)
+            << testNotifier().messages.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST_F(OrderScripts, AnOutputFolderThatCannotBeWrittenIsReported)
+{
+    choose(Processor::PhpMail);
+    prefs.outfield = m_dir.filePath(QStringLiteral("missing/folder"));
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in PHPemail") });
+    testNotifier().clear();
+    prefs.BevelASPEmail = true;
+    ShoppingcartProcessing::CreateASPemail();
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ASPemail") });
+}
+
+// The two table statements define what the order script fills.
+TEST_F(OrderScripts, TheTableStatementsNameEveryColumnTheScriptFills)
+{
+    const QString customers = OrderTables::customersTable();
+    for (const char* column : { "id", "bname", "baddress", "bcity", "bstate", "bzip", "bcountry", "bphone", "bfax",
+             "bemail", "sname", "saddress", "scity", "sstate", "szip", "scountry", "sphone", "sfax" })
+        EXPECT_TRUE(customers.contains(QStringLiteral("`%1`").arg(QLatin1String(column)))) << column;
+    EXPECT_EQ(customers.count(QLatin1Char('\r')), 3);
+    EXPECT_TRUE(customers.startsWith(QLatin1Char('\t')));
+    const QString orders = OrderTables::ordersTable();
+    for (const char* column : { "OrderNum", "customer", "sdesc", "cost", "ship", "date" })
+        EXPECT_TRUE(orders.contains(QStringLiteral("`%1`").arg(QLatin1String(column)))) << column;
+    EXPECT_TRUE(orders.contains(QStringLiteral("ENGINE=MyISAM AUTO_INCREMENT=2")));
+}
+
+// ---- "process.asp": no ASP server runs here, so its structure is checked over a table of settings.
+
+namespace {
+
+// Complaints about the VBScript of an ASP page: unbalanced script tags, blocks or string quotes.
+QStringList aspComplaints(const QString& page)
+{
+    QStringList complaints;
+    if (page.count(QStringLiteral("<%")) != page.count(QStringLiteral("%>")))
+        complaints << QStringLiteral("script tags unbalanced");
+    int ifs = 0;
+    int fors = 0;
+    int functions = 0;
+    bool inScript = false;
+    for (const QString& raw : page.split(QLatin1Char('\r'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QStringLiteral("<%")) && !line.contains(QStringLiteral("%>")))
+            inScript = true;
+        if (line.startsWith(QStringLiteral("%>")))
+            inScript = false;
+        if (!inScript || line.startsWith(QLatin1Char('\'')))
+            continue;
+        if (line.count(QLatin1Char('"')) % 2 != 0)
+            complaints << QStringLiteral("odd quotes: ") + line;
+        static const QRegularExpression blockIf(QStringLiteral("^if\\b.*\\bthen$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression forLine(QStringLiteral("^for\\b.*\\bto\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (blockIf.match(line).hasMatch())
+            ++ifs;
+        if (line.compare(QStringLiteral("end if"), Qt::CaseInsensitive) == 0)
+            --ifs;
+        if (forLine.match(line).hasMatch())
+            ++fors;
+        if (line.compare(QStringLiteral("next"), Qt::CaseInsensitive) == 0)
+            --fors;
+        if (line.startsWith(QStringLiteral("Function "), Qt::CaseInsensitive))
+            ++functions;
+        if (line.compare(QStringLiteral("End Function"), Qt::CaseInsensitive) == 0)
+            --functions;
+    }
+    if (ifs != 0 || fors != 0 || functions != 0)
+        complaints << QStringLiteral("blocks unbalanced: if %1 for %2 function %3").arg(ifs).arg(fors).arg(functions);
+    return complaints;
+}
+
+} // namespace
+
+TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
+{
+    struct Case {
+        const char* name;
+        bool billing;
+        bool clientCopy;
+        bool comments;
+        const char* refresh;
+    };
+    const Case cases[] = {
+        { "everything", true, true, true, "https://shop.example/\"done\".html" },
+        { "no billing section", false, true, false, "" },
+        { "no customer copy", true, false, true, "" },
+    };
+    prefs.aspTo = QStringLiteral("merchant@example.com\r\nBcc: x@example.com");
+    prefs.aspFrom = QStringLiteral("shop \"the best\" <shop@example.com>");
+    prefs.aspSubject = QStringLiteral("Order %> <% Response.Write(\"x\") '");
+    prefs.ClientEmailFooter = QStringLiteral("Thanks \"friend\"\r\nsee you");
+    prefs.BevelASPEmail = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.BI[0] = c.billing;
+        prefs.ClientEmail = c.clientCopy;
+        prefs.CommentsBox = c.comments;
+        prefs.Comments = c.comments;
+        prefs.ASPRefresh = QString::fromLatin1(c.refresh);
+        ShoppingcartProcessing::CreateASPemail();
+        const QString page = read(QStringLiteral("process.asp"));
+        EXPECT_EQ(aspComplaints(page), QStringList());
+        EXPECT_TRUE(page.startsWith(QStringLiteral("<%@ CodePage=65001 %>\r") + ScriptFile::aspMarkerLine()));
+        EXPECT_TRUE(ScriptFile::isMarked(out(QStringLiteral("process.asp"))));
+        EXPECT_TRUE(page.contains(QStringLiteral("Mailer.To = \"merchant@example.com Bcc: x@example.com\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("my_subject=\"Order %\" & \"> <\" & \"% Response.Write(\"\"x\"\") '\"")));
+        EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"index.html\">click here</a>")));
+        EXPECT_FALSE(page.contains(QStringLiteral("../../")));
+        EXPECT_TRUE(page.contains(QStringLiteral("If IsNumeric(request.form(\"orderedtotal\"))")));
+        EXPECT_EQ(page.contains(QStringLiteral("KxLastFour(request.form(\"CCnumber\"))")), c.billing);
+        EXPECT_FALSE(page.contains(QStringLiteral("CCpass")));
+        const bool copy = c.billing && c.clientCopy;
+        EXPECT_EQ(page.contains(QStringLiteral("Mailer.To = KxMailAddress(request.form(\"BEmail\"))")), copy);
+        EXPECT_EQ(page.count(QStringLiteral("Mailer.Send()")), copy ? 2 : 1);
+        if (copy) {
+            EXPECT_TRUE(page.contains(
+                QStringLiteral("Mailer.Body = my_body & \"Thanks \"\"friend\"\"\" & vbCrLf & \"see you\"")));
+        }
+        const bool refresh = !prefs.ASPRefresh.isEmpty();
+        EXPECT_EQ(page.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"3;URL=https://shop.example/&quot;done&quot;.html\">")),
+            refresh);
+        EXPECT_EQ(page.contains(QStringLiteral("In three seconds you will be redirected")), refresh);
+    }
+    EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
 }

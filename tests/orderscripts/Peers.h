@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "support/PhpServer.h"
 #include "support/RunProgram.h"
 
@@ -166,9 +169,9 @@ public:
             QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
             QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
             QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")) };
-        const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-        if (!user.isEmpty())
-            args << QStringLiteral("--user=") + user;
+        // The server refuses to run as root unless told that root is meant.
+        if (const passwd* user = getpwuid(geteuid()))
+            args << QStringLiteral("--user=") + QString::fromLocal8Bit(user->pw_name);
         m_server.start(daemon, args);
         if (!m_server.waitForStarted(10000))
             return false;

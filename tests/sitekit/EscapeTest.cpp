@@ -147,7 +147,7 @@ TEST(Escape, VbsStringKeepsQuotesDoubledAndLinesJoined)
         { QStringLiteral("Say \"hi\""), QStringLiteral("\"Say \"\"hi\"\"\"") },
         { QStringLiteral("a\r\nb\rc\nd"), QStringLiteral("\"a\" & vbCrLf & \"b\" & vbCrLf & \"c\" & vbCrLf & \"d\"") },
         { QStringLiteral("t\tx"), QStringLiteral("\"t\" & Chr(9) & \"x\"") },
-        { QStringLiteral("%> <% ' x"), QStringLiteral("\"%\" & \"> <% ' x\"") },
+        { QStringLiteral("%> <% ' x"), QStringLiteral("\"%\" & \"> <\" & \"% ' x\"") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());

@@ -41,6 +41,7 @@ public:
     {
         int status = 0;
         QByteArray body;
+        QString location; // a redirect's target (redirects are not followed)
         QList<QNetworkCookie> cookies; // the cookies the reply set (an expired one erases)
     };
     using Fields = QList<std::pair<QString, QString>>;
@@ -135,7 +136,13 @@ public:
     Reply request(const QString& path, const Fields& fields, bool get = false) const
     {
         QNetworkAccessManager manager;
+        return request(manager, path, fields, get);
+    }
+    // The same through a manager of the caller's, whose cookies (a session) last from one request to the next.
+    Reply request(QNetworkAccessManager& manager, const QString& path, const Fields& fields, bool get = false) const
+    {
         QNetworkRequest req(QUrl(base() + path));
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         QUrlQuery form;
         for (const auto& [name, value] : fields)
             form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
@@ -153,6 +160,7 @@ public:
         Reply r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.body = reply->readAll();
+        r.location = QString::fromUtf8(reply->rawHeader("Location"));
         const QVariant cookies = reply->header(QNetworkRequest::SetCookieHeader);
         if (cookies.isValid())
             r.cookies = cookies.value<QList<QNetworkCookie>>();
