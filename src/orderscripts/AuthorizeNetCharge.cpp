@@ -34,14 +34,15 @@ namespace {
 // The charge through a gateway that speaks the Authorize.net protocol (Authorize.net and 2Checkout differ in the
 // address only). The amount charged is the order code's $kx_amount; the transport verifies the gateway's
 // certificate and has time limits; the outcome is the reply's response code ("1" approved, "2" declined, "3"
-// error), anything else, no reply included, an error. Nothing of the request or the reply reaches the page: with
-// shoppingcart.Authdebug the reply goes to the server's error log.
+// error), anything else, no reply included, an error. Nothing of the request or the reply reaches the page: in debug
+// mode the reply goes to the server's error log. With 2Checkout the 2Checkout window's settings are used.
 QString CreateAuthorizenetPHP()
 {
-    const bool bypass = shoppingcart.AuthCheckBox && !OrderText::nonCardCaptions().isEmpty();
+    const OrderText::AimSettings settings = OrderText::aimSettings();
+    const bool bypass = settings.letNonCardThrough && !OrderText::nonCardCaptions().isEmpty();
     QStringList l;
     l << QStringLiteral("$curl = ") + php(shoppingcart.CURLPath) + QLatin1Char(';')
-      << QStringLiteral("$authnet_url = ") + php(OrderText::authorizeNetUrl()) + QLatin1Char(';')
+      << QStringLiteral("$authnet_url = ") + php(settings.url) + QLatin1Char(';')
       << QStringLiteral("$description = \"Online Services: \";")
       << QStringLiteral("$invoice = sprintf(\"%06d\", random_int(111111, 999999));")
       << QStringLiteral("$remoteaddr = kx_text($_SERVER['REMOTE_ADDR'] ?? '');")
@@ -49,8 +50,8 @@ QString CreateAuthorizenetPHP()
                         "\"&x_invoice_num=\" . $invoice . \"&x_customer_ip=\" . urlencode($remoteaddr) . \"&\";")
       << QStringLiteral("$data .= \"x_test_request=False&x_email_customer=FALSE&x_relay_response=FALSE&\";")
       << QStringLiteral("$data  .= \"x_delim_data=TRUE&\";")
-      << field(QStringLiteral("x_tran_key"), php(shoppingcart.authPassword))
-      << field(QStringLiteral("x_login"), php(shoppingcart.authLogin))
+      << field(QStringLiteral("x_tran_key"), php(settings.password))
+      << field(QStringLiteral("x_login"), php(settings.login))
       << QStringLiteral("$data .= \"x_version=3.0&\";") << QStringLiteral("$data .= \"x_type=AUTH_CAPTURE&\";")
       << field(QStringLiteral("x_amount"), QStringLiteral("$kx_amount"))
       << QStringLiteral("$data .= \"x_method=CC&\";")
@@ -80,18 +81,18 @@ QString CreateAuthorizenetPHP()
       << field(QStringLiteral("x_ship_to_state"), QStringLiteral("kx_posted('State')"))
       << field(QStringLiteral("x_ship_to_zip"), QStringLiteral("kx_posted('Zip')"))
       << field(QStringLiteral("x_ship_to_country"), QStringLiteral("kx_posted('Country')"));
-    if (!shoppingcart.authCustID.isEmpty())
-        l << field(QStringLiteral("x_Cust_ID"), php(shoppingcart.authCustID));
-    if (!shoppingcart.authInVoice.isEmpty())
-        l << field(QStringLiteral("x_Invoice_Num"), php(shoppingcart.authInVoice));
-    if (!shoppingcart.authDesc.isEmpty())
-        l << field(QStringLiteral("x_Description"), php(shoppingcart.authDesc));
+    if (!settings.customerId.isEmpty())
+        l << field(QStringLiteral("x_Cust_ID"), php(settings.customerId));
+    if (!settings.invoice.isEmpty())
+        l << field(QStringLiteral("x_Invoice_Num"), php(settings.invoice));
+    if (!settings.description.isEmpty())
+        l << field(QStringLiteral("x_Description"), php(settings.description));
 
     // The transport: skipped for a payment type that needs no card when the merchant lets those through.
     l << QStringLiteral("$return_string = array();");
     if (bypass)
         l << QStringLiteral("if (!") + OrderText::nonCardCondition() + QStringLiteral(") {");
-    if (shoppingcart.AuthorizeNetCurl)
+    if (settings.curlProgram)
         l << QStringLiteral("$return_string = kx_reply_lines(kx_curl_program_post($curl, $authnet_url, rtrim($data, "
                             "\"& \")));");
     else
@@ -100,7 +101,7 @@ QString CreateAuthorizenetPHP()
         l << QStringLiteral(" } ");
 
     l << QStringLiteral("$auth_status = explode(\",\", $return_string[0] ?? \"\");");
-    if (shoppingcart.Authdebug)
+    if (settings.debug)
         l << QStringLiteral("kx_log(\"gateway reply (\" . count($return_string) . \" lines): \" . implode(\" | \", "
                             "$return_string));");
     QStringList results;

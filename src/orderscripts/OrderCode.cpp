@@ -66,7 +66,8 @@ namespace {
             break;
         }
         QStringList l { QStringLiteral("$status = explode(\":\", $card_status);") };
-        if (gateway == Gateway::AuthorizeNet && shoppingcart.AuthCheckBox && !OrderText::nonCardCaptions().isEmpty())
+        if (gateway == Gateway::AuthorizeNet && OrderText::aimSettings().letNonCardThrough
+            && !OrderText::nonCardCaptions().isEmpty())
             l << QStringLiteral("if (") + OrderText::nonCardCondition() + QStringLiteral(") {$status[0] = \"Approved\";}");
         l << QStringLiteral("if($status[0] == \"Approved\"){");
         return text + OrderText::lines(l);

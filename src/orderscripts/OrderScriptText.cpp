@@ -72,10 +72,14 @@ QString shortRule()
     return QStringLiteral("$my_body .= \"") + QString(36, QLatin1Char('*')) + QStringLiteral("\\n\";");
 }
 
-QString authorizeNetUrl()
+AimSettings aimSettings()
 {
-    return shoppingcart.Bevel2Checkout && !shoppingcart.BevelAuthorizenet ? shoppingcart.TwoCheckoutURL
-                                                                           : shoppingcart.AuthorizeNetURL;
+    const ShoppingCart& s = shoppingcart;
+    if (s.Bevel2Checkout && !s.BevelAuthorizenet)
+        return { s.TwoCheckoutURL, s.check2Login, s.check2Password, s.check2CustID, s.check2InVoice, s.check2Desc,
+            s.check2debug, s.check2CheckBox, s.check2Curl };
+    return { s.AuthorizeNetURL, s.authLogin, s.authPassword, s.authCustID, s.authInVoice, s.authDesc, s.Authdebug,
+        s.AuthCheckBox, s.AuthorizeNetCurl };
 }
 
 QString echoUrl()

@@ -32,8 +32,22 @@ QString nonCardCondition();
 QString longRule();
 QString shortRule();
 
-// The gateway addresses: the service's address unless the setting names another.
-QString authorizeNetUrl();
+// The settings of the gateway that speaks the Authorize.net protocol: Authorize.net's own, or with 2Checkout chosen
+// the 2Checkout window's (login, password, optional fields, debug, non-card and curl choices).
+struct AimSettings {
+    QString url;
+    QString login;
+    QString password;
+    QString customerId;
+    QString invoice;
+    QString description;
+    bool debug = false;
+    bool letNonCardThrough = false;
+    bool curlProgram = false;
+};
+AimSettings aimSettings();
+
+// The ECHO gateway's address: the service's unless the setting names another.
 QString echoUrl();
 
 // Texts the shopper reads on the receipt page when a step after the order failed.

@@ -4,7 +4,7 @@
 #include "model/ShoppingCart.h"
 
 /**
- * The cart elements of the settings section, in written order: 214 written rows (the first "VeriAddress", the
+ * The cart elements of the settings section, in written order: 216 written rows (the first "VeriAddress", the
  * last "ECHOServerURL"), then the 30 category rows that the loader alone reads. The rows of settings that
  * other modules own go through cartLinkedSettings() and prefs; the nine credential rows write the protected form
  * of their value.

@@ -22,6 +22,8 @@ TEST_F(OrderScripts, EveryVariantPassesTheLinter)
             shoppingcart.ECHOauthCheckBox = options & 2;
             shoppingcart.Authdebug = options & 1;
             shoppingcart.AuthorizeNetCurl = options & 1;
+            shoppingcart.check2CheckBox = options & 2;
+            shoppingcart.check2Curl = options & 1;
             shoppingcart.PHPSecure = options & 2;
             shoppingcart.BuiltInEncrypt = options == 3;
             shoppingcart.PGP = options == 1;
@@ -58,6 +60,31 @@ TEST_F(OrderScripts, TheOrderCodeGeneratorWritesNothing)
     const QString code = ShoppingcartProcessing::CreatePHPemailCode();
     EXPECT_TRUE(code.contains(QStringLiteral("$echoPHP->Submit()")));
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+// 2Checkout charges with the settings of its own window, Authorize.net with its own.
+TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
+{
+    shoppingcart.authLogin = QStringLiteral("an-login");
+    shoppingcart.authPassword = QStringLiteral("an-key");
+    shoppingcart.check2Login = QStringLiteral("2co-login");
+    shoppingcart.check2Password = QStringLiteral("2co-key");
+    shoppingcart.check2Desc = QStringLiteral("2co order");
+    shoppingcart.check2Curl = true;
+    choose(Processor::TwoCheckout);
+    QString code = ShoppingcartProcessing::CreatePHPemailCode();
+    EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-login')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-key')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("\"x_Description=\" . urlencode('2co order')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("kx_curl_program_post(")));
+    EXPECT_TRUE(code.contains(shoppingcart.TwoCheckoutURL));
+    EXPECT_FALSE(code.contains(QStringLiteral("an-")));
+    choose(Processor::AuthorizeNet);
+    code = ShoppingcartProcessing::CreatePHPemailCode();
+    EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-login')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-key')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("kx_https_post(")));
+    EXPECT_FALSE(code.contains(QStringLiteral("2co")));
 }
 
 // Which files a build writes, each script with its marker line, and counters seeded only where missing.

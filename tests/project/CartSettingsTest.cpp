@@ -368,11 +368,11 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
         text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
-    EXPECT_EQ(std::size(expected), 214u);
+    EXPECT_EQ(std::size(expected), 216u);
     EXPECT_EQ(written, text);
     EXPECT_TRUE(written.startsWith(QLatin1String("<VeriAddress></VeriAddress>\r")));
     EXPECT_TRUE(written.endsWith(QLatin1String("<ECHOServerURL>https://wwws.echo-inc.com/scripts/INR200.EXE</ECHOServerURL>\r")));
-    EXPECT_EQ(elementTags(written).size(), 214);
+    EXPECT_EQ(elementTags(written).size(), 216);
 }
 
 TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
@@ -725,7 +725,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
     const ShoppingCart changed = shoppingcart;
     const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_EQ(elementTags(written).size(), 214);
+    EXPECT_EQ(elementTags(written).size(), 216);
 
     // Load into a fresh start: every carried setting must come back.
     startUp();
@@ -777,7 +777,7 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
         EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
-        EXPECT_EQ(elementTags(written).size(), 214);
+        EXPECT_EQ(elementTags(written).size(), 216);
     }
 }
 
