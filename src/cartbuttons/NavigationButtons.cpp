@@ -5,6 +5,7 @@
 #include "cartbuttons/ButtonText.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
+#include "sitekit/Escape.h"
 
 using namespace ButtonText;
 
@@ -88,7 +89,8 @@ QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& que
 
 QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail)
 {
-    const Target target { depthPrefix(depth) + prefs.FileIndexName,
+    // The index name is one path component of the address: "#" or "%" in it must not end or change the address.
+    const Target target { depthPrefix(depth) + Escape::urlComponent(prefs.FileIndexName),
         useScriptVariable ? QStringLiteral("returnIndex") : QString(), prefs.filesuffix + tail };
     if (CurrentTheme == 0)
         return plainButton(prefs.TextViewIndex, target) + App.KCr;
@@ -101,7 +103,7 @@ QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVar
 
 QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVariable)
 {
-    const Target target { depthPrefix(depth) + prefs.AfileIndexName,
+    const Target target { depthPrefix(depth) + Escape::urlComponent(prefs.AfileIndexName),
         useScriptVariable ? QStringLiteral("returnAlbum") : QString(), prefs.filesuffix };
     if (CurrentTheme == 0)
         return plainButton(prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;

@@ -84,8 +84,10 @@ QString Prefs::JSstring(const QString& s)
     return out;
 }
 
-QString outputImageName(const QString& name)
+QString outputImageName(const QString& rawName)
 {
+    // Links name files through URLEncode, which drops blanks around the name: the file is named without them too.
+    const QString name = rawName.trimmed();
     QString result;
     const int dot = int(name.lastIndexOf(QLatin1Char('.')));
     if (dot < 0) {

@@ -370,8 +370,9 @@ struct Prefs
 // The one project of the running program.
 extern Prefs prefs;
 
-// The output image name made of a product name: a name without "." gets ".jpg"; a name whose last "."-field is
-// jpeg, jpg or jpe (any case) stays; otherwise the last field becomes "jpg". The result is one safe file name.
+// The output image name made of a product name without blanks around it: a name without "." gets ".jpg"; a name
+// whose last "."-field is jpeg, jpg or jpe (any case) stays; otherwise the last field becomes "jpg". The result is
+// one safe file name.
 QString outputImageName(const QString& name);
 // The output image name of product `index` of `names`, made unique over the list: when earlier products give the
 // same name (letter case aside), "_2", "_3" ... goes before the extension ("sunset_2.jpg").

@@ -118,7 +118,7 @@ QString searchScript()
     };
     if (prefs.TypePop == 0 || prefs.TypePop == 1) {
         s << write(
-            goButton(prefs.TextViewIndex, prefs.FileIndexName + prefs.filesuffix) + QStringLiteral("&nbsp;&nbsp;"));
+            goButton(prefs.TextViewIndex, Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix) + QStringLiteral("&nbsp;&nbsp;"));
     }
     s << write(QStringLiteral("<br>")) << write(QStringLiteral("<big> The Keyword(s) you searched :: </big>"))
       << QStringLiteral("for (i = 1; i <= keywords[0]; i++) {")

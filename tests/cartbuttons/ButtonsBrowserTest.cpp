@@ -139,7 +139,7 @@ protected:
         prefs.textcartsubmit = QStringLiteral("Submit") + hostile;
         prefs.textcartAddtocart = QStringLiteral("Add") + hostile;
         prefs.textcartChange = QStringLiteral("Change") + hostile;
-        prefs.FileIndexName = QStringLiteral("in'dex");
+        prefs.FileIndexName = QStringLiteral("in'dex"); // one path component: the quote is encoded in links
     }
 
     // The buttons of one page at a depth, with what each must do.
@@ -158,7 +158,7 @@ protected:
         list << Expected { "checkout", ButtonsForCart.ButtonCheckoutCreate(depth, QString()), prefs.TextCheckout,
             up + "CheckoutPic1.gif", up + "checkout.html", {}, { "OpenIn", up + "checkout.html" }, {} };
         list << Expected { "viewindex", ButtonsForCart.ButtonViewIndexCreate(depth, false, QString()),
-            prefs.TextViewIndex, up + "viewIndexPic1.gif", up + "in'dex.html", {}, { "OpenIn", up + "in'dex.html" },
+            prefs.TextViewIndex, up + "viewIndexPic1.gif", up + "in%27dex.html", {}, { "OpenIn", up + "in%27dex.html" },
             {} };
         list << Expected { "viewalbum", ButtonsForCart.ButtonViewAlbumCreate(depth, false), prefs.TextAlbumLink,
             up + "viewAlbumPic1.gif", up + "albums.html", {}, { "OpenIn", up + "albums.html" }, {} };
@@ -172,7 +172,7 @@ protected:
         if (depth > 0)
             return list;
         list << Expected { "viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(0, true, QString()),
-            prefs.TextViewIndex, "viewIndexPic1.gif", "in'dex.html", {}, { "OpenIn", "in'dex3.html" }, "in'dex3.html" };
+            prefs.TextViewIndex, "viewIndexPic1.gif", "in%27dex.html", {}, { "OpenIn", "in%27dex3.html" }, "in%27dex3.html" };
         list << Expected { "viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(0, true), prefs.TextAlbumLink,
             "viewAlbumPic1.gif", "albums.html", {}, { "OpenIn", "albums2.html" }, "albums2.html" };
         list << Expected { "submit-enter", ButtonsForCart.ButtonSubmitCreate(true), prefs.textcartsubmit,

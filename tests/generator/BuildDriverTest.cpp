@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QUrl>
 
 namespace {
 
@@ -467,4 +468,45 @@ TEST_F(BuildDriverTest, FriendMailAddressesAreCheckedBeforeAnyPage)
     shoppingcart.EAF = false;
     shoppingcart.EAFfromEmail = QStringLiteral("shop");
     EXPECT_EQ(build(), BuildOutcome::Finished);
+}
+
+// Every page link of a built site leads to a file that the build wrote: also for a product name with leading blanks
+// when image names make page names, and for an index name holding "%23" or "#".
+TEST_F(BuildDriverTest, EveryPageLinkLeadsToAWrittenFile)
+{
+    struct Case {
+        const char* indexName;
+        bool imageNames;
+    };
+    for (const Case& c : { Case { "index", true }, Case { "shop%23x", false }, Case { "my #1 shop", true } }) {
+        SCOPED_TRACE(c.indexName);
+        SetUp();
+        prefs.FileIndexName = QString::fromUtf8(c.indexName);
+        shoppingcart.UseImageasFileName = c.imageNames;
+        addProduct(QStringLiteral("  Mug"), QStringLiteral("2"));
+        addProduct(QStringLiteral("Hat "), QStringLiteral("3"));
+        addProduct(QStringLiteral("Scarf"), QStringLiteral("4"));
+        prefs.paths = { QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ") };
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        static const QRegularExpression link(
+            QStringLiteral("(?:href=\"|OpenIn\\((?:&quot;|\\\\?['\"]))([^\"'&\\\\]+\\.html)"));
+        int checked = 0;
+        for (const QString& file : filesWritten()) {
+            if (!file.endsWith(QStringLiteral(".html")))
+                continue;
+            const QString page = read(file);
+            const QString folder = QFileInfo(out(file)).path();
+            for (auto it = link.globalMatch(page); it.hasNext();) {
+                const QString target = it.next().captured(1);
+                // (the cart and checkout pages are written by their own writers, outside this build's run)
+                if (target.contains(QStringLiteral("://")) || target.contains(QStringLiteral("viewcart"))
+                    || target.contains(QStringLiteral("checkout")))
+                    continue;
+                const QString path = QDir(folder).filePath(QUrl::fromPercentEncoding(target.toUtf8()));
+                EXPECT_TRUE(QFileInfo(path).isFile()) << file.toStdString() << " links " << target.toStdString();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 3);
+    }
 }
