@@ -7,6 +7,7 @@
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
 #include "settingsui/DiscountWin.h"
+#include "settingsui/JavaScriptWin.h"
 #include "settingsui/Main.h"
 #include "settingsui/PageAndOrderWindows.h"
 #include "shell/Application.h"
@@ -46,10 +47,15 @@ void installWindows()
         window.activateWindow();
     });
     setWindowOpener(QStringLiteral("SiteProperties"), [] { Main::showWindow(); });
+    setWindowOpener(QStringLiteral("JavaScript"), [] { JavaScriptWin::showWindow(); });
     setWindowOpener(QStringLiteral("CloseSiteProperties"), [] { Main::closeIfOpen(); });
     setWindowOpener(QStringLiteral("SitePropertiesProcessorNone"), [] {
         if (Main* window = Main::ifOpen())
             window->setProcessorNone();
+    });
+    setSitePropertiesLogoPreview([](int mode, const QImage& picture) {
+        if (Main* window = Main::ifOpen())
+            window->setLogoPreview(mode, picture);
     });
     setSitePropertiesCheckoutSwitches([]() -> std::optional<CheckoutSwitches> {
         if (Main* window = Main::ifOpen())

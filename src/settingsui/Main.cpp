@@ -4,9 +4,12 @@
 #include "settingsui/MainSettings.h"
 
 #include "model/Prefs.h"
+#include "model/Resources.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
 #include "project/PrefsSettings.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/PreprocessSnippets.h"
 #include "widgets/ColourSwatch.h"
 #include "widgets/EditSelectAllField.h"
@@ -15,16 +18,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -182,7 +190,19 @@ void Main::makeControls()
             fBI[size_t(i)] = qobject_cast<QCheckBox*>(it.value());
         else if (name == QLatin1String("fSI") && i < int(fSI.size()))
             fSI[size_t(i)] = qobject_cast<QCheckBox*>(it.value());
+        else if (name == QLatin1String("StripeText") && i < 2)
+            StripeText[size_t(i)] = qobject_cast<QLabel*>(it.value());
+        else if (name == QLatin1String("StripeColorBox") && i < 2)
+            StripeColorBox[size_t(i)] = qobject_cast<ColourSwatch*>(it.value());
     }
+
+    // States as the window is made, before the settings are shown.
+    Rectangle7->setBorderWidth(1);
+    Rectangle6->setBorderWidth(1);
+    CreatedCanvas->setBackdrop(wcreated());
+    pTbBdrPop->setCurrentIndex(2);
+    fNumberAlbumImg->setCurrentIndex(7);
+    pTmbAlnPop->setCurrentIndex(1);
 
     // The title band: white bold italic text on blue.
     Rectangle8->setBorderWidth(1);
@@ -199,6 +219,8 @@ void Main::makeControls()
     form->bind(mainsettings::bindings().data(), int(mainsettings::bindings().size()));
     for (const QRadioButton* radio : processorRadios())
         form->track(radio->objectName(), settings::Link::Check);
+    for (const char* menu : { "CellPadPop", "CellSpacePop", "fNumberAlbumImg" })
+        form->track(QString::fromLatin1(menu), settings::Link::Index);
     form->bindEnabling(mainsettings::enablingPairs().data(), int(mainsettings::enablingPairs().size()));
     setForm(std::move(form));
 }
@@ -289,10 +311,55 @@ void Main::connectHandlers()
     connect(fphploginbox, &QCheckBox::clicked, this, &Main::fphploginbox_Action);
     connect(PushButton8, &QPushButton::clicked, this, &Main::PushButton8_Action);
     connect(PushButton9, &QPushButton::clicked, this, &Main::PushButton9_Action);
+
+    // Look pages
+    connect(PushButton7, &QPushButton::clicked, this, &openButtonThemeWindow);
+    connect(fWatermarkButton, &QPushButton::clicked, this, &openWatermarkEditor);
+    connect(ABButton, &QPushButton::clicked, this, &openIndexPageTextsWindow);
+    connect(CustomButton, &QPushButton::clicked, this, &openCustomLogoWindow);
+    const std::tuple<QPushButton*, ColourSwatch*, const char*> choosers[] = {
+        { BGButton, Rectangle1, "Pick a Background color" },
+        { TCButton, Rectangle2, "Pick a text color" },
+        { LinkButton, Rectangle3, "Pick a Link Color" },
+        { VlinkButton, Rectangle4, "Pick a Visited Link Color" },
+        { ALinkButton, Rectangle5, "Pick a Active Link Color" },
+        { Tchoose, TBGRect, "pick a color" },
+        { TitleBGButton, TitleBGrect, "pick a color" },
+        { CellBGButton, Rectangle7, "pick a color" },
+        { pThemeBlankButton, pThemeBlankRect, "pick a color" },
+        { pThemeTotalButton, pThemeTotalRect, "pick a color" },
+    };
+    for (const auto& [button, swatch, prompt] : choosers) {
+        const QString text = QString::fromLatin1(prompt);
+        connect(button, &QPushButton::clicked, this, [this, swatch, text] { chooseColour(swatch, text); });
+        // A click on a swatch presses its button; the table background's swatch takes no clicks.
+        if (swatch != TBGRect)
+            connect(swatch, &ColourSwatch::clicked, button, &QPushButton::click);
+    }
+    for (ColourSwatch* stripe : StripeColorBox)
+        connect(stripe, &ColourSwatch::clicked, this,
+            [this, stripe] { chooseColour(stripe, QStringLiteral("pick a color")); });
+    connect(HexCodeField, &QLineEdit::textEdited, this, [this] { m_hexEdited = true; });
+    connect(HexCodeField, &QLineEdit::editingFinished, this, &Main::HexCodeField_LostFocus);
+    connect(BGImageButton, &QPushButton::clicked, this, &Main::BGImageButton_Action);
+    connect(RemoveButton, &QPushButton::clicked, this, &Main::RemoveButton_Action);
+    connect(CustomTemplateButton, &QPushButton::clicked, this, &Main::CustomTemplateButton_Action);
+    connect(pcustomBox, &QRadioButton::clicked, this, &Main::pcustomBox_Action);
+    connect(pLogoPop, &QComboBox::activated, this, &Main::pLogoPop_Change);
+    connect(fCSSselect, &QPushButton::clicked, this, &Main::fCSSselect_Action);
+    connect(fCSSrefresh, &QPushButton::clicked, this, &Main::fCSSrefresh_Action);
+    for (QComboBox* menu : { CSSapop, CSSbPop, CSSdpop })
+        connect(menu, &QComboBox::activated, this, &Main::CSSpop_Change);
 }
 
 void Main::Event_Open()
 {
+    // The class pop-ups offer the classes of the local style sheet and the classes stored, so that the load can
+    // show the stored ones.
+    m_cssFile = m_loadedCssFile = shoppingcart.CSSPath;
+    m_cssStyles = m_loadedCssStyles = shoppingcart.CSSstyles;
+    fillCssPopups({ shoppingcart.CssA, shoppingcart.CssB, shoppingcart.CssD });
+
     form().load();
     // Rows the table cannot express: the processor choice is loaded from its code alone (the flags follow it),
     // the billing and shipping boxes carry the captions the checkout page uses, and the tax rate is shown trimmed.
@@ -303,6 +370,19 @@ void Main::Event_Open()
     for (size_t i = 1; i < fSI.size(); ++i)
         fSI[i]->setText(shoppingcart.SIText[i]);
     fSalesValue->setText(fw::trim(prefs.SalesValue));
+    const auto showCellSize = [](QComboBox* menu, const QString& stored) {
+        const int index = fw::equals(stored, QStringLiteral("none")) ? 0 : fw::valInt(stored);
+        if (index >= 0 && index < menu->count())
+            menu->setCurrentIndex(index);
+    };
+    showCellSize(CellPadPop, prefs.CellPad);
+    showCellSize(CellSpacePop, prefs.CellSpace);
+    if (const int index = prefs.NumberAlbumImg / 4 - 1; index >= 0 && index < fNumberAlbumImg->count())
+        fNumberAlbumImg->setCurrentIndex(index);
+    // The template choice is settled from the Basic setting alone.
+    (prefs.BasicBox ? pBasicBox : pcustomBox)->setChecked(true);
+    applyCssClasses();
+    HexCodeField->setText(prefs.BGColor);
     form().rememberShown();
 
     // What the window fills in by itself is no stored value yet: Save stores it, Cancel leaves the setting alone.
@@ -318,9 +398,22 @@ void Main::Event_Open()
     if (fphploginbox->isChecked())
         fphploginbox_Action();
 
+    if (prefs.ThumbField.isEmpty())
+        pThumbField->setText(QStringLiteral("125"));
+    if (prefs.ImgHeightSize.isEmpty())
+        ImgHeightSizeField->setText(QStringLiteral("600"));
+
     StaticTextX.value(15)->hide();
     albumfilefield->hide();
     scdescPop_Change();
+    // The previews; a stored path that cannot be found is said once and kept. Opening opens no other window.
+    showLogo(pLogoPop->currentIndex(), prefs.CustomLogoCanvas);
+    showPreview();
+    if (!pBGImagePath->text().isEmpty())
+        CreateBGImage(pBGImagePath->text());
+    if (pcustomBox->isChecked() && !pCustomPathField->text().isEmpty()
+        && !QFileInfo(Prefs::GetFullPath(pCustomPathField->text())).isFile())
+        notifier().message(QStringLiteral("An Error on Custom. Make Sure the file exists"));
 }
 
 CheckoutSwitches Main::checkoutSwitches() const
@@ -417,6 +510,11 @@ void Main::PushButton9_Action()
 
 std::optional<settings::Refusal> Main::checkSave()
 {
+    HexCodeField_LostFocus(); // a colour typed and not yet taken
+    if (fCSSBox->isChecked() && fCSSURL->text().isEmpty())
+        return settings::Refusal {
+            QStringLiteral("Please enter the URL to your CSS page or disable the CSS support option."), fCSSURL
+        };
     if (auto refusal = form().check())
         return refusal;
     if (fphploginbox->isChecked() && !fw::equals(IndexSuffix->currentText(), QStringLiteral(".php")))
@@ -477,8 +575,303 @@ void Main::storeSettings()
         }
     }
 
+    // Cell sizes keep the item's text ("4  "); "none" is stored as no size.
+    const auto cellSize
+        = [](const QComboBox* menu) { return menu->currentIndex() == 0 ? QString() : menu->currentText(); };
+    if (form().changed(CellPadPop))
+        prefs.CellPad = cellSize(CellPadPop);
+    if (form().changed(CellSpacePop))
+        prefs.CellSpace = cellSize(CellSpacePop);
+    if (form().changed(fNumberAlbumImg))
+        prefs.NumberAlbumImg = fw::valInt(fNumberAlbumImg->currentText());
+    if (m_cssFile != m_loadedCssFile && QFileInfo(m_cssFile).isFile())
+        shoppingcart.CSSPath = m_cssFile;
+    if (m_cssStyles != m_loadedCssStyles)
+        shoppingcart.CSSstyles = m_cssStyles;
+
     if (m_defaultInFolder)
         prefs.defaultInFolder = *m_defaultInFolder;
     if (m_defaultOutFolder)
         prefs.defaultOutFolder = *m_defaultOutFolder;
+}
+
+// ---- colours and the page preview
+
+void Main::chooseColour(ColourSwatch* swatch, const QString& prompt)
+{
+    const std::optional<QColor> chosen = colourChooser().choose(prompt, swatch->colour());
+    if (!chosen)
+        return;
+    swatch->setColourText(ColourSwatch::textFromColour(*chosen));
+    if (swatch == Rectangle1)
+        HexCodeField->setText(swatch->colourText());
+    showPreview();
+}
+
+void Main::HexCodeField_LostFocus()
+{
+    if (!m_hexEdited)
+        return;
+    m_hexEdited = false;
+    const QString text = ColourSwatch::textFromColour(ColourSwatch::colourFromText(HexCodeField->text()));
+    Rectangle1->setColourText(text);
+    HexCodeField->setText(text);
+    showPreview();
+}
+
+void Main::showPreview()
+{
+    Rectangle6->setColourText(Rectangle1->colourText());
+    Rectangle6->setVisible(pBGImagePath->text().isEmpty());
+    const std::pair<QLabel*, ColourSwatch*> samples[] = {
+        { BGText, Rectangle2 },
+        { BGLinkText, Rectangle3 },
+        { BGVlinkText, Rectangle4 },
+        { BGALinkText, Rectangle5 },
+    };
+    for (const auto& [label, swatch] : samples) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, swatch->colour());
+        label->setPalette(palette);
+    }
+}
+
+QImage Main::tiled(const QImage& picture, const QSize& area)
+{
+    QImage tile(area, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    if (picture.isNull())
+        return tile;
+    QPainter painter(&tile);
+    for (int x = 0; x <= area.width(); x += picture.width()) {
+        for (int y = 0; y <= area.height(); y += picture.height())
+            painter.drawImage(QPoint(x, y), picture);
+    }
+    return tile;
+}
+
+bool Main::CreateBGImage(const QString& path)
+{
+    BGCanvas->setBackdrop(QImage());
+    Rectangle6->hide();
+    const QString file = Prefs::GetFullPath(path);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        notifier().message(QStringLiteral("Error in CreateBGImage"));
+        return false;
+    }
+    QImageReader reader(file);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        notifier().message(QStringLiteral("Not an image file"));
+        return false;
+    }
+    BGCanvas->setBackdrop(tiled(picture, BGCanvas->size()));
+    return true;
+}
+
+void Main::BGImageButton_Action()
+{
+    // Asked again as often as the file chosen is no picture; cancelling changes nothing.
+    for (;;) {
+        const QString file = fileChoosers().chooseOpenFile(QStringLiteral("Select a background image"),
+            QFileInfo(Prefs::GetFullPath(pBGImagePath->text())).absolutePath(),
+            { QStringLiteral("Pictures (*.jpg *.jpeg *.jpe *.gif)") });
+        if (file.isEmpty())
+            return;
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            notifier().message(QStringLiteral("Not an image file"));
+            continue;
+        }
+        BGCanvas->setBackdrop(tiled(picture, BGCanvas->size()));
+        pBGImagePath->setText(Prefs::GetFullPath(file));
+        showPreview();
+        return;
+    }
+}
+
+void Main::RemoveButton_Action()
+{
+    BGCanvas->setBackdrop(QImage());
+    pBGImagePath->clear();
+    showPreview();
+}
+
+// ---- logo and template
+
+void Main::showLogo(int mode, const QImage& custom)
+{
+    CreatedCanvas->setVisible(mode != 1);
+    // A custom logo that is not made yet shows the built-in badge; nothing stores the badge as the custom logo.
+    CreatedCanvas->setBackdrop(mode == 2 && !custom.isNull() ? custom : wcreated());
+}
+
+void Main::pLogoPop_Change()
+{
+    const int mode = pLogoPop->currentIndex();
+    if (mode == 2 && prefs.CustomLogoCanvas.isNull())
+        openCustomLogoWindow();
+    showLogo(mode, prefs.CustomLogoCanvas);
+}
+
+void Main::setLogoPreview(int mode, const QImage& picture)
+{
+    {
+        const QSignalBlocker hold(pLogoPop);
+        pLogoPop->setCurrentIndex(std::clamp(mode, 0, 2));
+    }
+    showLogo(pLogoPop->currentIndex(), picture);
+}
+
+void Main::CustomTemplateButton_Action()
+{
+    const QString file = fileChoosers().chooseOpenFile(QStringLiteral("Select your template file"),
+        QFileInfo(Prefs::GetFullPath(pCustomPathField->text())).absolutePath(), {});
+    if (file.isEmpty())
+        return; // the choice stays as it was
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        notifier().message(QStringLiteral("An Error on Custom. Make Sure the file exists"));
+        pBasicBox->setChecked(true);
+        return;
+    }
+    // The file just chosen is checked; the build cuts the template it names.
+    if (!PageTemplate::accepts(PageTemplate::cut(PageTemplate::decodeText(f.readAll())))) {
+        notifier().message(
+            QStringLiteral("The Custom file did not include the correct tags. See the readme for help."));
+        pBasicBox->setChecked(true);
+        return;
+    }
+    pCustomPathField->setText(Prefs::GetFullPath(file));
+    pcustomBox->setChecked(true);
+}
+
+void Main::pcustomBox_Action()
+{
+    if (!pCustomPathField->text().isEmpty())
+        return;
+    CustomTemplateButton_Action();
+    // Custom needs a template file; without one the choice goes back to Basic.
+    if (pCustomPathField->text().isEmpty())
+        pBasicBox->setChecked(true);
+}
+
+// ---- style sheet classes
+
+QString Main::ParseCSS(const QString& styleSheet)
+{
+    QString styles;
+    QString rest = styleSheet;
+    const qsizetype rules = styleSheet.count(QLatin1Char('{'));
+    for (qsizetype rule = 0; rule < rules; ++rule) {
+        const qsizetype open = rest.indexOf(QLatin1Char('{'));
+        QString selectors = fw::trim(open < 0 ? rest : rest.left(open));
+        // Only what follows the last comment's end belongs to the selectors.
+        for (qsizetype end = selectors.indexOf(QLatin1String("*/")); end >= 0;
+             end = selectors.indexOf(QLatin1String("*/")))
+            selectors = fw::trim(selectors.mid(end + 2));
+        if (!selectors.isEmpty()) {
+            for (const QString& part : selectors.split(QLatin1Char(','))) {
+                QString name = fw::trim(part);
+                if (name.contains(QLatin1String("/*")))
+                    continue;
+                if (name.startsWith(QLatin1Char('.')))
+                    name.remove(0, 1);
+                styles += QLatin1Char(':') + name;
+            }
+        }
+        const qsizetype close = rest.indexOf(QLatin1Char('}'));
+        rest = fw::trim(close < 0 ? rest : rest.mid(close + 1));
+    }
+    return styles;
+}
+
+namespace {
+
+bool isClassSet(const QString& name)
+{
+    return !name.isEmpty() && !fw::equals(name, QStringLiteral("none"));
+}
+
+} // namespace
+
+void Main::fillCssPopups(const QStringList& chosen)
+{
+    QStringList names;
+    bool read = false;
+    QFile sheet(m_cssFile);
+    if (!m_cssFile.isEmpty() && sheet.open(QIODevice::ReadOnly)) {
+        const QString text = QString::fromUtf8(sheet.readAll());
+        if (!text.isEmpty()) {
+            m_cssStyles = ParseCSS(text);
+            names = m_cssStyles.split(QLatin1Char(':')); // the first field is empty: "no class"
+            read = true;
+        }
+    }
+    if (!read)
+        names = { QStringLiteral("none") };
+    const std::array<QComboBox*, 3> menus { CSSapop, CSSbPop, CSSdpop };
+    for (size_t i = 0; i < menus.size(); ++i) {
+        QComboBox* menu = menus[i];
+        const QSignalBlocker hold(menu);
+        menu->clear();
+        menu->addItems(names);
+        // A stored class the style sheet does not name (or no style sheet read) stays an item, so Save keeps it.
+        const QString wanted = chosen.value(int(i));
+        int at = -1;
+        for (int n = 0; n < menu->count(); ++n) {
+            if (fw::equals(menu->itemText(n), wanted)) {
+                at = n;
+                break;
+            }
+        }
+        if (at < 0 && isClassSet(wanted)) {
+            menu->addItem(wanted);
+            at = menu->count() - 1;
+        }
+        menu->setCurrentIndex(std::max(at, 0));
+    }
+}
+
+void Main::applyCssClasses()
+{
+    const std::pair<QComboBox*, std::array<QWidget*, 7>> groups[] = {
+        { CSSapop, { pHB, pHI, pHU, pHFr, pHA, pHS, pHFt } },
+        { CSSbPop, { pFB, pFI, pFU, pFFr, pFA, pFS, pFFt } },
+        { CSSdpop, { pRB, pRI, pRU, pRFr, pRA, pRS, pRFt } },
+    };
+    for (const auto& [menu, controls] : groups) {
+        const bool byClass = isClassSet(menu->currentText());
+        for (QWidget* c : controls)
+            c->setEnabled(!byClass);
+    }
+}
+
+void Main::LoadCSS()
+{
+    fillCssPopups({ CSSapop->currentText(), CSSbPop->currentText(), CSSdpop->currentText() });
+    applyCssClasses();
+}
+
+void Main::CSSpop_Change()
+{
+    applyCssClasses();
+}
+
+void Main::fCSSselect_Action()
+{
+    const QString file = fileChoosers().chooseOpenFile(QStringLiteral("Select a css file"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), { QStringLiteral("CSS (*.css)") });
+    if (file.isEmpty())
+        return;
+    m_cssFile = file;
+    LoadCSS();
+}
+
+void Main::fCSSrefresh_Action()
+{
+    LoadCSS();
 }

@@ -3,6 +3,7 @@
 #include "widgets/SettingsWindow.h"
 #include "widgets/Subsystems.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
@@ -12,6 +13,7 @@
 class ColourSwatch;
 class EditNumField;
 class EditSelectAllField;
+class EditSelectAllTextArea;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -24,6 +26,9 @@ class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace ctl {
+class CanvasControl;
+}
 
 // The single controls of the site properties window, each a member of that name and type (its objectName too).
 #define KESTRIX_MAIN_CONTROLS(X)                                                                                       \
@@ -140,6 +145,122 @@ class QTreeWidgetItem;
     X(QLabel, StaticText12)                                                                                            \
     X(QPushButton, PushButton9)                                                                                        \
     X(QPushButton, PushButton8)                                                                                        \
+    /* page 10 */                                                                                                      \
+    X(QLabel, StaticText2)                                                                                             \
+    X(QPushButton, PushButton7)                                                                                        \
+    X(QCheckBox, ThemeStripeBox)                                                                                       \
+    X(QCheckBox, pTitleBGbox)                                                                                          \
+    X(ColourSwatch, TitleBGrect)                                                                                       \
+    X(QPushButton, TitleBGButton)                                                                                      \
+    X(QCheckBox, pThemeBlankBG)                                                                                        \
+    X(ColourSwatch, pThemeBlankRect)                                                                                   \
+    X(QPushButton, pThemeBlankButton)                                                                                  \
+    X(QCheckBox, pThemeTotalBG)                                                                                        \
+    X(ColourSwatch, pThemeTotalRect)                                                                                   \
+    X(QPushButton, pThemeTotalButton)                                                                                  \
+    X(QCheckBox, pDescriptionAlignText)                                                                                \
+    X(QCheckBox, pDescriptionHide)                                                                                     \
+    X(QCheckBox, pshowdescriptionaslink)                                                                               \
+    /* page 11 */                                                                                                      \
+    X(EditSelectAllField, pBGImagePath)                                                                                \
+    X(QPushButton, BGImageButton)                                                                                      \
+    X(QPushButton, RemoveButton)                                                                                       \
+    X(ColourSwatch, Rectangle1)                                                                                        \
+    X(QPushButton, BGButton)                                                                                           \
+    X(EditSelectAllField, HexCodeField)                                                                                \
+    X(ColourSwatch, Rectangle2)                                                                                        \
+    X(QPushButton, TCButton)                                                                                           \
+    X(ColourSwatch, Rectangle3)                                                                                        \
+    X(QPushButton, LinkButton)                                                                                         \
+    X(ColourSwatch, Rectangle4)                                                                                        \
+    X(QPushButton, VlinkButton)                                                                                        \
+    X(ColourSwatch, Rectangle5)                                                                                        \
+    X(QPushButton, ALinkButton)                                                                                        \
+    X(ctl::CanvasControl, BGCanvas)                                                                                    \
+    X(ColourSwatch, Rectangle6)                                                                                        \
+    X(QLabel, BGText)                                                                                                  \
+    X(QLabel, BGLinkText)                                                                                              \
+    X(QLabel, BGVlinkText)                                                                                             \
+    X(QLabel, BGALinkText)                                                                                             \
+    /* page 12 */                                                                                                      \
+    X(QGroupBox, GroupBox5)                                                                                            \
+    X(EditSelectAllTextArea, pKeywordsField)                                                                           \
+    X(EditSelectAllTextArea, pDescriptionField)                                                                        \
+    X(EditSelectAllField, ptitleField)                                                                                 \
+    /* page 13 */                                                                                                      \
+    X(QComboBox, CellPadPop)                                                                                           \
+    X(ColourSwatch, Rectangle7)                                                                                        \
+    X(QPushButton, CellBGButton)                                                                                       \
+    X(QComboBox, CellSpacePop)                                                                                         \
+    X(QComboBox, CellAlignPop)                                                                                         \
+    X(QCheckBox, CellHWBox)                                                                                            \
+    X(QGroupBox, GroupBox1)                                                                                            \
+    X(QComboBox, fNumberAlbumImg)                                                                                      \
+    X(EditSelectAllField, fProductSpanningText)                                                                        \
+    X(QCheckBox, ProductTableBorderBox)                                                                                \
+    X(QComboBox, pTbBdrPop)                                                                                            \
+    X(QCheckBox, pTBBGBox)                                                                                             \
+    X(ColourSwatch, TBGRect)                                                                                           \
+    X(QPushButton, Tchoose)                                                                                            \
+    /* page 14 */                                                                                                      \
+    X(QCheckBox, pRB)                                                                                                  \
+    X(QCheckBox, pRI)                                                                                                  \
+    X(QCheckBox, pRU)                                                                                                  \
+    X(QComboBox, pRFr)                                                                                                 \
+    X(QComboBox, pRA)                                                                                                  \
+    X(QComboBox, pRS)                                                                                                  \
+    X(QComboBox, pRFt)                                                                                                 \
+    X(QLabel, StaticText4)                                                                                             \
+    X(QComboBox, CSSdpop)                                                                                              \
+    X(QCheckBox, pHB)                                                                                                  \
+    X(QCheckBox, pHI)                                                                                                  \
+    X(QCheckBox, pHU)                                                                                                  \
+    X(QLabel, StaticText18)                                                                                            \
+    X(QComboBox, pHFr)                                                                                                 \
+    X(QComboBox, pHA)                                                                                                  \
+    X(QComboBox, pHS)                                                                                                  \
+    X(QComboBox, pHFt)                                                                                                 \
+    X(QLabel, StaticText5)                                                                                             \
+    X(QComboBox, CSSapop)                                                                                              \
+    X(QCheckBox, pFB)                                                                                                  \
+    X(QCheckBox, pFI)                                                                                                  \
+    X(QCheckBox, pFU)                                                                                                  \
+    X(QComboBox, pFFr)                                                                                                 \
+    X(QComboBox, pFA)                                                                                                  \
+    X(QComboBox, pFS)                                                                                                  \
+    X(QComboBox, pFFt)                                                                                                 \
+    X(QLabel, StaticText6)                                                                                             \
+    X(QComboBox, CSSbPop)                                                                                              \
+    /* page 15 */                                                                                                      \
+    X(QCheckBox, fCSSBox)                                                                                              \
+    X(QPushButton, fCSSselect)                                                                                         \
+    X(QPushButton, fCSSrefresh)                                                                                        \
+    X(QLabel, fCSStext)                                                                                                \
+    X(QLineEdit, fCSSURL)                                                                                              \
+    /* page 16 */                                                                                                      \
+    X(QComboBox, pTmbAlnPop)                                                                                           \
+    X(QComboBox, pTmbBdrPop)                                                                                           \
+    X(QCheckBox, ImgHeightBox)                                                                                         \
+    X(EditNumField, ImgHeightSizeField)                                                                                \
+    X(EditNumField, pThumbField)                                                                                       \
+    X(QCheckBox, fFrameImage)                                                                                          \
+    X(QComboBox, fFrameImageType)                                                                                      \
+    X(QGroupBox, fWatermarkGroup)                                                                                      \
+    X(QCheckBox, fWatermarkBox)                                                                                        \
+    X(QPushButton, fWatermarkButton)                                                                                   \
+    X(QCheckBox, fWatermarkFullsize)                                                                                   \
+    /* pages 17 to 19 */                                                                                               \
+    X(EditSelectAllTextArea, pHeaderField)                                                                             \
+    X(QLabel, ABOVEBELOWTEXT)                                                                                          \
+    X(QPushButton, ABButton)                                                                                           \
+    X(QPlainTextEdit, pFooterField)                                                                                    \
+    X(ctl::CanvasControl, CreatedCanvas)                                                                               \
+    X(QComboBox, pLogoPop)                                                                                             \
+    X(QPushButton, CustomButton)                                                                                       \
+    X(QRadioButton, pBasicBox)                                                                                         \
+    X(QRadioButton, pcustomBox)                                                                                        \
+    X(QPushButton, CustomTemplateButton)                                                                               \
+    X(QLineEdit, pCustomPathField)                                                                                     \
     /* page 20 */                                                                                                      \
     X(QCheckBox, fMySQL)                                                                                               \
     X(QLineEdit, fMYSQLhost)                                                                                           \
@@ -196,6 +317,8 @@ public:
     QMap<int, QGroupBox*> GroupBoxX;
     std::array<QCheckBox*, 20> fBI {};
     std::array<QCheckBox*, 9> fSI {};
+    std::array<QLabel*, 2> StripeText {};
+    std::array<ColourSwatch*, 2> StripeColorBox {};
     QTreeWidget* ListBox1 = nullptr;
     QStackedWidget* TabPanel1 = nullptr;
 
@@ -208,6 +331,10 @@ public:
     CheckoutSwitches checkoutSwitches() const;
     // Shows page 1 to 22 with its row selected and its name in the bar.
     void showPageNumber(int page);
+
+    // The custom logo window's Save and Cancel: the logo mode (0 Yes, 1 No, 2 Custom) and its preview (a null
+    // picture: the built-in badge).
+    void setLogoPreview(int mode, const QImage& picture);
 
     // The server print window's Cancel: "None" becomes the processor choice shown (stored by Save).
     void setProcessorNone();
@@ -228,6 +355,25 @@ public:
     void fphploginbox_Action();
     void PushButton8_Action();
     void PushButton9_Action();
+    void HexCodeField_LostFocus();
+    void BGImageButton_Action();
+    void RemoveButton_Action();
+    void CustomTemplateButton_Action();
+    void pcustomBox_Action();
+    void pLogoPop_Change();
+    void fCSSselect_Action();
+    void fCSSrefresh_Action();
+    void CSSpop_Change();
+
+    // ---- style sheet, background and colours
+    // The class list of a style sheet: each selector of each rule, one leading "." taken off, each after a ":"
+    // (":title:h1:big"). Comments and rule bodies are passed over; "" when the text has no rule.
+    static QString ParseCSS(const QString& styleSheet);
+    // Reads the chosen local style sheet into the three class pop-ups, keeping the classes chosen; nothing when
+    // there is none or it cannot be read.
+    void LoadCSS();
+    // Tiles a picture over the preview canvas from its top-left corner, as the page background repeats.
+    static QImage tiled(const QImage& picture, const QSize& area);
 
 protected:
     std::optional<settings::Refusal> checkSave() override;
@@ -240,6 +386,20 @@ private:
     void connectHandlers();
     void Event_Open();
 
+    void chooseColour(ColourSwatch* swatch, const QString& prompt);
+    void showPreview();
+    void showLogo(int mode, const QImage& custom);
+    // Shows the background image of `path` tiled in the preview; false (said in the Part's words) when the file
+    // cannot be found or read.
+    bool CreateBGImage(const QString& path);
+    void applyCssClasses();
+    void fillCssPopups(const QStringList& names);
+
+    bool m_hexEdited = false;
+    QString m_cssFile; // the local style sheet whose classes the pop-ups offer
+    QString m_cssStyles; // its class list
+    QString m_loadedCssFile;
+    QString m_loadedCssStyles;
     // Default folders chosen with the folder buttons, stored by Save.
     std::optional<QString> m_defaultInFolder;
     std::optional<QString> m_defaultOutFolder;

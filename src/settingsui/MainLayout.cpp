@@ -427,6 +427,296 @@ namespace {
         button("PushButton8", "", 480, 419, 150, 20, "IN folder location"),
     };
 
+    constexpr Row swatch(const char* name, int index, const char* parent, int l, int t, int w, int h,
+        const char* colour, unsigned flags = 0)
+    {
+        return make(Kind::Swatch, name, index, parent, l, t, w, h, colour, flags, Font::Small, 0);
+    }
+
+    // ---- page 10, "Themes"
+
+    constexpr const char* kG24 = "GroupBoxX(24)";
+    const Row kPage10[] = {
+        groupX(24, 153, 42, 599, 377, "Theme Options", Font::Points, 12),
+        labelX(76, kG24, 165, 64, 569, 32,
+            "Theme options let you configure the look and feel of the cart. This ranges from using different "
+            "buttons to the background colors for different rows.",
+            kWrap),
+        label("StaticText2", kG24, 167, 111, 140, 20, "Configure Buttons"),
+        button("PushButton7", kG24, 317, 111, 80, 20, "Configure"),
+        check("ThemeStripeBox", kG24, 167, 142, 260, 20, "Pin stripe the quantity line?", ctl::Hidden),
+        make(Kind::Label, "StripeText", 0, kG24, 206, 169, 60, 20, "Color 1:", ctl::Hidden, Font::Small, 0),
+        swatch("StripeColorBox", 0, kG24, 275, 169, 63, 23, "FFFFFF", ctl::Hidden),
+        make(Kind::Label, "StripeText", 1, kG24, 358, 169, 60, 20, "Color 2:", ctl::Hidden, Font::Small, 0),
+        swatch("StripeColorBox", 1, kG24, 427, 169, 63, 23, "BFBFBF", ctl::Hidden),
+        check("pTitleBGbox", kG24, 167, 220, 295, 20, "Title Row Background Color"),
+        swatch("TitleBGrect", -1, kG24, 467, 219, 50, 22, "FFFFFF"),
+        button("TitleBGButton", kG24, 532, 220, 69, 20, "Choose"),
+        check("pThemeBlankBG", kG24, 167, 253, 295, 20, "Blank Row between Products Background Color"),
+        swatch("pThemeBlankRect", -1, kG24, 467, 252, 50, 22, "FFFFFF"),
+        button("pThemeBlankButton", kG24, 532, 253, 69, 20, "Choose"),
+        check("pThemeTotalBG", kG24, 167, 287, 295, 20, "Total Row Background Color"),
+        swatch("pThemeTotalRect", -1, kG24, 467, 286, 50, 22, "FFFFFF"),
+        button("pThemeTotalButton", kG24, 532, 287, 69, 20, "Choose"),
+        check("pDescriptionAlignText", kG24, 167, 317, 420, 20, "Show description to right rather than below image"),
+        check("pDescriptionHide", kG24, 167, 346, 420, 20, "Don't Show Product Description"),
+        check("pshowdescriptionaslink", kG24, 167, 375, 420, 20,
+            "Make the product description as link as well as its image"),
+    };
+
+    // ---- page 11, "Page Properties"
+
+    constexpr const char* kG8 = "GroupBoxX(8)";
+    constexpr const char* kR6 = "Rectangle6";
+    // The label of a colour line; its swatch and button follow on the same line.
+    constexpr Row colourLabel(int index, const char* text, int top)
+    {
+        return labelX(index, "", 165, top, 126, 20, text);
+    }
+    const Row kPage11[] = {
+        make(Kind::GroupBox, "GroupBoxX", 8, "", 153, 42, 605, 59, "Select a Background image", 0, Font::System, 0,
+            "Enter a Title "),
+        labelX(19, kG8, 160, 68, 124, 20, "Background Image:"),
+        edit("pBGImagePath", kG8, 287, 68, 297, 20, "", ctl::Disabled),
+        button("BGImageButton", kG8, 590, 68, 56, 20, "Select"),
+        button("RemoveButton", kG8, 652, 68, 70, 20, "Remove"),
+        colourLabel(20, "Background Color:", 116),
+        swatch("Rectangle1", -1, "", 295, 116, 50, 20, "FFFFFF"),
+        button("BGButton", "", 360, 116, 125, 20, "Select color"),
+        labelX(21, "", 174, 140, 50, 16, "HEX Code", 0, Font::Points, 9),
+        edit("HexCodeField", "", 228, 140, 60, 16, "", 0, Font::Points, 9),
+        colourLabel(22, "Text Color:", 162),
+        swatch("Rectangle2", -1, "", 295, 162, 50, 20, "FFFFFF"),
+        button("TCButton", "", 360, 162, 125, 20, "Select color"),
+        colourLabel(23, "Link Color:", 190),
+        swatch("Rectangle3", -1, "", 295, 190, 50, 20, "FFFFFF"),
+        button("LinkButton", "", 360, 190, 125, 20, "Select color"),
+        colourLabel(24, "Visited Link Color:", 218),
+        swatch("Rectangle4", -1, "", 295, 218, 50, 20, "FFFFFF"),
+        button("VlinkButton", "", 360, 218, 125, 20, "Select color"),
+        colourLabel(25, "Active Link Color:", 246),
+        swatch("Rectangle5", -1, "", 295, 246, 50, 20, "FFFFFF"),
+        button("ALinkButton", "", 360, 246, 125, 20, "Select color"),
+        make(Kind::Canvas, "BGCanvas", -1, "", 528, 131, 230, 125, "", 0, Font::Small, 0),
+        swatch("Rectangle6", -1, "", 528, 131, 230, 130, "FFFFFF", ctl::Hidden),
+        label("BGText", kR6, 594, 139, 100, 20, "Text", ctl::Centred),
+        label("BGLinkText", kR6, 594, 169, 100, 20, "Links", ctl::Centred),
+        label("BGVlinkText", kR6, 594, 199, 100, 20, "Visited Links", ctl::Centred),
+        label("BGALinkText", kR6, 594, 229, 100, 20, "Active Links", ctl::Centred),
+    };
+
+    // ---- page 12, "Meta tags"
+
+    const Row kPage12[] = {
+        group("GroupBox5", -1, "", 153, 42, 599, 233, "Meta Keywords and Descriptions", Font::Points, 12),
+        labelX(27, "GroupBox5", 163, 66, 559, 19,
+            "Meta Keywords and Descriptions are used by search engines to reference your sites. "),
+        labelX(
+            26, "GroupBox5", 163, 94, 128, 65, "Meta Keywords\n\nKeywords need to be a comma separated list.", kWrap),
+        make(Kind::EditText, "pKeywordsField", -1, "GroupBox5", 298, 94, 433, 65, "", ctl::VScroll, Font::Points, 12),
+        labelX(
+            28, "GroupBox5", 163, 183, 128, 65, "Meta Description\n\nDescription needs to be in sentence form.", kWrap),
+        make(Kind::EditText, "pDescriptionField", -1, "GroupBox5", 298, 183, 430, 65, "", ctl::VScroll, Font::Points,
+            12),
+        groupX(15, 153, 280, 601, 94, "Enter a HTML Page Title", Font::Points, 12),
+        labelX(29, "GroupBoxX(15)", 163, 302, 570, 30,
+            "The HTML Page Title is seen at the top of your web browser title bar. Make the title a reference point "
+            "to what your store stands for.",
+            kWrap),
+        edit("ptitleField", "GroupBoxX(15)", 163, 342, 573, 20, "", 0, Font::Points, 12),
+    };
+
+    // ---- page 13, "Tables"
+
+    constexpr const char* kG9 = "GroupBoxX(9)";
+    constexpr const char kCellSizes[] = "none;1;2;3;4  ;5;6;7;8;9;10;11;12;13;14;15";
+    const Row kPage13[] = {
+        groupX(9, 153, 42, 601, 169, "Table Cell Settings", Font::Points, 12),
+        labelX(77, kG9, 163, 62, 562, 36,
+            "Set the specifics to how your html tables cells are setup. You can set the padding (extra space), "
+            "Background color, spacing (space between), and alignment.",
+            kWrap),
+        labelX(30, kG9, 163, 108, 120, 20, "Table Cell Padding"),
+        popup("CellPadPop", kG9, 288, 108, 80, 20, kCellSizes),
+        labelX(31, kG9, 420, 108, 132, 20, "Cell Background Color:"),
+        make(Kind::Swatch, "Rectangle7", -1, kG9, 557, 108, 50, 20, "FFFFFF", 0, Font::Small, 0),
+        button("CellBGButton", kG9, 622, 108, 98, 20, "Select Color"),
+        labelX(33, kG9, 163, 149, 120, 20, "Table Cell Spacing"),
+        popup("CellSpacePop", kG9, 288, 149, 80, 20, kCellSizes),
+        labelX(32, kG9, 390, 149, 88, 20, "Cell Alignment"),
+        popup("CellAlignPop", kG9, 482, 149, 80, 20, "Default;Left;Center;Right"),
+        check("CellHWBox", kG9, 163, 177, 581, 20,
+            "Set Cell Height and width to the thumbnail height (this will make all of the cells the same size)."),
+        group("GroupBox1", -1, "", 153, 215, 601, 76, "Image Spanning (spread products over multiple pages)",
+            Font::Points, 12),
+        labelX(35, "GroupBox1", 163, 237, 262, 20, "Specify the Number of Images per Album Page", ctl::Hidden),
+        popup("fNumberAlbumImg", "GroupBox1", 431, 237, 80, 20, "4;8;12;16;20;24;28;32;36;40", ctl::Hidden),
+        labelX(36, "GroupBox1", 163, 263, 262, 22, "Specify the text for product spanning"),
+        edit("fProductSpanningText", "GroupBox1", 433, 263, 80, 22, "", 0, Font::Points, 12),
+        check("ProductTableBorderBox", "", 159, 301, 598, 20,
+            "Show the table border for all of the cost tables (the tables for the products)"),
+        labelX(53, "", 159, 335, 272, 20, "Table Border (thickness of the html table lines)"),
+        popup("pTbBdrPop", "", 437, 335, 90, 20, "0  (none);1;2;3;4;5;6"),
+        check("pTBBGBox", "", 159, 364, 161, 20, "Table Background Color"),
+        swatch("TBGRect", -1, "", 329, 363, 50, 22, "FFFFFF"),
+        button("Tchoose", "", 394, 364, 69, 20, "Choose"),
+    };
+
+    // ---- page 14, "Fonts"
+
+    constexpr const char kFormats[] = "Paragraph (P);Heading 1   (H1);Heading 2   (H2);Heading 3   (H3);"
+                                      "Heading 4   (H4);Heading 5   (H5);Heading 6   (H6);Preformatted (Pre);None";
+    constexpr const char kAligns[] = "None;Center;Right;Left";
+    constexpr const char kSizes[] = "none;1;2;3;4;5;6;7;+1;+2;+3;+4;+5;+6;+7;-1;-2;-3;-4;-5;-6;-7";
+    constexpr const char kFonts[] = "Default Font;Arial, Helvetica, sans-serif;Times New Roman, Times, serif;"
+                                    "Courier New, Courier, mono;Georgia, Times New Roman, Times, serif;"
+                                    "Verdana, Arial, Helvetica, sans-serif";
+    constexpr const char* kG12 = "GroupBoxX(12)";
+    constexpr const char* kG13 = "GroupBoxX(13)";
+    constexpr const char* kG14 = "GroupBoxX(14)";
+    const Row kPage14[] = {
+        groupX(12, 153, 42, 600, 105, "Format the Description Text (for each product)", Font::Points, 12),
+        check("pRB", kG12, 159, 67, 56, 20, "Bold"),
+        check("pRI", kG12, 219, 67, 54, 20, "Italic"),
+        check("pRU", kG12, 275, 67, 90, 20, "Underline"),
+        labelX(43, kG12, 380, 67, 58, 20, "Format:", kRight),
+        popup("pRFr", kG12, 443, 67, 225, 20, kFormats),
+        labelX(41, kG12, 163, 94, 40, 20, "Align:"),
+        popup("pRA", kG12, 205, 94, 70, 20, kAligns),
+        labelX(42, kG12, 285, 94, 34, 20, "Size:"),
+        popup("pRS", kG12, 321, 94, 65, 20, kSizes),
+        labelX(44, kG12, 395, 94, 44, 20, "Font:", kRight),
+        popup("pRFt", kG12, 443, 94, 290, 20, kFonts),
+        label("StaticText4", kG12, 159, 120, 278, 20, "Override by using the following CSS style", kRight),
+        popup("CSSdpop", kG12, 443, 120, 223, 20, "none"),
+        groupX(13, 153, 155, 601, 105, "Format the Above Text", Font::Points, 12),
+        check("pHB", kG13, 163, 178, 56, 20, "Bold"),
+        check("pHI", kG13, 237, 178, 54, 20, "Italic"),
+        check("pHU", kG13, 296, 178, 80, 20, "Underline"),
+        label("StaticText18", kG13, 380, 178, 58, 20, "Format:", kRight),
+        popup("pHFr", kG13, 443, 178, 250, 20, kFormats),
+        labelX(45, kG13, 163, 204, 40, 20, "Align:"),
+        popup("pHA", kG13, 207, 204, 68, 20, kAligns),
+        labelX(46, kG13, 285, 204, 34, 20, "Size:"),
+        popup("pHS", kG13, 322, 204, 60, 20, kSizes),
+        labelX(47, kG13, 395, 204, 44, 20, "Font:", kRight),
+        popup("pHFt", kG13, 443, 204, 300, 20, kFonts),
+        label("StaticText5", kG13, 159, 232, 278, 20, "Override by using the following CSS style", kRight),
+        popup("CSSapop", kG13, 443, 232, 249, 20, "none"),
+        groupX(14, 153, 269, 601, 105, "Format Below Text", Font::Points, 12),
+        check("pFB", kG14, 162, 294, 56, 20, "Bold"),
+        check("pFI", kG14, 235, 294, 54, 20, "Italic"),
+        check("pFU", kG14, 296, 294, 80, 20, "Underline"),
+        labelX(51, kG14, 380, 294, 58, 20, "Format:", kRight),
+        popup("pFFr", kG14, 443, 294, 250, 20, kFormats),
+        labelX(48, kG14, 163, 320, 40, 20, "Align:"),
+        popup("pFA", kG14, 207, 320, 68, 20, kAligns),
+        labelX(49, kG14, 290, 320, 34, 20, "Size:"),
+        popup("pFS", kG14, 332, 320, 60, 20, kSizes),
+        labelX(50, kG14, 395, 320, 44, 20, "Font:", kRight),
+        popup("pFFt", kG14, 443, 320, 300, 20, kFonts),
+        label("StaticText6", kG14, 159, 348, 278, 20, "Override by using the following CSS style", kRight),
+        popup("CSSbPop", kG14, 443, 348, 249, 20, "none"),
+    };
+
+    // ---- page 15, "CSS setup"
+
+    constexpr const char* kG18 = "GroupBoxX(18)";
+    const Row kPage15[] = {
+        groupX(18, 153, 42, 619, 244, "Cascading Scripting Sheets (CSS)", Font::Points, 12),
+        labelX(37, kG18, 163, 64, 599, 80,
+            "Cascading Style Sheets help to give you more control of the look and feel of your pages. To only "
+            "include a style sheet, check the box \"Enable CSS Support\" and enter its address. To also use the "
+            "classes of the style sheet for the description, above or below text, select a local copy of the style "
+            "sheet so that its classes are loaded. After adding or deleting classes in it, press Refresh to load "
+            "them again.",
+            kWrap),
+        check("fCSSBox", kG18, 163, 153, 240, 20, "Enable CSS Support"),
+        labelX(63, kG18, 163, 180, 165, 20, "Select Your Local CSS File"),
+        button("fCSSselect", kG18, 332, 180, 69, 20, "Select"),
+        button("fCSSrefresh", kG18, 417, 180, 69, 20, "Refresh"),
+        label("fCSStext", kG18, 160, 208, 38, 20, "URL:", ctl::Bold),
+        plain("fCSSURL", kG18, 201, 208, 558, 20),
+        labelX(62, kG18, 163, 238, 571, 42,
+            "The URL is Required and tells where your style sheet is located. Enter the full address including \n"
+            "https://www.example.com/css/myCSS.css",
+            kWrap),
+    };
+
+    // ---- page 16, "Image options"
+
+    constexpr const char* kG19 = "GroupBoxX(19)";
+    constexpr const char* kWater = "fWatermarkGroup";
+    const Row kPage16[] = {
+        groupX(19, 153, 42, 599, 229, "Image Options", Font::Points, 12),
+        labelX(78, kG19, 169, 64, 567, 31,
+            "Image options lets you specify the final height for images and thumbnails (scales final images to "
+            "those sizes), and alignment for thumbnails.",
+            kWrap),
+        labelX(56, kG19, 169, 108, 200, 20, "Thumbnail Alignment:"),
+        popup("pTmbAlnPop", kG19, 388, 108, 90, 20, "None;Center;Right;Left"),
+        labelX(57, kG19, 169, 134, 200, 20, "Thumbnail Picture  Border:"),
+        popup("pTmbBdrPop", kG19, 388, 134, 90, 20, "0 (none);1;2;3;4;5;6"),
+        check("ImgHeightBox", kG19, 169, 166, 212, 20, "Scale full Size Images to Height"),
+        make(Kind::EditNum, "ImgHeightSizeField", -1, kG19, 388, 165, 45, 21, "600", 0, Font::Small, 0),
+        labelX(59, kG19, 440, 165, 50, 20, "pixels"),
+        labelX(58, kG19, 169, 198, 212, 20, "Enter the Thumbnail images Height :"),
+        make(Kind::EditNum, "pThumbField", -1, kG19, 388, 198, 45, 21, "125", 0, Font::Small, 0),
+        labelX(60, kG19, 440, 198, 50, 20, "pixels"),
+        check("fFrameImage", kG19, 169, 234, 200, 20, "Add a frame to Images"),
+        popup("fFrameImageType", kG19, 392, 234, 80, 20, "Frame 1;Frame 2;Frame 3;Frame 4;Frame 5"),
+        // The only opener of the watermark editor, so the group is shown.
+        group("fWatermarkGroup", -1, "", 153, 280, 599, 127, "Watermark images", Font::Points, 12),
+        labelX(79, kWater, 165, 302, 566, 31,
+            "Watermarking lets you overlay images with text or another image to show copyrights or other "
+            "information to the consumer.",
+            kWrap),
+        check("fWatermarkBox", kWater, 165, 351, 250, 20, "Enable Watermark Images"),
+        button("fWatermarkButton", kWater, 184, 376, 155, 20, "Configure watermark"),
+        check("fWatermarkFullsize", kWater, 367, 376, 319, 20, "Only Watermark Full Size Images (not thumbnails)"),
+    };
+
+    // ---- pages 17 and 18, "Above Text" and "Below Text"
+
+    const Row kPage17[] = {
+        groupX(10, 153, 42, 601, 225, "Enter Text To Go Above The Table"),
+        labelX(38, "GroupBoxX(10)", 163, 64, 570, 18,
+            "This text will go above the table with the images on all the pages.", 0, Font::Points, 10),
+        make(
+            Kind::EditText, "pHeaderField", -1, "GroupBoxX(10)", 163, 87, 576, 164, "", ctl::VScroll, Font::Points, 12),
+        label("ABOVEBELOWTEXT", "", 159, 291, 497, 36,
+            "Configure the above and below text for the main index page \n(the page that shows all the categories)",
+            kWrap | ctl::Hidden),
+        button("ABButton", "", 548, 292, 204, 20, "Configure above and below", ctl::Hidden),
+    };
+    const Row kPage18[] = {
+        groupX(11, 153, 42, 601, 225, "Enter Text to go Below the table"),
+        labelX(39, "GroupBoxX(11)", 163, 64, 570, 18,
+            "This text will go below the table with the images on all the pages.", 0, Font::Points, 10),
+        area("pFooterField", "GroupBoxX(11)", 168, 87, 570, 164, "", ctl::VScroll, Font::Points, 12),
+    };
+
+    // ---- page 19, "Templates / Logo"
+
+    constexpr const char* kG20 = "GroupBoxX(20)";
+    constexpr const char* kG16 = "GroupBoxX(16)";
+    const Row kPage19[] = {
+        groupX(20, 153, 42, 599, 155, "Logo Options"),
+        labelX(80, kG20, 163, 64, 305, 20, "A logo is shown by default at the bottom of each page."),
+        make(Kind::Canvas, "CreatedCanvas", -1, kG20, 470, 72, 274, 106, "", 0, Font::Small, 0),
+        labelX(54, kG20, 200, 97, 160, 20, "Show the Logo"),
+        popup("pLogoPop", kG20, 366, 97, 80, 20, "Yes;No;Custom"),
+        labelX(55, kG20, 200, 130, 160, 20, "Use a Custom Logo", 0, Font::Points, 11),
+        make(Kind::PushButton, "CustomButton", -1, kG20, 366, 130, 75, 20, "Configure", 0, Font::Points, 11),
+        groupX(16, 153, 213, 599, 152, "Template"),
+        labelX(81, kG16, 163, 235, 570, 20, "Templates allow you to apply an existing site design to your Shoplet."),
+        radio("pBasicBox", kG16, 163, 262, 70, 20, "Basic", ctl::Checked),
+        radio("pcustomBox", kG16, 243, 262, 80, 20, "Custom"),
+        button("CustomTemplateButton", kG16, 331, 262, 95, 20, "Select Custom"),
+        plain("pCustomPathField", kG16, 243, 297, 393, 20, "", ctl::Disabled),
+        labelX(52, kG16, 163, 327, 250, 20, "Use a file to use as the template."),
+    };
+
     // ---- page 20, the database insert
 
     constexpr const char* kG26 = "GroupBoxX(26)";
@@ -528,7 +818,9 @@ const QList<Page>& pages()
         for (int n = 1; n <= kPageCount; ++n)
             list.append(Page { n, nullptr, 0 });
         for (const Page& p : { page(1, kPage1), page(2, kPage2), page(3, kPage3), page(4, kPage4), page(5, kPage5),
-                 page(6, kPage6), page(7, kPage7), page(8, kPage8), page(9, kPage9), page(20, kPage20),
+                 page(6, kPage6), page(7, kPage7), page(8, kPage8), page(9, kPage9), page(10, kPage10),
+                 page(11, kPage11), page(12, kPage12), page(13, kPage13), page(14, kPage14), page(15, kPage15),
+                 page(16, kPage16), page(17, kPage17), page(18, kPage18), page(19, kPage19), page(20, kPage20),
                  page(21, kPage21), page(22, kPage22) })
             list[p.number - 1] = p;
         return list;

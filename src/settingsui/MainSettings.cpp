@@ -39,6 +39,15 @@ QString indexName(const QString& shown)
                                          "are written into the output folder).");
 }
 
+QString pixelHeight(const QString& shown)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const QString trimmed = fw::trim(shown);
+    return digits.match(trimmed).hasMatch() && trimmed.toInt() >= 1
+        ? QString()
+        : QStringLiteral("please enter the height in pixels as a whole number above 0, for example 600.");
+}
+
 QString cookieName(const QString& shown)
 {
     return fw::trim(shown).isEmpty() || CartScript::isCookieNameUsable(shown)
@@ -64,6 +73,10 @@ namespace {
     {
         return cartLinkedSettings().ShowNumberOfItemsInCarttext;
     }
+    bool* descriptionAlignText()
+    {
+        return cartLinkedSettings().descriptionAlignText;
+    }
 
     // Keys of control array members, kept for the life of the program (the rows hold plain C strings).
     const char* arrayKey(const char* name, int index)
@@ -76,6 +89,54 @@ namespace {
     std::vector<Binding> makeBindings()
     {
         std::vector<Binding> rows = {
+            // Table and title-row colours, fonts, template, thumbnails, meta tags, logo, texts, page colours
+            { "TBGRect", &prefs.TableBG, Link::Text },
+            { "pTBBGBox", &prefs.TBBGBox, Link::Check },
+            { "TitleBGrect", &prefs.TitleBG, Link::Text },
+            { "pTitleBGbox", &prefs.TitleBGBox, Link::Check },
+            { "pRB", &prefs.rb, Link::Check },
+            { "pRI", &prefs.RI, Link::Check },
+            { "pRU", &prefs.RU, Link::Check },
+            { "pHB", &prefs.HB, Link::Check },
+            { "pHI", &prefs.HI, Link::Check },
+            { "pHU", &prefs.HU, Link::Check },
+            { "pFB", &prefs.FB, Link::Check },
+            { "pFI", &prefs.FI, Link::Check },
+            { "pFU", &prefs.FU, Link::Check },
+            { "pCustomPathField", &prefs.CustomPathField, Link::Text },
+            { "pcustomBox", &prefs.CustomBox, Link::Check },
+            { "pBasicBox", &prefs.BasicBox, Link::Check },
+            { "pRFr", &prefs.Rfr, Link::IndexText },
+            { "pRA", &prefs.Ra, Link::IndexText },
+            { "pRFt", &prefs.rft, Link::IndexText },
+            { "pRS", &prefs.Rs, Link::IndexText },
+            { "pHFr", &prefs.Hfr, Link::IndexText },
+            { "pHA", &prefs.Ha, Link::IndexText },
+            { "pHFt", &prefs.Hft, Link::IndexText },
+            { "pHS", &prefs.Hs, Link::IndexText },
+            { "pFFr", &prefs.FFr, Link::IndexText },
+            { "pFA", &prefs.Fa, Link::IndexText },
+            { "pFFt", &prefs.FFt, Link::IndexText },
+            { "pFS", &prefs.Fs, Link::IndexText },
+            { "pTmbBdrPop", &prefs.TmbBdrPop, Link::IndexText },
+            { "pTbBdrPop", &prefs.TbBdrPop, Link::IndexText },
+            { "pTmbAlnPop", &prefs.TmbAlnPop, Link::IndexText },
+            { "pThumbField", &prefs.ThumbField, Link::Text, "Enter the Thumbnail images Height", &pixelHeight },
+            { "ptitleField", &prefs.titlefield, Link::Text },
+            { "pLogoPop", &prefs.LogoPop, Link::IndexText },
+            { "pHeaderField", &prefs.HeaderField, Link::Text },
+            { "pFooterField", &prefs.FooterField, Link::Text },
+            { "pBGImagePath", &prefs.BGIMagePath, Link::Text },
+            { "pKeywordsField", &prefs.KeywordsField, Link::Text },
+            { "pDescriptionField", &prefs.DescriptionField, Link::Text },
+            { "Rectangle1", &prefs.BGColor, Link::Text },
+            { "Rectangle2", &prefs.TextPrefColor, Link::Text },
+            { "Rectangle3", &prefs.LinkColor, Link::Text },
+            { "Rectangle4", &prefs.VLinkColor, Link::Text },
+            { "Rectangle5", &prefs.ALinkColor, Link::Text },
+            { "ImgHeightBox", &prefs.ImgHeight, Link::Check },
+            { "ImgHeightSizeField", &prefs.ImgHeightSize, Link::Text, "Scale full Size Images to Height",
+                &pixelHeight },
             // Cart details, titles, hidden link pop-up, taxes and comments
             { "CheckBox4", &prefs.dollarfieldenabled, Link::Check },
             { "dollarfield", &prefs.dollarfieldText, Link::Text },
@@ -101,6 +162,10 @@ namespace {
             { "StartNumberField", &prefs.StartNUmber, Link::Number, "Starting number for the products", &startNumber },
             { "scdescPop", &prefs.scdesc, Link::Index },
             { "SCdescCustomText", &prefs.scdescCustom, Link::Text },
+            // Table cells (padding, spacing and album images are stored by the window itself)
+            { "Rectangle7", &prefs.cellbG, Link::Text },
+            { "CellHWBox", &prefs.cellhw, Link::Check },
+            { "CellAlignPop", &prefs.CellAlign, Link::Item },
             // Search, names, print button, fee, final checkout and cookie
             { "fSearchBox", &shoppingcart.searchbox, Link::Check },
             { "fsearchbuttontext", &shoppingcart.searchbuttontext, Link::Text },
@@ -117,11 +182,28 @@ namespace {
             { "fFinalURL", &shoppingcart.finalURL, Link::Text },
             { "fCookiePath", &shoppingcart.CookiePath, Link::Text, "Cookie Path", &cookiePath },
             { "fCookieName", &shoppingcart.CookieName, Link::Text, "Cookie Name", &cookieName },
+            { "ProductTableBorderBox", &shoppingcart.ProductTableBorder, Link::Check },
+            { "fProductSpanningText", &prefs.ProductSpanningText, Link::Text },
             { "IndexSuffix", &prefs.filesuffix, Link::Item },
             { "fFinalCheckoutPost", &shoppingcart.FinalCheckoutPost, Link::Check },
             { "fFinalAlign", &shoppingcart.FinalAlignleft, Link::Check },
             { "fFinalClearCart", &shoppingcart.FinalClearCart, Link::Check },
             { "fFinalClearCartURL", &shoppingcart.FinalClearCartURL, Link::Text },
+            // Theme rows and the watermark switch
+            { "ThemeStripeBox", &shoppingcart.ThemeStripe, Link::Check },
+            { "StripeColorBox(0)", &shoppingcart.ThemeStripeColor1, Link::Text },
+            { "StripeColorBox(1)", &shoppingcart.ThemeStripeColor2, Link::Text },
+            { "pThemeBlankBG", &shoppingcart.ThemeBlankBG, Link::Check },
+            { "pThemeBlankRect", &shoppingcart.ThemeBlankBGColor, Link::Text },
+            { "pThemeTotalBG", &shoppingcart.ThemeTotalBG, Link::Check },
+            { "pThemeTotalRect", &shoppingcart.ThemeTotalBGColor, Link::Text },
+            { "fWatermarkBox", &shoppingcart.WATERMARKBox, Link::Check },
+            // Style sheet (the local file and its class list are stored by the window itself)
+            { "fCSSURL", &shoppingcart.CSSURL, Link::Text },
+            { "fCSSBox", &shoppingcart.CSSbox, Link::Check },
+            { "CSSapop", &shoppingcart.CssA, Link::Item },
+            { "CSSbPop", &shoppingcart.CssB, Link::Item },
+            { "CSSdpop", &shoppingcart.CssD, Link::Item },
             // Login, image in the cart, database insert, minimum order, e-mail a friend
             { "fphploginbox", &shoppingcart.PHPlogin, Link::Check },
             { "fphploginpass", &shoppingcart.PHPloginPass, Link::Text },
@@ -152,13 +234,19 @@ namespace {
             { "fEAFbccEmail", &shoppingcart.EAFbccEmail, Link::Text },
             { "feafFromEmail", &shoppingcart.EAFfromEmail, Link::Text },
             { "fEAFsubjectEmail", &shoppingcart.EAFsubjectEmail, Link::Text },
-            // Checkout pages, item count, comments, the single pull-down
+            // Watermark, frames, checkout pages, item count, comments, the single pull-down, descriptions
+            { "fWatermarkFullsize", &shoppingcart.WatermarkFullsize, Link::Check },
             { "fPreprocessingNotCart", &shoppingcart.PreprocessingNotCart, Link::Check },
+            { "fFrameImage", &shoppingcart.FrameImage, Link::Check },
+            { "fFrameImageType", &shoppingcart.FrameImageType, Link::Index },
             { "fShowNumberOfItemsInCart", &showNumberOfItemsInCart, Link::Check },
             { "fShowNumberOfItemsInCartText", &showNumberOfItemsInCartText, Link::Text },
             { "fAllowComments", &prefs.Comments, Link::Check },
             { "fAllowCommentsText", &shoppingcart.CommentsText, Link::Text },
             { "fsingleoptionBox", &shoppingcart.SingleOptionPulldown, Link::Check },
+            { "pDescriptionAlignText", &descriptionAlignText, Link::Check },
+            { "pDescriptionHide", &shoppingcart.DescriptionHide, Link::Check },
+            { "pshowdescriptionaslink", &shoppingcart.showdescriptionaslink, Link::Check },
         };
         rows.insert(rows.end(), std::begin(rest), std::end(rest));
         return rows;
@@ -233,6 +321,29 @@ const std::vector<settings::EnablingPair>& enablingPairs()
         { "fEmailaFriendBox", "fEAFmsgB" },
         { "fEmailaFriendBox", "StaticTextX(94)" },
         { "fEmailaFriendBox", "fEAFmsgC" },
+        // page 10
+        { "ThemeStripeBox", "StripeColorBox(0)" },
+        { "ThemeStripeBox", "StripeText(0)" },
+        { "ThemeStripeBox", "StripeColorBox(1)" },
+        { "ThemeStripeBox", "StripeText(1)" },
+        { "pTitleBGbox", "TitleBGrect" },
+        { "pTitleBGbox", "TitleBGButton" },
+        { "pThemeBlankBG", "pThemeBlankRect" },
+        { "pThemeBlankBG", "pThemeBlankButton" },
+        { "pThemeTotalBG", "pThemeTotalRect" },
+        { "pThemeTotalBG", "pThemeTotalButton" },
+        // page 15
+        { "fCSSBox", "StaticTextX(63)" },
+        { "fCSSBox", "fCSSselect" },
+        { "fCSSBox", "fCSSrefresh" },
+        { "fCSSBox", "fCSStext" },
+        { "fCSSBox", "fCSSURL" },
+        { "fCSSBox", "StaticTextX(62)" },
+        // page 16
+        { "ImgHeightBox", "ImgHeightSizeField" },
+        { "fWatermarkBox", "fWatermarkButton" },
+        { "fWatermarkBox", "fWatermarkFullsize" },
+        { "fFrameImage", "fFrameImageType" },
     };
     return pairs;
 }

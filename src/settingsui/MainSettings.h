@@ -19,6 +19,7 @@ const std::vector<settings::EnablingPair>& enablingPairs();
 // The checks of single fields: the reason a text cannot be stored, or "".
 QString plainNumber(const QString& shown); // fee, minimum order, tax rate
 QString startNumber(const QString& shown); // a whole number from 1
+QString pixelHeight(const QString& shown); // image heights: a whole number above 0
 QString indexName(const QString& shown); // one component of a file name ("" takes the default)
 QString cookieName(const QString& shown); // usable by the cart scripts ("" or blanks take the default)
 QString cookiePath(const QString& shown); // begins with "/" ("" or blanks take the default)

@@ -17,8 +17,10 @@ using settings::Link;
 class MainSave : public MainWindowTest {
 protected:
     // The texts that pass the window's checks, for the fields that have one.
-    static QString validText(const QString& key, int variant)
+    QString validText(const QString& key, int variant)
     {
+        if (key == QLatin1String("pBGImagePath") || key == QLatin1String("pCustomPathField"))
+            return m_files.value(key).value(variant);
         static const QHash<QString, QStringList> texts = {
             { QStringLiteral("fSalesValue"), { QStringLiteral("7.25"), QStringLiteral("8") } },
             { QStringLiteral("ProcessFeeField"), { QStringLiteral("1.50"), QStringLiteral("3") } },
@@ -28,14 +30,33 @@ protected:
             { QStringLiteral("IndexFileField"), { QStringLiteral("start"), QStringLiteral("home") } },
             { QStringLiteral("albumfilefield"), { QStringLiteral("gallery"), QStringLiteral("pictures") } },
             { QStringLiteral("StartNumberField"), { QStringLiteral("1000"), QStringLiteral("250") } },
+            { QStringLiteral("pThumbField"), { QStringLiteral("140"), QStringLiteral("90") } },
+            { QStringLiteral("ImgHeightSizeField"), { QStringLiteral("800"), QStringLiteral("480") } },
         };
         const QStringList t = texts.value(key);
+        if (qobject_cast<ColourSwatch*>(m_form->control(key)))
+            return variant == 0 ? QStringLiteral("4d839a") : QStringLiteral("12AB34");
         return t.isEmpty() ? QStringLiteral("%1 v%2 \"quoted\" $x").arg(key).arg(variant) : t.at(variant);
     }
 
     // Gives every bound setting a value that is not its factory value (and passes the checks).
-    static void setEveryLinkedSetting()
+    void setEveryLinkedSetting()
     {
+        // Pictures and templates that exist, as stored paths must.
+        const QDir dir(m_dir.path());
+        for (int variant = 0; variant < 2; ++variant) {
+            const QString picture = dir.filePath(QStringLiteral("back%1.png").arg(variant));
+            QImage(10, 10, QImage::Format_RGB32).save(picture);
+            m_files[QStringLiteral("pBGImagePath")] << picture;
+            const QString page = dir.filePath(QStringLiteral("template%1.html").arg(variant));
+            QFile f(page);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("<html><head><!--ZippetTitle --><!--ZippetHead --></head><!--ZippetBody -->"
+                        "<!--ZippetHeader --><!--ZippetTable --><!--ZippetFooter--></html>");
+            m_files[QStringLiteral("pCustomPathField")] << page;
+        }
+        Main& probe = open(); // the controls, to tell what kind each is
+        m_form = &probe.form();
         for (const Binding& b : mainsettings::bindings()) {
             const QString key = QString::fromLatin1(b.control);
             switch (b.link) {
@@ -59,6 +80,9 @@ protected:
                 break;
             }
         }
+        probe.CancelButton1->click();
+        settle();
+        m_form = nullptr;
         shoppingcart.PHPlogin = true; // with the login on, the pages are PHP pages
         prefs.dollars = prefs.dollarfieldenabled ? prefs.dollarfieldText : QString();
         prefs.SelectedProcessType = 7;
@@ -66,13 +90,21 @@ protected:
         shoppingcart.BevelFormmail = true;
     }
 
-    // Changes what every bound control shows once, as a user would; returns the stored value each should give.
-    static void editEveryControl(Main& w)
+    // Changes what every bound control shows once, as a user would (a colour as the chooser gives it).
+    void editEveryControl(Main& w)
     {
+        m_form = &w.form();
+        // No style class first, so that the format controls the classes stand for can be used.
+        for (QComboBox* menu : { w.CSSapop, w.CSSbPop, w.CSSdpop }) {
+            menu->setCurrentIndex(0);
+            emit menu->activated(0);
+        }
         for (const Binding& b : mainsettings::bindings()) {
             const QString key = QString::fromLatin1(b.control);
             QWidget* c = w.form().control(key);
-            if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+            if (auto* swatch = qobject_cast<ColourSwatch*>(c)) {
+                swatch->setColourText(validText(key, 1));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(c)) {
                 if (auto* radio = qobject_cast<QRadioButton*>(c); radio && radio->isChecked())
                     continue; // a radio is turned off by turning on its partner
                 button->click();
@@ -106,6 +138,9 @@ protected:
     // Settings of other pages take a value of their own when the file holds them empty; a project that has been
     // through a file once holds them.
     void settleThroughTheFile() { ASSERT_FALSE(throughTheFile().isEmpty()); }
+
+    QHash<QString, QStringList> m_files;
+    settings::Form* m_form = nullptr;
 };
 
 TEST_F(MainSave, EveryProcessorCodeShowsOneRadio)
@@ -265,8 +300,8 @@ TEST_F(MainSave, EachEditedControlReachesItsSettingAndTheFile)
         shown.insert(key, settings::shownValue(w.form().control(key), b.link));
         edited += w.form().changed(key) ? 1 : 0;
     }
-    // All but the suffix, the partner radio turned off by the other and the controls disabled by their boxes.
-    EXPECT_GE(edited, int(mainsettings::bindings().size()) - 8);
+    // All but the suffix, a radio turned off by its partner and the controls that their boxes disable.
+    EXPECT_GE(edited, int(mainsettings::bindings().size()) - 10);
     ASSERT_TRUE(w.save()) << testNotifier().messages.join(QLatin1Char('\n')).toStdString();
     for (const Binding& b : mainsettings::bindings()) {
         const QString key = QString::fromLatin1(b.control);

@@ -1,5 +1,6 @@
 #include "Shoot.h"
 
+#include "settingsui/JavaScriptWin.h"
 #include "settingsui/Main.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ const QList<Shootable>& windows()
     static const QList<Shootable> all = [] {
         QList<Shootable> list;
         list.append({ "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); } });
+        list.append({ "JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); } });
         return list;
     }();
     return all;

@@ -1,0 +1,107 @@
+// The JavaScript options window: its delayed Save, line ends taken out of the message, Cancel and Ctrl+W.
+
+#include "MainTestSupport.h"
+
+#include "settingsui/JavaScriptWin.h"
+#include "support/WindowLayout.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+class JavaScriptWinTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        if (JavaScriptWin* w = JavaScriptWin::ifOpen())
+            w->discard();
+        MainWindowTest::TearDown();
+    }
+    static JavaScriptWin& openWindow() { return JavaScriptWin::showWindow(); }
+    // Runs the event loop until the window has closed or a second has passed.
+    static void waitForClose()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (JavaScriptWin::ifOpen() && clock.elapsed() < 2000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+TEST_F(JavaScriptWinTest, OpensWithTheSettingsAndLaysOut)
+{
+    prefs.JSProtect = true;
+    prefs.JSRightClickMsg = QStringLiteral("Hands off");
+    JavaScriptWin& w = openWindow();
+    EXPECT_EQ(w.windowTitle(), "JavaScript Options ");
+    EXPECT_EQ(w.size(), QSize(540, 202));
+    EXPECT_TRUE(w.ProtectBox->isChecked());
+    EXPECT_EQ(w.RightField->toPlainText(), "Hands off");
+    EXPECT_TRUE(w.SaveButton->isDefault());
+    expectTextsFit(w);
+}
+
+TEST_F(JavaScriptWinTest, SaveStoresTheMessageOnOneLine)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "one\rtwo", "onetwo" },
+        { "one\ntwo", "onetwo" },
+        { "one\r\ntwo\n", "onetwo" },
+        { "It's \"ours\", \\ really", "It's \"ours\", \\ really" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prefs.JSRightClickMsg = QStringLiteral("before");
+        JavaScriptWin& w = openWindow();
+        w.RightField->setPlainText(QString::fromLatin1(c.typed));
+        w.ProtectBox->click();
+        w.SaveButton->click();
+        EXPECT_EQ(w.windowTitle(), "JavaScript Options .. Saving");
+        EXPECT_EQ(prefs.JSRightClickMsg, "before") << "stored when the timer fires";
+        waitForClose();
+        EXPECT_FALSE(JavaScriptWin::ifOpen());
+        EXPECT_EQ(prefs.JSRightClickMsg, c.stored);
+        EXPECT_EQ(prefs.JSProtect, true);
+        prefs.JSProtect = false;
+    }
+}
+
+TEST_F(JavaScriptWinTest, AnEditWhileSavingIsStored)
+{
+    JavaScriptWin& w = openWindow();
+    w.SaveButton->click();
+    w.RightField->setPlainText(QStringLiteral("typed late"));
+    waitForClose();
+    EXPECT_EQ(prefs.JSRightClickMsg, "typed late");
+}
+
+TEST_F(JavaScriptWinTest, CancelOrCtrlWWhileSavingStoresNothing)
+{
+    for (const bool ctrlW : { false, true }) {
+        SCOPED_TRACE(ctrlW ? "Ctrl+W" : "Cancel");
+        prefs.JSRightClickMsg = QStringLiteral("kept");
+        JavaScriptWin& w = openWindow();
+        w.RightField->setPlainText(QStringLiteral("dropped"));
+        w.SaveButton->click();
+        if (ctrlW) {
+            QApplication::setActiveWindow(&w);
+            QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
+        } else {
+            w.CancelButton1->click();
+        }
+        QTest::qWait(900);
+        settle();
+        EXPECT_FALSE(JavaScriptWin::ifOpen());
+        EXPECT_EQ(prefs.JSRightClickMsg, "kept");
+    }
+}
+
+} // namespace
