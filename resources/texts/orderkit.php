@@ -165,8 +165,9 @@ function kx_expiry(string $text): array
 
 function kx_session(): void
 {
-    if (session_status() === PHP_SESSION_NONE && !headers_sent()) {
-        session_start(['cookie_httponly' => true, 'cookie_samesite' => 'Lax', 'use_strict_mode' => true]);
+    if (session_status() === PHP_SESSION_NONE && !headers_sent()
+        && !@session_start(['cookie_httponly' => true, 'cookie_samesite' => 'Lax', 'use_strict_mode' => true])) {
+        kx_log('no session could be started, so an order sent twice cannot be told from two orders');
     }
 }
 

@@ -172,11 +172,14 @@ protected:
         return QString();
     }
 
-    // The text of the receipt page without markup, blanks run together.
+    // The text of the receipt page without markup, its character references read, blanks run together.
     static QString pageText(const QByteArray& body)
     {
         QString text = QString::fromUtf8(body);
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        for (const auto& [entity, character] : { std::pair { "&#039;", "'" }, { "&quot;", "\"" }, { "&lt;", "<" },
+                 { "&gt;", ">" }, { "&amp;", "&" } })
+            text.replace(QLatin1String(entity), QLatin1String(character));
         return text.simplified();
     }
 

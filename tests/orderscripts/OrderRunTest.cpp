@@ -689,6 +689,7 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
     shoppingcart.PHPProcessBodyText = QStringLiteral("Merci d'avoir command\u00e9 \\ \"$5\" {$x} <b>bold</b>");
     shoppingcart.PHPProcessBody1Text = QStringLiteral("Back to Jo's shop");
     shoppingcart.PHPProcess1Text = QStringLiteral("Order of \"$name\" \\ done");
+    prefs.ClientEmailHeader = QStringLiteral("Jo's <b>shop</b> & more");
     shoppingcart.authLogin = QStringLiteral("lo'gin&x=\"$y");
     prefs.PHPrefresh = QStringLiteral("https://shop.example/?a='1'&b=\"2\"");
     ShoppingcartProcessing::CreatePHPemail();
@@ -703,7 +704,11 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
     EXPECT_TRUE(s_gateway->requests()[0].value(QStringLiteral("body")).toString().contains(
         QStringLiteral("&x_login=lo%27gin%26x%3D%22%24y&")));
     if (!python().isEmpty())
-        EXPECT_TRUE(mails().value(0).text().contains(QStringLiteral("Order of \"$name\" \\ done\n")));
+    {
+        const QString text = mails().value(0).text();
+        EXPECT_TRUE(text.contains(QStringLiteral("Order of \"$name\" \\ done\n")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Jo's <b>shop</b> & more\n"))); // the mail is text: no entities
+    }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
@@ -721,5 +726,33 @@ TEST_F(OrderRun, EchoLoginRefusalIsExplained)
     EXPECT_TRUE(page.contains(QStringLiteral("We were unable to verify your information.")));
     EXPECT_TRUE(page.contains(QStringLiteral("Transaction Declined: Decline code 1013")));
     EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// A database that refuses the order shows the shopper no detail of the server; the order is kept in the spool, and
+// the shared routines print nothing when requested on their own.
+TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
+{
+    if (!databaseReady())
+        GTEST_SKIP() << "MariaDB or python3 is missing";
+    choose(Processor::PhpMail);
+    useDatabase();
+    shoppingcart.MYSQLpass = QStringLiteral("wrong password");
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    const PhpServer::Reply r = post(order());
+    const QString page = pageText(r.body);
+    EXPECT_TRUE(page.contains(QStringLiteral("The order could not be stored in the store's records.")));
+    EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order")));
+    EXPECT_FALSE(page.contains(QStringLiteral("merchant"), Qt::CaseInsensitive)) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("denied"), Qt::CaseInsensitive));
+    EXPECT_FALSE(page.contains(QStringLiteral("sock")));
+    EXPECT_EQ(mails().size(), 1);
+    EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Blue mug")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+
+    const PhpServer::Reply kit = m_server.request(QStringLiteral("/orderkit.php"), {}, true);
+    EXPECT_EQ(kit.status, 200);
+    EXPECT_TRUE(kit.body.isEmpty());
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
