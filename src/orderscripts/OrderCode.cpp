@@ -90,7 +90,7 @@ namespace {
         l << QStringLiteral("}") << QStringLiteral("if ($kx_ok) {") << QStringLiteral("  kx_order_done();")
           << QStringLiteral("  kx_erase_cart(%1, %2, %3);")
                  .arg(php(CartScript::cookieName()), php(CartScript::cookiePath()))
-                 .arg(kCartChunks)
+                 .arg(CartScript::kMostChunks)
           << QStringLiteral("}");
         return l;
     }

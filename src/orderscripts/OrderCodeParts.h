@@ -19,7 +19,4 @@ QString refreshBlock();
 // cleared through it, else the shop's first page.
 QString linkTarget();
 
-// The number of cart cookies the cart script may write (the cookie and its numbered chunks).
-inline constexpr int kCartChunks = 15;
-
 } // namespace ShoppingcartProcessing

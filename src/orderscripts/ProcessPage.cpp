@@ -99,7 +99,7 @@ void CreateClearCart()
     const QString target
         = refreshWanted() ? prefs.PHPrefresh : (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
     QStringList names;
-    for (int k = 0; k < kCartChunks; ++k)
+    for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << php(k == 0 ? QString() : QString::number(k));
     const QString text = ScriptFile::phpMarkerLine()
         + OrderText::lines({
