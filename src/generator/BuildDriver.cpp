@@ -14,6 +14,8 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "project/CartSettingsTable.h"
+#include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
 #include "sitekit/BuildCodeSettings.h"
 #include "sitekit/CartScriptValues.h"
@@ -452,6 +454,44 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     return outcome;
 }
 
+namespace {
+
+template <class Module> QStringList settingsSnapshot(SettingTable<Module> rows, const Module& module)
+{
+    QStringList values;
+    for (const auto& row : rows)
+        values << (row.direction == SettingRow<Module>::Both ? row.save(module) : QString());
+    return values;
+}
+
+template <class Module>
+void restoreSettings(SettingTable<Module> rows, Module& module, const QStringList& values, const QStringList& kept)
+{
+    qsizetype i = 0;
+    for (const auto& row : rows) {
+        const QString& before = values.at(i++);
+        if (row.direction != SettingRow<Module>::Both || kept.contains(QLatin1String(row.tag), Qt::CaseInsensitive))
+            continue;
+        if (row.save(module) != before)
+            row.load(module, before);
+    }
+}
+
+} // namespace
+
+ProjectSettingsKept::ProjectSettingsKept(QStringList keptTags)
+    : m_kept(std::move(keptTags))
+    , m_prefs(settingsSnapshot(prefsSettingRows(), prefs))
+    , m_cart(settingsSnapshot(cartSettingsTable(), shoppingcart))
+{
+}
+
+ProjectSettingsKept::~ProjectSettingsKept()
+{
+    restoreSettings(prefsSettingRows(), prefs, m_prefs, m_kept);
+    restoreSettings(cartSettingsTable(), shoppingcart, m_cart, m_kept);
+}
+
 QString firstIndexPagePath()
 {
     return SiteWriter(prefs.outfield).filePath(QString(), prefs.FileIndexName + prefs.filesuffix);
@@ -466,6 +506,11 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         prefs.TypePop = 1;
         if (prefs.StartNUmber < 1)
             prefs.StartNUmber = 1;
+        // The output folder the build settles on, the start number (both set by the caller), the own-cart PayPal
+        // switch that the build turns on and a custom template that the build found unusable (given up for the
+        // built-in one) stay as the build leaves them; every other stored setting gets back the value it had.
+        const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
+            QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
         ShoppingcartFrontEnd.SetDefaultShipping();
         ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;

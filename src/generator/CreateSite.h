@@ -2,6 +2,8 @@
 
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class Progress;
@@ -19,6 +21,24 @@ enum class ProjectCopy { Refresh, AlreadySaved };
  * after BuildOutcome::Finished.
  */
 BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
+
+/**
+ * Keeps the stored settings of the project (the application and cart sections of the project file) as they stand
+ * when it is made: on leaving, every setting that changed meanwhile gets its value back, except the tags named in
+ * keptTags. Create holds one around the build, so that the build's normalised settings never reach the project.
+ */
+class ProjectSettingsKept {
+public:
+    explicit ProjectSettingsKept(QStringList keptTags);
+    ~ProjectSettingsKept();
+    ProjectSettingsKept(const ProjectSettingsKept&) = delete;
+    ProjectSettingsKept& operator=(const ProjectSettingsKept&) = delete;
+
+private:
+    QStringList m_kept;
+    QStringList m_prefs;
+    QStringList m_cart;
+};
 
 // The first index page of the site written into prefs.outfield (an absolute path).
 QString firstIndexPagePath();

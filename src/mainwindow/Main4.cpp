@@ -1,5 +1,6 @@
 #include "mainwindow/Main4.h"
 
+#include "generator/CreateSite.h"
 #include "generator/SiteBuild.h"
 #include "mainwindow/AddText.h"
 #include "mainwindow/Main4Links.h"
@@ -1041,6 +1042,11 @@ void Main4::ZCreateButton_Action()
         }
         CreatingSite = true;
         PrefsSaveAllXML1(true);
+        // Create leaves the project as it was: only the start number it reads from its field, the text-files-only
+        // box and what the build itself keeps (see createSite) stay changed.
+        const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
+            QStringLiteral("CreateHTMLOnly"), QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"),
+            QStringLiteral("Basic_Template") });
         shoppingcart.CreateHTMLOnly = htmlBox->isChecked();
         prefs.TypePop = 1;
         const QString startText = startnUmberfield->text();

@@ -61,7 +61,8 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     // The build's copies hold every product; the written-page copies too, after the page.
     EXPECT_EQ(ShoppingcartFrontEnd.Contents1, prefs.contents);
     EXPECT_EQ(ShoppingcartFrontEnd.contents2, prefs.contents);
-    EXPECT_EQ(prefs.spanpop, QStringLiteral("2"));
+    // the build's products per page (one page for all) is its own, not the project's
+    EXPECT_EQ(prefs.spanpop, QString());
 }
 
 TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
@@ -90,7 +91,6 @@ TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
     EXPECT_EQ(readBytes(QStringLiteral("index.html")), QByteArray("older page"));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("KVRDefault.css"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("includes/above.js"))));
-    EXPECT_EQ(prefs.spanpop, QStringLiteral("0"));
 }
 
 TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)

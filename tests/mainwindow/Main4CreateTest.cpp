@@ -425,3 +425,45 @@ TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderMarkAndTextOnlyBox)
     EXPECT_TRUE(w->ShippingField->isVisible());
     EXPECT_FALSE(w->OrderBox->isColumnHidden(OrderListBox::Shipping));
 }
+
+// Create leaves the project as it was: saved, built and saved again, the project file is byte-identical, also when
+// the build normalises settings for its pages (border width, currency sign, shipping default, option costs, the
+// products per page).
+TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
+{
+    CreateLoadSettingXMLDefault();
+    prefs.BasicBox = true;
+    prefs.FileIndexName = QStringLiteral("index");
+    prefs.filesuffix = QStringLiteral(".html");
+    prefs.ShowedMacWarning = true;
+    prefs.outfield = out;
+    shoppingcart.CreateHTMLOnly = true;
+    shoppingcart.ProductTableBorder = false;
+    prefs.TbBdrPop = QStringLiteral("3");
+    prefs.dollarfieldenabled = true;
+    prefs.dollarfieldText = QStringLiteral("EUR ");
+    prefs.dollars = QStringLiteral("$");
+    prefs.DefaultShippingCost = QStringLiteral("-4");
+    prefs.spanpop = QStringLiteral("10");
+    shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
+    shoppingcart.fCostField[0] = QString();
+    addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
+    const QString file = path("round.shoplet");
+    ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
+    ASSERT_TRUE(openShopletDocument(file));
+    ASSERT_TRUE(PrefsSaveAllXML1(false));
+    const QByteArray saved = readBytes(file);
+
+    setSiteBuilder({}); // the real build
+    w->startnUmberfield->setText(QStringLiteral("1"));
+    w->ZCreateButton->click();
+    ASSERT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
+        << testNotifier().messages.join("|").toStdString();
+    w->Toolbar1->ToolItemSave->trigger();
+    const QByteArray again = readBytes(file);
+    qsizetype differs = 0;
+    while (differs < std::min(again.size(), saved.size()) && again.at(differs) == saved.at(differs))
+        ++differs;
+    EXPECT_TRUE(again == saved) << "first difference near: " << saved.mid(differs - 60, 160).toStdString()
+                                << "\nnow: " << again.mid(differs - 60, 160).toStdString();
+}
