@@ -32,10 +32,9 @@ void answerNewPromptYes()
 }
 
 const char kWarning[]
-    = "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
-      "by putting the output folder in the sites folder and connecting via the local server "
-      "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
-      "previewing them locally.";
+    = "Please remember that pages opened from disk keep no cookies in some web browsers, so the cart and coupons "
+      "may not work there. The cart works once the site is served by a web server: test on the server, or serve "
+      "the output folder with a local web server and open it from there.";
 }
 
 class Main4CreateTest : public Main4Test {
@@ -55,6 +54,7 @@ protected:
             sdescDuringBuild = prefs.sdesc;
             individualTextDuringBuild = prefs.individualText;
             startNumberDuringBuild = prefs.StartNUmber;
+            typePopDuringBuild = prefs.TypePop;
             building = w->CreatingSite;
             QFile page(QDir(out).filePath("index.html"));
             if (page.open(QIODevice::WriteOnly))
@@ -68,6 +68,7 @@ protected:
     QStringList sdescDuringBuild;
     QStringList individualTextDuringBuild;
     int startNumberDuringBuild = 0;
+    int typePopDuringBuild = -1;
     bool building = false;
 };
 
@@ -191,7 +192,9 @@ TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
         EXPECT_EQ(startNumberDuringBuild, c.stored);
         EXPECT_EQ(w->startnUmberfield->text(), c.shown);
     }
-    EXPECT_EQ(prefs.TypePop, 1);
+    // the build makes the one page-set kind; the project keeps its own setting
+    EXPECT_EQ(typePopDuringBuild, 1);
+    EXPECT_EQ(prefs.TypePop, 0);
 }
 
 TEST_F(Main4CreateTest, ProjectCopyIsRefreshedOnlyWhenItIsThere)
