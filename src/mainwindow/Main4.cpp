@@ -152,10 +152,9 @@ const ctl::Row kMain4Controls[] = {
 };
 
 const char kLocalViewingWarning[]
-    = "Please remember that the Mac OS has a bug when looking at files locally in safari. Either test on the server or "
-      "by putting the output folder in the sites folder and connecting via the local server "
-      "(http://127.0.0.1/~username/folder). Hopefully Apple will fix this soon. This also affects coupons if "
-      "previewing them locally.";
+    = "Please remember that pages opened from disk keep no cookies in some web browsers, so the cart and coupons "
+      "may not work there. The cart works once the site is served by a web server: test on the server, or serve "
+      "the output folder with a local web server and open it from there.";
 
 QPointer<Main4>& theWindow()
 {
