@@ -138,6 +138,7 @@ void CreatePHPemail()
 
     PageTemplate::Frame frame;
     frame.preprocessing = false;
+    frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = prefs.titlefield;
     frame.scripts = refreshBlock();

@@ -10,6 +10,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/Escape.h"
 #include "platform/PathCodec.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -123,25 +124,29 @@ QString includeScript(const QString& file, int depth)
 QString assemble(const Frame& frame)
 {
     const QString& cr = App.KCr;
-    const auto piece = [&frame](const QString& s) { return frame.trimPieces ? fw::trim(s) : s; };
+    // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
+    const auto markup = [&frame](const QString& s) { return frame.phpPage ? Escape::phpPageMarkup(s) : s; };
+    const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
     QString page = frame.preprocessing ? shoppingcart.PreprocessingText : QString();
     page += frame.serverCode;
-    page += piece(prefs.body1) + frame.title + piece(prefs.body7);
+    page += piece(prefs.body1) + markup(frame.title) + piece(prefs.body7);
     page += frame.beforeHead;
     page += piece(prefs.headHTML);
     if (frame.cssLink)
         page += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
-    page += piece(frame.scripts);
+    page += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
     page += piece(ShoppingcartFrontEnd.createbodycustom1(prefs.body2));
     page += cr + piece(frame.bodyTag) + cr;
-    page += prefs.body3 + cr;
-    page += prefs.hbody + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr + prefs.hbodyend;
-    page += prefs.body4 + cr;
+    page += markup(prefs.body3) + cr;
+    page += markup(prefs.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
+        + markup(prefs.hbodyend);
+    page += markup(prefs.body4) + cr;
     page += frame.content;
-    page += prefs.body5 + cr;
-    page += prefs.fbody + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr + prefs.fbodyend + cr;
-    page += (frame.depth > 0 ? prefs.Create2 : prefs.create) + cr;
-    page += prefs.body6;
+    page += markup(prefs.body5) + cr;
+    page += markup(prefs.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
+        + markup(prefs.fbodyend) + cr;
+    page += markup(frame.depth > 0 ? prefs.Create2 : prefs.create) + cr;
+    page += markup(prefs.body6);
     return page;
 }
 

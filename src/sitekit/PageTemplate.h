@@ -55,6 +55,7 @@ struct Frame {
     bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
     QString serverCode; // server code that must run first, right after the pre-processing text
     bool preprocessing = true; // begin with shoppingcart.PreprocessingText (an order script's code comes first)
+    bool phpPage = false; // PHP runs the page: the template's and the merchant's markup can open no PHP block
 };
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.

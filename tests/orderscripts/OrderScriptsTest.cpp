@@ -143,11 +143,12 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
 TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
 {
     choose(Processor::PhpMail);
-    prefs.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p>");
+    prefs.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
     ShoppingcartProcessing::CreatePHPemail();
     const QByteArray page = readBytes(QStringLiteral("process.php"));
     EXPECT_FALSE(page.contains('\r'));
     EXPECT_TRUE(page.contains("<p>one</p>\n\n<p>two</p>"));
+    EXPECT_TRUE(page.contains("<p>two</p><?php echo '<?'; ?>php echo 'run'; ?>")); // the template opens no PHP
     const QByteArray clear = readBytes(QStringLiteral("clearcart.php"));
     EXPECT_TRUE(clear.contains("exit;\r?>\r"));
     EXPECT_TRUE(page.startsWith(ScriptFile::phpMarkerLine().toUtf8() + "<?php \n"));
