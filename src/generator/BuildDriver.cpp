@@ -10,6 +10,8 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "orderscripts/PayPalPro.h"
+#include "orderscripts/ShoppingcartProcessing.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -20,6 +22,7 @@
 #include "sitekit/BuildCodeSettings.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CSSfunctions.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/SearchBox.h"
@@ -351,8 +354,13 @@ void BuildRun::writeClosingPages()
     ShoppingcartBackend::CreateShoppingCartPage(true);
     ShoppingcartBackend::CreateShoppingCartPage(false);
     // >>> Checkout page: ShoppingcartBackend.CreateCheckoutPage(false), which also writes the search page and the
-    // order scripts. Until the checkout page writer is in the program the build writes the search page itself.
+    // order scripts. Until the checkout page writer is in the program the build writes the search page itself,
+    // and PayPal Pro's pages with the order script that charges through them.
     CreateSearchPage();
+    if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro) {
+        ShoppingcartProcessing::CreatePayPalProPHP();
+        ShoppingcartProcessing::CreatePHPemail();
+    }
     // <<<
 }
 

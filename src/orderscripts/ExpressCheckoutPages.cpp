@@ -1,5 +1,6 @@
 // The express checkout pages: the entry page "ReviewOrder.php", the review page "GetExpressCheckoutDetails.php" and
 // the payment page "DoExpressCheckoutPayment.php".
+#include "orderscripts/OrderCodeParts.h"
 #include "orderscripts/PayPalPro.h"
 #include "orderscripts/PayPalProText.h"
 
@@ -15,20 +16,6 @@
 namespace PayPalPro {
 
 namespace {
-
-// Where the receipt's link leads, as the order script's receipt page has it: the refresh address of the order
-// settings (forwarding there after four seconds), or the store's first index page.
-struct ReceiptTarget {
-    QString address;
-    bool forward = false;
-};
-
-ReceiptTarget receiptTarget()
-{
-    if (fw::trim(prefs.PHPrefresh).isEmpty())
-        return { Escape::urlComponent(indexPageName()), false };
-    return { shoppingcart.FinalClearCart ? shoppingcart.FinalClearCartURL : prefs.PHPrefresh, true };
-}
 
 // The statements that drop the cart once the payment went through: every chunk of the cart cookie, under the path
 // the cart is kept at.
@@ -217,7 +204,6 @@ function review_field($array, $key)
 void CreatePayPalPro_doexpresscheckoutpayment()
 {
     const QString& cr = App.KCr;
-    const ReceiptTarget target = receiptTarget();
     const QString code = fill(QStringLiteral(R"php(<?php
 /* Completes the payment the shopper approved on the service and shows the receipt. The approval is used once: the
    order is taken out of the session before the call, so a reload or a second click shows the receipt again and pays
@@ -262,10 +248,11 @@ function receipt_text($field)
 )php"),
         { { "CARTPAGE", cartPageLiteral() } });
 
-    const QString forward = target.forward
-        ? QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">").arg(Escape::htmlAttribute(target.address))
-            + cr
-        : QString();
+    // The receipt leads where the order script's receipt leads, and forwards there too when the settings say so.
+    const QString forward = fw::trim(prefs.PHPrefresh).isEmpty()
+        ? QString()
+        : QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">").arg(Escape::htmlAttribute(linkTarget()))
+            + cr;
     const QString receipt = fill(QStringLiteral(R"php(<center>
 <table>
 <tr>
@@ -291,7 +278,7 @@ function receipt_text($field)
 </center>
 )php"),
         { { "THANKS", Escape::phpPageMarkup(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText)) },
-            { "LINK", Escape::htmlAttribute(target.address) },
+            { "LINK", Escape::htmlAttribute(linkTarget()) },
             { "LINKTEXT", Escape::phpPageMarkup(EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text)) } });
 
     // The site's frame around the receipt, in the template's order; the merchant's markup is kept from opening PHP.

@@ -8,7 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
-#include "sitekit/WebFile.h"
+#include "sitekit/ScriptFile.h"
 
 namespace PayPalPro {
 
@@ -17,7 +17,7 @@ bool writePage(const QString& name, QString text, bool trim)
     if (trim)
         text = fw::trim(text);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (writeWebFile(QString(), name, text))
+    if (ScriptFile::write(name, (ScriptFile::phpMarkerLine() + text).toUtf8(), true))
         return true;
     notifier().message(QStringLiteral("Error in PHPemail"));
     return false;

@@ -140,7 +140,7 @@ protected:
     bool startStandin()
     {
         const QString standin = m_dir.filePath(QStringLiteral("standin"));
-        if (!m_standin.start(standin, { QStringLiteral(KESTRIX_TEST_DATA_DIR "/nvp-standin.php"), {} }))
+        if (!m_standin.start(standin, { QStringLiteral(KESTRIX_TEST_DATA_DIR "/nvp-standin.php"), {}, {} }))
             return false;
         shoppingcart.PaypalPro_endpoint = m_standin.base() + QStringLiteral("/nvp");
         shoppingcart.PaypalPro_url = m_standin.base() + QStringLiteral("/webscr&cmd=_express-checkout&token=");
@@ -179,7 +179,7 @@ protected:
     {
         QStringList all { QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral("sessions")) };
         all << ini;
-        return m_pages.start(site(), { QString(), all });
+        return m_pages.start(site(), { QString(), all, {} });
     }
     QString page(const QString& relative) const { return m_pages.base() + QLatin1Char('/') + relative; }
 

@@ -1,8 +1,7 @@
 // The PayPal Pro pages run by PHP: served by `php -S` against a local stand-in of the service that answers in its
 // name-value format and records every call.
 #include "PayPalProFixture.h"
-
-#include <QTcpServer>
+#include "Peers.h"
 
 namespace {
 
@@ -13,14 +12,6 @@ const QString kOrderCodeHead = QStringLiteral("<?php $kx_amount = isset($_POST['
 
 const Fields kCartForm { { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
     { QStringLiteral("paymentType"), QStringLiteral("Sale") }, { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
-
-// A loopback port that nothing listens on.
-int closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -328,7 +319,7 @@ TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsI
         const char* number; // curl's error number
     };
     const Case cases[] = {
-        { QStringLiteral("http://127.0.0.1:%1/nvp").arg(closedPort()), "7" },
+        { QStringLiteral("http://127.0.0.1:%1/nvp").arg(freePort()), "7" },
         // Plain HTTP to any host but this machine is refused before a connection is made.
         { QStringLiteral("http://payments.invalid/nvp"), "1" },
     };
@@ -348,6 +339,53 @@ TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsI
         const QString second = shopper.get(page(QStringLiteral("APIError.php"))).body;
         EXPECT_TRUE(second.contains(QStringLiteral("<td>Ack:</td>\n<td></td>")));
     }
+}
+
+TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
+{
+    // The stand-in behind a TLS front whose certificate names 127.0.0.1; the pages trust one authority or another.
+    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    if (socat.isEmpty() || !makeCertificate(m_dir.path(), QStringLiteral("service"))
+        || !makeCertificate(m_dir.path(), QStringLiteral("stranger")))
+        GTEST_SKIP() << "socat or openssl is not installed";
+    const int port = freePort();
+    QProcess front;
+    front.start(socat,
+        { QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,verify=0,cert=%2")
+                .arg(port)
+                .arg(m_dir.filePath(QStringLiteral("service.pem"))),
+            QStringLiteral("TCP:127.0.0.1:%1").arg(m_standin.port()) });
+    ASSERT_TRUE(front.waitForStarted(5000) && waitForPort(port));
+
+    struct Case {
+        const char* host;
+        const char* authority;
+        bool reached;
+    };
+    const Case cases[] = {
+        { "127.0.0.1", "service", true },
+        { "127.0.0.1", "stranger", false }, // a certificate no trusted authority signed
+        { "localhost", "service", false }, // a certificate for another name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + c.authority);
+        shoppingcart.PaypalPro_endpoint = QStringLiteral("https://%1:%2/nvp").arg(QLatin1String(c.host)).arg(port);
+        const QString authority = m_dir.filePath(QLatin1String(c.authority) + QStringLiteral(".crt"));
+        serve({ QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority });
+        const int before = calls().size();
+        Shopper shopper;
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), kCartForm);
+        EXPECT_EQ(calls().size(), before + (c.reached ? 1 : 0));
+        if (c.reached) {
+            EXPECT_TRUE(start.location.startsWith(shoppingcart.PaypalPro_url)) << start.location.toStdString();
+        } else {
+            EXPECT_EQ(start.location, QStringLiteral("APIError.php"));
+            EXPECT_TRUE(shopper.get(page(QStringLiteral("APIError.php")))
+                            .body.contains(QStringLiteral("<td>Error Number:</td>\n<td>60</td>")));
+        }
+    }
+    front.terminate();
+    front.waitForFinished(5000);
 }
 
 TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include "sitekit/ScriptFile.h"
+
 namespace {
 
 const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
@@ -20,7 +22,10 @@ TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
         const QString text = read(name);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("<?php\n"))) << text.left(40).toStdString();
+        // The order scripts' marker line, then the page's own PHP block, so nothing is sent before its headers.
+        EXPECT_TRUE(text.startsWith(ScriptFile::phpMarkerLine() + QStringLiteral("<?php\n")))
+            << text.left(120).toStdString();
+        EXPECT_TRUE(ScriptFile::isMarked(path(name)));
         EXPECT_FALSE(text.contains(QLatin1Char('\r')));
         EXPECT_FALSE(text.contains(QStringLiteral("old text")));
     }
@@ -37,7 +42,8 @@ TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
     shoppingcart.PaypalPro_signature = QStringLiteral("AbC.123");
     ShoppingcartProcessing::CreatePayPalPro_constants();
     EXPECT_EQ(read(QStringLiteral("constants.php")),
-        QStringLiteral("<?php\n"
+        ScriptFile::phpMarkerLine()
+            + QStringLiteral("<?php\n"
                        "define('API_USERNAME', 'api_user');\n"
                        "define('API_PASSWORD', '');\n"
                        "define('API_SIGNATURE', 'AbC.123');\n"
