@@ -281,16 +281,18 @@ function receipt_text($field)
             { "LINK", Escape::htmlAttribute(linkTarget()) },
             { "LINKTEXT", Escape::phpPageMarkup(EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text)) } });
 
-    // The site's frame around the receipt, in the template's order; the merchant's markup is kept from opening PHP.
-    QString page = code;
-    page += Escape::phpPageMarkup(prefs.body1 + prefs.titlefield + prefs.body7 + prefs.headHTML) + forward;
-    page += Escape::phpPageMarkup(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr;
-    page += Escape::phpPageMarkup(prefs.bodyField) + cr + Escape::phpPageMarkup(prefs.body3) + cr;
-    page += Escape::phpPageMarkup(prefs.hbody) + cr + PageTemplate::includeScript(QStringLiteral("above.js"), 0) + cr
-        + Escape::phpPageMarkup(prefs.hbodyend);
-    page += Escape::phpPageMarkup(prefs.body4) + cr + receipt + Escape::phpPageMarkup(prefs.body5) + cr;
-    page += Escape::phpPageMarkup(prefs.fbody) + cr + PageTemplate::includeScript(QStringLiteral("below.js"), 0) + cr;
-    page += cartErasure() + Escape::phpPageMarkup(prefs.fbodyend) + cr + Escape::phpPageMarkup(prefs.create) + cr + Escape::phpPageMarkup(prefs.body6);
+    // The receipt in the site's frame, with nothing before the payment code, so its redirect can still be sent; the
+    // cart is dropped by the receipt, which the browser shows only after a payment went through.
+    PageTemplate::Frame frame;
+    frame.preprocessing = false;
+    frame.phpPage = true;
+    frame.cssLink = false;
+    frame.serverCode = code;
+    frame.title = prefs.titlefield;
+    frame.scripts = forward;
+    frame.bodyTag = prefs.bodyField;
+    frame.content = receipt + cartErasure();
+    const QString page = PageTemplate::assemble(frame);
     writePage(QStringLiteral("DoExpressCheckoutPayment.php"), page, false);
 }
 
