@@ -34,20 +34,6 @@ inline int freePort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-inline bool waitForPort(int port)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(200))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 // A certificate for 127.0.0.1, made with openssl: the key and certificate in one file that also serves as the
 // only authority the order scripts trust.
 inline bool makeCertificate(const QString& folder, const QString& name)
@@ -102,7 +88,7 @@ public:
                     .arg(m_port)
                     .arg(m_dir.filePath(QStringLiteral("gateway.pem"))),
                 QStringLiteral("TCP:127.0.0.1:%1").arg(m_php.port()) });
-        return m_tls.waitForStarted(5000) && waitForPort(m_port);
+        return m_tls.waitForStarted(5000) && PhpServer::waitForPort(m_port);
     }
 
     QString trustFile() const { return m_dir.filePath(QStringLiteral("gateway.crt")); }

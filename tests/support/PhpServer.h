@@ -92,13 +92,17 @@ public:
             environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         m_server.setProcessEnvironment(environment);
         m_server.start(php(), args);
-        if (!m_server.waitForStarted(10000))
-            return false;
+        return m_server.waitForStarted(10000) && waitForPort(m_port);
+    }
+
+    // Waits up to ten seconds until something listens on port of 127.0.0.1.
+    static bool waitForPort(int port)
+    {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 10000) {
             QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            socket.connectToHost(QHostAddress::LocalHost, port);
             if (socket.waitForConnected(200))
                 return true;
             QThread::msleep(50);
