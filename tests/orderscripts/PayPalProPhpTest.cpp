@@ -355,7 +355,7 @@ TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
                 .arg(port)
                 .arg(m_dir.filePath(QStringLiteral("service.pem"))),
             QStringLiteral("TCP:127.0.0.1:%1").arg(m_standin.port()) });
-    ASSERT_TRUE(front.waitForStarted(5000) && waitForPort(port));
+    ASSERT_TRUE(front.waitForStarted(5000) && PhpServer::waitForPort(port));
 
     struct Case {
         const char* host;
