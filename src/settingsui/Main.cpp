@@ -5,6 +5,7 @@
 
 #include "model/Prefs.h"
 #include "model/Resources.h"
+#include "orderscripts/OrderTables.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
@@ -212,8 +213,9 @@ void Main::makeControls()
     StartNumberField->setMaxLength(9);
     for (QPushButton* b : { SelectBI, ReleaseBI, SelectSI, ReleaseSI })
         b->setFocusPolicy(Qt::NoFocus);
-    EditField1->setPlainText(mainlayout::customersTableStatement());
-    EditField2->setPlainText(mainlayout::ordersTableStatement());
+    // The statements that make the tables the order script fills, for the merchant to copy.
+    EditField1->setPlainText(fw::lineEndsToLF(OrderTables::customersTable()));
+    EditField2->setPlainText(fw::lineEndsToLF(OrderTables::ordersTable()));
 
     auto form = std::make_unique<settings::Form>(all);
     form->bind(mainsettings::bindings().data(), int(mainsettings::bindings().size()));

@@ -828,30 +828,4 @@ const QList<Page>& pages()
     return all;
 }
 
-QString customersTableStatement()
-{
-    // Every name stands between backquotes; the columns are those the order script fills.
-    return QStringLiteral(
-        "\tCREATE TABLE `customers` (`id` INT NOT NULL AUTO_INCREMENT, `bname` TEXT NOT NULL, `baddress` TEXT NOT "
-        "NULL, `bcity` TEXT NOT NULL, `bstate` TEXT NOT NULL,\n"
-        "`bzip` TEXT NOT NULL, `bcountry` TEXT NOT NULL, `bphone` TEXT NOT NULL, `bfax` TEXT NOT NULL, `bemail` "
-        "TEXT NOT NULL, `sname` TEXT NOT NULL,\n"
-        "`saddress` TEXT NOT NULL, `scity` TEXT NOT NULL, `sstate` TEXT NOT NULL, `szip` TEXT NOT NULL, "
-        "`scountry` TEXT NOT NULL, `sphone` TEXT NOT NULL, `sfax` TEXT NOT NULL,\n"
-        "PRIMARY KEY (`id`)) ENGINE=MyISAM DEFAULT CHARSET=utf8mb4;");
-}
-
-QString ordersTableStatement()
-{
-    return QStringLiteral("CREATE TABLE `orders` (\n"
-                          "  `OrderNum` int(11) NOT NULL auto_increment,\n"
-                          "  `customer` int(11) NOT NULL default '0',\n"
-                          "  `sdesc` text NOT NULL,\n"
-                          "  `cost` text NOT NULL,\n"
-                          "  `ship` text NOT NULL,\n"
-                          "  `date` text NOT NULL,\n"
-                          "  PRIMARY KEY  (`OrderNum`)\n"
-                          ") ENGINE=MyISAM AUTO_INCREMENT=2 DEFAULT CHARSET=utf8mb4;");
-}
-
 } // namespace mainlayout

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QPoint>
 #include <QSize>
-#include <QString>
 
 /**
  * The layout of the site properties window "Format HTML and Cart Options": the controls of the window itself and
@@ -31,9 +30,5 @@ struct Page {
 const ctl::Row* frameRows(int& count);
 // The pages in page-number order; a page without controls yet has no rows.
 const QList<Page>& pages();
-
-// The two statements that make the tables of the order database insert, as page 20 shows them for copying.
-QString customersTableStatement();
-QString ordersTableStatement();
 
 } // namespace mainlayout

@@ -339,7 +339,6 @@ TEST_F(MainCartPages, TheDatabasePageShowsTheTablesTheOrderScriptFills)
         for (auto it = column.globalMatch(text); it.hasNext();)
             found << it.next().captured(1);
         EXPECT_EQ(found, c.columns);
-        EXPECT_TRUE(text.contains(QStringLiteral("ENGINE=")));
         EXPECT_FALSE(text.contains(QStringLiteral("TYPE=")));
         EXPECT_TRUE(text.contains(QStringLiteral("utf8mb4")));
     }

@@ -1,8 +1,9 @@
 // What the site properties window stores, run by real peers: the simple login typed into the window and saved,
-// served by PHP's own server.
+// served by PHP's own server; the database statements the window shows, run on a private MariaDB.
 
 #include "MainTestSupport.h"
 
+#include "orderscripts/Peers.h"
 #include "support/PhpServer.h"
 
 #include <QEventLoop>
@@ -67,6 +68,30 @@ TEST_F(MainPeers, TheSavedLoginAdmitsExactlyItsPassword)
         EXPECT_FALSE(admitted.contains("INJECTED") || refused.contains("INJECTED"));
     }
     EXPECT_TRUE(server.complaints().isEmpty()) << server.complaints().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainPeers, TheDatabaseStatementsRunOnMariaDb)
+{
+    MariaDbServer database;
+    if (!database.start())
+        GTEST_SKIP() << "no MariaDB server could be started";
+    Main& w = open();
+    // As the merchant copies them from the page, one after the other.
+    const QString script = QStringLiteral("CREATE DATABASE shop; USE shop;\n") + w.EditField1->toPlainText()
+        + QLatin1Char('\n') + w.EditField2->toPlainText() + QLatin1Char('\n');
+    ASSERT_EQ(database.query(script), QString());
+    // A customer and the order, as the order script inserts them.
+    EXPECT_EQ(database.query(QStringLiteral("INSERT INTO customers (bname, baddress, bcity, bstate, bzip, bcountry, "
+                                            "bphone, bfax, bemail, sname, saddress, scity, sstate, szip, scountry, "
+                                            "sphone, sfax) VALUES ('Zoë', 'Weg 1', 'Köln', '', '50667', 'DE', '', "
+                                            "'', 'z@example.com', 'Zoë', 'Weg 1', 'Köln', '', '50667', 'DE', '', "
+                                            "'');"
+                                            "INSERT INTO orders (customer, sdesc, cost, ship, date) VALUES "
+                                            "(LAST_INSERT_ID(), '1 x Tea €', '4.50', '1.00', '2026-01-02 10:00');"
+                                            "SELECT o.OrderNum, c.bname, o.sdesc FROM orders o JOIN customers c ON "
+                                            "c.id = o.customer;"),
+                  QStringLiteral("shop")),
+        QString::fromUtf8("2\tZoë\t1 x Tea €"));
 }
 
 } // namespace

@@ -283,6 +283,8 @@ TEST_F(MainSave, AnUneditedSaveLeavesTheProjectByteForByte)
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('\n')).toStdString();
     const QString after = project();
     EXPECT_EQ(after, before);
+    for (const QString* password : { &shoppingcart.MYSQLpass, &shoppingcart.PHPloginPass })
+        EXPECT_FALSE(after.contains(*password)) << "credentials are kept protected";
     EXPECT_EQ(throughTheFile(), after);
 }
 
