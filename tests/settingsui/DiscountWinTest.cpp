@@ -26,7 +26,8 @@
 
 namespace {
 
-class DiscountWinTest : public ::testing::Test {
+class DiscountWinTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -80,8 +81,8 @@ TEST_F(DiscountWinTest, OpensWithTheFactorySettings)
     EXPECT_EQ(w.DiscountCheckoutTextfield->text(), QStringLiteral("Discount given"));
     EXPECT_EQ(w.DiscountPopTextField->toPlainText(),
         QStringLiteral("If you order at least 10 then you will be given a 10% total order discount"));
-    for (QLineEdit* tier : { w.discountStartfield1, w.DiscountLevelField1, w.discountStartfield2, w.DiscountLevelField2,
-             w.discountStartfield3, w.DiscountLevelField3 })
+    for (QLineEdit* tier : { w.discountStartfield1, w.DiscountLevelField1, w.discountStartfield2,
+             w.DiscountLevelField2, w.discountStartfield3, w.DiscountLevelField3 })
         EXPECT_EQ(tier->text(), QString()) << tier->objectName().toStdString();
     for (QComboBox* unit : { w.PopupMenu2, w.PopupMenu3, w.PopupMenu4 }) {
         EXPECT_EQ(unit->currentIndex(), 0);
@@ -112,30 +113,14 @@ TEST_F(DiscountWinTest, EnableDiscountsEnablesItsControls)
         bool bound;
     };
     const Control controls[] = {
-        { "DiscountType1button", -1, true },
-        { "DiscountType2Button", -1, true },
-        { "StaticTextx", 1, true },
-        { "StaticTextx", 2, true },
-        { "discountStartfield", -1, true },
-        { "DiscountLevelField", -1, true },
-        { "StaticText2", -1, true },
-        { "StaticTextx", 3, true },
-        { "DiscountCheckoutTextfield", -1, true },
-        { "DiscountPopTextField", -1, true },
-        { "StaticTextx", 4, true },
-        { "PopupMenu1", -1, true },
-        { "DiscountType3Button", -1, false },
-        { "StaticTextx", 0, false },
-        { "StaticTextx", 13, false },
-        { "StaticTextx", 5, false },
-        { "StaticTextx", 10, false },
-        { "StaticText3", -1, false },
-        { "StaticText5", -1, false },
-        { "discountStartfield1", -1, false },
-        { "DiscountLevelField3", -1, false },
-        { "PopupMenu2", -1, false },
-        { "PopupMenu4", -1, false },
-        { "PushButton1", -1, false },
+        { "DiscountType1button", -1, true }, { "DiscountType2Button", -1, true }, { "StaticTextx", 1, true },
+        { "StaticTextx", 2, true }, { "discountStartfield", -1, true }, { "DiscountLevelField", -1, true },
+        { "StaticText2", -1, true }, { "StaticTextx", 3, true }, { "DiscountCheckoutTextfield", -1, true },
+        { "DiscountPopTextField", -1, true }, { "StaticTextx", 4, true }, { "PopupMenu1", -1, true },
+        { "DiscountType3Button", -1, false }, { "StaticTextx", 0, false }, { "StaticTextx", 13, false },
+        { "StaticTextx", 5, false }, { "StaticTextx", 10, false }, { "StaticText3", -1, false },
+        { "StaticText5", -1, false }, { "discountStartfield1", -1, false }, { "DiscountLevelField3", -1, false },
+        { "PopupMenu2", -1, false }, { "PopupMenu4", -1, false }, { "PushButton1", -1, false },
         { "SaveButton", -1, false },
     };
     shoppingcart.Discount = true;
