@@ -98,6 +98,7 @@ protected:
                       << "\" instead of \"" << expected.mid(std::max<qsizetype>(0, at - 60), 160).toStdString() << '"';
     }
 
+public:
     template <class T> static T* find(QWidget& window, const QString& key)
     {
         const qsizetype open = key.indexOf(QLatin1Char('('));
@@ -111,6 +112,8 @@ protected:
     }
     static QLineEdit* line(QWidget& w, const QString& key) { return find<QLineEdit>(w, key); }
     static QAbstractButton* button(QWidget& w, const QString& key) { return find<QAbstractButton>(w, key); }
+
+protected:
 
     QTemporaryDir m_dir;
 };
