@@ -512,6 +512,8 @@ bool PrefsLoadAllXML1(const QString& file)
         prefs.albumFilePath = Prefs::GetFullPath(file);
         prefs.albumname = QFileInfo(file).fileName();
         prefs.AlbumFile = Prefs::GetFullPath(file);
+        // The ASP script's thank-you redirect had no element in older files: they load without one.
+        prefs.ASPRefresh.clear();
         const qsizetype settingsFrom = readProductSection(*text);
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
