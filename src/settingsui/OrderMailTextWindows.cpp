@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderMailPreview.h"
+#include "platform/FrameworkText.h"
 #include "settingsui/WindowInstance.h"
 #include "sitekit/SettingChecks.h"
 
@@ -406,7 +407,7 @@ void ProcessPHPSetupWin::UpdateEmail()
     OrderMailPreview::Labels labels;
     for (size_t i = 0; i < labels.size(); ++i)
         labels[i] = form().get<QLineEdit>(QString::fromLatin1(kLabelFields[i]))->text();
-    EmailPreview->setPlainText(OrderMailPreview::preview(labels, QDate::currentDate()));
+    EmailPreview->setPlainText(fw::lineEndsToLF(OrderMailPreview::preview(labels, QDate::currentDate())));
 }
 
 void ProcessPHPSetupWin::settingsStoredElsewhere()

@@ -4,6 +4,7 @@
 #include "SettingsUiSupport.h"
 
 #include "orderscripts/OrderMailPreview.h"
+#include "platform/FrameworkText.h"
 #include "settingsui/OrderMailTextWindows.h"
 
 #include <QDateTime>
@@ -154,7 +155,9 @@ TEST_F(OrderTextWindowsTest, TheMailPreviewIsTheOrderCodeForTheTypedLabelsAndWri
         labels[size_t(i)] = typed[i];
         line(w, QStringLiteral("fPHPProcess%1Text").arg(i + 1))->setText(typed[i]);
     }
-    EXPECT_EQ(w.EmailPreview->toPlainText(), OrderMailPreview::preview(labels, QDate::currentDate()));
+    expectSameText(w.EmailPreview->toPlainText(),
+                   fw::lineEndsToLF(OrderMailPreview::preview(labels, QDate::currentDate())));
+    EXPECT_TRUE(w.EmailPreview->toPlainText().contains(QStringLiteral("P '"))) << "the typed label is in the mail";
     EXPECT_EQ(shoppingcart.PHPProcess3Text, storedLabel) << "nothing stored before Save";
     EXPECT_EQ(listing(), before) << "the preview writes no file";
     ASSERT_TRUE(w.save());
