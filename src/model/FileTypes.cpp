@@ -1,6 +1,7 @@
 #include "model/FileTypes.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 const QList<FileType>& FileTypes::members()
 {
@@ -125,11 +126,44 @@ bool FileTypes::matches(const QString& path, const QString& names)
     return false;
 }
 
+namespace {
+
+// A kind as people read it in a chooser: "JPEG images", not "image/jpeg".
+QString readableKind(const QString& name)
+{
+    static const QHash<QString, QString> named = {
+        { QStringLiteral("text"), QStringLiteral("Text files") },
+        { QStringLiteral("anytype"), QStringLiteral("All files") },
+        { QStringLiteral("css"), QStringLiteral("Style sheets") },
+        { QStringLiteral("image/svg-xml"), QStringLiteral("SVG images") },
+        { QStringLiteral("image/x-photoshop"), QStringLiteral("Photoshop images") },
+        { QStringLiteral("image/x-macpaint"), QStringLiteral("MacPaint images") },
+        { QStringLiteral("image/x-macpict"), QStringLiteral("PICT images") },
+        { QStringLiteral("image/x-quicktime"), QStringLiteral("QuickTime images") },
+        { QStringLiteral("image/x-targa"), QStringLiteral("Targa images") },
+        { QStringLiteral("image/x-xpixmap"), QStringLiteral("XPM images") },
+        { QStringLiteral("image/x-xbitmap"), QStringLiteral("XBM images") },
+    };
+    const QString lower = name.toLower();
+    if (named.contains(lower))
+        return named.value(lower);
+    if (lower.startsWith(QLatin1String("image/"))) {
+        QString kind = lower.mid(6);
+        if (kind.startsWith(QLatin1String("x-")))
+            kind = kind.mid(2);
+        return kind.toUpper() + QStringLiteral(" images");
+    }
+    return name;
+}
+
+} // namespace
+
 QStringList FileTypes::nameFilters(const QString& names)
 {
     QStringList filters;
     QStringList kinds;
     QStringList allPatterns;
+    bool allPictures = true;
     for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const FileType* t = byName(n);
         if (!t)
@@ -137,8 +171,13 @@ QStringList FileTypes::nameFilters(const QString& names)
         const QStringList p = patterns(t->Name);
         if (p.isEmpty())
             continue;
-        kinds << t->Name;
-        filters << t->Name + QStringLiteral(" (") + p.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // Two names of one kind ("image/png", "image/x-png") give one filter.
+        const QString filter = readableKind(t->Name) + QStringLiteral(" (") + p.join(QLatin1Char(' ')) + QLatin1Char(')');
+        if (filters.contains(filter))
+            continue;
+        allPictures = allPictures && t->Name.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+        kinds << readableKind(t->Name);
+        filters << filter;
         for (const QString& one : p) {
             if (!allPatterns.contains(one))
                 allPatterns << one;
@@ -147,8 +186,8 @@ QStringList FileTypes::nameFilters(const QString& names)
     if (filters.size() > 1) {
         if (allPatterns.contains(QStringLiteral("*")))
             allPatterns = {QStringLiteral("*")};
-        filters.prepend(kinds.join(QStringLiteral(", ")) + QStringLiteral(" (") + allPatterns.join(QLatin1Char(' '))
-                        + QLatin1Char(')'));
+        filters.prepend((allPictures ? QStringLiteral("Pictures") : kinds.join(QStringLiteral(", "))) + QStringLiteral(" (")
+                        + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
@@ -17,10 +18,12 @@ const QString kFileName = QStringLiteral("defaultfolders.txt");
 const QString kOutLabel = QStringLiteral("default output folder = ");
 const QString kInLabel = QStringLiteral("default input folder = ");
 
-// The folder an empty value stands for: the folder that holds the program's own files.
+// The folder an empty value stands for: the user's Pictures folder, or the home folder when there is none. Never
+// the program's own (hidden) data folder, which is no place to look for pictures or to put a site.
 QString programFolder()
 {
-    return AppPaths::userDataDir();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir::cleanPath(!pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
 }
 
 // The value of one line: everything after its first "=", without the blanks around it. A line without "=" gives
@@ -36,7 +39,12 @@ QString folderFromValue(const QString& value)
 {
     if (value.isEmpty())
         return programFolder();
-    return QDir::cleanPath(QDir(programFolder()).absoluteFilePath(PathCodec::toNative(value)));
+    const QString folder = QDir::cleanPath(QDir(programFolder()).absoluteFilePath(PathCodec::toNative(value)));
+    // Earlier versions wrote the program's data folder as the default.
+    const QString data = QDir::cleanPath(AppPaths::userDataDir());
+    if (folder == data || folder.startsWith(data + QLatin1Char('/')))
+        return programFolder();
+    return folder;
 }
 
 }  // namespace

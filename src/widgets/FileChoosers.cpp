@@ -1,9 +1,21 @@
 #include "widgets/FileChoosers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
+
+// Where a chooser opens: the folder it was given, or the user's Pictures (else home) folder when it names none.
+QString startIn(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
 
 // Shows the dialog; the path the user chose, "" when cancelled.
 QString chosenPath(QFileDialog& dialog)
@@ -17,7 +29,7 @@ QString chosenPath(QFileDialog& dialog)
 
 QString FileChoosers::chooseFolder(const QString& title, const QString& acceptCaption, const QString& startFolder)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), title, startIn(startFolder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (!acceptCaption.isEmpty())
@@ -27,7 +39,7 @@ QString FileChoosers::chooseFolder(const QString& title, const QString& acceptCa
 
 QString FileChoosers::chooseOpenFile(const QString& title, const QString& startFolder, const QStringList& nameFilters)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    QFileDialog dialog(QApplication::activeWindow(), title, startIn(startFolder));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters);
@@ -36,7 +48,9 @@ QString FileChoosers::chooseOpenFile(const QString& title, const QString& startF
 
 QString FileChoosers::chooseSaveFile(const QString& title, const QString& proposedPath, const QStringList& nameFilters)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title);
+    // A proposed bare name is put in the start folder.
+    QFileDialog dialog(QApplication::activeWindow(), title,
+        QFileInfo(proposedPath).isAbsolute() ? QFileInfo(proposedPath).path() : startIn(QString()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!nameFilters.isEmpty())
         dialog.setNameFilters(nameFilters);

@@ -63,16 +63,20 @@ TEST(FileTypes, Matches)
 
 TEST(FileTypes, DialogFilters)
 {
+    // The choosers name the kinds as people read them, never as MIME types.
     EXPECT_EQ(FileTypes::nameFilters("image/jpeg;image/gif"),
-              (QStringList{"image/jpeg, image/gif (*.jpe *.jpeg *.jpg *.gif)", "image/jpeg (*.jpe *.jpeg *.jpg)",
-                           "image/gif (*.gif)"}));
-    EXPECT_EQ(FileTypes::nameFilters("text"), QStringList{"text (*.txt)"});
-    EXPECT_EQ(FileTypes::nameFilters("anytype"), QStringList{"anytype (*)"});
-    EXPECT_EQ(FileTypes::nameFilters("css"), QStringList{"css (*.css)"});
+              (QStringList{"Pictures (*.jpe *.jpeg *.jpg *.gif)", "JPEG images (*.jpe *.jpeg *.jpg)",
+                           "GIF images (*.gif)"}));
+    EXPECT_EQ(FileTypes::nameFilters("text"), QStringList{"Text files (*.txt)"});
+    EXPECT_EQ(FileTypes::nameFilters("anytype"), QStringList{"All files (*)"});
+    EXPECT_EQ(FileTypes::nameFilters("css"), QStringList{"Style sheets (*.css)"});
+    EXPECT_EQ(FileTypes::nameFilters("image/png;image/x-png"), QStringList{"PNG images (*.png)"});
+    EXPECT_EQ(FileTypes::nameFilters("image/x-photoshop"), QStringList{"Photoshop images (*.psd)"});
     const QStringList all = FileTypes::nameFilters(FileTypes::All());
     ASSERT_FALSE(all.isEmpty());
     EXPECT_TRUE(all.first().endsWith("(*)"));  // anytype admits everything
-    EXPECT_EQ(all.size(), 1 + 31);              // the two members without extensions give no filter
+    for (const QString& filter : all)
+        EXPECT_FALSE(filter.contains('/')) << filter.toStdString();
 }
 
 }  // namespace

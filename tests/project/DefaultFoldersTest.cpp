@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,18 @@ protected:
     }
 };
 
-TEST_F(DefaultFoldersTest, FirstRunWritesTheProgramFolderOnBothLines)
+// The choosers start where the user keeps pictures (Pictures, else home), never in the program's data folder.
+QString startFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir::cleanPath(!pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+}
+
+TEST_F(DefaultFoldersTest, FirstRunWritesThePicturesOrHomeFolderOnBothLines)
 {
     prefs.SetDefaultFolders();
-    const QString home = QDir::cleanPath(AppPaths::userDataDir());
+    const QString home = startFolder();
+    EXPECT_NE(home, QDir::cleanPath(AppPaths::userDataDir()));
     EXPECT_EQ(prefs.defaultOutFolder, home);
     EXPECT_EQ(prefs.defaultInFolder, home);
     EXPECT_EQ(QString::fromUtf8(readAll(defaultsFile())),
@@ -86,7 +95,8 @@ TEST_F(DefaultFoldersTest, RoundTrip)
 
 TEST_F(DefaultFoldersTest, ReadingFilesWrittenByHand)
 {
-    const QString home = QDir::cleanPath(AppPaths::userDataDir());
+    const QString home = startFolder();
+    const QByteArray data = QDir::cleanPath(AppPaths::userDataDir()).toUtf8();
     struct Case { const char* name; QByteArray text; QString out; QString in; };
     const Case cases[] = {
         {"no second line", "default output folder = /a/out", "/a/out", home},
@@ -100,6 +110,7 @@ TEST_F(DefaultFoldersTest, ReadingFilesWrittenByHand)
         {"lines after the second", "o = /1\ni = /2\nx = /3\n", "/1", "/2"},
         {"Latin-1 written by hand", "o = /caf\xe9\ni = /b\n", QString::fromUtf8("/caf\xc3\xa9"), "/b"},
         {"classic colon path", "o = Nowhere Disk:Sites:shop\ni = /b\n", "/Sites/shop", "/b"},
+        {"the program's data folder, as earlier versions wrote", "o = " + data + "\ni = " + data + "/x\n", home, home},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
