@@ -99,6 +99,18 @@ with tempfile.TemporaryDirectory() as home:
                                   capture_output=True, text=True).stdout
             check(size == "30", "%s: scaled image %s high" % (label, size))
 
+    # Every picture kind that the Add window's folder button takes, not only JPEG and GIF.
+    kinds = os.path.join(home, "kinds")
+    os.mkdir(kinds)
+    kind_files = ["k1.png", "k2.tif", "k3.bmp", "k4.gif", "k5.jpg"]
+    for name in kind_files:
+        subprocess.run(["convert", "-size", "16x16", "gradient:red-blue", os.path.join(kinds, name)], check=True)
+    done = run(["import", kinds, "kinds.shoplet"])
+    check(done.returncode == 0, "picture kinds: status %d, %r" % (done.returncode, done.stderr))
+    if done.returncode == 0:
+        got = products(open(os.path.join(home, "kinds.shoplet"), "rb").read().decode("utf-8"))
+        check(sorted(os.path.basename(g[2]) for g in got) == kind_files, "picture kinds: products %r" % (got,))
+
     # Failures: a message on stderr, a non-zero status and no project written.
     empty = os.path.join(home, "empty")
     os.mkdir(empty)

@@ -68,6 +68,8 @@ bool isFileOrSay(const QString& path)
 // False when it did not load.
 bool startWithProject(const QString& file)
 {
+    // As the program: the full set of picture readers is present, so the import takes every picture kind.
+    App.quick = 1;
     App.KCr = QStringLiteral("\r");
     App.kBreak = QStringLiteral(":");
     applyBuiltInValues();
