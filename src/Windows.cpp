@@ -6,6 +6,8 @@
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/Main4.h"
+#include "settingsui/AdHocWin.h"
+#include "settingsui/CouponWin.h"
 #include "settingsui/DiscountWin.h"
 #include "settingsui/JavaScriptWin.h"
 #include "settingsui/Main.h"
@@ -16,6 +18,18 @@
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
 #include "widgets/Subsystems.h"
+
+namespace {
+
+// Shows a window of which there is one at a time and brings it in front of the others.
+void bringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
 
 void installWindows()
 {
@@ -40,12 +54,9 @@ void installWindows()
     setWindowOpener(QStringLiteral("UpdateCheck"), [] { showUpdateWindowAndCheck(); });
     setWindowOpener(QStringLiteral("UpdatePrompt"), [] { showUpdatePrompt(); });
     setWindowOpener(QStringLiteral("Feedback"), [] { showFeedbackWindow(); });
-    setWindowOpener(QStringLiteral("DiscountWin"), [] {
-        DiscountWin& window = DiscountWin::instance();
-        window.show();
-        window.raise();
-        window.activateWindow();
-    });
+    setWindowOpener(QStringLiteral("AdHoc"), [] { bringToFront(AdHocWin::instance()); });
+    setWindowOpener(QStringLiteral("CouponWin"), [] { bringToFront(CouponWin::instance()); });
+    setWindowOpener(QStringLiteral("DiscountWin"), [] { bringToFront(DiscountWin::instance()); });
     setWindowOpener(QStringLiteral("SiteProperties"), [] { Main::showWindow(); });
     setWindowOpener(QStringLiteral("JavaScript"), [] { JavaScriptWin::showWindow(); });
     setWindowOpener(QStringLiteral("CloseSiteProperties"), [] { Main::closeIfOpen(); });

@@ -1,10 +1,13 @@
 #include "coupons/CouponFiles.h"
 
 #include "coupons/CouponList.h"
+#include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/SiteOutput.h"
+#include "sitekit/SiteWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,11 +59,16 @@ echo is_string($value) ? check_value_in_database($value) : 'invalid';
 __halt_compiler();
 )php";
 
+void reportUnwritten(const QString& path)
+{
+    notifier().message(QStringLiteral("The coupon file \"%1\" could not be written").arg(QDir::toNativeSeparators(path)));
+}
+
 bool writeReporting(const QString& path, const QString& text)
 {
     if (writeFileReplacing(path, text.toUtf8()))
         return true;
-    notifier().message(QStringLiteral("The coupon file \"%1\" could not be written").arg(QDir::toNativeSeparators(path)));
+    reportUnwritten(path);
     return false;
 }
 
@@ -112,6 +120,19 @@ bool CreateCoupon(const QString& folder, const QString& location, const CouponLi
         = writeReporting(QDir(folder).filePath(QLatin1String(kScriptName)), CreateCouponPHP(location, listText));
     const bool listWritten = writeReporting(QDir(folder).filePath(QLatin1String(kListName)), listText);
     return scriptWritten && listWritten;
+}
+
+bool writeSiteScript()
+{
+    QString listText;
+    readList(listPath(), &listText);
+    const SiteWriter site(siteOutputFolder());
+    const QString script = CreateCouponPHP(listLocation(shoppingcart.couponsPath), listText);
+    if (site.writeText(QString(), QLatin1String(kScriptName), script))
+        return true;
+    const QString target = site.filePath(QString(), QLatin1String(kScriptName));
+    reportUnwritten(target.isEmpty() ? QString::fromLatin1(kScriptName) : target);
+    return false;
 }
 
 bool readList(const QString& path, QString* text)

@@ -7,8 +7,9 @@ class CouponList;
 /**
  * The two coupon files, kept in the per-user data folder and shared by every project: "coupon.txt", the merchant's
  * coupon list (CouponList.h), and "coupon.php", the script that tells the cart page whether a code is good. The
- * coupon window writes both; the cart and checkout page writers copy the script, and only the script, beside the
- * cart pages: the list never lies in a site as a file the web server would hand out.
+ * coupon window writes both. A site with coupons on gets the script, and only the script, beside its cart pages,
+ * made afresh from the list and the project's list location: the list never lies in a site as a file the web server
+ * would hand out.
  *
  * The script answers a GET request with the parameter "value" in plain text: the whole coupon line whose code
  * equals the value, letter case included and always as text (so "1e3" is not "1000"), when its expiry date is still
@@ -37,6 +38,11 @@ QString CreateCouponPHP(const QString& location, const QString& listText);
 // Writes "coupon.php" and then "coupon.txt" into the folder, each as a whole (a file that cannot be written keeps
 // its old content and is reported). True when both were written.
 bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list);
+
+// Writes "coupon.php" into the site's output folder (siteOutputFolder()), keeping the list of "coupon.txt" in the
+// per-user data folder (none when it is missing) and finding it where shoppingcart.couponsPath says. A script that
+// cannot be written is reported; false then.
+bool writeSiteScript();
 
 // The text of a coupon list file; false when the file is missing or cannot be read.
 bool readList(const QString& path, QString* text);

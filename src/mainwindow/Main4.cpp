@@ -25,6 +25,7 @@
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/LocalViewingWarning.h"
 #include "widgets/Subsystems.h"
 
 #include <QAction>
@@ -150,11 +151,6 @@ const ctl::Row kMain4Controls[] = {
     { Kind::PushButton, "ZCreateButton", -1, "", 528, 569, 237, 28, "Create", Font::Points, 16,
         ctl::Bold | ctl::DefaultButton, ctl::BottomRight, nullptr },
 };
-
-const char kLocalViewingWarning[]
-    = "Please remember that pages opened from disk keep no cookies in some web browsers, so the cart and coupons "
-      "may not work there. The cart works once the site is served by a web server: test on the server, or serve "
-      "the output folder with a local web server and open it from there.";
 
 QPointer<Main4>& theWindow()
 {
@@ -1035,10 +1031,7 @@ void Main4::ZCreateButton_Action()
             SelectFolderButton->click();
             return;
         }
-        if (!prefs.ShowedMacWarning) {
-            notifier().message(QString::fromLatin1(kLocalViewingWarning));
-            prefs.ShowedMacWarning = true;
-        }
+        showLocalViewingWarningOnce();
         CreatingSite = true;
         PrefsSaveAllXML1(true);
         // Create leaves the project as it was: only the start number it reads from its field, the text-files-only

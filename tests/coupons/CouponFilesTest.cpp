@@ -1,5 +1,8 @@
 #include "coupons/CouponFiles.h"
 #include "coupons/CouponList.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "sitekit/SiteOutput.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -303,4 +306,56 @@ TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(written);
     EXPECT_EQ(testNotifier().messages.size(), 2);
     EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("OLD,1,5,01/02/2099\r\n"));
+}
+
+// A site with coupons gets the script, made afresh from the list in the data folder and the project's list
+// location, in the folder the site's writers write into; the list itself never goes into the site.
+TEST(CouponFilesTest, SiteGetsTheScriptOnly)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(site));
+    prefs.outfield = site;
+    QFile::remove(CouponFiles::listPath());
+
+    struct Case {
+        const char* name;
+        const char* list; // nullptr: no list in the data folder
+        const char* location;
+        QByteArray tail;
+    };
+    const Case cases[] = {
+        { "the kept list", "A,1,5,01/02/2099\r\n", "coupon.txt", "__halt_compiler();\nA,1,5,01/02/2099\r\n" },
+        { "no list yet", nullptr, "coupon.txt", "__halt_compiler();\n" },
+        { "empty location", "A,1,5,01/02/2099\r\n", "", "__halt_compiler();\nA,1,5,01/02/2099\r\n" },
+        { "a list on the server", "A,1,5,01/02/2099\r\n", "/srv/coupon.txt", "__halt_compiler();\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.list)
+            writeFile(CouponFiles::listPath(), c.list);
+        else
+            QFile::remove(CouponFiles::listPath());
+        shoppingcart.couponsPath = QString::fromLatin1(c.location);
+        ASSERT_TRUE(CouponFiles::writeSiteScript());
+        const QByteArray script = contents(site + QStringLiteral("/coupon.php"));
+        EXPECT_TRUE(script.endsWith(c.tail)) << script.toStdString();
+        EXPECT_EQ(script.contains("'/srv/coupon.txt'"), qstrcmp(c.location, "/srv/coupon.txt") == 0);
+        EXPECT_EQ(QDir(site).entryList(QDir::Files), QStringList { QStringLiteral("coupon.php") });
+    }
+
+    const QString samples = dir.filePath(QStringLiteral("samples"));
+    ASSERT_TRUE(QDir().mkpath(samples));
+    {
+        const SiteOutputRedirect redirect(samples);
+        ASSERT_TRUE(CouponFiles::writeSiteScript());
+    }
+    EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/coupon.php")));
+
+    prefs.outfield.clear();
+    EXPECT_FALSE(CouponFiles::writeSiteScript());
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("The coupon file \"coupon.php\" could not be written") });
+    QFile::remove(CouponFiles::listPath());
+    shoppingcart.reset();
+    prefs.reset();
 }

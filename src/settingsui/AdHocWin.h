@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+/**
+ * "Ad hoc cart maker": one item that is not in the product list (name, cart number, cost, shipping), one of three
+ * carts (the site's cookie cart, PayPal, Google Checkout), and the add-to-cart code for it that the merchant pastes
+ * into pages of their own (AdHocCode.h). "Show sample page" writes a page carrying the code, with the cart pages
+ * beside it, into the sample folder and opens it. The window keeps nothing and stores no setting; one window at a
+ * time, gone when closed.
+ */
+class AdHocWin : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AdHocWin(QWidget* parent = nullptr);
+
+    // The open window, or a new one (shown).
+    static AdHocWin& instance();
+    static AdHocWin* instanceIfOpen();
+
+    void RadioNormal_Action();
+    void RadioPaypal_Action();
+    void RadioGoogle_Action();
+    void PushButton1_Action(); // "Configure" beside PayPal
+    void PushButton2_Action(); // "Configure" beside Google
+    void CreateButton_Action();
+    void SampleButton_Action();
+    void PushButton3_Action(); // Close
+
+    QRadioButton* RadioNormal = nullptr;
+    QRadioButton* RadioPaypal = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QRadioButton* RadioGoogle = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QLineEdit* namefield = nullptr;
+    QLineEdit* numberfield = nullptr;
+    QLineEdit* CostField = nullptr;
+    QLineEdit* ShipField = nullptr;
+    QPushButton* CreateButton = nullptr;
+    QCheckBox* UserCostBox = nullptr;
+    QPlainTextEdit* headerField = nullptr;
+    QPlainTextEdit* bodyfield = nullptr;
+    QPushButton* PushButton3 = nullptr;
+    QLabel* StaticText8 = nullptr;
+    QPushButton* SampleButton = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The name and number tests of "Create My Button": false after the message, with the focus in the blank field.
+    bool itemNamed();
+};

@@ -1,0 +1,236 @@
+// The ad hoc cart maker: its controls and their enabled state by cart kind, the PayPal and Google settings it
+// opens, the code "Create My Button" puts into the two fields, and the sample page.
+
+#include "settingsui/AdHocWin.h"
+
+#include "Windows.h"
+#include "cartbuttons/ButtonsForCart.h"
+#include "coupons/AdHocSample.h"
+#include "coupons/CouponFiles.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/AppPaths.h"
+#include "widgets/Subsystems.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+#include "support/WindowLayout.h"
+
+namespace {
+
+class AdHocWinTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+        prefs.reset();
+        shoppingcart.reset();
+        shoppingcart.ShoppingCartSetPrefsOnLoad();
+        ButtonsForCart.reset();
+        App.KCr = QStringLiteral("\r");
+        prefs.filesuffix = QStringLiteral(".html");
+        prefs.textcartAddtocart = QStringLiteral("Add to cart");
+        setWindowOpener(QStringLiteral("PayPal"), [this] { m_opened << QStringLiteral("PayPal"); });
+        setWindowOpener(QStringLiteral("GoogleWin"), [this] { m_opened << QStringLiteral("GoogleWin"); });
+    }
+    void TearDown() override
+    {
+        if (AdHocWin* w = AdHocWin::instanceIfOpen())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        installWindows();
+        AppPaths::setShippedDataDir(QString());
+        ButtonsForCart.reset();
+        QDir(AdHocSample::folder()).removeRecursively();
+    }
+    static AdHocWin& open()
+    {
+        openAdHocWindow();
+        AdHocWin* w = AdHocWin::instanceIfOpen();
+        EXPECT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        return *w;
+    }
+    static bool isOpen()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return AdHocWin::instanceIfOpen() != nullptr;
+    }
+
+    QStringList m_opened;
+};
+
+} // namespace
+
+TEST_F(AdHocWinTest, OpensWithItsLayoutValues)
+{
+    AdHocWin& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ad hoc cart maker"));
+    EXPECT_EQ(w.size(), QSize(730, 640));
+    EXPECT_TRUE(w.RadioNormal->isChecked());
+    EXPECT_EQ(w.namefield->text(), QString());
+    EXPECT_EQ(w.numberfield->text(), QString());
+    EXPECT_EQ(w.CostField->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.ShipField->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w.UserCostBox->isChecked());
+    EXPECT_EQ(w.headerField->toPlainText(), QString());
+    EXPECT_TRUE(w.CreateButton->isDefault());
+    for (QWidget* c : w.findChildren<QWidget*>())
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    expectTextsFit(w);
+    // the labels that name HTML tags show them
+    const QStringList shown = [&] {
+        QStringList texts;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            texts << l->text();
+        return texts;
+    }();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Put the below in the head section (between the <head> and </head tags)")));
+}
+
+// Closed and opened again, the window starts from its layout values; asked for while open, it is the same window.
+TEST_F(AdHocWinTest, OneWindowAtATime)
+{
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Tea"));
+    openAdHocWindow();
+    EXPECT_EQ(AdHocWin::instanceIfOpen(), &w);
+    EXPECT_EQ(w.namefield->text(), QStringLiteral("Tea"));
+    QTest::mouseClick(w.PushButton3, Qt::LeftButton);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(open().namefield->text(), QString());
+}
+
+// What each kind leaves enabled, whichever kind came before; no field is cleared by a switch.
+TEST_F(AdHocWinTest, EnabledStateFollowsTheKind)
+{
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    struct Case {
+        const char* kind;
+        bool ship, userCost, header, body;
+    };
+    const Case cases[] = {
+        { "PayPal", false, true, true, true },
+        { "Normal", true, true, true, true },
+        { "Google", true, false, false, true },
+        { "PayPal", false, true, true, true },
+        { "Google", true, false, false, true },
+        { "Normal", true, true, true, true },
+    };
+    AdHocWin& w = open();
+    QTest::mouseClick(w.UserCostBox, Qt::LeftButton);
+    w.headerField->setPlainText(QStringLiteral("kept"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QRadioButton* radio = c.kind[0] == 'N' ? w.RadioNormal : c.kind[0] == 'P' ? w.RadioPaypal : w.RadioGoogle;
+        QTest::mouseClick(radio, Qt::LeftButton);
+        EXPECT_TRUE(radio->isChecked());
+        EXPECT_EQ(w.ShipField->isEnabled(), c.ship);
+        EXPECT_EQ(w.UserCostBox->isEnabled(), c.userCost);
+        EXPECT_EQ(w.headerField->isEnabled(), c.header);
+        EXPECT_EQ(w.bodyfield->isEnabled(), c.body);
+        EXPECT_TRUE(w.UserCostBox->isChecked());
+        EXPECT_EQ(w.headerField->toPlainText(), QStringLiteral("kept"));
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// Choosing PayPal without a PayPal account address asks for it and opens the PayPal settings; with the address
+// (whatever the item-name setting says) nothing comes up. Both "Configure" buttons open their settings window.
+TEST_F(AdHocWinTest, PayPalAndGoogleSettings)
+{
+    AdHocWin& w = open();
+    prefs.PayName = QStringLiteral("named, but no account");
+    QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("please configure your paypal account") });
+    EXPECT_EQ(m_opened, QStringList { QStringLiteral("PayPal") });
+    EXPECT_TRUE(w.RadioPaypal->isChecked());
+
+    testNotifier().clear();
+    m_opened.clear();
+    prefs.PayName.clear();
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    QTest::mouseClick(w.RadioNormal, Qt::LeftButton);
+    QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_TRUE(m_opened.isEmpty());
+
+    QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    EXPECT_EQ(m_opened, (QStringList { QStringLiteral("GoogleWin"), QStringLiteral("PayPal") }));
+}
+
+// "Create My Button": a blank name or number is refused with its message and the focus in the field; otherwise the
+// kind's code goes into the fields, the head code left alone by PayPal and emptied by Google.
+TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
+{
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("   "));
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a name for the item to add") });
+    EXPECT_TRUE(w.namefield->hasFocus());
+    testNotifier().clear();
+    w.namefield->setText(QStringLiteral("Tea"));
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Please enter a cart number for the item to add (must be unique)") });
+    EXPECT_TRUE(w.numberfield->hasFocus());
+    EXPECT_EQ(w.bodyfield->toPlainText(), QString());
+
+    testNotifier().clear();
+    w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setText(QStringLiteral("2.50"));
+    // Return in a one-line field presses "Create My Button"
+    w.namefield->setFocus();
+    QTest::keyClick(w.namefield, Qt::Key_Return);
+    const QString normalHead = w.headerField->toPlainText();
+    EXPECT_TRUE(normalHead.contains(QStringLiteral("function setCookie(")));
+    EXPECT_FALSE(normalHead.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(w.bodyfield->toPlainText().startsWith(QStringLiteral("<form name=\"addToCart7\"")));
+    EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("setCookie('7','Tea', '1','2.50','0')")));
+
+    QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_EQ(w.headerField->toPlainText(), normalHead);
+    EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("&item_name=Tea+7&amount=2.50")));
+
+    QTest::mouseClick(w.RadioGoogle, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_EQ(w.headerField->toPlainText(), QString());
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+// A wider window widens the code fields and their labels; the right-hand controls keep to the right edge and
+// "Show sample page" to the bottom right corner.
+TEST_F(AdHocWinTest, ResizingKeepsTheAnchors)
+{
+    AdHocWin& w = open();
+    const QRect header = w.headerField->geometry();
+    const QRect number = w.numberfield->geometry();
+    const QRect sample = w.SampleButton->geometry();
+    const QRect close = w.PushButton3->geometry();
+    w.resize(830, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(w.headerField->geometry(), header.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(w.numberfield->geometry(), number.translated(100, 0));
+    EXPECT_EQ(w.SampleButton->geometry(), sample.translated(100, 60));
+    EXPECT_EQ(w.PushButton3->geometry(), close.translated(0, 60));
+}

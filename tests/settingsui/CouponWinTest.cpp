@@ -1,0 +1,339 @@
+// The coupon window: the list it loads from the coupon files, the editing buttons, what "Close and Save" and
+// "Create Coupon File" write and store, and what Cancel, Ctrl+W and the close box leave alone.
+
+#include "settingsui/CouponWin.h"
+
+#include "coupons/CouponFiles.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "widgets/FileChoosers.h"
+#include "widgets/Subsystems.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+#include "support/Recorders.h"
+#include "support/WindowLayout.h"
+
+namespace {
+
+// Answers the open-file chooser with a path given in advance ("" for Cancel).
+class AnsweringChoosers : public FileChoosers
+{
+public:
+    QString chooseOpenFile(const QString&, const QString&, const QStringList& filters) override
+    {
+        offered = filters;
+        ++asked;
+        return answer;
+    }
+    QString answer;
+    QStringList offered;
+    int asked = 0;
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class CouponWinTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        prefs.reset();
+        shoppingcart.reset();
+        shoppingcart.ShoppingCartSetPrefsOnLoad();
+        QFile::remove(CouponFiles::listPath());
+        QFile::remove(CouponFiles::scriptPath());
+        setFileChoosers(&m_choosers);
+    }
+    void TearDown() override
+    {
+        if (CouponWin* w = CouponWin::instanceIfOpen())
+            w->discard();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setFileChoosers(nullptr);
+        QFile::remove(CouponFiles::listPath());
+        QFile::remove(CouponFiles::scriptPath());
+    }
+    static CouponWin& open()
+    {
+        openCouponWindow();
+        CouponWin* w = CouponWin::instanceIfOpen();
+        EXPECT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        return *w;
+    }
+    static bool isOpen()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return CouponWin::instanceIfOpen() != nullptr;
+    }
+    static QStringList codes(const CouponWin& w)
+    {
+        QStringList out;
+        for (const Coupon& c : w.coupons().coupons())
+            out << c.code;
+        return out;
+    }
+    // Fills the edit controls as the user would.
+    static void edit(CouponWin& w, const char* code, bool percent, const char* value, const char* expiry)
+    {
+        w.namefield->setText(QString::fromUtf8(code));
+        (percent ? w.PercentRadio : w.AmoutRadio)->click();
+        w.valuefield->setText(QString::fromUtf8(value));
+        w.expirationField->setText(QString::fromUtf8(expiry));
+    }
+
+    AnsweringChoosers m_choosers;
+};
+
+} // namespace
+
+TEST_F(CouponWinTest, OpensWithTheSettingsTodayAndNoCoupons)
+{
+    CouponWin& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Coupon Control"));
+    EXPECT_EQ(w.size(), QSize(800, 600));
+    EXPECT_FALSE(w.UsingCouponsBox->isChecked());
+    EXPECT_EQ(w.couponTextField->text(), QStringLiteral("Enter any coupons below for further savings"));
+    EXPECT_EQ(w.couponButtonField->text(), QStringLiteral("Redeem Coupon"));
+    EXPECT_EQ(w.couponPathField->text(), QStringLiteral("coupon.txt"));
+    EXPECT_EQ(w.expirationField->text(), CouponList::today());
+    EXPECT_EQ(w.Listbox1->model()->rowCount(), 0);
+    EXPECT_TRUE(w.AmoutRadio->isChecked());
+    EXPECT_EQ(w.OutputFolder(), QString());
+    expectTextsFit(w);
+    const QStringList headings = { "Name", "Type", "Value", "Expiration" };
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(w.Listbox1->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
+    EXPECT_EQ(w.GroupBox1->title(), QStringLiteral("Add / Delete Coupons"));
+    // nothing answers Return
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->objectName().toStdString();
+}
+
+TEST_F(CouponWinTest, OpensWithTheStoredList)
+{
+    writeFile(CouponFiles::listPath(), "TEN,1,10,12/31/2099\r\nHALF,2,50,01/01/2098\r\n");
+    shoppingcart.CouponsEnabled = true;
+    shoppingcart.couponsPath = QStringLiteral("/srv/coupon.txt");
+    CouponWin& w = open();
+    EXPECT_TRUE(w.UsingCouponsBox->isChecked());
+    EXPECT_EQ(w.couponPathField->text(), QStringLiteral("/srv/coupon.txt"));
+    EXPECT_EQ(codes(w), (QStringList { "TEN", "HALF" }));
+    EXPECT_EQ(w.Listbox1->model()->data(w.Listbox1->model()->index(1, 1)).toString(), QStringLiteral("Percent Off"));
+}
+
+// A click on a row copies its coupon into the edit controls; a click on no row changes nothing.
+TEST_F(CouponWinTest, RowClickFillsTheEditControls)
+{
+    writeFile(CouponFiles::listPath(), "TEN,1,10,12/31/2099\r\nHALF,2,50,01/01/2098\r\n");
+    CouponWin& w = open();
+    w.show();
+    QApplication::processEvents();
+    const QRect second = w.Listbox1->visualRect(w.Listbox1->model()->index(1, 2));
+    QTest::mouseClick(w.Listbox1->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(w.namefield->text(), QStringLiteral("HALF"));
+    EXPECT_TRUE(w.PercentRadio->isChecked());
+    EXPECT_EQ(w.valuefield->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.expirationField->text(), QStringLiteral("01/01/2098"));
+    EXPECT_EQ(w.selectedRow(), 1);
+
+    w.Listbox1_CellClick(0, 0);
+    EXPECT_TRUE(w.AmoutRadio->isChecked());
+    w.Listbox1_CellClick(-1, 0);
+    w.Listbox1_CellClick(5, 0);
+    EXPECT_EQ(w.namefield->text(), QStringLiteral("TEN"));
+}
+
+// Save with no row selected appends and selects the new row, so a second Save overwrites it; New appends and leaves
+// the selection; Delete removes the selected row, and with none selected says so.
+TEST_F(CouponWinTest, EditingButtonsFollowTheSelection)
+{
+    CouponWin& w = open();
+    edit(w, "FIRST", false, "5", "12/31/2099");
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    EXPECT_EQ(w.selectedRow(), 0);
+    edit(w, "FIRST2", true, "7", "12/31/2098");
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), QStringList { "FIRST2" });
+    EXPECT_EQ(w.coupons().coupons().first().type, CouponType::PercentOff);
+
+    edit(w, "NEW", false, "1", "12/31/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "FIRST2", "NEW", "NEW" }));
+    EXPECT_EQ(w.selectedRow(), 0);
+    edit(w, "OVER", false, "2", "12/31/2099");
+    QTest::mouseClick(w.SaveButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "OVER", "NEW", "NEW" }));
+
+    QTest::mouseClick(w.deletebutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "NEW", "NEW" }));
+    w.Listbox1->clearSelection();
+    QTest::mouseClick(w.deletebutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "NEW", "NEW" }));
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("No coupon selected, please select a coupon") });
+
+    // a comma would break the list's line: refused
+    testNotifier().clear();
+    edit(w, "A,B", false, "1", "12/31/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "NEW", "NEW" }));
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("A coupon name cannot hold a comma or a line end") });
+}
+
+// "Close and Save" writes both files into the data folder and stores the four settings, coupons on or off; an
+// empty path field becomes "coupon.txt" in the script and the setting.
+TEST_F(CouponWinTest, CloseAndSaveWritesTheFilesAndStoresTheSettings)
+{
+    CouponWin& w = open();
+    edit(w, "SPRING", true, "15", "04/30/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    edit(w, "   ", false, "1", "04/30/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    w.couponTextField->setText(QStringLiteral("Got a code?"));
+    w.couponPathField->clear();
+    QTest::mouseClick(w.CloseButton12, Qt::LeftButton);
+    EXPECT_FALSE(isOpen());
+    EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("SPRING,2,15,04/30/2099\r\n"));
+    EXPECT_TRUE(contents(CouponFiles::scriptPath()).endsWith("__halt_compiler();\nSPRING,2,15,04/30/2099\r\n"));
+    EXPECT_EQ(shoppingcart.CouponsText, QStringLiteral("Got a code?"));
+    EXPECT_EQ(shoppingcart.couponsPath, QStringLiteral("coupon.txt"));
+    EXPECT_FALSE(shoppingcart.CouponsEnabled);
+    EXPECT_EQ(shoppingcart.CouponsButtontext, QStringLiteral("Redeem Coupon"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+
+    CouponWin& again = open();
+    EXPECT_EQ(codes(again), QStringList { "SPRING" });
+    EXPECT_EQ(again.couponTextField->text(), QStringLiteral("Got a code?"));
+}
+
+// A list that cannot be written is reported; the window stays open with the list and stores nothing, so nothing
+// is lost.
+TEST_F(CouponWinTest, UnwrittenListKeepsTheWindowOpen)
+{
+    ASSERT_TRUE(QDir().mkpath(CouponFiles::listPath())); // a folder where the list would go
+    CouponWin& w = open();
+    edit(w, "KEEP", false, "5", "04/30/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    QTest::mouseClick(w.UsingCouponsBox, Qt::LeftButton);
+    QTest::mouseClick(w.CloseButton12, Qt::LeftButton);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(codes(w), QStringList { "KEEP" });
+    EXPECT_FALSE(shoppingcart.CouponsEnabled);
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("coupon.txt")));
+    QDir(CouponFiles::listPath()).removeRecursively();
+}
+
+// Cancel, Ctrl+W and the close box write no file and store no setting; the next opening shows the files as last
+// written and the settings as stored.
+TEST_F(CouponWinTest, LeavingWithoutSavingWritesNothing)
+{
+    writeFile(CouponFiles::listPath(), "OLD,1,1,12/31/2099\r\n");
+    const ShoppingCart before = shoppingcart;
+    for (const char* how : { "Cancel", "Ctrl+W", "close box" }) {
+        SCOPED_TRACE(how);
+        CouponWin& w = open();
+        edit(w, "NEW", false, "5", "04/30/2099");
+        QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+        QTest::mouseClick(w.UsingCouponsBox, Qt::LeftButton);
+        w.couponButtonField->setText(QStringLiteral("Go"));
+        if (QByteArray(how) == "Cancel")
+            QTest::mouseClick(w.cancelButton, Qt::LeftButton);
+        else if (QByteArray(how) == "Ctrl+W")
+            QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
+        else
+            w.close();
+        EXPECT_FALSE(isOpen());
+        EXPECT_TRUE(shoppingcart == before);
+        EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("OLD,1,1,12/31/2099\r\n"));
+        EXPECT_FALSE(QFile::exists(CouponFiles::scriptPath()));
+        EXPECT_EQ(codes(open()), QStringList { "OLD" });
+        CouponWin::instanceIfOpen()->discard();
+        EXPECT_FALSE(isOpen());
+    }
+}
+
+// "Load Coupon.txt file" replaces the list with the chosen file's coupons; a cancelled chooser changes nothing, a
+// file that exists but cannot be read empties the list; the data folder's files do not change.
+TEST_F(CouponWinTest, LoadReplacesTheList)
+{
+    QTemporaryDir dir;
+    writeFile(CouponFiles::listPath(), "OLD,1,1,12/31/2099\r\n");
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    writeFile(other, "X,1,1,12/31/2099\rY,2,2,12/31/2099\r");
+    CouponWin& w = open();
+
+    m_choosers.answer.clear();
+    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), QStringList { "OLD" });
+    EXPECT_EQ(m_choosers.asked, 1);
+    EXPECT_FALSE(m_choosers.offered.isEmpty());
+
+    m_choosers.answer = other;
+    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "X", "Y" }));
+
+    m_choosers.answer = dir.filePath(QStringLiteral("missing.txt"));
+    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), (QStringList { "X", "Y" }));
+
+    m_choosers.answer = dir.path(); // exists, cannot be read as a file
+    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
+    EXPECT_EQ(codes(w), QStringList());
+    EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("OLD,1,1,12/31/2099\r\n"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+// "Create Coupon File" with no output folder is refused before anything is written; with one, it writes the coupon
+// files, stores no setting, stays open and shows the data folder.
+TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
+{
+    writeFile(CouponFiles::listPath(), "OLD,1,1,12/31/2099\r\n");
+    CouponWin& w = open();
+    edit(w, "NEW", false, "5", "04/30/2099");
+    QTest::mouseClick(w.NewButton1, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please select an output folder") });
+    EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("OLD,1,1,12/31/2099\r\n"));
+    EXPECT_FALSE(QFile::exists(CouponFiles::scriptPath()));
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+
+    QTemporaryDir site;
+    prefs.outfield = site.path();
+    testNotifier().clear();
+    QTest::mouseClick(w.UsingCouponsBox, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    EXPECT_TRUE(isOpen());
+    EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("OLD,1,1,12/31/2099\r\nNEW,1,5,04/30/2099\r\n"));
+    EXPECT_TRUE(QFile::exists(CouponFiles::scriptPath()));
+    EXPECT_EQ(w.OutputFolder(), CouponFiles::folder());
+    EXPECT_FALSE(shoppingcart.CouponsEnabled) << "the pages are written with the settings as stored";
+    EXPECT_FALSE(QFile::exists(site.filePath(QStringLiteral("coupon.php"))));
+    EXPECT_EQ(testLauncher().opened, QList<QUrl> { QUrl::fromLocalFile(CouponFiles::folder()) });
+}
