@@ -1,6 +1,7 @@
 #include "generator/CreateSite.h"
 
 #include "cartbuttons/ButtonsForCart.h"
+#include "coupons/CouponFiles.h"
 #include "imaging/DescriptionTokens.h"
 #include "imaging/OutputFolders.h"
 #include "imaging/PictureFrame.h"
@@ -362,6 +363,8 @@ void BuildRun::writeClosingPages()
         ShoppingcartProcessing::CreatePHPemail();
     }
     // <<<
+    if (shoppingcart.CouponsEnabled)
+        CouponFiles::writeSiteScript();
 }
 
 BuildOutcome BuildRun::execute()

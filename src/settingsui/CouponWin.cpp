@@ -290,6 +290,7 @@ void CouponWin::CreateButton_Action()
     if (!CreateCoupon())
         return;
     // The pages are written with the settings as stored; the coupon script carries the window's path field.
-    writeCartPageSet();
+    if (!writeCartPageSet())
+        return;
     launcher().open(QUrl::fromLocalFile(m_outputFolder));
 }

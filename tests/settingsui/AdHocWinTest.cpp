@@ -234,3 +234,78 @@ TEST_F(AdHocWinTest, ResizingKeepsTheAnchors)
     EXPECT_EQ(w.SampleButton->geometry(), sample.translated(100, 60));
     EXPECT_EQ(w.PushButton3->geometry(), close.translated(0, 60));
 }
+
+// "Show sample page" needs a name and a number like "Create My Button", and writes nothing without them.
+TEST_F(AdHocWinTest, SampleNeedsANameAndANumber)
+{
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Tea"));
+    w.numberfield->setText(QStringLiteral("  "));
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Please enter a cart number for the item to add (must be unique)") });
+    EXPECT_TRUE(w.numberfield->hasFocus());
+    EXPECT_FALSE(QFile::exists(AdHocSample::folder()));
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
+}
+
+// The sample goes into its own folder in the per-user data folder: the page with the code, the cart pages, the
+// coupon script (coupons on), the logo and the button's picture, and no order script; the output folder setting
+// and the output folder stay as they were. The page and the folder are opened; the local-viewing note comes once.
+TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
+{
+    QTemporaryDir out;
+    prefs.outfield = out.path();
+    shoppingcart.CouponsEnabled = true;
+    ButtonsForCart.CurrentTheme = 1;
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Thé \"vert\" & co"));
+    w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setText(QStringLiteral("0"));
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    EXPECT_EQ(prefs.outfield, out.path());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    const QString folder = AdHocSample::folder();
+    EXPECT_EQ(folder, AppPaths::userDataFile(QStringLiteral("Samples")));
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "Sample.html", "checkout.html", "coupon.php",
+             "search.html", "viewcart.html", "wcreated.jpg" })
+        EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
+    for (const QString& file : files)
+        EXPECT_FALSE(file.endsWith(QStringLiteral(".php")) && file != QStringLiteral("coupon.php")) << file.toStdString();
+    EXPECT_FALSE(files.contains(QStringLiteral("coupon.txt")));
+    QFile page(folder + QStringLiteral("/Sample.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.first(), QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Demo ad hoc</title> "));
+    const int bodyLine = int(lines.indexOf(QStringLiteral("<body>")));
+    ASSERT_GT(bodyLine, 0);
+    EXPECT_TRUE(lines[bodyLine + 1].startsWith(QStringLiteral("My Product || Costs 0   <br> <form name=\"addToCart7\"")));
+    EXPECT_TRUE(lines[bodyLine + 1].contains(QStringLiteral("<img src=\"AddToCartPic1.gif\"")));
+    EXPECT_TRUE(lines[bodyLine - 1].endsWith(QStringLiteral("</head>")));
+
+    EXPECT_EQ(testLauncher().opened,
+        (QList<QUrl> { QUrl::fromLocalFile(folder + QStringLiteral("/Sample.html")), QUrl::fromLocalFile(folder) }));
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("Please remember that the Mac OS")));
+    EXPECT_TRUE(prefs.ShowedMacWarning);
+
+    // a second sample reuses the folder and shows no note
+    testNotifier().clear();
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(prefs.outfield, out.path());
+}
+
+// With no output folder chosen the sample still works, and the setting stays empty.
+TEST_F(AdHocWinTest, SampleWithoutAnOutputFolder)
+{
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Tea"));
+    w.numberfield->setText(QStringLiteral("7"));
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    EXPECT_EQ(prefs.outfield, QString());
+    EXPECT_TRUE(QFile::exists(AdHocSample::folder() + QStringLiteral("/viewcart.html")));
+    EXPECT_EQ(testNotifier().messages.size(), 1); // the local-viewing note only
+}

@@ -65,6 +65,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         shoppingcart.ShoppingCartSetPrefsOnLoad();
+        prefs.filesuffix = QStringLiteral(".html");
         QFile::remove(CouponFiles::listPath());
         QFile::remove(CouponFiles::scriptPath());
         setFileChoosers(&m_choosers);
@@ -311,7 +312,8 @@ TEST_F(CouponWinTest, LoadReplacesTheList)
 }
 
 // "Create Coupon File" with no output folder is refused before anything is written; with one, it writes the coupon
-// files, stores no setting, stays open and shows the data folder.
+// files and the cart pages with the settings as stored (the coupon script only with coupons on), stores no
+// setting, stays open and shows the data folder.
 TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
 {
     writeFile(CouponFiles::listPath(), "OLD,1,1,12/31/2099\r\n");
@@ -334,6 +336,33 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
     EXPECT_TRUE(QFile::exists(CouponFiles::scriptPath()));
     EXPECT_EQ(w.OutputFolder(), CouponFiles::folder());
     EXPECT_FALSE(shoppingcart.CouponsEnabled) << "the pages are written with the settings as stored";
-    EXPECT_FALSE(QFile::exists(site.filePath(QStringLiteral("coupon.php"))));
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Files),
+        (QStringList { QStringLiteral("checkout.html"), QStringLiteral("search.html"), QStringLiteral("viewcart.html") }));
+    EXPECT_FALSE(contents(site.filePath(QStringLiteral("checkout.html"))).contains("coupon.php"));
     EXPECT_EQ(testLauncher().opened, QList<QUrl> { QUrl::fromLocalFile(CouponFiles::folder()) });
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+
+    // after "Close and Save" with coupons on, the pages carry the coupon box and the site gets the script, not the list
+    QTest::mouseClick(w.CloseButton12, Qt::LeftButton);
+    ASSERT_TRUE(shoppingcart.CouponsEnabled);
+    QTest::mouseClick(open().CreateButton, Qt::LeftButton);
+    EXPECT_TRUE(contents(site.filePath(QStringLiteral("checkout.html"))).contains("coupon.php"));
+    EXPECT_TRUE(contents(site.filePath(QStringLiteral("coupon.php"))).endsWith("NEW,1,5,04/30/2099\r\n"));
+    EXPECT_FALSE(QFile::exists(site.filePath(QStringLiteral("coupon.txt"))));
+}
+
+// Discount values that the page scripts take as numbers are checked before the pages are written, naming the value;
+// nothing is written then.
+TEST_F(CouponWinTest, CreateCouponFileChecksTheDiscountValues)
+{
+    QTemporaryDir site;
+    prefs.outfield = site.path();
+    shoppingcart.Discount = true;
+    shoppingcart.DiscountLevel = QStringLiteral("1.2.3");
+    CouponWin& w = open();
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("\"1.2.3\""))) << testNotifier().messages[0].toStdString();
+    EXPECT_EQ(QDir(site.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(testLauncher().opened.isEmpty());
 }
