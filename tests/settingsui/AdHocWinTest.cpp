@@ -288,7 +288,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     EXPECT_EQ(testLauncher().opened,
         (QList<QUrl> { QUrl::fromLocalFile(folder + QStringLiteral("/Sample.html")), QUrl::fromLocalFile(folder) }));
     ASSERT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("Please remember that the Mac OS")));
+    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("Please remember that pages opened from disk")));
     EXPECT_TRUE(prefs.ShowedMacWarning);
 
     // a second sample reuses the folder and shows no note
