@@ -58,7 +58,9 @@ namespace {
 
 QString googleCheckoutBase()
 {
-    return QStringLiteral("https://checkout.google.com");
+    // Testing mode (the Google Checkout window) sends every form and button to the service's sandbox.
+    return shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
+                                      : QStringLiteral("https://checkout.google.com");
 }
 
 QString googleCartNamespace()

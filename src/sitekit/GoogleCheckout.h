@@ -12,7 +12,8 @@
  */
 namespace ShoppingcartBackend {
 
-// The service's secure base address, and the addresses built on it.
+// The service's secure base address (its sandbox's while shoppingcart.googlesandbox is on), and the addresses
+// built on it.
 QString googleCheckoutBase();
 // The cart schema's namespace.
 QString googleCartNamespace();
