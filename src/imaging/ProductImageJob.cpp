@@ -99,8 +99,8 @@ QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages, Q
     const QColorSpace profile = picture.colorSpace();
     if (!logical.isValid())
         logical = picture.size();
-    watermark::RenderResult rendered
-        = watermark::WaterMarkImg(std::move(picture), water, job.settings->frame, logical, framed);
+    watermarking::RenderResult rendered
+        = watermarking::WaterMarkImg(std::move(picture), water, job.settings->frame, logical, framed);
     messages << rendered.messages;
     QImage marked = std::move(rendered.image);
     if (!marked.isNull() && !marked.colorSpace().isValid())

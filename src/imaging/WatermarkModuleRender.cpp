@@ -9,7 +9,7 @@ QImage WaterMarkImg(const QImage& picture, const std::function<QString(const QSt
         settings.W1Text = expandTokens(settings.W1Text);
         settings.W2Text = expandTokens(settings.W2Text);
     }
-    const watermark::RenderResult result = watermark::WaterMarkImg(picture, settings, FrameVars);
+    const watermarking::RenderResult result = watermarking::WaterMarkImg(picture, settings, FrameVars);
     for (const QString& m : result.messages)
         notifier().message(m);
     WaterVars.PicX = result.anchor1.x();

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <map>
 
-namespace watermark {
+namespace watermarking {
 
 namespace {
 
@@ -852,4 +852,4 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
     return result;
 }
 
-} // namespace watermark
+} // namespace watermarking

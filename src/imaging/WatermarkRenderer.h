@@ -18,12 +18,12 @@
  * a picture in one of two modes: brightness (drawn in the chosen colours) or transparency (drawn as see-through
  * levels, the picture then flattened onto white).
  *
- * The functions in namespace watermark are pure: they read a copy of the settings and return what they compute,
+ * The functions in namespace watermarking are pure: they read a copy of the settings and return what they compute,
  * so a site build can render several products at once on a thread pool. The image mark is scaled afresh from the
  * settings' own mark for every picture. The positions they compute come back in the result; the GUI-thread entry
  * WaterMarkImg() below stores them in the module for the editor to show.
  */
-namespace watermark {
+namespace watermarking {
 
 /// Fonts that are not installed (and an empty font name) are drawn with this one, so renders are repeatable.
 inline constexpr const char* kFallbackFamily = "DejaVu Sans";
@@ -111,7 +111,7 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
 /// The font for a font name: the installed family of that name, else the fallback.
 QFont resolvedFont(const QString& family);
 
-} // namespace watermark
+} // namespace watermarking
 
 /// The renderer for a caller on the GUI thread with the global WaterVars and FrameVars: the texts are expanded by
 /// expandTokens when given (for the picture's file), the messages are shown, and the computed positions are stored

@@ -319,8 +319,8 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
         WaterVarsModule water = settings->water;
         water.W1Text = job.w1Text;
         water.W2Text = job.w2Text;
-        const watermark::RenderResult full
-            = watermark::WaterMarkImg(rotatedImage(readPicture(job.sourcePath), job.rotation), water, settings->frame);
+        const watermarking::RenderResult full
+            = watermarking::WaterMarkImg(rotatedImage(readPicture(job.sourcePath), job.rotation), water, settings->frame);
         ASSERT_FALSE(full.image.isNull());
         const QSize target = scaledImageSize(full.image.size(), settings->scaledHeight);
         const QImage reference = smoothScaled(full.image, target);

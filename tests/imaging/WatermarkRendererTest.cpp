@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace watermark;
+using namespace watermarking;
 
 namespace {
 
@@ -535,7 +535,7 @@ TEST(WatermarkText, RotationIsCounterClockwiseAndScalingFollowsThePicture)
     // Text 2 scales by the width alone: 90% of the share, as measured in the default font.
     WaterVarsModule scaled = plain();
     scaled.W2Text = QStringLiteral("Scaled text");
-    scaled.W2Size = watermark::kDefaultFontSize;
+    scaled.W2Size = watermarking::kDefaultFontSize;
     scaled.W2Position = 4;
     scaled.W2ScalePop = 2;
     const QRect ink = inkRect(render(filled(800, 200, Qt::white), scaled), qRgb(255, 255, 255));
