@@ -25,12 +25,11 @@ bool CheckForWatermarkFolder()
     return false;
 }
 
-void SavedSetupsLoad()
+std::optional<SavedSetupListing> listSavedSetups()
 {
     if (!CheckForWatermarkFolder())
-        return;
-    WaterVars.SavedSetupList.clear();
-    WaterVars.SavedSetupListText.clear();
+        return std::nullopt;
+    SavedSetupListing listing;
     const QDir dir(watermarkFolder());
     const QFileInfoList items = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& item : items) {
@@ -40,9 +39,18 @@ void SavedSetupsLoad()
         if (!fw::equals(extension, QStringLiteral("zntss")))
             continue;
         // The name ends in ".zntss", so the cut is always found.
-        WaterVars.SavedSetupList << name.left(name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive));
+        listing.names << name.left(name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive));
         QFile file(item.filePath());
-        WaterVars.SavedSetupListText << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                                                         : QString());
+        listing.texts << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
     }
+    return listing;
+}
+
+void SavedSetupsLoad()
+{
+    const std::optional<SavedSetupListing> listing = listSavedSetups();
+    if (!listing)
+        return;
+    WaterVars.SavedSetupList = listing->names;
+    WaterVars.SavedSetupListText = listing->texts;
 }
