@@ -5,7 +5,9 @@
 #include "help/Help2Win.h"
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
+#include "mainwindow/EditTextWin.h"
 #include "mainwindow/Main4.h"
+#include "model/ShoppingCart.h"
 #include "settingsui/AdHocWin.h"
 #include "settingsui/CouponWin.h"
 #include "settingsui/DiscountWin.h"
@@ -17,6 +19,7 @@
 #include "templates/CustomLogoWin.h"
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
+#include "watermarkui/watermark.h"
 #include "widgets/Subsystems.h"
 
 namespace {
@@ -59,6 +62,13 @@ void installWindows()
     setWindowOpener(QStringLiteral("DiscountWin"), [] { bringToFront(DiscountWin::instance()); });
     setWindowOpener(QStringLiteral("SiteProperties"), [] { Main::showWindow(); });
     setWindowOpener(QStringLiteral("JavaScript"), [] { JavaScriptWin::showWindow(); });
+    setWindowOpener(QStringLiteral("watermark"), [] { watermark::showWindow(); });
+    // The token editor hands its text over in shoppingcart.tmpEditText, as it does for the main window.
+    setTokenTextEditor([](const QString& text, QWidget* parent) {
+        shoppingcart.tmpEditText = text;
+        EditTextWin::run(parent);
+        return shoppingcart.tmpEditText;
+    });
     setWindowOpener(QStringLiteral("CloseSiteProperties"), [] { Main::closeIfOpen(); });
     setWindowOpener(QStringLiteral("SitePropertiesProcessorNone"), [] {
         if (Main* window = Main::ifOpen())

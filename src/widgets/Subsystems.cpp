@@ -27,6 +27,12 @@ std::function<std::optional<CheckoutSwitches>()>& checkoutSwitches()
     return source;
 }
 
+std::function<QString(const QString&, QWidget*)>& tokenTextEditor()
+{
+    static std::function<QString(const QString&, QWidget*)> editor;
+    return editor;
+}
+
 std::function<QMenuBar*()>& menuBarSource()
 {
     static std::function<QMenuBar*()> source;
@@ -286,4 +292,14 @@ void setSitePropertiesCheckoutSwitches(std::function<std::optional<CheckoutSwitc
 std::optional<CheckoutSwitches> sitePropertiesCheckoutSwitches()
 {
     return checkoutSwitches() ? checkoutSwitches()() : std::nullopt;
+}
+
+void setTokenTextEditor(std::function<QString(const QString& text, QWidget* parent)> editor)
+{
+    tokenTextEditor() = std::move(editor);
+}
+
+QString editTextWithTokens(const QString& text, QWidget* parent)
+{
+    return tokenTextEditor() ? tokenTextEditor()(text, parent) : text;
 }

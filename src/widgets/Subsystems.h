@@ -8,6 +8,7 @@
 #include <optional>
 
 class QMenuBar;
+class QWidget;
 
 /**
  * The seams through which the menus, the main window and the other windows reach one another and the project
@@ -81,6 +82,11 @@ void openPreprocessingWindow(); // "PreprocessWin"
 void openIndexPageTextsWindow(); // "MainIndexWin"
 void openButtonThemeWindow(); // "ButtonsWin"
 void openWatermarkEditor(); // "watermark"
+
+// The text editor with file and picture tokens (EditTextWin), shown modally over `parent` on a text: the text it
+// hands back after "Save & Close", the text as given after "Close" or while no editor is installed.
+void setTokenTextEditor(std::function<QString(const QString& text, QWidget* parent)> editor);
+QString editTextWithTokens(const QString& text, QWidget* parent);
 void openCustomLogoWindow(); // "CustomLogoWin"
 
 // Calls into the site properties window from other windows; each does nothing while that window is not open

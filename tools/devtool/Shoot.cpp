@@ -2,9 +2,11 @@
 
 #include "settingsui/JavaScriptWin.h"
 #include "settingsui/Main.h"
+#include "watermarkui/watermark.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <cstdio>
@@ -25,6 +27,8 @@ const QList<Shootable>& windows()
         QList<Shootable> list;
         list.append({ "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); } });
         list.append({ "JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); } });
+        list.append({ "watermark", "the watermark editor (watermark.N: its tab N)",
+            [] { return &watermark::showWindow(); } });
         return list;
     }();
     return all;
@@ -50,6 +54,8 @@ int shoot(const QString& name, const QString& file)
         QWidget* window = w.make();
         if (auto* main = qobject_cast<Main*>(window); main && page > 0)
             main->showPageNumber(page);
+        if (auto* editor = qobject_cast<watermark*>(window); editor && page > 0)
+            editor->TabPanel1->setCurrentIndex(page - 1);
         QApplication::processEvents();
         const bool written = window->grab().save(file, "PNG");
         window->close();
