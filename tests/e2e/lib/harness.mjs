@@ -62,14 +62,15 @@ async function waitForPort(port, ms = 10_000) {
     throw new Error(`php -S did not listen on ${port}`);
 }
 
-// Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir.
-export async function startPhp(root) {
+// Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir. A router
+// script, when given, answers every request (a local stand-in of a remote service).
+export async function startPhp(root, { router } = {}) {
     const port = await freePort();
     const mailDir = tempDir('kestrix-mail-');
     const proc = spawn('php', [
         '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
         '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL',
-        '-S', `127.0.0.1:${port}`, '-t', root,
+        '-S', `127.0.0.1:${port}`, '-t', root, ...(router ? [router] : []),
     ], { stdio: ['ignore', 'ignore', 'pipe'] });
     let log = '';
     proc.stderr.on('data', (d) => { log += d; });
