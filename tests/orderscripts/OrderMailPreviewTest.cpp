@@ -62,3 +62,42 @@ TEST(OrderMailPreview, LabelsReachTheOrderCodeWithoutBeingStored)
     EXPECT_EQ(code, ShoppingcartProcessing::CreatePHPemailCode());
     EXPECT_EQ(OrderMailPreview::preview(typed, kToday), OrderMailPreview::mailText(code, kToday));
 }
+
+// ---- The labels in a built order script
+
+#include "OrderFixture.h"
+
+class OrderMailLabels : public OrderTest
+{
+};
+
+TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter)
+{
+    if (PhpServer::php().isEmpty() || python().isEmpty())
+        GTEST_SKIP() << "php or python3 is missing";
+    choose(Processor::PhpMail);
+    prefs.CommentsBox = true;
+    const QStringList labels = { QStringLiteral("Lead 'in' \"x\" \\ $total ?> {$y};"), QStringLiteral("On $d "),
+                                 QStringLiteral("Item \" "), QStringLiteral(" at '$' "), QStringLiteral(" times \\ "),
+                                 QStringLiteral(" pcs }"), QStringLiteral("Notes <b>&amp;</b>: ") };
+    QString* stored[] = { &shoppingcart.PHPProcess1Text, &shoppingcart.PHPProcess2Text, &shoppingcart.PHPProcess3Text,
+                          &shoppingcart.PHPProcess4Text, &shoppingcart.PHPProcess5Text, &shoppingcart.PHPProcess6Text,
+                          &shoppingcart.PHPProcess7Text };
+    for (int i = 0; i < 7; ++i)
+        *stored[i] = labels[i];
+    ShoppingcartProcessing::CreatePHPemail();
+    EXPECT_EQ(lint(QStringLiteral("process.php")), QString());
+    ASSERT_TRUE(serve());
+    post(order());
+    EXPECT_EQ(m_server.complaints(), QStringList());
+    const QList<ParsedMail> sent = mails();
+    ASSERT_FALSE(sent.isEmpty());
+    const QString merchant = sent.last().text();
+    // The lead-in and date labels go into the mail as their text (an HTML character reference stays a reference
+    // there); the order-line and comment labels as they stand.
+    for (const QString& label : labels.mid(2)) {
+        SCOPED_TRACE(label.toStdString());
+        EXPECT_TRUE(merchant.contains(label.trimmed())) << merchant.toStdString();
+    }
+    EXPECT_TRUE(merchant.contains(QStringLiteral("Lead 'in' \"x\" \\ $total ?> {$y};"))) << merchant.toStdString();
+}
