@@ -6,6 +6,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
 
 namespace AdHoc {
@@ -114,7 +115,8 @@ Code makeCode(const Item& item, const Sources& sources)
     case Kind::Google:
         break;
     }
-    return { QString(), sources.googleButton ? sources.googleButton(item.name, item.name, item.cost) : QString() };
+    // The item's number names the form, so that several buy-now forms can stand on one page.
+    return { QString(), ShoppingcartBackend::CreateGoogleCartButton(item.name, item.name, item.cost, item.number) };
 }
 
 } // namespace AdHoc

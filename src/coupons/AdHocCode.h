@@ -29,13 +29,11 @@ struct Item
     bool userCost = false; // Normal and PayPal kinds: the shopper types the cost into a box
 };
 
-// The writers of other floors that the code is made of.
+// What the code takes from writers beside this one.
 struct Sources
 {
     // The head script of the Normal kind (the cart script's add-and-redirect element).
     std::function<QString()> cartScript;
-    // The Google Checkout buy-now form for (name, description, price).
-    std::function<QString(const QString&, const QString&, const QString&)> googleButton;
 };
 
 struct Code

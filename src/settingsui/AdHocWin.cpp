@@ -8,7 +8,9 @@
 #include "platform/FrameworkText.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteWriter.h"
 #include "webcart/ShoppingcartJavascript.h"
 #include "widgets/ControlTable.h"
 #include "widgets/LocalViewingWarning.h"
@@ -261,6 +263,13 @@ void AdHocWin::SampleButton_Action()
         if (written) {
             writeCartPageSet();
             LogoCreate();
+            // The cart pages load the style sheet and the texts above and below them: the sample has its own, so
+            // they show as on the site.
+            ShoppingcartFrontEnd.CreateCSSsheet1();
+            if (SiteWriter(folder).makeFolder(QStringLiteral("includes"))) {
+                ShoppingcartFrontEnd.CreateAboveFile();
+                ShoppingcartFrontEnd.CreateBelowFile();
+            }
         }
     }
     if (!written) {

@@ -6,6 +6,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
+#include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/SiteOutput.h"
 
@@ -35,10 +36,6 @@ protected:
         prefs.filesuffix = QStringLiteral(".html");
         prefs.textcartAddtocart = QStringLiteral("Add to cart");
         m_sources.cartScript = [] { return QStringLiteral("<script>head</script>"); };
-        m_sources.googleButton = [this](const QString& name, const QString& desc, const QString& price) {
-            m_googleCalls << (name + QLatin1Char('|') + desc + QLatin1Char('|') + price);
-            return QStringLiteral("<form>google</form>");
-        };
     }
     void TearDown() override
     {
@@ -55,7 +52,6 @@ protected:
 
     QTemporaryDir m_out;
     AdHoc::Sources m_sources;
-    QStringList m_googleCalls;
 };
 
 } // namespace
@@ -167,14 +163,18 @@ TEST_F(AdHocFixture, PayPalKindLink)
     }
 }
 
-// The Google kind: the buy-now form for name, name and cost; the head code is emptied; the cost box and the
-// shipping are not read.
+// The Google kind: the buy-now form for name, name and cost, named by the item's number; the head code is emptied;
+// the cost box and the shipping are not read; the key signs the cart but is not in the code.
 TEST_F(AdHocFixture, GoogleKindForm)
 {
+    shoppingcart.GoogleID = QStringLiteral("1234567890");
+    shoppingcart.GoogleKey = QStringLiteral("s3cret-key");
     const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Google, true), m_sources);
     EXPECT_EQ(code.header, QString());
-    EXPECT_EQ(code.body, QStringLiteral("<form>google</form>"));
-    EXPECT_EQ(m_googleCalls, QStringList { QStringLiteral("Tea|Tea|2.50") });
+    EXPECT_EQ(code.body,
+        ShoppingcartBackend::CreateGoogleCartButton(QStringLiteral("Tea"), QStringLiteral("Tea"), QStringLiteral("2.50"),
+            QStringLiteral("7")));
+    EXPECT_FALSE(code.body.contains(QStringLiteral("s3cret-key")));
 }
 
 // With an image theme the button's picture is copied into the folder the site's writers write into: the output

@@ -20,8 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,8 +252,9 @@ TEST_F(AdHocWinTest, SampleNeedsANameAndANumber)
     EXPECT_TRUE(testLauncher().opened.isEmpty());
 }
 
-// The sample goes into its own folder in the per-user data folder: the page with the code, the cart pages, the
-// coupon script (coupons on), the logo and the button's picture, and no order script; the output folder setting
+// The sample goes into its own folder in the per-user data folder: the page with the code, the cart pages with the
+// style sheet and texts they load, the coupon script (coupons on), the logo and the button's picture, and no order
+// script; the output folder setting
 // and the output folder stay as they were. The page and the folder are opened; the local-viewing note comes once.
 TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
 {
@@ -269,12 +273,13 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     const QString folder = AdHocSample::folder();
     EXPECT_EQ(folder, AppPaths::userDataFile(QStringLiteral("Samples")));
     const QStringList files = QDir(folder).entryList(QDir::Files);
-    for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "Sample.html", "checkout.html", "coupon.php",
-             "search.html", "viewcart.html", "wcreated.jpg" })
+    for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "KVRDefault.css", "Sample.html",
+             "checkout.html", "coupon.php", "search.html", "viewcart.html", "wcreated.jpg" })
         EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
     for (const QString& file : files)
         EXPECT_FALSE(file.endsWith(QStringLiteral(".php")) && file != QStringLiteral("coupon.php")) << file.toStdString();
     EXPECT_FALSE(files.contains(QStringLiteral("coupon.txt")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/includes/above.js")));
     QFile page(folder + QStringLiteral("/Sample.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
@@ -308,4 +313,94 @@ TEST_F(AdHocWinTest, SampleWithoutAnOutputFolder)
     EXPECT_EQ(prefs.outfield, QString());
     EXPECT_TRUE(QFile::exists(AdHocSample::folder() + QStringLiteral("/viewcart.html")));
     EXPECT_EQ(testNotifier().messages.size(), 1); // the local-viewing note only
+}
+
+namespace {
+
+void writePage(const QString& folder, const char* name, AdHocWin& w)
+{
+    QFile page(QDir(folder).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(AdHocSample::pageText(w.headerField->toPlainText(), w.CostField->text(), w.bodyfield->toPlainText())
+                   .toUtf8());
+}
+
+} // namespace
+
+// The code of each kind at work in Chromium, beside the cart pages that the sample writes: the cookie cart's button
+// (a name with both quotes and "&") adds the item and leads to the cart page, also with the shopper's own cost;
+// the PayPal link asks PayPal's cart for the encoded name, number, amount and currency.
+TEST_F(AdHocWinTest, CodeWorksBesideTheCartPagesInChromium)
+{
+    QTemporaryDir out; // where "Create My Button" copies the button's picture outside the sample
+    prefs.outfield = out.path();
+    prefs.dollars = QStringLiteral("$");
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    shoppingcart.PayCurrency = QStringLiteral("EUR");
+    ButtonsForCart.CurrentTheme = 1;
+    const QString name = QStringLiteral("Tom's \"green\" tea & co");
+    AdHocWin& w = open();
+    w.namefield->setText(name);
+    w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setText(QStringLiteral("2.50"));
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    const QString folder = AdHocSample::folder();
+    QTest::mouseClick(w.UserCostBox, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    writePage(folder, "usercost.html", w);
+    QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    writePage(folder, "paypal-usercost.html", w);
+    QTest::mouseClick(w.UserCostBox, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    writePage(folder, "paypal.html", w);
+    ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString(); // the note
+
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    QProcess node;
+    node.setProcessChannelMode(QProcess::MergedChannels);
+    node.start(QStringLiteral("node"),
+        { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/settingsui/node/adhoc-chromium.mjs"), folder, name,
+            QStringLiteral("7") });
+    if (!node.waitForStarted())
+        GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(node.waitForFinished(120000));
+    const QString output = QString::fromUtf8(node.readAll());
+    EXPECT_EQ(node.exitCode(), 0) << output.toStdString();
+}
+
+// The Google kind's form carries the cart and its HMAC-SHA1 signature under the merchant key, which PHP's own
+// hash_hmac confirms; the key is nowhere in the code.
+TEST_F(AdHocWinTest, GoogleSignatureAsPhpMakesIt)
+{
+    shoppingcart.GoogleID = QStringLiteral("1234567890");
+    shoppingcart.GoogleKey = QStringLiteral("k3y-\"of'the$shop");
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Thé & <co>"));
+    w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setText(QStringLiteral("2.50"));
+    QTest::mouseClick(w.RadioGoogle, Qt::LeftButton);
+    QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+    const QString body = w.bodyfield->toPlainText();
+    EXPECT_FALSE(body.contains(shoppingcart.GoogleKey));
+    const QRegularExpression field(QStringLiteral("name=\"(cart|signature)\" type=\"hidden\" value=\"([^\"]*)\""));
+    QHash<QString, QString> values;
+    for (auto m = field.globalMatch(body); m.hasNext();) {
+        const QRegularExpressionMatch hit = m.next();
+        values.insert(hit.captured(1), hit.captured(2));
+    }
+    ASSERT_TRUE(values.contains(QStringLiteral("cart")) && values.contains(QStringLiteral("signature"))) << body.toStdString();
+    const QByteArray cart = QByteArray::fromBase64(values.value(QStringLiteral("cart")).toLatin1());
+    EXPECT_TRUE(cart.contains("Th\xC3\xA9 &amp; &lt;co&gt;")) << cart.toStdString();
+
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    QProcess php;
+    php.start(QStringLiteral("php"),
+        { QStringLiteral("-r"),
+            QStringLiteral("echo base64_encode(hash_hmac('sha1', base64_decode($argv[1]), $argv[2], true));"),
+            values.value(QStringLiteral("cart")), shoppingcart.GoogleKey });
+    ASSERT_TRUE(php.waitForFinished(20000));
+    EXPECT_EQ(QString::fromLatin1(php.readAllStandardOutput()), values.value(QStringLiteral("signature")));
 }

@@ -1,0 +1,204 @@
+// Coupons and discounts on stores built with the devtool, driven in Chromium: codes typed into the cart page's
+// coupon box are accepted or refused by the site's own lookup script as the coupon list says, the list itself is
+// never served, and each discount kind gives the totals worked out here in whole cents.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { cents, loadsAfter, money, pageTotals, plantCart } from './lib/cartpage.mjs';
+import { parseCart } from './lib/fixtures.mjs';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { writeProject } from './lib/project.mjs';
+
+const products = [
+    { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '0' },
+    { name: 'Tea', desc: 'Loose tea', cost: '3', ship: '0' },
+];
+
+function mmddyyyy(date) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${two(date.getMonth() + 1)}/${two(date.getDate())}/${date.getFullYear()}`;
+}
+
+const today = mmddyyyy(new Date());
+// The merchant's coupon list as the coupon window writes it: CR LF lines "code,type,value,month/day/year",
+// type 1 an amount off, type 2 a percentage.
+const couponList = [
+    'FIVE,1,5,12/31/2099',
+    '1000,2,10,12/31/2099',
+    'Half Off,2,50,12/31/2099',
+    'OLD,1,5,01/01/2001',
+    `TODAY,1,5,${today}`,
+    'HUGE,1,500,12/31/2099',
+].map((l) => `${l}\r\n`).join('');
+
+// Builds a store with `settings`, the coupon list in the devtool's data folder, serves it and opens a browser.
+async function store(settings) {
+    const s = { root: tempDir() };
+    s.site = path.join(s.root, 'site');
+    // The devtool keeps the coupon files in its per-user data folder, here a folder of the test's own.
+    const data = path.join(s.root, 'data');
+    fs.mkdirSync(path.join(data, 'kestrix-devtool'), { recursive: true });
+    fs.writeFileSync(path.join(data, 'kestrix-devtool', 'coupon.txt'), couponList);
+    process.env.XDG_DATA_HOME = data;
+    const project = path.join(s.root, 'store.shoplet');
+    writeProject(project, products, { Window_Title: 'Coupon shop', ...settings });
+    s.built = runDevtool('build', project, s.site);
+    assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
+    s.php = await startPhp(s.site);
+    s.browser = await startBrowser();
+    await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    s.opened = [];
+    s.open = async (rel) => {
+        const o = await openPage(s.browser.context, s.php.url + rel);
+        o.page.on('dialog', (d) => { o.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
+        s.opened.push(o);
+        return o.page;
+    };
+    s.problems = () => s.opened.flatMap((o) => o.problems);
+    s.close = async () => {
+        await s.browser.close();
+        await s.php.stop();
+        fs.rmSync(s.root, { recursive: true, force: true });
+    };
+    return s;
+}
+
+const noHeader = ['0', '', '0', '', '0'];
+
+// The discount of a goods total (cents) and item count, as the settings below define it: the first chosen kind,
+// each threshold passed strictly, the highest tier passed; a redeemed coupon replaces it; never more than the total.
+function discountOf(goods, count, { kind, levels = [], coupon }) {
+    let off = 0;
+    const apply = ([start, level, unit], measure) => {
+        if (measure > Number(start) * (kind === 2 ? 1 : 100))
+            off = unit === 0 ? Math.round(Number.parseFloat((goods * Number(level) / 100).toPrecision(12))) : cents(level);
+    };
+    for (const level of levels) apply(level, kind === 2 ? count : goods);
+    if (coupon) {
+        const [, type, value] = coupon.split(',');
+        off = type === '2' ? Math.round(Number.parseFloat((goods * Number(value) / 100).toPrecision(12))) : cents(value);
+    }
+    return Math.min(off, goods);
+}
+
+describe('coupons typed into the cart page', () => {
+    let s;
+    before(async () => {
+        s = await store({ CouponsEnabled: 'true', CouponsText: 'Your coupon:', CouponsButtontext: 'Apply' });
+    });
+    after(async () => { await s?.close(); });
+
+    test('the site holds the lookup script, not the list', async () => {
+        assert.ok(fs.existsSync(path.join(s.site, 'coupon.php')));
+        assert.ok(!fs.existsSync(path.join(s.site, 'coupon.txt')));
+        for (const rel of ['coupon.txt', 'coupon.php', 'coupon.php?value=', 'coupon.php?value=FIVE']) {
+            const body = await (await fetch(s.php.url + rel)).text();
+            assert.ok(!body.includes('Half Off') && !body.includes('HUGE'), `${rel}: ${body}`);
+        }
+    });
+
+    test('each code is accepted or refused as the list says, and a good one sets the totals', async () => {
+        const items = [['1', 'Mug', '19.99', '0', '2'], ['2', 'Tea', '3', '0', '1']];
+        await plantCart(s.browser.context, s.php.url, noHeader, items);
+        const page = await s.open('checkout.html');
+        const goods = 2 * 1999 + 300;
+        assert.equal((await pageTotals(page)).total, money(goods));
+        const typed = async (code) => {
+            await page.fill('#t', code);
+            await page.click('button:has-text("Apply")');
+        };
+        const refusals = [
+            ['NOPE', 'an unknown code'],
+            ['five', 'another letter case'],
+            ['1e3', 'a number that equals a code as a number'],
+            ['01000', 'a code with a leading zero'],
+            ['OLD', 'an expired coupon'],
+            ['TODAY', 'a coupon that expires today'],
+            [' FIVE', 'a code with a blank before it'],
+        ];
+        for (const [code, what] of refusals) {
+            await page.evaluate(() => { document.getElementById('adiv').textContent = ''; });
+            await typed(code);
+            await page.waitForFunction(() => document.getElementById('adiv').textContent.length > 1);
+            assert.equal(await page.textContent('#adiv'), 'This value is incorrect', what);
+            assert.equal((await pageTotals(page)).total, money(goods), what);
+        }
+        const accepted = [
+            ['FIVE', 'FIVE,1,5,12/31/2099'],
+            ['1000', '1000,2,10,12/31/2099'],
+            ['Half Off', 'Half Off,2,50,12/31/2099'],
+            ['HUGE', 'HUGE,1,500,12/31/2099'],
+        ];
+        for (const [code, line] of accepted) {
+            assert.equal(await loadsAfter(page, () => typed(code)), 1, code);
+            const cart = parseCart(await page.evaluate(() => document.cookie), 5);
+            assert.equal(cart.header[4], line, `${code}: the coupon line is kept`);
+            const off = discountOf(goods, 3, { coupon: line });
+            const totals = await pageTotals(page);
+            assert.equal(totals.pdiscount, money(off), `${code}: discount`);
+            assert.equal(totals.total, money(goods - off), `${code}: total`);
+        }
+        assert.deepEqual(s.problems(), []);
+        assert.deepEqual(s.php.phpErrors(), []);
+    });
+});
+
+// Each discount kind on a table of carts: the discount and the total each page shows against those worked out here.
+describe('discount kinds', () => {
+    const kinds = [
+        {
+            name: 'by order total, a percentage',
+            settings: { DiscountType1: 'true', Discountstart: '20', DiscountLevel: '10', DiscountUnit: '0' },
+            rule: { kind: 1, levels: [['20', '10', 0]] },
+        },
+        {
+            name: 'by item count, an amount',
+            settings: { DiscountType2: 'true', Discountstart: '2', DiscountLevel: '4.50', DiscountUnit: '1' },
+            rule: { kind: 2, levels: [['2', '4.50', 1]] },
+        },
+        {
+            name: 'in three tiers by order total',
+            settings: {
+                DiscountType3: 'true', Discountstart1: '10', DiscountLevel1: '1', DiscountUnit1: '1',
+                Discountstart2: '30', DiscountLevel2: '5', DiscountUnit2: '0', Discountstart3: '50',
+                DiscountLevel3: '15', DiscountUnit3: '0',
+            },
+            rule: { kind: 3, levels: [['10', '1', 1], ['30', '5', 0], ['50', '15', 0]] },
+        },
+    ];
+    const carts = [
+        [['2', 'Tea', '3', '0', '1']],
+        [['2', 'Tea', '3', '0', '4']],
+        [['1', 'Mug', '19.99', '0', '1']],
+        [['1', 'Mug', '19.99', '0', '1'], ['2', 'Tea', '3', '0', '1']],
+        [['1', 'Mug', '19.99', '0', '2']],
+        [['1', 'Mug', '19.99', '0', '3'], ['2', 'Tea', '3', '0', '2']],
+    ];
+    for (const k of kinds) {
+        test(k.name, async () => {
+            const off = k.rule.kind === 1 ? {} : { DiscountType1: 'false' };
+            const s = await store({ Discount: 'true', ...off, ...k.settings });
+            try {
+                for (const items of carts) {
+                    const goods = items.reduce((t, i) => t + cents(i[2]) * Number(i[4]), 0);
+                    const count = items.reduce((t, i) => t + Number(i[4]), 0);
+                    const discount = discountOf(goods, count, k.rule);
+                    await plantCart(s.browser.context, s.php.url, noHeader, items);
+                    for (const rel of ['checkout.html', 'viewcart.html']) {
+                        const page = await s.open(rel);
+                        const totals = await pageTotals(page);
+                        const what = `${rel} with ${count} items for ${money(goods)}`;
+                        assert.equal(totals.pdiscount, discount > 0 ? money(discount) : undefined, what);
+                        assert.equal(totals.total, money(goods - discount), what);
+                        await page.close();
+                    }
+                }
+                assert.deepEqual(s.problems(), []);
+            } finally {
+                await s.close();
+            }
+        });
+    }
+});
