@@ -144,15 +144,18 @@ public:
         if (!m_dir.isValid() || install.isEmpty() || daemon.isEmpty() || m_client.isEmpty())
             return false;
         const QString data = m_dir.filePath(QStringLiteral("data"));
+        // A temporary folder of its own: servers set up at the same time would otherwise meet in /tmp.
+        const QString temp = m_dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(temp);
         int code = -1;
         runProgram(install,
-            { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+            { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, QStringLiteral("--tmpdir=") + temp,
                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db") },
             {}, &code);
         if (code != 0)
             return false;
         QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-            QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
+            QStringLiteral("--tmpdir=") + temp, QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
             QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
             QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")) };
         // The server refuses to run as root unless told that root is meant.
