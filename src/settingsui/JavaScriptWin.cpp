@@ -56,12 +56,7 @@ QPointer<JavaScriptWin>& theWindow()
 
 JavaScriptWin& JavaScriptWin::showWindow()
 {
-    if (!theWindow())
-        theWindow() = new JavaScriptWin;
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
-    return *theWindow();
+    return showOnly(theWindow(), [] { return new JavaScriptWin; });
 }
 
 JavaScriptWin* JavaScriptWin::ifOpen()

@@ -107,12 +107,7 @@ QString Main::rowOfPage(int page)
 
 Main& Main::showWindow()
 {
-    if (!theWindow())
-        theWindow() = new Main;
-    theWindow()->show();
-    theWindow()->raise();
-    theWindow()->activateWindow();
-    return *theWindow();
+    return showOnly(theWindow(), [] { return new Main; });
 }
 
 Main* Main::ifOpen()

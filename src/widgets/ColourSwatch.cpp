@@ -25,10 +25,10 @@ void ColourSwatch::setBorderWidth(int pixels)
 
 namespace {
 
-int hexPiece(const QString& piece)
+int hexPart(const QString& part)
 {
     int value = 0;
-    for (const QChar c : piece) {
+    for (const QChar c : part) {
         const char16_t u = c.unicode();
         int digit;
         if (u >= '0' && u <= '9')
@@ -49,7 +49,7 @@ int hexPiece(const QString& piece)
 QColor ColourSwatch::colourFromText(const QString& text)
 {
     const QString t = text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
-    return QColor(hexPiece(t.left(2)), hexPiece(t.mid(2, 2)), hexPiece(t.right(2)));
+    return QColor(hexPart(t.left(2)), hexPart(t.mid(2, 2)), hexPart(t.right(2)));
 }
 
 QString ColourSwatch::textFromColour(const QColor& colour)

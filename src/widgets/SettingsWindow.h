@@ -3,6 +3,7 @@
 #include "widgets/SettingsForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
@@ -42,6 +43,17 @@ public:
     // `name` is the window's objectName and the group of its remembered size and page.
     explicit SettingsWindow(const QString& name, QWidget* parent = nullptr);
     ~SettingsWindow() override;
+
+    // The one open window of a kind: made with `make` (which loads it) when none is open, then shown and raised.
+    template <class Window, class Make> static Window& showOnly(QPointer<Window>& open, Make make)
+    {
+        if (!open)
+            open = make();
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return *open;
+    }
 
     settings::Form& form() { return *m_form; }
     const settings::Form& form() const { return *m_form; }
