@@ -22,18 +22,6 @@
 #include "watermarkui/watermark.h"
 #include "widgets/Subsystems.h"
 
-namespace {
-
-// Shows a window of which there is one at a time and brings it in front of the others.
-void bringToFront(QWidget& window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-} // namespace
-
 void installWindows()
 {
     setMenuBarSource([] { return static_cast<QMenuBar*>(&appMenuBar()); });
@@ -57,9 +45,9 @@ void installWindows()
     setWindowOpener(QStringLiteral("UpdateCheck"), [] { showUpdateWindowAndCheck(); });
     setWindowOpener(QStringLiteral("UpdatePrompt"), [] { showUpdatePrompt(); });
     setWindowOpener(QStringLiteral("Feedback"), [] { showFeedbackWindow(); });
-    setWindowOpener(QStringLiteral("AdHoc"), [] { bringToFront(AdHocWin::instance()); });
-    setWindowOpener(QStringLiteral("CouponWin"), [] { bringToFront(CouponWin::instance()); });
-    setWindowOpener(QStringLiteral("DiscountWin"), [] { bringToFront(DiscountWin::instance()); });
+    setWindowOpener(QStringLiteral("AdHoc"), [] { AdHocWin::showWindow(); });
+    setWindowOpener(QStringLiteral("CouponWin"), [] { CouponWin::showWindow(); });
+    setWindowOpener(QStringLiteral("DiscountWin"), [] { DiscountWin::showWindow(); });
     setWindowOpener(QStringLiteral("SiteProperties"), [] { Main::showWindow(); });
     setWindowOpener(QStringLiteral("JavaScript"), [] { JavaScriptWin::showWindow(); });
     setWindowOpener(QStringLiteral("watermark"), [] { watermark::showWindow(); });

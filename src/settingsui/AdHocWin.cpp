@@ -14,6 +14,7 @@
 #include "webcart/ShoppingcartJavascript.h"
 #include "widgets/ControlTable.h"
 #include "widgets/LocalViewingWarning.h"
+#include "widgets/SettingsWindow.h"
 #include "widgets/Subsystems.h"
 
 #include <QCheckBox>
@@ -144,14 +145,9 @@ AdHocWin::AdHocWin(QWidget* parent)
     connect(PushButton3, &QPushButton::clicked, this, &AdHocWin::PushButton3_Action);
 }
 
-AdHocWin& AdHocWin::instance()
+AdHocWin& AdHocWin::showWindow()
 {
-    QPointer<AdHocWin>& window = theWindow();
-    if (!window) {
-        window = new AdHocWin;
-        window->show();
-    }
-    return *window;
+    return SettingsWindow::showOnly(theWindow(), [] { return new AdHocWin; });
 }
 
 AdHocWin* AdHocWin::instanceIfOpen()

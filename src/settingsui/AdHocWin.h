@@ -22,8 +22,8 @@ class AdHocWin : public QDialog {
 public:
     explicit AdHocWin(QWidget* parent = nullptr);
 
-    // The open window, or a new one (shown).
-    static AdHocWin& instance();
+    // Shows the open window, or a new one, in front of the others.
+    static AdHocWin& showWindow();
     static AdHocWin* instanceIfOpen();
 
     void RadioNormal_Action();

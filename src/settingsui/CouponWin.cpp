@@ -165,14 +165,9 @@ CouponWin::CouponWin(QWidget* parent)
     Event_Open();
 }
 
-CouponWin& CouponWin::instance()
+CouponWin& CouponWin::showWindow()
 {
-    QPointer<CouponWin>& window = theWindow();
-    if (!window) {
-        window = new CouponWin;
-        window->show();
-    }
-    return *window;
+    return SettingsWindow::showOnly(theWindow(), [] { return new CouponWin; });
 }
 
 CouponWin* CouponWin::instanceIfOpen()

@@ -25,8 +25,8 @@ class CouponWin : public SettingsWindow {
 public:
     explicit CouponWin(QWidget* parent = nullptr);
 
-    // The open window, or a new one (shown).
-    static CouponWin& instance();
+    // Shows the open window, or a new one, in front of the others.
+    static CouponWin& showWindow();
     static CouponWin* instanceIfOpen();
 
     // Where the coupon files are written: the per-user data folder.

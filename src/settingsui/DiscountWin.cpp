@@ -171,14 +171,9 @@ DiscountWin::DiscountWin(QWidget* parent)
     form().load();
 }
 
-DiscountWin& DiscountWin::instance()
+DiscountWin& DiscountWin::showWindow()
 {
-    QPointer<DiscountWin>& window = theWindow();
-    if (!window) {
-        window = new DiscountWin;
-        window->show();
-    }
-    return *window;
+    return SettingsWindow::showOnly(theWindow(), [] { return new DiscountWin; });
 }
 
 DiscountWin* DiscountWin::instanceIfOpen()

@@ -21,8 +21,8 @@ class DiscountWin : public SettingsWindow {
 public:
     explicit DiscountWin(QWidget* parent = nullptr);
 
-    // The open window, or a new one (shown).
-    static DiscountWin& instance();
+    // Shows the open window, or a new one, in front of the others.
+    static DiscountWin& showWindow();
     static DiscountWin* instanceIfOpen();
 
     void PushButton1_Action(); // Cancel
