@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "model/Prefs.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
 namespace ScriptFile {
@@ -20,6 +21,9 @@ QString aspMarkerLine()
 
 bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
 {
+    // A demonstration folder (the ad hoc sample's) gets no order script: they carry the store's credentials.
+    if (!siteOrderScriptsWanted())
+        return true;
     const SiteWriter writer(prefs.outfield);
     return withCreatorType ? writer.writeBytes(QString(), name, bytes, prefs.indexcreator, prefs.indextype1)
                            : writer.writeBytes(QString(), name, bytes);
@@ -27,6 +31,8 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
 
 bool writeIfMissing(const QString& name, const QByteArray& bytes)
 {
+    if (!siteOrderScriptsWanted())
+        return true;
     const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
     if (path.isEmpty())
         return false;

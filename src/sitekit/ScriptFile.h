@@ -8,6 +8,8 @@
  * script carries the marker line of its language at its head, so that a build can tell the scripts it wrote from
  * files the merchant put there and remove the marked scripts it no longer writes; data files (the order counters)
  * carry none. Files are written whole (an older file is replaced only by a complete one) as the bytes given.
+ * While the site's writers are redirected to a demonstration folder (SiteOutput.h) nothing is written, and the
+ * writers go on as if it had been.
  */
 namespace ScriptFile {
 

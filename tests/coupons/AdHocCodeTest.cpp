@@ -5,6 +5,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "orderscripts/ShoppingcartProcessing.h"
 #include "platform/AppPaths.h"
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
@@ -198,6 +199,23 @@ TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
     EXPECT_EQ(siteOutputFolder(), prefs.outfield);
     EXPECT_TRUE(siteOrderScriptsWanted());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+// No order script is written while the writers are redirected (the sample's folder): not there, not in the output
+// folder; the writers go on without a message. Afterwards they write into the output folder again.
+TEST_F(AdHocFixture, NoOrderScriptInARedirectedFolder)
+{
+    const QString samples = m_out.filePath(QStringLiteral("samples"));
+    ASSERT_TRUE(QDir().mkpath(samples));
+    {
+        const SiteOutputRedirect redirect(samples);
+        ShoppingcartProcessing::CreateClearCart();
+    }
+    EXPECT_EQ(QDir(samples).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("clearcart.php"))));
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    ShoppingcartProcessing::CreateClearCart();
+    EXPECT_TRUE(QFile::exists(m_out.filePath(QStringLiteral("clearcart.php"))));
 }
 
 // The sample page: eight lines around the head and body code, the cost as typed.
