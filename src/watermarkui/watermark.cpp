@@ -48,11 +48,15 @@ using F = FrameVarsModule;
 
 // ---- the transfer: which control shows which setting, by the kind of conversion
 
-// Edit field and text, unchanged.
-struct TextLink {
+// A control (by its key) and the setting it shows.
+template <class Module, class T>
+struct Link {
     const char* control;
-    QString M::*setting;
+    T Module::*setting;
 };
+
+// Edit field and text, unchanged.
+using TextLink = Link<M, QString>;
 const TextLink kTexts[] = {
     { "WaterField", &M::W1Text },
     { "WaterField2", &M::W2Text },
@@ -69,10 +73,7 @@ const TextLink kTexts[] = {
 };
 
 // Edit field and whole number: written in decimal; read as the number the text starts with, nothing clamped.
-struct NumberLink {
-    const char* control;
-    int M::*setting;
-};
+using NumberLink = Link<M, int>;
 const NumberLink kNumbers[] = {
     { "RotationText", &M::W1Rotation },
     { "TransField", &M::W1Transparency },
@@ -85,10 +86,7 @@ const NumberLink kNumbers[] = {
 };
 
 // Pop-up menu and the index of its chosen item.
-struct IndexLink {
-    const char* control;
-    int M::*setting;
-};
+using IndexLink = Link<M, int>;
 const IndexLink kIndexes[] = {
     { "PopupMenu1", &M::W1Position },
     { "PopupMenu2", &M::W2Position },
@@ -101,10 +99,7 @@ const IndexLink kIndexes[] = {
 };
 
 // Check box or toggle button and a Boolean.
-struct CheckLink {
-    const char* control;
-    bool M::*setting;
-};
+using CheckLink = Link<M, bool>;
 const CheckLink kChecks[] = {
     { "BoldBox", &M::W1Bold },
     { "UnderlineBox", &M::W1Underline },
@@ -131,10 +126,7 @@ const CheckLink kChecks[] = {
 };
 
 // Colour swatch and a colour.
-struct FillLink {
-    const char* control;
-    QColor M::*setting;
-};
+using FillLink = Link<M, QColor>;
 const FillLink kFills[] = {
     { "Rectangle1", &M::W1Color },
     { "RectangleBevel1", &M::w1BevelColor },
@@ -157,10 +149,7 @@ const FrameSliderLink kFrameSliders[] = {
     { "bWidthSlider1", "bWidthSliderText", &F::Frame_border_width },
     { "MatteWidthSlider11", "MatteWidthSliderText", &F::Matte_width },
 };
-struct FrameFillLink {
-    const char* control;
-    QColor F::*setting;
-};
+using FrameFillLink = Link<F, QColor>;
 const FrameFillLink kFrameFills[] = {
     { "borderRect", &F::Frame_border_color },
     { "MatteFillRect", &F::Matte_color },

@@ -7,6 +7,7 @@
 #include "imaging/WatermarkRenderer.h"
 #include "platform/PictureScaling.h"
 
+#include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -68,26 +69,6 @@ QImage logo(int w, int h)
     p.setBrush(QColor(200, 20, 20));
     p.drawRect(QRectF(w * 0.55, h * 0.35, w * 0.4, h * 0.3));
     return image;
-}
-
-// Peak signal-to-noise ratio of b against the reference a over the three colour channels.
-double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col) {
-            const int dr = qRed(p[col]) - qRed(q[col]);
-            const int dg = qGreen(p[col]) - qGreen(q[col]);
-            const int db = qBlue(p[col]) - qBlue(q[col]);
-            sum += dr * dr + dg * dg + db * db;
-        }
-    }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
 struct Case

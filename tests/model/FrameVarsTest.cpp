@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "support/PictureCompare.h"
 
 namespace {
 
@@ -222,15 +222,6 @@ TEST(FrameVars, FrameMadeAtAReducedSizeIsTheFullSizeFrameScaledDown)
         const QImage expected = frame.DrawFrame(full).scaled(out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage made = frame.DrawFrame(reduced, full.size(), out);
         ASSERT_EQ(made.size(), out);
-        double squares = 0;
-        for (int y = 0; y < out.height(); ++y)
-            for (int x = 0; x < out.width(); ++x) {
-                const QRgb a = expected.pixel(x, y);
-                const QRgb b = made.pixel(x, y);
-                for (int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)})
-                    squares += d * d;
-            }
-        const double mse = squares / (3.0 * out.width() * out.height());
-        EXPECT_GE(10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9)), 35.0);
+        EXPECT_GE(psnr(expected, made), 35.0);
     }
 }

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 
+#include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/ScriptedChoosers.h"
@@ -106,23 +106,4 @@ inline QImage photo(int w, int h)
     p.setBrush(QColor(200, 60, 40));
     p.drawEllipse(QRectF(w * 0.6, h * 0.1, w * 0.3, h * 0.3));
     return image;
-}
-
-// Peak signal-to-noise ratio of b against a, over the colour channels.
-inline double psnr(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return 0;
-    double sum = 0;
-    for (int r = 0; r < x.height(); ++r)
-        for (int c = 0; c < x.width(); ++c) {
-            const QRgb p = x.pixel(c, r);
-            const QRgb q = y.pixel(c, r);
-            for (int d : { qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q) })
-                sum += d * d;
-        }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
