@@ -11,8 +11,6 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
-#include "orderscripts/PayPalPro.h"
-#include "orderscripts/ShoppingcartProcessing.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -23,14 +21,12 @@
 #include "sitekit/BuildCodeSettings.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CSSfunctions.h"
-#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
-#include "webcart/SearchPage.h"
 #include "webcart/ShoppingcartBackend.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -352,17 +348,7 @@ void BuildRun::writeClosingPages()
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
     if (shoppingcart.EAF)
         m_m.EmailAFriendpage();
-    ShoppingcartBackend::CreateShoppingCartPage(true);
-    ShoppingcartBackend::CreateShoppingCartPage(false);
-    // >>> Checkout page: ShoppingcartBackend.CreateCheckoutPage(false), which also writes the search page and the
-    // order scripts. Until the checkout page writer is in the program the build writes the search page itself,
-    // and PayPal Pro's pages with the order script that charges through them.
-    CreateSearchPage();
-    if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro) {
-        ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
-    }
-    // <<<
+    writeCartAndCheckoutPages();
     if (shoppingcart.CouponsEnabled)
         CouponFiles::writeSiteScript();
 }

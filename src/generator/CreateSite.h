@@ -40,6 +40,11 @@ private:
     QStringList m_cart;
 };
 
+// Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the
+// search page and the order scripts of the chosen processor, into the output folder: the end of every build, and
+// what the coupon window's Create and the ad hoc sample page write outside a build.
+void writeCartAndCheckoutPages();
+
 // The first index page of the site written into prefs.outfield (an absolute path).
 QString firstIndexPagePath();
 

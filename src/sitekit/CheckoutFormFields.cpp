@@ -34,10 +34,9 @@ bool cardFieldsPosted()
 {
     switch (orderTarget()) {
     case OrderTarget::AspScript:
+    case OrderTarget::PhpScript:
     case OrderTarget::PayPalPro:
         return true;
-    case OrderTarget::PhpScript:
-        return prefs.BevelPHPEmail || prefs.BevelPHPprint || phpScriptCharges();
     case OrderTarget::FormMail:
     case OrderTarget::None:
         break;

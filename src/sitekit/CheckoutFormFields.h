@@ -112,7 +112,7 @@ inline constexpr char kPayPalTax[] = "tax_cart"; // with kSalesTax
 inline constexpr char kPayPalFee[] = "handling_1"; // with kFee
 inline constexpr char kPayPalShipping[] = "handling_cart"; // with kShipTotal
 
-// ---- Payflow Link: the hosted form takes the amount from this field; written when Payflow Link is the processor.
+// ---- Payflow Link: the order total, copied in when the form is sent; written when Payflow Link is the processor.
 inline constexpr char kPayflowLinkAmount[] = "AMOUNT";
 
 // Where the checkout form goes, by the processor flags in the order of the form's target chooser (the first that
@@ -122,10 +122,10 @@ inline constexpr char kPayflowLinkAmount[] = "AMOUNT";
 enum class OrderTarget { AspScript, PhpScript, FormMail, PayPalPro, None };
 OrderTarget orderTarget();
 
-// True when the checkout form carries the card fields: its target is the store's own order script and that
-// script mails, prints or charges the card (Payflow Link, whose hosted form asks for the card itself, is left
-// out). Form mail, PayPal, Google Checkout and no processor never get card fields, and the PayPal button beside a
-// processor sends the form without them.
+// True when the checkout form carries the card fields: its target is the store's own order script, which mails,
+// prints or charges the card (Payflow Link included: the script posts the sale to the gateway). Form mail, PayPal,
+// Google Checkout and no processor never get card fields, and the PayPal button beside a processor sends the form
+// without them.
 bool cardFieldsPosted();
 // True when the card fields are posted, the security code is asked for (prefs.BI element 19) and the order script
 // charges the card itself (ECHO, Authorize.net, 2Checkout, Payflow Pro, PayPal Pro): a mail or print script never

@@ -19,11 +19,14 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/TaxRegions.h"
 #include "sitekit/WebFile.h"
+#include "webcart/CartScriptParts.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QStringList>
 
 #include <stdexcept>
+
+using namespace CartScriptParts;
 
 namespace {
 
@@ -32,33 +35,6 @@ constexpr int kErasedChunks = 21;
 
 // The address of PayPal's express checkout button image.
 const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpressCheckout.gif";
-
-// A text for a double-quoted string of the page script that the page then writes as markup.
-QString js(const QString& html)
-{
-    return Escape::jsString(html);
-}
-
-// An amount in whole cents, as a script expression.
-QString inCents(const QString& amount)
-{
-    return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))").arg(amount);
-}
-
-bool shippingModeOn()
-{
-    return ShippingRules::mode() != ShippingRules::Mode::None;
-}
-
-QList<TaxRegion> taxRegions()
-{
-    return readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
-}
-
-bool taxRegionsSetUp()
-{
-    return !taxRegions().isEmpty();
-}
 
 // The page text, line by line: each piece is followed by App.KCr unless appended with add().
 class Page {
@@ -169,18 +145,8 @@ private:
                    << QStringLiteral(" }");
             m_page.add(cr + cr);
         }
-        m_page << QStringLiteral("function GetFromCart() { ") << QStringLiteral(" var CookieAll = getallCookie(); ")
-               << QStringLiteral("  if (CookieAll == null || CookieAll == \"\") { ")
-               << QStringLiteral("  } else {          ");
-        m_page.add(shoppingcartJavascript::JSReadRecord());
-        m_page << QStringLiteral("  } ");
-        // The fee is the setting's, charged only when it is on; an old value in the cookie counts for nothing.
-        m_page << (shoppingcart.ProcessFee
-                ? QStringLiteral(" X2 = ") + CartScript::number(shoppingcart.ProcessFeeAmt) + QStringLiteral("  ; ")
-                : QStringLiteral(" X2 = 0; "));
-        // Without a shipping mode nothing is charged for shipping but each item's own shipping.
-        if (prefs.indship || !shippingModeOn())
-            m_page << QStringLiteral("   ShipTotal =0; ");
+        m_page << QStringLiteral("function GetFromCart() { ");
+        m_page.add(readCart(QStringLiteral("getallCookie()")));
         m_page << QStringLiteral(" var  whattowrite = \"\"; ") << QStringLiteral("  var k2=0; ")
                << QStringLiteral("  var totalCents = 0; var shipCents = 0; var j = 0; ");
         m_page.add(QStringLiteral(" whattowrite1 = \"<form method=\\\"POST\\\" id=\\\"GoogleCartForm\\\" action=\\\"")
@@ -199,10 +165,7 @@ private:
         m_page << QStringLiteral("   } ") << QStringLiteral("} ");
         if (prefs.indship)
             m_page << QStringLiteral(" ShipTotal = shipCents / 100; ");
-        // The fee is added only to a cart that holds something.
-        m_page << QStringLiteral(" Total = totalCents / 100; ")
-               << QStringLiteral(" if (Total > 0) {  Total = (totalCents + %1) / 100; }")
-                      .arg(inCents(QStringLiteral("X2")));
+        m_page << QStringLiteral(" Total = totalCents / 100; ") << addFee();
     }
 
     void row()
@@ -288,29 +251,13 @@ private:
         if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
             m_page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
         m_page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
+        m_page << saleTotal();
         if (prefs.SalesBox) {
-            // The rate is a percentage: Total times the rate is the tax in cents.
-            m_page << QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / "
-                                     "100;")
-                          .arg(CartScript::number(prefs.SalesValue))
-                   << QStringLiteral(" SaleTotal = SaleTotal * 1;");
-            QString test = QStringLiteral("if (SaleTotal > 0) {");
-            if (taxRegionsSetUp()) {
-                QStringList codes;
-                for (const TaxRegion& region : taxRegions()) {
-                    if (region.taxed)
-                        codes << CartScript::quoted(region.code);
-                }
-                // Only the taxed regions pay tax; with none taxed no tax is charged.
-                test = QStringLiteral("if (SaleTotal > 0 && [%1].indexOf(String(X1)) != -1) {")
-                           .arg(codes.join(QStringLiteral(", ")));
-            }
-            m_page.add(test);
+            m_page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
+            m_page.add(taxTest());
             totalsRow(QStringLiteral("COSalesLine"), prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
                 QStringLiteral("SaleTotal"));
             m_page << QStringLiteral(" else {SaleTotal = 0;}");
-        } else {
-            m_page << QStringLiteral("         var SaleTotal = 0;");
         }
         if (shoppingcart.ProcessFee) {
             m_page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
@@ -319,17 +266,11 @@ private:
         }
         if (shippingModeOn())
             m_page << QStringLiteral("SetShip2();");
-        // The no-shipping choice charges nothing.
-        m_page.add(QStringLiteral("var xShipTotal = ShipTotal * 1; if (ShipTotal == %1 || isNaN(xShipTotal)) "
-                                  "{ xShipTotal = 0; } xShipTotal = %2 / 100;")
-                       .arg(ShippingRules::kNoShipping)
-                       .arg(inCents(QStringLiteral("xShipTotal"))));
+        m_page.add(shippingAmount());
         m_page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
         totalsRow(QStringLiteral("COShippingLine"), prefs.TextShipTotal, QLatin1String(CheckoutForm::kCartShipping),
             QStringLiteral("xShipTotal"));
-        m_page << QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
-                      .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
-                          inCents(QStringLiteral("SaleTotal")));
+        m_page << grandTotal();
         m_page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
                                  "cart is empty</td></tr>\" + whattowrite; }")
                       .arg(columns(2));

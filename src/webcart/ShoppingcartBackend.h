@@ -39,6 +39,33 @@ QString JSCartValueFunctions();
 // name. False when any was bad: the build then stops before it writes a page.
 bool checkCartPageSettings();
 
+// ---- The checkout page "checkout1"
+
+// Writes "checkout1" + prefs.filesuffix, or "checkout1.php" when the cart page posts the cart
+// (shoppingcart.FinalCheckoutPost): the order table read from the cart with every total, the billing, payment and
+// shipping sections and the order comments, and the order form "form77" sent to the chosen processor (or, when
+// PayPal is offered beside it, to PayPal's web cart without card data). Also writes the search page and, through
+// the form tag, the order scripts. A page that cannot be written shows "Error in CreateCheckoutPage in
+// ShoppingCart" and the old one stays. The flag has no effect.
+void CreateCheckoutPage(bool flag);
+
+// The PHP that heads "checkout1.php" when the cart is posted: rebuilds the cart from a POST of the store's own
+// pages into $my_body and the cart cookie; anything else leaves the cart alone. Empty when the cart is not posted.
+QString ProcessPOSTData();
+// The opening tag of the order form "form77" for the chosen processor (with the form-mail service's two fields, or
+// the Payflow Link amount field); writes the processor's order scripts and removes the marked order scripts of
+// other processors.
+QString CreateFormPostTag();
+// The billing section with the payment method bar at its head; the flag has no effect.
+QString CreateBill(bool flag);
+// The payment method bar: the payment types and, where the processor takes card data, the card rows.
+QString CreateBillBar();
+// The shipping address section with the same-as-billing box, followed by the order comments; the flag has no
+// effect.
+QString CreateShip(bool flag);
+// The order comments box.
+QString CreateComments();
+
 } // namespace ShoppingcartBackend
 
 namespace shoppingcartJavascript {

@@ -42,7 +42,7 @@ TEST(CheckoutFormFields, TargetAndCardFieldsByProcessor)
                 shoppingcart.BevelVeriSign = true;
                 shoppingcart.VerPro = false;
             },
-            OrderTarget::PhpScript, false, false },
+            OrderTarget::PhpScript, true, false },
         { "form mail", [] { shoppingcart.BevelFormmail = true; }, OrderTarget::FormMail, false, false },
         { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, OrderTarget::PayPalPro, true, true },
         { "ASP wins over PHP",

@@ -1,0 +1,7 @@
+#include "sitekit/OrderScriptWriters.h"
+
+OrderScriptWriters& orderScriptWriters()
+{
+    static OrderScriptWriters writers;
+    return writers;
+}

@@ -1,0 +1,101 @@
+#include "webcart/CartScriptParts.h"
+
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ShippingRules.h"
+#include "webcart/ShoppingcartJavascript.h"
+
+#include <QStringList>
+
+namespace CartScriptParts {
+
+QString js(const QString& html)
+{
+    return Escape::jsString(html);
+}
+
+QString inCents(const QString& amount)
+{
+    return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))").arg(amount);
+}
+
+bool shippingModeOn()
+{
+    return ShippingRules::mode() != ShippingRules::Mode::None;
+}
+
+QList<TaxRegion> taxRegions()
+{
+    return readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+}
+
+bool taxRegionsSetUp()
+{
+    return !taxRegions().isEmpty();
+}
+
+QString readCart(const QString& source)
+{
+    const QString& cr = App.KCr;
+    QString text = QStringLiteral(" var CookieAll = %1; ").arg(source) + cr
+        + QStringLiteral("  if (CookieAll == null || CookieAll == \"\") { ") + cr
+        + QStringLiteral("  } else {          ") + cr + shoppingcartJavascript::JSReadRecord() + QStringLiteral("  } ")
+        + cr;
+    // The fee is the setting's, charged only when it is on; an old value in the cookie counts for nothing.
+    text += (shoppingcart.ProcessFee
+                    ? QStringLiteral(" X2 = ") + CartScript::number(shoppingcart.ProcessFeeAmt) + QStringLiteral("  ; ")
+                    : QStringLiteral(" X2 = 0; "))
+        + cr;
+    // Without a shipping mode nothing is charged for shipping but each item's own shipping.
+    if (prefs.indship || !shippingModeOn())
+        text += QStringLiteral("   ShipTotal =0; ") + cr;
+    return text;
+}
+
+QString addFee()
+{
+    return QStringLiteral(" if (Total > 0) {  Total = (%1 + %2) / 100; }")
+        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("X2")));
+}
+
+QString saleTotal()
+{
+    if (!prefs.SalesBox)
+        return QStringLiteral("         var SaleTotal = 0;");
+    // The rate is a percentage: Total times the rate is the tax in cents.
+    return QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / 100;")
+        .arg(CartScript::number(prefs.SalesValue));
+}
+
+QString taxTest()
+{
+    if (!taxRegionsSetUp())
+        return QStringLiteral("if (SaleTotal > 0) {");
+    QStringList codes;
+    for (const TaxRegion& region : taxRegions()) {
+        if (region.taxed)
+            codes << CartScript::quoted(region.code);
+    }
+    return QStringLiteral("if (SaleTotal > 0 && [%1].indexOf(String(X1)) != -1) {")
+        .arg(codes.join(QStringLiteral(", ")));
+}
+
+QString shippingAmount()
+{
+    return QStringLiteral("var xShipTotal = ShipTotal * 1; if (ShipTotal == %1 || isNaN(xShipTotal)) { xShipTotal = 0; "
+                          "} xShipTotal = %2 / 100;")
+        .arg(ShippingRules::kNoShipping)
+        .arg(inCents(QStringLiteral("xShipTotal")));
+}
+
+QString grandTotal()
+{
+    return QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
+        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
+            inCents(QStringLiteral("SaleTotal")));
+}
+
+} // namespace CartScriptParts

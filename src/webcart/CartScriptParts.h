@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sitekit/TaxRegions.h"
+
+#include <QList>
+#include <QString>
+
+/**
+ * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
+ * that both read the same cart and add it up alike: the same items, fee, discount, tax, shipping and total in
+ * whole cents.
+ */
+namespace CartScriptParts {
+
+// A text for a double-quoted string of the page script that the page then writes as markup.
+QString js(const QString& html);
+// An amount in whole cents, as a script expression.
+QString inCents(const QString& amount);
+
+bool shippingModeOn();
+QList<TaxRegion> taxRegions();
+bool taxRegionsSetUp();
+
+// Reads the cart from `source` (a script expression giving the cart record, "" for none) into the page globals:
+// ShipTotal, X1 to X4 and the item arrays; the fee is the setting's when it is on, else none; without a shipping
+// mode, or with each item's own shipping, the shipping total starts from 0.
+QString readCart(const QString& source);
+// Adds the fee to a total that holds something.
+QString addFee();
+// Declares SaleTotal: the tax on Total in cents at the rate of the settings, or 0 without sales tax.
+QString saleTotal();
+// Opens the test under which the tax line is written: tax above 0 and, with tax regions, the shopper's region
+// among the taxed ones (never true when none is taxed).
+QString taxTest();
+// Declares xShipTotal: the shipping charged, in cents; the no-shipping choice charges nothing.
+QString shippingAmount();
+// Adds shipping and tax to a total above 0.
+QString grandTotal();
+
+} // namespace CartScriptParts

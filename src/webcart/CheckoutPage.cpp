@@ -1,0 +1,825 @@
+// The checkout page "checkout1": the page frame and file, the order table script with its totals and the routing of
+// the order form, the billing section with the payment method bar, the shipping section with the order comments,
+// the order form's target (which also has the order scripts written) and the posted-cart prologue of
+// "checkout1.php".
+
+#include "webcart/ShoppingcartBackend.h"
+
+#include "Version.h"
+#include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/Progress.h"
+#include "sitekit/CartDiscounts.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
+#include "sitekit/Escape.h"
+#include "sitekit/OrderScriptWriters.h"
+#include "sitekit/RequiredFields.h"
+#include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
+#include "sitekit/WebFile.h"
+#include "webcart/CartScriptParts.h"
+#include "webcart/SearchPage.h"
+#include "webcart/ShoppingcartJavascript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+using namespace CartScriptParts;
+
+namespace {
+
+// PayPal's web cart, where the PayPal button sends the order, and its button picture.
+const char kPayPalCart[] = "https://www.paypal.com/cgi-bin/webscr";
+const char kPayPalButton[] = "https://www.paypal.com/images/x-click-but01.gif";
+// The most cart entries the posted-cart prologue reads; a post naming more changes nothing.
+constexpr int kMostPostedEntries = 1000;
+
+QString cr()
+{
+    return App.KCr;
+}
+
+QString text(const QString& caption)
+{
+    return Escape::htmlText(caption);
+}
+
+// The page's column count: the item columns before the label and amount columns of the totals rows.
+int columnCount()
+{
+    return 3 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+}
+
+// The span of the input cells of the billing, payment and shipping rows.
+int sectionSpan()
+{
+    return columnCount() + 1;
+}
+
+QString alignment()
+{
+    return shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
+}
+
+bool payflowLink()
+{
+    return shoppingcart.BevelVeriSign && !shoppingcart.VerPro;
+}
+
+// The processors that the form's own Submit control serves when PayPal is offered beside them.
+bool routedProcessor()
+{
+    return prefs.BevelASPEmail || prefs.BevelPHPEmail || prefs.BevelPHPprint || shoppingcart.BevelAuthorizenet
+        || shoppingcart.Bevel2Checkout || shoppingcart.BevelECHO || shoppingcart.BevelVeriSign
+        || shoppingcart.BevelFormmail;
+}
+
+// The address the order form goes to for the chosen processor.
+QString orderAction()
+{
+    switch (CheckoutForm::orderTarget()) {
+    case CheckoutForm::OrderTarget::AspScript:
+        return QStringLiteral("process.asp");
+    case CheckoutForm::OrderTarget::PhpScript:
+    case CheckoutForm::OrderTarget::PayPalPro:
+        return QStringLiteral("process.php");
+    case CheckoutForm::OrderTarget::FormMail:
+        return shoppingcart.FormMailURL;
+    case CheckoutForm::OrderTarget::None:
+        break;
+    }
+    return QString();
+}
+
+// The marked order scripts in the output folder, by name, with the file each name stands for now; a script that
+// is written anew is a new file.
+QHash<QString, quint64> markedScripts()
+{
+    QHash<QString, quint64> found;
+    const QDir folder(siteOutputFolder());
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!ScriptFile::isMarked(file.filePath()))
+            continue;
+        struct stat st { };
+        if (::stat(QFile::encodeName(file.filePath()).constData(), &st) == 0)
+            found.insert(file.fileName(), quint64(st.st_ino));
+    }
+    return found;
+}
+
+// The order scripts of the chosen processor; marked scripts that this writing left as they were belong to another
+// processor (and may hold its credentials) and are removed. Files without the marker are never touched.
+void writeOrderScripts()
+{
+    if (!siteOrderScriptsWanted())
+        return;
+    const QHash<QString, quint64> before = markedScripts();
+    OrderScriptWriters& writers = orderScriptWriters();
+    const auto run = [](const std::function<void()>& writer) {
+        if (writer)
+            writer();
+    };
+    switch (CheckoutForm::orderTarget()) {
+    case CheckoutForm::OrderTarget::AspScript:
+        run(writers.CreateASPemail);
+        break;
+    case CheckoutForm::OrderTarget::PhpScript:
+        run(writers.CreatePHPemail);
+        break;
+    case CheckoutForm::OrderTarget::PayPalPro:
+        run(writers.CreatePayPalProPHP);
+        run(writers.CreatePHPemail);
+        break;
+    case CheckoutForm::OrderTarget::FormMail:
+    case CheckoutForm::OrderTarget::None:
+        break;
+    }
+    const QHash<QString, quint64> after = markedScripts();
+    const QDir folder(siteOutputFolder());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key(), 0) == it.value())
+            QFile::remove(folder.filePath(it.key()));
+    }
+}
+
+class CheckoutWriter {
+public:
+    QString build()
+    {
+        QString page;
+        // The posted cart comes first: its cookie goes out before anything else of the page.
+        page += ShoppingcartBackend::ProcessPOSTData();
+        if (!(shoppingcart.PreprocessingNotCart && shoppingcart.finalCheckout))
+            page += shoppingcart.PreprocessingText;
+        page += fw::trim(prefs.body1) + fw::trim(EncodingToHTMLpartial(prefs.titlefield)) + fw::trim(prefs.body7)
+            + prefs.headHTML;
+        page += script();
+        page += QStringLiteral("</script>") + cr() + prefs.headHTML + cr()
+            + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
+        ShoppingcartFrontEnd.CreateBodyNoJS();
+        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr() + fw::trim(prefs.bodyField) + cr()
+            + prefs.body3 + cr() + prefs.hbody + cr()
+            + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
+            + prefs.hbodyend + prefs.body4 + cr();
+        CreateSearchPage();
+        page += ShoppingcartBackend::CreateFormPostTag();
+        if (!prefs.TextCheckOutDesc.isEmpty())
+            page += QStringLiteral("<p align=\"center\">") + EncodingToHTMLpartial(prefs.TextCheckOutDesc)
+                + QStringLiteral("</p>");
+        QString background;
+        if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
+        const QString border = Escape::htmlAttribute(prefs.TbBdrPop);
+        page += (shoppingcart.FinalAlignleft
+                        ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
+                            + QStringLiteral("  class=\"COMainTable\"> ")
+                        : QStringLiteral("<table align=\"center\"  border=\"") + border + QLatin1Char('"') + background
+                            + (background.isEmpty() ? QStringLiteral("class=\"COMainTable\"> ")
+                                                    : QStringLiteral(" class=\"COMainTable\"> ")))
+            + cr();
+        page += ShoppingcartFrontEnd.CreateTopicsLineCheckout(2);
+        page += QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"")
+            + QString::number(columnCount() + 2)
+            + QStringLiteral("\" ><script type=\"text/javascript\"> GetFromCart();</script> ");
+        page += ShoppingcartBackend::CreateBill(false);
+        page += ShoppingcartBackend::CreateShip(false);
+        page += bottomRow();
+        page += prefs.body5 + cr() + prefs.fbody + cr()
+            + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
+            + prefs.fbodyend + cr() + prefs.create + cr() + prefs.body6;
+        return page;
+    }
+
+private:
+    QString script()
+    {
+        QStringList js;
+        js << QStringLiteral("<script language=\"JavaScript\"  type=\"text/javascript\">") << QStringLiteral("<!-- ");
+        QString text = js.join(cr()) + cr() + shoppingcartJavascript::JSInitVariables() + cr() + cr()
+            + QStringLiteral("var UsingPayPal = 0; ") + cr() + shoppingcartJavascript::JSGetAllCookie() + cr()
+            + shoppingcartJavascript::JSWriteCookie() + shoppingcartJavascript::JSOpenIn() + cr()
+            + shoppingcartJavascript::JSRound() + cr() + cr() + shoppingcartJavascript::JSsameasbill() + cr()
+            + ShoppingcartBackend::JSCartValueFunctions();
+        if (shippingModeOn())
+            text += shoppingcartJavascript::JSShipping() + cr();
+        text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
+        return text + QStringLiteral("//--> ") + cr();
+    }
+
+    // The checks before the order is sent. The cart stays as it is: the order script empties it once the order
+    // went through.
+    static QString verifySubmit()
+    {
+        QString text = QStringLiteral("function VerifySubmit() { ") + cr();
+        if (shoppingcart.PayPal2)
+            text += QStringLiteral("  if (UsingPayPal == 1) {return true;}") + cr();
+        text += RequiredFields::currentScript();
+        if (payflowLink())
+            text += QStringLiteral("    if (document.form77.AMOUNT && document.form77.total) { "
+                                   "document.form77.AMOUNT.value =  document.form77.total.value; }")
+                + cr();
+        return text + QStringLiteral("     return true;} ") + cr().repeated(3);
+    }
+
+    static QString emptyCart()
+    {
+        return QStringLiteral("function EmptyCart() { ") + cr()
+            + QStringLiteral("   for (var k = 0; k < 21; k++) { document.cookie = %1 + (k == 0 ? \"\" : k) + \"=; "
+                             "expires=Thu, 01 Jan 1970 00:00:00 GMT;path=\" + %2 + \";\"; }")
+                  .arg(CartScript::quoted(CartScript::cookieName()), CartScript::quoted(CartScript::cookiePath()))
+            + cr() + QStringLiteral("  ") + CartScript::cookieName() + QStringLiteral(" = document.cookie;") + cr()
+            + QStringLiteral(" return true;}") + cr().repeated(4);
+    }
+
+    // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
+    // cart page's post, the cookie cart); else the cookie cart.
+    static QString cartSource()
+    {
+        if (!shoppingcart.FinalCheckoutPost)
+            return QStringLiteral("getallCookie()");
+        return QStringLiteral("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
+                              "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
+    }
+
+    QString summaryStart(const QString& rowClass) const
+    {
+        return QStringLiteral("   whattowrite += \"<tr  class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
+                   .arg(rowClass)
+                   .arg(columnCount())
+            + cr();
+    }
+
+    static QString hiddenField(const QString& name, const QString& value, bool closeCell)
+    {
+        return QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(name) + cr()
+            + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+%1+\"\\\">%2\";")
+                  .arg(value, closeCell ? QStringLiteral("</td>") : QString())
+            + cr();
+    }
+
+    QString amountCell(const QString& amount) const
+    {
+        return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment())
+            + js(Escape::htmlText(prefs.dollars)) + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"").arg(amount);
+    }
+
+    QString getFromCart() const
+    {
+        const QString sign = js(EncodingToHTMLpartial(prefs.dollars));
+        QString t = QStringLiteral("function GetFromCart() { ") + cr() + readCart(cartSource());
+        t += QStringLiteral(" var  whattowrite = \"\"; ") + cr() + QStringLiteral("whattowritepp = \"\"; ") + cr()
+            + QStringLiteral("var k = 1;") + cr() + QStringLiteral("TotalQuant = 0;") + cr()
+            + QStringLiteral("var totalCents = 0; var shipCents = 0;") + cr()
+            + QStringLiteral("  for (var i = 0; i < Xname.length; i++) { ") + cr()
+            + QStringLiteral("   if (quant[i] >0){ ") + cr()
+            + QStringLiteral("   var lineCents = Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("cost[i]")))
+            + cr() + QStringLiteral("   indTotal = lineCents / 100; ") + cr()
+            + QStringLiteral("   TotalQuant += quant[i]*1; ") + cr() + QStringLiteral("   totalCents += lineCents; ")
+            + cr();
+        if (prefs.indship)
+            t += QStringLiteral("   shipCents += Math.round(quant[i] * %1); ").arg(inCents(QStringLiteral("ship[i]")))
+                + cr();
+        // The item row: every cart value escaped, the name shown as text with its thumbnail.
+        const auto field = [](char letter, const char* array, bool closeCell) {
+            return QStringLiteral("   whattowrite += \"<input name=\\\"%1[\" + i + \"]\\\"  type=hidden "
+                                  "value=\\\"\" + cartText(%2[i]) + \"\\\">%3\";")
+                       .arg(QString(QLatin1Char(letter)), QLatin1String(array),
+                           closeCell ? QStringLiteral("</td>") : QString())
+                + cr();
+        };
+        t += shoppingcart.CartProductID
+            ? QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
+                             "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
+                + cr()
+            : QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
+                             "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
+                + cr();
+        t += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
+        t += QStringLiteral("   whattowrite += \"<td align = center>") + sign
+            + QStringLiteral("\" + cartText(cost[i]);") + cr() + field(CheckoutForm::kItemCost, "cost", true);
+        if (prefs.indship)
+            t += QStringLiteral("   whattowrite += \"<td align = center>") + sign
+                + QStringLiteral("\" + cartText(ship[i]);") + cr() + field(CheckoutForm::kItemShipping, "ship", true);
+        t += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
+            + field(CheckoutForm::kItemQuantity, "quant", true);
+        if (prefs.Comments)
+            t += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
+                + field(CheckoutForm::kItemComment, "comments", true);
+        t += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
+            + QStringLiteral("\" + round(indTotal) + \"</td></tr>\";") + cr();
+        // The item's fields of PayPal's cart upload, numbered from 1 without gaps.
+        const auto pp = [](const char* name, const QString& value) {
+            return QStringLiteral("   whattowritepp += \"<input type=\\\"hidden\\\" name=\\\"%1\" + k + \"\\\" "
+                                  "value=\\\"\" + cartText(%2) + \"\\\">\";")
+                       .arg(QLatin1String(name), value)
+                + cr();
+        };
+        t += pp(CheckoutForm::kPayPalItemName, QStringLiteral("cartPlainName(sdesc[i])"))
+            + pp(CheckoutForm::kPayPalItemNumber, QStringLiteral("Xname[i]"))
+            + pp(CheckoutForm::kPayPalItemAmount, QStringLiteral("cost[i]"))
+            + pp(CheckoutForm::kPayPalItemQuantity, QStringLiteral("quant[i]"));
+        if (prefs.Comments)
+            t += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
+        t += QStringLiteral("   k++;") + cr() + QStringLiteral("   } ") + cr() + QStringLiteral("} ") + cr();
+        if (prefs.indship)
+            t += QStringLiteral(" ShipTotal = shipCents / 100; ") + cr();
+        t += QStringLiteral(" Total = totalCents / 100; ") + cr();
+
+        // The totals, as the cart page adds them up.
+        t += hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
+        if (shoppingcart.ProcessFee)
+            t += addFee() + cr();
+        if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
+            t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
+        t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
+        t += saleTotal() + cr();
+        if (prefs.SalesBox) {
+            t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
+                + summaryStart(QStringLiteral("COSalesLine")) + QStringLiteral("   whattowrite += \"<td>")
+                + js(EncodingToHTMLpartial(prefs.SalesTitle)) + QStringLiteral("\"") + cr();
+            if (shoppingcart.PayPal2)
+                t += hiddenField(QLatin1String(CheckoutForm::kPayPalTax), QStringLiteral("round(SaleTotal)"), false);
+            t += hiddenField(QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)"), true)
+                + amountCell(QStringLiteral("SaleTotal")) + QStringLiteral("}") + cr()
+                + QStringLiteral(" else {SaleTotal = 0;}") + cr();
+        }
+        if (shoppingcart.ProcessFee) {
+            // The fee line stands where the fee is charged: on a cart that holds something.
+            t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {") + summaryStart(QStringLiteral("COProcessfeeLine"))
+                + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(shoppingcart.ProcessFeeText))
+                + QStringLiteral("\"") + cr();
+            if (shoppingcart.PayPal2)
+                t += hiddenField(QLatin1String(CheckoutForm::kPayPalFee), QStringLiteral("round(X2)"), false);
+            t += hiddenField(QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)"), true)
+                + amountCell(QStringLiteral("X2")) + QStringLiteral("}") + cr();
+        }
+        if (shippingModeOn())
+            t += QStringLiteral("SetShip2();") + cr();
+        t += shippingAmount() + QStringLiteral("if (xShipTotal > 0 && Total > 0  ) {")
+            + summaryStart(QStringLiteral("COShippingLine")).replace(QStringLiteral("<tr  "), QStringLiteral("<tr   "))
+            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextShipTotal))
+            + QStringLiteral("\"") + cr();
+        if (shoppingcart.PayPal2)
+            t += hiddenField(QLatin1String(CheckoutForm::kPayPalShipping), QStringLiteral("round(xShipTotal)"), false);
+        t += hiddenField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)"), false)
+            + hiddenField(QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)"), true)
+            + amountCell(QStringLiteral("xShipTotal")) + QStringLiteral("}") + cr();
+        t += grandTotal() + cr();
+        t += QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
+            + js(ShoppingcartFrontEnd.ThemeTotalBGString)
+            + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr()
+            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
+            + QStringLiteral("\"") + cr()
+            + hiddenField(QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)"), true)
+            + amountCell(QStringLiteral("Total")) + cr();
+        return t + QStringLiteral("  document.write(whattowrite); }") + cr().repeated(3);
+    }
+
+    // With PayPal beside the chosen processor: sends the form to the processor ("1") or to PayPal's web cart
+    // ("2"), which gets no card data.
+    static QString enterPage()
+    {
+        if (!shoppingcart.PayPal2)
+            return QString();
+        return QStringLiteral("  function EnterPage(PageNum){") + cr()
+            + QStringLiteral("    if (VerifySubmit() == false) {return false;}") + cr()
+            + QStringLiteral("    var form = document.form77;") + cr() + QStringLiteral("    if (PageNum == \"1\"){")
+            + cr() + QStringLiteral("    form.action = ") + CartScript::quoted(orderAction()) + QStringLiteral(";")
+            + cr() + QStringLiteral("    form.submit();}") + cr() + QStringLiteral("  if (PageNum == \"2\"){") + cr()
+            + QStringLiteral("    var card = [%1, %2, %3];")
+                  .arg(CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
+                      CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
+                      CartScript::quoted(QLatin1String(CheckoutForm::kCardCode)))
+            + cr()
+            + QStringLiteral("    for (var n = 0; n < card.length; n++) { if (form.elements[card[n]]) { "
+                             "form.elements[card[n]].disabled = true; } }")
+            + cr() + QStringLiteral("    form.action = ") + CartScript::quoted(QLatin1String(kPayPalCart))
+            + QStringLiteral(";") + cr() + QStringLiteral("    form.submit();}") + cr() + QStringLiteral("  }") + cr();
+    }
+
+    static QString bottomRow()
+    {
+        QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
+            + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
+        if (!shoppingcart.finalCheckout && (prefs.TypePop == 0 || prefs.TypePop == 1))
+            t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
+        t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
+        if (shoppingcart.clientPrint) {
+            t += QStringLiteral(" <script type=\"text/javascript\" language=\"Javascript\"><!--") + cr()
+                + QStringLiteral(" if(window.print)") + cr()
+                + QStringLiteral(" document.write(\"<input type=button value=\\\"")
+                + js(Escape::htmlAttribute(shoppingcart.ClientPrintText))
+                + QStringLiteral("\\\" onClick=\\\"window.print()\\\">\")") + cr() + QStringLiteral(" // --> </script>")
+                + cr();
+        }
+        if (shoppingcart.PayPal2) {
+            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(shoppingcart.PayCurrency);
+            t += QStringLiteral(" <input type=\"hidden\" name=\"bn\" value=\"kvrdesign.cart.%1.%2\">")
+                     .arg(BuildVersion::major)
+                     .arg(BuildVersion::minor)
+                + cr() + QStringLiteral(" <input type=\"hidden\" name=\"cmd\" value=\"_cart\">") + cr()
+                + QStringLiteral(" <input type=\"hidden\" name=\"upload\" value=\"1\"> ") + cr()
+                + QStringLiteral(" <input type=\"hidden\" name=\"business\" value=\"")
+                + Escape::htmlAttribute(prefs.PayEmail) + QStringLiteral("\"> ") + cr()
+                + QStringLiteral(" <input type=\"hidden\" name=\"undefined_quantity\" value=\"1\">") + cr()
+                + QStringLiteral(" <input type=\"hidden\" name=\"currency_code\" value=\"")
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + QStringLiteral(" <img src=\"")
+                + QLatin1String(kPayPalButton)
+                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr()
+                + QStringLiteral(" <script type=\"text/javascript\"> document.write(whattowritepp);</script>") + cr();
+            if (routedProcessor())
+                t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(true);
+        } else {
+            t += ButtonsForCart.ButtonSubmitCreate(false);
+        }
+        return t + QStringLiteral("</td>") + cr() + QStringLiteral("</tr>") + cr() + QStringLiteral("</table>") + cr()
+            + QStringLiteral("</form>") + cr();
+    }
+};
+
+// The locked address cell of the tax region kind: the region code chosen on the cart page, shown as text and
+// posted in a hidden field.
+QString lockedRegionCell(const QString& field, const QString& size)
+{
+    return QStringLiteral("<input type=\"hidden\" name=\"%1\" size=\"%2\">").arg(field, size)
+        + QStringLiteral("  <script type=\"text/javascript\"> document.write(\"&nbsp;\" + cartText(X1)); "
+                         "document.form77.%1.value = X1;</script> ")
+              .arg(field)
+        + cr();
+}
+
+QString billRow(const QString& caption, const QString& input, int span)
+{
+    return QStringLiteral("<tr><td>") + caption + QStringLiteral("</td>") + cr() + QStringLiteral("<td colspan=\"")
+        + QString::number(span) + QStringLiteral("\">") + cr() + input + cr() + QStringLiteral("</td></tr>") + cr();
+}
+
+} // namespace
+
+namespace ShoppingcartBackend {
+
+QString ProcessPOSTData()
+{
+    try {
+        if (!shoppingcart.FinalCheckoutPost)
+            return QString();
+        QStringList fields = { QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("s"),
+            QStringLiteral("q") };
+        if (prefs.Comments)
+            fields << QStringLiteral("f");
+        QStringList itemFields;
+        for (const QString& f : fields)
+            itemFields << QStringLiteral("kxc_item('%1', $i)").arg(f);
+        const QStringList php = {
+            QStringLiteral("<?php"),
+            QStringLiteral("// The cart that the store's cart page posts, rebuilt into $my_body and kept in the cart "
+                           "cookie. Only a POST from the"),
+            QStringLiteral("// store's own pages counts; a GET, a reload without the post, a post from elsewhere or "
+                           "one naming too many entries"),
+            QStringLiteral("// leaves the cart as it is."),
+            QStringLiteral("$my_body = '';"),
+            QStringLiteral("function kxc_text($v) { return is_string($v) ? str_replace('^~^', '^~ ^', $v) : ''; }"),
+            QStringLiteral("function kxc_item($name, $i) { return (isset($_POST[$name]) && is_array($_POST[$name]) "
+                           "&& isset($_POST[$name][$i])) ? kxc_text($_POST[$name][$i]) : ''; }"),
+            // A field as the cart script's escape() writes it: "%XX" below 256, "%uXXXX" above.
+            QStringLiteral("function kxc_escape($s) {"),
+            QStringLiteral("    $out = '';"),
+            QStringLiteral("    $units = mb_convert_encoding($s, 'UTF-16BE', 'UTF-8');"),
+            QStringLiteral("    for ($k = 0; $k + 1 < strlen($units); $k += 2) {"),
+            QStringLiteral("        $u = (ord($units[$k]) << 8) | ord($units[$k + 1]);"),
+            QStringLiteral("        if ($u < 128 && (ctype_alnum(chr($u)) || strpos('@*_+-./', chr($u)) !== false)) { "
+                           "$out .= chr($u); }"),
+            QStringLiteral("        elseif ($u < 256) { $out .= sprintf('%%%02X', $u); }"),
+            QStringLiteral("        else { $out .= sprintf('%%u%04X', $u); }"),
+            QStringLiteral("    }"),
+            QStringLiteral("    return $out;"),
+            QStringLiteral("}"),
+            QStringLiteral("$kxc_from = isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN'] : "
+                           "(isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : '');"),
+            QStringLiteral("$kxc_from_host = strtolower((string) parse_url((string) $kxc_from, PHP_URL_HOST));"),
+            QStringLiteral("$kxc_own_host = strtolower((string) parse_url('http://' . (isset($_SERVER['HTTP_HOST']) ? "
+                           "$_SERVER['HTTP_HOST'] : ''), PHP_URL_HOST));"),
+            QStringLiteral("$kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal']) && "
+                           "preg_match('/^\\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;"),
+            QStringLiteral("if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST' && "
+                           "$kxc_from_host !== '' && $kxc_from_host === $kxc_own_host && $kxc_count >= 0 && "
+                           "$kxc_count <= %1) {")
+                .arg(kMostPostedEntries),
+            QStringLiteral("    $kxc_fields = array();"),
+            QStringLiteral("    foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) { $kxc_fields[] = "
+                           "kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : ''); }"),
+            QStringLiteral("    for ($i = 0; $i < $kxc_count; $i++) {"),
+            QStringLiteral("        if (kxc_item('n', $i) === '') { continue; }"),
+            QStringLiteral("        array_push($kxc_fields, %1);").arg(itemFields.join(QStringLiteral(", "))),
+            QStringLiteral("    }"),
+            QStringLiteral("    $kxc_cookie = '';"),
+            QStringLiteral("    foreach ($kxc_fields as $kxc_field) { $my_body .= $kxc_field . '^~^'; $kxc_cookie .= "
+                           "kxc_escape($kxc_field) . '^~^'; }"),
+            QStringLiteral("    setrawcookie(%1, $kxc_cookie . '!0', time() + 5000, %2);")
+                .arg(Escape::phpString(CartScript::cookieName()), Escape::phpString(CartScript::cookiePath())),
+            QStringLiteral("}"),
+        };
+        // No line end after the closing tag: nothing of the page comes before the cookie.
+        return php.join(cr()) + cr() + QStringLiteral("?>");
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in ProcessPOSTData"));
+        return QString();
+    }
+}
+
+QString CreateFormPostTag()
+{
+    try {
+        QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                     "VerifySubmit();\" action=\"")
+            + Escape::htmlAttribute(orderAction()) + QStringLiteral("\">") + cr();
+        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
+            tag += QStringLiteral("<input type=\"hidden\" name=\"")
+                + Escape::htmlAttribute(shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
+                + QStringLiteral("<input type=\"hidden\" name=\"")
+                + Escape::htmlAttribute(shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
+        }
+        if (payflowLink())
+            tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
+                       .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
+                + cr();
+        writeOrderScripts();
+        return tag;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateFormPostTag"));
+        return QString();
+    }
+}
+
+QString CreateBillBar()
+{
+    QString t;
+    try {
+        const int span = sectionSpan();
+        const auto& bi = prefs.BI;
+        const auto& captions = shoppingcart.BIText;
+        t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(span + 1)
+            + QStringLiteral("\"><b>") + text(shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
+        t += QStringLiteral("<tr><td>") + text(shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
+            + QString::number(span) + QStringLiteral("\">") + cr();
+        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\" >");
+        int preselected = -1;
+        for (size_t i = 10; i <= 17; ++i) {
+            if (!bi[i])
+                continue;
+            t += (preselected < 0 ? QStringLiteral("<option selected value=\"") : QStringLiteral("<option value=\""))
+                + Escape::htmlAttribute(captions[i]) + QStringLiteral("\">") + text(captions[i])
+                + QStringLiteral("</option>") + cr();
+            if (preselected < 0)
+                preselected = int(i);
+        }
+        t += QStringLiteral("</select>");
+        if (shoppingcart.PayPal2)
+            t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; <img src=\"") + QLatin1String(kPayPalButton)
+                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr();
+        t += QStringLiteral("</td></tr>") + cr();
+        // Card rows for a card payment, where the chosen processor takes card data.
+        const bool otherWayChosen = preselected >= 14 && preselected <= 17;
+        if (!CheckoutForm::cardFieldsPosted() || otherWayChosen)
+            return t;
+        t += QStringLiteral("<tr><td> Credit Card #</td><td colspan=\"") + QString::number(span)
+            + QStringLiteral("\"> <input type=\"text\" name =\"CCnumber\" size =\"40\" autocomplete=\"cc-number\" "
+                             "></td></tr>")
+            + cr();
+        const QString date = QStringLiteral("  <input type=\"text\" name =\"CCdate\" size =\"10\" "
+                                            "autocomplete=\"cc-exp\" >(mm/yyyy)</td>");
+        if (!CheckoutForm::securityCodePosted())
+            return t + QStringLiteral("<tr><td> Expiration Date </td><td colspan=\"") + QString::number(span)
+                + QStringLiteral("\">") + date + QStringLiteral("</tr>") + cr();
+        return t + QStringLiteral("<tr><td> Expiration Date </td><td >") + date + cr()
+            + QStringLiteral("<td colspan=\"") + QString::number(span - 2) + QStringLiteral("\">") + text(captions[19])
+            + QStringLiteral("</td>") + cr()
+            + QStringLiteral("<td> <input type=\"text\" name =\"CCpass\" size =\"10\" autocomplete=\"cc-csc\" "
+                             "></td></tr>")
+            + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1) + QStringLiteral("\">")
+            + fw::trim(EncodingToHTMLpartial(shoppingcart.CCPassText)) + QStringLiteral("</td></tr>") + cr();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Billing Bar"));
+        return t;
+    }
+}
+
+QString CreateBill(bool /*flag*/)
+{
+    try {
+        const auto& bi = prefs.BI;
+        const auto& captions = shoppingcart.BIText;
+        const int n = sectionSpan();
+        const auto caption = [&](size_t i) { return text(captions[i]); };
+        QString city = QStringLiteral("<input type=\"text\" name=\"BCity\" size=\"35\">");
+        QString state = QStringLiteral("<input type=\"text\" name=\"BState\" size=\"15\" >");
+        QString country = QStringLiteral("<input type=\"text\" name=\"BCountry\" size=\"30\">");
+        if (taxRegionsSetUp()) {
+            switch (shoppingcart.salesExemptType) {
+            case 0:
+                city = lockedRegionCell(QStringLiteral("BCity"), QStringLiteral("35"));
+                break;
+            case 2:
+                country = lockedRegionCell(QStringLiteral("BCountry"), QStringLiteral("35"));
+                break;
+            default:
+                state = lockedRegionCell(QStringLiteral("BState"), QStringLiteral("15"));
+                break;
+            }
+            if (shoppingcart.salesExemptType != 2)
+                country = QLatin1Char(' ') + country;
+        }
+        QString t;
+        bool payment = false;
+        for (size_t i = 10; i <= 18; ++i)
+            payment = payment || bi[i];
+        if (payment)
+            t += CreateBillBar();
+        if (!bi[0])
+            return t;
+        bool any = false;
+        for (size_t i = 1; i <= 19; ++i)
+            any = any || bi[i];
+        if (!any)
+            return t;
+        t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
+            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(shoppingcart.BIHeadText)
+            + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>") + cr();
+        if (bi[1])
+            t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
+        if (bi[18])
+            t += billRow(caption(18), QStringLiteral(" <input type=\"text\" name=\"BCompany\" size=\"55\">"), n);
+        if (bi[2])
+            t += billRow(caption(2), QStringLiteral(" <input type=\"text\" name=\"BStreet\" size=\"55\">"), n);
+        if (bi[3]) {
+            t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
+                + city + QStringLiteral("</td>") + cr();
+            if (bi[4])
+                t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
+                    + state + QStringLiteral("</td>") + cr();
+            else
+                t += QStringLiteral("<td>&nbsp;</td>");
+            if (bi[5]) {
+                const int extra = (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+                t += QStringLiteral("<td ")
+                    + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
+                    + QStringLiteral(">") + caption(5)
+                    + QStringLiteral(" <input type=\"text\" name=\"BZip\" "
+                                     "size=\"15\"></td>")
+                    + cr();
+            } else {
+                t += QStringLiteral("<td>&nbsp;</td>") + cr();
+            }
+            t += QStringLiteral("</tr>") + cr();
+        } else {
+            if (bi[4])
+                t += billRow(caption(4), state, n);
+            if (bi[5])
+                t += billRow(caption(5), QStringLiteral(" <input type=\"text\" name=\"BZip\" size=\"15\">"), n);
+        }
+        if (bi[6])
+            t += billRow(caption(6), country, n);
+        if (bi[7] && bi[8]) {
+            t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr()
+                + QStringLiteral(" <td><input type=\"text\" name=\"BPhone\" size =\"20\" ></td>") + cr()
+                + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td>") + cr()
+                + QStringLiteral("<td colspan=\"") + QString::number(n - 2) + QStringLiteral("\">") + cr()
+                + QStringLiteral(" <input type=\"text\" name=\"BFax\" size=\"20\" >") + cr()
+                + QStringLiteral("</td></tr>") + cr();
+        } else if (bi[7]) {
+            t += billRow(caption(7), QStringLiteral(" <input type=\"text\" name=\"BPhone\" size=\"20\" >"), n);
+        } else if (bi[8]) {
+            t += billRow(caption(8), QStringLiteral(" <input type=\"text\" name=\"BFax\" size=\"20\">"), n);
+        }
+        if (bi[9])
+            t += billRow(caption(9), QStringLiteral(" <input type=\"text\" name=\"BEmail\" size=\"35\" >"), n);
+        return t;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Billing"));
+        return QString();
+    }
+}
+
+QString CreateComments()
+{
+    try {
+        if (!prefs.CommentsBox)
+            return QString();
+        const QString width = QString::number(columnCount() + 2);
+        return QStringLiteral(" <tr>  <td colspan=\"") + width + QStringLiteral("\">")
+            + EncodingToHTMLpartial(prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
+            + QStringLiteral(" <tr>  <td colspan=\"") + width
+            + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width
+            + QStringLiteral("\" Cols=\"90\"></textarea></p></td></tr>") + cr();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in createComments"));
+        return QString();
+    }
+}
+
+QString CreateShip(bool /*flag*/)
+{
+    try {
+        const auto& si = prefs.SI;
+        const auto& captions = shoppingcart.SIText;
+        const int n = sectionSpan();
+        const auto caption = [&](size_t i) { return text(captions[i]); };
+        bool any = false;
+        for (size_t i = 1; i <= 8; ++i)
+            any = any || si[i];
+        QString t;
+        if (si[0] && any) {
+            t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
+                + QStringLiteral("\"><b>") + EncodingToHTMLpartial(shoppingcart.SIHeadtext)
+                + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
+            if (prefs.SISameBI)
+                t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
+                    + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\">")
+                    + EncodingToHTMLpartial(shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>") + cr();
+            const auto own = [&](size_t i, const QString& input) {
+                return QStringLiteral("<tr><td>") + caption(i) + QStringLiteral("</td>") + (i == 2 ? QString() : cr())
+                    + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">") + input + cr();
+            };
+            if (si[1])
+                t += own(1, QStringLiteral("<input type=\"text\" name=\"Name\" size=\"55\"></td></tr>"));
+            if (si[2])
+                t += own(2, QStringLiteral("<input type=\"text\" name=\"Street\" size=\"55\"></td></tr>"));
+            if (si[3]) {
+                t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr()
+                    + QStringLiteral("<td><input type=\"text\" name=\"City\" size=\"35\"></td>") + cr();
+                if (si[4])
+                    t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr()
+                        + QStringLiteral("<td><input type=\"text\" name=\"State\" size=\"15\"></td>") + cr();
+                else
+                    t += QStringLiteral("<td>&nbsp;</td>") + cr();
+                if (si[5]) {
+                    const int extra = (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+                    t += QStringLiteral("<td ")
+                        + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
+                        + QStringLiteral("nowrap>") + caption(5)
+                        + QStringLiteral(" <input type=\"text\" name=\"Zip\" size=\"15\" ></td>") + cr();
+                } else {
+                    t += QStringLiteral("<td>&nbsp;</td>") + cr();
+                }
+                t += QStringLiteral("</tr>") + cr();
+            } else {
+                if (si[4])
+                    t += own(4, QStringLiteral(" <input type=\"text\" name=\"State\" size=\"15\"></td></tr>"));
+                if (si[5])
+                    t += own(5, QStringLiteral(" <input type=\"text\" name=\"Zip\" size=\"15\"></td></tr>"));
+            }
+            if (si[6])
+                t += own(6, QStringLiteral(" <input type=\"text\" name=\"Country\" size =\"30\"></td></tr>"));
+            if (si[7]) {
+                t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr();
+                if (si[8])
+                    t += QStringLiteral(" <td><input type=\"text\" name=\"Phone\" size=\"20\" ></td>") + cr()
+                        + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td><td colspan=\"")
+                        + QString::number(n - 2) + QStringLiteral("\"> <input type=\"text\" name =\"Fax\" size=\"20\">")
+                        + cr();
+                else
+                    t += QStringLiteral("<td colspan=\"") + QString::number(n)
+                        + QStringLiteral("\"> <input type=\"text\" name=\"Phone\" size=\"20\">") + cr();
+                t += QStringLiteral("</td></tr>") + cr();
+            } else if (si[8]) {
+                t += own(8, QStringLiteral(" <input type=\"text\" name=\"Fax\" size=\"20\"></td></tr>"));
+            }
+        }
+        return t + CreateComments();
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Shipping"));
+        return QString();
+    }
+}
+
+void CreateCheckoutPage(bool /*flag*/)
+{
+    try {
+        const QString page = CheckoutWriter().build();
+        ShoppingcartFrontEnd.progress().setTexts(
+            QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
+        const QString name = shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
+                                                            : QStringLiteral("checkout1") + prefs.filesuffix;
+        if (!writeWebFile(QString(), name, page))
+            throw std::runtime_error("checkout page not written");
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CreateCheckoutPage in ShoppingCart"));
+    }
+}
+
+} // namespace ShoppingcartBackend

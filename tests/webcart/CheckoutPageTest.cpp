@@ -1,0 +1,229 @@
+#include "webcart/ShoppingcartBackend.h"
+
+#include "cartbuttons/ButtonsForCart.h"
+#include "sitekit/KitFixture.h"
+#include "sitekit/OrderScriptWriters.h"
+#include "sitekit/ScriptFile.h"
+#include "sitekit/SiteOutput.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace ShoppingcartBackend;
+
+namespace {
+
+class CheckoutPage : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        ButtonsForCart.reset();
+        prefs.BI.fill(true);
+        prefs.SI.fill(true);
+        prefs.SISameBI = true;
+        prefs.CommentsBox = true;
+        testNotifier().clear();
+        orderScriptWriters() = {};
+    }
+    void TearDown() override
+    {
+        orderScriptWriters() = {};
+        ButtonsForCart.reset();
+    }
+
+    bool exists(const QString& name) const { return QFileInfo::exists(out(name)); }
+
+    // The fields of a section, in order.
+    static QStringList fieldNames(const QString& html)
+    {
+        static const QRegularExpression field(QStringLiteral("<(?:input|select|textarea)[^>]*name *= *\"([^\"]+)\""));
+        QStringList names;
+        auto m = field.globalMatch(html);
+        while (m.hasNext())
+            names << m.next().captured(1);
+        return names;
+    }
+
+    // The columns each row of a run of table rows covers: its cells' spans added up.
+    static QList<int> rowWidths(const QString& rows)
+    {
+        static const QRegularExpression cell(QStringLiteral("<td(?:[^>]*colspan=\"(\\d+)\")?[^>]*>"));
+        QList<int> widths;
+        const QStringList parts = QString(rows).remove(QLatin1Char('\r')).split(QStringLiteral("<tr"));
+        for (qsizetype r = 1; r < parts.size(); ++r) {
+            int width = 0;
+            auto it = cell.globalMatch(parts.at(r));
+            while (it.hasNext()) {
+                const QString span = it.next().captured(1);
+                width += span.isEmpty() ? 1 : span.toInt();
+            }
+            widths << width;
+        }
+        return widths;
+    }
+};
+
+} // namespace
+
+// The form tag has the chosen processor's order scripts written, and removes the marked scripts that an earlier
+// build wrote for another processor; a file without the marker stays whatever its name.
+TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
+{
+    orderScriptWriters().CreatePHPemail = [] {
+        ScriptFile::write(QStringLiteral("process.php"), (ScriptFile::phpMarkerLine() + "<?php ?>").toUtf8(), false);
+    };
+    orderScriptWriters().CreateASPemail = [] {
+        ScriptFile::write(QStringLiteral("process.asp"), (ScriptFile::aspMarkerLine() + "<% %>").toUtf8(), false);
+    };
+    ASSERT_TRUE(writeFile(out(QStringLiteral("process.asp")), (ScriptFile::aspMarkerLine() + "old").toUtf8()));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("constants.php")), (ScriptFile::phpMarkerLine() + "old").toUtf8()));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("mine.php")), "<?php echo 'the merchant\\'s own'; ?>"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("transaction.dat")), "12\n"));
+
+    prefs.BevelPHPEmail = true;
+    EXPECT_TRUE(CreateFormPostTag().contains(QStringLiteral("action=\"process.php\"")));
+    EXPECT_TRUE(exists(QStringLiteral("process.php")));
+    EXPECT_FALSE(exists(QStringLiteral("process.asp")));
+    EXPECT_FALSE(exists(QStringLiteral("constants.php")));
+    EXPECT_TRUE(exists(QStringLiteral("mine.php")));
+    EXPECT_TRUE(exists(QStringLiteral("transaction.dat")));
+
+    // A demonstration folder gets no order script, and none is removed from it.
+    {
+        const SiteOutputRedirect sample(prefs.outfield);
+        prefs.BevelPHPEmail = false;
+        CreateFormPostTag();
+        EXPECT_TRUE(exists(QStringLiteral("process.php")));
+    }
+    // No processor: no order script stays.
+    prefs.BevelNone = true;
+    EXPECT_TRUE(CreateFormPostTag().contains(QStringLiteral("action=\"\">")));
+    EXPECT_FALSE(exists(QStringLiteral("process.php")));
+    EXPECT_TRUE(exists(QStringLiteral("mine.php")));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+TEST_F(CheckoutPage, FormTagByProcessor)
+{
+    shoppingcart.FormMailURL = QStringLiteral("https://mail.example/fm.cgi?a=1&b=\"2\"");
+    shoppingcart.FormMailTo = QStringLiteral("orders@example.com");
+    shoppingcart.FormMailToValue = QStringLiteral("recipient");
+    shoppingcart.FormMailFrom = QStringLiteral("shop@example.com");
+    shoppingcart.FormMailFromValue = QStringLiteral("email");
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        const char* action;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        { "ASP", [] { prefs.BevelASPEmail = true; }, "process.asp", {} },
+        { "form mail", [] { shoppingcart.BevelFormmail = true; }, "https://mail.example/fm.cgi?a=1&amp;b=&quot;2&quot;",
+            { QStringLiteral("recipient"), QStringLiteral("email") } },
+        { "Payflow Link",
+            [] {
+                shoppingcart.BevelVeriSign = true;
+                shoppingcart.VerPro = false;
+            },
+            "process.php", { QStringLiteral("AMOUNT") } },
+        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, "process.php", {} },
+        { "Google", [] { shoppingcart.bevelGoogle = true; }, "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.BevelASPEmail = false;
+        shoppingcart.BevelFormmail = shoppingcart.BevelVeriSign = shoppingcart.bevelPaypalPro = shoppingcart.bevelGoogle
+            = false;
+        c.choose();
+        const QString tag = CreateFormPostTag();
+        EXPECT_TRUE(
+            tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                          "VerifySubmit();\" action=\"%1\">\r")
+                               .arg(QLatin1String(c.action))))
+            << tag.toStdString();
+        EXPECT_EQ(fieldNames(tag), c.fields);
+    }
+}
+
+// The billing and shipping sections: the fields of the switches that are on, every row as wide as the table.
+TEST_F(CheckoutPage, SectionsFollowTheirSwitches)
+{
+    prefs.BevelPHPEmail = true;
+    const QStringList everything = { "Bill_Type", "CCnumber", "CCdate", "BName", "BCompany", "BStreet", "BCity",
+        "BState", "BZip", "BCountry", "BPhone", "BFax", "BEmail" };
+    EXPECT_EQ(fieldNames(CreateBill(false)), everything);
+    for (const int width : rowWidths(CreateBill(false)))
+        EXPECT_EQ(width, 5);
+    EXPECT_EQ(fieldNames(CreateShip(false)),
+        (QStringList {
+            "SameAsBill", "Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax", "theComments" }));
+    for (const int width : rowWidths(CreateShip(false)))
+        EXPECT_EQ(width, 5);
+    prefs.indship = prefs.Comments = true;
+    for (const int width : rowWidths(CreateBill(false) + CreateShip(false)))
+        EXPECT_EQ(width, 7);
+
+    // A card gateway gets the security code; only other ways to pay: no card rows.
+    prefs.BevelPHPEmail = false;
+    shoppingcart.BevelAuthorizenet = true;
+    EXPECT_TRUE(fieldNames(CreateBillBar()).contains(QStringLiteral("CCpass")));
+    for (size_t i = 10; i <= 13; ++i)
+        prefs.BI[i] = false;
+    EXPECT_EQ(fieldNames(CreateBillBar()), QStringList { QStringLiteral("Bill_Type") });
+    // Form mail never gets card fields.
+    prefs.BI.fill(true);
+    shoppingcart.BevelAuthorizenet = false;
+    shoppingcart.BevelFormmail = true;
+    EXPECT_EQ(fieldNames(CreateBillBar()), QStringList { QStringLiteral("Bill_Type") });
+
+    // Billing off: only the payment bar; shipping off: only the comments.
+    prefs.BI[0] = false;
+    EXPECT_EQ(fieldNames(CreateBill(false)), QStringList { QStringLiteral("Bill_Type") });
+    prefs.SI[0] = false;
+    EXPECT_EQ(fieldNames(CreateShip(false)), QStringList { QStringLiteral("theComments") });
+    prefs.CommentsBox = false;
+    EXPECT_EQ(CreateShip(false), QString());
+}
+
+TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
+{
+    RecordingProgress progress;
+    ShoppingcartFrontEnd.buildProgress = &progress;
+    prefs.filesuffix = QStringLiteral(".htm");
+    CreateCheckoutPage(false);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_TRUE(exists(QStringLiteral("checkout1.htm")));
+    EXPECT_TRUE(exists(QStringLiteral("search.htm")));
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Creating html files |Creating Checkout html file ")));
+    shoppingcart.FinalCheckoutPost = true;
+    CreateCheckoutPage(false);
+    EXPECT_TRUE(read(QStringLiteral("checkout1.php")).startsWith(QStringLiteral("<?php\r")));
+    // A folder in the page's place: the writer says so.
+    ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout1.html")));
+    shoppingcart.FinalCheckoutPost = false;
+    prefs.filesuffix = QStringLiteral(".html");
+    CreateCheckoutPage(false);
+    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateCheckoutPage in ShoppingCart") });
+    ShoppingcartFrontEnd.buildProgress = nullptr;
+}
+
+// The posted-cart prologue is PHP that the linter passes, for a cookie name and path of any spelling the settings
+// allow.
+TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
+{
+    EXPECT_EQ(ProcessPOSTData(), QString());
+    shoppingcart.FinalCheckoutPost = true;
+    prefs.Comments = true;
+    shoppingcart.CookieName = QStringLiteral("Cart_$x");
+    shoppingcart.CookiePath = QStringLiteral("/shop/");
+    const QString php = ProcessPOSTData();
+    EXPECT_TRUE(php.endsWith(QStringLiteral("?>")));
+    // The name stands in a PHP literal that interpolates nothing.
+    EXPECT_TRUE(php.contains(QStringLiteral("setrawcookie('Cart_$x', $kxc_cookie . '!0', time() + 5000, '/shop/');")));
+    int code = -1;
+    QByteArray errors;
+    const QByteArray lint = runProgram(QStringLiteral("php"), { QStringLiteral("-l") }, php.toUtf8(), &code, &errors);
+    EXPECT_EQ(code, 0) << lint.toStdString() << errors.toStdString();
+}
