@@ -15,11 +15,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
+#include "support/NoRoomToWrite.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
@@ -294,15 +292,8 @@ TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
     const QString folder = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(folder));
     writeFile(folder + QStringLiteral("/coupon.txt"), "OLD,1,5,01/02/2099\r\n");
-    rlimit was {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-    rlimit none = was;
-    none.rlim_cur = 0;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const bool written = CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list);
-    setrlimit(RLIMIT_FSIZE, &was);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    withNoRoomToWrite([&] { written = CouponFiles::CreateCoupon(folder, QStringLiteral("coupon.txt"), list); });
     EXPECT_FALSE(written);
     EXPECT_EQ(testNotifier().messages.size(), 2);
     EXPECT_EQ(contents(folder + QStringLiteral("/coupon.txt")), QByteArray("OLD,1,5,01/02/2099\r\n"));

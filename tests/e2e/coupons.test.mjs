@@ -8,8 +8,9 @@ import path from 'node:path';
 
 import { cents, loadsAfter, money, pageTotals, plantCart } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
+import { recordPages, serveStore } from './lib/store.mjs';
 
 const products = [
     { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '0' },
@@ -44,25 +45,9 @@ async function store(settings) {
     process.env.XDG_DATA_HOME = data;
     const project = path.join(s.root, 'store.shoplet');
     writeProject(project, products, { Window_Title: 'Coupon shop', ...settings });
-    s.built = runDevtool('build', project, s.site);
+    await serveStore(s, project);
     assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
-    s.php = await startPhp(s.site);
-    s.browser = await startBrowser();
-    await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
-    s.opened = [];
-    s.open = async (rel) => {
-        const o = await openPage(s.browser.context, s.php.url + rel);
-        o.page.on('dialog', (d) => { o.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
-        s.opened.push(o);
-        return o.page;
-    };
-    s.problems = () => s.opened.flatMap((o) => o.problems);
-    s.close = async () => {
-        await s.browser.close();
-        await s.php.stop();
-        fs.rmSync(s.root, { recursive: true, force: true });
-    };
-    return s;
+    return recordPages(s, (d, opened) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
 }
 
 const noHeader = ['0', '', '0', '', '0'];

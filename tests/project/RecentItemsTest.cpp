@@ -11,11 +11,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
+#include "support/NoRoomToWrite.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -276,15 +274,7 @@ TEST_F(RecentItemsFileTest, FailedSaveKeepsTheOldFile)
     if (QFileInfo(folder).isWritable()) {
         // Rights that ignore folder permissions: no byte may be written to any file instead.
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        rlimit was {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
-        rlimit none = was;
-        none.rlim_cur = 0;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-        SaveRecentItems();
-        setrlimit(RLIMIT_FSIZE, &was);
-        std::signal(SIGXFSZ, oldHandler);
+        withNoRoomToWrite([] { SaveRecentItems(); });
     } else {
         SaveRecentItems();
     }

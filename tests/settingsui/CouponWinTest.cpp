@@ -25,24 +25,10 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ScriptedChoosers.h"
 #include "support/WindowLayout.h"
 
 namespace {
-
-// Answers the open-file chooser with a path given in advance ("" for Cancel).
-class AnsweringChoosers : public FileChoosers
-{
-public:
-    QString chooseOpenFile(const QString&, const QString&, const QStringList& filters) override
-    {
-        offered = filters;
-        ++asked;
-        return answer;
-    }
-    QString answer;
-    QStringList offered;
-    int asked = 0;
-};
 
 QByteArray contents(const QString& path)
 {
@@ -108,7 +94,7 @@ protected:
         w.expirationField->setText(QString::fromUtf8(expiry));
     }
 
-    AnsweringChoosers m_choosers;
+    ScriptedChoosers m_choosers;
 };
 
 } // namespace
@@ -290,21 +276,20 @@ TEST_F(CouponWinTest, LoadReplacesTheList)
     writeFile(other, "X,1,1,12/31/2099\rY,2,2,12/31/2099\r");
     CouponWin& w = open();
 
-    m_choosers.answer.clear();
-    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
+    QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton); // cancelled
     EXPECT_EQ(codes(w), QStringList { "OLD" });
-    EXPECT_EQ(m_choosers.asked, 1);
-    EXPECT_FALSE(m_choosers.offered.isEmpty());
+    EXPECT_EQ(m_choosers.titles.size(), 1);
+    EXPECT_FALSE(m_choosers.filters.isEmpty());
 
-    m_choosers.answer = other;
+    m_choosers.files.enqueue(other);
     QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
     EXPECT_EQ(codes(w), (QStringList { "X", "Y" }));
 
-    m_choosers.answer = dir.filePath(QStringLiteral("missing.txt"));
+    m_choosers.files.enqueue(dir.filePath(QStringLiteral("missing.txt")));
     QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
     EXPECT_EQ(codes(w), (QStringList { "X", "Y" }));
 
-    m_choosers.answer = dir.path(); // exists, cannot be read as a file
+    m_choosers.files.enqueue(dir.path()); // exists, cannot be read as a file
     QTest::mouseClick(w.LoadCoupontxtbutton, Qt::LeftButton);
     EXPECT_EQ(codes(w), QStringList());
     EXPECT_EQ(contents(CouponFiles::listPath()), QByteArray("OLD,1,1,12/31/2099\r\n"));
