@@ -126,7 +126,7 @@ TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
 }
 
 // The PayPal kind: the link, made afresh from the PayPal settings, around the item name (name, blank, number) and the
-// amount, every piece of the merchant's text encoded for the address; the link is told the store's currency; the
+// amount, all of the merchant's text encoded for the address; the link is told the store's currency; the
 // head code is left as it is.
 TEST_F(AdHocFixture, PayPalKindLink)
 {
