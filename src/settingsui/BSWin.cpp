@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "widgets/Subsystems.h"
 
 #include <QCheckBox>
@@ -185,10 +186,7 @@ BSWin::BSWin()
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
     msgText = controls.get<QLabel>(QStringLiteral("msgText"));
-    connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
-    connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     // Hover help: the billing boxes and the billing heading explain themselves; the other fields empty the line.
     QHash<QWidget*, Hover> hover;

@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/SettingChecks.h"
 
 #include <QCheckBox>
@@ -30,15 +31,9 @@ std::vector<ctl::Row> withBlock(std::initializer_list<ctl::Row> own, const Order
 ctl::Controls build(OrderMailBlockWindow* window, const std::vector<ctl::Row>& rows)
 {
     const ctl::Controls controls = ctl::buildControlsAt(window, QPoint(0, 0), rows.data(), int(rows.size()));
-    QObject::connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, window,
-                     &SettingsWindow::save);
-    QObject::connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, window,
-                     &SettingsWindow::discard);
-    if (auto* line = controls.get<QLabel>(QStringLiteral("msgText"))) {
-        auto* hover = new ctl::HoverHelp(window, [line](const QString& text) { line->setText(text); });
-        for (const auto& [control, text] : controls.helpTexts)
-            hover->add(control, text);
-    }
+    connectSaveAndCancel(window, controls, "SaveButton1", "CancelButton1");
+    if (auto* line = controls.get<QLabel>(QStringLiteral("msgText")))
+        showHoverHelp(window, controls, line);
     return controls;
 }
 
@@ -84,6 +79,58 @@ constexpr ctl::Row label(int index, int y, const char* text)
 constexpr ctl::Row field(const char* name, int y, unsigned flags = 0, const char* help = nullptr)
 {
     return { Kind::EditLine, name, -1, "", 136, y, 143, 22, "", Font::Small, 0, flags, 0, help };
+}
+
+// What the 2Checkout and Authorize.net windows differ in.
+struct CardGateway {
+    const char* intro;
+    const char* passwordLabel;
+    const char* curlLabel;
+    const char* loginHelp;
+    const char* passThroughHelp;
+    int buttonsTop;
+    int saveLeft;
+    OrderMailLayout block;
+};
+
+// The 2Checkout and Authorize.net windows: login, password, customer id, invoice and curl path on the left; the
+// order description, debug mode, the help box and the built-in curl box on the right; the order-mail block below.
+std::vector<ctl::Row> cardGatewayRows(const CardGateway& g)
+{
+    return withBlock(
+        {
+            { Kind::Label, "StaticTextx", 0, "", 19, 9, 561, 47, g.intro, Font::Small, 0, ctl::WordWrap, 0, nullptr },
+            label(1, 60, "Login:"),
+            field("fauthLogin", 61, 0, g.loginHelp),
+            label(11, 88, g.passwordLabel),
+            field("fauthPassword", 88, ctl::Password),
+            label(3, 116, "Customer ID*:"),
+            field("fauthCustID", 116, 0, "A string identifier for each customer such as web123 (optional)"),
+            label(4, 144, "Invoice Number*:"),
+            field("fauthInVoice", 143, 0, "An invoice number (optional)"),
+            label(5, 171, g.curlLabel),
+            field("CURLField", 171, 0, "The path to where CURL is installed"),
+            { Kind::Label, "StaticTextx", 2, "", 301, 61, 130, 20, "Order Description*:", Font::Small, 0, 0, 0,
+              nullptr },
+            { Kind::EditLine, "fauthDesc", -1, "", 436, 59, 143, 22, "", Font::Small, 0, 0, 0,
+              "A description of the order" },
+            { Kind::CheckBox, "fAuthdebug", -1, "", 430, 84, 140, 20, "Use Debug mode", Font::Small, 0, 0, 0,
+              nullptr },
+            { Kind::GroupBox, "GroupBoxx", 0, "", 303, 102, 272, 60, "Description", Font::Small, 0, 0, 0, nullptr },
+            { Kind::Label, "msgText", -1, "GroupBoxx(0)", 315, 118, 249, 40, "", Font::Points, 10, ctl::WordWrap, 0,
+              nullptr },
+            { Kind::CheckBox, "BuiltinCurlBox", -1, "", 303, 171, 185, 22, "Use Curl Built into PHP", Font::Small, 0,
+              0, 0, nullptr },
+            { Kind::Label, "StaticTextx", 6, "", 491, 174, 63, 16, "* optional", Font::Points, 10, ctl::RightAligned,
+              0, nullptr },
+            { Kind::CheckBox, "fAuthCheckBox", -1, "", 25, 198, 413, 20,
+              "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0, g.passThroughHelp },
+            { Kind::PushButton, "CancelButton1", -1, "", 25, g.buttonsTop, 69, 22, "Cancel", Font::System, 0, 0, 0,
+              nullptr },
+            { Kind::PushButton, "SaveButton1", -1, "", g.saveLeft, g.buttonsTop, 69, 22, "Save",
+              Font::System, 0, ctl::DefaultButton, 0, nullptr },
+        },
+        g.block);
 }
 
 } // namespace
@@ -187,42 +234,10 @@ TwoCheckoutWin::TwoCheckoutWin()
         = (QStringLiteral("Let checks, PO, Cash, and Bank Accounts process through without going through ") + domain()
            + QStringLiteral(" "))
               .toUtf8();
-    const std::vector<ctl::Row> rows = withBlock(
-        {
-            { Kind::Label, "StaticTextx", 0, "", 19, 9, 561, 47, intro.constData(), Font::Small, 0, ctl::WordWrap, 0,
-              nullptr },
-            label(1, 60, "Login:"),
-            field("fauthLogin", 61, 0, loginHelp.constData()),
-            label(11, 88, "Password*:"),
-            field("fauthPassword", 88, ctl::Password),
-            label(3, 116, "Customer ID*:"),
-            field("fauthCustID", 116, 0, "A string identifier for each customer such as web123 (optional)"),
-            label(4, 144, "Invoice Number*:"),
-            field("fauthInVoice", 143, 0, "An invoice number (optional)"),
-            label(5, 171, "CURL file Path:"),
-            field("CURLField", 171, 0, "The path to where CURL is installed"),
-            { Kind::Label, "StaticTextx", 2, "", 301, 61, 130, 20, "Order Description*:", Font::Small, 0, 0, 0,
-              nullptr },
-            { Kind::EditLine, "fauthDesc", -1, "", 436, 59, 143, 22, "", Font::Small, 0, 0, 0,
-              "A description of the order" },
-            { Kind::CheckBox, "fAuthdebug", -1, "", 430, 84, 140, 20, "Use Debug mode", Font::Small, 0, 0, 0,
-              nullptr },
-            { Kind::GroupBox, "GroupBoxx", 0, "", 303, 102, 272, 60, "Description", Font::Small, 0, 0, 0, nullptr },
-            { Kind::Label, "msgText", -1, "GroupBoxx(0)", 315, 118, 249, 40, "", Font::Points, 10, ctl::WordWrap, 0,
-              nullptr },
-            { Kind::CheckBox, "BuiltinCurlBox", -1, "", 303, 171, 185, 22, "Use Curl Built into PHP", Font::Small, 0,
-              0, 0, nullptr },
-            { Kind::Label, "StaticTextx", 6, "", 491, 174, 63, 16, "* optional", Font::Points, 10, ctl::RightAligned,
-              0, nullptr },
-            { Kind::CheckBox, "fAuthCheckBox", -1, "", 25, 198, 413, 20,
-              "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0,
-              passThroughHelp.constData() },
-            { Kind::PushButton, "CancelButton1", -1, "", 25, 520, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", 511, 520, 69, 22, "Save", Font::System, 0, ctl::DefaultButton,
-              0, nullptr },
-        },
-        { QPoint(24, 225), QSize(555, 283), "GroupBoxx", 1, 7, "From Address in Email :", "Subject in Email:",
-          true });
+    const std::vector<ctl::Row> rows = cardGatewayRows({ intro.constData(), "Password*:", "CURL file Path:",
+                                                          loginHelp.constData(), passThroughHelp.constData(), 520, 511,
+                                                          { QPoint(24, 225), QSize(555, 283), "GroupBoxx", 1, 7,
+                                                            "From Address in Email :", "Subject in Email:", true } });
     static const settings::Binding own[] = {
         { "fauthLogin", &shoppingcart.check2Login, settings::Link::Text },
         { "fauthPassword", &shoppingcart.check2Password, settings::Link::Text },
@@ -350,45 +365,14 @@ authWin::authWin()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Authorize.net Processing"));
     setFixedSize(597, 630);
-    const std::vector<ctl::Row> rows = withBlock(
-        {
-            { Kind::Label, "StaticTextx", 0, "", 19, 9, 561, 47,
-              "This is the setup for using Authorize.net as a post processing method using the AIM method. It uses "
-              "the PHP email process also to send you the merchant the order email and you can configure it to send "
-              "the client an email also. You have to have SSL to use this method.",
-              Font::Small, 0, ctl::WordWrap, 0, nullptr },
-            label(1, 60, "Login:"),
-            field("fauthLogin", 61, 0, "Your authorize.net login given by to you by authorize.net (required)"),
-            label(11, 88, "Transaction Key"),
-            field("fauthPassword", 88, ctl::Password),
-            label(3, 116, "Customer ID*:"),
-            field("fauthCustID", 116, 0, "A string identifier for each customer such as web123 (optional)"),
-            label(4, 144, "Invoice Number*:"),
-            field("fauthInVoice", 143, 0, "An invoice number (optional)"),
-            label(5, 171, "CURL File Path:"),
-            field("CURLField", 171, 0, "The path to where CURL is installed"),
-            { Kind::Label, "StaticTextx", 2, "", 301, 61, 130, 20, "Order Description*:", Font::Small, 0, 0, 0,
-              nullptr },
-            { Kind::EditLine, "fauthDesc", -1, "", 436, 59, 143, 22, "", Font::Small, 0, 0, 0,
-              "A description of the order" },
-            { Kind::CheckBox, "fAuthdebug", -1, "", 430, 84, 140, 20, "Use Debug mode", Font::Small, 0, 0, 0,
-              nullptr },
-            { Kind::GroupBox, "GroupBoxx", 0, "", 303, 102, 272, 60, "Description", Font::Small, 0, 0, 0, nullptr },
-            { Kind::Label, "msgText", -1, "GroupBoxx(0)", 315, 118, 249, 40, "", Font::Points, 10, ctl::WordWrap, 0,
-              nullptr },
-            { Kind::CheckBox, "BuiltinCurlBox", -1, "", 303, 171, 185, 22, "Use Curl Built into PHP", Font::Small, 0,
-              0, 0, nullptr },
-            { Kind::Label, "StaticTextx", 6, "", 491, 174, 63, 16, "* optional", Font::Points, 10, ctl::RightAligned,
-              0, nullptr },
-            { Kind::CheckBox, "fAuthCheckBox", -1, "", 25, 198, 413, 20,
-              "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0,
-              "Let checks, PO, Cash, and Bank Accounts process through without going through authorize.net" },
-            { Kind::PushButton, "CancelButton1", -1, "", 25, 590, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", 503, 590, 69, 22, "Save", Font::System, 0, ctl::DefaultButton,
-              0, nullptr },
-        },
-        { QPoint(24, 225), QSize(555, 300), "GroupBoxx", 1, 7, "From Address in email :", "Subject in Email:",
-          true });
+    const std::vector<ctl::Row> rows = cardGatewayRows(
+        { "This is the setup for using Authorize.net as a post processing method using the AIM method. It uses the PHP "
+          "email process also to send you the merchant the order email and you can configure it to send the client an "
+          "email also. You have to have SSL to use this method.",
+          "Transaction Key", "CURL File Path:", "Your authorize.net login given by to you by authorize.net (required)",
+          "Let checks, PO, Cash, and Bank Accounts process through without going through authorize.net", 590, 503,
+          { QPoint(24, 225), QSize(555, 300), "GroupBoxx", 1, 7, "From Address in email :", "Subject in Email:",
+            true } });
     static const settings::Binding own[] = {
         { "fauthLogin", &shoppingcart.authLogin, settings::Link::Text },
         { "fauthPassword", &shoppingcart.authPassword, settings::Link::Text },

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,13 +57,8 @@ MainIndexWin::MainIndexWin()
     setMinimumSize(64, 64);
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     auto* msgText = controls.get<QLabel>(QStringLiteral("MsgText"));
-    auto* hover = new ctl::HoverHelp(this, [msgText](const QString& text) { msgText->setText(text); });
-    for (const auto& [control, text] : controls.helpTexts)
-        hover->add(control, text);
-    connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
-    connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
+    showHoverHelp(this, controls, msgText);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kBindings);
     setForm(std::move(f));

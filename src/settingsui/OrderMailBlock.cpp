@@ -4,6 +4,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/OrderMailTextWindows.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/SettingChecks.h"
 
 #include <QCheckBox>
@@ -31,11 +32,6 @@ const settings::EnablingPair kBlockEnabling[] = {
     { "RefreshBox", "RefreshField" },
     { "PHPSecureBox", "PushButton1" },
 };
-
-QString twoLines(const char* first, const char* second)
-{
-    return QString::fromLatin1(first) + App.KCr + QString::fromLatin1(second);
-}
 
 } // namespace
 

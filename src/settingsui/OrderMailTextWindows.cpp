@@ -5,6 +5,7 @@
 #include "orderscripts/OrderMailPreview.h"
 #include "platform/FrameworkText.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/SettingChecks.h"
 
 #include <QButtonGroup>
@@ -21,21 +22,6 @@ namespace {
 
 using ctl::Font;
 using ctl::Kind;
-
-void bringForward(QWidget& window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-void connectButtons(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel)
-{
-    QObject::connect(controls.get<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, window,
-                     &SettingsWindow::save);
-    QObject::connect(controls.get<QPushButton>(QString::fromLatin1(cancel)), &QPushButton::clicked, window,
-                     &SettingsWindow::discard);
-}
 
 // ---- Client Email Setup
 
@@ -172,13 +158,6 @@ const settings::Binding kProcessBindings[] = {
     { "fPHPProcessBody1Text", &shoppingcart.PHPProcessBody1Text, settings::Link::Text },
 };
 
-void addHover(QObject* owner, const ctl::Controls& controls, QLabel* line)
-{
-    auto* hover = new ctl::HoverHelp(owner, [line](const QString& text) { line->setText(text); });
-    for (const auto& [control, text] : controls.helpTexts)
-        hover->add(control, text);
-}
-
 } // namespace
 
 // ---- Client Email Setup
@@ -190,7 +169,7 @@ emailMsgWin::emailMsgWin()
     setWindowTitle(QStringLiteral("Client Email Setup"));
     setFixedSize(587, 378);
     const ctl::Controls controls = ctl::buildControls(this, kEmailMsgRows, int(std::size(kEmailMsgRows)));
-    connectButtons(this, controls, "SaveButton", "CancelButton1");
+    connectSaveAndCancel(this, controls, "SaveButton", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kEmailMsgBindings);
     f->bindEnabling(kEmailMsgEnabling);
@@ -255,7 +234,7 @@ PHPSecureMailWin::PHPSecureMailWin()
     // Entering or leaving the radio buttons, the buttons and most fields empties the help line.
     for (const auto& [control, text] : controls.helpTexts)
         control->installEventFilter(this);
-    connectButtons(this, controls, "SaveButton1", "CancelButton1");
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     for (int i = 0; i < 3; ++i)
         connect(controls.get<QRadioButton>(ctl::key("RadioX", i)), &QRadioButton::clicked, this,
                 &PHPSecureMailWin::SetMain);
@@ -368,8 +347,8 @@ ProcessPHPSetupWin::ProcessPHPSetupWin()
     HTMLPreview = controls.get<QTextEdit>(QStringLiteral("HTMLPreview"));
     EmailPreview = controls.get<QPlainTextEdit>(QStringLiteral("EmailPreview"));
     auto* msgText = controls.get<QLabel>(QStringLiteral("msgText"));
-    addHover(this, controls, msgText);
-    connectButtons(this, controls, "SaveButton1", "CancelButton1");
+    showHoverHelp(this, controls, msgText);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     for (const char* field : { "fPHPProcessBodyText", "fPHPProcessBody1Text" }) {
         QWidget* w = controls.byKey.value(QString::fromLatin1(field));
         if (auto* line = qobject_cast<QLineEdit*>(w))

@@ -9,19 +9,9 @@
 #include "settingsui/SalesWin.h"
 #include "settingsui/ShipWin.h"
 #include "settingsui/WinText.h"
+#include "settingsui/WindowParts.h"
 #include "settingsui/winVerify.h"
 #include "widgets/Subsystems.h"
-
-namespace {
-
-void bringForward(QWidget& window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-} // namespace
 
 void installPageAndOrderWindows()
 {

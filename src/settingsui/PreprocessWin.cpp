@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/PreprocessSnippets.h"
 
 #include <QComboBox>
@@ -51,10 +52,7 @@ PreprocessWin::PreprocessWin()
     fpreprocessingText = controls.get<QPlainTextEdit>(QStringLiteral("fpreprocessingText"));
     connect(controls.get<QPushButton>(QStringLiteral("insertbutton")), &QPushButton::clicked, this,
             &PreprocessWin::insertbutton_Action);
-    connect(controls.get<QPushButton>(QStringLiteral("closebutton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
-    connect(controls.get<QPushButton>(QStringLiteral("savebutton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
+    connectSaveAndCancel(this, controls, "savebutton1", "closebutton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kBindings);
     setForm(std::move(f));

@@ -7,6 +7,7 @@
 #include "platform/Launcher.h"
 #include "settingsui/OrderMailTextWindows.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/SettingChecks.h"
 #include "widgets/Subsystems.h"
@@ -21,31 +22,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <vector>
+
 namespace {
 
 using ctl::Font;
 using ctl::Kind;
-
-void connectButtons(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel)
-{
-    QObject::connect(controls.get<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, window,
-                     &SettingsWindow::save);
-    if (cancel)
-        QObject::connect(controls.get<QPushButton>(QString::fromLatin1(cancel)), &QPushButton::clicked, window,
-                         &SettingsWindow::discard);
-}
-
-void addHover(QObject* owner, const ctl::Controls& controls, QLabel* line)
-{
-    auto* hover = new ctl::HoverHelp(owner, [line](const QString& text) { line->setText(text); });
-    for (const auto& [control, text] : controls.helpTexts)
-        hover->add(control, text);
-}
-
-QString twoLines(const char* first, const char* second)
-{
-    return QString::fromLatin1(first) + App.KCr + QString::fromLatin1(second);
-}
 
 // A web address that another site (PayPal, the form-mail program) fetches or sends the shopper to.
 bool isAbsoluteWebAddress(const QString& text)
@@ -76,12 +58,52 @@ protected:
     }
 };
 
+// The bottom of both PayPal windows: the help line, Cancel, the link to PayPal's site and Save.
+std::vector<ctl::Row> payPalFooter(int messTop, int messHeight, int rowTop)
+{
+    return {
+        { Kind::Label, "mess", -1, "", 17, messTop, 521, messHeight,
+          "Make sure that when you enter costs for options that you enter either whole numbers (1 , 2,3...) or with "
+          "two deciminal  places (such as 10.25).",
+          Font::Small, 0, ctl::WordWrap, 0, nullptr },
+        { Kind::PushButton, "CancelButton", -1, "", 13, rowTop, 69, 22, "Cancel", Font::System, 0, 0, 0,
+          "Click to close and not save for the PayPal Configuration Page" },
+        { Kind::Label, "StaticTextx", 9, "", 103, rowTop, 94, 20, "Visit PayPal at ", Font::Small, 0, 0, 0, nullptr },
+        { Kind::Canvas, "Canvas1", -1, "", 209, rowTop, 132, 20, "", Font::Small, 0, 0, 0, nullptr },
+        { Kind::Label, "StaticTextx", 10, "Canvas1", 222, rowTop, 119, 20, PayPalLinks::kSiteHost, Font::Small, 0, 0,
+          0, nullptr },
+        { Kind::PushButton, "SaveButton1", -1, "", 464, rowTop, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
+          "Click to save and close the PayPal Configuration Page" },
+    };
+}
+
+// Builds a PayPal window's controls with its help line, the link to PayPal's site, Save and Cancel.
+ctl::Controls buildPayPalControls(SettingsWindow* window, const std::vector<ctl::Row>& rows, QLabel*& mess)
+{
+    const ctl::Controls controls = ctl::buildControlsAt(window, QPoint(0, 0), rows.data(), int(rows.size()));
+    mess = controls.get<QLabel>(QStringLiteral("mess"));
+    showHoverHelp(window, controls, mess);
+    new SiteLink(controls.byKey.value(QStringLiteral("Canvas1")), controls.get<QLabel>(ctl::key("StaticTextx", 10)));
+    connectSaveAndCancel(window, controls, "SaveButton1", "CancelButton");
+    return controls;
+}
+
+// A window's own rows followed by more.
+std::vector<ctl::Row> joined(std::initializer_list<ctl::Row> own, const std::vector<ctl::Row>& more)
+{
+    std::vector<ctl::Row> rows(own);
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
 // ---- PayPal
 
 const char* const kCurrencies[] = { "USD", "EUR", "JPY", "GBP", "CAD", "AUD" };
 const char* const kAddressFields[] = { "ImageURL", "ReturnURL", "CancelURL", "WAField", "VCField" };
 
-const ctl::Row kPayPalRows[] = {
+std::vector<ctl::Row> payPalRows()
+{
+    return joined({
     { Kind::Label, "StaticTextx", 0, "", 10, 4, 526, 33,
       "Since PayPal adds shipping and sales tax per how each account is setup, shipping and taxes are not included "
       "from this software (disregard the shipping and sales tax in this program).",
@@ -144,19 +166,8 @@ const ctl::Row kPayPalRows[] = {
     { Kind::RadioButton, "VCradio", 2, "GroupBoxx(1)", 17, 452, 80, 18, "Custom", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "VCField", -1, "GroupBoxx(1)", 103, 448, 430, 22, "http://", Font::Small, 0, 0, 0,
       "Enter a URL to use a custom button for the View Cart Button" },
-    { Kind::Label, "mess", -1, "", 17, 482, 521, 32,
-      "Make sure that when you enter costs for options that you enter either whole numbers (1 , 2,3...) or with two "
-      "deciminal  places (such as 10.25).",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
-    { Kind::PushButton, "CancelButton", -1, "", 13, 519, 69, 22, "Cancel", Font::System, 0, 0, 0,
-      "Click to close and not save for the PayPal Configuration Page" },
-    { Kind::Label, "StaticTextx", 9, "", 103, 519, 94, 20, "Visit PayPal at ", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "Canvas1", -1, "", 209, 519, 132, 20, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Label, "StaticTextx", 10, "Canvas1", 222, 519, 119, 20, PayPalLinks::kSiteHost, Font::Small, 0, 0, 0,
-      nullptr },
-    { Kind::PushButton, "SaveButton1", -1, "", 464, 519, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
-      "Click to save and close the PayPal Configuration Page" },
-};
+}, payPalFooter(482, 32, 519));
+}
 const settings::Binding kPayPalBindings[] = {
     { "Email", &prefs.PayEmail, settings::Link::Text },
     { "Name", &prefs.PayName, settings::Link::Text },
@@ -178,9 +189,7 @@ PayPal::PayPal()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" PayPal Site Configuration"));
     setFixedSize(556, 555);
-    const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kPayPalRows);
-    mess = controls.get<QLabel>(QStringLiteral("mess"));
-    addHover(this, controls, mess);
+    const ctl::Controls controls = buildPayPalControls(this, payPalRows(), mess);
     // The return address: entering empties the line, moving over it shows its text, leaving keeps it.
     controls.byKey.value(QStringLiteral("ReturnURL"))->setMouseTracking(true);
     controls.byKey.value(QStringLiteral("ReturnURL"))->installEventFilter(this);
@@ -189,8 +198,6 @@ PayPal::PayPal()
         controls.get<ctl::CanvasControl>(ctl::key("WAcanvas", i))->setBackdrop(stock[i]);
     controls.get<ctl::CanvasControl>(ctl::key("VCcanvas", 0))->setBackdrop(viewcart());
     controls.get<ctl::CanvasControl>(ctl::key("VCcanvas", 1))->setBackdrop(viewcart02());
-    new SiteLink(controls.byKey.value(QStringLiteral("Canvas1")), controls.get<QLabel>(ctl::key("StaticTextx", 10)));
-    connectButtons(this, controls, "SaveButton1", "CancelButton");
     connect(controls.get<QComboBox>(QStringLiteral("NamePop")), &QComboBox::currentIndexChanged, this,
             &PayPal::followPopups);
     connect(controls.get<QComboBox>(QStringLiteral("NumberPop")), &QComboBox::currentIndexChanged, this,
@@ -381,7 +388,7 @@ GoogleWin::GoogleWin()
     setMinimumSize(64, 64);
     const ctl::Controls controls = ctl::buildControls(this, kGoogleRows, int(std::size(kGoogleRows)));
     controls.get<QPlainTextEdit>(QStringLiteral("EditField1"))->setPlainText(testCards());
-    connectButtons(this, controls, "SaveButton1", "CancelButton1");
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kGoogleBindings);
     setForm(std::move(f));
@@ -423,7 +430,9 @@ constexpr ctl::Row proLabel(int index, int y, const char* text, unsigned flags =
     return { Kind::Label, "StaticTextx", index, "", 10, y, 130, 20, text, Font::Small, 0, flags, 0, nullptr };
 }
 
-const ctl::Row kProRows[] = {
+std::vector<ctl::Row> proRows()
+{
+    return joined({
     { Kind::Label, "StaticTextx", 0, "", 10, 4, 536, 33,
       "Since PayPal adds shipping and sales tax per how each account is setup, shipping and taxes are not included "
       "from this software (disregard the shipping and sales tax in this program).",
@@ -444,19 +453,8 @@ const ctl::Row kProRows[] = {
     proLabel(13, 184, "API_SIGNATURE"),
     { Kind::EditLine, "signature", -1, "", 146, 183, 392, 21, "", Font::Small, 0, ctl::Password, 0,
       "The API signature of your PayPal account" },
-    { Kind::Label, "mess", -1, "", 17, 318, 521, 36,
-      "Make sure that when you enter costs for options that you enter either whole numbers (1 , 2,3...) or with two "
-      "deciminal  places (such as 10.25).",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
-    { Kind::PushButton, "CancelButton", -1, "", 13, 363, 69, 22, "Cancel", Font::System, 0, 0, 0,
-      "Click to close and not save for the PayPal Configuration Page" },
-    { Kind::Label, "StaticTextx", 9, "", 103, 363, 94, 20, "Visit PayPal at ", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "Canvas1", -1, "", 209, 363, 132, 20, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Label, "StaticTextx", 10, "Canvas1", 222, 363, 119, 20, PayPalLinks::kSiteHost, Font::Small, 0, 0, 0,
-      nullptr },
-    { Kind::PushButton, "SaveButton1", -1, "", 464, 363, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
-      "Click to save and close the PayPal Configuration Page" },
-};
+}, payPalFooter(318, 36, 363));
+}
 const settings::Binding kProBindings[] = {
     { "Email", &prefs.PayEmail, settings::Link::Text },
     { "username", &shoppingcart.PaypalPro_apiuser, settings::Link::Text },
@@ -472,11 +470,7 @@ PayPalProWin::PayPalProWin()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" PayPal Site Configuration"));
     setFixedSize(556, 399);
-    const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kProRows);
-    mess = controls.get<QLabel>(QStringLiteral("mess"));
-    addHover(this, controls, mess);
-    new SiteLink(controls.byKey.value(QStringLiteral("Canvas1")), controls.get<QLabel>(ctl::key("StaticTextx", 10)));
-    connectButtons(this, controls, "SaveButton1", "CancelButton");
+    const ctl::Controls controls = buildPayPalControls(this, proRows(), mess);
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kProBindings);
     setForm(std::move(f));
@@ -532,7 +526,7 @@ PHPprint::PHPprint()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFixedSize(382, 197);
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kPrintRows);
-    connectButtons(this, controls, "SaveButton1", nullptr);
+    connectSaveAndCancel(this, controls, "SaveButton1", nullptr);
     connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
             &PHPprint::CancelButton1_Action);
     auto f = std::make_unique<settings::Form>(controls);
@@ -628,7 +622,7 @@ ASPEmail::ASPEmail()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(550, 425);
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kAspRows);
-    connectButtons(this, controls, "SaveButton1", "CancelButton1");
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     connect(controls.get<QPushButton>(QStringLiteral("ClientEmailButton")), &QPushButton::clicked, this,
             [] { showOrderMailTextWindow(OrderMailText::ClientEmail); });
     auto f = std::make_unique<settings::Form>(controls);
@@ -763,7 +757,7 @@ formMailWin::formMailWin()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(527, 274);
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kFormMailRows);
-    connectButtons(this, controls, "SaveButton1", "CancelButton1");
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kFormMailBindings);
     setForm(std::move(f));

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,10 +114,7 @@ SalesWin::SalesWin()
     connect(EditField2, &QLineEdit::editingFinished, this, &SalesWin::EditField2_LostFocus);
     connect(CheckBox1, &QCheckBox::toggled, this, &SalesWin::CheckBox1_Action);
     connect(CheckBox2, &QCheckBox::toggled, this, &SalesWin::CheckBox2_Action);
-    connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
-    connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kBindings);

@@ -5,6 +5,7 @@
 #include "platform/FrameworkText.h"
 #include "project/ProjectUi.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -210,9 +211,7 @@ ShipWin::ShipWin()
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
     msgText = controls.get<QLabel>(QStringLiteral("msgText"));
-    auto* hover = new ctl::HoverHelp(this, [this](const QString& text) { msgText->setText(text); });
-    for (const auto& [control, text] : controls.helpTexts)
-        hover->add(control, text);
+    showHoverHelp(this, controls, msgText);
 
     // Figures are plain numbers: typing, pasting and the contextual Paste take nothing else.
     static const QRegularExpression partialNumber(QStringLiteral("^\\d*\\.?\\d*$"));
@@ -242,10 +241,7 @@ ShipWin::ShipWin()
             [swapCaption] { swapCaption("Quantity", "Total Cost"); });
     connect(controls.get<QRadioButton>(QStringLiteral("SomeShipButton")), &QRadioButton::clicked, this,
             [swapCaption] { swapCaption("Total Cost", "Quantity"); });
-    connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
-    connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     form().load();
     showZeroForEmptyFigures();

@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "settingsui/CaptionMockPages.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -194,9 +195,7 @@ WinText::WinText()
     PagePanel1 = new CaptionMockPages(this);
     PagePanel1->setGeometry(CaptionMockPages::kLeft, CaptionMockPages::kTop, 392, 487);
     MsgText = controls.get<QLabel>(QStringLiteral("MsgText"));
-    auto hover = new ctl::HoverHelp(this, [this](const QString& text) { MsgText->setText(text); });
-    for (const auto& [control, text] : controls.helpTexts)
-        hover->add(control, text);
+    showHoverHelp(this, controls, MsgText);
 
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kCaptions);

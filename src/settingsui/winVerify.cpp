@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
+#include "settingsui/WindowParts.h"
 #include "sitekit/RequiredFields.h"
 
 #include <QCheckBox>
@@ -69,10 +70,7 @@ winVerify::winVerify()
     setMinimumSize(64, 64);
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
-    connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::save);
-    connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &SettingsWindow::discard);
+    connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     setForm(std::move(f));
     loadBoxes();

@@ -20,15 +20,6 @@ struct Host {
     QSize size;
 };
 
-QWidget* shown(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
 void nothing(QWidget&) { }
 void login(QWidget& w)
 {
@@ -38,18 +29,18 @@ void login(QWidget& w)
 const std::vector<Host>& hosts()
 {
     static const std::vector<Host> list = {
-        { "PHPEmail", openPHPEmailWindow, [] { return shown("PHPEmail"); }, nothing, QSize(554, 400) },
-        { "echoWin", openECHOWindow, [] { return shown("echoWin"); },
+        { "PHPEmail", openPHPEmailWindow, [] { return shownWindow("PHPEmail"); }, nothing, QSize(554, 400) },
+        { "echoWin", openECHOWindow, [] { return shownWindow("echoWin"); },
           [](QWidget& w) { SettingsUiTest::line(w, "fECHOid")->setText(QStringLiteral("1234")); }, QSize(598, 480) },
-        { "TwoCheckoutWin", openTwoCheckoutWindow, [] { return shown("TwoCheckoutWin"); }, login, QSize(594, 560) },
-        { "VeriWin", openVeriSignWindow, [] { return shown("VeriWin"); },
+        { "TwoCheckoutWin", openTwoCheckoutWindow, [] { return shownWindow("TwoCheckoutWin"); }, login, QSize(594, 560) },
+        { "VeriWin", openVeriSignWindow, [] { return shownWindow("VeriWin"); },
           [](QWidget& w) {
               SettingsUiTest::line(w, "fVeriLogin")->setText(QStringLiteral("user"));
               SettingsUiTest::line(w, "fVeriPass")->setText(QStringLiteral("pass"));
               SettingsUiTest::line(w, "fVeriAddress")->setText(QStringLiteral("payflow.example.com"));
           },
           QSize(592, 630) },
-        { "authWin", openAuthorizeNetWindow, [] { return shown("authWin"); }, login, QSize(597, 630) },
+        { "authWin", openAuthorizeNetWindow, [] { return shownWindow("authWin"); }, login, QSize(597, 630) },
     };
     return list;
 }
@@ -324,10 +315,10 @@ TEST_F(OrderMailWindowsTest, TheBlocksButtonsShowTheirWindows)
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
         QTest::mouseClick(button(w, b.button), Qt::LeftButton);
-        EXPECT_NE(shown(b.window), nullptr);
+        EXPECT_NE(shownWindow(b.window), nullptr);
     }
     // Saved there, kept when the host is cancelled.
-    auto* mail = qobject_cast<SettingsWindow*>(shown("emailMsgWin"));
+    auto* mail = qobject_cast<SettingsWindow*>(shownWindow("emailMsgWin"));
     button(*mail, "ClientEmailBox")->setChecked(true);
     ASSERT_TRUE(mail->save());
     w.discard();

@@ -11,21 +11,12 @@
 
 namespace {
 
-QWidget* shown(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    }
-    return nullptr;
-}
-
 class ProcessorWindowsTest : public SettingsUiTest {
 public:
     SettingsWindow& open(void (*opener)(), const char* name)
     {
         opener();
-        auto* w = qobject_cast<SettingsWindow*>(shown(name));
+        auto* w = qobject_cast<SettingsWindow*>(shownWindow(name));
         EXPECT_NE(w, nullptr) << name;
         return *w;
     }

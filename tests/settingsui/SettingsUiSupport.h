@@ -118,6 +118,16 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The open top-level window of that name, or nullptr.
+inline QWidget* shownWindow(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
 // Texts that every caption field must keep as typed.
 inline const QStringList& awkwardTexts()
 {

@@ -1,11 +1,5 @@
-#include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -38,23 +32,6 @@ const QStringList kPasswords = {
     QStringLiteral("line\r\nbreak"),
     QString::fromUtf8("Pässwört €"),
 };
-
-// Posts the password field to the page and returns what it answers.
-QByteArray post(const QUrl& url, const QString& password)
-{
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("password"), QString::fromLatin1(QUrl::toPercentEncoding(password)));
-    QNetworkReply* reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
-}
 
 } // namespace
 
@@ -94,9 +71,11 @@ TEST_F(PreprocessSnippetsTest, LoginAdmitsExactlyItsPasswordUnderPhp)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write((PreprocessSnippets::login() + QStringLiteral("<p>secret page</p>")).toUtf8());
         f.close();
-        const QUrl url(server.base() + QLatin1Char('/') + page);
-        EXPECT_TRUE(post(url, password).contains("secret page"));
-        const QByteArray refused = post(url, password + QStringLiteral("x"));
+        const auto post = [&](const QString& typed) {
+            return server.request(QLatin1Char('/') + page, { { QStringLiteral("password"), typed } }).body;
+        };
+        EXPECT_TRUE(post(password).contains("secret page"));
+        const QByteArray refused = post(password + QStringLiteral("x"));
         EXPECT_FALSE(refused.contains("secret page"));
         EXPECT_TRUE(refused.contains("Enter your password"));
     }
