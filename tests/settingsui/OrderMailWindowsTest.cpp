@@ -6,6 +6,7 @@
 
 #include "settingsui/GatewayWindows.h"
 #include "settingsui/OrderMailTextWindows.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "widgets/Subsystems.h"
 
 #include <functional>
@@ -334,4 +335,21 @@ TEST_F(OrderMailWindowsTest, LayOutWithoutOverlapsOrCutTexts)
         w.discard();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(OrderMailWindowsTest, TheBuildsMailCheckShowsTheWindowOfTheMissingSettings)
+{
+    prefs.BevelNone = false;
+    prefs.BevelPHPEmail = true;
+    prefs.phpto.clear();
+    EXPECT_TRUE(ShoppingcartFrontEnd.CheckSubProcesses());
+    EXPECT_NE(shownWindow("PHPEmail"), nullptr);
+    EXPECT_EQ(testNotifier().messages.value(0), "Please enter a to address for the email");
+    closeSettingsWindows();
+    prefs.BevelPHPEmail = false;
+    prefs.BevelASPEmail = true;
+    prefs.aspTo = prefs.aspFrom = QStringLiteral("a@b.c");
+    prefs.aspSubject.clear();
+    EXPECT_TRUE(ShoppingcartFrontEnd.CheckSubProcesses());
+    EXPECT_NE(shownWindow("ASPEmail"), nullptr);
 }
