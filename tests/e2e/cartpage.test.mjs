@@ -7,44 +7,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { cartRecord, cents, formPairs, loadsAfter, loadsWhileIdle, money, pageTotals, plantCart, writeRecorder } from './lib/cartpage.mjs';
+import { buildStore, cents, formPairs, loadsAfter, loadsWhileIdle, money, pageTotals, plantCart, regionSettings,
+    writeRecorder } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
-import { openPage, startBrowser, startPhp, tempDir, runDevtool } from './lib/harness.mjs';
-import { writeProject } from './lib/project.mjs';
-
-const products = [
-    { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '1.25' },
-    { name: 'Tea', desc: 'Loose tea', cost: '3', ship: '0.5' },
-    { name: 'Hat', desc: 'A hat', cost: '5.50', ship: '0' },
-];
 
 // Builds a store with `settings` into root/sub (sub "" for the root itself), serves root and opens a browser.
-async function store(settings, { sub = '', before: prepare } = {}) {
-    const s = { root: tempDir() };
-    s.site = path.join(s.root, sub);
-    const project = path.join(s.root, 'store.shoplet');
-    writeProject(project, products, { Window_Title: 'Cart shop', ...settings });
-    s.built = runDevtool('build', project, s.site);
-    assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
-    prepare?.(s);
-    s.php = await startPhp(s.root);
-    s.browser = await startBrowser();
-    await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
-    s.url = (rel) => s.php.url + (sub ? `${sub}/` : '') + rel;
-    s.problems = [];
-    s.open = async (rel) => {
-        const o = await openPage(s.browser.context, s.url(rel));
-        o.page.on('dialog', (d) => { o.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
-        s.problems.push(o);
-        return o.page;
-    };
-    s.allProblems = () => s.problems.flatMap((o) => o.problems);
-    s.close = async () => {
-        await s.browser.close();
-        await s.php.stop();
-        fs.rmSync(s.root, { recursive: true, force: true });
-    };
-    return s;
+function store(settings, { sub = '', before: prepare } = {}) {
+    return buildStore(settings, { sub, prepare });
 }
 
 // The shipping price table of the page: the method columns and, per range, its label and prices.
@@ -208,13 +177,6 @@ describe('shipping methods: the price shown is the price charged, with one reloa
 
 // ---- Editing the cart
 
-const regionSettings = {
-    salesExemptMessage: 'Your state:',
-    salesExempt: 'Your state:&nbsp;<select name="state_picked" onChange="setStateCookie(state_picked.value);">'
-        + '<option selected  value="CA">California</option><option value="OR">Oregon</option></select>',
-    salesExemptList: 'if ((SaleTotal > 0 && X1=="CA") {',
-    SalesExemptDefaultValue: 'CA',
-};
 const editSettings = {
     oneship: 'true', groundbox: 'true', overnightBox: 'true', S1Text: '4.5', S3Text: '12',
     ShowTax_Sales: 'true', SalesTax_Precent: '8.25', ...regionSettings,
@@ -429,9 +391,6 @@ test('a planted hostile cookie shows as text or is left out, with no script erro
 
 // ---- What the cart form posts
 
-// A tiny picture for the payment services' button images, which the tests never fetch from the network.
-const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEAOw==', 'base64');
-
 describe('the cart form posts the order fields in each of its forms', () => {
     const cart = [['1', 'Mug', '19.99', '1.25', '2', 'red'], ['2', 'Tea', '3', '0.5', '0', ''], ['3', 'Hat', '5.50', '0', '1', '']];
     const base = { oneship: 'true', groundbox: 'true', S1Text: '4.5', ShowTax_Sales: 'true', SalesTax_Precent: '8.25',
@@ -465,7 +424,6 @@ describe('the cart form posts the order fields in each of its forms', () => {
                 },
             });
             try {
-                await s.browser.context.route('https://www.paypal.com/**', (r) => r.fulfill({ contentType: 'image/gif', body: gif }));
                 await plantCart(s.browser.context, s.url(''), ['4.5', '', '2', 'ground', '0'], cart);
                 const page = await s.open(v.page);
                 assert.deepEqual(s.allProblems(), []);
@@ -537,8 +495,6 @@ test('Google Checkout: buy-now forms stand alone with their own ids, the cart fo
     const s = await store({ SelectedProcessType: '10', 'shoppingcart.bevelGoogle2': 'true', 'shoppingcart.GoogleID': '4711',
         'shoppingcart.googleKey': key, PayCurrency: 'GBP', searchbox: 'true' }, { sub: 'site' });
     try {
-        for (const host of ['https://checkout.google.com/**', 'https://www.paypal.com/**'])
-            await s.browser.context.route(host, (r) => r.fulfill({ contentType: 'image/gif', body: gif }));
         for (const file of fs.readdirSync(s.site, { recursive: true })) {
             const full = path.join(s.site, String(file));
             if (fs.statSync(full).isFile()) assert.ok(!fs.readFileSync(full).includes(key), `${file} holds the key`);

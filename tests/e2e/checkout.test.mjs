@@ -8,17 +8,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { cents, formPairs, money, pageTotals, plantCart } from './lib/cartpage.mjs';
+import { buildStore, formPairs, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
-import { writeProject } from './lib/project.mjs';
-
-const products = [
-    { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '1.25' },
-    { name: 'Tea', desc: 'Loose tea', cost: '3', ship: '0.5' },
-    { name: 'Hat', desc: 'A hat', cost: '5.50', ship: '0' },
-];
-const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEAOw==', 'base64');
 
 // Answers every POST that an order form sends with what it was sent; everything else PHP serves as usual. The
 // cart page's post to "checkout1.php" (it carries the cart's X1) goes on to the page itself.
@@ -34,44 +25,8 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST' && $order) {
 return false;
 `;
 
-async function store(settings) {
-    const s = { root: tempDir() };
-    s.site = path.join(s.root, 'site');
-    const project = path.join(s.root, 'store.shoplet');
-    writeProject(project, products, { Window_Title: 'Checkout shop', ...settings });
-    s.built = runDevtool('build', project, s.site);
-    // The mail and print scripts tell the merchant how card numbers reach them; the site is whole all the same.
-    const notice = 'Orders paid by card reach you by plain mail or print-out';
-    if (!(s.built.status === 1 && (s.built.stdout + s.built.stderr).includes(notice)))
-        assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
-    const router = path.join(s.root, 'router.php');
-    fs.writeFileSync(router, routerPhp);
-    s.php = await startPhp(s.site, { router });
-    s.browser = await startBrowser();
-    s.paypal = [];
-    const ctx = s.browser.context;
-    await ctx.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
-    // PayPal's web cart and pictures, played locally.
-    await ctx.route('https://www.paypal.com/**', (r) => {
-        if (r.request().method() === 'POST') {
-            s.paypal.push(r.request().postData());
-            return r.fulfill({ contentType: 'application/json', body: '{"path":"paypal"}' });
-        }
-        return r.fulfill({ contentType: 'image/gif', body: gif });
-    });
-    s.problems = [];
-    s.open = async (rel) => {
-        const o = await openPage(ctx, s.php.url + rel);
-        s.problems.push(o);
-        return o;
-    };
-    s.allProblems = () => s.problems.flatMap((o) => o.problems);
-    s.close = async () => {
-        await s.browser.close();
-        await s.php.stop();
-        fs.rmSync(s.root, { recursive: true, force: true });
-    };
-    return s;
+function store(settings) {
+    return buildStore(settings, { sub: 'site', router: routerPhp, ownDialogs: true });
 }
 
 const mailSettings = {
@@ -157,7 +112,7 @@ for (const posted of [false, true]) {
                 const s = await store({ ...base, SelectedProcessType: String(p.code), ...(p.settings ?? {}),
                     ...(posted ? { FinalCheckoutPost: 'true' } : {}) });
                 try {
-                    const page = posted ? (await s.open('checkout.html')).page : null;
+                    const page = posted ? await s.open('checkout.html') : null;
                     await plantCart(s.browser.context, s.php.url, ['4.5', '', '2', 'ground', '0'], cart);
                     let checkout;
                     if (posted) {
@@ -165,7 +120,7 @@ for (const posted of [false, true]) {
                         await Promise.all([page.waitForURL(/checkout1\.php$/), page.click('input[value="Proceed to Checkout"]')]);
                         checkout = page;
                     } else {
-                        checkout = (await s.open('checkout1.html')).page;
+                        checkout = await s.open('checkout1.html');
                     }
                     const positions = posted ? [0, 1] : [0, 2];
                     const dialogs = [];
@@ -198,7 +153,7 @@ for (const posted of [false, true]) {
                     if (p.target) {
                         await Promise.all([checkout.waitForNavigation(), submitOrder(checkout, p)]);
                         const got = JSON.parse(await checkout.innerText('body'));
-                        assert.equal(got.path, p.target);
+                        assert.ok(got.path.endsWith(p.target), got.path);
                         const pairs = formPairs(got.body);
                         assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions }));
                         const v = new Map(pairs);
@@ -244,13 +199,6 @@ for (const posted of [false, true]) {
 // ---- The totals of a table of carts: the cart page and the checkout page agree, and both equal the figure worked
 // out here by hand.
 
-const regionSettings = {
-    salesExemptMessage: 'Your state:',
-    salesExempt: 'Your state:&nbsp;<select name="state_picked" onChange="setStateCookie(state_picked.value);">'
-        + '<option selected  value="CA">California</option><option value="OR">Oregon</option></select>',
-    salesExemptList: 'if ((SaleTotal > 0 && X1=="CA") {',
-    SalesExemptDefaultValue: 'CA',
-};
 const future = '12/31/2099';
 const sixItems = [['1', 'Mug', '19.99', '1.25', '2'], ['2', 'Tea', '3', '0.5', '3'], ['3', 'Hat', '5.50', '0', '1']]; // 54.48
 
@@ -291,9 +239,9 @@ describe('the cart page and the checkout page add a cart up alike', () => {
             const s = await store(c.settings);
             try {
                 await plantCart(s.browser.context, s.php.url, c.header, sixItems);
-                const cartPage = (await s.open('checkout.html')).page;
+                const cartPage = await s.open('checkout.html');
                 assert.equal((await pageTotals(cartPage)).total, c.total, 'cart page');
-                const checkout = (await s.open('checkout1.html')).page;
+                const checkout = await s.open('checkout1.html');
                 assert.equal((await pageTotals(checkout)).total, c.total, 'checkout page');
                 assert.deepEqual(s.allProblems(), []);
             } finally {
@@ -309,8 +257,8 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
     test('own post, cross-site post, GET and a huge item count', async () => {
         const s = await store({ FinalCheckoutPost: 'true', 'prefs.Comments': 'true' });
         try {
-            const url = s.php.url + 'checkout1.php';
-            const origin = s.php.url.replace(/\/$/, '');
+            const url = s.url('checkout1.php');
+            const origin = new URL(s.php.url).origin;
             const form = (fields) => new URLSearchParams(fields).toString();
             const own = { stotal: '4.5', X1: 'CA', X2: '0', X3: 'ground', X4: '0', orderedtotal: '3',
                 'n[0]': '7', 'd[0]': 'Tom\'s "tea" </script><b>x</b>\nline', 'c[0]': '3', 's[0]': '0', 'q[0]': '2', 'f[0]': 'é ünïcode',
@@ -348,15 +296,15 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
             fs.writeFileSync(path.join(s.site, 'poster.html'), `<form id="p" method="post" action="checkout1.php">${
                 Object.entries(own).map(([n, v]) => `<input type="hidden" name="${n}" value="${v.replace(/&/g, '&amp;')
                     .replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/\n/g, '&#10;')}">`).join('')}</form>`);
-            const o = await s.open('poster.html');
-            await Promise.all([o.page.waitForURL(/checkout1\.php$/), o.page.evaluate(() => document.getElementById('p').submit())]);
-            const names = await o.page.evaluate(() => [...document.querySelectorAll('td.COproductName')].map((c) => c.firstChild.textContent));
+            const poster = await s.open('poster.html');
+            await Promise.all([poster.waitForURL(/checkout1\.php$/), poster.evaluate(() => document.getElementById('p').submit())]);
+            const names = await poster.evaluate(() => [...document.querySelectorAll('td.COproductName')].map((c) => c.firstChild.textContent));
             assert.deepEqual(names, [own['d[0]'], 'Hat']);
-            assert.equal(await o.page.$('td.COproductName b'), null);
-            assert.equal((await pageTotals(o.page)).total, '11.50');
+            assert.equal(await poster.$('td.COproductName b'), null);
+            assert.equal((await pageTotals(poster)).total, '11.50');
             // A reload without the post shows the same cart, now from the cookie.
             const again = await s.open('checkout1.php');
-            assert.equal((await pageTotals(again.page)).total, '11.50');
+            assert.equal((await pageTotals(again)).total, '11.50');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {
@@ -372,7 +320,7 @@ test('the same-as-billing box copies the billing address, and with billing off d
         const s = await store({ 'main1.Bi(0).value': billing, SISameBI: 'true', clientprint: 'true', clientprintText: 'Print "it"' });
         try {
             await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', '0'], sixItems);
-            const { page } = await s.open('checkout1.html');
+            const page = await s.open('checkout1.html');
             assert.equal(await page.$('input[name="BName"]') !== null, billing === 'true');
             if (billing === 'true') {
                 await page.fill('input[name="BName"]', 'Ann');

@@ -87,3 +87,79 @@ export function cents(x) {
 export function money(c) {
     return (c / 100).toFixed(2);
 }
+
+// ---- A store for the cart and checkout page tests
+
+import assert from 'node:assert/strict';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './harness.mjs';
+import { writeProject } from './project.mjs';
+
+export const products = [
+    { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '1.25' },
+    { name: 'Tea', desc: 'Loose tea', cost: '3', ship: '0.5' },
+    { name: 'Hat', desc: 'A hat', cost: '5.50', ship: '0' },
+];
+
+// Two tax regions as the sales-tax window stores them: California taxed and the default, Oregon not taxed.
+export const regionSettings = {
+    salesExemptMessage: 'Your state:',
+    salesExempt: 'Your state:&nbsp;<select name="state_picked" onChange="setStateCookie(state_picked.value);">'
+        + '<option selected  value="CA">California</option><option value="OR">Oregon</option></select>',
+    salesExemptList: 'if ((SaleTotal > 0 && X1=="CA") {',
+    SalesExemptDefaultValue: 'CA',
+};
+
+// A dot of a picture, for the payment services' buttons, which the tests never fetch from the network.
+export const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEAOw==', 'base64');
+
+// The notice the mail and print order scripts give the merchant about card numbers: the site is whole all the same.
+const cardNotice = 'Orders paid by card reach you by plain mail or print-out';
+
+// Builds a store of `products` with `settings` into root/sub (sub "" for root itself), runs `prepare(store)`,
+// serves root with PHP (through `router` when given) and opens a browser in which PayPal's and Google's addresses
+// are played locally (the posts to PayPal are kept in store.paypal). store.open(relative) opens a page of the store
+// and keeps what went wrong on it, with its dialogs dismissed and counted among its problems unless
+// `ownDialogs`; store.allProblems() lists them; store.close() ends it all.
+export async function buildStore(settings, { sub = '', prepare, router, ownDialogs = false } = {}) {
+    const s = { root: tempDir(), paypal: [], opened: [] };
+    s.site = path.join(s.root, sub);
+    const project = path.join(s.root, 'store.shoplet');
+    writeProject(project, products, { Window_Title: 'Cart shop', ...settings });
+    s.built = runDevtool('build', project, s.site);
+    if (!(s.built.status === 1 && (s.built.stdout + s.built.stderr).includes(cardNotice)))
+        assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
+    prepare?.(s);
+    let routerFile;
+    if (router) {
+        routerFile = path.join(s.root, '.router.php');
+        fs.writeFileSync(routerFile, router);
+    }
+    s.php = await startPhp(s.root, { router: routerFile });
+    s.browser = await startBrowser();
+    const ctx = s.browser.context;
+    await ctx.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+    for (const host of ['https://www.paypal.com/**', 'https://checkout.google.com/**']) {
+        await ctx.route(host, (r) => {
+            if (r.request().method() === 'POST') {
+                s.paypal.push(r.request().postData());
+                return r.fulfill({ contentType: 'application/json', body: '{"path":"paypal"}' });
+            }
+            return r.fulfill({ contentType: 'image/gif', body: gif });
+        });
+    }
+    s.url = (rel) => s.php.url + (sub ? `${sub}/` : '') + rel;
+    s.open = async (rel) => {
+        const o = await openPage(ctx, s.url(rel));
+        if (!ownDialogs)
+            o.page.on('dialog', (d) => { o.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
+        s.opened.push(o);
+        return o.page;
+    };
+    s.allProblems = () => s.opened.flatMap((o) => o.problems);
+    s.close = async () => {
+        await s.browser.close();
+        await s.php.stop();
+        fs.rmSync(s.root, { recursive: true, force: true });
+    };
+    return s;
+}
