@@ -261,6 +261,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     QTemporaryDir out;
     prefs.outfield = out.path();
     shoppingcart.CouponsEnabled = true;
+    prefs.BevelPHPEmail = true; // the checkout page posts to the PHP order script
     ButtonsForCart.CurrentTheme = 1;
     AdHocWin& w = open();
     w.namefield->setText(QStringLiteral("Thé \"vert\" & co"));
@@ -274,7 +275,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     EXPECT_EQ(folder, AppPaths::userDataFile(QStringLiteral("Samples")));
     const QStringList files = QDir(folder).entryList(QDir::Files);
     for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "KVRDefault.css", "Sample.html",
-             "checkout.html", "coupon.php", "search.html", "viewcart.html", "wcreated.jpg" })
+             "checkout.html", "checkout1.html", "coupon.php", "search.html", "viewcart.html", "wcreated.jpg" })
         EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
     for (const QString& file : files)
         EXPECT_FALSE(file.endsWith(QStringLiteral(".php")) && file != QStringLiteral("coupon.php")) << file.toStdString();

@@ -322,7 +322,8 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
     EXPECT_EQ(w.OutputFolder(), CouponFiles::folder());
     EXPECT_FALSE(shoppingcart.CouponsEnabled) << "the pages are written with the settings as stored";
     EXPECT_EQ(QDir(site.path()).entryList(QDir::Files),
-        (QStringList { QStringLiteral("checkout.html"), QStringLiteral("search.html"), QStringLiteral("viewcart.html") }));
+        (QStringList { QStringLiteral("checkout.html"), QStringLiteral("checkout1.html"), QStringLiteral("search.html"),
+            QStringLiteral("viewcart.html") }));
     EXPECT_FALSE(contents(site.filePath(QStringLiteral("checkout.html"))).contains("coupon.php"));
     EXPECT_EQ(testLauncher().opened, QList<QUrl> { QUrl::fromLocalFile(CouponFiles::folder()) });
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
