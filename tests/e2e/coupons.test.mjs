@@ -125,12 +125,19 @@ describe('coupons typed into the cart page', () => {
             assert.equal(totals.pdiscount, money(off), `${code}: discount`);
             assert.equal(totals.total, money(goods - off), `${code}: total`);
         }
+        // The coupon kept in the cart goes on to the checkout page.
+        assert.equal(await loadsAfter(page, () => typed('Half Off')), 1);
+        const checkout = await s.open('checkout1.html');
+        const half = discountOf(goods, 3, { coupon: 'Half Off,2,50,12/31/2099' });
+        assert.equal((await pageTotals(checkout)).pdiscount, money(half));
+        assert.equal((await pageTotals(checkout)).total, money(goods - half));
         assert.deepEqual(s.problems(), []);
         assert.deepEqual(s.php.phpErrors(), []);
     });
 });
 
-// Each discount kind on a table of carts: the discount and the total each page shows against those worked out here.
+// Each discount kind on a table of carts: the discount and the total the cart pages and the checkout page show
+// against those worked out here.
 describe('discount kinds', () => {
     const kinds = [
         {
@@ -171,7 +178,7 @@ describe('discount kinds', () => {
                     const count = items.reduce((t, i) => t + Number(i[4]), 0);
                     const discount = discountOf(goods, count, k.rule);
                     await plantCart(s.browser.context, s.php.url, noHeader, items);
-                    for (const rel of ['checkout.html', 'viewcart.html']) {
+                    for (const rel of ['checkout.html', 'viewcart.html', 'checkout1.html']) {
                         const page = await s.open(rel);
                         const totals = await pageTotals(page);
                         const what = `${rel} with ${count} items for ${money(goods)}`;
