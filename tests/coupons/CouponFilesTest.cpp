@@ -17,25 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
 #include "support/NoRoomToWrite.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct Reply
 {

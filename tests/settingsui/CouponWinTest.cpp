@@ -23,25 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileBytes.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/ScriptedChoosers.h"
 #include "support/WindowLayout.h"
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class CouponWinTest : public ::testing::Test
 {
