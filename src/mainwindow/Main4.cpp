@@ -234,7 +234,8 @@ void Main4::Layout()
 {
     if (QMenuBar* bar = applicationMenuBar())
         setMenuBar(bar);
-    setWindowTitle(QStringLiteral("Kestrix Tarvel by KVR Design"));
+    // "[*]" shows a mark while the project has changes that are not saved.
+    setWindowTitle(QStringLiteral("Kestrix Tarvel by KVR Design[*]"));
     setAcceptDrops(false); // the window takes no dropped files, folders, texts or pictures
     Toolbar1 = new ToolbarEP(this);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
@@ -317,6 +318,13 @@ void Main4::CreateControls()
     auto* hover = new ctl::HoverHelp(this, [this](const QString& text) { msgText->setText(text); });
     for (const auto& [control, text] : c.helpTexts)
         hover->add(control, text);
+
+    // The project is compared with its saved form now and then, not at every key press.
+    auto* changes = new QTimer(this);
+    changes->setObjectName(QStringLiteral("ChangesTimer"));
+    changes->setInterval(1000);
+    connect(changes, &QTimer::timeout, this, &Main4::showProjectChanged);
+    changes->start();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -412,8 +420,13 @@ bool Main4::Event_KeyDown(int key, const QString& text)
 
 void Main4::closeEvent(QCloseEvent* event)
 {
+    // Closing the main window quits; a changed project is offered for saving first, and Cancel keeps it open.
+    if (!saveChangesFirst()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    quitApplication(); // closing the main window quits, without a save prompt
+    quitApplication();
 }
 
 void Main4::changeEvent(QEvent* event)
@@ -824,6 +837,10 @@ void Main4::DeleteAllButton_Action()
     try {
         if (prefs.contents.isEmpty())
             return;
+        if (notifier().ask(QStringLiteral("Delete all the products in the list?"),
+                { Notifier::Answer::Yes, Notifier::Answer::No })
+            != Notifier::Answer::Yes)
+            return;
         prefs.ArrayReDim();
         clearProductFields();
         OrderBox->viewport()->update();
@@ -1145,6 +1162,11 @@ void Main4::Toolbar1_Action(QAction* item)
     } catch (...) {
         notifier().message(QStringLiteral("Error in Toolbar1.action"));
     }
+}
+
+void Main4::showProjectChanged()
+{
+    setWindowModified(projectChanged());
 }
 
 void Main4::Timer1_Action()

@@ -141,6 +141,8 @@ public:
     void ADHOCBUTTON_Action();
     void Toolbar1_Action(QAction* item);
     void Timer1_Action();
+    // Marks the window title while the project differs from its saved form.
+    void showProjectChanged();
 
     // ---- window events
     void Event_Open();

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 struct CurrentFile {
@@ -60,6 +62,7 @@ void MenuNewKVR()
         prefs.albumFilePath.clear();
         projectUi().clearProductFields();
         projectUi().refreshProductList();
+        markProjectUnchanged();
     } catch (...) {
         notifier().message(QStringLiteral("Error in New Document Button"));
     }
@@ -111,6 +114,7 @@ bool PrefsSaveAllXML()
             notifier().message(QStringLiteral("Error in SavePref Prefs"));
             return false;
         }
+        markProjectUnchanged();
         return true;
     } catch (...) {
         before.set();
@@ -145,6 +149,8 @@ bool PrefsSaveAllXML1(bool copy)
             notifier().message(QStringLiteral("Error in SavePref Prefs1"));
             return false;
         }
+        if (!copy)
+            markProjectUnchanged();
         return true;
     } catch (...) {
         notifier().message(QStringLiteral("Error in SavePref Prefs1"));
@@ -190,6 +196,52 @@ bool CreatePrefs()
     }
 }
 
+namespace {
+std::optional<QString>& unchangedProject()
+{
+    static std::optional<QString> text;
+    return text;
+}
+
+// The project file a Save would write now. Building it leaves the roll list it fills on the way as it was.
+std::optional<QString> projectTextNow()
+{
+    const QList<Roll> rolls = prefs.RollList;
+    std::optional<QString> text = buildShopletText();
+    prefs.RollList = rolls;
+    return text;
+}
+
+} // namespace
+
+void markProjectUnchanged()
+{
+    unchangedProject() = projectTextNow();
+}
+
+bool projectChanged()
+{
+    return projectTextNow() != unchangedProject();
+}
+
+bool saveChangesFirst()
+{
+    if (!projectChanged())
+        return true;
+    // Cancel is the default answer: a key pressed by mistake neither drops the changes nor starts a save.
+    const Notifier::Answer answer = notifier().ask(QStringLiteral("Do you want to save the changes to your Shoplet?"),
+        { Notifier::Answer::Cancel, Notifier::Answer::Save, Notifier::Answer::DontSave });
+    if (answer == Notifier::Answer::DontSave) {
+        // asked once: the command that follows does not ask again
+        markProjectUnchanged();
+        return true;
+    }
+    if (answer != Notifier::Answer::Save)
+        return false;
+    MenuSaveKVR();
+    return !projectChanged();
+}
+
 void LogMsg(const QString& message)
 {
     QFile f(AppPaths::userDataFile(QStringLiteral("logText.txt")));
@@ -203,4 +255,5 @@ void FileRestoreDefaults_Action()
     projectUi().refreshProductList();
     prefs.BGIMagePath.clear();
     QFile::remove(mainPrefsFile());
+    markProjectUnchanged();
 }

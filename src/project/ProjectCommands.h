@@ -30,6 +30,16 @@ void LogMsg(const QString& message);
 // that the next start runs with the factory values.
 void FileRestoreDefaults_Action();
 
+// Whether the project differs from the one last loaded, saved or started: the project file that a Save would write
+// now is compared with the one of that moment. Load, Save, Save As, New and Restore Factory Defaults mark the
+// project unchanged; so does the program's start.
+void markProjectUnchanged();
+bool projectChanged();
+// Before a command that replaces or drops the project (Quit, closing the main window, Load, Open Recent, New,
+// Restore Factory Defaults): when it has changed, asks to save it first. True when the command may go on (nothing
+// changed, saved, or the user chose not to save); false when the user cancelled or the save did not happen.
+bool saveChangesFirst();
+
 // The path of "main_prefs", the user's default project.
 QString mainPrefsFile();
 // Writes text and one line end, UTF-8 without byte-order mark, through QSaveFile. False when it failed.

@@ -1,11 +1,13 @@
 #include "project/ShopletFile.h"
 
+
 #include "model/AppModule.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "project/CartSettingsTable.h"
 #include "project/PrefsSettings.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectUi.h"
 
 #include <QFile>
@@ -538,6 +540,7 @@ bool PrefsLoadAllXML1(const QString& file)
     if (effects.setShipColumn)
         projectUi().setShipColumn();
     refreshWindow();
+    markProjectUnchanged();
     if (effects.undecryptable) {
         notifier().message(QStringLiteral(
             "A protected setting of this file could not be decrypted with this computer's key. It is kept "

@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "project/ProjectCommands.h"
 #include "project/RecentItemsFile.h"
 #include "shell/AboutWin.h"
 #include "shell/Menu.h"
@@ -156,6 +157,8 @@ void Application::Event_Open()
         prefs.AlbumFile.clear();
         prefs.albumFilePath.clear();
         prefs.albumname.clear();
+        // what the program starts with is nothing to save
+        markProjectUnchanged();
         appMenuBar().runEnablingPass();
     } catch (...) {
         notifier().message(QStringLiteral("startup error 001  open"));
@@ -194,7 +197,7 @@ void Application::Event_Close()
 
 void Application::quit()
 {
-    if (m_quitting)
+    if (m_quitting || !saveChangesFirst())
         return;
     Event_Close();
     QCoreApplication::quit();
@@ -217,6 +220,8 @@ bool Application::AppleAbout_Action()
 bool Application::FileRestoreDefaults_Action()
 {
     return caught("Error in FileRestoreDefaults menu", [] {
+        if (!saveChangesFirst())
+            return;
         clearProductList();
         // The products go with the list's rows, so that a later Save or Create cannot write products the list
         // no longer shows.

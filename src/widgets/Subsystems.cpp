@@ -84,11 +84,13 @@ void projectLoadFile(const QString& path)
 }
 void projectOpenDocument(const QString& path)
 {
-    openShopletDocument(path);
+    if (saveChangesFirst())
+        openShopletDocument(path);
 }
 void projectNew()
 {
-    MenuNewKVR();
+    if (saveChangesFirst())
+        MenuNewKVR();
 }
 void projectSave()
 {
@@ -100,7 +102,8 @@ void projectSaveAs()
 }
 void projectLoad()
 {
-    MenuLoadKVR();
+    if (saveChangesFirst())
+        MenuLoadKVR();
 }
 void projectSaveAsDefault()
 {

@@ -2,6 +2,8 @@
 
 #include "mainwindow/Main4TestSupport.h"
 
+#include "project/ProjectCommands.h"
+
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -236,6 +238,13 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
 TEST_F(Main4Test, DeleteAllEmptiesEverything)
 {
     addProducts({ textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1") });
+    // Delete All asks first; No keeps every product.
+    testNotifier().setNextAnswer(Notifier::Answer::No);
+    w->DeleteAllButton->click();
+    EXPECT_EQ(testNotifier().questions, QStringList { "Delete all the products in the list?" });
+    EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
+    EXPECT_EQ(w->OrderBox->rowCount(), 2);
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
     w->DeleteAllButton->click();
     EXPECT_TRUE(prefs.contents.isEmpty());
     EXPECT_TRUE(prefs.individualShipText.isEmpty());
@@ -346,4 +355,18 @@ TEST_F(Main4Test, KeyboardSelectionInTheListNeverMisdirectsAnEdit)
     Nine expected = before.at(1);
     expected[kName] = "B2";
     EXPECT_EQ(allProducts(), (QList<Nine> { before.at(0), expected, before.at(2) }));
+}
+
+// The window title is marked while the project differs from its saved form.
+TEST_F(Main4Test, TitleShowsUnsavedChanges)
+{
+    markProjectUnchanged();
+    w->showProjectChanged();
+    EXPECT_FALSE(w->isWindowModified());
+    addProducts({ textProduct("A", "a", "20", "5") });
+    w->showProjectChanged();
+    EXPECT_TRUE(w->isWindowModified());
+    markProjectUnchanged(); // as a save does
+    w->showProjectChanged();
+    EXPECT_FALSE(w->isWindowModified());
 }

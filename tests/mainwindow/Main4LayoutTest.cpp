@@ -16,7 +16,7 @@
 
 TEST_F(Main4Test, ControlsStartAsLaidOut)
 {
-    EXPECT_EQ(w->windowTitle(), "Kestrix Tarvel by KVR Design");
+    EXPECT_EQ(w->windowTitle(), "Kestrix Tarvel by KVR Design[*]"); // "[*]": the mark shown while changed
     EXPECT_EQ(w->centralWidget()->size(), QSize(790, 640));
     EXPECT_EQ(w->AddTextButton->text(), "Add New Product");
     EXPECT_EQ(w->DeleteAllButton->text(), "Delete All");

@@ -4,6 +4,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
+#include "project/ProjectCommands.h"
 #include "shell/AboutWin.h"
 #include "shell/Application.h"
 #include "shell/Menu.h"
@@ -70,7 +71,7 @@ TEST(ApplicationStart, FirstRunWithNoFiles)
     EXPECT_FALSE(App.CurrentVersionKVR.isEmpty());
     EXPECT_TRUE(prefs.albumname.isEmpty());
     EXPECT_TRUE(prefs.AlbumFile.isEmpty());
-    EXPECT_EQ(main4().windowTitle(), QString("Kestrix Tarvel by KVR Design"));
+    EXPECT_EQ(main4().windowTitle(), QString("Kestrix Tarvel by KVR Design[*]")); // "[*]": the changed mark
     // The window's own area below its menu bar and toolbar.
     ASSERT_NE(main4().centralWidget(), nullptr);
     EXPECT_EQ(main4().centralWidget()->minimumSize(), QSize(790, 640));
@@ -82,6 +83,7 @@ TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)
     QTemporaryDir dir;
     prefs.ArrayReDim();
     addProduct("kept");
+    markProjectUnchanged(); // as last saved: opening asks nothing
 
     Application::instance()->Event_OpenDocument(dir.filePath("gone.txt"));
     Application::instance()->Event_OpenDocument(QString());
@@ -134,6 +136,7 @@ TEST(RecentItemsMenu, ChoosingAnEntryOpensItsFileAndAMissingOneDoesNothing)
 
     prefs.ArrayReDim();
     addProduct("still here");
+    markProjectUnchanged(); // as last saved: opening asks nothing
     goneEntry->trigger();
     EXPECT_EQ(prefs.contents, QStringList({ "still here" }));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
@@ -180,6 +183,7 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     prefs.outfield = "/tmp/site";
     prefs.ArrayReDim();
     addProduct("hidden");
+    markProjectUnchanged(); // as last saved: restoring asks nothing
 
     appMenuBar().item("FileRestoreDefaults")->trigger();
     EXPECT_FALSE(QFileInfo::exists(mainPrefs));
@@ -245,4 +249,57 @@ TEST(ApplicationStart, MainPrefsLayersOverFactoryValuesAndLeavesTheProjectUntitl
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     QFile::remove(AppPaths::userDataFile(QStringLiteral("main_prefs")));
     App.RecentItems.Clear();
+}
+
+// Nothing typed is lost without a question: every command that replaces or drops a changed project asks to save it
+// first, and Cancel keeps the project as it is; an unchanged project is replaced without a question.
+TEST(SaveQuestions, CommandsThatDropTheProjectAskFirst)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString other = writeFile(dir.filePath("other.txt"), kEmptyProject);
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "Open a document", [&] { Application::instance()->Event_OpenDocument(other); } },
+        { "Open Recent",
+            [&] {
+                App.RecentItems.Clear();
+                App.RecentItems.Add(other);
+                appMenuBar().runEnablingPass();
+                qobject_cast<RecentItemsMenuItem*>(openRecentMenu().actions().at(0))->trigger();
+            } },
+        { "New", [] { appMenuBar().item("FileNew")->trigger(); } },
+        { "Restore Factory Defaults", [] { appMenuBar().item("FileRestoreDefaults")->trigger(); } },
+        { "Quit", [] { Application::instance()->quit(); } },
+        { "closing the main window",
+            [] {
+                main4().show();
+                EXPECT_FALSE(main4().close()) << "the window stays open";
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        prefs.ArrayReDim();
+        markProjectUnchanged();
+        addProduct("typed but not saved");
+        ASSERT_TRUE(projectChanged());
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+        c.run();
+        EXPECT_EQ(testNotifier().questions, QStringList({ "Do you want to save the changes to your Shoplet?" }));
+        EXPECT_EQ(prefs.contents, QStringList({ "typed but not saved" })) << "Cancel keeps the project";
+        EXPECT_TRUE(projectChanged());
+    }
+    // Don't Save lets the command go on; an unchanged project asks nothing.
+    testNotifier().clear();
+    testNotifier().setNextAnswer(Notifier::Answer::DontSave);
+    Application::instance()->Event_OpenDocument(other);
+    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_EQ(testNotifier().questions.size(), 1);
+    testNotifier().clear();
+    Application::instance()->Event_OpenDocument(other);
+    EXPECT_TRUE(testNotifier().questions.isEmpty());
 }
