@@ -2,6 +2,7 @@
 
 #include "generator/CreateSite.h"
 #include "settingsui/BSWin.h"
+#include "settingsui/ButtonThemeWindows.h"
 #include "settingsui/GatewayWindows.h"
 #include "settingsui/MainIndexWin.h"
 #include "settingsui/PreprocessWin.h"
@@ -18,6 +19,7 @@ void installPageAndOrderWindows()
     setWindowOpener(QStringLiteral("PageCaptions"), [] { bringForward(winText()); });
     setWindowOpener(QStringLiteral("Shipping"), [] { bringForward(shipWin()); });
     setWindowOpener(QStringLiteral("PreprocessWin"), [] { bringForward(preprocessWin()); });
+    installButtonThemeWindows();
     setWindowOpener(QStringLiteral("MainIndexWin"), [] { bringForward(mainIndexWin()); });
     setWindowOpener(QStringLiteral("SalesWin"), [] { bringForward(salesWin()); });
     setWindowOpener(QStringLiteral("BSWin"), [] { bringForward(bsWin()); });
