@@ -1,12 +1,13 @@
 // Code that the settings windows keep and every build makes afresh, as the browser meets it on built stores: the
 // PayPal links of the index page (the address each opens parses back to exactly the settings, for a table of
-// accounts and addresses), and tax regions whose names and codes hold quotes, ampersands and angle brackets.
+// accounts and addresses), tax regions whose names and codes hold quotes, ampersands and angle brackets, and the
+// required fields of the checkout page with captions that hold quotes and markup.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { loadsAfter, pageTotals, plantCart } from './lib/cartpage.mjs';
+import { buildStore, loadsAfter, pageTotals, plantCart } from './lib/cartpage.mjs';
 import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 
@@ -147,6 +148,63 @@ test('tax regions with awkward names and codes tax exactly the taxed region', as
         assert.equal(t.saletotal, undefined);
         assert.deepEqual(problems, []);
         assert.deepEqual(s.php.phpErrors(), []);
+    } finally {
+        await s.close();
+    }
+});
+
+// Answers the order form's post with what it was sent.
+const orderRecorder = `<?php
+if ($_SERVER['REQUEST_METHOD'] === 'POST' && preg_match('#/process\\.php$#', parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH))) {
+    header('Content-Type: application/json');
+    echo json_encode(['posted' => file_get_contents('php://input')]);
+    return true;
+}
+return false;
+`;
+
+test('a required field left empty or blank alerts with its caption and stops the order', async () => {
+    const s = await buildStore({
+        SelectedProcessType: '3', PHP_To_Address: 'orders@example.com', PHP_From_Address: 'shop@example.com',
+        PHP_Subject: 'Order',
+        // The choice as an older project stored it: the build makes the script afresh with today's captions.
+        JSVerify: 'if (document.form77.BName.value == "") {} if (document.form77.BPhone.value == "") {} '
+            + 'if (document.form77.Fax.value == "") {}',
+        JSMessageToUser: 'Fill in', 'BiText(1).value': 'Full "name" </script> & \'you\'',
+        // The shipping fax is not on the page: its test is left out and nothing breaks.
+        'main1.Si(8).value': 'false',
+    }, { sub: 'site', router: orderRecorder, ownDialogs: true });
+    try {
+        await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', '0'], [['1', 'Mug', '19.99', '0', '1']]);
+        const page = await s.open('checkout1.html');
+        const dialogs = [];
+        page.on('dialog', (d) => { dialogs.push(d.message()); d.dismiss(); });
+        assert.equal(await page.$('input[name="Fax"]'), null);
+        const fill = (values) => page.evaluate((v) => {
+            for (const e of document.forms.form77.elements) {
+                if ((e.type === 'text' || e.tagName === 'TEXTAREA') && !/^t\d+$/.test(e.name))
+                    e.value = e.name in v ? v[e.name] : (e.name === 'CCnumber' ? '4111111111111111' : (e.name === 'CCdate' ? '12/2030' : `v-${e.name}`));
+            }
+        }, values);
+        const cases = [
+            { values: { BName: '' }, alert: 'Fill in Full "name" </script> & \'you\'' },
+            { values: { BName: '   ' }, alert: 'Fill in Full "name" </script> & \'you\'' },
+            { values: { BPhone: '' }, alert: 'Fill in Phone' },
+        ];
+        for (const c of cases) {
+            await fill(c.values);
+            dialogs.length = 0;
+            await page.click('input[name="Submit Order"]');
+            await page.waitForTimeout(200);
+            assert.deepEqual(dialogs, [c.alert], JSON.stringify(c.values));
+            assert.match(page.url(), /checkout1\.html$/, 'the order is not sent');
+        }
+        await fill({});
+        dialogs.length = 0;
+        await Promise.all([page.waitForNavigation(), page.click('input[name="Submit Order"]')]);
+        assert.ok(JSON.parse(await page.innerText('body')).posted.includes('BName=v-BName'));
+        assert.deepEqual(dialogs, []);
+        assert.deepEqual(s.allProblems(), []);
     } finally {
         await s.close();
     }
