@@ -10,6 +10,7 @@ import path from 'node:path';
 import { buildStore, cents, formPairs, loadsAfter, loadsWhileIdle, money, pageTotals, plantCart, regionSettings,
     writeRecorder } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
+import { settledCookies } from './lib/harness.mjs';
 
 // Builds a store with `settings` into root/sub (sub "" for the root itself), serves root and opens a browser.
 function store(settings, { sub = '', before: prepare } = {}) {
@@ -336,14 +337,14 @@ for (const [name, sub, cookiePath] of [['path "/"', '', '/'], ['a sub-folder pat
                 }
                 WriteCookie();
             });
-            const jar = (await s.browser.context.cookies()).filter((c) => c.name.startsWith('NewKtv2'));
+            const jar = (await settledCookies(s.browser.context, page)).filter((c) => c.name.startsWith('NewKtv2'));
             assert.equal(jar.length, 3, 'three chunks');
             assert.ok(jar.every((c) => c.path === cookiePath.replace(/\/$/, '') || c.path === cookiePath));
             await page.reload();
             assert.equal((await itemRows(page)).length, 8);
             assert.equal((await pageTotals(page)).total, '12.00');
             assert.equal(await loadsAfter(page, () => page.click('input[value="Empty Cart"]')), 1);
-            assert.deepEqual((await s.browser.context.cookies()).filter((c) => c.name.startsWith('NewKtv2')), []);
+            assert.deepEqual((await settledCookies(s.browser.context, page)).filter((c) => c.name.startsWith('NewKtv2')), []);
             assert.equal((await pageTotals(page)).total, '0.00');
             assert.equal((await itemRows(page)).length, 0);
             assert.deepEqual(s.allProblems(), []);
