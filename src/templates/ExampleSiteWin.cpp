@@ -1,8 +1,6 @@
 #include "templates/ExampleSiteWin.h"
 
 #include "model/Prefs.h"
-#include "platform/FrameworkText.h"
-#include "platform/Notifier.h"
 #include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
@@ -34,23 +32,6 @@ QPointer<ExampleSiteWin>& instance()
     return window;
 }
 
-// An open project with products is offered for saving first; false when the user cancelled or the save failed.
-bool openProjectSavedOrDropped()
-{
-    if (prefs.contents.isEmpty())
-        return true;
-    const Notifier::Answer answer
-        = notifier().ask(QStringLiteral("Do you want to save the open Shoplet before the example replaces it?"),
-            { Notifier::Answer::Save, Notifier::Answer::DontSave, Notifier::Answer::Cancel });
-    if (answer == Notifier::Answer::DontSave)
-        return true;
-    if (answer != Notifier::Answer::Save)
-        return false;
-    const QString name = fw::trim(prefs.albumname);
-    const bool untitled = name.isEmpty() || fw::equals(name, QStringLiteral("untitled")) || prefs.AlbumFile.isEmpty();
-    return untitled ? PrefsSaveAllXML() : PrefsSaveAllXML1(false);
-}
-
 } // namespace
 
 ExampleSiteWin::ExampleSiteWin()
@@ -72,7 +53,8 @@ ExampleSiteWin::ExampleSiteWin()
 void ExampleSiteWin::PushButton1_Action()
 {
     const QString name = PopupMenu1->currentText();
-    if (name.isEmpty() || !openProjectSavedOrDropped())
+    // An edited project is offered for saving first, as Load does.
+    if (name.isEmpty() || !saveChangesFirst())
         return;
     examplesites::load(name);
 }

@@ -8,7 +8,7 @@ class QPushButton;
 
 /**
  * "Load Examples": lists the example projects shipped with the program and loads the chosen one in place of the
- * open project, offering to save an open project that holds products first. The window stays open.
+ * open project, offering to save an edited project first. The window stays open.
  */
 class ExampleSiteWin : public QWidget {
     Q_OBJECT

@@ -383,7 +383,8 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
     ASSERT_EQ(win.PopupMenu1->count(), examplesites::list().size());
     ASSERT_GT(win.PopupMenu1->count(), 0);
 
-    // An open project with products is offered for saving; Cancel loads nothing.
+    // An edited project is offered for saving; Cancel loads nothing.
+    markProjectUnchanged();
     prefs.contents = { QStringLiteral("Mine") };
     prefs.desc = prefs.sdesc = prefs.options = prefs.paths = prefs.rotation = { QString() };
     prefs.individualText = prefs.individualCostText = prefs.individualShipText = { QString() };
