@@ -588,3 +588,242 @@ function kx_db_store(array $connection, array $customer, string $sdesc, string $
         return false;
     }
 }
+
+// ---- The order's check against the store's price rules
+
+// A plain decimal text as an exact fraction: [numerator, denominator], the denominator a power of ten; null when the
+// text is no such number (at most nine whole digits and six decimals).
+function kx_decimal(string $text): ?array
+{
+    if (!preg_match('/^\s*([+-]?)(\d{0,9})(?:\.(\d{0,6}))?\s*$/', $text, $m) || ($m[2] === '' && ($m[3] ?? '') === '')) {
+        return null;
+    }
+    $places = strlen($m[3] ?? '');
+    $numerator = (int)(($m[2] === '' ? '0' : $m[2]) . ($m[3] ?? ''));
+    return [$m[1] === '-' ? -$numerator : $numerator, 10 ** $places];
+}
+
+// a / b rounded half up (b > 0), as the pages' scripts round amounts to cents.
+function kx_round_div(int $a, int $b): int
+{
+    $n = 2 * $a + $b;
+    $q = intdiv($n, 2 * $b);
+    return ($n % (2 * $b) !== 0 && $n < 0) ? $q - 1 : $q;
+}
+
+// Whole cents of a decimal (half a cent up); 0 for null.
+function kx_decimal_cents(?array $d): int
+{
+    return $d === null ? 0 : kx_round_div($d[0] * 100, $d[1]);
+}
+
+// $percent per cent of $cents, in whole cents.
+function kx_percent_of(int $cents, ?array $percent): int
+{
+    return $percent === null ? 0 : kx_round_div($cents * $percent[0], 100 * $percent[1]);
+}
+
+// True when $cents (an amount) lies above the decimal $bound.
+function kx_cents_above(int $cents, array $bound): bool
+{
+    return $cents * $bound[1] > $bound[0] * 100;
+}
+
+// The posted value of field $name in whole cents, or null when it was not posted; false when it is no amount.
+function kx_posted_cents(string $name)
+{
+    if (!isset($_POST[$name])) {
+        return null;
+    }
+    $cents = kx_cents(kx_posted($name));
+    return $cents === null ? false : $cents;
+}
+
+// Today as the coupon check counts it: a coupon is good up to the day before its expiry date (month/day/year).
+function kx_coupon_current(string $expiry): bool
+{
+    $day = explode('/', trim($expiry));
+    if (count($day) !== 3 || !preg_match('/^\d+$/', implode('', $day))) {
+        return false;
+    }
+    return sprintf('%04d%02d%02d', (int)$day[2], (int)$day[0], (int)$day[1]) > date('Ymd');
+}
+
+// The coupons the store knows, by code: from the rules, or from the list file on the server that the rules name.
+function kx_coupon_list(array $rules): array
+{
+    $coupons = $rules['coupons']['list'] ?? [];
+    $file = $rules['coupons']['file'] ?? '';
+    if ($file !== '' && is_readable($file)) {
+        $coupons = [];
+        foreach (preg_split('/\r\n|\r|\n/', (string)file_get_contents($file)) as $line) {
+            $fields = explode(',', trim($line));
+            if (count($fields) >= 4 && trim($fields[0]) !== '') {
+                $coupons[$fields[0]] = ['type' => (int)$fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
+            }
+        }
+    }
+    return $coupons;
+}
+
+/**
+ * Works the posted order out again from the store's price rules, in whole cents, as the cart and checkout pages
+ * do: the items by their numbers (a price the shopper may type is taken when it is a positive amount), the fee, the
+ * discount or coupon, the sales tax of the region, the shipping of the chosen method. Fills $out with the server's
+ * figures ('total' and the others, in cents; 'typed': the slots whose price the shopper typed) and returns why the
+ * order is refused, as the shopper reads it, or "" when the posted amounts agree with it to the cent.
+ */
+function kx_check_order(array $items, array $rules, array $priced, array &$out): string
+{
+    $wrong = 'The amounts of this order do not match the store\'s prices. Please return to the cart page and check out again.';
+    $goods = 0;
+    $count = 0;
+    $itemShipping = 0;
+    $typed = [];
+    $adhoc = $rules['adhoc'] ?? [];
+    foreach ($items as $slot => $item) {
+        $rule = $priced[$item['n']] ?? ($adhoc[$item['n']] ?? null);
+        if ($rule === null) {
+            return 'This order names an item that the store does not sell. Please return to the cart page.';
+        }
+        if (!preg_match('/^\s*\d{1,5}\s*$/', $item['q']) || (int)$item['q'] <= 0) {
+            return $wrong;
+        }
+        $quantity = (int)$item['q'];
+        $posted = kx_cents($item['c']);
+        if (!empty($rule['typed'])) {
+            if ($posted === null || $posted <= 0) {
+                return $wrong;
+            }
+            $cost = $posted;
+            $typed[$slot] = true;
+        } else {
+            $cost = kx_decimal_cents(kx_decimal((string)$rule['cost']));
+            if ($posted === null || abs($posted - $cost) > 1) {
+                return $wrong;
+            }
+        }
+        $ship = kx_decimal_cents(kx_decimal((string)($rule['ship'] ?? '0')));
+        if ($item['s'] !== '' && !empty($rules['indship']) && (kx_cents($item['s']) === null || abs(kx_cents($item['s']) - $ship) > 1)) {
+            return $wrong;
+        }
+        $goods += $quantity * $cost;
+        $itemShipping += $quantity * max(0, $ship);
+        $count += $quantity;
+    }
+
+    // The fee is charged on a cart that holds something; the discount is taken off goods and fee.
+    $fee = $goods > 0 ? max(0, kx_decimal_cents(kx_decimal((string)($rules['fee'] ?? '')))) : 0;
+    $total = $goods > 0 ? $goods + $fee : $goods;
+    $discount = 0;
+    $discounts = $rules['discount'] ?? [];
+    if (!empty($discounts['on'])) {
+        foreach ($discounts['levels'] ?? [] as $level) {
+            $start = kx_decimal((string)$level['start']);
+            if ($start === null) {
+                continue;
+            }
+            $passed = empty($discounts['count']) ? kx_cents_above($total, $start) : $count * $start[1] > $start[0];
+            if ($passed) {
+                $amount = kx_decimal((string)$level['level']);
+                $discount = !empty($level['percent']) ? kx_percent_of($total, $amount) : kx_decimal_cents($amount);
+            }
+        }
+    }
+    $couponNote = '';
+    if (!empty($rules['coupons']['on'])) {
+        $line = explode(',', kx_posted('X4'));
+        if (count($line) >= 4 && trim($line[0]) !== '' && kx_cents($line[2]) !== null && kx_cents($line[2]) > 0) {
+            $coupon = kx_coupon_list($rules)[$line[0]] ?? null;
+            if ($coupon === null) {
+                $couponNote = 'The coupon of this order is not known to the store.';
+            } elseif (!kx_coupon_current((string)$coupon['expiry'])) {
+                $couponNote = 'The coupon of this order has expired.';
+            } else {
+                $value = kx_decimal((string)$coupon['value']);
+                $discount = (int)$coupon['type'] === 2 ? kx_percent_of($total, $value) : kx_decimal_cents($value);
+            }
+        }
+    }
+    $discount = min(max(0, $discount), max(0, $total));
+    $total -= $discount;
+
+    // Sales tax: the rate on the discounted total, for a taxed region (or everywhere when there are no regions).
+    $tax = 0;
+    $taxes = $rules['tax'] ?? [];
+    if (!empty($taxes['on'])) {
+        $regions = $taxes['regions'] ?? null;
+        $region = (string)($taxes['default'] ?? '');
+        foreach ($taxes['fields'] ?? ['X1'] as $field) {
+            if (kx_posted($field) !== '') {
+                $region = kx_posted($field);
+                break;
+            }
+        }
+        if ($regions === null || in_array($region, $regions, true)) {
+            $tax = max(0, kx_percent_of($total, kx_decimal((string)$taxes['rate'])));
+        }
+    }
+
+    // Shipping: the chosen method's price for the item count or the subtotal, or each item's own shipping.
+    $shipping = 0;
+    $ways = $rules['shipping'] ?? ['mode' => 'none'];
+    if (($ways['mode'] ?? 'none') !== 'none' && count($ways['methods'] ?? []) > 0) {
+        $chosen = 0;
+        foreach ($ways['methods'] as $m => $method) {
+            if ($method['value'] === kx_posted('ship_type_name')) {
+                $chosen = $m;
+            }
+        }
+        $range = 0;
+        if ($ways['mode'] !== 'flat') {
+            foreach ($ways['uppers'] ?? [] as $r => $upper) {
+                $bound = kx_decimal((string)$upper);
+                $within = $bound !== null && ($ways['mode'] === 'count' ? $count * $bound[1] <= $bound[0] : !kx_cents_above($total, $bound));
+                if ($within) {
+                    break;
+                }
+                $range = $r + 1;
+            }
+        }
+        $method = $ways['methods'][$chosen];
+        $shipping = empty($method['noship']) ? kx_decimal_cents(kx_decimal((string)($method['prices'][$range] ?? '0'))) : 0;
+    } elseif (!empty($rules['indship'])) {
+        $shipping = $itemShipping;
+    }
+    $shipping = max(0, $shipping);
+    if ($total > 0) {
+        $total += $shipping + $tax;
+    } else {
+        $shipping = 0;
+    }
+
+    $out = ['total' => $total, 'shipping' => $total > 0 ? $shipping : 0, 'tax' => $tax, 'fee' => $fee,
+        'discount' => $discount, 'goods' => $goods, 'typed' => $typed];
+    // Each amount the page posted, a missing one as nothing, must be the server's to the cent.
+    $posted = ['total' => $total, 'shiptotal' => $out['shipping'], 'saletotal' => $tax, 'pftotal' => $fee,
+        'pdiscount' => $discount];
+    foreach ($posted as $field => $cents) {
+        $sent = kx_posted_cents($field);
+        if ($sent === false || ($field === 'total' && $sent === null) || abs((int)$sent - $cents) > 1) {
+            return $couponNote !== '' ? $couponNote . ' Please return to the cart page.' : $wrong;
+        }
+    }
+    $minimum = kx_decimal((string)($rules['minimum'] ?? ''));
+    if ($minimum !== null && !kx_cents_above($total, $minimum)) {
+        return 'This order is below the store\'s minimum order. Please return to the cart page.';
+    }
+    return '';
+}
+
+// The check of the posted order against the rules the build wrote beside the order scripts.
+function kx_check_posted_order(array $items, array &$out): string
+{
+    $rules = is_file(__DIR__ . '/orderrules.php') ? include __DIR__ . '/orderrules.php' : null;
+    $priced = is_file(__DIR__ . '/orderitems.php') ? include __DIR__ . '/orderitems.php' : null;
+    if (!is_array($rules) || !is_array($priced)) {
+        kx_log('the price rules orderrules.php and orderitems.php are missing or damaged: no order is taken');
+        return 'The store cannot take orders at the moment. Please try again later.';
+    }
+    return kx_check_order($items, $rules, $priced, $out);
+}

@@ -513,6 +513,8 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
         ShoppingcartFrontEnd.TempStartNumber = prefs.StartNUmber;
+        ShoppingcartFrontEnd.pricedItems.clear();
+        ShoppingcartFrontEnd.pricedItemsBuilt = true;
         prefs.NewRollName.clear();
         prefs.NewRollPath = prefs.outfield;
 

@@ -71,6 +71,17 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
             }
         }
 
+        // The order scripts' price rules learn what this page sells: entry k of a product is item number (its
+        // first number + k), as the cart script numbers them.
+        int number = TempStartNumber;
+        int entry = 0;
+        for (const int rows : std::as_const(prefs.tempcount)) {
+            for (int k = 0; k < rows; ++k, ++entry)
+                pricedItems.insert(QString::number(number + k),
+                    { prefs.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")) });
+            number += rows;
+        }
+
         // The cart script reads the lists just built. It numbers the items from TempStartNumber and the rows from
         // CurrentOptionNum; the build driver puts both back afterwards, so the rows get the same numbers.
         const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();

@@ -101,6 +101,9 @@ struct ShoppingCart
     QString AuthorizeNetURL;
     QString TwoCheckoutURL;
     QString ECHOServerURL;
+    // The items the ad hoc cart maker made add-to-cart code for (a JSON list of their number, name, cost, shipping
+    // and whether the shopper types the cost), so that the order scripts know their prices too.
+    QString AdHocItems;
 
     // ---- Form mail
     QString FormMailURL;

@@ -30,6 +30,13 @@ namespace {
             QStringLiteral("$kx_amount = $kx_cents === null ? '' : kx_money($kx_cents);"),
             QStringLiteral("$kx_refusal = kx_refusal($kx_items, $kx_amount, %1);")
                 .arg(OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
+            // The server decides what the order costs: the posted amounts must be the store's, and the charge is
+            // the server's total.
+            QStringLiteral("$kx_check = array('typed' => array());"),
+            QStringLiteral("if ($kx_refusal === '') {"),
+            QStringLiteral("  $kx_refusal = kx_check_posted_order($kx_items, $kx_check);"),
+            QStringLiteral("  if ($kx_refusal === '') { $kx_amount = kx_money($kx_check['total']); }"),
+            QStringLiteral("}"),
             QStringLiteral("$kx_ok = false;"),
             QStringLiteral("$kx_keep = false;"),
             QStringLiteral("$kx_delivered = false;"),

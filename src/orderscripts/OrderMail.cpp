@@ -70,6 +70,7 @@ namespace {
             QStringLiteral("foreach ($xn as $i => $kx_name) { $my_body23 .= \"") + dq(shoppingcart.PHPProcess3Text) + item
                 + dq(shoppingcart.PHPProcess4Text) + QStringLiteral("\" .$xc[$i]. \"") + dq(shoppingcart.PHPProcess5Text)
                 + QStringLiteral("\".$xq[$i] . \"") + dq(shoppingcart.PHPProcess6Text) + comment
+                + QStringLiteral("\" . (isset($kx_check['typed'][$i]) ? \" (price typed by the shopper)\" : \"\") . \"")
                 + QStringLiteral("\\n\";}"),
             QStringLiteral("$my_body .= strip_tags($my_body23);"), OrderText::shortRule() };
     }

@@ -7,6 +7,7 @@
 #include "model/Prefs.h"
 #include "model/Resources.h"
 #include "model/ShoppingCart.h"
+#include "orderscripts/OrderRules.h"
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/PlainCardMail.h"
 #include "platform/FrameworkText.h"
@@ -15,6 +16,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ShoppingcartProcessing {
 
@@ -130,6 +132,11 @@ void CreatePHPemail()
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
         written = ScriptFile::write(QStringLiteral("echophp.class"), (ScriptFile::phpMarkerLine() + echophp1()).toUtf8(), false);
+    // The price rules follow the settings at every writing; the items the pages sell are known after a build of
+    // this run, and otherwise the file the last build wrote stays.
+    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
+    if (ShoppingcartFrontEnd.pricedItemsBuilt)
+        written = ScriptFile::write(QStringLiteral("orderitems.php"), CreateOrderItemsPHP().toUtf8(), false) && written;
     if (shoppingcart.ordernum) {
         // Seeded only where missing: the server advances them, and a rebuild must not start them over.
         written = ScriptFile::writeIfMissing(QStringLiteral("transaction.dat"), QByteArrayLiteral("10\n")) && written;

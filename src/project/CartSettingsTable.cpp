@@ -353,6 +353,7 @@ const std::vector<Row>& rows()
     textRow("AuthorizeNetURL", &ShoppingCart::AuthorizeNetURL),
     textRow("TwoCheckoutURL", &ShoppingCart::TwoCheckoutURL),
     textRow("ECHOServerURL", &ShoppingCart::ECHOServerURL),
+    textRow("AdHocItems", &ShoppingCart::AdHocItems),
     // Read only: the category arrays
     arrayRow("CategoryName(0)", &ShoppingCart::CategoryName, 0, SettingRow<ShoppingCart>::Read),
     arrayRow("CategoryName(1)", &ShoppingCart::CategoryName, 1, SettingRow<ShoppingCart>::Read),

@@ -155,6 +155,20 @@ QString CreateDiscounts(const QString& columnCount)
     }
 }
 
+QList<AppliedLevel> discountLevels(bool* onCount)
+{
+    bool count = false;
+    QList<AppliedLevel> applied;
+    const QList<Level> levels = shoppingcart.Discount ? chosenLevels(count) : QList<Level>();
+    for (const Level& level : levels) {
+        if (levelUsed(level, levels.size() > 1))
+            applied << AppliedLevel { CartScript::number(*level.start), CartScript::number(*level.level), level.unit == 0 };
+    }
+    if (onCount)
+        *onCount = count;
+    return applied;
+}
+
 bool checkDiscountSettings()
 {
     if (!shoppingcart.Discount)

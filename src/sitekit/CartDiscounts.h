@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 /**
@@ -28,6 +29,17 @@ namespace ShoppingcartBackend {
 // cart pages 4 to 6, the checkout page 3 to 5). Empty when neither discounts nor coupons are on. On a failure
 // shows "Error in createDiscounts" and returns the empty text.
 QString CreateDiscounts(const QString& columnCount);
+
+// The discount levels the block applies, in the order it tests them (a later level that passes replaces an earlier
+// one): the threshold that must be passed, the level and whether it is a percentage (else an amount), each as the
+// script's number literal. onCount: the thresholds are on the item count, not the total. Empty when discounts are
+// off or no kind is chosen. Read by the order scripts' own check of an order.
+struct AppliedLevel {
+    QString start;
+    QString level;
+    bool percent = false;
+};
+QList<AppliedLevel> discountLevels(bool* onCount);
 
 // Checks the discount settings that the block writes as numbers (thresholds and levels of the chosen kind) when
 // discounts are on; each value that is not a number is reported through notifier() with its name. False when any

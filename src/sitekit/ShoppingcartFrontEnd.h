@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,15 @@ struct ShoppingcartFrontEndModule {
     // ---- Build state read by the kit
     QString JStext; // the cart script block of the last index page written
     QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
+    // Every item number that the pages of the last build sell through the cookie cart, with the price and the own
+    // shipping that the pages hand to the cart (texts). Filled while the index pages' scripts are made; read by the
+    // order scripts' price rules. pricedItemsBuilt: a build made the list in this run (it may be empty).
+    struct PricedItem {
+        QString cost;
+        QString ship;
+    };
+    QMap<QString, PricedItem> pricedItems;
+    bool pricedItemsBuilt { false };
 
     // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
     // Full-list copies: every product of the build (descriptions and option names with their tokens expanded).

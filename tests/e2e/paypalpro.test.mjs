@@ -170,8 +170,9 @@ describe('PayPal Pro', () => {
         return page;
     }
 
+    // As the checkout page posts it: this store charges no shipping, so the total is the goods.
     const order = {
-        'n[0]': '1', 'd[0]': 'Mug', 'c[0]': '19.99', 's[0]': '1.25', 'q[0]': '2', orderedtotal: '1', total: '42.48',
+        'n[0]': '1', 'd[0]': 'Mug', 'c[0]': '19.99', 's[0]': '1.25', 'q[0]': '2', orderedtotal: '1', total: '39.98',
         BName: 'Jo Ann Smith', BEmail: 'jo@example.org', Bill_Type: 'Visa', CCnumber: '4111111111111111',
         CCdate: '09/2031', CCpass: '987', Street: '1 High Street', City: 'Springfield', State: 'IL', Zip: '62701',
     };
@@ -182,7 +183,7 @@ describe('PayPal Pro', () => {
         assert.match(page.url(), /process\.php$/);
         const charge = calls().at(-1);
         assert.equal(charge.method, 'doDirectPayment');
-        assert.equal(charge.fields.AMT, '42.48');
+        assert.equal(charge.fields.AMT, '39.98');
         assert.equal(charge.fields.CREDITCARDTYPE, 'Visa');
         assert.equal(charge.fields.EXPDATE, '092031');
         assert.equal(charge.fields.CURRENCYCODE, 'EUR');
@@ -195,7 +196,7 @@ describe('PayPal Pro', () => {
         fs.writeFileSync(path.join(s.root, 'standin', 'modes.json'), JSON.stringify({ doDirectPayment: 'Failure' }));
         try {
             const mails = s.php.mails().length;
-            const page = await postOrder({ ...order, 'q[0]': '3', total: '63.72' });
+            const page = await postOrder({ ...order, 'q[0]': '3', total: '59.97' });
             assert.match(page.url(), /APIError\.php$/);
             assert.equal(calls().at(-1).method, 'doDirectPayment');
             assert.equal(s.php.mails().length, mails);

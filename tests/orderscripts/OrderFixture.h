@@ -57,6 +57,14 @@ protected:
         prefs.phpsubject = QStringLiteral("New order");
         shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
         shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
+        // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
+        ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0") } },
+            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0") } } };
+        ShoppingcartFrontEnd.pricedItemsBuilt = true;
+        prefs.oneship = true;
+        prefs.GroundBox = true;
+        prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;
+        prefs.S1Text = QStringLiteral("5.00");
         testNotifier().clear();
     }
 
@@ -136,6 +144,8 @@ protected:
         };
     }
 
+public:
+    // The fields with one value changed (or added at the end).
     static PhpServer::Fields with(PhpServer::Fields fields, const QString& name, const QString& value)
     {
         for (auto& [n, v] : fields) {
@@ -148,6 +158,7 @@ protected:
         return fields;
     }
 
+protected:
     PhpServer::Reply post(const PhpServer::Fields& fields) { return m_server.request(QStringLiteral("/process.php"), fields); }
 
     QList<ParsedMail> mails() const { return parseMails(m_server.mailDir()); }

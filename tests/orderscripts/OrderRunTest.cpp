@@ -418,15 +418,24 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(serve());
 
+    // Every text field carries markup; the item numbers, quantities and amounts, which the store checks against
+    // its prices, stay as the page posts them.
     const QString markup = QStringLiteral("<script>alert(1)</script>\"'");
+    static const QRegularExpression checked(QStringLiteral("^([ncsq]\\[\\d+\\]|orderedtotal|total|shiptotal|saletotal)$"));
     PhpServer::Fields hostile;
     for (auto [name, value] : order())
-        hostile.append({ name, name == QLatin1String("orderedtotal") || name == QLatin1String("total") ? value : value + markup });
-    const PhpServer::Reply r = post(hostile);
-    const QString body = QString::fromUtf8(r.body);
+        hostile.append({ name, checked.match(name).hasMatch() ? value : value + markup });
+    PhpServer::Reply r = post(hostile);
+    QString body = QString::fromUtf8(r.body);
     EXPECT_FALSE(body.contains(QStringLiteral("<script>alert"))) << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("101&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#039;")));
+    EXPECT_TRUE(body.contains(QStringLiteral("gift wrap&lt;script&gt;alert(1)&lt;/script&gt;&quot;&#039;")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Blue mugalert(1)&quot;&#039;"))); // the cart description loses its tags
     EXPECT_TRUE(body.contains(kThanks));
+    // An item number with markup is no item of the store: refused, and not shown either.
+    r = post(with(order(), QStringLiteral("n[0]"), QStringLiteral("101") + markup));
+    body = QString::fromUtf8(r.body);
+    EXPECT_FALSE(body.contains(QStringLiteral("<script>alert")));
+    EXPECT_TRUE(pageText(r.body).contains(QStringLiteral("names an item that the store does not sell")));
 
     forgetMails();
     PhpServer::Fields sql = with(order(), QStringLiteral("BName"), QStringLiteral("Kate O'Neil"));
@@ -541,7 +550,9 @@ TEST_F(OrderRun, TheSameOrderSentTwiceGoesThroughOnce)
     EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("2"));
     // Another order from the same browser goes through.
     EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"),
-                                with(order(), QStringLiteral("q[2]"), QStringLiteral("2"))).body)
+                                with(with(order(), QStringLiteral("q[2]"), QStringLiteral("2")), QStringLiteral("total"),
+                                    QStringLiteral("38.00")))
+                                 .body)
                     .contains(kThanks));
     EXPECT_EQ(s_gateway->requests().size(), 2);
     EXPECT_EQ(m_server.complaints(), QStringList());

@@ -99,14 +99,21 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     };
     const Case cases[] = {
         { "PHP mail", Processor::PhpMail, false, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
-        { "PHP print", Processor::PhpPrint, false, false, { QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+        { "PHP print", Processor::PhpPrint, false, false,
+            { QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php") } },
         { "PHP print, clear cart page", Processor::PhpPrint, true, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "ECHO with numbers", Processor::Echo, false, true,
-            { QStringLiteral("echophp.class"), QStringLiteral("orderkit.php"), QStringLiteral("ordernum.dat"),
-                QStringLiteral("process.php"), QStringLiteral("transaction.dat") } },
-        { "Payflow Link", Processor::PayflowLink, false, false, { QStringLiteral("orderkit.php"), QStringLiteral("process.php") } },
+            { QStringLiteral("echophp.class"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+                QStringLiteral("ordernum.dat"), QStringLiteral("orderrules.php"), QStringLiteral("process.php"),
+                QStringLiteral("transaction.dat") } },
+        { "Payflow Link", Processor::PayflowLink, false, false,
+            { QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -351,6 +351,7 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         {"AuthorizeNetURL", "https://secure.authorize.net/gateway/transact.dll"},
         {"TwoCheckoutURL", "https://www2.2checkout.com/2co/buyer/purchase"},
         {"ECHOServerURL", "https://wwws.echo-inc.com/scripts/INR200.EXE"},
+        {"AdHocItems", ""},
     };
 
     const QString written = shoppingcart.ShoppingCartSetPrefs();
@@ -368,11 +369,11 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
         const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
         text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
-    EXPECT_EQ(std::size(expected), 216u);
+    EXPECT_EQ(std::size(expected), 217u);
     EXPECT_EQ(written, text);
     EXPECT_TRUE(written.startsWith(QLatin1String("<VeriAddress></VeriAddress>\r")));
-    EXPECT_TRUE(written.endsWith(QLatin1String("<ECHOServerURL>https://wwws.echo-inc.com/scripts/INR200.EXE</ECHOServerURL>\r")));
-    EXPECT_EQ(elementTags(written).size(), 216);
+    EXPECT_TRUE(written.endsWith(QLatin1String("<AdHocItems></AdHocItems>\r")));
+    EXPECT_EQ(elementTags(written).size(), 217);
 }
 
 TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
@@ -522,6 +523,7 @@ ShoppingCart changedEverywhere()
     c.AuthorizeNetURL = hostile("AuthorizeNetURL", "AuthorizeNetURL");
     c.TwoCheckoutURL = hostile("TwoCheckoutURL", "TwoCheckoutURL");
     c.ECHOServerURL = hostile("ECHOServerURL", "ECHOServerURL");
+    c.AdHocItems = hostile("AdHocItems", "AdHocItems");
     c.veriPartner = hostile("veriPartner", "VeriPartner");
     c.VeriPort = hostile("VeriPort", "Veriport");
     c.FromClient = !c.FromClient;
@@ -725,7 +727,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
     const ShoppingCart changed = shoppingcart;
     const QString written = shoppingcart.ShoppingCartSetPrefs();
-    EXPECT_EQ(elementTags(written).size(), 216);
+    EXPECT_EQ(elementTags(written).size(), 217);
 
     // Load into a fresh start: every carried setting must come back.
     startUp();
@@ -777,7 +779,7 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
         EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
-        EXPECT_EQ(elementTags(written).size(), 216);
+        EXPECT_EQ(elementTags(written).size(), 217);
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(ProjectFileTest, SectionBoundaries)
     EXPECT_TRUE(text->contains("<M43Text></M43Text>\r<BevelPHPprint>"));
     EXPECT_TRUE(text->contains("<ProductSpanningText></ProductSpanningText>\r<CommentsBox>"));
     EXPECT_TRUE(text->contains("\r<VeriAddress>"));
-    EXPECT_TRUE(text->contains("</ECHOServerURL>\r\r<ZNT.W1Text>"));
+    EXPECT_TRUE(text->contains("</AdHocItems>\r\r<ZNT.W1Text>"));
     EXPECT_TRUE(text->contains("</ZNT.showframe>\r<ZNT.FrameVars.Frame_Type>"));
     EXPECT_TRUE(text->endsWith("</ZNT.FrameVars.single_image_scaleup>\r"));
 }

@@ -1,0 +1,188 @@
+#include "orderscripts/OrderRules.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "platform/AppPaths.h"
+#include "platform/FrameworkText.h"
+#include "sitekit/AdHocRecords.h"
+#include "sitekit/CartDiscounts.h"
+#include "sitekit/CartScriptValues.h"
+#include "sitekit/Escape.h"
+#include "sitekit/ScriptFile.h"
+#include "sitekit/ShippingRules.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/TaxRegions.h"
+
+namespace ShoppingcartProcessing {
+
+namespace {
+
+    QString php(const QString& text)
+    {
+        return Escape::phpString(text);
+    }
+
+    QString boolean(bool on)
+    {
+        return on ? QStringLiteral("true") : QStringLiteral("false");
+    }
+
+    // A number as the pages' scripts read it, written as plain decimal text for the check.
+    QString decimal(const QString& text)
+    {
+        const QString literal = CartScript::number(text);
+        static const QRegularExpression plain(QStringLiteral("^-?\\d*\\.?\\d*$"));
+        if (plain.match(literal).hasMatch())
+            return php(literal);
+        QString fixed = QString::number(fw::val(literal), 'f', 6);
+        while (fixed.contains(QLatin1Char('.')) && (fixed.endsWith(QLatin1Char('0')) || fixed.endsWith(QLatin1Char('.'))))
+            fixed.chop(1);
+        return php(fixed);
+    }
+
+    QString arrayOf(const QStringList& values)
+    {
+        return QStringLiteral("array(") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    // The file's head: the marker, then code that hands the rules to the script that includes the file and prints
+    // nothing when the file is requested on its own.
+    QString head(const char* what)
+    {
+        return ScriptFile::phpMarkerLine() + QStringLiteral("<?php\n// ") + QLatin1String(what)
+            + QStringLiteral(", written by the site build for the order scripts' check of every order.\nreturn ");
+    }
+
+    QString shippingRules()
+    {
+        const ShippingRules::Mode mode = ShippingRules::mode();
+        if (mode == ShippingRules::Mode::None)
+            return QStringLiteral("array('mode' => 'none')");
+        const bool flat = mode == ShippingRules::Mode::Flat;
+        const QList<ShippingRules::Range> ranges = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} }
+                                                        : ShippingRules::ranges();
+        QStringList methods;
+        for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+            QStringList prices;
+            for (const ShippingRules::Range& range : ranges)
+                prices << decimal(flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
+            methods << QStringLiteral("array('value' => %1, 'noship' => %2, 'prices' => %3)")
+                           .arg(php(method.value), boolean(method.noShipping), arrayOf(prices));
+        }
+        QStringList uppers;
+        for (const ShippingRules::Range& range : ranges) {
+            if (!range.open && !flat)
+                uppers << decimal(range.upperText);
+        }
+        const QString name = flat ? QStringLiteral("flat")
+            : mode == ShippingRules::Mode::ByCount ? QStringLiteral("count")
+                                                   : QStringLiteral("subtotal");
+        return QStringLiteral("array('mode' => '%1', 'methods' => %2, 'uppers' => %3)")
+            .arg(name, arrayOf(methods), arrayOf(uppers));
+    }
+
+    QString taxRules()
+    {
+        if (!prefs.SalesBox)
+            return QStringLiteral("array('on' => false)");
+        const QList<TaxRegion> regions = readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+        QString taxed = QStringLiteral("null");
+        QStringList fields { php(QStringLiteral("X1")) };
+        if (!regions.isEmpty()) {
+            QStringList codes;
+            for (const TaxRegion& region : regions) {
+                if (region.taxed)
+                    codes << php(region.code);
+            }
+            taxed = arrayOf(codes);
+            // The checkout posts the region in the billing field of the regions' kind.
+            const char* kinds[] = { "BCity", "BState", "BCountry" };
+            fields << php(QLatin1String(kinds[qBound(0, shoppingcart.salesExemptType, 2)]));
+        }
+        return QStringLiteral("array('on' => true, 'rate' => %1, 'regions' => %2, 'fields' => %3, 'default' => %4)")
+            .arg(decimal(prefs.SalesValue), taxed, arrayOf(fields), php(shoppingcart.SalesExemptDefaultValue));
+    }
+
+    QString discountRules()
+    {
+        bool onCount = false;
+        const QList<ShoppingcartBackend::AppliedLevel> levels = ShoppingcartBackend::discountLevels(&onCount);
+        QStringList list;
+        for (const ShoppingcartBackend::AppliedLevel& level : levels)
+            list << QStringLiteral("array('start' => %1, 'level' => %2, 'percent' => %3)")
+                        .arg(decimal(level.start), decimal(level.level), boolean(level.percent));
+        return QStringLiteral("array('on' => %1, 'count' => %2, 'levels' => %3)")
+            .arg(boolean(!levels.isEmpty()), boolean(onCount), arrayOf(list));
+    }
+
+    // The coupons as the lookup script knows them: the merchant's list kept with the program, or the list file on
+    // the server that the coupon setting names.
+    QString couponRules()
+    {
+        if (!shoppingcart.CouponsEnabled)
+            return QStringLiteral("array('on' => false)");
+        const QString location = shoppingcart.couponsPath.trimmed();
+        static const QRegularExpression absolute(QStringLiteral(R"(^(/|\\\\|[A-Za-z]:[\\/]))"));
+        if (absolute.match(location).hasMatch())
+            return QStringLiteral("array('on' => true, 'list' => array(), 'file' => %1)").arg(php(location));
+        QFile file(AppPaths::userDataFile(QStringLiteral("coupon.txt")));
+        QStringList list;
+        if (file.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+            for (const QString& raw : QString::fromUtf8(file.readAll()).split(lineEnd)) {
+                const QStringList fields = raw.trimmed().split(QLatin1Char(','));
+                if (fields.size() < 4 || fields[0].isEmpty())
+                    continue;
+                list << QStringLiteral("%1 => array('type' => %2, 'value' => %3, 'expiry' => %4)")
+                            .arg(php(fields[0]), QString::number(fields[1].trimmed() == QLatin1String("1") ? 1 : 2),
+                                php(fields[2]), php(fields[3]));
+            }
+        }
+        return QStringLiteral("array('on' => true, 'list' => %1, 'file' => '')").arg(arrayOf(list));
+    }
+
+    QString adHocRules()
+    {
+        QStringList list;
+        for (const AdHocRecord& record : adHocRecords()) {
+            list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4)")
+                        .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost));
+        }
+        return arrayOf(list);
+    }
+
+} // namespace
+
+QString CreateOrderRulesPHP()
+{
+    QStringList rules {
+        QStringLiteral("'currency' => ") + php(shoppingcart.PayCurrency),
+        QStringLiteral("'indship' => ") + boolean(prefs.indship),
+        QStringLiteral("'fee' => ") + (shoppingcart.ProcessFee ? decimal(shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
+        QStringLiteral("'minimum' => ")
+            + (shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
+        QStringLiteral("'discount' => ") + discountRules(),
+        QStringLiteral("'coupons' => ") + couponRules(),
+        QStringLiteral("'tax' => ") + taxRules(),
+        QStringLiteral("'shipping' => ") + shippingRules(),
+        QStringLiteral("'adhoc' => ") + adHocRules(),
+    };
+    return head("The store's price rules") + QStringLiteral("array(\n") + rules.join(QStringLiteral(",\n"))
+        + QStringLiteral("\n);\n");
+}
+
+QString CreateOrderItemsPHP()
+{
+    QStringList items;
+    const auto& priced = ShoppingcartFrontEnd.pricedItems;
+    for (auto it = priced.cbegin(); it != priced.cend(); ++it)
+        items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3)")
+                     .arg(php(it.key()), decimal(it->cost), decimal(it->ship));
+    return head("The items the store's pages sell, by item number") + QStringLiteral("array(\n")
+        + items.join(QStringLiteral(",\n")) + QStringLiteral("\n);\n");
+}
+
+} // namespace ShoppingcartProcessing
