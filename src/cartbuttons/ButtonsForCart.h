@@ -112,6 +112,8 @@ struct ButtonsForCartModule {
     };
     static QString themeFileName(Image image);
     static QString copyName(Image image);
+    // The custom image setting of an image (its file path in theme 6, its address in theme 7).
+    QString& customImage(Image image);
 
 private:
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
@@ -122,7 +124,6 @@ private:
         QString src;
     };
     Source imageSource(Image image, const QString& prefix, const char* writer, const char* notFound);
-    QString& customImage(Image image);
     bool& copiedFlag(Image image);
 
     // The output folder the copied flags refer to: flags set for another folder count as cleared.

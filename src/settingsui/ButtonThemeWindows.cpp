@@ -83,37 +83,6 @@ const int kSlotLefts[4] = { 20, 190, 360, 527 };
 const int kLabelTops[3] = { 68, 156, 250 };
 const int kCanvasTops[3] = { 92, 182, 274 };
 
-QString& customImageOf(Image image)
-{
-    switch (image) {
-    case Image::ViewCart:
-        return ButtonsForCart.ButtonViewCartURL;
-    case Image::ViewAlbum:
-        return ButtonsForCart.ButtonViewAlbumURL;
-    case Image::Checkout:
-        return ButtonsForCart.ButtonCheckoutURL;
-    case Image::Delete:
-        return ButtonsForCart.ButtonDeleteURL;
-    case Image::EmptyCart:
-        return ButtonsForCart.ButtonEmptyCartURL;
-    case Image::EventHome:
-        return ButtonsForCart.ButtonEventHomeURL;
-    case Image::ViewIndex:
-        return ButtonsForCart.ButtonViewIndexURL;
-    case Image::NextPage:
-        return ButtonsForCart.ButtonNextPageURL;
-    case Image::PreviousPage:
-        return ButtonsForCart.ButtonPreviousPageURL;
-    case Image::Submit:
-        return ButtonsForCart.ButtonSubmitURL;
-    case Image::AddToCart:
-        return ButtonsForCart.ButtonAddToCartURL;
-    case Image::Change:
-        break;
-    }
-    return ButtonsForCart.ButtonChangeURL;
-}
-
 // A picture file as it is, or a null image when the file is missing or no picture.
 QImage pictureOf(const QString& path)
 {
@@ -311,7 +280,7 @@ void ButtonsWin::LoadTheme()
                 picture = pictureOf(AppPaths::shippedDataPath(
                     QStringLiteral("buttons/cart%1/").arg(theme) + ButtonsForCartModule::themeFileName(kSlots[i].image)));
             } else if (theme == 6) {
-                const QString custom = customImageOf(kSlots[i].image);
+                const QString custom = ButtonsForCart.customImage(kSlots[i].image);
                 if (!custom.trimmed().isEmpty())
                     picture = pictureOf(PathCodec::toNative(custom));
             }
