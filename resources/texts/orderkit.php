@@ -769,10 +769,13 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     $shipping = 0;
     $ways = $rules['shipping'] ?? ['mode' => 'none'];
     if (($ways['mode'] ?? 'none') !== 'none' && count($ways['methods'] ?? []) > 0) {
+        // The cart's method: the checkout posts it as X3, and names it in ship_type_name when it costs something.
+        $named = isset($_POST['X3']) ? kx_posted('X3') : kx_posted('ship_type_name');
         $chosen = 0;
         foreach ($ways['methods'] as $m => $method) {
-            if ($method['value'] === kx_posted('ship_type_name')) {
+            if ($method['value'] === $named) {
                 $chosen = $m;
+                break;
             }
         }
         $range = 0;
@@ -801,7 +804,9 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     $out = ['total' => $total, 'shipping' => $total > 0 ? $shipping : 0, 'tax' => $tax, 'fee' => $fee,
         'discount' => $discount, 'goods' => $goods, 'typed' => $typed];
     // Each amount the page posted, a missing one as nothing, must be the server's to the cent.
-    $posted = ['total' => $total, 'shiptotal' => $out['shipping'], 'saletotal' => $tax, 'pftotal' => $fee,
+    // The checkout page calls the shipping total "shiptotal", the cart page "stotal".
+    $shipField = isset($_POST['shiptotal']) || !isset($_POST['stotal']) ? 'shiptotal' : 'stotal';
+    $posted = ['total' => $total, $shipField => $out['shipping'], 'saletotal' => $tax, 'pftotal' => $fee,
         'pdiscount' => $discount];
     foreach ($posted as $field => $cents) {
         $sent = kx_posted_cents($field);

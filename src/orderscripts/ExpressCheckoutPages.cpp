@@ -67,7 +67,17 @@ if (!isset($request['token'])) {
     $url = ($https ? 'https://' : 'http://').$_SERVER['SERVER_NAME'].':'.$_SERVER['SERVER_PORT'].$requestPath[0];
     $url = substr($url, 0, strrpos($url, '/'));
 
-    $paymentAmount = nvp_amount(nvp_amount_cents(isset($request['paymentAmount']) ? $request['paymentAmount'] : ''), $currencyCodeType);
+    // The cart page posts the cart: the store works the order out again from its own prices, and the checkout is
+    // for the store's total, never the amount the page sent.
+    require_once __DIR__ . '/orderkit.php';
+    $kx_items = kx_read_items();
+    $kx_check = array();
+    $kx_refusal = count($kx_items) === 0 ? 'Your cart is empty: there is no order to send.'
+        : kx_check_posted_order($kx_items, $kx_check);
+    if ($kx_refusal !== '') {
+        nvp_refuse($kx_refusal);
+    }
+    $paymentAmount = nvp_amount(nvp_amount_cents(kx_money($kx_check['total'])), $currencyCodeType);
     if ($paymentAmount === '') {
         nvp_refuse('The amount of this order is not valid.');
     }

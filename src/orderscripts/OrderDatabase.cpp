@@ -43,7 +43,7 @@ QString CreateMySQLInsert()
         QStringLiteral("if (!kx_db_store(array('host' => $hostname_local, 'database' => $database_local, 'user' => "
                        "$username_local, 'password' => $password_local),"),
         QStringLiteral("    array(") + customer.join(QStringLiteral(", ")) + QStringLiteral("),"),
-        QStringLiteral("    $kx_sdesc, $kx_amount, kx_posted('shiptotal'))) {"),
+        QStringLiteral("    $kx_sdesc, $kx_amount, kx_money($kx_check['shipping']))) {"),
         QStringLiteral("  $kx_problems[] = \"The order could not be stored in the store's records.\";"),
         QStringLiteral("  $kx_keep = true;"),
         QStringLiteral("}"),

@@ -75,16 +75,23 @@ namespace {
             QStringLiteral("$my_body .= strip_tags($my_body23);"), OrderText::shortRule() };
     }
 
+    // A line of the order text with one of the amounts the order code worked out ($kx_check, in cents).
+    QString amountLine(const QString& label, const char* amount)
+    {
+        return QStringLiteral("$my_body .= \"%1= \" . kx_money($kx_check['%2']) . \"\\n\";").arg(dq(label), QLatin1String(amount));
+    }
+
+    // The totals are the store's own figures, which the posted ones matched to the cent.
     QStringList totalLines()
     {
         QStringList l;
         if (!prefs.NoShip || prefs.indship || prefs.oneship || prefs.SomeShip || shoppingcart.SomeShip2)
-            l << postedLine(shoppingcart.TextShipType, "ship_type_name") << postedLine(prefs.TextShipTotal, "shiptotal");
+            l << postedLine(shoppingcart.TextShipType, "ship_type_name") << amountLine(prefs.TextShipTotal, "shipping");
         if (prefs.SalesBox)
-            l << postedLine(prefs.SalesTitle, "saletotal");
+            l << amountLine(prefs.SalesTitle, "tax");
         if (shoppingcart.ProcessFee)
-            l << postedLine(shoppingcart.ProcessFeeText + QLatin1Char(' '), "pftotal");
-        l << postedLine(prefs.TextTotal, "total") << OrderText::longRule();
+            l << amountLine(shoppingcart.ProcessFeeText + QLatin1Char(' '), "fee");
+        l << amountLine(prefs.TextTotal, "total") << OrderText::longRule();
         return l;
     }
 

@@ -44,6 +44,8 @@ inline constexpr char kTotal[] = "total"; // order total; always
 // ---- What the cart page's form posts besides the item fields, kDiscount, kSalesTax, kFee and kTotal: the
 // shipping total (with its line: shipping and order total above 0), and with shoppingcart.FinalCheckoutPost the
 // cart's header fields and kOrderedTotal, from which the posted-cart prologue of "checkout1.php" rebuilds the cart.
+// The checkout page's form always posts kCartRegion, kCartShipMethod and kCartCoupon, from which the order scripts
+// work the order out again.
 inline constexpr char kCartShipping[] = "stotal";
 inline constexpr char kCartRegion[] = "X1"; // tax region code
 inline constexpr char kCartFee[] = "X2"; // processing fee

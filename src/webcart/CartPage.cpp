@@ -36,6 +36,13 @@ constexpr int kErasedChunks = 21;
 // The address of PayPal's express checkout button image.
 const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpressCheckout.gif";
 
+// The cart page's form carries the cart itself when it posts to the checkout page's prologue, and to PayPal Pro's
+// express checkout, whose server works the order out again from it.
+bool postsTheCart()
+{
+    return shoppingcart.FinalCheckoutPost || shoppingcart.bevelPaypalPro;
+}
+
 // The page text, line by line: each piece is followed by App.KCr unless appended with add().
 class Page {
 public:
@@ -179,7 +186,7 @@ private:
             m_page << QStringLiteral(
                 "   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"");
         }
-        if (shoppingcart.FinalCheckoutPost) {
+        if (postsTheCart()) {
             struct Field {
                 char letter;
                 const char* array;
@@ -284,7 +291,7 @@ private:
                << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
                << QStringLiteral("   whattowrite +=  \"<td align = center>") + sign()
                 + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"");
-        if (shoppingcart.FinalCheckoutPost) {
+        if (postsTheCart()) {
             for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
                      CheckoutForm::kCartCoupon })
                 m_page << QStringLiteral("  whattowrite += \"<input name=\\\"%1\\\"\";").arg(QLatin1String(x))

@@ -339,6 +339,10 @@ private:
 
         // The totals, as the cart page adds them up.
         t += hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
+        // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
+        // method (also when it costs nothing) and the redeemed coupon.
+        for (const char* choice : { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
+            t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
         if (shoppingcart.ProcessFee)
             t += addFee() + cr();
         if (shoppingcart.Discount || shoppingcart.CouponsEnabled)

@@ -67,7 +67,7 @@ const processors = [
 function expectedNames(p, { paypalRoute, positions = [0, 2] }) {
     const names = [];
     for (const i of positions) names.push(`n[${i}]`, `d[${i}]`, `c[${i}]`, `q[${i}]`);
-    names.push('orderedtotal', 'saletotal', 'pftotal', 'ship_type_name', 'shiptotal', 'total');
+    names.push('orderedtotal', 'X1', 'X3', 'X4', 'saletotal', 'pftotal', 'ship_type_name', 'shiptotal', 'total');
     names.push('Bill_Type', 'BName', 'BCompany', 'BStreet', 'BCity', 'BState', 'BZip', 'BCountry', 'BPhone', 'BFax', 'BEmail');
     if (p.card && !paypalRoute) names.push('CCnumber', 'CCdate');
     if (p.code3 && !paypalRoute) names.push('CCpass');

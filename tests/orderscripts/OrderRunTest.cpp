@@ -767,3 +767,40 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
     EXPECT_TRUE(kit.body.isEmpty());
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
+
+// An order whose amounts are not the store's reaches no gateway, no mail, no counter and no database row.
+TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
+{
+    if (!peersReady())
+        GTEST_SKIP() << "the gateway stand-in, MariaDB or python3 is missing";
+    choose(Processor::AuthorizeNet);
+    useStandIn(*gateway());
+    gateway()->setMode(QStringLiteral("approve"));
+    shoppingcart.ordernum = true;
+    prefs.ClientEmail = true;
+    useDatabase();
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve(gateway()->trustFile()));
+    const PhpServer::Fields changed[] = {
+        with(with(order(), QStringLiteral("c[0]"), QStringLiteral("0.50")), QStringLiteral("total"), QStringLiteral("10.00")),
+        with(order(), QStringLiteral("q[0]"), QStringLiteral("3")),
+        with(with(order(), QStringLiteral("shiptotal"), QStringLiteral("0.00")), QStringLiteral("total"), QStringLiteral("29.00")),
+        with(order(), QStringLiteral("total"), QStringLiteral("0.34")),
+        with(order(), QStringLiteral("n[2]"), QStringLiteral("999")),
+    };
+    for (const PhpServer::Fields& fields : changed) {
+        const QString page = pageText(post(fields).body);
+        EXPECT_FALSE(page.contains(kThanks));
+        EXPECT_TRUE(page.contains(QStringLiteral("Please return to the cart page"))) << page.toStdString();
+    }
+    EXPECT_TRUE(gateway()->requests().isEmpty());
+    EXPECT_TRUE(mails().isEmpty());
+    EXPECT_EQ(file(QStringLiteral("transaction.dat")), QStringLiteral("10\n"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
+    // The honest order goes through, charged the store's total.
+    EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
+    ASSERT_EQ(gateway()->requests().size(), 1);
+    EXPECT_TRUE(gateway()->requests()[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("x_amount=34.00&")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}

@@ -10,8 +10,25 @@ using Fields = QList<std::pair<QString, QString>>;
 // What the order code puts before the direct payment block: the amount it worked out (here: the posted total).
 const QString kOrderCodeHead = QStringLiteral("<?php $kx_amount = isset($_POST['total']) ? $_POST['total'] : ''; ?>\n");
 
-const Fields kCartForm { { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
+// The cart page's form: the cart (three of item 1 at 19.99, as the fixture's store sells it) and its totals, and the
+// express checkout's own fields.
+const Fields kCartForm { { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
+    { QStringLiteral("c[0]"), QStringLiteral("19.99") }, { QStringLiteral("q[0]"), QStringLiteral("3") },
+    { QStringLiteral("orderedtotal"), QStringLiteral("1") }, { QStringLiteral("X1"), QString() },
+    { QStringLiteral("X3"), QStringLiteral("0") }, { QStringLiteral("X4"), QStringLiteral("0") },
+    { QStringLiteral("total"), QStringLiteral("59.97") }, { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
     { QStringLiteral("paymentType"), QStringLiteral("Sale") }, { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
+
+// The cart form with one value changed.
+Fields cartFormWith(const QString& name, const QString& value)
+{
+    Fields form = kCartForm;
+    for (auto& [n, v] : form) {
+        if (n == name)
+            v = value;
+    }
+    return form;
+}
 
 } // namespace
 
@@ -25,10 +42,11 @@ protected:
         ASSERT_TRUE(startStandin());
     }
 
-    // Writes the set and serves it.
+    // Writes the set, with the order scripts and price rules beside it, and serves it.
     void serve(const QStringList& ini = {})
     {
         ShoppingcartProcessing::CreatePayPalProPHP();
+        ShoppingcartProcessing::CreatePHPemail();
         ASSERT_TRUE(startPages(ini));
     }
 
@@ -247,19 +265,25 @@ TEST_F(PayPalProPhp, ReturnAddressThatChangesTheOrderIsRefused)
 TEST_F(PayPalProPhp, EntryPageStartsNoCheckoutForWhatIsNoAmount)
 {
     serve();
-    for (const char* amount : { "", "abc", "-5", "0", "0.00", "1e3", "1,50" }) {
+    // The checkout is for the store's own total of the posted cart: a cart whose total is no amount, or not the
+    // store's, starts none.
+    for (const char* amount : { "", "abc", "-5", "0", "0.00", "1e3", "1,50", "0.01" }) {
         SCOPED_TRACE(amount);
         Shopper shopper;
         const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")),
-            { { QStringLiteral("paymentAmount"), QString::fromLatin1(amount) } });
+            cartFormWith(QStringLiteral("total"), QString::fromLatin1(amount)));
         EXPECT_EQ(start.location, QStringLiteral("APIError.php"));
-        EXPECT_TRUE(shopper.get(page(QStringLiteral("APIError.php"))).body.contains(QStringLiteral("not valid")));
+        EXPECT_TRUE(shopper.get(page(QStringLiteral("APIError.php"))).body.contains(QStringLiteral("the store")));
     }
-    EXPECT_EQ(calls().size(), 0);
+    // The amount the form names for the service counts for nothing: the checkout is for the store's total.
+    Shopper cheat;
+    cheat.post(page(QStringLiteral("ReviewOrder.php")), cartFormWith(QStringLiteral("paymentAmount"), QStringLiteral("0.01")));
+    ASSERT_EQ(calls().size(), 1);
+    EXPECT_EQ(calls()[0].fields.value(QStringLiteral("Amt")), QStringLiteral("59.97"));
     // With no parameter at all the page starts a checkout (branch of no token), which is refused the same way.
     Shopper bare;
     EXPECT_EQ(bare.get(page(QStringLiteral("ReviewOrder.php"))).location, QStringLiteral("APIError.php"));
-    EXPECT_EQ(calls().size(), 0);
+    EXPECT_EQ(calls().size(), 1);
 }
 
 TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWordsAsText)
@@ -396,6 +420,7 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     ASSERT_TRUE(write(https, QStringLiteral("<?php $_SERVER['HTTPS'] = 'on';")));
     ShoppingcartProcessing::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
     Shopper shopper;
     shopper.post(page(QStringLiteral("shop/ReviewOrder.php?ignored=/x/y")), kCartForm);
