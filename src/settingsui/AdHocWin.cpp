@@ -8,6 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "sitekit/AdHocRecords.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
@@ -235,6 +236,10 @@ void AdHocWin::CreateButton_Action()
     AdHoc::Sources sources;
     sources.cartScript = [] { return shoppingcartJavascript::JSSetCookieandRedirect(QString(), true); };
     const AdHoc::Code code = AdHoc::makeCode(item, sources);
+    // An item of the cookie cart reaches the store's order scripts, which take an order only for what the store
+    // sells: the project keeps the item, and the next order scripts know its price.
+    if (item.kind == AdHoc::Kind::Normal)
+        recordAdHocItem({ item.number, item.name, item.cost, item.ship, item.userCost });
     // The code's lines end as the cart script ends them; the fields show them as lines.
     if (code.header)
         headerField->setPlainText(fw::lineEndsToLF(*code.header));

@@ -11,6 +11,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
+#include "sitekit/AdHocRecords.h"
 #include "widgets/Subsystems.h"
 
 #include <QApplication>
@@ -209,6 +210,9 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     EXPECT_FALSE(normalHead.contains(QLatin1Char('\r')));
     EXPECT_TRUE(w.bodyfield->toPlainText().startsWith(QStringLiteral("<form name=\"addToCart7\"")));
     EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("setCookie('7','Tea', '1','2.50','0')")));
+    // The project keeps the cookie cart's item for the order scripts' price rules.
+    EXPECT_EQ(adHocRecords(), (QList<AdHocRecord> { { QStringLiteral("7"), QStringLiteral("Tea"), QStringLiteral("2.50"),
+                                  w.ShipField->text(), false } }));
 
     QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
@@ -218,6 +222,7 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     QTest::mouseClick(w.RadioGoogle, Qt::LeftButton);
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
     EXPECT_EQ(w.headerField->toPlainText(), QString());
+    EXPECT_EQ(adHocRecords().size(), 1); // PayPal's and Google's items never reach the order scripts
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 
