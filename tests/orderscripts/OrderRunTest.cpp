@@ -741,7 +741,7 @@ TEST_F(OrderRun, EchoLoginRefusalIsExplained)
 }
 
 // A database that refuses the order shows the shopper no detail of the server; the order is kept in the spool, and
-// the shared routines print nothing when requested on their own.
+// the shared routines and price rules print nothing when requested on their own.
 TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
 {
     if (!databaseReady())
@@ -762,9 +762,13 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
     EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Blue mug")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 
-    const PhpServer::Reply kit = m_server.request(QStringLiteral("/orderkit.php"), {}, true);
-    EXPECT_EQ(kit.status, 200);
-    EXPECT_TRUE(kit.body.isEmpty());
+    // The shared routines and the price rules (which hold the coupon list) show nothing when requested.
+    for (const char* name : { "/orderkit.php", "/orderrules.php", "/orderitems.php" }) {
+        SCOPED_TRACE(name);
+        const PhpServer::Reply r = m_server.request(QLatin1String(name), {}, true);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(r.body.isEmpty());
+    }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
