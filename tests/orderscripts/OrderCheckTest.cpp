@@ -118,6 +118,18 @@ protected:
 // Honest orders of every kind of rule: the server works out the total the page posted, to the cent.
 TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
 {
+    // Sales tax of 10% in Illinois, none in Iowa; the checkout posts the state of the billing address.
+    const auto illinoisTaxed = [] {
+        prefs.SalesBox = true;
+        prefs.SalesValue = QStringLiteral("10");
+        const TaxRegionTexts t = makeTaxRegionTexts({ { QStringLiteral("Illinois"), QStringLiteral("IL"), true, true },
+                                                        { QStringLiteral("Iowa"), QStringLiteral("IA"), false, false } },
+            QStringLiteral("Your state"));
+        shoppingcart.SalesExempt = t.SalesExempt;
+        shoppingcart.salesExemptList = t.salesExemptList;
+        shoppingcart.salesExemptType = 1;
+        shoppingcart.SalesExemptDefaultValue = t.defaultCode;
+    };
     struct Case {
         const char* name;
         std::function<void()> settings;
@@ -170,30 +182,11 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
              prefs.SalesValue = QStringLiteral("6.25");
          },
             cart(QStringLiteral("30.81"), { { QStringLiteral("saletotal"), QStringLiteral("1.81") } }), 3081 },
-        { "a taxed region", [] {
-             prefs.SalesBox = true;
-             prefs.SalesValue = QStringLiteral("10");
-             const TaxRegionTexts t = makeTaxRegionTexts({ { QStringLiteral("Illinois"), QStringLiteral("IL"), true, true },
-                                                             { QStringLiteral("Iowa"), QStringLiteral("IA"), false, false } },
-                 QStringLiteral("Your state"));
-             shoppingcart.SalesExempt = t.SalesExempt;
-             shoppingcart.salesExemptList = t.salesExemptList;
-             shoppingcart.salesExemptType = 1;
-             shoppingcart.SalesExemptDefaultValue = t.defaultCode;
-         },
+        { "a taxed region", illinoisTaxed,
             cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
                 { QStringLiteral("BState"), QStringLiteral("IL") } }),
             3190 },
-        { "a region that is not taxed", [] {
-             prefs.SalesBox = true;
-             prefs.SalesValue = QStringLiteral("10");
-             const TaxRegionTexts t = makeTaxRegionTexts({ { QStringLiteral("Illinois"), QStringLiteral("IL"), true, true },
-                                                             { QStringLiteral("Iowa"), QStringLiteral("IA"), false, false } },
-                 QStringLiteral("Your state"));
-             shoppingcart.SalesExempt = t.SalesExempt;
-             shoppingcart.salesExemptList = t.salesExemptList;
-             shoppingcart.salesExemptType = 1;
-         },
+        { "a region that is not taxed", illinoisTaxed,
             cart(QStringLiteral("29.00"), { { QStringLiteral("BState"), QStringLiteral("IA") } }), 2900 },
         { "the processing fee", [] {
              shoppingcart.ProcessFee = true;
