@@ -351,8 +351,8 @@ function kx_run_encrypter(array $command, array $env, string $input, string $fol
             return $part === '{plain}' ? $plain : ($part === '{crypted}' ? $crypted : $part);
         }, $command);
         $errors = tempnam($folder, 'kxe');
-        $spec = [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', $errors === false ? '/dev/null' : $errors, 'w']];
-        $process = @proc_open($command, $spec, $pipes, null, $env);
+        $descriptors = [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', $errors === false ? '/dev/null' : $errors, 'w']];
+        $process = @proc_open($command, $descriptors, $pipes, null, $env);
         if (is_resource($process)) {
             $out = stream_get_contents($pipes[1]);
             fclose($pipes[1]);
