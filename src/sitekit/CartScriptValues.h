@@ -16,6 +16,8 @@ namespace CartScript {
 inline constexpr char kDefaultCookieName[] = "NewKtv2";
 // The cart is kept in at most this many cookies: the cookie name alone, then the name followed by 1, 2, ...
 inline constexpr int kMostChunks = 15;
+// Browsers drop a cookie whose text (name, value and attributes) passes this size; no chunk is written longer.
+inline constexpr int kCookieLimit = 4096;
 
 // True when name can be the cart cookie's name and a page variable at once: a letter, "_" or "$" first, then
 // letters, digits, "_" or "$"; not a reserved word and not one of the cart scripts' own names.

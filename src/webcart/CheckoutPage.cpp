@@ -522,18 +522,54 @@ QString ProcessPOSTData()
                            "$kxc_from_host !== '' && $kxc_from_host === $kxc_own_host && $kxc_count >= 0 && "
                            "$kxc_count <= %1) {")
                 .arg(kMostPostedEntries),
-            QStringLiteral("    $kxc_fields = array();"),
-            QStringLiteral("    foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) { $kxc_fields[] = "
-                           "kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : ''); }"),
+            QStringLiteral("    $kxc_value = '';"),
+            QStringLiteral("    foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) {"),
+            QStringLiteral("        $kxc_field = kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : '');"),
+            QStringLiteral("        $my_body .= $kxc_field . '^~^';"),
+            QStringLiteral("        $kxc_value .= kxc_escape($kxc_field) . '^~^';"),
+            QStringLiteral("    }"),
+            // The cookie in chunks as the cart script writes them: cut between items so that no chunk's text
+            // passes the browsers' limit, chunk 0 ending with "!" and the number of chunks after it, and the
+            // shopper's further chunks erased. A cart that does not fit stays as the browser keeps it.
+            QStringLiteral("    $kxc_name = %1;").arg(Escape::phpString(CartScript::cookieName())),
+            QStringLiteral("    $kxc_path = %1;").arg(Escape::phpString(CartScript::cookiePath())),
+            QStringLiteral("    $kxc_end = strlen('; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=' . $kxc_path . ';');"),
+            QStringLiteral("    $kxc_chunks = array();"),
+            QStringLiteral("    $kxc_full = false;"),
             QStringLiteral("    for ($i = 0; $i < $kxc_count; $i++) {"),
             QStringLiteral("        if (kxc_item('n', $i) === '') { continue; }"),
-            QStringLiteral("        array_push($kxc_fields, %1);").arg(itemFields.join(QStringLiteral(", "))),
+            QStringLiteral("        $kxc_item = '';"),
+            QStringLiteral("        foreach (array(%1) as $kxc_field) {").arg(itemFields.join(QStringLiteral(", "))),
+            QStringLiteral("            $my_body .= $kxc_field . '^~^';"),
+            QStringLiteral("            $kxc_item .= kxc_escape($kxc_field) . '^~^';"),
+            QStringLiteral("        }"),
+            QStringLiteral("        if ($kxc_full) { continue; }"),
+            QStringLiteral("        if (strlen($kxc_name . (count($kxc_chunks) > 0 ? count($kxc_chunks) : '') . '=' . "
+                           "$kxc_value . $kxc_item . '!%1') + $kxc_end > %2) {")
+                .arg(CartScript::kMostChunks - 1)
+                .arg(CartScript::kCookieLimit),
+            QStringLiteral("            $kxc_chunks[] = $kxc_value;"),
+            QStringLiteral("            $kxc_value = '';"),
+            QStringLiteral("            if (count($kxc_chunks) >= %1 || strlen($kxc_name . count($kxc_chunks) . '=' . "
+                           "$kxc_item) + $kxc_end > %2) { $kxc_full = true; continue; }")
+                .arg(CartScript::kMostChunks)
+                .arg(CartScript::kCookieLimit),
+            QStringLiteral("        }"),
+            QStringLiteral("        $kxc_value .= $kxc_item;"),
             QStringLiteral("    }"),
-            QStringLiteral("    $kxc_cookie = '';"),
-            QStringLiteral("    foreach ($kxc_fields as $kxc_field) { $my_body .= $kxc_field . '^~^'; $kxc_cookie .= "
-                           "kxc_escape($kxc_field) . '^~^'; }"),
-            QStringLiteral("    setrawcookie(%1, $kxc_cookie . '!0', time() + 5000, %2);")
-                .arg(Escape::phpString(CartScript::cookieName()), Escape::phpString(CartScript::cookiePath())),
+            QStringLiteral("    if (!$kxc_full) {"),
+            QStringLiteral("        $kxc_chunks[] = $kxc_value;"),
+            QStringLiteral("        for ($k = 0; $k < %1; $k++) {").arg(CartScript::kMostChunks),
+            QStringLiteral("            if ($k === 0) {"),
+            QStringLiteral("                setrawcookie($kxc_name, $kxc_chunks[0] . '!' . (count($kxc_chunks) - 1), "
+                           "time() + 5000, $kxc_path);"),
+            QStringLiteral("            } elseif ($k < count($kxc_chunks)) {"),
+            QStringLiteral("                setrawcookie($kxc_name . $k, $kxc_chunks[$k], time() + 5000, $kxc_path);"),
+            QStringLiteral("            } elseif (isset($_COOKIE[$kxc_name . $k])) {"),
+            QStringLiteral("                setrawcookie($kxc_name . $k, '', 1, $kxc_path);"),
+            QStringLiteral("            }"),
+            QStringLiteral("        }"),
+            QStringLiteral("    }"),
             QStringLiteral("}"),
         };
         // No line end after the closing tag: nothing of the page comes before the cookie.

@@ -16,8 +16,7 @@ namespace shoppingcartJavascript {
 
 namespace {
 
-    // Browsers drop a cookie whose text (name, value and attributes) passes this size; no chunk is written longer.
-    constexpr int kCookieLimit = 4096;
+    using CartScript::kCookieLimit;
     // Chunk 0 and the chunks CookieName1 ... CookieName14.
     using CartScript::kMostChunks;
     // The largest quantity of one item that the cart keeps.

@@ -311,6 +311,41 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
             await s.close();
         }
     });
+
+    test('a posted cart too large for one cookie is kept in chunks that each fit, as the cart page keeps it', async () => {
+        const s = await store({ FinalCheckoutPost: 'true' });
+        try {
+            const page = await s.open('checkout.html');
+            const descs = [...Array(8).keys()].map((n) => `${'x'.repeat(1200)}${n}`);
+            await page.evaluate((d) => {
+                d.forEach((text, n) => { Xname[n] = String(n + 1); sdesc[n] = text; cost[n] = '1.5'; ship[n] = '0'; quant[n] = 1; });
+                WriteCookie();
+            }, descs);
+            await page.reload();
+            // Chunks left over from a larger cart.
+            await s.browser.context.addCookies(['NewKtv24', 'NewKtv25'].map((name) => ({ name, value: 'x', url: s.php.url })));
+            const [reply] = await Promise.all([page.waitForResponse(/checkout1\.php$/),
+                page.click('input[value="Proceed to Checkout"]')]);
+            const set = (await reply.headersArray()).filter((h) => h.name.toLowerCase() === 'set-cookie').map((h) => h.value);
+            for (const c of set) assert.ok(c.split(';')[0].length <= 4096, `a cookie of ${c.split(';')[0].length} bytes`);
+            const kept = set.filter((c) => !/max-age=0|expires=[^;]*1970/i.test(c)).map((c) => c.split(';')[0]);
+            const erased = set.filter((c) => /max-age=0|expires=[^;]*1970/i.test(c)).map((c) => c.split('=')[0]);
+            const cart = parseCart(kept.join('; '), 5);
+            assert.ok(cart.chunks.length > 1);
+            assert.deepEqual(cart.items.map((i) => [i.number, i.desc, i.cost, i.quant]),
+                descs.map((d, n) => [String(n + 1), d, '1.5', '1']));
+            assert.deepEqual(erased.sort(), ['NewKtv24', 'NewKtv25']);
+            await page.waitForLoadState('load');
+            assert.equal((await pageTotals(page)).total, '12.00');
+            const again = await s.open('checkout.html');
+            assert.equal((await pageTotals(again)).total, '12.00');
+            assert.deepEqual(parseCart(await again.evaluate(() => document.cookie), 5).stray, []);
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
 });
 
 // ---- The same-as-billing box

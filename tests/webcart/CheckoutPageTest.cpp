@@ -221,7 +221,8 @@ TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
     const QString php = ProcessPOSTData();
     EXPECT_TRUE(php.endsWith(QStringLiteral("?>")));
     // The name stands in a PHP literal that interpolates nothing.
-    EXPECT_TRUE(php.contains(QStringLiteral("setrawcookie('Cart_$x', $kxc_cookie . '!0', time() + 5000, '/shop/');")));
+    EXPECT_TRUE(php.contains(QStringLiteral("$kxc_name = 'Cart_$x';")));
+    EXPECT_TRUE(php.contains(QStringLiteral("$kxc_path = '/shop/';")));
     int code = -1;
     QByteArray errors;
     const QByteArray lint = runProgram(QStringLiteral("php"), { QStringLiteral("-l") }, php.toUtf8(), &code, &errors);
