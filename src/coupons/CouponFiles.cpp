@@ -124,10 +124,15 @@ bool CreateCoupon(const QString& folder, const QString& location, const CouponLi
 
 bool writeSiteScript()
 {
+    return writeSiteScript(listLocation(shoppingcart.couponsPath));
+}
+
+bool writeSiteScript(const QString& location)
+{
     QString listText;
     readList(listPath(), &listText);
     const SiteWriter site(siteOutputFolder());
-    const QString script = CreateCouponPHP(listLocation(shoppingcart.couponsPath), listText);
+    const QString script = CreateCouponPHP(location, listText);
     if (site.writeText(QString(), QLatin1String(kScriptName), script))
         return true;
     const QString target = site.filePath(QString(), QLatin1String(kScriptName));

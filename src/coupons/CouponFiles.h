@@ -40,9 +40,10 @@ QString CreateCouponPHP(const QString& location, const QString& listText);
 bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list);
 
 // Writes "coupon.php" into the site's output folder (siteOutputFolder()), keeping the list of "coupon.txt" in the
-// per-user data folder (none when it is missing) and finding it where shoppingcart.couponsPath says. A script that
-// cannot be written is reported; false then.
+// per-user data folder (none when it is missing) and finding it where `location` says (by default where
+// shoppingcart.couponsPath says). A script that cannot be written is reported; false then.
 bool writeSiteScript();
+bool writeSiteScript(const QString& location);
 
 // The text of a coupon list file; false when the file is missing or cannot be read.
 bool readList(const QString& path, QString* text);

@@ -6,7 +6,7 @@
 #include "sitekit/BuildCodeSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
-bool writeCartPageSet()
+bool writeCartPageSet(const std::optional<QString>& couponLocation)
 {
     if (!ShoppingcartBackend::checkCartPageSettings())
         return false;
@@ -14,6 +14,6 @@ bool writeCartPageSet()
     const BuildCodeSettings freshCode;
     writeCartAndCheckoutPages();
     if (shoppingcart.CouponsEnabled)
-        CouponFiles::writeSiteScript();
+        couponLocation ? CouponFiles::writeSiteScript(*couponLocation) : CouponFiles::writeSiteScript();
     return true;
 }

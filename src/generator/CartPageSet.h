@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 /**
  * The cart's own pages, written outside a site build: the cart pages "checkout" and "viewcart", the checkout page
  * (with the search page and, unless the site's writers are redirected, the order scripts it brings;
@@ -8,5 +12,6 @@
  * checked first, as a build checks them.
  */
 
-// False when a setting was refused (each is reported, naming it) and nothing was written.
-bool writeCartPageSet();
+// False when a setting was refused (each is reported, naming it) and nothing was written. The coupon script finds
+// its list at couponLocation when given (the coupon window's own field), else where the setting says.
+bool writeCartPageSet(const std::optional<QString>& couponLocation = std::nullopt);

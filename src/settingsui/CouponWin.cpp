@@ -285,7 +285,7 @@ void CouponWin::CreateButton_Action()
     if (!CreateCoupon())
         return;
     // The pages are written with the settings as stored; the coupon script carries the window's path field.
-    if (!writeCartPageSet())
+    if (!writeCartPageSet(CouponFiles::listLocation(couponPathField->text())))
         return;
     launcher().open(QUrl::fromLocalFile(m_outputFolder));
 }

@@ -323,6 +323,15 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
     EXPECT_TRUE(contents(site.filePath(QStringLiteral("checkout.html"))).contains("coupon.php"));
     EXPECT_TRUE(contents(site.filePath(QStringLiteral("coupon.php"))).endsWith("NEW,1,5,04/30/2099\r\n"));
     EXPECT_FALSE(QFile::exists(site.filePath(QStringLiteral("coupon.txt"))));
+
+    // The site's coupon script reads the list where the window's field says, saved or not; the setting stays.
+    CouponWin& again = *CouponWin::instanceIfOpen();
+    again.couponPathField->setText(QStringLiteral("/srv/shared/coupon.txt"));
+    QTest::mouseClick(again.CreateButton, Qt::LeftButton);
+    const QByteArray script = contents(site.filePath(QStringLiteral("coupon.php")));
+    EXPECT_TRUE(script.contains("$filename = '/srv/shared/coupon.txt';")) << script.toStdString();
+    EXPECT_FALSE(script.contains("NEW,1,5,04/30/2099"));
+    EXPECT_EQ(shoppingcart.couponsPath, QStringLiteral("coupon.txt"));
 }
 
 // Discount values that the page scripts take as numbers are checked before the pages are written, naming the value;
