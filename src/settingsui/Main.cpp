@@ -150,7 +150,11 @@ void Main::makeControls()
         const ctl::Controls made = ctl::buildControlsAt(content, mainlayout::kPageOrigin, page.rows, page.count);
         for (auto it = made.byKey.cbegin(); it != made.byKey.cend(); ++it)
             all.byKey.insert(it.key(), it.value());
+        all.helpTexts += made.helpTexts;
     }
+    // The window has no help line: a control's hover text shows while the mouse rests on it.
+    for (const auto& [control, help] : std::as_const(all.helpTexts))
+        control->setToolTip(help);
 
     ListBox1 = new QTreeWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

@@ -53,6 +53,21 @@ TEST_F(MainFrame, ANewWindowShowsOrderProcessing)
     EXPECT_FALSE(w.fPopMenu->isVisibleTo(&w));
 }
 
+TEST_F(MainFrame, ThreeControlsShowAHoverText)
+{
+    Main& w = open();
+    QStringList withText;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!c->toolTip().isEmpty())
+            withText << c->objectName();
+    }
+    withText.sort();
+    EXPECT_EQ(withText, (QStringList { "GroupBoxX", "PushButton1", "fShowImageinCartURL" }));
+    EXPECT_EQ(w.PushButton1->toolTip(), "Configure on submit fields");
+    EXPECT_EQ(w.GroupBoxX.value(8)->toolTip(), "Enter a Title ");
+    EXPECT_TRUE(w.fShowImageinCartURL->toolTip().startsWith("Put in the URL for this eStore."));
+}
+
 TEST_F(MainFrame, EachRowShowsItsPageAndAHeadingOnlyItsText)
 {
     struct Case {
