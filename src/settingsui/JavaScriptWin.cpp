@@ -69,6 +69,8 @@ JavaScriptWin::JavaScriptWin()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("JavaScript Options "));
+    // No close box: Save, Cancel and Ctrl+W leave it (a window-manager close is Cancel).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFixedSize(540, 202);
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     ProtectBox = qobject_cast<QCheckBox*>(controls.byKey.value(QStringLiteral("ProtectBox")));

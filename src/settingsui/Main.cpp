@@ -126,6 +126,8 @@ Main::Main()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Format HTML and Cart Options"));
+    // No close box: the window is left through Save, Cancel or Ctrl+W (a window-manager close is Ctrl+W).
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(mainlayout::kWindowSize);
     makeControls();
     ListBox1_Open();

@@ -41,6 +41,7 @@ TEST_F(JavaScriptWinTest, OpensWithTheSettingsAndLaysOut)
     EXPECT_TRUE(w.ProtectBox->isChecked());
     EXPECT_EQ(w.RightField->toPlainText(), "Hands off");
     EXPECT_TRUE(w.SaveButton->isDefault());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint) << "left through Save, Cancel and Ctrl+W";
     expectTextsFit(w);
 }
 

@@ -51,6 +51,9 @@ TEST_F(MainFrame, ANewWindowShowsOrderProcessing)
     EXPECT_TRUE(w.SaveButton1->isDefault());
     EXPECT_EQ(w.SaveButton1->text(), " Save");
     EXPECT_FALSE(w.fPopMenu->isVisibleTo(&w));
+    // Left through its buttons and Ctrl+W; it can be minimised.
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(MainFrame, ThreeControlsShowAHoverText)
