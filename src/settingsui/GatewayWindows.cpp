@@ -37,6 +37,9 @@ ctl::Controls build(OrderMailBlockWindow* window, const std::vector<ctl::Row>& r
     return controls;
 }
 
+constexpr const char* kPayPalAlsoForUser
+    = "Allow user to Checkout with PayPal also - Set your PayPal configuration first";
+
 // The curl path field is used while the built-in curl box is off.
 void followBuiltinCurl(const ctl::Controls& controls)
 {
@@ -157,7 +160,7 @@ PHPEmail::PHPEmail()
               0, nullptr },
         },
         { QPoint(10, 62), QSize(534, 292), "GroupBox1", -1, 1, "From Address in Email :", "Subject in Email:",
-          false });
+          false, 208, kPayPalAlsoForUser });
     setForm(std::make_unique<settings::Form>(build(this, rows)));
     loadWithBlock();
 }
@@ -372,7 +375,7 @@ authWin::authWin()
           "Transaction Key", "CURL File Path:", "Your authorize.net login given by to you by authorize.net (required)",
           "Let checks, PO, Cash, and Bank Accounts process through without going through authorize.net", 590, 503,
           { QPoint(24, 225), QSize(555, 300), "GroupBoxx", 1, 7, "From Address in email :", "Subject in Email:",
-            true } });
+            true, 208, kPayPalAlsoForUser } });
     static const settings::Binding own[] = {
         { "fauthLogin", &shoppingcart.authLogin, settings::Link::Text },
         { "fauthPassword", &shoppingcart.authPassword, settings::Link::Text },

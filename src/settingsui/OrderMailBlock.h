@@ -22,6 +22,8 @@ struct OrderMailLayout {
     const char* subjectLabel;
     bool plainFrom; // the From field is a plain edit field
     int clientLabelWidth = 208;
+    // The PHP e-mail and Authorize.net windows write "user" here, the other gateway windows "User".
+    const char* payPalCaption = "Allow User to Checkout with PayPal also - Set your PayPal configuration first";
 };
 
 // The block's rows for a window's control table: its group box first.

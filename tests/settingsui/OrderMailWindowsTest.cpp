@@ -159,6 +159,44 @@ TEST_F(OrderMailWindowsTest, EveryHostStoresTheBlockAndEnablesItsControls)
     }
 }
 
+TEST_F(OrderMailWindowsTest, EachHostWritesTheBlocksCaptionsItsOwnWay)
+{
+    struct Case {
+        const char* host;
+        const char* from;
+        const char* subject;
+        const char* payPal;
+    };
+    const Case cases[] = {
+        { "PHPEmail", "From Address in Email :", "Subject in Email:",
+          "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
+        { "echoWin", "From Address in Email :", "Subject in Email:",
+          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+        { "TwoCheckoutWin", "From Address in Email :", "Subject in Email:",
+          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+        { "VeriWin", "From Address in Email :", "Subject in email:",
+          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+        { "authWin", "From Address in email :", "Subject in Email:",
+          "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        const auto host = std::find_if(
+            hosts().begin(), hosts().end(), [&c](const Host& h) { return qstrcmp(h.name, c.host) == 0; });
+        ASSERT_NE(host, hosts().end());
+        SettingsWindow& w = open(*host);
+        QStringList labels;
+        for (const QLabel* label : w.findChildren<QLabel*>(QStringLiteral("StaticTextx")))
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(c.from)));
+        EXPECT_TRUE(labels.contains(QString::fromLatin1(c.subject)));
+        EXPECT_EQ(button(w, "PayPal2Box")->text(), c.payPal);
+        EXPECT_EQ(button(w, "Google2Box1")->text(),
+            "Allow user to Checkout with Google also - Set your Google configuration first");
+        closeSettingsWindows();
+    }
+}
+
 TEST_F(OrderMailWindowsTest, EachWindowsOwnChecksComeBeforeAnythingIsStored)
 {
     struct Case {
