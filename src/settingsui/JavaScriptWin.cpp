@@ -1,9 +1,9 @@
 #include "settingsui/JavaScriptWin.h"
 
 #include "model/Prefs.h"
+#include "settingsui/WindowParts.h"
 #include "widgets/EditSelectAllField.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -93,11 +93,9 @@ JavaScriptWin::JavaScriptWin()
     connect(SaveButton, &QPushButton::clicked, this, &JavaScriptWin::SaveButton_Action);
     connect(Timer1, &QTimer::timeout, this, &JavaScriptWin::Timer1_Action);
 
-    // At the top edge of the window it was opened from, centred across it.
-    if (const QWidget* over = QApplication::activeWindow()) {
-        const QRect frame = over->geometry();
-        move(frame.left() + (frame.width() - width()) / 2, frame.top());
-    }
+    // At the main window's top edge, centred across it.
+    if (const QWidget* mainWindow = programMainWindow())
+        move(mainWindow->x() + (mainWindow->width() - width()) / 2, mainWindow->y());
 }
 
 void JavaScriptWin::SaveButton_Action()

@@ -2,6 +2,7 @@
 
 #include "settingsui/MainLayout.h"
 #include "settingsui/MainSettings.h"
+#include "settingsui/WindowParts.h"
 
 #include "model/Prefs.h"
 #include "model/Resources.h"
@@ -357,6 +358,10 @@ void Main::connectHandlers()
 
 void Main::Event_Open()
 {
+    // The window opens over the main window, sharing its top-left corner.
+    if (const QWidget* mainWindow = programMainWindow())
+        move(mainWindow->pos());
+
     // The class pop-ups offer the classes of the local style sheet and the classes stored, so that the load can
     // show the stored ones.
     m_cssFile = m_loadedCssFile = shoppingcart.CSSPath;

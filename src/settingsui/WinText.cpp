@@ -7,7 +7,6 @@
 #include "settingsui/WindowInstance.h"
 #include "settingsui/WindowParts.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -223,12 +222,8 @@ WinText::WinText()
 void WinText::Event_Open()
 {
     // The window shares its top-left corner with the main window.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("Main4")) {
-            move(w->pos());
-            break;
-        }
-    }
+    if (const QWidget* mainWindow = programMainWindow())
+        move(mainWindow->pos());
     PagePanel1->setLogo(wcreated3());
     PagePanel1->target(QStringLiteral("PushButton1"))->hide();
     form().get<QRadioButton>(ctl::key("RadioSelect", 1))->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "model/AppModule.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -10,6 +11,15 @@ void bringForward(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+QWidget* programMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("Main4"))
+            return w;
+    }
+    return nullptr;
 }
 
 void connectSaveAndCancel(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel)

@@ -11,6 +11,8 @@ class QLabel;
 
 // Shows the window and brings it to the front.
 void bringForward(QWidget& window);
+// The program's main window (the product list), or nullptr when it is not made: windows place themselves by it.
+QWidget* programMainWindow();
 // Save stores (after its checks) and Cancel discards; a null name wires no button.
 void connectSaveAndCancel(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel);
 // The controls' hover texts go into `line` while the mouse is over them.

@@ -45,6 +45,16 @@ TEST_F(JavaScriptWinTest, OpensWithTheSettingsAndLaysOut)
     expectTextsFit(w);
 }
 
+TEST_F(JavaScriptWinTest, OpensAtTheMainWindowsTopEdgeCentredAcrossIt)
+{
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("Main4"));
+    mainWindow.setGeometry(130, 90, 901, 700);
+    mainWindow.show();
+    JavaScriptWin& w = openWindow();
+    EXPECT_EQ(w.pos(), QPoint(mainWindow.x() + (mainWindow.width() - 540) / 2, mainWindow.y()));
+}
+
 TEST_F(JavaScriptWinTest, SaveStoresTheMessageOnOneLine)
 {
     struct Case {

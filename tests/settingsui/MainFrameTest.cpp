@@ -56,6 +56,16 @@ TEST_F(MainFrame, ANewWindowShowsOrderProcessing)
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
+TEST_F(MainFrame, OpensAtTheMainWindowsTopLeftCorner)
+{
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("Main4"));
+    mainWindow.setGeometry(130, 90, 900, 700);
+    mainWindow.show();
+    Main& w = open();
+    EXPECT_EQ(w.pos(), mainWindow.pos());
+}
+
 TEST_F(MainFrame, ThreeControlsShowAHoverText)
 {
     Main& w = open();
