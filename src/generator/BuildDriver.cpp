@@ -63,6 +63,7 @@ public:
         ++m_count;
         m_next->message(text);
     }
+    void notice(const QString& text) override { m_next->notice(text); } // not a failure
     Answer ask(const QString& text, const QList<Answer>& buttons) override { return m_next->ask(text, buttons); }
     int count() const { return m_count; }
 

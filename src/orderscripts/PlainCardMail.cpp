@@ -17,7 +17,7 @@ void warnOfPlainCardMail()
         return;
     if (!prefs.BevelASPEmail && secureMailMode() == SecureMailMode::GnuPG && !prefs.BevelPHPprint)
         return;
-    notifier().message(QStringLiteral(
+    notifier().notice(QStringLiteral(
         "Orders paid by card reach you by plain mail or print-out, which show only the last four digits of each card "
         "number. To receive whole card numbers, turn on the secure order mail with GnuPG, or let a card gateway "
         "charge the cards."));

@@ -23,6 +23,11 @@ void StderrNotifier::message(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+void StderrNotifier::notice(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 Notifier::Answer StderrNotifier::ask(const QString& text, const QList<Answer>& buttons)
 {
     message(text);

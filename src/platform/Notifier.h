@@ -14,6 +14,9 @@ public:
     enum class Answer { Ok, Cancel, Save, DontSave, Yes, No };
     virtual ~Notifier() = default;
     virtual void message(const QString& text) = 0;
+    // Information that reports no failure: shown like a message, but a build or a tool run that shows only notices
+    // still succeeded.
+    virtual void notice(const QString& text) { message(text); }
     // Asks a question; the first button is the default answer.
     virtual Answer ask(const QString& text, const QList<Answer>& buttons) = 0;
 };
@@ -28,6 +31,7 @@ class StderrNotifier : public Notifier
 {
 public:
     void message(const QString& text) override;
+    void notice(const QString& text) override;
     Answer ask(const QString& text, const QList<Answer>& buttons) override;
     int count() const { return m_count; }
 

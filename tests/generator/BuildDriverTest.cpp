@@ -107,6 +107,23 @@ TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
     EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
 }
 
+// The note that card orders reach the merchant by plain mail is information, not a failure: the build finishes (and
+// Create opens the first page).
+TEST_F(BuildDriverTest, PlainCardMailNoteIsNoFailure)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    prefs.BevelNone = false;
+    prefs.BevelPHPEmail = true;
+    prefs.phpto = QStringLiteral("shop@example.com");
+    prefs.phpfrom = QStringLiteral("shop@example.com");
+    prefs.phpsubject = QStringLiteral("Order");
+    for (int i = 10; i <= 13; ++i)
+        prefs.BI[i] = true;
+    EXPECT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_EQ(testNotifier().messages.filter(QStringLiteral("last four digits")).size(), 1);
+    EXPECT_TRUE(filesWritten().contains(QStringLiteral("process.php")));
+}
+
 TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
 {
     for (int i = 0; i < 5; ++i)

@@ -13,3 +13,17 @@ TEST(Notifier, TestsReadMessagesAndAnswerQuestionsInAdvance)
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please select an output folder") });
     EXPECT_EQ(testNotifier().questions.size(), 2);
 }
+
+// A tool's exit status counts the messages it showed; a notice is shown but counts as no failure.
+TEST(Notifier, NoticesAreShownButCountNoFailure)
+{
+    StderrNotifier stderrNotifier;
+    stderrNotifier.notice(QStringLiteral("for your information"));
+    EXPECT_EQ(stderrNotifier.count(), 0);
+    stderrNotifier.message(QStringLiteral("Error in something"));
+    EXPECT_EQ(stderrNotifier.count(), 1);
+
+    RecordingNotifier recorder;
+    recorder.notice(QStringLiteral("shown like a message"));
+    EXPECT_EQ(recorder.messages, QStringList { QStringLiteral("shown like a message") });
+}

@@ -112,9 +112,6 @@ export const regionSettings = {
 // A dot of a picture, for the payment services' buttons, which the tests never fetch from the network.
 export const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEAOw==', 'base64');
 
-// The notice the mail and print order scripts give the merchant about card numbers: the site is whole all the same.
-const cardNotice = 'Orders paid by card reach you by plain mail or print-out';
-
 // Builds a store of `products` with `settings` into root/sub (sub "" for root itself), runs `prepare(store)`,
 // serves root with PHP (through `router` when given) and opens a browser in which PayPal's and Google's addresses
 // are played locally (the posts to PayPal are kept in store.paypal). store.open(relative) opens a page of the store
@@ -126,8 +123,7 @@ export async function buildStore(settings, { sub = '', prepare, router, ownDialo
     const project = path.join(s.root, 'store.shoplet');
     writeProject(project, products, { Window_Title: 'Cart shop', ...settings });
     s.built = runDevtool('build', project, s.site);
-    if (!(s.built.status === 1 && (s.built.stdout + s.built.stderr).includes(cardNotice)))
-        assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
+    assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
     prepare?.(s);
     let routerFile;
     if (router) {
