@@ -6,6 +6,7 @@
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Assistant.h"
 #include "mainwindow/EditTextWin.h"
+#include "mainwindow/Main1Window.h"
 #include "mainwindow/Main4.h"
 #include "model/ShoppingCart.h"
 #include "settingsui/AdHocWin.h"
@@ -72,4 +73,5 @@ void installWindows()
         return std::nullopt;
     });
     installPageAndOrderWindows();
+    installMain1Window();
 }

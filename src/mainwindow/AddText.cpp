@@ -320,7 +320,9 @@ void AddText::insert(bool next)
         const int index = insertProduct(row);
         if (index < 0)
             return; // the product lists showed their message and stayed as they were
-        main1().OrderBox.AddRow(row);
+        Main1& hidden = main1();
+        hidden.OrderBox.AddRow(row);
+        hidden.stateChanged();
         if (mainWindowLink().showProduct)
             mainWindowLink().showProduct(index);
         if (!next) {

@@ -4,6 +4,22 @@
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 
+#include <iterator>
+
+const std::array<QString, 30>& factoryOptionNames()
+{
+    static const std::array<QString, 30> names = [] {
+        const char* const sizes[] = { "4 x 6", "4 x 6 Black and White", "4 x 6 Hand Tinted", "5 x 7",
+            "5 x 7 Black and White", "5 x 7 Hand Tinted", "8 x 10", "8 x 10 Black and White", "8 x 10 Hand Tinted",
+            "11 x 14" };
+        std::array<QString, 30> out;
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            out[i] = QString::fromLatin1(sizes[i]);
+        return out;
+    }();
+    return names;
+}
+
 void CreateLoadSettingXMLDefault()
 {
     try {
@@ -86,11 +102,9 @@ void CreateLoadSettingXMLDefault()
         for (size_t i = 0; i < std::size(shipping); ++i)
             sc.SIText[i + 1] = QString::fromUtf8(shipping[i]);
         sc.SISameBIText = QStringLiteral("Same as Billing Address");
-        const char* const options[]
-            = { "4 x 6", "4 x 6 Black and White", "4 x 6 Hand Tinted", "5 x 7", "5 x 7 Black and White",
-                  "5 x 7 Hand Tinted", "8 x 10", "8 x 10 Black and White", "8 x 10 Hand Tinted", "11 x 14" };
-        for (size_t i = 0; i < std::size(options); ++i)
-            sc.fOptionField[i] = QString::fromUtf8(options[i]);
+        const std::array<QString, 30>& options = factoryOptionNames();
+        for (size_t i = 0; i < 10; ++i)
+            sc.fOptionField[i] = options[i];
         p.NumberAlbumImg = 32;
         p.ImgAln = QStringLiteral("<div align=\"center\"> ");
         p.ImgAlnEnd = QStringLiteral("</div>");

@@ -1,13 +1,16 @@
 #include "project/Main1.h"
 
 #include "model/AppModule.h"
+#include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
+#include "project/FactoryDefaults.h"
 #include "project/FolderImport.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -26,6 +29,12 @@ QString ProductRowList::Cell(int row, int column) const
 void ProductRowList::AddRow(const ProductRow& row)
 {
     m_rows.append(row);
+}
+
+void ProductRowList::setCell(int row, int column, const QString& text)
+{
+    if (row >= 0 && row < m_rows.size() && column >= 0 && column <= ProductRow::IndividualShip)
+        m_rows[row][column] = text;
 }
 
 void ProductRowList::DeleteAllRows()
@@ -85,12 +94,97 @@ QImage previewWindowPicture(const QImage& picture, int screenWidth)
 
 // ---- Main1 -----------------------------------------------------------------------------------------------------
 
+namespace {
+
+const QString kFieldSeparator = QStringLiteral("``");
+
+// The option table of a new project: the factory names, every cost and shipping charge "0".
+bool keepsFactoryOptionTable()
+{
+    const std::array<QString, 30>& names = factoryOptionNames();
+    for (size_t i = 0; i < 30; ++i) {
+        if (shoppingcart.fOptionField[i] != names[i] || shoppingcart.fCostField[i] != QLatin1String("0")
+            || shoppingcart.fshipField[i] != QLatin1String("0"))
+            return false;
+    }
+    return true;
+}
+
+// A cost is a plain number, "0" and "0.00" included; blanks around it do not count.
+bool isCost(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    return number.match(fw::trim(text)).hasMatch();
+}
+
+// One value of the own option texts as stored: it can hold no separator, so a run of "`" becomes one and a "`" at
+// its end goes (it would join the separator after it).
+QString separatorSafe(const QString& value)
+{
+    static const QRegularExpression run(QStringLiteral("`{2,}"));
+    QString out = value;
+    out.replace(run, QStringLiteral("`"));
+    if (out.endsWith(QLatin1Char('`')))
+        out.chop(1);
+    return out;
+}
+
+QString joinFields(const std::array<QString, 6>& values)
+{
+    QString out;
+    for (const QString& v : values)
+        out += separatorSafe(v) + kFieldSeparator;
+    return out;
+}
+
+} // namespace
+
 Main1::Main1()
 {
     CostField.fill(QStringLiteral("0"));
+    shipField.fill(QStringLiteral("0"));
+    iCostField.fill(QStringLiteral("0"));
+    ishipField.fill(QStringLiteral("0"));
+    // The rows show the project's own option table. While the project keeps the factory table they show the
+    // layout's names, which are the same but for a blank; "Save Category" writes back only rows changed here.
+    OptionField = layoutOptionNames();
+    if (!keepsFactoryOptionTable()) {
+        OptionField = shoppingcart.fOptionField;
+        CostField = shoppingcart.fCostField;
+        shipField = shoppingcart.fshipField;
+    }
+    m_shownNames = OptionField;
+    m_shownCosts = CostField;
+    m_shownShips = shipField;
+    fSpanPop = spanItems().contains(prefs.spanpop) ? prefs.spanpop : QStringLiteral("10");
+    m_shownSpan = fSpanPop;
     OrderBox.onChange = [this] { OrderBox_Change(); };
     // The window is made invisible when it opens: it is never seen.
     Hide();
+}
+
+Main1::~Main1() = default;
+
+QStringList Main1::spanItems()
+{
+    return { QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+        QStringLiteral("25"), QStringLiteral("30") };
+}
+
+const std::array<QString, 30>& Main1::layoutOptionNames()
+{
+    static const std::array<QString, 30> names = [] {
+        std::array<QString, 30> out = factoryOptionNames();
+        out[6] = QStringLiteral("8 x 10 ");
+        return out;
+    }();
+    return names;
+}
+
+void Main1::stateChanged()
+{
+    if (m_view)
+        m_view->showState();
 }
 
 QString Main1::importOptionFlags() const
@@ -153,6 +247,7 @@ void Main1::ReBuildOrderBox()
     } catch (...) {
         notifier().message(QStringLiteral("Error on RebuildOrderBox"));
     }
+    stateChanged();
 }
 
 void Main1::GetInfo()
@@ -169,6 +264,9 @@ void Main1::GetInfo()
             SDescField = prefs.sdesc.value(lb);
             NameField = prefs.contents.value(lb);
             focusedField = QStringLiteral("SDescField");
+            m_fieldsOf = lb;
+            m_shownRotation = pressedRotation();
+            stateChanged();
             return;
         }
         const int t = fw::valInt(prefs.ThumbField);
@@ -193,10 +291,13 @@ void Main1::GetInfo()
         PathText = p;
         SizeText = fw::format(double(QFileInfo(file).size() / 1024), QStringLiteral("#.##")) + QStringLiteral(" k");
         focusedField = QStringLiteral("descField");
+        m_fieldsOf = lb;
         SetRotation2(lb);
+        m_shownRotation = pressedRotation();
     } catch (...) {
         notifier().message(QStringLiteral("An error occured GetInfo"));
     }
+    stateChanged();
 }
 
 void Main1::SetRotation2(int index)
@@ -246,23 +347,288 @@ void Main1::OrderBox_Change()
     OrderBox.setListIndex(lb);
 }
 
+// ---- option pages ------------------------------------------------------------------------------------------
+
+Main1::OptionPages Main1::productOptions(int index)
+{
+    OptionPages o;
+    const QString flags = prefs.options.value(index);
+    for (int n = 0; n < 36; ++n)
+        o.flags[size_t(n)] = n < flags.size() && flags.at(n) == QLatin1Char('1');
+    const QString names = prefs.individualText.value(index);
+    const QString costs = prefs.individualCostText.value(index);
+    const QString ships = prefs.individualShipText.value(index);
+    for (int k = 0; k < 6; ++k) {
+        o.names[size_t(k)] = fw::nthField(names, kFieldSeparator, k + 1);
+        const QString cost = fw::nthField(costs, kFieldSeparator, k + 1);
+        const QString ship = fw::nthField(ships, kFieldSeparator, k + 1);
+        o.costs[size_t(k)] = cost.isEmpty() ? QStringLiteral("0") : cost;
+        o.ships[size_t(k)] = ship.isEmpty() ? QStringLiteral("0") : ship;
+    }
+    return o;
+}
+
+Main1::OptionPages Main1::pagesNow() const
+{
+    OptionPages o;
+    for (size_t i = 0; i < 30; ++i)
+        o.flags[i] = OptionBox[i];
+    for (size_t k = 0; k < 6; ++k) {
+        o.flags[30 + k] = iOptionBox[k];
+        o.names[k] = iOptionField[k];
+        o.costs[k] = iCostField[k];
+        o.ships[k] = ishipField[k];
+    }
+    return o;
+}
+
+void Main1::recosts(int index)
+{
+    try {
+        if (index < 0 || index >= prefs.contents.size())
+            return;
+        const OptionPages o = productOptions(index);
+        for (size_t i = 0; i < 30; ++i)
+            OptionBox[i] = o.flags[i];
+        for (size_t k = 0; k < 6; ++k) {
+            iOptionBox[k] = o.flags[30 + k];
+            iOptionField[k] = o.names[k];
+            iCostField[k] = o.costs[k];
+            ishipField[k] = o.ships[k];
+        }
+        m_optionsOf = index;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in recosts (re-assigning the costs to products)"));
+    }
+    stateChanged();
+}
+
+bool Main1::CheckCosts()
+{
+    try {
+        const auto missing = [this](const QString& which, int number, int page, const QString& field) {
+            notifier().message(QStringLiteral("Please enter a Cost for all the options") + App.KCr + which
+                + QString::number(number) + QStringLiteral(" is missing a cost"));
+            TabPanel1 = page;
+            focusedField = field;
+            stateChanged();
+            return true;
+        };
+        for (int i = 0; i < 30; ++i) {
+            if (OptionBox[size_t(i)] && !isCost(CostField[size_t(i)]))
+                return missing(QStringLiteral("Option "), i + 1, Common + i / 10,
+                    QStringLiteral("CostField(%1)").arg(i));
+        }
+        for (int k = 0; k < 6; ++k) {
+            if (iOptionBox[size_t(k)] && !isCost(iCostField[size_t(k)]))
+                return missing(QStringLiteral("Individual Option "), k + 1, Individual,
+                    QStringLiteral("iCostField(%1)").arg(k));
+        }
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in CheckCosts"));
+    }
+    return false;
+}
+
+void Main1::checkOptionRows(int first, bool on)
+{
+    for (int i = first; i < first + 10 && i < 30; ++i)
+        OptionBox[size_t(i)] = on;
+    stateChanged();
+}
+
+void Main1::GiveAllButton_Action()
+{
+    try {
+        QString flags;
+        for (size_t i = 0; i < 30; ++i) {
+            if (OptionBox[i])
+                CostField[i] = fw::trim(CostField[i]);
+            flags += OptionBox[i] ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        for (int p = 0; p < prefs.options.size(); ++p) {
+            // The product's own option flags follow the 30 common ones and stay as they were.
+            prefs.options[p] = flags + prefs.options.at(p).mid(30);
+            OrderBox.setCell(p, ProductRow::Options, prefs.options.at(p));
+        }
+    } catch (...) {
+        notifier().message(QStringLiteral("Error applying options to all products"));
+    }
+    stateChanged();
+}
+
+int Main1::pressedRotation() const
+{
+    return Bevel0 ? 0 : Bevel90 ? 1 : Bevel180 ? 2 : Bevel270 ? 3 : 0;
+}
+
+void Main1::rotationButton_Action(int code)
+{
+    static const char* const names[] = { "0", "90", "180", "270" };
+    if (code < 0 || code > 3)
+        return;
+    try {
+        if (!PCanvas.backdrop.isNull()) {
+            const QImage turned = code == 0 ? prefs.holdPic
+                : code == 1                 ? prefs.RotateCW(prefs.holdPic)
+                : code == 2                 ? prefs.FlipVert(prefs.holdPic)
+                                            : prefs.rotateCCW(prefs.holdPic);
+            if (!turned.isNull())
+                PCanvas.size = turned.size();
+            PCanvas.backdrop = turned;
+            ++PCanvas.redraws;
+        }
+        Bevel0 = code == 0;
+        Bevel90 = code == 1;
+        Bevel180 = code == 2;
+        Bevel270 = code == 3;
+    } catch (...) {
+        notifier().message(QStringLiteral("Error in Bevel ") + QLatin1String(names[code]));
+    }
+    stateChanged();
+}
+
+void Main1::SDescField_LostFocus()
+{
+    QString text = SDescField;
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    if (text == SDescField)
+        return;
+    SDescField = text;
+    stateChanged();
+}
+
+// ---- storing ------------------------------------------------------------------------------------------------
+
+void Main1::storeProductInHand()
+{
+    const int p = lb;
+    if (p < 0 || p >= prefs.contents.size())
+        return;
+    // Only what the pages show of this very product, and only what differs from it, is stored: a page that was
+    // never filled from the product, or was left as it was filled, changes nothing.
+    if (m_optionsOf == p) {
+        const OptionPages was = productOptions(p);
+        const OptionPages now = pagesNow();
+        if (now.flags != was.flags) {
+            QString flags;
+            for (bool on : now.flags)
+                flags += on ? QLatin1Char('1') : QLatin1Char('0');
+            prefs.options[p] = flags + prefs.options.at(p).mid(36);
+        }
+        if (now.names != was.names)
+            prefs.individualText[p] = joinFields(now.names);
+        if (now.costs != was.costs)
+            prefs.individualCostText[p] = joinFields(now.costs);
+        if (now.ships != was.ships)
+            prefs.individualShipText[p] = joinFields(now.ships);
+    }
+    if (m_fieldsOf == p) {
+        const int rotation = pressedRotation();
+        if (rotation != m_shownRotation)
+            prefs.rotation[p] = QString::number(rotation);
+        if (SDescField != prefs.sdesc.at(p))
+            prefs.sdesc[p] = SDescField;
+        if (descField != prefs.desc.at(p))
+            prefs.desc[p] = descField;
+    }
+}
+
+void Main1::SaveButton1_Action()
+{
+    try {
+        if (CheckCosts())
+            return;
+        if (fSpanPop != m_shownSpan)
+            prefs.spanpop = fSpanPop;
+        for (size_t i = 0; i < 30; ++i) {
+            if (OptionField[i] != m_shownNames[i])
+                shoppingcart.fOptionField[i] = OptionField[i];
+            if (CostField[i] != m_shownCosts[i])
+                shoppingcart.fCostField[i] = fw::trim(CostField[i]);
+            if (shipField[i] != m_shownShips[i])
+                shoppingcart.fshipField[i] = shipField[i];
+        }
+        storeProductInHand();
+        prefs.NewRollName.clear();
+        prefs.NewRollDesc.clear();
+    } catch (...) {
+        notifier().message(QStringLiteral("An Error in save Roll"));
+        return;
+    }
+    // The products stay where they are: the window only showed them. Closing ends this instance.
+    closeMain1();
+}
+
+void Main1::cancelButton1_Action()
+{
+    closeMain1();
+}
+
+void Main1::updateOrderBox()
+{
+    try {
+        if (prefs.contents.isEmpty() || prefs.contents.first().isEmpty() || CheckCosts())
+            return;
+        // Rows written back must stand for the products one by one; a mirror that does not is refilled instead.
+        if (OrderBox.ListCount() == prefs.contents.size()) {
+            focusedField.clear();
+            const QList<ProductRow> rows = OrderBox.rows();
+            QList<ProductRow> before;
+            for (int i = 0; i < prefs.contents.size(); ++i)
+                before << prefs.productRow(i);
+            prefs.ArrayReDim();
+            for (const ProductRow& row : rows)
+                prefs.ArrayAppend(row);
+            if (prefs.contents.size() != rows.size()) {
+                prefs.ArrayReDim();
+                for (const ProductRow& row : before)
+                    prefs.ArrayAppend(row);
+                throw std::runtime_error("product lists not rewritten");
+            }
+        }
+        ReBuildOrderBox();
+        OrderBox.setListIndex(lb);
+    } catch (...) {
+        notifier().message(QStringLiteral(" An Error has occured UpdateOrderBox"));
+    }
+    stateChanged();
+}
+
 namespace {
 std::unique_ptr<Main1>& main1Instance()
 {
     static std::unique_ptr<Main1> instance;
     return instance;
 }
+
+std::function<Main1View*(Main1&)>& viewMaker()
+{
+    static std::function<Main1View*(Main1&)> maker;
+    return maker;
+}
 } // namespace
+
+void setMain1ViewMaker(std::function<Main1View*(Main1&)> maker)
+{
+    viewMaker() = std::move(maker);
+}
 
 Main1& main1()
 {
     auto& instance = main1Instance();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<Main1>();
+        // The widgets are made once the state exists, and show it from the start.
+        if (viewMaker())
+            instance->m_view.reset(viewMaker()(*instance));
+    }
     return *instance;
 }
 
 void closeMain1()
 {
-    main1Instance().reset();
+    // Moved out first, so that a routine asking for main1() while the instance goes makes no second one.
+    std::unique_ptr<Main1> ending = std::move(main1Instance());
 }

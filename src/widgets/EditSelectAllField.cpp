@@ -5,7 +5,9 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextCursor>
+#include <QValidator>
 
 namespace {
 std::function<void()>& beeper()
@@ -140,9 +142,32 @@ void EditSelectAllTextArea::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- number field
 
+namespace {
+// What typing puts in is filtered key by key. Any other change (a paste from the contextual menu, the Edit menu or
+// its shortcut, a drop) has to leave a plain number, digits with at most one ".", or it does not happen.
+class NumberAfterPaste : public QValidator {
+public:
+    NumberAfterPaste(const bool& typing, QObject* parent)
+        : QValidator(parent)
+        , m_typing(typing)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        static const QRegularExpression number(QStringLiteral("^\\d*\\.?\\d*$"));
+        return m_typing || number.match(input).hasMatch() ? Acceptable : Invalid;
+    }
+
+private:
+    const bool& m_typing;
+};
+}
+
 EditNumField::EditNumField(QWidget* parent)
     : EditSelectAllField(parent)
 {
+    setValidator(new NumberAfterPaste(m_typing, this));
+    connect(this, &QLineEdit::inputRejected, this, [] { beeper()(); });
 }
 
 void EditNumField::setBeeper(std::function<void()> b)
@@ -179,7 +204,9 @@ void EditNumField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    m_typing = !event->matches(QKeySequence::Paste);
     EditSelectAllField::keyPressEvent(event);
+    m_typing = false;
 }
 
 void EditNumField::Event_LostFocus()

@@ -89,7 +89,8 @@ protected:
 /**
  * The field for amounts (costs, shipping charges): typed keys other than the digits, ".", Tab, Return and
  * Backspace are refused with a beep, and an empty entry or a lone "." becomes "0" when the field loses the focus.
- * Keys pressed with Ctrl are menu commands, not typed text, and pass. Pasted text is not filtered.
+ * Keys pressed with Ctrl are menu commands, not typed text, and pass. Text put in any other way (pasted, dropped)
+ * is refused with a beep unless the field then holds a plain number: digits with at most one ".".
  */
 class EditNumField : public EditSelectAllField {
     Q_OBJECT
@@ -109,4 +110,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_typing = false; // a typed key is being handled
 };

@@ -1,5 +1,7 @@
 #include "ProductWindowsSupport.h"
 
+#include "platform/FrameworkText.h"
+
 namespace {
 
 class Main1Test : public ProductWindowsTest {
@@ -87,8 +89,7 @@ TEST_F(Main1Test, FreshInstanceAfterClose)
     EXPECT_TRUE(m.incoming.isEmpty());
     EXPECT_EQ(m.OrderBox.ListCount(), 0);
     EXPECT_EQ(m.importOptionFlags(), QString(20, QLatin1Char('0')));
-    for (const QString& cost : m.CostField)
-        EXPECT_EQ(cost, QStringLiteral("0"));
+    EXPECT_EQ(m.CostField, shoppingcart.fCostField); // the costs of the project's option table
     EXPECT_FALSE(m.Visible);
 }
 
@@ -223,6 +224,211 @@ TEST_F(Main1Test, PreviewWindowPictureLimit)
         SCOPED_TRACE(qPrintable(QStringLiteral("%1x%2").arg(c.w).arg(c.h)));
         EXPECT_EQ(previewWindowPicture(cornerPicture(c.w, c.h), c.screen).size(), QSize(c.pw, c.ph));
     }
+}
+
+TEST_F(Main1Test, OptionPagesReadAMissingFlagAsZero)
+{
+    struct Case {
+        const char* what;
+        QString flags;
+        QList<int> common; // ticked common rows
+        QList<int> own; // ticked own rows
+    };
+    const Case cases[] = {
+        { "a new product: 31 characters", QStringLiteral("1") + QString(30, QLatin1Char('0')), { 0 }, {} },
+        { "an imported product: 20 characters", QStringLiteral("01") + QString(18, QLatin1Char('0')), { 1 }, {} },
+        { "30 characters", QString(29, QLatin1Char('0')) + QLatin1Char('1'), { 29 }, {} },
+        { "31 characters with the first own row", QString(30, QLatin1Char('0')) + QLatin1Char('1'), {}, { 0 } },
+        { "36 characters", QStringLiteral("1") + QString(29, QLatin1Char('0')) + QStringLiteral("010001"), { 0 },
+            { 1, 5 } },
+        { "empty", QString(), {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs.ArrayReDim();
+        ProductRow row;
+        row[ProductRow::Name] = QStringLiteral("Lamp");
+        row[ProductRow::Options] = c.flags;
+        prefs.ArrayAppend(row);
+        Main1& m = main1();
+        m.OptionBox.fill(true);
+        m.iOptionBox.fill(true);
+        m.recosts(0);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(m.OptionBox[size_t(i)], c.common.contains(i)) << i;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(m.iOptionBox[size_t(k)], c.own.contains(k)) << k;
+        // Nothing shown is stored back as it was.
+        m.SaveButton1_Action();
+        EXPECT_EQ(prefs.options.at(0), c.flags);
+    }
+}
+
+TEST_F(Main1Test, OwnOptionsCannotShiftEachOther)
+{
+    struct Case {
+        const char* typed;
+        const char* stored; // as the field reads again
+    };
+    const Case cases[] = {
+        { "Gold``Frame", "Gold`Frame" },
+        { "a```b", "a`b" },
+        { "ends`", "ends" },
+        { "`starts", "`starts" },
+        { "one`tick", "one`tick" },
+        { "``", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prefs.ArrayReDim();
+        ProductRow row;
+        row[ProductRow::Name] = QStringLiteral("Lamp");
+        prefs.ArrayAppend(row);
+        Main1& m = main1();
+        m.recosts(0);
+        for (size_t k = 0; k < 6; ++k) {
+            m.iOptionField[k] = QStringLiteral("name%1").arg(k);
+            m.iCostField[k] = QStringLiteral("%1").arg(k + 1);
+        }
+        m.iOptionField[1] = QString::fromLatin1(c.typed);
+        m.iCostField[1] = QString::fromLatin1(c.typed); // set by code around the field's filter
+        m.SaveButton1_Action();
+        EXPECT_EQ(fw::countFields(prefs.individualText.at(0), QStringLiteral("``")), 7);
+        Main1& again = main1();
+        again.recosts(0);
+        EXPECT_EQ(again.iOptionField[1], QString::fromLatin1(c.stored));
+        EXPECT_EQ(again.iCostField[1], *c.stored ? QString::fromLatin1(c.stored) : QStringLiteral("0"));
+        for (size_t k : { 0, 2, 3, 4, 5 }) {
+            EXPECT_EQ(again.iOptionField[k], QStringLiteral("name%1").arg(k));
+            EXPECT_EQ(again.iCostField[k], QStringLiteral("%1").arg(k + 1));
+        }
+        closeMain1();
+    }
+}
+
+TEST_F(Main1Test, CheckCostsTakesAnyPlainNumber)
+{
+    struct Case {
+        const char* cost;
+        bool missing;
+    };
+    const Case cases[] = {
+        { "0", false }, { "0.00", false }, { "5", false }, { " 5 ", false }, { "5.", false }, { ".5", false },
+        { "", true }, { ".", true }, { "abc", true }, { "5abc", true }, { "1.2.3", true }, { "-2", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cost);
+        closeMain1();
+        testNotifier().clear();
+        Main1& m = main1();
+        m.CostField[25] = QString::fromLatin1(c.cost);
+        EXPECT_FALSE(m.CheckCosts()) << "an unticked row is not checked";
+        m.OptionBox[25] = true;
+        EXPECT_EQ(m.CheckCosts(), c.missing);
+        if (c.missing) {
+            EXPECT_EQ(testNotifier().messages,
+                QStringList { QStringLiteral("Please enter a Cost for all the options\rOption 26 is missing a cost") });
+            EXPECT_EQ(m.TabPanel1, int(Main1::Common3));
+            EXPECT_EQ(m.focusedField, QStringLiteral("CostField(25)"));
+        }
+        // The own rows come after the common ones.
+        m.OptionBox[25] = false;
+        m.iOptionBox[2] = true;
+        m.iCostField[2] = QString::fromLatin1(c.cost);
+        testNotifier().clear();
+        EXPECT_EQ(m.CheckCosts(), c.missing);
+        if (c.missing) {
+            EXPECT_EQ(testNotifier().messages,
+                QStringList { QStringLiteral(
+                    "Please enter a Cost for all the options\rIndividual Option 3 is missing a cost") });
+            EXPECT_EQ(m.TabPanel1, int(Main1::Individual));
+            EXPECT_EQ(m.focusedField, QStringLiteral("iCostField(2)"));
+        }
+    }
+}
+
+TEST_F(Main1Test, ListRoundTripKeepsEveryCell)
+{
+    for (int i = 0; i < 3; ++i) {
+        ProductRow row;
+        for (int c = 0; c <= ProductRow::IndividualShip; ++c)
+            row[c] = QStringLiteral("p%1 cell %2").arg(i).arg(c);
+        prefs.ArrayAppend(row);
+    }
+    const QList<ProductRow> before = products();
+    Main1& m = main1();
+    m.ReBuildOrderBox();
+    EXPECT_EQ(m.OrderBox.Cell(2, ProductRow::IndividualShip), QStringLiteral("p2 cell 8"));
+    m.lb = 1;
+    m.updateOrderBox();
+    ASSERT_EQ(prefs.contents.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(prefs.productRow(i).cells, before.at(i).cells) << i;
+    EXPECT_EQ(m.OrderBox.ListIndex(), 1);
+
+    // A mirror that does not stand for the products one by one is refilled, not written over them.
+    ProductRow stray;
+    stray[ProductRow::Name] = QStringLiteral("stray");
+    m.OrderBox.AddRow(stray);
+    m.updateOrderBox();
+    ASSERT_EQ(prefs.contents.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(prefs.productRow(i).cells, before.at(i).cells) << i;
+    EXPECT_EQ(m.OrderBox.ListCount(), 3);
+
+    // Nothing happens while a ticked row lacks a cost.
+    m.OrderBox.setCell(0, ProductRow::Name, QStringLiteral("renamed"));
+    m.OptionBox[0] = true;
+    m.CostField[0] = QString();
+    m.updateOrderBox();
+    EXPECT_EQ(prefs.contents.first(), QStringLiteral("p0 cell 0"));
+    EXPECT_EQ(testNotifier().messages.size(), 1);
+}
+
+TEST_F(Main1Test, GiveAllKeepsEachProductsOwnFlags)
+{
+    const QString own = QStringLiteral("101010");
+    const QStringList flags { QString(), QStringLiteral("1"), QString(30, QLatin1Char('1')) + own };
+    for (const QString& f : flags) {
+        ProductRow row;
+        row[ProductRow::Name] = QStringLiteral("p");
+        row[ProductRow::Options] = f;
+        prefs.ArrayAppend(row);
+    }
+    Main1& m = main1();
+    m.ReBuildOrderBox();
+    m.OptionBox[3] = true;
+    m.CostField[3] = QStringLiteral(" 2.50 ");
+    m.GiveAllButton_Action();
+    const QString common = QStringLiteral("0001") + QString(26, QLatin1Char('0'));
+    EXPECT_EQ(prefs.options, (QStringList { common, common, common + own }));
+    EXPECT_EQ(m.OrderBox.Cell(2, ProductRow::Options), common + own);
+    EXPECT_EQ(m.CostField[3], QStringLiteral("2.50"));
+}
+
+TEST_F(Main1Test, RotationButtonsWaitForSave)
+{
+    ProductRow row;
+    row[ProductRow::Name] = QStringLiteral("p");
+    row[ProductRow::Path] = writePicture(dir(), QStringLiteral("p.png"), 150, 100);
+    row[ProductRow::Rotation] = QStringLiteral("0");
+    prefs.ArrayAppend(row);
+    Main1& m = main1();
+    // Without a preview only the buttons change.
+    m.rotationButton_Action(2);
+    EXPECT_TRUE(m.Bevel180);
+    EXPECT_FALSE(m.Bevel0);
+    EXPECT_TRUE(m.PCanvas.backdrop.isNull());
+
+    showProduct0();
+    m.rotationButton_Action(1);
+    EXPECT_EQ(m.PCanvas.size, QSize(100, 150));
+    EXPECT_TRUE(m.Bevel90);
+    EXPECT_FALSE(m.Bevel0 || m.Bevel180 || m.Bevel270);
+    EXPECT_EQ(prefs.rotation.first(), QStringLiteral("0"));
+    m.SaveButton1_Action();
+    EXPECT_EQ(prefs.rotation.first(), QStringLiteral("1"));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <string>
+
 namespace {
 
 // Counts the beeps of refused keys for the life of a test.
@@ -109,7 +113,7 @@ TEST(EditNumField, LeavingTheField)
         { " ", " " },
         { "1.2.3", "1.2.3" },
         { "12.", "12." },
-        { "-5", "-5" }, // pasted: not checked
+        { "-5", "-5" }, // set by code: not checked
         { "0", "0" },
     };
     for (const Case& c : cases) {
@@ -122,12 +126,53 @@ TEST(EditNumField, LeavingTheField)
     }
 }
 
-TEST(EditNumField, PasteIsNotFilteredAndSelectAllDoesNothing)
+TEST(EditNumField, PastedTextMustLeaveANumber)
+{
+    struct Case {
+        const char* before;
+        bool selectAll;
+        const char* clipboard;
+        const char* after;
+    };
+    const Case cases[] = {
+        { "", false, "12.50", "12.50" },
+        { "1", false, "2", "12" },
+        { "12", true, "7.25", "7.25" },
+        { "", false, "abc", "" },
+        { "", false, "-5", "" },
+        { "", false, "1e3", "" },
+        { "", false, "1.2.3", "" },
+        { "1.", false, ".5", "1." }, // two points
+        { "12", true, " 7", "12" },
+    };
+    // Each way of pasting: the field's own paste (the Edit menu), its contextual menu and the shortcut.
+    const std::function<void(EditNumField&)> pastes[] = {
+        [](EditNumField& f) { f.paste(); },
+        [](EditNumField& f) { f.runContextCommand(SelectAllEditor::Paste); },
+        [](EditNumField& f) { QTest::keyClick(&f, Qt::Key_V, Qt::ControlModifier); },
+    };
+    for (const Case& c : cases) {
+        for (size_t how = 0; how < std::size(pastes); ++how) {
+            SCOPED_TRACE(std::string(c.clipboard) + " pasted, way " + std::to_string(how));
+            BeepCounter counter;
+            EditNumField field;
+            field.setText(QString::fromLatin1(c.before));
+            if (c.selectAll)
+                field.selectAll();
+            else
+                field.end(false);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            pastes[how](field);
+            EXPECT_EQ(field.text(), QString::fromLatin1(c.after));
+            EXPECT_EQ(counter.beeps, QString::fromLatin1(c.after) == QString::fromLatin1(c.before) ? 1 : 0);
+        }
+    }
+}
+
+TEST(EditNumField, SelectAllDoesNothing)
 {
     EditNumField field;
-    QGuiApplication::clipboard()->setText("abc");
-    field.paste();
-    EXPECT_EQ(field.text(), QString("abc"));
+    field.setText("12");
     field.deselect();
     EXPECT_TRUE(field.Event_EnableMenuItems()); // the menu item is offered as for any field ...
     EXPECT_FALSE(field.EditSelectAll_Action());
