@@ -328,6 +328,7 @@ Main1Window::Main1Window(Main1& state)
     }
 
     OrderBox = m_controls.get<QTreeWidget>(QStringLiteral("OrderBox"));
+    fitListColumns();
     PCanvas = m_controls.get<ctl::CanvasControl>(QStringLiteral("PCanvas"));
     anchors->keepSizeOf(PCanvas);
     PCanvas->raise(); // above the frame "Image Preview", so that it gets its clicks
@@ -552,6 +553,13 @@ void Main1Window::Event_Activate()
 void Main1Window::Event_Resized()
 {
     OrderBox->resize(width() - 70, height() - 445);
+    fitListColumns();
+}
+
+void Main1Window::fitListColumns()
+{
+    // "Name" takes 40% of the list's width and "Description" the rest.
+    OrderBox->header()->resizeSection(0, OrderBox->width() * 2 / 5);
 }
 
 bool Main1Window::event(QEvent* e)

@@ -80,6 +80,7 @@ protected:
 
 private:
     void SetupBindings();
+    void fitListColumns();
     void connectControls();
     // Runs `step` on the state unless the window has ended or is showing the state.
     template <class F> void toState(F&& step);

@@ -198,6 +198,7 @@ TEST_F(Main1WindowTest, LayoutOfEveryPageAtItsSizeAndAfterAResize)
         }
     }
     EXPECT_EQ(w->OrderBox->size(), QSize(730, 155));
+    EXPECT_EQ(w->OrderBox->columnWidth(0), 292); // 40%
     // Controls anchored to the right and bottom edges kept their distance to them.
     EXPECT_EQ(w->SaveButton1->geometry(), QRect(647, 559, 126, 26));
     EXPECT_EQ(w->TabPanel1->geometry(), QRect(13, 244, 473, 346));
