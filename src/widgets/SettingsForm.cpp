@@ -37,9 +37,10 @@ namespace {
 
     void setControlText(QWidget* control, const QString& text)
     {
-        if (auto* line = qobject_cast<QLineEdit*>(control))
+        if (auto* line = qobject_cast<QLineEdit*>(control)) {
             line->setText(text);
-        else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
+            line->setCursorPosition(0); // a text longer than the field shows its beginning
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(control))
             area->setPlainText(text);
         else if (const QMetaProperty user = control->metaObject()->userProperty(); user.isValid())
             user.write(control, text);

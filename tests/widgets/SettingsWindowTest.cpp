@@ -157,9 +157,21 @@ TEST_F(SettingsWindowTest, OpeningShowsTheSettingsAndWritesNothing)
     EXPECT_EQ(sample.colour, "4d839a");
 }
 
+TEST_F(SettingsWindowTest, AFieldShowsTheBeginningOfALongText)
+{
+    sample.name = QStringLiteral("A shop name far longer than the two hundred pixels of its field can show");
+    SampleWindow& w = open();
+    EXPECT_EQ(w.find<QLineEdit>("NameField")->cursorPosition(), 0);
+    sample.name = QStringLiteral("Another long name that a second window stores while this one is open");
+    emit SettingsWindow::storedHub().stored(nullptr);
+    EXPECT_EQ(w.find<QLineEdit>("NameField")->text(), sample.name);
+    EXPECT_EQ(w.find<QLineEdit>("NameField")->cursorPosition(), 0);
+}
+
 TEST_F(SettingsWindowTest, SaveStoresOnlyWhatTheUserChanged)
 {
     SampleWindow& w = open();
+    QTest::keyClick(w.find<QLineEdit>("NameField"), Qt::Key_End);
     QTest::keyClicks(w.find<QLineEdit>("NameField"), QStringLiteral(" Two"));
     // Saved meanwhile by another window: an unchanged control leaves it alone.
     sample.amount = QStringLiteral("9.99");
@@ -181,6 +193,7 @@ TEST_F(SettingsWindowTest, AnotherWindowsSaveShowsWhereTheUserLeftControlsAlone)
     SampleWindow& first = open();
     QPointer<SampleWindow> second = new SampleWindow;
     second->show();
+    QTest::keyClick(first.find<QLineEdit>("NameField"), Qt::Key_End);
     QTest::keyClicks(first.find<QLineEdit>("NameField"), QStringLiteral(" One"));
     second->find<QLineEdit>("NameField")->setText(QStringLiteral("Other shop"));
     second->find<QCheckBox>("OtherBox")->setChecked(false);
