@@ -166,17 +166,6 @@ void BuildRun::prepareSettings()
     if (fw::val(prefs.DefaultShippingCost) < 0)
         prefs.DefaultShippingCost = QStringLiteral("0");
     App.kcr1 = prefs.contents.size() <= 10 ? App.KCr : QString();
-    // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    prefs.titleBGText = prefs.TitleBGBox
-        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
-        : QString();
-    m_m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
-        : QString();
-    if (!shoppingcart.ProductTableBorder)
-        prefs.TbBdrPop = QStringLiteral("0");
-    if (fw::val(prefs.TbBdrPop) < 1)
-        prefs.TbBdrPop = QStringLiteral("0");
     if (prefs.dollarfieldenabled)
         prefs.dollars = prefs.dollarfieldText;
     m_dollarsAsTyped = prefs.dollars;
@@ -379,15 +368,10 @@ BuildOutcome BuildRun::execute()
 
     prepareSettings();
     m_m.CreateCSSsheet1();
-    m_m.CreateHead();
+    makePageFrame(m_m);
     m_pageStartNumber = m_m.TempStartNumber;
 
     m_m.CheckDollar();
-    // A template without its placeholders has shown its message; the pages are built from the pieces it gave
-    // (the next build uses the built-in template).
-    m_m.loadCustom();
-    CreateBar();
-    m_m.htmlformat();
     m_m.CreateBodyIndivid();
     if (m_m.CheckSubProcesses())
         return BuildOutcome::Stopped;
@@ -476,6 +460,27 @@ void restoreSettings(SettingTable<Module> rows, Module& module, const QStringLis
 }
 
 } // namespace
+
+void makePageFrame(ShoppingcartFrontEndModule& m)
+{
+    // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
+    prefs.titleBGText = prefs.TitleBGBox
+        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
+        : QString();
+    m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
+        : QString();
+    if (!shoppingcart.ProductTableBorder)
+        prefs.TbBdrPop = QStringLiteral("0");
+    if (fw::val(prefs.TbBdrPop) < 1)
+        prefs.TbBdrPop = QStringLiteral("0");
+    m.CreateHead();
+    // A template without its placeholders has shown its message; the pages are built from the pieces it gave
+    // (the next build uses the built-in template).
+    m.loadCustom();
+    CreateBar();
+    m.htmlformat();
+}
 
 ProjectSettingsKept::ProjectSettingsKept(QStringList keptTags)
     : m_kept(std::move(keptTags))

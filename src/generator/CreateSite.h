@@ -40,6 +40,12 @@ private:
     QStringList m_cart;
 };
 
+// Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
+// title and totals rows, the table border, the head block, the page template's segments (a custom template
+// without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above
+// and below the page. A build makes them first; pages written outside a build make them the same way.
+void makePageFrame(ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd);
+
 // Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the
 // search page and the order scripts of the chosen processor, into the output folder: the end of every build, and
 // what the coupon window's Create and the ad hoc sample page write outside a build.

@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 
+#include "generator/CartPageSet.h"
 #include "imaging/ProductPage.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/PageTemplate.h"
@@ -82,6 +83,45 @@ TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
     EXPECT_TRUE(prefs.titleBGText.isEmpty());
     EXPECT_FALSE(titleBg.isEmpty());
     EXPECT_EQ(readBytes(QStringLiteral("index.html")), first);
+}
+
+// The cart pages that the coupon window and the ad hoc sample write outside a build are those a build writes: in the
+// project's page template with its head, logo bar and texts above and below, whatever an earlier build (of another
+// project, or none yet in this run) left behind.
+TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
+{
+    addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
+    prefs.TitleBGBox = true;
+    prefs.TitleBG = QStringLiteral("ABCDEF");
+    shoppingcart.ThemeTotalBG = true;
+    shoppingcart.ThemeTotalBGColor = QStringLiteral("123456");
+    prefs.KeywordsField = QStringLiteral("mugs");
+    shoppingcart.ProductTableBorder = false;
+    prefs.oneship = true;
+    prefs.GroundBox = true;
+    prefs.S1Text = QStringLiteral("4.5");
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the build's own border stays the build's";
+    const QStringList pages = { QStringLiteral("checkout.html"), QStringLiteral("viewcart.html"),
+        QStringLiteral("checkout1.html") };
+    QStringList built;
+    for (const QString& page : pages) {
+        built << read(page);
+        QFile::remove(out(page));
+    }
+    EXPECT_TRUE(built[0].contains(QStringLiteral("<title>View Cart</title><meta name=\"keywords\" content=\"mugs\">")));
+
+    // What a build of another project leaves, or a program that has built nothing yet.
+    for (QString* piece : { &prefs.body1, &prefs.body2, &prefs.body3, &prefs.body4, &prefs.body5, &prefs.body6,
+             &prefs.body7, &prefs.headHTML, &prefs.hbody, &prefs.hbodyend, &prefs.fbody, &prefs.fbodyend,
+             &prefs.create, &prefs.titleBGText, &ShoppingcartFrontEnd.ThemeTotalBGString })
+        piece->clear();
+    prefs.DefaultShippingCost = QStringLiteral("0");
+    ASSERT_TRUE(writeCartPageSet());
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(read(pages[i]), built[i]) << pages[i].toStdString();
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the stored settings stay as they were";
 }
 
 TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)

@@ -46,6 +46,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         shoppingcart.ShoppingCartSetPrefsOnLoad();
+        prefs.BasicBox = true; // the built-in page template, as the program starts
         ButtonsForCart.reset();
         App.KCr = QStringLiteral("\r");
         prefs.filesuffix = QStringLiteral(".html");

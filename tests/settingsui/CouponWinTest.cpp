@@ -39,6 +39,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         shoppingcart.ShoppingCartSetPrefsOnLoad();
+        prefs.BasicBox = true; // the built-in page template, as the program starts
         prefs.filesuffix = QStringLiteral(".html");
         QFile::remove(CouponFiles::listPath());
         QFile::remove(CouponFiles::scriptPath());
