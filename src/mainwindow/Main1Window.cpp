@@ -43,9 +43,8 @@ const char* const kPage[] = { "", "TabPanel1.0", "TabPanel1.1", "TabPanel1.2", "
 
 // Captioned bevel buttons (the rotation buttons and "Check All", "Remove All") are made here; the layout's own
 // rows of kind Custom name them.
-const char* const kCaptionedBevels[]
-    = { "Bevel0", "Bevel90", "Bevel180", "Bevel270", "BevelButton1", "BevelButton2", "BevelButton3", "BevelButton4",
-          "BevelButton5", "BevelButton6" };
+const char* const kCaptionedBevels[] = { "Bevel0", "Bevel90", "Bevel180", "Bevel270", "BevelButton1", "BevelButton2",
+    "BevelButton3", "BevelButton4", "BevelButton5", "BevelButton6" };
 
 // A row at window coordinates (left, top); for a control on a page its parent is that page.
 Row row(Kind kind, const char* name, int index, const char* parent, int left, int top, int width, int height,
@@ -65,8 +64,8 @@ void addDescriptionPage(std::vector<Row>& rows)
     rows.push_back(row(Kind::EditText, "descField", -1, p, 27, 341, 441, 135, "", Font::Small, 0, ctl::VScroll, lb));
     rows.push_back(row(Kind::GroupBox, "GroupBox1", -1, p, 185, 523, 281, 40, "Image Rotation", Font::Small));
     // 10 wider than the layout's 206, which the font here overruns; the name field starts beyond.
-    rows.push_back(row(Kind::Label, "StaticTextx", 1, p, 29, 261, 216, 16, "Image File Name (change at your risk):",
-        Font::Small, 0, 0, lb));
+    rows.push_back(row(Kind::Label, "StaticTextx", 1, p, 29, 261, 216, 16,
+        "Image File Name (change at your risk):", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::PushButton, "ChangeButton", -1, p, 400, 259, 69, 20, "Change", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 5, p, 28, 505, 31, 15, "Path:", Font::Points, 10, 0, lb));
     rows.push_back(row(Kind::Label, "PathText", -1, p, 69, 506, 400, 14, "", Font::Points, 9, 0, lb));
@@ -76,7 +75,8 @@ void addDescriptionPage(std::vector<Row>& rows)
     rows.push_back(row(Kind::Label, "WidthText", -1, p, 70, 546, 100, 14, "", Font::Points, 10, 0, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 8, p, 29, 483, 37, 15, "Size:", Font::Points, 10, 0, lb));
     rows.push_back(row(Kind::Label, "SizeText", -1, p, 70, 484, 100, 14, "", Font::Points, 10, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 2, p, 29, 287, 113, 19, "Short Description:", Font::Small, 0, 0, lb));
+    rows.push_back(
+        row(Kind::Label, "StaticTextx", 2, p, 29, 287, 113, 19, "Short Description:", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 3, p, 29, 318, 108, 20, "Long Description:", Font::Small));
     rows.push_back(row(Kind::Label, "StaticTextx", 4, p, 149, 313, 319, 25,
         "The short description shows on the order pages and as the product description in the shopping cart",
@@ -88,8 +88,8 @@ void addDescriptionPage(std::vector<Row>& rows)
     rows.push_back(row(Kind::Custom, "Bevel90", -1, p, 259, 542, 34, 20, "90", Font::Points, 12));
     rows.push_back(row(Kind::Custom, "Bevel180", -1, p, 301, 542, 34, 20, "180", Font::Points, 12));
     rows.push_back(row(Kind::Custom, "Bevel270", -1, p, 343, 542, 34, 20, "270", Font::Points, 12));
-    rows.push_back(row(Kind::PushButton, "EXIFButton", -1, p, 440, 288, 30, 20, "...", Font::System, 0, 0,
-        ctl::Right, "Advanced editing of the short description"));
+    rows.push_back(row(Kind::PushButton, "EXIFButton", -1, p, 440, 288, 30, 20, "...", Font::System, 0, 0, ctl::Right,
+        "Advanced editing of the short description"));
 }
 
 // The 30 common option rows (pages 2 to 4): the fields row by row, then the boxes. Their texts and ticks come
@@ -105,46 +105,53 @@ void addCommonRows(std::vector<Row>& rows)
             row(Kind::EditNum, "shipField", i, p, 412, top, 50, 20, "0", Font::Small, 0, ctl::Hidden, kLeftBottom));
     }
     for (int i = 0; i < 30; ++i) {
-        rows.push_back(row(Kind::CheckBox, "OptionBox", i, kPage[2 + i / 10], 39, 309 + 25 * (i % 10), 20, 20,
-            "", Font::Points, 12, 0, kLeftBottom));
+        rows.push_back(row(Kind::CheckBox, "OptionBox", i, kPage[2 + i / 10], 39, 309 + 25 * (i % 10), 20, 20, "",
+            Font::Points, 12, 0, kLeftBottom));
     }
 }
 
-// Headings, buttons and footnotes of the three common pages.
+// Headings, buttons and footnotes of the three common pages: "Give All" (first page) or the heading "Common Cost
+// Options", "Remove All" and "Check All", the column headings and the footnote.
 void addCommonHeadings(std::vector<Row>& rows)
 {
+    struct Page {
+        int page;
+        int heading, headingTop; // label index and top of "Common Cost Options", -1 for "Give All" in its place
+        const char* remove;
+        const char* check;
+        int type, typeLeft, cost;
+        const char* shipping;
+        int note, noteLeft, noteTop;
+    };
+    const Page pages[] = {
+        { 2, -1, 0, "BevelButton2", "BevelButton1", 9, 70, 10, "StaticText3", 12, 44, 555 },
+        { 3, 13, 261, "BevelButton4", "BevelButton3", 14, 70, 15, "StaticText4", 17, 49, 557 },
+        { 4, 18, 259, "BevelButton6", "BevelButton5", 19, 68, 20, "StaticText9", 22, 49, 556 },
+    };
     // The footnotes are drawn a pixel smaller than the small system font: at its size they overrun their width.
     const char* note = "These cost options are shared by all products (check the box to the left to use)";
     const unsigned lb = kLeftBottom;
-    rows.push_back(row(Kind::PushButton, "GiveAllButton", -1, kPage[2], 23, 261, 251, 20,
-        "Give All Products Current Selected Options", Font::Small, 0, 0, lb,
-        "Give all of the images the selected options (pick the ones that you want and then give all the rest the "
-        "same options)"));
-    rows.push_back(row(Kind::Custom, "BevelButton2", -1, kPage[2], 314, 262, 72, 20, "Remove All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Custom, "BevelButton1", -1, kPage[2], 394, 262, 72, 20, "Check All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 9, kPage[2], 70, 290, 80, 18, "Type", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 10, kPage[2], 332, 290, 45, 18, "Cost", Font::Small, 0, 0, lb));
-    rows.push_back(
-        row(Kind::Label, "StaticText3", -1, kPage[2], 412, 290, 65, 18, "Shipping", Font::Small, 0, ctl::Hidden, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 12, kPage[2], 44, 555, 428, 11, note, Font::Points, 10));
-
-    rows.push_back(row(Kind::Label, "StaticTextx", 13, kPage[3], 37, 261, 149, 19, "Common Cost Options", Font::Points, 12));
-    rows.push_back(row(Kind::Custom, "BevelButton4", -1, kPage[3], 314, 262, 72, 20, "Remove All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Custom, "BevelButton3", -1, kPage[3], 394, 262, 72, 20, "Check All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 14, kPage[3], 70, 290, 80, 18, "Type", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 15, kPage[3], 332, 290, 45, 18, "Cost", Font::Small, 0, 0, lb));
-    rows.push_back(
-        row(Kind::Label, "StaticText4", -1, kPage[3], 412, 290, 65, 18, "Shipping", Font::Small, 0, ctl::Hidden, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 17, kPage[3], 49, 557, 428, 11, note, Font::Points, 10));
-
-    rows.push_back(row(Kind::Label, "StaticTextx", 18, kPage[4], 37, 259, 149, 19, "Common Cost Options", Font::Points, 12));
-    rows.push_back(row(Kind::Custom, "BevelButton6", -1, kPage[4], 314, 262, 72, 20, "Remove All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Custom, "BevelButton5", -1, kPage[4], 394, 262, 72, 20, "Check All", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 19, kPage[4], 68, 290, 80, 18, "Type", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 20, kPage[4], 332, 290, 45, 18, "Cost", Font::Small, 0, 0, lb));
-    rows.push_back(
-        row(Kind::Label, "StaticText9", -1, kPage[4], 412, 290, 65, 18, "Shipping", Font::Small, 0, ctl::Hidden, lb));
-    rows.push_back(row(Kind::Label, "StaticTextx", 22, kPage[4], 49, 556, 428, 11, note, Font::Points, 10));
+    for (const Page& g : pages) {
+        const char* p = kPage[g.page];
+        if (g.heading < 0) {
+            rows.push_back(row(Kind::PushButton, "GiveAllButton", -1, p, 23, 261, 251, 20,
+                "Give All Products Current Selected Options", Font::Small, 0, 0, lb,
+                "Give all of the images the selected options (pick the ones that you want and then give all the "
+                "rest the same options)"));
+        } else {
+            rows.push_back(row(Kind::Label, "StaticTextx", g.heading, p, 37, g.headingTop, 149, 19,
+                "Common Cost Options", Font::Points, 12));
+        }
+        rows.push_back(row(Kind::Custom, g.remove, -1, p, 314, 262, 72, 20, "Remove All", Font::Small, 0, 0, lb));
+        rows.push_back(row(Kind::Custom, g.check, -1, p, 394, 262, 72, 20, "Check All", Font::Small, 0, 0, lb));
+        rows.push_back(
+            row(Kind::Label, "StaticTextx", g.type, p, g.typeLeft, 290, 80, 18, "Type", Font::Small, 0, 0, lb));
+        rows.push_back(row(Kind::Label, "StaticTextx", g.cost, p, 332, 290, 45, 18, "Cost", Font::Small, 0, 0, lb));
+        rows.push_back(
+            row(Kind::Label, g.shipping, -1, p, 412, 290, 65, 18, "Shipping", Font::Small, 0, ctl::Hidden, lb));
+        rows.push_back(
+            row(Kind::Label, "StaticTextx", g.note, p, g.noteLeft, g.noteTop, 428, 11, note, Font::Points, 10));
+    }
 }
 
 // The six own option rows of the Individual page (page 5) and their headings.
@@ -162,7 +169,8 @@ void addIndividualRows(std::vector<Row>& rows)
         rows.push_back(row(Kind::CheckBox, "iOptionBox", k, p, 28, 291 + 25 * k, 20, 20, "", Font::Points, 12, 0, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 24, p, 58, 275, 80, 16, "Type", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 25, p, 337, 275, 45, 16, "Cost", Font::Small, 0, 0, lb));
-    rows.push_back(row(Kind::Label, "StaticText17", -1, p, 417, 275, 65, 16, "Shipping", Font::Small, 0, ctl::Hidden, lb));
+    rows.push_back(
+        row(Kind::Label, "StaticText17", -1, p, 417, 275, 65, 16, "Shipping", Font::Small, 0, ctl::Hidden, lb));
     rows.push_back(row(Kind::Label, "StaticTextx", 23, p, 28, 258, 439, 15,
         "The Below Options Are Unique To This Product (check the box to the left to use)", Font::Points, 11));
 }
@@ -186,15 +194,17 @@ void addDownloadRows(std::vector<Row>& rows)
         { 29, 58, 337, 417, 521, 546, 406, 544, 548, "PushButton3", "StaticText19" } };
     for (int d = 0; d < 2; ++d) {
         const Download& r = downloads[d];
-        rows.push_back(row(Kind::EditLine, "dOptionField", d, p, r.name, r.top, 250, 20, "", Font::Small, 0, hidden, lb));
+        rows.push_back(
+            row(Kind::EditLine, "dOptionField", d, p, r.name, r.top, 250, 20, "", Font::Small, 0, hidden, lb));
         rows.push_back(row(Kind::EditNum, "dCostField", d, p, r.cost, r.top, 50, 20, "0", Font::Small, 0, hidden, lb));
         rows.push_back(row(Kind::EditNum, "dshipField", d, p, r.ship, r.top, 50, 20, "0", Font::Small, 0, hidden, lb));
         rows.push_back(row(Kind::CheckBox, "dOptionBox", d, p, r.box, r.top, 20, 20, "", Font::Points, 12, hidden, lb));
         rows.push_back(
             row(Kind::PlainLine, "dfilefield", d, p, 108, r.fileTop, 280, 20, "", Font::Small, 0, hidden, lb));
+        rows.push_back(row(Kind::PushButton, r.buttonName, -1, p, r.button, r.buttonTop, 60, 18, "Select", Font::Small,
+            0, hidden, lb));
         rows.push_back(
-            row(Kind::PushButton, r.buttonName, -1, p, r.button, r.buttonTop, 60, 18, "Select", Font::Small, 0, hidden, lb));
-        rows.push_back(row(Kind::Label, r.labelName, -1, p, 28, r.labelTop, 68, 16, "File Path", Font::Small, 0, hidden));
+            row(Kind::Label, r.labelName, -1, p, 28, r.labelTop, 68, 16, "File Path", Font::Small, 0, hidden));
     }
 }
 
@@ -217,22 +227,24 @@ std::vector<Row> layoutRows()
     rows.push_back(row(Kind::BevelButton, "LeftBevelButton", -1, "", 604, 444, 35, 31, "", Font::System, 0, 0, rb));
     rows.push_back(row(Kind::BevelButton, "RightBevelButton", -1, "", 652, 444, 35, 31, "", Font::System, 0, 0, rb));
     rows.push_back(row(Kind::BevelButton, "UpBevelButton", -1, "", 697, 444, 35, 31, "", Font::System, 0, 0, rb));
-    rows.push_back(row(Kind::GroupBox, "GroupBoxx", 2, "", 503, 220, 230, 217, "Image Preview", Font::System, 0, 0, rb));
-    rows.push_back(row(Kind::Label, "Basichtml", -1, "", 368, 8, 51, 20, "", Font::Points, 12, ctl::Hidden, ctl::TopLeft));
+    rows.push_back(
+        row(Kind::GroupBox, "GroupBoxx", 2, "", 503, 220, 230, 217, "Image Preview", Font::System, 0, 0, rb));
+    rows.push_back(
+        row(Kind::Label, "Basichtml", -1, "", 368, 8, 51, 20, "", Font::Points, 12, ctl::Hidden, ctl::TopLeft));
     rows.push_back(row(Kind::Canvas, "Canvas2", -1, "", 504, 482, 224, 40, "", Font::System, 0, 0, rb));
     addDownloadRows(rows);
     rows.push_back(row(Kind::Label, "MsgText", -1, "", 576, 214, 116, 14, "", Font::Points, 11, 0, rb));
-    rows.push_back(row(Kind::PushButton, "SaveButton1", -1, "", 597, 539, 126, 26, "Save Category", Font::System, 0,
-        ctl::Bold, rb));
+    rows.push_back(row(
+        Kind::PushButton, "SaveButton1", -1, "", 597, 539, 126, 26, "Save Category", Font::System, 0, ctl::Bold, rb));
     rows.push_back(row(Kind::PushButton, "cancelButton1", -1, "", 509, 539, 67, 26, "Cancel", Font::System, 0, 0, rb));
-    rows.push_back(
-        row(Kind::PushButton, "DeleteAllButton", -1, "", 640, 4, 93, 20, "Delete All", Font::System, 0, 0, ctl::TopLeft));
+    rows.push_back(row(
+        Kind::PushButton, "DeleteAllButton", -1, "", 640, 4, 93, 20, "Delete All", Font::System, 0, 0, ctl::TopLeft));
     rows.push_back(row(Kind::PushButton, "AddTextButton", -1, "", 492, 4, 136, 20, "Add New Product", Font::System, 0,
         0, ctl::TopLeft));
-    rows.push_back(row(Kind::Label, "StaticTextx", 0, "", 17, 7, 239, 20, "Number of Products Per Index Page:",
-        Font::System, 0, 0, ctl::TopLeft));
-    rows.push_back(row(Kind::PopupMenu, "fSpanPop", -1, "", 265, 7, 80, 20, "5;10;15;20;25;30", Font::System, 0, 0,
-        ctl::TopLeft));
+    rows.push_back(row(Kind::Label, "StaticTextx", 0, "", 17, 7, 239, 20,
+        "Number of Products Per Index Page:", Font::System, 0, 0, ctl::TopLeft));
+    rows.push_back(
+        row(Kind::PopupMenu, "fSpanPop", -1, "", 265, 7, 80, 20, "5;10;15;20;25;30", Font::System, 0, 0, ctl::TopLeft));
     return rows;
 }
 
@@ -242,9 +254,8 @@ QWidget* makeCustom(const Row& r, QWidget* parent)
     if (name == QLatin1String("OrderBox")) {
         auto* list = new QTreeWidget(parent);
         list->setColumnCount(6);
-        list->setHeaderLabels(
-            { QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("ShortDesc"),
-                QStringLiteral("Option"), QStringLiteral("Path"), QStringLiteral("Rotation") });
+        list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("ShortDesc"),
+            QStringLiteral("Option"), QStringLiteral("Path"), QStringLiteral("Rotation") });
         // Widths 40%, 60% and four of 0%: only the name and the description show.
         for (int c = 2; c < 6; ++c)
             list->setColumnHidden(c, true);
@@ -360,9 +371,9 @@ Main1Window::Main1Window(Main1& state)
     cancelButton1 = m_controls.get<QPushButton>(QStringLiteral("cancelButton1"));
     AddTextButton = m_controls.get<QPushButton>(QStringLiteral("AddTextButton"));
 
-    const std::pair<const char*, QImage (*)()> pictures[] = { { "DeleteBevelButton", &NAVdelete },
-        { "DownBevelButton", &NAVdown }, { "LeftBevelButton", &NAVleft }, { "RightBevelButton", &NAVright },
-        { "UpBevelButton", &NAVup } };
+    const std::pair<const char*, QImage (*)()> pictures[]
+        = { { "DeleteBevelButton", &NAVdelete }, { "DownBevelButton", &NAVdown }, { "LeftBevelButton", &NAVleft },
+              { "RightBevelButton", &NAVright }, { "UpBevelButton", &NAVup } };
     for (const auto& [name, picture] : pictures) {
         const QImage image = picture();
         if (auto* button = m_controls.get<QToolButton>(QString::fromLatin1(name)); button && !image.isNull())
@@ -442,13 +453,12 @@ void Main1Window::connectControls()
         connect(BevelButton[b], &QAbstractButton::clicked, this,
             [this, b] { toState([b](Main1& s) { s.checkOptionRows(int(b / 2) * 10, b % 2 == 0); }); });
     }
-    connect(GiveAllButton, &QPushButton::clicked, this,
-        [this] { toState([](Main1& s) { s.GiveAllButton_Action(); }); });
+    connect(
+        GiveAllButton, &QPushButton::clicked, this, [this] { toState([](Main1& s) { s.GiveAllButton_Action(); }); });
     // Saving and cancelling end the window: nothing may touch it afterwards.
-    connect(SaveButton1, &QPushButton::clicked, this,
-        [this] { toState([](Main1& s) { s.SaveButton1_Action(); }); });
-    connect(cancelButton1, &QPushButton::clicked, this,
-        [this] { toState([](Main1& s) { s.cancelButton1_Action(); }); });
+    connect(SaveButton1, &QPushButton::clicked, this, [this] { toState([](Main1& s) { s.SaveButton1_Action(); }); });
+    connect(
+        cancelButton1, &QPushButton::clicked, this, [this] { toState([](Main1& s) { s.cancelButton1_Action(); }); });
     connect(AddTextButton, &QPushButton::clicked, this, [] { showAddTextWindow(); });
 }
 

@@ -416,13 +416,13 @@ bool Main1::CheckCosts()
         };
         for (int i = 0; i < 30; ++i) {
             if (OptionBox[size_t(i)] && !isCost(CostField[size_t(i)]))
-                return missing(QStringLiteral("Option "), i + 1, Common + i / 10,
-                    QStringLiteral("CostField(%1)").arg(i));
+                return missing(
+                    QStringLiteral("Option "), i + 1, Common + i / 10, QStringLiteral("CostField(%1)").arg(i));
         }
         for (int k = 0; k < 6; ++k) {
             if (iOptionBox[size_t(k)] && !isCost(iCostField[size_t(k)]))
-                return missing(QStringLiteral("Individual Option "), k + 1, Individual,
-                    QStringLiteral("iCostField(%1)").arg(k));
+                return missing(
+                    QStringLiteral("Individual Option "), k + 1, Individual, QStringLiteral("iCostField(%1)").arg(k));
         }
     } catch (...) {
         notifier().message(QStringLiteral("Error in CheckCosts"));

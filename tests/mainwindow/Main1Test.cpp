@@ -313,8 +313,18 @@ TEST_F(Main1Test, CheckCostsTakesAnyPlainNumber)
         bool missing;
     };
     const Case cases[] = {
-        { "0", false }, { "0.00", false }, { "5", false }, { " 5 ", false }, { "5.", false }, { ".5", false },
-        { "", true }, { ".", true }, { "abc", true }, { "5abc", true }, { "1.2.3", true }, { "-2", true },
+        { "0", false },
+        { "0.00", false },
+        { "5", false },
+        { " 5 ", false },
+        { "5.", false },
+        { ".5", false },
+        { "", true },
+        { ".", true },
+        { "abc", true },
+        { "5abc", true },
+        { "1.2.3", true },
+        { "-2", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
@@ -339,8 +349,8 @@ TEST_F(Main1Test, CheckCostsTakesAnyPlainNumber)
         EXPECT_EQ(m.CheckCosts(), c.missing);
         if (c.missing) {
             EXPECT_EQ(testNotifier().messages,
-                QStringList { QStringLiteral(
-                    "Please enter a Cost for all the options\rIndividual Option 3 is missing a cost") });
+                QStringList {
+                    QStringLiteral("Please enter a Cost for all the options\rIndividual Option 3 is missing a cost") });
             EXPECT_EQ(m.TabPanel1, int(Main1::Individual));
             EXPECT_EQ(m.focusedField, QStringLiteral("iCostField(2)"));
         }
