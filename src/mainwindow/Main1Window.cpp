@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -41,10 +42,9 @@ constexpr unsigned kLeftBottom = ctl::BottomLeft;
 // The pages of TabPanel1 by their number in the layout (1 "Description" .. 5 "Individual").
 const char* const kPage[] = { "", "TabPanel1.0", "TabPanel1.1", "TabPanel1.2", "TabPanel1.3", "TabPanel1.4" };
 
-// Captioned bevel buttons (the rotation buttons and "Check All", "Remove All") are made here; the layout's own
-// rows of kind Custom name them.
-const char* const kCaptionedBevels[] = { "Bevel0", "Bevel90", "Bevel180", "Bevel270", "BevelButton1", "BevelButton2",
-    "BevelButton3", "BevelButton4", "BevelButton5", "BevelButton6" };
+// Bevel buttons with a caption are made here; the layout's own rows of kind Custom name them. The rotation
+// buttons stay down to show the rotation in force.
+const char* const kRotationButtons[] = { "Bevel0", "Bevel90", "Bevel180", "Bevel270" };
 
 // A row at window coordinates (left, top); for a control on a page its parent is that page.
 Row row(Kind kind, const char* name, int index, const char* parent, int left, int top, int width, int height,
@@ -267,18 +267,14 @@ QWidget* makeCustom(const Row& r, QWidget* parent)
         list->setSortingEnabled(false);
         return list;
     }
-    for (const char* bevel : kCaptionedBevels) {
-        if (name == QLatin1String(bevel)) {
-            auto* button = new QToolButton(parent);
-            button->setText(QString::fromUtf8(r.caption));
-            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            button->setFocusPolicy(Qt::NoFocus);
-            // The rotation buttons stay down to show the rotation in force.
-            button->setCheckable(name.startsWith(QLatin1String("Bevel")) && !name.startsWith(QLatin1String("BevelB")));
-            return button;
-        }
-    }
-    return nullptr;
+    // The rest are the rotation buttons and "Check All" and "Remove All".
+    auto* button = new QToolButton(parent);
+    button->setText(QString::fromUtf8(r.caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCheckable(std::any_of(std::begin(kRotationButtons), std::end(kRotationButtons),
+        [&name](const char* rotation) { return name == QLatin1String(rotation); }));
+    return button;
 }
 
 // Where the pages of a tab panel lie inside it, as the panel's style places them.
@@ -353,9 +349,8 @@ Main1Window::Main1Window(Main1& state)
     SizeText = m_controls.get<QLabel>(QStringLiteral("SizeText"));
     HeightText = m_controls.get<QLabel>(QStringLiteral("HeightText"));
     WidthText = m_controls.get<QLabel>(QStringLiteral("WidthText"));
-    const char* const rotation[] = { "Bevel0", "Bevel90", "Bevel180", "Bevel270" };
     for (size_t b = 0; b < 4; ++b)
-        rotationButtons[b] = m_controls.get<QAbstractButton>(QString::fromLatin1(rotation[b]));
+        rotationButtons[b] = m_controls.get<QAbstractButton>(QString::fromLatin1(kRotationButtons[b]));
     for (size_t b = 0; b < 6; ++b)
         BevelButton[b] = m_controls.get<QAbstractButton>(QStringLiteral("BevelButton%1").arg(b + 1));
     collect(m_controls, "OptionBox", OptionBox);
