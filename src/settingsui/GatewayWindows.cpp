@@ -176,6 +176,7 @@ echoWin::echoWin()
     : OrderMailBlockWindow(QStringLiteral("echoWin"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setEscapeCancels(true); // Cancel is this window's cancel button
     setWindowTitle(QStringLiteral("Echo Processing"));
     setFixedSize(598, 480);
     const std::vector<ctl::Row> rows = withBlock(
@@ -221,6 +222,7 @@ TwoCheckoutWin::TwoCheckoutWin()
     : OrderMailBlockWindow(QStringLiteral("TwoCheckoutWin"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setEscapeCancels(true); // Cancel is this window's cancel button
     setWindowTitle(domain() + QStringLiteral(" Processing"));
     setFixedSize(594, 560);
     static const QByteArray intro = (QStringLiteral("This is the setup for using ") + domain()
@@ -273,6 +275,7 @@ VeriWin::VeriWin()
     : OrderMailBlockWindow(QStringLiteral("VeriWin"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setEscapeCancels(true); // Cancel is this window's cancel button
     setWindowTitle(QStringLiteral("Verisign Processing"));
     setFixedSize(592, 630);
     const std::vector<ctl::Row> rows = withBlock(
@@ -366,6 +369,7 @@ authWin::authWin()
     : OrderMailBlockWindow(QStringLiteral("authWin"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setEscapeCancels(true); // Cancel is this window's cancel button
     setWindowTitle(QStringLiteral("Authorize.net Processing"));
     setFixedSize(597, 630);
     const std::vector<ctl::Row> rows = cardGatewayRows(

@@ -162,9 +162,12 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A settings window is left with its buttons, Ctrl+W or the close box; Escape alone does nothing.
+    // A settings window is left with its buttons, Ctrl+W or the close box; Escape alone does nothing, unless the
+    // window's Cancel is its cancel button.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        if (m_escapeCancels)
+            discard();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -391,3 +391,22 @@ TEST_F(OrderMailWindowsTest, TheBuildsMailCheckShowsTheWindowOfTheMissingSetting
     EXPECT_TRUE(ShoppingcartFrontEnd.CheckSubProcesses());
     EXPECT_NE(shownWindow("ASPEmail"), nullptr);
 }
+
+// Escape is Cancel in the gateway windows whose Cancel is the cancel button; in the PHP e-mail window it does nothing.
+TEST_F(OrderMailWindowsTest, EscapeIsCancelWhereCancelIsTheCancelButton)
+{
+    for (const Host& host : hosts()) {
+        SCOPED_TRACE(host.name);
+        SetUp();
+        prefs.phpto = QStringLiteral("kept@example.com");
+        SettingsWindow& w = open(host);
+        QPointer<SettingsWindow> alive(&w);
+        line(w, "ToField")->setText(QStringLiteral("typed@example.com"));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool cancels = qstrcmp(host.name, "PHPEmail") != 0;
+        EXPECT_EQ(alive.isNull(), cancels);
+        EXPECT_EQ(prefs.phpto, QStringLiteral("kept@example.com"));
+        closeSettingsWindows();
+    }
+}
