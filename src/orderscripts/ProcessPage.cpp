@@ -17,6 +17,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteWriter.h"
 
 namespace ShoppingcartProcessing {
 
@@ -41,6 +42,20 @@ namespace {
     bool refreshWanted()
     {
         return !fw::trim(prefs.PHPrefresh).isEmpty();
+    }
+
+    // The items the pages sell: made afresh after a build of this run; otherwise the list the last build wrote, written
+    // again as it stands, so that the writing of the order scripts counts it among its own and does not remove it.
+    bool writeOrderItems()
+    {
+        const QString name = QStringLiteral("orderitems.php");
+        if (ShoppingcartFrontEnd.pricedItemsBuilt)
+            return ScriptFile::write(name, CreateOrderItemsPHP().toUtf8(), false);
+        const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
+        QFile last(path);
+        if (path.isEmpty() || !ScriptFile::isMarked(path) || !last.open(QIODevice::ReadOnly))
+            return true;
+        return ScriptFile::write(name, last.readAll(), false);
     }
 
 } // namespace
@@ -132,11 +147,9 @@ void CreatePHPemail()
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
         written = ScriptFile::write(QStringLiteral("echophp.class"), (ScriptFile::phpMarkerLine() + echophp1()).toUtf8(), false);
-    // The price rules follow the settings at every writing; the items the pages sell are known after a build of
-    // this run, and otherwise the file the last build wrote stays.
+    // The price rules follow the settings at every writing.
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
-    if (ShoppingcartFrontEnd.pricedItemsBuilt)
-        written = ScriptFile::write(QStringLiteral("orderitems.php"), CreateOrderItemsPHP().toUtf8(), false) && written;
+    written = writeOrderItems() && written;
     if (shoppingcart.ordernum) {
         // Seeded only where missing: the server advances them, and a rebuild must not start them over.
         written = ScriptFile::writeIfMissing(QStringLiteral("transaction.dat"), QByteArrayLiteral("10\n")) && written;

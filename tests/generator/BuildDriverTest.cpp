@@ -124,6 +124,28 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
     EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the stored settings stay as they were";
 }
 
+// The order scripts that such a rewrite brings keep the items the last build sold, also in a later run of the program
+// that has built nothing yet: without them the server would refuse every order.
+TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBuildSold)
+{
+    addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
+    prefs.BevelNone = false;
+    prefs.BevelPHPEmail = true;
+    prefs.phpto = QStringLiteral("shop@example.com");
+    prefs.phpfrom = QStringLiteral("shop@example.com");
+    prefs.phpsubject = QStringLiteral("Order");
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
+    ASSERT_TRUE(items.contains("'1' => array('cost' => '4.50'"));
+
+    for (const bool builtInThisRun : { true, false }) {
+        SCOPED_TRACE(builtInThisRun ? "in the run of the build" : "in a later run");
+        ShoppingcartFrontEnd.pricedItemsBuilt = builtInThisRun;
+        ASSERT_TRUE(writeCartPageSet());
+        EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);
+    }
+}
+
 TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
 {
     ASSERT_TRUE(writeFile(out(QStringLiteral("index.html")), "older page"));
