@@ -365,6 +365,7 @@ BuildOutcome BuildRun::execute()
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw std::runtime_error("output folder");
     prefs.outfield = Prefs::GetFullPath(folder);
+    m_m.pricedItemsFolder = prefs.outfield;
 
     prepareSettings();
     m_m.CreateCSSsheet1();
@@ -520,7 +521,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
         ShoppingcartFrontEnd.TempStartNumber = prefs.StartNUmber;
         ShoppingcartFrontEnd.pricedItems.clear();
-        ShoppingcartFrontEnd.pricedItemsBuilt = true;
+        ShoppingcartFrontEnd.pricedItemsFolder.clear();
         prefs.NewRollName.clear();
         prefs.NewRollPath = prefs.outfield;
 

@@ -44,12 +44,13 @@ namespace {
         return !fw::trim(prefs.PHPrefresh).isEmpty();
     }
 
-    // The items the pages sell: made afresh after a build of this run; otherwise the list the last build wrote, written
-    // again as it stands, so that the writing of the order scripts counts it among its own and does not remove it.
+    // The items the pages sell: made afresh after a build of this run into this folder; otherwise the list the last
+    // build into it wrote, written again as it stands, so that the writing of the order scripts counts it among its
+    // own and does not remove it.
     bool writeOrderItems()
     {
         const QString name = QStringLiteral("orderitems.php");
-        if (ShoppingcartFrontEnd.pricedItemsBuilt)
+        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty() && ShoppingcartFrontEnd.pricedItemsFolder == prefs.outfield)
             return ScriptFile::write(name, CreateOrderItemsPHP().toUtf8(), false);
         const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
         QFile last(path);

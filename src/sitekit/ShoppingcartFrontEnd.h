@@ -33,13 +33,14 @@ struct ShoppingcartFrontEndModule {
     QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
     // Every item number that the pages of the last build sell through the cookie cart, with the price and the own
     // shipping that the pages hand to the cart (texts). Filled while the index pages' scripts are made; read by the
-    // order scripts' price rules. pricedItemsBuilt: a build made the list in this run (it may be empty).
+    // order scripts' price rules. pricedItemsFolder: the output folder of the build of this run that made the list (it
+    // may be empty); "" when no build got that far.
     struct PricedItem {
         QString cost;
         QString ship;
     };
     QMap<QString, PricedItem> pricedItems;
-    bool pricedItemsBuilt { false };
+    QString pricedItemsFolder;
 
     // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
     // Full-list copies: every product of the build (descriptions and option names with their tokens expanded).

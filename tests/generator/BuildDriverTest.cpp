@@ -124,8 +124,9 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
     EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the stored settings stay as they were";
 }
 
-// The order scripts that such a rewrite brings keep the items the last build sold, also in a later run of the program
-// that has built nothing yet: without them the server would refuse every order.
+// The order scripts that such a rewrite brings keep the items the last build into the folder sold, also in a later
+// run of the program that has built nothing yet, or after a build of another store: the server checks every order
+// against them, so any other list would refuse the store's honest orders.
 TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBuildSold)
 {
     addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
@@ -138,9 +139,17 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
     ASSERT_TRUE(items.contains("'1' => array('cost' => '4.50'"));
 
-    for (const bool builtInThisRun : { true, false }) {
-        SCOPED_TRACE(builtInThisRun ? "in the run of the build" : "in a later run");
-        ShoppingcartFrontEnd.pricedItemsBuilt = builtInThisRun;
+    const QString folder = prefs.outfield;
+    const struct {
+        const char* name;
+        QString builtFolder;
+    } cases[] = { { "in the run of the build", folder }, { "after a build of another store", m_dir.filePath("other") },
+        { "in a later run", QString() } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.builtFolder != folder)
+            ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0") } } };
+        ShoppingcartFrontEnd.pricedItemsFolder = c.builtFolder;
         ASSERT_TRUE(writeCartPageSet());
         EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);
     }

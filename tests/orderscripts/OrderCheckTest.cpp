@@ -34,7 +34,7 @@ void plainStore()
 {
     ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00") } },
         { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50") } } };
-    ShoppingcartFrontEnd.pricedItemsBuilt = true;
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
     shoppingcart.ProcessFee = shoppingcart.Discount = shoppingcart.CouponsEnabled = shoppingcart.MinOrder = false;

@@ -60,7 +60,7 @@ protected:
         // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
         ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0") } },
             { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0") } } };
-        ShoppingcartFrontEnd.pricedItemsBuilt = true;
+        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
         prefs.oneship = true;
         prefs.GroundBox = true;
         prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;

@@ -119,6 +119,7 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         prefs.outfield = folder.path();
+        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield; // a build into the folder
         choose(c.processor);
         shoppingcart.FinalClearCart = c.finalClearCart;
         shoppingcart.ordernum = c.orderNumbers;

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kItems; ++i)
         ShoppingcartFrontEnd.pricedItems.insert(QString::number(1000 + i),
             { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0") });
-    ShoppingcartFrontEnd.pricedItemsBuilt = true;
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
     ShoppingcartProcessing::CreatePHPemail();
 
     QFile driver(folder.filePath(QStringLiteral("bench.php")));
