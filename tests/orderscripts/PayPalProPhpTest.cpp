@@ -416,6 +416,7 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 {
     prefs.outfield = path(QStringLiteral("shop"));
     QDir().mkpath(prefs.outfield);
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield; // the store is built into the folder "shop"
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     ASSERT_TRUE(write(https, QStringLiteral("<?php $_SERVER['HTTPS'] = 'on';")));
