@@ -639,17 +639,17 @@ function kx_posted_cents(string $name)
     return $cents === null ? false : $cents;
 }
 
-// Today as the coupon check counts it: a coupon is good up to the day before its expiry date (month/day/year).
+// Today as the store's coupon lookup counts it: a coupon is good up to the day before its expiry date
+// (month/day/year, a real day of a four-digit year).
 function kx_coupon_current(string $expiry): bool
 {
-    $day = explode('/', trim($expiry));
-    if (count($day) !== 3 || !preg_match('/^\d+$/', implode('', $day))) {
-        return false;
-    }
-    return sprintf('%04d%02d%02d', (int)$day[2], (int)$day[0], (int)$day[1]) > date('Ymd');
+    return preg_match('#^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$#', $expiry, $day) === 1
+        && checkdate((int)$day[1], (int)$day[2], (int)$day[3])
+        && sprintf('%04d%02d%02d', $day[3], $day[1], $day[2]) > date('Ymd');
 }
 
-// The coupons the store knows, by code: from the rules, or from the list file on the server that the rules name.
+// The coupon lines the store knows, in the list's order, each with its code, type, value and expiry: from the
+// rules, or from the list file on the server that the rules name. A code may stand on several lines.
 function kx_coupon_list(array $rules): array
 {
     $coupons = $rules['coupons']['list'] ?? [];
@@ -657,13 +657,32 @@ function kx_coupon_list(array $rules): array
     if ($file !== '' && is_readable($file)) {
         $coupons = [];
         foreach (preg_split('/\r\n|\r|\n/', (string)file_get_contents($file)) as $line) {
-            $fields = explode(',', trim($line));
-            if (count($fields) >= 4 && trim($fields[0]) !== '') {
-                $coupons[$fields[0]] = ['type' => (int)$fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
+            $line = trim($line, " \t");
+            $fields = explode(',', $line);
+            if ($line !== '' && count($fields) >= 4) {
+                $coupons[] = ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
             }
         }
     }
     return $coupons;
+}
+
+// The coupon that code $code redeems, as the lookup answers it: its first line that is still good; null when the list
+// has no line of the code. $expired: the code is listed, but no line of it is good any more.
+function kx_coupon_of(array $rules, string $code, bool &$expired): ?array
+{
+    $expired = false;
+    foreach (kx_coupon_list($rules) as $coupon) {
+        if ((string)$coupon['code'] !== $code) {
+            continue;
+        }
+        if (kx_coupon_current((string)$coupon['expiry'])) {
+            $expired = false;
+            return $coupon;
+        }
+        $expired = true;
+    }
+    return null;
 }
 
 /**
@@ -734,14 +753,20 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     if (!empty($rules['coupons']['on'])) {
         $line = explode(',', kx_posted('X4'));
         if (count($line) >= 4 && trim($line[0]) !== '' && kx_cents($line[2]) !== null && kx_cents($line[2]) > 0) {
-            $coupon = kx_coupon_list($rules)[$line[0]] ?? null;
+            $expired = false;
+            $coupon = kx_coupon_of($rules, $line[0], $expired);
             if ($coupon === null) {
-                $couponNote = 'The coupon of this order is not known to the store.';
-            } elseif (!kx_coupon_current((string)$coupon['expiry'])) {
-                $couponNote = 'The coupon of this order has expired.';
+                $couponNote = $expired ? 'The coupon of this order has expired.' : 'The coupon of this order is not known to the store.';
             } else {
+                // Type 2 takes a percentage off, type 1 an amount; the pages take nothing off for any other.
+                $type = trim((string)$coupon['type']);
+                $type = is_numeric($type) ? (float)$type : 0.0;
                 $value = kx_decimal((string)$coupon['value']);
-                $discount = (int)$coupon['type'] === 2 ? kx_percent_of($total, $value) : kx_decimal_cents($value);
+                if ($type == 2) {
+                    $discount = kx_percent_of($total, $value);
+                } elseif ($type == 1) {
+                    $discount = kx_decimal_cents($value);
+                }
             }
         }
     }

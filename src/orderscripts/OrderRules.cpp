@@ -118,8 +118,8 @@ namespace {
             .arg(boolean(!levels.isEmpty()), boolean(onCount), arrayOf(list));
     }
 
-    // The coupons as the lookup script knows them: the merchant's list kept with the program, or the list file on
-    // the server that the coupon setting names.
+    // The coupons as the lookup script knows them: the merchant's list kept with the program, line by line in its
+    // order (a code may stand on several lines), or the list file on the server that the coupon setting names.
     QString couponRules()
     {
         if (!shoppingcart.CouponsEnabled)
@@ -136,9 +136,8 @@ namespace {
                 const QStringList fields = raw.trimmed().split(QLatin1Char(','));
                 if (fields.size() < 4 || fields[0].isEmpty())
                     continue;
-                list << QStringLiteral("%1 => array('type' => %2, 'value' => %3, 'expiry' => %4)")
-                            .arg(php(fields[0]), QString::number(fields[1].trimmed() == QLatin1String("1") ? 1 : 2),
-                                php(fields[2]), php(fields[3]));
+                list << QStringLiteral("array('code' => %1, 'type' => %2, 'value' => %3, 'expiry' => %4)")
+                            .arg(php(fields[0]), php(fields[1]), php(fields[2]), php(fields[3]));
             }
         }
         return QStringLiteral("array('on' => true, 'list' => %1, 'file' => '')").arg(arrayOf(list));

@@ -302,6 +302,48 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
     }
 }
 
+// The server reads the coupon list as the store's coupon lookup reads it, kept with the program or on the server: a
+// code listed more than once is the first line of it that is still good, and a kind other than an amount (1) or a
+// percentage (2) takes nothing off, as on the pages.
+TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
+{
+    const QString list = QStringLiteral(
+        "TWICE,1,5,12/31/2099\r\nTWICE,1,8,1/1/2020\r\nAGAIN,1,8,1/1/2020\r\nAGAIN,2,10,12/31/2099\r\nODD,3,5,12/31/2099\r\n");
+    const QString serverList = m_dir.filePath(QStringLiteral("server-coupons.txt"));
+    writeFile(serverList, list.toUtf8());
+    struct Case {
+        const char* name;
+        PhpServer::Fields posted;
+        int total;
+    };
+    const Case cases[] = {
+        { "the first good line of a code listed twice",
+            cart(QStringLiteral("24.00"), { { QStringLiteral("X4"), QStringLiteral("TWICE,1,5,12/31/2099") },
+                                             { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
+            2400 },
+        { "a good line after an expired one",
+            cart(QStringLiteral("26.10"), { { QStringLiteral("X4"), QStringLiteral("AGAIN,2,10,12/31/2099") },
+                                             { QStringLiteral("pdiscount"), QStringLiteral("2.90") } }),
+            2610 },
+        { "a kind the pages do not take off",
+            cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("ODD,3,5,12/31/2099") },
+                                             { QStringLiteral("pdiscount"), QStringLiteral("0.00") } }),
+            2900 },
+    };
+    for (const bool onServer : { false, true }) {
+        SCOPED_TRACE(onServer ? "a list on the server" : "the list kept with the program");
+        coupons(list);
+        if (onServer)
+            shoppingcart.couponsPath = serverList;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Result r = check(c.posted);
+            EXPECT_EQ(r.refusal, QString());
+            EXPECT_EQ(r.total, c.total);
+        }
+    }
+}
+
 // One posted value changed against the store's prices: the order is refused.
 TEST_F(OrderCheck, TamperedOrdersAreRefused)
 {
