@@ -2,38 +2,15 @@
 
 #include "model/AppModule.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/Escape.h"
 
 namespace PreprocessSnippets {
 
 QString phpDoubleQuoted(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '$':
-            out += QLatin1String("\\$");
-            break;
-        case '"':
-            out += QLatin1String("\\x22");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
+    // The shared writer marks a double quote with a backslash; every backslash-quote of its output is such a
+    // mark (a backslash of the text comes out doubled), so each becomes \x22 and no double quote is left.
+    return Escape::phpDoubleQuoted(text).replace(QLatin1String("\\\""), QLatin1String("\\x22"));
 }
 
 QString login()

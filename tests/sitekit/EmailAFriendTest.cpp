@@ -1,16 +1,14 @@
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QUrlQuery>
 
 #include <optional>
 
 #include "KitFixture.h"
+#include "support/PhpServer.h"
 
 namespace {
 
@@ -58,14 +56,6 @@ protected:
         m_php = QStandardPaths::findExecutable(QStringLiteral("php"));
     }
 
-    void TearDown() override
-    {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-
     // Lints a generated file; the linter's complaints, or "" when it passed without a word.
     QString lint(const QString& relative)
     {
@@ -81,52 +71,12 @@ protected:
         return QString();
     }
 
-    // Serves the output folder with PHP's built-in server; mail goes to a script that keeps each message as a file.
-    bool startServer()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        m_port = probe.serverPort();
-        probe.close();
-        m_mailDir = m_dir.filePath(QStringLiteral("mail"));
-        QDir().mkpath(m_mailDir);
-        const QString capture = m_dir.filePath(QStringLiteral("capture.sh"));
-        writeFile(capture, QStringLiteral("#!/bin/sh\ncat > \"$(mktemp '%1/mail.XXXXXX')\"\n").arg(m_mailDir).toUtf8());
-        QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(m_php,
-            { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
-                QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                QStringLiteral("log_errors=1"), QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
-                QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(m_port), QStringLiteral("-t"), m_dir.path() });
-        if (!m_server.waitForStarted(10000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 10000) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(200))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
+    // Serves the output folder with PHP's built-in server; mail is kept, one file per message.
+    bool startServer() { return m_server.start(m_dir.path()); }
 
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString base() const { return m_server.base(); }
 
-    // The lines of the server's console in which PHP reported an error, a warning, a notice or a deprecation.
-    QStringList serverComplaints()
-    {
-        m_server.waitForReadyRead(200);
-        QStringList complaints;
-        for (const QString& line : QString::fromUtf8(m_server.readAll()).split(QLatin1Char('\n'))) {
-            if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
-                complaints << line;
-        }
-        return complaints;
-    }
+    QStringList serverComplaints() { return m_server.complaints(); }
 
     // One request; the reply's body. A post comes from the store's own page, as a browser's does, unless origin
     // names another ("" for none).
@@ -160,27 +110,21 @@ protected:
 
     QStringList mails() const
     {
-        QStringList texts;
-        const QDir dir(m_mailDir);
-        for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (f.open(QIODevice::ReadOnly)) // PHP ends its own lines with CR LF, ours are LF
-                texts << QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        }
+        QStringList texts = m_server.mails();
+        for (QString& text : texts) // PHP ends its own lines with CR LF, ours are LF
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return texts;
     }
 
     void clearMails() const
     {
-        QDir dir(m_mailDir);
-        for (const QString& name : dir.entryList(QDir::Files))
+        QDir dir(m_server.mailDir());
+        for (const QString& name : dir.entryList({ QStringLiteral("mail.*") }, QDir::Files))
             dir.remove(name);
     }
 
     QString m_php;
-    QProcess m_server;
-    quint16 m_port = 0;
-    QString m_mailDir;
+    PhpServer m_server;
 };
 
 TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
@@ -346,7 +290,7 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
         clearMails();
         const QByteArray form = "remail=friend%40example.com&sname=Tom&optmsg=hi";
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
         ASSERT_TRUE(socket.waitForConnected(5000));
         socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                      "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n"
@@ -459,7 +403,7 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
             form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
         const QByteArray body = form.toString(QUrl::FullyEncoded).toUtf8();
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
         ASSERT_TRUE(socket.waitForConnected(5000));
         socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: evil.example\r\nOrigin: http://evil.example\r\n"
                      "Connection: close\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
