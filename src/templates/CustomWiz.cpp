@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include <iterator>
 
@@ -252,9 +253,18 @@ void CustomWiz::CheckCustom(const QString& text)
     }
 }
 
+QString CustomWiz::templateText() const
+{
+    // The field's plain text would turn no-break spaces into blanks and line separators into line breaks, which
+    // changes the page the template is made from.
+    QString text = EditField1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 QString CustomWiz::saveTemplate()
 {
-    const QString text = EditField1->toPlainText();
+    const QString text = templateText();
     CheckCustom(text);
     if (failedtoValidateCustom)
         return QString();

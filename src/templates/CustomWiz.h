@@ -70,6 +70,8 @@ protected:
 private:
     // Checks and writes the template; the path written, or "" when it was refused, cancelled or failed.
     QString saveTemplate();
+    // The template text exactly as the field holds it (only the line breaks between its lines become line feeds).
+    QString templateText() const;
 
     ctl::ControlAnchors* m_anchors = nullptr;
 };

@@ -476,3 +476,16 @@ TEST_F(TemplateWindowsTest, TemplateAndLogoSettingsSurviveAProjectRoundTrip)
         EXPECT_EQ(value(saved.at(0)), value(saved.at(2)));
     }
 }
+
+TEST_F(TemplateWindowsTest, SavedTemplateKeepsEveryCharacterOfTheOpenedPage)
+{
+    // Pages made by editors carry no-break spaces and other characters a text field could normalise.
+    const QString page = kPage + QString::fromUtf8("<p>10\u00a0€\tsize\u00a0M</p>\n<p>a\u2028b</p>\n");
+    writeFile(path("shop.html"), page.toUtf8());
+    m_choosers.files.enqueue(path("shop.html"));
+    CustomWiz& wiz = customWiz();
+    wiz.OpenButton->click();
+    m_choosers.files.enqueue(path("shop_template.html"));
+    wiz.VCButton->click();
+    EXPECT_EQ(readFile(path("shop_template.html")), page.toUtf8());
+}
