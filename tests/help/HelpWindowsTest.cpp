@@ -467,3 +467,21 @@ TEST_F(MakerServerTest, FeedbackIsThankedOnlyAfterTheServerTookIt)
     EXPECT_TRUE(feedbackWin().EmailField->text().isEmpty());
     EXPECT_EQ(feedbackWin().TypePop->currentIndex(), 0);
 }
+
+TEST_F(MakerServerTest, AWindowClosedWhileItsPostIsUnderWayShowsNothingLater)
+{
+    answer(1, "late"); // the stand-in waits before it answers
+    FeedbackWin& form = feedbackWin();
+    form.show();
+    form.EmailField->setText(QStringLiteral("ann@example.com"));
+    form.PushButton2->click();
+    ASSERT_TRUE(form.poster().busy());
+    form.close();
+    showUpdateWindowAndCheck();
+    ASSERT_TRUE(updateProjectWin().poster().busy());
+    updateProjectWin().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(300);
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_FALSE(updateProjectWinOpen());
+}
