@@ -202,6 +202,12 @@ ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize
     }
     // A frame is drawn straight at the size wanted, with the picture averaged into it.
     const QSize framed = atLeast.isValid() && m.markedSize != m.turnedSize ? largest : QSize();
+    // Without a frame the picture is brought to the size wanted before it is marked, so that the mark is taken
+    // from full size straight onto the pixels it ends on: a sharp mark resampled once more from a decode of
+    // about that size would come out blurred and shifted (small repeated marks the most).
+    if (atLeast.isValid() && !framed.isValid() && picture.width() >= largest.width()
+        && picture.height() >= largest.height())
+        picture = smoothScaled(picture, largest);
     if (keepUnmarked) {
         m.unmarked = picture;
         m.marked = watermarked(job, picture, messages, m.turnedSize, framed);

@@ -258,15 +258,21 @@ QRect shapeBounds(const WaterMarkText& t)
 // straight at the reduced scale: it is large enough that its edges are a small part of it.
 constexpr qint64 kMaxAveragedInk = 4'000'000;
 
+// A large image mark is averaged onto a reduced canvas from a picture of up to this many times its reduced extent
+// in each direction, so that its edges fall between the canvas's pixels as they would at full size.
+constexpr double kMarkOversampling = 4.0;
+
 // Letters at least this many pixels high on a reduced canvas are drawn straight onto it.
 constexpr double kSharpLetterHeight = 48.0;
 
 // Ink made once and put down at many places. On a reduced canvas a place falls between pixels: the ink is made
-// once for each quarter-pixel phase that occurs and put down at the whole pixel below, so that every copy lies
-// within an eighth of a pixel of its place. On a full-size canvas every place is a whole pixel and one stamp serves.
+// once for each sixteenth-of-a-pixel phase that occurs and put down at the whole pixel below, so that every copy
+// lies within a thirty-second of a pixel of its place (small marks repeated over a picture show a coarser step).
+// On a full-size canvas every place is a whole pixel and one stamp serves.
 class Stamps
 {
 public:
+    static constexpr int kPhases = 16;  // steps of a pixel at which copies are placed
     // Ink drawn by paint at the canvas's own scale around its origin, within bounds (the canvas's pixels).
     Stamps(const QRect& bounds, std::function<void(QPainter&)> paint)
         : m_bounds(bounds)
@@ -293,19 +299,19 @@ public:
     {
         double x = std::floor(at.x());
         double y = std::floor(at.y());
-        int px = int(std::lround((at.x() - x) * 4));
-        int py = int(std::lround((at.y() - y) * 4));
-        if (px == 4) {
+        int px = int(std::lround((at.x() - x) * kPhases));
+        int py = int(std::lround((at.y() - y) * kPhases));
+        if (px == kPhases) {
             px = 0;
             x += 1;
         }
-        if (py == 4) {
+        if (py == kPhases) {
             py = 0;
             y += 1;
         }
-        QImage& stamp = m_byPhase[px * 4 + py];
+        QImage& stamp = m_byPhase[px * kPhases + py];
         if (stamp.isNull())
-            stamp = make(QPointF(px / 4.0, py / 4.0));
+            stamp = make(QPointF(double(px) / kPhases, double(py) / kPhases));
         const QPoint topLeft = QPoint(int(x), int(y)) + m_bounds.topLeft();
         painter.drawImage(topLeft, stamp);
         return QRect(topLeft, stamp.size());
@@ -529,12 +535,9 @@ void drawImageMark(const Canvas& canvas, QImage& target, const QImage& stamp, QS
         // The mark covers its full-size extent reduced, which may end between two pixels; the copies go where the
         // full-size ones would, between pixels too.
         const QSizeF extent(logical.width() * canvas.sx, logical.height() * canvas.sy);
-        // A mark held at its full size is averaged onto the canvas as the full-size picture scaled down would have
-        // it; a larger one comes reduced already and is drawn over its reduced extent.
-        Stamps stamps = stamp.size() == logical
-            ? Stamps(stamp, QPoint(0, 0), canvas.sx, canvas.sy)
-            : Stamps(QRect(0, 0, int(std::ceil(extent.width())) + 1, int(std::ceil(extent.height())) + 1),
-                     [&](QPainter& sp) { sp.drawImage(QRectF(QPointF(0, 0), extent), stamp); });
+        // The mark, held at its full size or (a large one) at a few times its reduced extent, is averaged onto the
+        // canvas from there, between pixels too, as the full-size picture scaled down would have it.
+        Stamps stamps(stamp, QPoint(0, 0), extent.width() / stamp.width(), extent.height() / stamp.height());
         auto place = [&](qint64 x, qint64 y) { stamps.put(painter, QPointF(x * canvas.sx, y * canvas.sy)); };
         if (!tile) {
             place(topLeft.x(), topLeft.y());
@@ -645,12 +648,16 @@ ImageMarkPlacement placeImageMark(const WaterVarsModule& settings, int height, i
             const double f = shareFactor(settings.WiScalePop);
             size = QSize(fw::cInt(width * f), fw::cInt(height * f));
         }
-        // For a reduced canvas a mark of modest size is made at its full size and averaged onto the canvas when
-        // drawn; a larger one is made a little larger than its reduced extent, which the drawing then meets.
+        // For a reduced canvas the mark is averaged onto the canvas when drawn, from its full size when that is
+        // modest, else from a picture of a few times its reduced extent but no more than that size.
         const bool reduced = sx != 1.0 || sy != 1.0;
-        const QSize onCanvas = !reduced || qint64(size.width()) * size.height() <= kMaxAveragedInk
-            ? size
-            : QSize(std::max(1, int(std::ceil(size.width() * sx))), std::max(1, int(std::ceil(size.height() * sy))));
+        QSize onCanvas = size;
+        if (reduced && qint64(size.width()) * size.height() > kMaxAveragedInk) {
+            const double extent = std::max(1.0, size.width() * sx) * std::max(1.0, size.height() * sy);
+            const double k = std::min(kMarkOversampling, std::sqrt(double(kMaxAveragedInk) / extent));
+            onCanvas = QSize(std::clamp(int(std::ceil(size.width() * sx * k)), 1, size.width()),
+                             std::clamp(int(std::ceil(size.height() * sy * k)), 1, size.height()));
+        }
         if (size.width() >= 1 && size.height() >= 1)
             placement.mark = onCanvas == own.size()
                 ? own

@@ -71,13 +71,16 @@ QImage logo(int w, int h)
     return image;
 }
 
+// The sources: a JPEG and a PNG of 1600 x 1200, a JPEG of odd sides (1599 x 1201) and a large one (4000 x 3000).
+enum class Source { Jpeg, Png, OddJpeg, LargeJpeg };
+
 struct Case
 {
     const char* label;
     std::function<void(WaterVarsModule&, FrameVarsModule&)> set;
     const char* rotation = "0";
-    const char* height = "300";  // the scaled height; the sources are 1200 high
-    bool png = false;
+    const char* height = "300";  // the scaled height
+    Source source = Source::Jpeg;
 };
 
 WaterVarsModule textAt(int position)
@@ -99,9 +102,13 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("proof_0412.jpg"));
     const QString png = dir.filePath(QStringLiteral("proof_0413.png"));
+    const QString odd = dir.filePath(QStringLiteral("proof_0414.jpg"));
+    const QString large = dir.filePath(QStringLiteral("proof_0415.jpg"));
     const QImage source = photoLike(1600, 1200);
     ASSERT_TRUE(source.save(jpeg, "JPEG", 92));
     ASSERT_TRUE(source.save(png, "PNG"));
+    ASSERT_TRUE(photoLike(1599, 1201).save(odd, "JPEG", 92));
+    ASSERT_TRUE(photoLike(4000, 3000).save(large, "JPEG", 92));
     const QImage mark = logo(120, 80);
 
     QList<Case> cases;
@@ -276,7 +283,34 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
                       w = textAt(4);
                       w.WIpicture = mark;
                   },
-                  "0", "300", true};
+                  "0", "300", Source::Png}
+          << Case{"small image mark tiled on an odd-sized source, turned, at an odd height",
+                  [](WaterVarsModule& w, FrameVarsModule&) {
+                      w.WIpicture = logo(41, 29);
+                      w.witile = true;
+                  },
+                  "1", "333", Source::OddJpeg}
+          << Case{"large image mark tiled",
+                  [](WaterVarsModule& w, FrameVarsModule&) {
+                      w.WIpicture = logo(2100, 1300);
+                      w.witile = true;
+                  },
+                  "0", "300", Source::LargeJpeg}
+          << Case{"large image mark at its own size, lower right",
+                  [](WaterVarsModule& w, FrameVarsModule&) {
+                      w.WIpicture = logo(2500, 1700);
+                      w.WIposition = 8;
+                  },
+                  "0", "300", Source::LargeJpeg}
+          << Case{"image mark scaled to the whole of a large picture, transparency mode",
+                  [mark](WaterVarsModule& w, FrameVarsModule&) {
+                      w.W1Type = true;
+                      w.WIpicture = mark;
+                      w.WiScale = true;
+                      w.WiScalePop = 5;
+                      w.WIposition = 4;
+                  },
+                  "0", "300", Source::LargeJpeg};
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -290,7 +324,10 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
         c.set(settings->water, settings->frame);
 
         ImageJob job;
-        job.sourcePath = c.png ? png : jpeg;
+        job.sourcePath = c.source == Source::Png ? png
+            : c.source == Source::OddJpeg       ? odd
+            : c.source == Source::LargeJpeg     ? large
+                                                : jpeg;
         job.rotation = QString::fromLatin1(c.rotation);
         job.w1Text = CreateNewDesc(job.sourcePath, settings->water.W1Text, TokenTarget::Picture);
         job.w2Text = CreateNewDesc(job.sourcePath, settings->water.W2Text, TokenTarget::Picture);
