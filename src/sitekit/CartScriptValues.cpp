@@ -146,6 +146,22 @@ namespace {
         return QLatin1Char('"') + text + QLatin1Char('"');
     }
 
+    // Whether a price text is an amount as people write one: a digit first, or a decimal mark or sign before a
+    // digit, after blanks and any currency sign ("0,50", "$5", "Fr. 5", "-3"), as opposed to words ("Call us").
+    bool readsAsAmount(const QString& text)
+    {
+        QString rest = fw::trim(text);
+        const QString sign = fw::trim(prefs.dollars);
+        if (!sign.isEmpty() && rest.startsWith(sign))
+            rest = rest.mid(sign.size());
+        qsizetype i = 0;
+        while (i < rest.size() && (rest.at(i).isSpace() || rest.at(i).category() == QChar::Symbol_Currency))
+            ++i;
+        if (i < rest.size() && QStringLiteral(".,+-").contains(rest.at(i)))
+            ++i;
+        return i < rest.size() && rest.at(i).isDigit();
+    }
+
     void checkAmount(bool& ok, const QString& text, const QString& what)
     {
         if (!fw::trim(text).isEmpty() && !isDecimalNumber(text))
@@ -244,10 +260,11 @@ bool checkCartScriptSettings()
                            "one \".\", for example 2.50.")
                 .arg(q(shoppingcart.ProcessFeeAmt)));
     // A product's own price or shipping text in words ("Call us") is the merchant's way of selling nothing: that
-    // option gets no order row. One that starts as a number ("12,50") would be sold at the number it starts with
-    // while the page shows the text, so it must be a plain number.
+    // option gets no order row. Text that reads as an amount is meant to sell, but "12,50" would be sold at the
+    // number it starts with while the page shows the text, and "0,50" or "$5" would silently not be sold at all,
+    // so it must be a plain number.
     const auto checkSold = [&ok](const QString& text, const QString& what) {
-        if (fw::val(text) > 0)
+        if (fw::val(text) > 0 || readsAsAmount(text))
             checkAmount(ok, text, what);
     };
     for (qsizetype p = 0; p < prefs.contents.size(); ++p) {

@@ -128,8 +128,31 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
                 shoppingcart.ProcessFeeAmt = QStringLiteral("$2");
             },
             nullptr },
-        { "product price with a currency sign passes", [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
-            nullptr },
+        // an amount the cart could not read would not be sold at all, with no word of it
+        { "product price with the store's currency sign",
+            [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); }, "The price of the product \"Mug\" \"$19.99\"" },
+        { "product price with the store's currency sign in letters",
+            [] {
+                prefs.dollars = QStringLiteral("Fr.");
+                prefs.individualCostText[0] = QStringLiteral("Fr. 5");
+            },
+            "The price of the product \"Mug\" \"Fr. 5\"" },
+        { "product price with another currency sign", [] { prefs.individualCostText[0] = QStringLiteral("\u20ac4"); },
+            "The price of the product \"Mug\" \"\u20ac4\"" },
+        { "product price with a sign after it", [] { prefs.individualCostText[0] = QStringLiteral("12.50 CHF"); },
+            "The price of the product \"Mug\" \"12.50 CHF\"" },
+        { "product price below one with a decimal comma",
+            [] { prefs.individualCostText[0] = QStringLiteral("0,50"); }, "The price of the product \"Mug\" \"0,50\"" },
+        { "product price starting with a decimal comma",
+            [] { prefs.individualCostText[0] = QStringLiteral(",99"); }, "The price of the product \"Mug\" \",99\"" },
+        { "product shipping below one with a decimal comma",
+            [] { prefs.individualShipText[0] = QStringLiteral("0,75"); },
+            "The shipping cost of the product \"Mug\" \"0,75\"" },
+        { "product price with thousands and a decimal comma",
+            [] { prefs.individualCostText[0] = QStringLiteral("1.234,56"); },
+            "The price of the product \"Mug\" \"1.234,56\"" },
+        { "product price of words with a number passes",
+            [] { prefs.individualCostText[0] = QStringLiteral("Call 555 0100"); }, nullptr },
         { "product price in words passes", [] { prefs.individualCostText[0] = QStringLiteral("1``Call us"); },
             nullptr },
         { "product shipping in words passes", [] { prefs.individualShipText[1] = QStringLiteral("ask"); }, nullptr },
