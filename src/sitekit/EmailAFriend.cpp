@@ -204,17 +204,33 @@ QString sentMeMailScript()
         QStringLiteral("        $fullCurrentURL = $kxSite . $kxFolder . rawurlencode($kxPageName);"),
         QStringLiteral("    }"),
         QStringLiteral("}"),
-        // anything that reads as an address, also written in full-width letters, is refused in the name and note
-        QStringLiteral("$kxWide = [\"\\u{3002}\" => '.', \"\\u{FF61}\" => '.'];"),
+        // anything that reads as an address is refused in the name and note: also in letters of any script, in
+        // full-width or circled letters, with other full stops, or with invisible characters between its parts
+        QStringLiteral("$kxWide = [\"\\u{3002}\" => '.', \"\\u{FF61}\" => '.', \"\\u{2024}\" => '.', "
+                       "\"\\u{FE52}\" => '.', \"\\u{FE6B}\" => '@'];"),
         QStringLiteral("for ($kxCode = 0x21; $kxCode <= 0x7E; $kxCode++) {"),
         QStringLiteral("    $kxWide[html_entity_decode('&#' . ($kxCode + 0xFEE0) . ';', ENT_QUOTES, 'UTF-8')] = "
                        "chr($kxCode);"),
         QStringLiteral("}"),
+        QStringLiteral("for ($kxCode = 0; $kxCode < 26; $kxCode++) {"),
+        QStringLiteral("    $kxWide[html_entity_decode('&#' . (0x24B6 + $kxCode) . ';', ENT_QUOTES, 'UTF-8')] = "
+                       "chr(0x41 + $kxCode);"),
+        QStringLiteral("    $kxWide[html_entity_decode('&#' . (0x24D0 + $kxCode) . ';', ENT_QUOTES, 'UTF-8')] = "
+                       "chr(0x61 + $kxCode);"),
+        QStringLiteral("}"),
         QStringLiteral("$kxAddressLike = static function (string $text) use ($kxWide): bool {"),
-        QStringLiteral("    return preg_match('~[a-z][a-z0-9+.\\-]*://|//[a-z0-9]|www\\.|@"
-                       "|\\b(?:https?|ftp|mailto|tel|sms|callto|javascript|data|file)\\s*:"
-                       "|[a-z0-9\\-]+(?:\\.[a-z0-9\\-]+)*\\.[a-z]{2,}\\b|\\b\\d{1,3}(?:\\.\\d{1,3}){3}\\b~i',"),
-        QStringLiteral("        strtr($text, $kxWide)) === 1;"),
+        QStringLiteral("    return preg_match('~\\p{L}[\\p{L}\\p{N}+.\\-]*://|//[\\p{L}\\p{N}]|www\\.|@'"),
+        QStringLiteral("        . '|\\b(?:https?|s?ftp|mailto|tel|sms|callto|sips?|skype|magnet|bitcoin|whatsapp|facetime"
+                       "|javascript|data|file)\\s*:'"),
+        QStringLiteral("        . '|[\\p{L}\\p{N}\\p{M}\\-]+(?:\\.[\\p{L}\\p{N}\\p{M}\\-]+)*\\.\\p{L}[\\p{L}\\p{M}]+\\b"
+                       "|\\b\\d{1,3}(?:\\.\\d{1,3}){3}\\b~iu',"),
+        QStringLiteral("        strtr((string) preg_replace('/\\p{Cf}+/u', '', $text), $kxWide)) === 1;"),
+        QStringLiteral("};"),
+        // The note's lines break at blanks; a longer run (a note in a script written without blanks) is cut
+        // between characters, never inside one.
+        QStringLiteral("$kxWrap = static function (string $text): string {"),
+        QStringLiteral("    return (string) preg_replace('/[^\\n]{150}(?=[^\\n])/u', '$0' . \"\\n\", "
+                       "wordwrap($text, 150, \"\\n\", false));"),
         QStringLiteral("};"),
         // mails sent from one address within the hour, kept in the server's temporary folder
         QStringLiteral("$kxWithinLimit = static function (): bool {"),
@@ -271,7 +287,7 @@ QString sentMeMailScript()
         // lines are wrapped before escaping, which makes a character six at most
         << QStringLiteral("$kxBody .= $kxHtml($kxSenderName) . wordwrap(%1, 700, \"\\n\", true) . \"<BR>\\n\";")
                .arg(Escape::phpString(sc.EAFmsgB))
-        << QStringLiteral("$kxBody .= $kxHtml(wordwrap($kxMessage, 150, \"\\n\", true)) . \"<BR>\\n\";")
+        << QStringLiteral("$kxBody .= $kxHtml($kxWrap($kxMessage)) . \"<BR>\\n\";")
         << QStringLiteral(
                "$kxBody .= '<a href=\"' . $kxHtml($fullCurrentURL) . '\">' . $kxHtml($fullCurrentURL) . \"</a>\\n\";")
         << QStringLiteral("$kxBody .= '--' . $bound . \"--\\n\";")

@@ -459,6 +459,24 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         { "a telephone link", fields("Tom", "call tel:+15551234567", ownPage), std::nullopt, {}, 0 },
         { "an IP address", fields("Tom", "see 203.0.113.7/x", ownPage), std::nullopt, {}, 0 },
         { "a long message", fields("Tom", QString(1000, QLatin1Char('x')), ownPage), std::nullopt, {}, 1 },
+        { "a domain in another script", fields("Tom", QStringLiteral("see \u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444"), ownPage),
+            std::nullopt, {}, 0 },
+        { "a domain of ideographs", fields(QStringLiteral("\u4f8b\u5b50.\u4e2d\u56fd"), "hi", ownPage), std::nullopt,
+            {}, 0 },
+        { "a soft hyphen before the full stop", fields("Tom", QStringLiteral("see evil\u00ad.example"), ownPage),
+            std::nullopt, {}, 0 },
+        { "a zero-width space in the domain", fields("Tom", QStringLiteral("see evil.ex\u200bample"), ownPage),
+            std::nullopt, {}, 0 },
+        { "another full stop", fields("Tom", QStringLiteral("see evil\u2024example"), ownPage), std::nullopt, {}, 0 },
+        { "circled letters",
+            fields("Tom", QStringLiteral("\u24d4\u24e5\u24d8\u24db.\u24d2\u24de\u24dc"), ownPage), std::nullopt,
+            {}, 0 },
+        { "a small at sign", fields("Tom", QStringLiteral("spam\ufe6bevil"), ownPage), std::nullopt, {}, 0 },
+        { "a chat link", fields("Tom", "call skype:evilshop", ownPage), std::nullopt, {}, 0 },
+        { "names and text in other scripts",
+            fields(QStringLiteral("Jos\u00e9 \u00d1\u00fa\u00f1ez"),
+                QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442. Gr\u00fc\u00dfe aus K\u00f6ln!"), ownPage),
+            std::nullopt, {}, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,6 +492,24 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         }
     }
     EXPECT_EQ(serverComplaints(), QStringList());
+
+    // A long note in a script written without blanks reaches the friend whole: its lines are cut between
+    // characters, never inside one.
+    {
+        clearMails();
+        QString note = QStringLiteral("a");
+        for (int n = 0; n < 300; ++n)
+            note += QChar(0x65E5);
+        for (int n = 0; n < 100; ++n)
+            note += QStringLiteral("\U0001F600");
+        request(QStringLiteral("/pages/SentMe.php"), fields("Tom", note, ownPage));
+        ASSERT_EQ(mails().size(), 1);
+        const QString mail = mails().first();
+        EXPECT_FALSE(mail.contains(QChar(0xFFFD)));
+        EXPECT_TRUE(QString(mail).remove(QLatin1Char('\n')).contains(note));
+        for (const QString& line : mail.split(QLatin1Char('\n')))
+            EXPECT_LE(line.toUtf8().size(), 998);
+    }
 
     // One address sends only so often: after ten mails within the hour, nothing more goes.
     int sent = 0;
