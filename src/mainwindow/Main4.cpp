@@ -1166,7 +1166,11 @@ void Main4::Toolbar1_Action(QAction* item)
 
 void Main4::showProjectChanged()
 {
-    setWindowModified(projectChanged());
+    // What is typed in the fields is a change before it is stored, when the field is left.
+    const bool typed = productIndexValid(m_shown.index)
+        && (fieldText(0) != m_shown.name || fieldText(1) != m_shown.desc || fieldText(2) != m_shown.cost
+            || fieldText(3) != m_shown.ship);
+    setWindowModified(typed || projectChanged());
 }
 
 void Main4::Timer1_Action()

@@ -62,6 +62,12 @@ void Main4ProjectUi::showOutputFolderMark()
         w->showOutputFolderMark();
 }
 
+void Main4ProjectUi::storeTypedFields()
+{
+    if (Main4* w = main4IfMade())
+        w->UpdateOnLostFocus();
+}
+
 void Main4ProjectUi::setShipColumn()
 {
     if (Main4* w = main4IfMade())

@@ -20,6 +20,7 @@ public:
     void selectFirstProduct() override;
     void clearProductFields() override;
     void showOutputFolderMark() override;
+    void storeTypedFields() override;
     void setShipColumn() override;
     void closeSiteProperties() override;
 };

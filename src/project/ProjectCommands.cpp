@@ -226,6 +226,7 @@ bool projectChanged()
 
 bool saveChangesFirst()
 {
+    projectUi().storeTypedFields();
     if (!projectChanged())
         return true;
     // Cancel is the default answer: a key pressed by mistake neither drops the changes nor starts a save.

@@ -36,6 +36,9 @@ public:
     virtual void clearProductFields() { }
     // Main window: show the output-folder check mark (Canvas3).
     virtual void showOutputFolderMark() { }
+    // Main window: what is typed in the product fields and not yet stored goes into the product arrays, so that
+    // the question whether to save sees it.
+    virtual void storeTypedFields() { }
     // Main window: set up the shipping column for prefs.indship (Main4.SetShipColumn).
     virtual void setShipColumn() { }
     // Closes the site properties window without saving it (after the CSV import).

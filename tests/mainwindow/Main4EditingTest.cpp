@@ -3,6 +3,7 @@
 #include "mainwindow/Main4TestSupport.h"
 
 #include "project/ProjectCommands.h"
+#include "widgets/Subsystems.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -369,4 +370,30 @@ TEST_F(Main4Test, TitleShowsUnsavedChanges)
     markProjectUnchanged(); // as a save does
     w->showProjectChanged();
     EXPECT_FALSE(w->isWindowModified());
+}
+
+// Text typed into a product field counts as a change while the field is still being edited: the title shows it,
+// and closing the window or loading another project asks to save it first instead of dropping it.
+TEST_F(Main4Test, TextStillInAFieldIsOfferedForSaving)
+{
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "closing the window", [this] { EXPECT_FALSE(w->close()) << "Cancel keeps the window open"; } },
+        { "Load", [] { projectLoad(); } },
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        addProducts({ textProduct("A", "a", "20", "5") });
+        clickCell(0, OrderListBox::Name);
+        markProjectUnchanged();
+        const QString typed = QStringLiteral("typed before ") + QLatin1String(name);
+        typeInto(w->descField, typed);
+        ASSERT_TRUE(w->descField->hasFocus()) << "the field is not left";
+        w->showProjectChanged();
+        EXPECT_TRUE(w->isWindowModified());
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+        command();
+        EXPECT_EQ(testNotifier().questions, QStringList({ "Do you want to save the changes to your Shoplet?" }));
+        EXPECT_EQ(prefs.desc.value(0), typed);
+    }
 }
