@@ -489,3 +489,21 @@ TEST_F(TemplateWindowsTest, SavedTemplateKeepsEveryCharacterOfTheOpenedPage)
     wiz.VCButton->click();
     EXPECT_EQ(readFile(path("shop_template.html")), page.toUtf8());
 }
+
+TEST_F(TemplateWindowsTest, LogoWindowOpenedAndSavedKeepsTheStoredLogoAsItWas)
+{
+    QImage logo(12, 8, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    const QString file = path("my logos/Logo #1 é.png");
+    ASSERT_TRUE(QDir().mkpath(path("my logos")));
+    ASSERT_TRUE(logo.save(file, "PNG"));
+    prefs.CustomLogoPath = file;
+    prefs.CustomLogoLink = QStringLiteral("  https://shop.example/a?b=1&c=<d> ");
+    prefs.CustomLogoCanvas = logo;
+    customLogoWin().saveButton->click();
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(prefs.CustomLogoPath, file);
+    EXPECT_EQ(prefs.CustomLogoLink, QStringLiteral("  https://shop.example/a?b=1&c=<d> "));
+    ASSERT_EQ(m_previews.size(), 1);
+    EXPECT_EQ(m_previews.first().first, 2);
+}
