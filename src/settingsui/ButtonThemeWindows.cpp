@@ -251,9 +251,16 @@ void ButtonsWin::ThemePop_Change()
         const bool custom = theme == 6 || theme == 7;
         PushButton1->setVisible(custom);
         if (custom && customImagesMissing()) {
-            // Waits until the custom window closes: the preview then shows the images as it left them.
+            // Waits until the custom window closes: the preview then shows the images as it left them. Meanwhile
+            // no other window takes input, so nothing can close this one or pick again under the waiting pick (a
+            // custom window opened earlier by "Configure Buttons" is shown again to become modal).
             CustomThemeWin& window = customThemeWin(theme);
+            window.hide();
+            window.setWindowModality(Qt::ApplicationModal);
+            const QPointer<ButtonsWin> self(this);
             window.exec();
+            if (!self)
+                return;
         }
         LoadTheme();
     } catch (...) {

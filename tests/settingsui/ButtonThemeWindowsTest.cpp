@@ -309,3 +309,28 @@ TEST_F(ButtonThemeWindowsTest, ThemeAndCustomImagesSurviveSaveAndLoad)
 }
 
 } // namespace
+
+TEST_F(ButtonThemeWindowsTest, WhileTheCustomWindowIsWaitedForTheThemeWindowTakesNoInput)
+{
+    // A click on the theme window's Cancel while its pick waits for the custom window would close it under the
+    // waiting pick.
+    ButtonsWin& w = buttonsWin();
+    w.show();
+    QApplication::processEvents();
+    QPointer<ButtonsWin> alive(&w);
+    bool sawCustomWindow = false;
+    QTimer::singleShot(0, [&] {
+        auto* custom = qobject_cast<CustomThemeWin*>(QApplication::activeModalWidget());
+        sawCustomWindow = custom != nullptr;
+        auto* cancel = w.findChild<QPushButton*>(QStringLiteral("CancelButton1"));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, cancel->mapTo(&w, QPoint(5, 5)));
+        if (custom)
+            custom->discard();
+    });
+    w.ThemePop->setCurrentIndex(6);
+    settle();
+    EXPECT_TRUE(sawCustomWindow);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ThemePop->currentIndex(), 6);
+}
