@@ -434,39 +434,60 @@ TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderMarkAndTextOnlyBox)
 // products per page).
 TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
 {
-    CreateLoadSettingXMLDefault();
-    prefs.BasicBox = true;
-    prefs.FileIndexName = QStringLiteral("index");
-    prefs.filesuffix = QStringLiteral(".html");
-    prefs.ShowedMacWarning = true;
-    prefs.outfield = out;
-    shoppingcart.CreateHTMLOnly = true;
-    shoppingcart.ProductTableBorder = false;
-    prefs.TbBdrPop = QStringLiteral("3");
-    prefs.dollarfieldenabled = true;
-    prefs.dollarfieldText = QStringLiteral("EUR ");
-    prefs.dollars = QStringLiteral("$");
-    prefs.DefaultShippingCost = QStringLiteral("-4");
-    prefs.spanpop = QStringLiteral("10");
-    shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
-    shoppingcart.fCostField[0] = QString();
-    addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
-    const QString file = path("round.shoplet");
-    ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
-    ASSERT_TRUE(openShopletDocument(file));
-    ASSERT_TRUE(PrefsSaveAllXML1(false));
-    const QByteArray saved = readBytes(file);
+    for (const bool pictures : { false, true }) {
+        SCOPED_TRACE(pictures ? "pictures, watermark and thumbnails" : "pages only");
+        SetUp();
+        CreateLoadSettingXMLDefault();
+        prefs.BasicBox = true;
+        prefs.FileIndexName = QStringLiteral("index");
+        prefs.filesuffix = QStringLiteral(".html");
+        prefs.ShowedMacWarning = true;
+        prefs.outfield = out;
+        shoppingcart.CreateHTMLOnly = !pictures;
+        shoppingcart.ProductTableBorder = false;
+        prefs.TbBdrPop = QStringLiteral("3");
+        prefs.dollarfieldenabled = true;
+        prefs.dollarfieldText = QStringLiteral("EUR ");
+        prefs.dollars = QStringLiteral("$");
+        prefs.DefaultShippingCost = QStringLiteral("-4");
+        prefs.spanpop = QStringLiteral("10");
+        shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
+        shoppingcart.fCostField[0] = QString();
+        addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
+        if (pictures) {
+            QImage hat(64, 48, QImage::Format_RGB32);
+            hat.fill(Qt::blue);
+            ASSERT_TRUE(hat.save(path("hat.jpg")));
+            prefs.paths[1] = path("hat.jpg");
+            prefs.rotation[1] = QStringLiteral("1");
+            prefs.desc[1] = QStringLiteral("<!--ZippetFileName--> <!--ZippetImgWidth-->");
+            prefs.contents[0] = QStringLiteral("  Mug ");
+            shoppingcart.UseImageasFileName = true;
+            shoppingcart.SingleOptionPulldown = true;
+            prefs.Comments = true;
+            shoppingcart.WATERMARKBox = true;
+            WaterVars.W1Text = QStringLiteral("<!--ZippetFileName-->");
+        }
+        const QString file = path("round.shoplet");
+        ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
+        ASSERT_TRUE(openShopletDocument(file));
+        ASSERT_TRUE(PrefsSaveAllXML1(false));
+        const QByteArray saved = readBytes(file);
 
-    setSiteBuilder({}); // the real build
-    w->startnUmberfield->setText(QStringLiteral("1"));
-    w->ZCreateButton->click();
-    ASSERT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
-        << testNotifier().messages.join("|").toStdString();
-    w->Toolbar1->ToolItemSave->trigger();
-    const QByteArray again = readBytes(file);
-    qsizetype differs = 0;
-    while (differs < std::min(again.size(), saved.size()) && again.at(differs) == saved.at(differs))
-        ++differs;
-    EXPECT_TRUE(again == saved) << "first difference near: " << saved.mid(differs - 60, 160).toStdString()
-                                << "\nnow: " << again.mid(differs - 60, 160).toStdString();
+        setSiteBuilder({}); // the real build
+        w->startnUmberfield->setText(QStringLiteral("1"));
+        w->ZCreateButton->click();
+        ASSERT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
+            << testNotifier().messages.join("|").toStdString();
+        if (pictures)
+            EXPECT_FALSE(QDir(QDir(out).filePath("images")).entryList({ "*.jpg" }, QDir::Files).isEmpty())
+                << "the picture was written";
+        w->Toolbar1->ToolItemSave->trigger();
+        const QByteArray again = readBytes(file);
+        qsizetype differs = 0;
+        while (differs < std::min(again.size(), saved.size()) && again.at(differs) == saved.at(differs))
+            ++differs;
+        EXPECT_TRUE(again == saved) << "first difference near: " << saved.mid(differs - 60, 160).toStdString()
+                                    << "\nnow: " << again.mid(differs - 60, 160).toStdString();
+    }
 }
