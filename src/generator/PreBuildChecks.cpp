@@ -51,11 +51,11 @@ bool checkColourSettings()
         { "blank cell background", shoppingcart.ThemeBlankBGColor, shoppingcart.ThemeBlankBG },
         { "total row background", shoppingcart.ThemeTotalBGColor, shoppingcart.ThemeTotalBG },
     };
-    static const QRegularExpression hexColour(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    static const QRegularExpression hexColour(QStringLiteral("\\A[0-9A-Fa-f]{6}\\z"));
     bool ok = true;
     for (const auto& colour : colours) {
-        const QString value = fw::trim(colour.value);
-        if (!colour.used || value.isEmpty() || hexColour.match(value).hasMatch())
+        // The value lands in the pages as it is stored: blanks or a line end around the digits are no colour.
+        if (!colour.used || fw::trim(colour.value).isEmpty() || hexColour.match(colour.value).hasMatch())
             continue;
         ok = false;
         notifier().message(QStringLiteral("The %1 colour \"%2\" is not a colour. Please choose it again, or enter "

@@ -492,7 +492,8 @@ TEST_F(BuildDriverTest, ColourSettingsAreCheckedBeforeAnyPage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString& value : { hostile, QStringLiteral("12345"), QStringLiteral("#ABCDEF") }) {
+        for (const QString& value :
+            { hostile, QStringLiteral("12345"), QStringLiteral("#ABCDEF"), QStringLiteral("ABCDEF\n") }) {
             SCOPED_TRACE(value.toStdString());
             SetUp();
             QFile::remove(out(QStringLiteral("index.html")));
