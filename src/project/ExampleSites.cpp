@@ -8,6 +8,7 @@
 #include "project/ShopletFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace examplesites {
@@ -37,6 +38,34 @@ QStringList list(const QString& folder)
     return names;
 }
 
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the example `name` is copied in `copies`: its own name, unless a copy there was saved with changes; that
+// one is the merchant's work, so the example goes beside it ("Shop (2).txt", ...) under the first name that is free
+// or still holds the example as shipped. "" when none is.
+QString copyPlace(const QString& copies, const QString& name, const QString& source)
+{
+    const QByteArray shipped = contentsOf(source);
+    const QFileInfo parts(name);
+    const QString suffix = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
+    const QString base = name.left(name.size() - suffix.size());
+    for (int n = 1; n <= 1000; ++n) {
+        const QString candidate
+            = PathCodec::join(copies, n == 1 ? name : base + QStringLiteral(" (%1)").arg(n) + suffix);
+        if (!QFileInfo::exists(candidate) || (QFileInfo(candidate).isFile() && contentsOf(candidate) == shipped))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
 bool load(const QString& name, const QString& folder)
 {
     if (name.isEmpty() || !PathCodec::isSafeComponent(name))
@@ -45,8 +74,8 @@ bool load(const QString& name, const QString& folder)
     if (!QFileInfo(source).isFile())
         return false;
     const QString copies = userFolder();
-    const QString copy = PathCodec::join(copies, name);
-    if (!QDir().mkpath(copies) || !copyFileReplacing(source, copy)) {
+    const QString copy = QDir().mkpath(copies) ? copyPlace(copies, name, source) : QString();
+    if (copy.isEmpty() || !copyFileReplacing(source, copy)) {
         notifier().message(QStringLiteral("The example could not be copied to ") + copies);
         return false;
     }

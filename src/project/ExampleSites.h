@@ -19,8 +19,8 @@ QStringList list(const QString& folder = QString());
 QString userFolder();
 
 /**
- * Loads the example `name`: copies it from `folder` (default: the shipped folder) into userFolder(), loads the copy
- * as the open project (a failed load leaves the project as it was and returns false), then switches the page
+ * Loads the example `name`: copies it from `folder` (default: the shipped folder) into userFolder() (beside, never
+ * over, an earlier copy that was saved with changes), loads the copy as the open project (a failed load leaves the project as it was and returns false), then switches the page
  * template to the built-in one, drops the page background image and makes "Demo" in userFolder() the output folder.
  * An empty name loads nothing and returns false.
  */

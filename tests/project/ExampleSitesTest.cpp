@@ -130,3 +130,27 @@ TEST(UpdatePromptMarker, WriterAndReaderAgree)
     }
     EXPECT_FALSE(main4rules::writeUpdatePromptMarker(dir.filePath(QStringLiteral("no/such/folder/AutoUpdate"))));
 }
+
+TEST_F(ExampleSitesTest, ACopySavedWithChangesIsNeverReplacedByALaterLoad)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Shop.txt")), kExample);
+    ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
+    const QDir copies(examplesites::userFolder());
+    // The merchant worked on the example and saved it: the open project is the copy.
+    const QByteArray saved = kExample + "<Window_Title>My own shop</Window_Title>";
+    writeFile(copies.filePath(QStringLiteral("Shop.txt")), saved);
+
+    ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
+    QFile kept(copies.filePath(QStringLiteral("Shop.txt")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), saved);
+    EXPECT_EQ(prefs.titlefield, QStringLiteral("Example shop")); // the example as shipped
+    EXPECT_NE(prefs.AlbumFile, copies.filePath(QStringLiteral("Shop.txt")));
+    EXPECT_TRUE(prefs.AlbumFile.startsWith(copies.path())) << prefs.AlbumFile.toStdString();
+
+    // A copy that is still the shipped example is used again.
+    const QString fresh = prefs.AlbumFile;
+    ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
+    EXPECT_EQ(prefs.AlbumFile, fresh);
+    EXPECT_EQ(copies.entryList({ QStringLiteral("*.txt") }, QDir::Files).size(), 2);
+}
