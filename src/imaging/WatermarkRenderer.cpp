@@ -199,9 +199,13 @@ struct Canvas
     QSize logical;
     double sx{1.0};
     double sy{1.0};
+    // Where the picture's top-left corner lies on the canvas: (0, 0) unless the canvas is a piece of a framed
+    // picture's pixels, on which the picture begins between two pixels.
+    QPointF origin;
 
-    bool reduced() const { return sx != 1.0 || sy != 1.0; }
-    QPoint toDevice(QPoint p) const { return QPoint(qRound(p.x() * sx), qRound(p.y() * sy)); }
+    bool reduced() const { return sx != 1.0 || sy != 1.0 || !origin.isNull(); }
+    QPointF map(QPointF p) const { return QPointF(origin.x() + p.x() * sx, origin.y() + p.y() * sy); }
+    QPoint toDevice(QPoint p) const { return map(p).toPoint(); }
 
     void markDirty(const QRect& r) { dirty |= r.intersected(colour.rect()); }
 
@@ -378,8 +382,10 @@ QRect drawAtAnchors(const Canvas& canvas, QImage& target, const WaterMarkText& t
     const bool useStamp
         = average || (anchors.size() > 1 && stampArea <= 4 * qint64(picture.width()) * picture.height());
     if (!useStamp) {
-        if (canvas.reduced())
+        if (canvas.reduced()) {
+            painter.translate(canvas.origin);
             painter.scale(canvas.sx, canvas.sy);
+        }
         for (const QPoint& a : anchors) {
             for (const ShapeDraw& d : draws)
                 paintShape(painter, t, QPointF(a + d.offset), d.colour);
@@ -409,7 +415,7 @@ QRect drawAtAnchors(const Canvas& canvas, QImage& target, const WaterMarkText& t
                                   paintDraws(sp);
                               });
     for (const QPoint& a : anchors) {
-        const QPointF at(a.x() * canvas.sx, a.y() * canvas.sy);
+        const QPointF at = canvas.map(a);
         if (stampRect.translated(at.toPoint()).adjusted(-1, -1, 1, 1).intersects(picture))
             touched |= stamps.put(painter, at).intersected(picture);
     }
@@ -538,7 +544,7 @@ void drawImageMark(const Canvas& canvas, QImage& target, const QImage& stamp, QS
         // The mark, held at its full size or (a large one) at a few times its reduced extent, is averaged onto the
         // canvas from there, between pixels too, as the full-size picture scaled down would have it.
         Stamps stamps(stamp, QPoint(0, 0), extent.width() / stamp.width(), extent.height() / stamp.height());
-        auto place = [&](qint64 x, qint64 y) { stamps.put(painter, QPointF(x * canvas.sx, y * canvas.sy)); };
+        auto place = [&](qint64 x, qint64 y) { stamps.put(painter, canvas.map(QPointF(double(x), double(y)))); };
         if (!tile) {
             place(topLeft.x(), topLeft.y());
             return;
@@ -728,15 +734,43 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
     const QImage::Format format
         = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     Canvas canvas;
-    // When nobody else holds the picture, its own pixels become the canvas (no copy of a 24-megapixel picture).
-    canvas.colour = std::move(picture).convertToFormat(format);
+    canvas.logical = logicalSize;
+    // A reduced picture that is framed is first put onto the pixels it covers in the frame, and marked there: the
+    // mark is then taken from full size straight onto the framed picture's pixels, not resampled again on its way
+    // into the frame. The pixels at its edges, which it covers in part, are marked whole and keep their share.
+    const QSize fullFramed = frame.framedSize(logicalSize);
+    QRect onFrame;     // the canvas's place on the framed picture
+    QImage coverage;   // the share of each canvas pixel that the picture covers
+    if (settings.ShowFrame && framedSize.isValid() && !framedSize.isEmpty() && framedSize != fullFramed
+        && !picture.hasAlphaChannel()) {
+        const double fx = double(framedSize.width()) / fullFramed.width();
+        const double fy = double(framedSize.height()) / fullFramed.height();
+        const int inset = (fullFramed.width() - w) / 2;
+        const QRectF place(inset * fx, inset * fy, w * fx, h * fy);
+        onFrame = place.toAlignedRect().intersected(QRect(QPoint(0, 0), framedSize));
+        const double px = place.width() / picture.width();
+        const double py = place.height() / picture.height();
+        const QImage placed = averagedPicture(picture, onFrame.size(), (onFrame.left() - place.left()) / px,
+                                              (onFrame.top() - place.top()) / py, px, py);
+        if (placed.isNull())
+            return fail();
+        coverage = placed.convertToFormat(QImage::Format_Alpha8);
+        canvas.colour = placed.convertToFormat(QImage::Format_ARGB32).convertToFormat(QImage::Format_RGB32);
+        canvas.sx = fx;
+        canvas.sy = fy;
+        canvas.origin = place.topLeft() - QPointF(onFrame.topLeft());
+        picture = QImage();
+    } else {
+        // When nobody else holds the picture, its own pixels become the canvas (no copy of a 24-megapixel
+        // picture).
+        canvas.colour = std::move(picture).convertToFormat(format);
+        if (canvas.colour.size() != logicalSize) {
+            canvas.sx = double(canvas.colour.width()) / w;
+            canvas.sy = double(canvas.colour.height()) / h;
+        }
+    }
     if (canvas.colour.isNull())
         return fail();
-    canvas.logical = logicalSize;
-    if (canvas.colour.size() != logicalSize) {
-        canvas.sx = double(canvas.colour.width()) / w;
-        canvas.sy = double(canvas.colour.height()) / h;
-    }
 
     const TextLayout layout = WaterMarkTextLayout(settings, w, h, result.anchor1, result.anchor2);
     result.anchor1 = layout.anchor1;
@@ -778,8 +812,8 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
         const QColor fill = transparencyMode ? maskShade(solid) : solid;
         if (canvas.reduced()) {
             // A band edge between two pixels of the reduced canvas covers the pixel in part.
-            const QRectF onCanvas(band.rect.x() * canvas.sx, band.rect.y() * canvas.sy,
-                                  band.rect.width() * canvas.sx, band.rect.height() * canvas.sy);
+            const QRectF onCanvas(canvas.map(band.rect.topLeft()),
+                                  QSizeF(band.rect.width() * canvas.sx, band.rect.height() * canvas.sy));
             QPainter painter(&target);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillRect(onCanvas, fill);
@@ -840,7 +874,22 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
                                               : canvas.colour;
     }
 
-    if (settings.ShowFrame) {
+    if (!onFrame.isNull()) {
+        // The picture keeps its share of the pixels at its edges; the frame shows through the rest.
+        QImage placed = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&placed);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.drawImage(0, 0, coverage);
+        }
+        placed.setColorSpace(colourSpace);
+        const QImage framed = frame.DrawFrame(placed, onFrame.topLeft(), logicalSize, framedSize);
+        if (framed.isNull()) {
+            result.messages << QString::fromLatin1(kDrawFrameError);
+            return fail();
+        }
+        out = framed;
+    } else if (settings.ShowFrame) {
         // A reduced canvas is framed at the size asked for, by default the full-size framed picture reduced alike.
         const QSize full = frame.framedSize(logicalSize);
         if (!framedSize.isValid())

@@ -103,8 +103,8 @@ RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const
 /// font and frame measure is taken at full size and drawn scaled by picture.size() / logicalSize, so that the
 /// result looks like the picture marked at full size and then scaled down to the copy's size (framed, it is larger
 /// by the frame at the same reduction, or of framedSize when that is given: the frame is drawn straight at the
-/// size it is wanted at, and the picture averaged into it). The positions in the result are those of the
-/// full-size picture. With logicalSize equal to the picture's size this is the render above.
+/// size it is wanted at, and the picture averaged into it and marked there). The positions in the result are
+/// those of the full-size picture. With logicalSize equal to the picture's size this is the render above.
 RenderResult WaterMarkImg(QImage picture, const WaterVarsModule& settings, const FrameVarsModule& frame,
                           QSize logicalSize, QSize framedSize = QSize());
 

@@ -38,17 +38,15 @@ QSize FrameVarsModule::framedSize(const QSize& size) const
     return QSize(size.width() + grow, size.height() + grow);
 }
 
-QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPicture, const QSize& out) const
+QImage FrameVarsModule::emptyFrame(const QSize& logicalPicture, const QSize& out, bool fullSize) const
 {
-    if (picture.isNull() || logicalPicture.isEmpty() || out.isEmpty())
+    if (logicalPicture.isEmpty() || out.isEmpty())
         return {};
     const int b = borderOf(*this);
-    const int m = matteOf(*this);
     const QSize logical = framedSize(logicalPicture);
     if (logical.width() > kMaxSide || logical.height() > kMaxSide || out.width() > kMaxSide
         || out.height() > kMaxSide)
         return {};
-    const bool fullSize = out == logical && picture.size() == logicalPicture;
     const int w = out.width();
     const int h = out.height();
     // Everything maps from the full-size framed picture onto the result by fx, fy (1 at full size).
@@ -64,7 +62,6 @@ QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPic
     if (result.isNull())
         return {};
     result.fill(Qt::white);
-    result.setColorSpace(picture.colorSpace());
 
     QPainter painter(&result);
     // Edges that fall between pixels of a reduced frame cover them in part, as the full-size frame scaled down
@@ -111,9 +108,28 @@ QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPic
     default:
         break;
     }
-    const QRectF place = mapped(m + b, m + b, logicalPicture.width(), logicalPicture.height());
+    painter.end();
+    return result;
+}
+
+QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPicture, const QSize& out) const
+{
+    if (picture.isNull())
+        return {};
+    const bool fullSize = out == framedSize(logicalPicture) && picture.size() == logicalPicture;
+    QImage result = emptyFrame(logicalPicture, out, fullSize);
+    if (result.isNull())
+        return {};
+    result.setColorSpace(picture.colorSpace());
+    const int inset = borderOf(*this) + matteOf(*this);
+    const QSize logical = framedSize(logicalPicture);
+    const double fx = double(out.width()) / logical.width();
+    const double fy = double(out.height()) / logical.height();
+    const QRectF place(inset * fx, inset * fy, logicalPicture.width() * fx, logicalPicture.height() * fy);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
     if (fullSize) {
-        painter.drawImage(m + b, m + b, picture);
+        painter.drawImage(inset, inset, picture);
     } else if (place.width() <= picture.width() && place.height() <= picture.height()) {
         // Averaged into its place, which may begin and end between pixels, as the full-size framed picture
         // scaled down has it.
@@ -125,6 +141,19 @@ QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPic
         painter.drawImage(place, picture);
     }
     painter.end();
+    return result;
+}
+
+QImage FrameVarsModule::DrawFrame(const QImage& placed, QPoint at, const QSize& logicalPicture,
+                                  const QSize& out) const
+{
+    if (placed.isNull())
+        return {};
+    QImage result = emptyFrame(logicalPicture, out, false);
+    if (result.isNull())
+        return {};
+    result.setColorSpace(placed.colorSpace());
+    QPainter(&result).drawImage(at, placed);
     return result;
 }
 

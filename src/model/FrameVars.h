@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -40,6 +41,10 @@ struct FrameVarsModule
     /// has (a reduced copy); it is averaged into its place, which may begin between two pixels of the result.
     QImage DrawFrame(const QImage& picture, const QSize& logicalPicture, const QSize& out) const;
 
+    /// The same frame made at the size `out` for a picture of logicalPicture, with `placed` drawn over it at `at`:
+    /// the picture already brought onto the result's pixels, see-through where it covers a pixel in part.
+    QImage DrawFrame(const QImage& placed, QPoint at, const QSize& logicalPicture, const QSize& out) const;
+
     /// The size of a picture of that size once it is framed.
     QSize framedSize(const QSize& size) const;
 
@@ -50,6 +55,9 @@ struct FrameVarsModule
     bool operator==(const FrameVarsModule&) const = default;
 
 private:
+    // The frame alone at the size `out` for a picture of logicalPicture, its inside as the frame leaves it; null
+    // when it cannot be made. fullSize: the frame is made at its own size.
+    QImage emptyFrame(const QSize& logicalPicture, const QSize& out, bool fullSize) const;
     // tileSingleImage for a frame of width x height drawn into a picture of `out`, scaled by out / (width, height).
     QImage assembledFrame(const QImage& frame, int height, int width, const QSize& out) const;
 };

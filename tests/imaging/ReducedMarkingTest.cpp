@@ -290,6 +290,39 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
                       w.witile = true;
                   },
                   "1", "333", Source::OddJpeg}
+          << Case{"simple frame around a tiled image mark",
+                  [mark](WaterVarsModule& w, FrameVarsModule& f) {
+                      w.WIpicture = mark;
+                      w.witile = true;
+                      w.ShowFrame = true;
+                      f.Frame_border_width = 7;
+                      f.Matte_width = 9;
+                      f.Frame_transparency = 100;
+                      f.Frame_border_color = QColor(255, 0, 0);
+                  }}
+          << Case{"image frame around a small tiled mark on an odd-sized source, turned, at an odd height",
+                  [](WaterVarsModule& w, FrameVarsModule& f) {
+                      w.WIpicture = logo(41, 29);
+                      w.witile = true;
+                      w.ShowFrame = true;
+                      f.Frame_Type = 1;
+                      f.Frame_border_width = 12;
+                      f.Matte_width = 5;
+                      f.Single_image_frame = logo(90, 90);
+                  },
+                  "1", "333", Source::OddJpeg}
+          << Case{"frame and text in transparency mode on an odd-sized source",
+                  [](WaterVarsModule& w, FrameVarsModule& f) {
+                      w = textAt(2);
+                      w.W1Type = true;
+                      w.W1Color = QColor(100, 100, 100);
+                      w.ShowFrame = true;
+                      f.Frame_border_width = 3;
+                      f.Matte_width = 6;
+                      f.Frame_transparency = 50;
+                      f.Matte_color = QColor(0, 0, 90);
+                  },
+                  "0", "333", Source::OddJpeg}
           << Case{"large image mark tiled",
                   [](WaterVarsModule& w, FrameVarsModule&) {
                       w.WIpicture = logo(2100, 1300);
