@@ -218,13 +218,17 @@ QString sentMeMailScript()
         QStringLiteral("    $kxWide[html_entity_decode('&#' . (0x24D0 + $kxCode) . ';', ENT_QUOTES, 'UTF-8')] = "
                        "chr(0x61 + $kxCode);"),
         QStringLiteral("}"),
+        // (a domain in letters of another script counts with a plain full stop only: a sentence of a script written
+        // without blanks may follow an ideographic or full-width full stop straight away)
         QStringLiteral("$kxAddressLike = static function (string $text) use ($kxWide): bool {"),
+        QStringLiteral("    $text = (string) preg_replace('/\\p{Cf}+/u', '', $text);"),
         QStringLiteral("    return preg_match('~\\p{L}[\\p{L}\\p{N}+.\\-]*://|//[\\p{L}\\p{N}]|www\\.|@'"),
         QStringLiteral("        . '|\\b(?:https?|s?ftp|mailto|tel|sms|callto|sips?|skype|magnet|bitcoin|whatsapp|facetime"
                        "|javascript|data|file)\\s*:'"),
-        QStringLiteral("        . '|[\\p{L}\\p{N}\\p{M}\\-]+(?:\\.[\\p{L}\\p{N}\\p{M}\\-]+)*\\.\\p{L}[\\p{L}\\p{M}]+\\b"
-                       "|\\b\\d{1,3}(?:\\.\\d{1,3}){3}\\b~iu',"),
-        QStringLiteral("        strtr((string) preg_replace('/\\p{Cf}+/u', '', $text), $kxWide)) === 1;"),
+        QStringLiteral("        . '|[a-z0-9\\-]+(?:\\.[a-z0-9\\-]+)*\\.[a-z]{2,}\\b|\\b\\d{1,3}(?:\\.\\d{1,3}){3}\\b~iu',"),
+        QStringLiteral("        strtr($text, $kxWide)) === 1"),
+        QStringLiteral("        || preg_match('~[\\p{L}\\p{N}\\p{M}\\-]+(?:\\.[\\p{L}\\p{N}\\p{M}\\-]+)*\\.\\p{L}[\\p{L}\\p{M}]+\\b~u', "
+                       "$text) === 1;"),
         QStringLiteral("};"),
         // The note's lines break at blanks; a longer run (a note in a script written without blanks) is cut
         // between characters, never inside one.

@@ -473,6 +473,12 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
             {}, 0 },
         { "a small at sign", fields("Tom", QStringLiteral("spam\ufe6bevil"), ownPage), std::nullopt, {}, 0 },
         { "a chat link", fields("Tom", "call skype:evilshop", ownPage), std::nullopt, {}, 0 },
+        { "sentences of scripts written without blanks",
+            fields(QStringLiteral("\u7530\u4e2d"),
+                QStringLiteral("\u3053\u308c\u306f\u7d20\u6575\u3067\u3059\u3002\u3068\u3066\u3082\u826f\u3044"
+                               "\u3002\u5f88\u597d\uff0e\u8c22\u8c22"),
+                ownPage),
+            std::nullopt, {}, 1 },
         { "names and text in other scripts",
             fields(QStringLiteral("Jos\u00e9 \u00d1\u00fa\u00f1ez"),
                 QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442. Gr\u00fc\u00dfe aus K\u00f6ln!"), ownPage),
