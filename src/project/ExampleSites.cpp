@@ -71,8 +71,11 @@ bool load(const QString& name, const QString& folder)
     if (name.isEmpty() || !PathCodec::isSafeComponent(name))
         return false;
     const QString source = PathCodec::join(folder.isEmpty() ? shippedFolder() : folder, name);
-    if (!QFileInfo(source).isFile())
+    if (!QFileInfo(source).isFile()) {
+        // Listed, but no file that can be read (a folder of that name, or gone since the list was made).
+        notifier().message(QStringLiteral("Error in Load Prefs XML"));
         return false;
+    }
     const QString copies = userFolder();
     const QString copy = QDir().mkpath(copies) ? copyPlace(copies, name, source) : QString();
     if (copy.isEmpty() || !copyFileReplacing(source, copy)) {

@@ -154,3 +154,17 @@ TEST_F(ExampleSitesTest, ACopySavedWithChangesIsNeverReplacedByALaterLoad)
     EXPECT_EQ(prefs.AlbumFile, fresh);
     EXPECT_EQ(copies.entryList({ QStringLiteral("*.txt") }, QDir::Files).size(), 2);
 }
+
+TEST_F(ExampleSitesTest, AnExampleThatCannotBeReadSaysSo)
+{
+    // A folder whose name ends in ".txt" is listed like a file, and a file may go between listing and loading.
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Folder.txt"))));
+    prefs.contents = { QStringLiteral("Kept") };
+    for (const char* name : { "Folder.txt", "Gone.txt" }) {
+        SCOPED_TRACE(name);
+        testNotifier().clear();
+        EXPECT_FALSE(examplesites::load(QString::fromLatin1(name), folder()));
+        EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in Load Prefs XML") });
+        EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Kept") });
+    }
+}
