@@ -1,6 +1,10 @@
+#include "imaging/ProductImageJob.h"
 #include "imaging/ProductImageWriter.h"
+#include "imaging/WatermarkRenderer.h"
+#include "platform/PictureScaling.h"
 
 #include "WriterFixture.h"
+#include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
 
 #include "platform/FileMeta.h"
@@ -239,6 +243,60 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
         const QImage thumb(out(QStringLiteral("thumbnails/big.jpg")));
         const bool thumbMarked = near(thumb.pixel(thumb.width() / 4, thumb.height() - 3), qRgb(255, 0, 0));
         EXPECT_EQ(thumbMarked, !c.fullsizeOnly);
+    }
+    WaterVars.reset();
+}
+
+// Full-size images are marked at full size: the image is the renderer's work on the whole turned picture, and the
+// thumbnail is made from it, or from the unmarked picture when only the full image carries the mark.
+TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
+{
+    const QString path = fixture(QStringLiteral("whole.jpg"), quadrants(900, 700));
+    struct Case
+    {
+        const char* label;
+        bool frame;
+        bool fullsizeOnly;
+        const char* rotation;
+    };
+    const Case cases[] = {
+        {"marked image and thumbnail", false, false, "0"},
+        {"turned and framed", true, false, "1"},
+        {"mark on the full image only, framed", true, true, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prefs.ArrayReDim();
+        ImagePipeline.reset();
+        prefs.ImgHeight = false;
+        shoppingcart.WATERMARKBox = true;
+        shoppingcart.WatermarkFullsize = c.fullsizeOnly;
+        WaterVars.reset();
+        WaterVars.W1Text = QStringLiteral("PROOF");
+        WaterVars.W1Size = 90;
+        WaterVars.W1Position = 4;
+        WaterVars.W1Color = QColor(255, 0, 0);
+        WaterVars.ShowFrame = c.frame;
+        addProduct(QStringLiteral("whole"), path, QString::fromLatin1(c.rotation));
+        QString description;
+        ASSERT_TRUE(imgCreate(0, description));
+        EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+
+        const QImage turned = rotatedImage(readPicture(path), QString::fromLatin1(c.rotation));
+        const QImage reference = watermarking::WaterMarkImg(turned, WaterVars, FrameVars).image;
+        // Both as the writer encodes them.
+        auto encoded = [this](const QImage& picture) {
+            const QString file = out(QStringLiteral("reference.jpg"));
+            EXPECT_TRUE(writeJpeg(file, picture, kProductJpegQuality));
+            return QImage(file);
+        };
+        const QImage image(out(QStringLiteral("images/whole.jpg")));
+        ASSERT_EQ(image.size(), reference.size());
+        EXPECT_GE(psnr(encoded(reference), image), 60.0);
+        const QImage thumbSource = c.fullsizeOnly ? turned : reference;
+        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), thumbSource.size());
+        const QImage thumb(out(QStringLiteral("thumbnails/whole.jpg")));
+        EXPECT_GE(psnr(encoded(smoothScaled(thumbSource, thumb.size())), thumb), 60.0);
     }
     WaterVars.reset();
 }
