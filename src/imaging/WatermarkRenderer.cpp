@@ -199,7 +199,7 @@ struct Canvas
     QSize logical;
     double sx{1.0};
     double sy{1.0};
-    // Where the picture's top-left corner lies on the canvas: (0, 0) unless the canvas is a piece of a framed
+    // Where the picture's top-left corner lies on the canvas: (0, 0) unless the canvas is a patch of a framed
     // picture's pixels, on which the picture begins between two pixels.
     QPointF origin;
 
