@@ -152,7 +152,7 @@ namespace {
     {
         QString rest = fw::trim(text);
         const QString sign = fw::trim(prefs.dollars);
-        if (!sign.isEmpty() && rest.startsWith(sign))
+        if (!sign.isEmpty() && rest.startsWith(sign, Qt::CaseInsensitive))
             rest = rest.mid(sign.size());
         qsizetype i = 0;
         while (i < rest.size() && (rest.at(i).isSpace() || rest.at(i).category() == QChar::Symbol_Currency))

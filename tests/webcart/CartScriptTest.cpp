@@ -137,6 +137,12 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
                 prefs.individualCostText[0] = QStringLiteral("Fr. 5");
             },
             "The price of the product \"Mug\" \"Fr. 5\"" },
+        { "product price with the store's currency sign written in small letters",
+            [] {
+                prefs.dollars = QStringLiteral("CHF");
+                prefs.individualCostText[0] = QStringLiteral("chf 5.50");
+            },
+            "The price of the product \"Mug\" \"chf 5.50\"" },
         { "product price with another currency sign", [] { prefs.individualCostText[0] = QStringLiteral("\u20ac4"); },
             "The price of the product \"Mug\" \"\u20ac4\"" },
         { "product price with a sign after it", [] { prefs.individualCostText[0] = QStringLiteral("12.50 CHF"); },
