@@ -178,7 +178,7 @@ namespace {
         if (!prefs.ASPRefresh.isEmpty())
             l << QStringLiteral("<p align=\"center\">In three seconds you will be redirected to the main page.</p>");
         l << QStringLiteral("<p align=\"center\">If not then <a href=\"%1\">click here</a></p>")
-                 .arg(Escape::htmlAttribute(prefs.FileIndexName + prefs.filesuffix));
+                 .arg(Escape::htmlAttribute(Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix));
         return l.join(App.KCr) + App.KCr;
     }
 

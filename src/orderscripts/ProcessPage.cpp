@@ -44,6 +44,14 @@ namespace {
         return !fw::trim(prefs.PHPrefresh).isEmpty();
     }
 
+    // The store's first index page as a link from the order pages: its name is one path component, so "#" or "%"
+    // in it neither ends nor changes the address.
+    QString indexPageAddress()
+    {
+        return Escape::urlComponent(prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName)
+            + prefs.filesuffix;
+    }
+
     // The items the pages sell: made afresh after a build of this run into this folder; otherwise the list the last
     // build into it wrote, written again as it stands, so that the writing of the order scripts counts it among its
     // own and does not remove it.
@@ -64,7 +72,7 @@ namespace {
 QString linkTarget()
 {
     if (!refreshWanted())
-        return (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+        return indexPageAddress();
     return shoppingcart.FinalClearCart ? shoppingcart.FinalClearCartURL : prefs.PHPrefresh;
 }
 
@@ -115,7 +123,7 @@ QString receiptBlock()
 void CreateClearCart()
 {
     const QString target
-        = refreshWanted() ? prefs.PHPrefresh : (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+        = refreshWanted() ? prefs.PHPrefresh : indexPageAddress();
     QStringList names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << php(k == 0 ? QString() : QString::number(k));

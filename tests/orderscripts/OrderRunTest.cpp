@@ -626,6 +626,12 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
     ShoppingcartProcessing::CreatePHPemail();
     r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
     EXPECT_EQ(r.location, QStringLiteral("index.html"));
+    // An index name is one path component of the address: "#" or "%" in it must not end or change it.
+    prefs.FileIndexName = QStringLiteral("my #1 shop%23");
+    ShoppingcartProcessing::CreatePHPemail();
+    r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
+    EXPECT_EQ(r.location, QStringLiteral("my%20%231%20shop%2523.html"));
+    EXPECT_TRUE(readBytes(QStringLiteral("process.php")).contains("href=\"my%20%231%20shop%2523.html\""));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 

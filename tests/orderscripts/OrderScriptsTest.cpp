@@ -317,4 +317,8 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
         EXPECT_EQ(page.contains(QStringLiteral("In three seconds you will be redirected")), refresh);
     }
     EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
+    // The index name is one path component of the link back to the store.
+    prefs.FileIndexName = QStringLiteral("my #1 shop");
+    ShoppingcartProcessing::CreateASPemail();
+    EXPECT_TRUE(read(QStringLiteral("process.asp")).contains(QStringLiteral("<a href=\"my%20%231%20shop.html\">click here</a>")));
 }
