@@ -266,8 +266,10 @@ constexpr qint64 kMaxAveragedInk = 4'000'000;
 // in each direction, so that its edges fall between the canvas's pixels as they would at full size.
 constexpr double kMarkOversampling = 4.0;
 
-// Letters at least this many pixels high on a reduced canvas are drawn straight onto it.
-constexpr double kSharpLetterHeight = 48.0;
+// Letters at least this many pixels high on a reduced canvas are drawn straight onto it: from this height on they
+// come out as the full-size letters scaled down do (the quality table stays above 43 dB for them), and averaging
+// full-size ink of that height would cost a proof as much as decoding its source.
+constexpr double kSharpLetterHeight = 24.0;
 
 // Ink made once and put down at many places. On a reduced canvas a place falls between pixels: the ink is made
 // once for each sixteenth-of-a-pixel phase that occurs and put down at the whole pixel below, so that every copy
