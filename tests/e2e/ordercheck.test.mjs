@@ -74,6 +74,31 @@ const carts = [
     { name: 'an ad hoc item and a price the shopper typed', settings: { AdHocItems: adHoc },
       extra: [['AH1', 'Gift wrap', '3', '0', '2'], ['DON', 'Donation', '7.77', '0', '1']],
       header: ['0', '', '0', '0', '0'], total: '68.25' },
+    // Rules together. 54.48 + fee 2 = 56.48, 10% off = 50.83, which lies in the first subtotal range (1.00); tax
+    // 8.25% of 50.83 = 4.19.
+    { name: 'subtotal shipping after a percentage off, the fee and a taxed region',
+      settings: { ...taxCA, ProcessFee: 'true', ProcessFeeAmt: '2', Discount: 'true', DiscountType1: 'true',
+          Discountstart: '50', DiscountLevel: '10', DiscountUnit: '0', someShip2: 'true', groundbox: 'true',
+          M1Text: '52', M2Text: '100', M3text: '0', M11text: '1', M21text: '2' },
+      header: ['1', 'CA', '0', 'ground', '0'], total: '56.02' },
+    // 54.48 + fee 2 - coupon 5 = 51.48, untaxed region, 6 items in the third count range (3.00)
+    { name: 'count shipping with an amount coupon, the fee and an untaxed region', coupons: true,
+      settings: { ...taxCA, ProcessFee: 'true', ProcessFeeAmt: '2', someship: 'true', groundbox: 'true', M1Text: '2',
+          M2Text: '5', M3text: '10', M4Text: '20', M11text: '1', M21text: '2', M31Text: '3', M41Text: '4' },
+      header: ['3', 'OR', '0', 'ground', `A,1,5,${future}`], total: '54.48' },
+    // tiers take 7.00 off 54.48 = 47.48; tax everywhere 3.92; each item's own shipping 4.00
+    { name: 'discount tiers, each item\'s own shipping, tax everywhere and a minimum order',
+      settings: { indship: 'true', ShowTax_Sales: 'true', SalesTax_Precent: '8.25', MinOrder: 'true', MinOrderLimit: '40',
+          Discount: 'true', DiscountType1: 'false', DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5',
+          DiscountUnit1: '0', Discountstart2: '50', DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100',
+          DiscountLevel3: '10', DiscountUnit3: '0' },
+      header: ['0', '', '0', '0', '0'], total: '55.40' },
+    // the coupon's 10% of 56.48 (5.65) takes the place of the tiers' 7.00; two-day shipping 9.00
+    { name: 'a percent coupon over discount tiers with the fee and flat shipping', coupons: true,
+      settings: { ...flatGround, ProcessFee: 'true', ProcessFeeAmt: '2', Discount: 'true', DiscountType1: 'false',
+          DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5', DiscountUnit1: '0', Discountstart2: '50',
+          DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100', DiscountLevel3: '10', DiscountUnit3: '0' },
+      header: ['9', '', '0', 'twoday', `P,2,10,${future}`], total: '59.83' },
 ];
 
 // One posted value changed in the page before the order is sent (or a coupon line planted in the cart, which the page
@@ -90,6 +115,12 @@ const tampered = [
       header: ['0', '', '0', '0', `FREE,1,50,${future}`] },
     { name: 'a coupon that has expired', cart: 'an expired coupon', header: ['0', '', '0', '0', `OLD,1,5,${future}`] },
     { name: 'the total', cart: 'plain items', field: 'total', value: '54.46' },
+    { name: 'the region', cart: 'subtotal shipping after a percentage off, the fee and a taxed region', field: 'X1',
+      value: 'OR' },
+    { name: 'the fee', cart: 'count shipping with an amount coupon, the fee and an untaxed region', field: 'pftotal',
+      value: '0.00' },
+    { name: 'an item\'s own shipping', cart: 'discount tiers, each item\'s own shipping, tax everywhere and a minimum order',
+      field: 's[0]', value: '0.25' },
 ];
 
 // Fills every text field of the order form, as a shopper would.
