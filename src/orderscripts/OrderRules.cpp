@@ -30,11 +30,13 @@ namespace {
         return on ? QStringLiteral("true") : QStringLiteral("false");
     }
 
-    // A number as the pages' scripts read it, written as plain decimal text for the check.
+    // A number as the pages' scripts read it, written as plain decimal text for the check, which reads at most six
+    // decimals: a longer one (a price typed as 12.499999999999998) is written rounded to six, as the pages round it
+    // to cents all the same.
     QString decimal(const QString& text)
     {
         const QString literal = CartScript::number(text);
-        static const QRegularExpression plain(QStringLiteral("^-?\\d*\\.?\\d*$"));
+        static const QRegularExpression plain(QStringLiteral("^-?\\d*(\\.\\d{0,6})?$"));
         if (plain.match(literal).hasMatch())
             return php(literal);
         QString fixed = QString::number(fw::val(literal), 'f', 6);

@@ -138,6 +138,13 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
     };
     const Case cases[] = {
         { "plain items", [] {}, cart(QStringLiteral("29.00")), 2900 },
+        // The pages read a price or a rate as a number, whatever its count of decimals.
+        { "a price and a tax rate written with more decimals than cents", [] {
+             ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
+             prefs.SalesBox = true;
+             prefs.SalesValue = QStringLiteral("10.0000000001");
+         },
+            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") } }), 3190 },
         { "each item's own shipping", [] { prefs.indship = true; },
             cart(QStringLiteral("31.50"), { { QStringLiteral("shiptotal"), QStringLiteral("2.50") },
                 { QStringLiteral("s[0]"), QStringLiteral("1.00") }, { QStringLiteral("s[2]"), QStringLiteral("0.50") } }),
