@@ -80,6 +80,25 @@ QString label(const Field& field)
     return {};
 }
 
+namespace {
+
+// A script condition that holds while the shopper has chosen one of the ways to pay without a card (check, purchase
+// order, cash, bank account) in the payment type list; false when no such way is offered.
+QString paysWithoutCard()
+{
+    QStringList captions;
+    for (size_t i = 14; i <= 17; ++i) {
+        if (prefs.BI[i])
+            captions << QLatin1Char('"') + Escape::jsString(shoppingcart.BIText[i]) + QLatin1Char('"');
+    }
+    if (captions.isEmpty())
+        return QStringLiteral("false");
+    return QStringLiteral("(document.form77.Bill_Type && [") + captions.join(QLatin1Char(','))
+        + QStringLiteral("].indexOf(document.form77.Bill_Type.value) >= 0)");
+}
+
+} // namespace
+
 QString script(const Choice& chosen, const QString& prompt, Fields fields)
 {
     QString text;
@@ -88,7 +107,10 @@ QString script(const Choice& chosen, const QString& prompt, Fields fields)
             continue;
         // The test asks for the input first, so a page without it never stops the shopper's order with an error.
         const QString input = QStringLiteral("document.form77.") + QLatin1String(kFields[i].formField);
-        text += QStringLiteral("if (") + input + QStringLiteral(" && ") + input
+        // A shopper who pays without a card has no card number or expiry to give.
+        const bool card = kFields[i].label == Label::CardNumber || kFields[i].label == Label::CardDate;
+        text += QStringLiteral("if (") + input + QStringLiteral(" && ")
+            + (card ? QStringLiteral("!") + paysWithoutCard() + QStringLiteral(" && ") : QString()) + input
             + QStringLiteral(".value.trim() == \"\") {") + App.KCr + QStringLiteral("alert(\"")
             + Escape::jsString(prompt + QLatin1Char(' ') + label(kFields[i])) + QStringLiteral("\");return false;}");
     }

@@ -371,3 +371,49 @@ test('the same-as-billing box copies the billing address, and with billing off d
         }
     }
 });
+
+// A shopper who pays by check, purchase order, cash or bank account has no card to give: the required card
+// fields are asked for only while a card is the chosen way to pay.
+test('required card fields are asked for only when a card pays', async () => {
+    const s = await store({ ...base, SelectedProcessType: '3',
+        JSVerify: 'if (document.form77.BName.value == "") {} if (document.form77.CCnumber.value == "") {} '
+            + 'if (document.form77.CCdate.value == "") {}' });
+    try {
+        await plantCart(s.browser.context, s.php.url, ['4.5', '', '2', 'ground', '0'], cart);
+        const page = await s.open('checkout1.html');
+        const dialogs = [];
+        page.on('dialog', (d) => { dialogs.push(d.message()); d.dismiss(); });
+        const cases = [
+            { type: 'Visa', card: '', date: '', alert: 'Please fill in Credit Card Number' },
+            { type: 'Discover', card: '4111111111111111', date: '', alert: /^Please fill in/ },
+            { type: 'Checks', card: '', date: '' },
+            { type: 'Bank Account', card: '', date: '' },
+            { type: 'Mastercard', card: '5555555555554444', date: '12/2030' },
+        ];
+        for (const c of cases) {
+            await fillOrder(page, null);
+            await page.fill('input[name="CCnumber"]', c.card);
+            await page.fill('input[name="CCdate"]', c.date);
+            await page.selectOption('select[name="Bill_Type"]', c.type);
+            dialogs.length = 0;
+            if (c.alert) {
+                await page.click('input[name="Submit Order"]');
+                await page.waitForTimeout(150);
+                assert.equal(dialogs.length, 1, `${c.type}: one alert`);
+                if (typeof c.alert === 'string') assert.equal(dialogs[0], c.alert);
+                else assert.match(dialogs[0], c.alert);
+                assert.match(page.url(), /checkout1\.html$/);
+            } else {
+                await Promise.all([page.waitForNavigation(), page.click('input[name="Submit Order"]')]);
+                assert.deepEqual(dialogs, [], c.type);
+                const v = new Map(formPairs(JSON.parse(await page.innerText('body')).body));
+                assert.deepEqual([v.get('Bill_Type'), v.get('total')], [c.type, total], c.type);
+                await page.goBack();
+            }
+        }
+        assert.deepEqual(s.allProblems(), []);
+        assert.deepEqual(s.php.phpErrors(), []);
+    } finally {
+        await s.close();
+    }
+});

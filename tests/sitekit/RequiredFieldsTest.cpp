@@ -147,3 +147,46 @@ TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)
     EXPECT_EQ(lines[2], QStringLiteral("[true,0]"));
     EXPECT_EQ(lines[3], QStringLiteral("[true,0]"));
 }
+
+// The card number and expiry are asked for only while a card is the chosen way to pay: a check, purchase order, cash
+// or bank account payment needs neither, and a way to pay that the list does not offer counts as a card.
+TEST_F(RequiredFieldsTest, CardFieldsAreAskedForOnlyWhenACardPays)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        GTEST_SKIP() << "node is not installed";
+    shoppingcart.BIText[14] = QStringLiteral("Check \"or\" </script>");
+    shoppingcart.BIText[15] = QStringLiteral("PO");
+    shoppingcart.BIText[16] = QStringLiteral("Cash");
+    prefs.BI[17] = false;
+    shoppingcart.BIText[17] = QStringLiteral("Bank Account");
+    shoppingcart.BIcceText = QStringLiteral("Expiry");
+    const QString s = script(choose({ "CCnumber", "CCdate" }), QStringLiteral("Enter"), Fields::All);
+    EXPECT_EQ(requiredIn(s), choose({ "CCnumber", "CCdate" }));
+    const QString program = QStringLiteral(
+        "var alerts = [];\nfunction alert(t) { alerts.push(t); }\n"
+        "function check(form) { var document = { form77: form };\n%1\nreturn true; }\n"
+        "var cases = [['Visa', ''], ['Check \"or\" </script>', ''], ['PO', ''], ['Cash', ''], ['Bank Account', ''],"
+        " [null, ''], ['Visa', '4111']];\n"
+        "for (var c of cases) { alerts.length = 0;\n"
+        "  var form = { CCnumber: { value: c[1] }, CCdate: { value: '' } };\n"
+        "  if (c[0] !== null) form.Bill_Type = { value: c[0] };\n"
+        "  console.log(JSON.stringify([check(form), alerts.join('|')])); }\n")
+                                .arg(s);
+    int exitCode = -1;
+    QByteArray errors;
+    const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, program.toUtf8(),
+                                                           &exitCode, &errors))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(exitCode, 0) << errors.toStdString();
+    const QStringList expected = {
+        QStringLiteral("[false,\"Enter Credit Card Number\"]"), // a card
+        QStringLiteral("[true,\"\"]"), // a check
+        QStringLiteral("[true,\"\"]"), // a purchase order
+        QStringLiteral("[true,\"\"]"), // cash
+        QStringLiteral("[false,\"Enter Credit Card Number\"]"), // not offered: taken as a card
+        QStringLiteral("[false,\"Enter Credit Card Number\"]"), // no payment list on the page
+        QStringLiteral("[false,\"Enter Expiry\"]"), // the number given, the expiry missing
+    };
+    EXPECT_EQ(lines, expected);
+}
