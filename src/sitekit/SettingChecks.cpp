@@ -19,7 +19,17 @@ bool hasControlCharacter(const QString& text)
 
 bool isOneAddress(const QString& text)
 {
-    return !hasControlCharacter(text) && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char(';'));
+    if (hasControlCharacter(text) || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char(';')))
+        return false;
+    // Mail programs read blank-separated addresses as a list, so the address itself (within "<...>" after a
+    // name) holds no blank.
+    QString address = text.trimmed();
+    if (address.endsWith(QLatin1Char('>'))) {
+        const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
+        if (open >= 0)
+            address = address.mid(open + 1, address.size() - open - 2);
+    }
+    return !address.contains(QLatin1Char(' '));
 }
 
 bool isWebAddress(const QString& text)

@@ -9,7 +9,8 @@
  */
 namespace SettingChecks {
 
-// One e-mail address on one line: no CR, LF or other control character, and no "," or ";" that would make a list.
+// One e-mail address on one line: no CR, LF or other control character, and no "," or ";" or blank within the
+// address (a name may stand before "<address>") that would make a list.
 // Whether it holds an "@" is the windows' own check.
 bool isOneAddress(const QString& text);
 

@@ -11,7 +11,8 @@ TEST(SettingChecks, Addresses)
     } cases[] = {
         { "shop@example.com", true }, { "@", true }, { "Shop <shop@example.com>", true }, { "", true },
         { "a@b.c\r\nBcc: x@y.z", false }, { "a@b.c\nBcc: x@y.z", false }, { "a@b.c, x@y.z", false },
-        { "a@b.c; x@y.z", false }, { "a@b.c\t", false },
+        { "a@b.c; x@y.z", false }, { "a@b.c\t", false }, { "a@b.c x@y.z", false }, { " shop@example.com ", true },
+        { "Shop Name <shop@example.com>", true }, { "Shop <shop @example.com>", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
