@@ -100,6 +100,10 @@ std::vector<ctl::Row> joined(std::initializer_list<ctl::Row> own, const std::vec
 
 const char* const kCurrencies[] = { "USD", "EUR", "JPY", "GBP", "CAD", "AUD" };
 const char* const kAddressFields[] = { "ImageURL", "ReturnURL", "CancelURL", "WAField", "VCField" };
+// How a refusal names each of them: the five share one check.
+const char* const kAddressNames[] = { "This is the Logo Image URL.", "This is the Return URL.",
+                                      "This is the Cancel/Return URL.", "This is the custom Web Accept Button.",
+                                      "This is the custom View Cart Button." };
 
 std::vector<ctl::Row> payPalRows()
 {
@@ -269,15 +273,14 @@ std::optional<settings::Refusal> PayPal::checkSave()
         return settings::Refusal {
             twoLines("Please enter one email address on one line", "This is your PayPal Email."), email
         };
-    for (const char* key : kAddressFields) {
-        auto* field = form().get<QLineEdit>(QString::fromLatin1(key));
+    for (size_t i = 0; i < std::size(kAddressFields); ++i) {
+        auto* field = form().get<QLineEdit>(QString::fromLatin1(kAddressFields[i]));
         if (form().changed(field) && !PayPalLinks::isPlaceholder(field->text())
             && !isAbsoluteWebAddress(field->text()))
-            return settings::Refusal {
-                QStringLiteral("Please enter a web address that starts with http:// or https://, without quotes or "
-                               "line breaks."),
-                field
-            };
+            return settings::Refusal { twoLines("Please enter a web address that starts with http:// or https://, "
+                                                "without quotes or line breaks.",
+                                                kAddressNames[i]),
+                                       field };
     }
     return SettingsWindow::checkSave();
 }
@@ -772,10 +775,12 @@ std::optional<settings::Refusal> formMailWin::checkSave()
             QStringLiteral("Please enter the FormMail URL as a web address that starts with http:// or https://."),
             url
         };
-    for (const char* key : { "FormTo", "FormFrom" }) {
+    const std::pair<const char*, const char*> addresses[] = { { "FormTo", "This is the To Address." },
+                                                              { "FormFrom", "This is the From Address." } };
+    for (const auto& [key, name] : addresses) {
         auto* field = form().get<QLineEdit>(QString::fromLatin1(key));
         if (form().changed(field) && !SettingChecks::isOneAddress(field->text()))
-            return settings::Refusal { QStringLiteral("Please enter one email address on one line."), field };
+            return settings::Refusal { twoLines("Please enter one email address on one line", name), field };
     }
     return SettingsWindow::checkSave();
 }

@@ -300,3 +300,43 @@ TEST_F(ProcessorWindowsTest, SaveUneditedKeepsTheProjectAndLaysOut)
     }
     EXPECT_EQ(prefs.aspFormat, 5);
 }
+
+// A refused address names its field: the windows show several fields the same check applies to.
+TEST_F(ProcessorWindowsTest, ARefusedAddressNamesItsField)
+{
+    const QString cr = QStringLiteral("\r");
+    const QString web = QStringLiteral("Please enter a web address that starts with http:// or https://, without quotes "
+                                       "or line breaks.");
+    struct Case {
+        SettingsWindow& (ProcessorWindowsTest::*open)();
+        const char* field;
+        const char* text;
+        QString message;
+    };
+    const Case cases[] = {
+        { &ProcessorWindowsTest::payPal, "ImageURL", "logo.png", web + cr + "This is the Logo Image URL." },
+        { &ProcessorWindowsTest::payPal, "ReturnURL", "javascript:alert(1)", web + cr + "This is the Return URL." },
+        { &ProcessorWindowsTest::payPal, "CancelURL", "ftp://x.example.com/", web + cr + "This is the Cancel/Return URL." },
+        { &ProcessorWindowsTest::payPal, "WAField", "buy.png", web + cr + "This is the custom Web Accept Button." },
+        { &ProcessorWindowsTest::payPal, "VCField", "cart.png", web + cr + "This is the custom View Cart Button." },
+        { &ProcessorWindowsTest::formMail, "FormTo", "a@b.c, x@y.z",
+          "Please enter one email address on one line" + cr + "This is the To Address." },
+        { &ProcessorWindowsTest::formMail, "FormFrom", "a@b.c\nBcc: x@y.z",
+          "Please enter one email address on one line" + cr + "This is the From Address." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        testNotifier().clear();
+        SettingsWindow& w = (this->*c.open)();
+        if (QLineEdit* email = line(w, "Email"))
+            email->setText(QStringLiteral("shop@example.com"));
+        line(w, QString::fromLatin1(c.field))->setText(QString::fromLatin1(c.text));
+        const QString before = projectText();
+        EXPECT_FALSE(w.save());
+        EXPECT_EQ(testNotifier().messages.value(0), c.message);
+        EXPECT_EQ(w.focusWidget(), line(w, QString::fromLatin1(c.field)));
+        EXPECT_EQ(projectText(), before);
+        w.discard();
+        closed();
+    }
+}
