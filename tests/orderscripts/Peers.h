@@ -235,7 +235,7 @@ inline QList<ParsedMail> parseMails(const QString& folder)
     QList<ParsedMail> mails;
     QDir dir(folder);
     QStringList files;
-    for (const QFileInfo& info : dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Time | QDir::Reversed))
+    for (const QFileInfo& info : dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Name))
         files << info.filePath();
     if (files.isEmpty() || python().isEmpty())
         return mails;

@@ -67,7 +67,9 @@ public:
         QFile script(capture);
         if (!script.open(QIODevice::WriteOnly))
             return false;
-        script.write(QStringLiteral("#!/bin/sh\ncat > \"$(mktemp '%1/mail.XXXXXX')\"\n").arg(m_mailDir).toUtf8());
+        // Named by the time of sending to the nanosecond, so that the order of two mails of one request is kept
+        // (file times are too coarse to tell them apart).
+        script.write(QStringLiteral("#!/bin/sh\ncat > \"$(mktemp \"%1/mail.$(date +%s%N).XXXXXX\")\"\n").arg(m_mailDir).toUtf8());
         script.close();
         QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -127,7 +129,7 @@ public:
     {
         QStringList texts;
         QDir dir(m_mailDir);
-        const QFileInfoList files = dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Time | QDir::Reversed);
+        const QFileInfoList files = dir.entryInfoList({ QStringLiteral("mail.*") }, QDir::Files, QDir::Name);
         for (const QFileInfo& info : files) {
             QFile file(info.filePath());
             if (file.open(QIODevice::ReadOnly))
