@@ -101,6 +101,27 @@ function kx_mail_address(string $text): string
     return filter_var($address, FILTER_VALIDATE_EMAIL) === false ? '' : $address;
 }
 
+// The merchant's recipients as the store's setting names them: one or more addresses separated by commas, each bare
+// or as "Name <address>"; "" when any of them is not a valid address.
+function kx_mail_recipients(string $text): string
+{
+    $list = [];
+    foreach (explode(',', kx_one_line($text)) as $entry) {
+        $entry = trim($entry);
+        $name = '';
+        if (preg_match('/^([^<>"]*)<([^<>]*)>$/', $entry, $m)) {
+            $name = trim($m[1]);
+            $entry = $m[2];
+        }
+        $address = kx_mail_address($entry);
+        if ($address === '') {
+            return '';
+        }
+        $list[] = $name === '' ? $address : kx_header_text($name) . ' <' . $address . '>';
+    }
+    return implode(', ', $list);
+}
+
 // A header text; words outside ASCII as an encoded word.
 function kx_header_text(string $text): string
 {
@@ -284,10 +305,11 @@ function kx_spool(string $text, string $why): bool
 
 // ---- Mail
 
-// Sends one mail. $from: a valid address or "". $attach: the text also goes as the attachment "order.txt".
-function kx_send_mail(string $to, string $subject, string $body, string $from, bool $attach): bool
+// Sends one mail. $to: the shopper's one address, or with $merchant the merchant's recipients. $from: a valid
+// address or "". $attach: the text also goes as the attachment "order.txt".
+function kx_send_mail(string $to, string $subject, string $body, string $from, bool $attach, bool $merchant = false): bool
 {
-    $to = kx_mail_address($to);
+    $to = $merchant ? kx_mail_recipients($to) : kx_mail_address($to);
     if ($to === '') {
         return false;
     }

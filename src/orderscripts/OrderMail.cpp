@@ -177,7 +177,7 @@ namespace {
             + OrderText::lines({ QStringLiteral("$kx_delivered = kx_send_mail(") + php(Escape::mailHeader(prefs.phpto))
                     + QStringLiteral(", ") + subject() + QStringLiteral(", $kx_merchant_body, $kx_from, ")
                     + (shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false"))
-                    + QStringLiteral(");"),
+                    + QStringLiteral(", true);"),
                 QStringLiteral("if (!$kx_delivered) { $kx_problems[] = \"The order could not be mailed to the store.\"; "
                                "$kx_keep = true; }") });
     }

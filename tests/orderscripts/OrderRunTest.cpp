@@ -659,6 +659,47 @@ TEST_F(OrderRun, AttachmentModeSendsTheOrderTwiceInWellFormedMime)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
+// The merchant's own address setting may name several recipients, each bare or with a name, as mail allows; the
+// mail goes to them all. One that is no address sends nothing, and the order is kept.
+TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
+{
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+    choose(Processor::PhpMail);
+    struct Case {
+        const char* to;
+        const char* sentTo; // "" when nothing may be sent
+    };
+    const Case cases[] = {
+        { "orders@example.com", "orders@example.com" },
+        { "orders@example.com, boss@example.com", "orders@example.com, boss@example.com" },
+        { "Shop orders <orders@example.com>,boss@example.com", "Shop orders <orders@example.com>, boss@example.com" },
+        { "orders@example.com, not an address", "" },
+        { "orders@example.com,", "" },
+        { "Shop <orders@example.com> boss@example.com", "" },
+    };
+    ASSERT_TRUE(serve());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        startAfresh();
+        prefs.phpto = QString::fromLatin1(c.to);
+        ShoppingcartProcessing::CreatePHPemail();
+        const QString page = pageText(post(with(order(), QStringLiteral("theComments"), QString::fromLatin1(c.to))).body);
+        const QList<ParsedMail> sent = mails();
+        if (QByteArray(c.sentTo).isEmpty()) {
+            EXPECT_TRUE(sent.isEmpty());
+            EXPECT_TRUE(page.contains(QStringLiteral("The order could not be mailed to the store.")));
+            EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Tea towel")));
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].to, QStringList { QString::fromLatin1(c.sentTo) });
+        EXPECT_EQ(sent[0].defects, 0);
+        EXPECT_FALSE(page.contains(QStringLiteral("could not be mailed")));
+        EXPECT_EQ(m_server.complaints(), QStringList());
+    }
+}
+
 // The scrambled mail turns back into the order with the merchant's pass phrase (and holds only the last four digits
 // of the card: scrambling is no encryption).
 TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
