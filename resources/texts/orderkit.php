@@ -614,14 +614,18 @@ function kx_db_store(array $connection, array $customer, string $sdesc, string $
 // ---- The order's check against the store's price rules
 
 // A plain decimal text as an exact fraction: [numerator, denominator], the denominator a power of ten; null when the
-// text is no such number (at most nine whole digits and six decimals).
+// text is no such number (at most nine whole digits). Decimals past the sixth are rounded away (half up): the pages
+// read such a number to twelve digits and come to the same cents.
 function kx_decimal(string $text): ?array
 {
-    if (!preg_match('/^\s*([+-]?)(\d{0,9})(?:\.(\d{0,6}))?\s*$/', $text, $m) || ($m[2] === '' && ($m[3] ?? '') === '')) {
+    if (!preg_match('/^\s*([+-]?)(\d{0,9})(?:\.(\d*))?\s*$/', $text, $m) || ($m[2] === '' && ($m[3] ?? '') === '')) {
         return null;
     }
-    $places = strlen($m[3] ?? '');
-    $numerator = (int)(($m[2] === '' ? '0' : $m[2]) . ($m[3] ?? ''));
+    $fraction = $m[3] ?? '';
+    $up = strlen($fraction) > 6 && (int)$fraction[6] >= 5 ? 1 : 0;
+    $fraction = substr($fraction, 0, 6);
+    $places = strlen($fraction);
+    $numerator = (int)($m[2] === '' ? '0' : $m[2]) * 10 ** $places + (int)($fraction === '' ? '0' : $fraction) + $up;
     return [$m[1] === '-' ? -$numerator : $numerator, 10 ** $places];
 }
 

@@ -268,7 +268,7 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
 // Coupons: a good one of each kind is taken off; an expired one is not (and the page did not take it off either).
 TEST_F(OrderCheck, CouponsAreTheStoresOwn)
 {
-    coupons(QStringLiteral("TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\n"));
+    coupons(QStringLiteral("TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\nLONG,1,2.4999999999,12/31/2099\r\n"));
     struct Case {
         const char* name;
         PhpServer::Fields posted;
@@ -286,6 +286,11 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
             QString(), 2400 },
         { "expired and not applied", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2020") } }),
             QString(), 2900 },
+        // The pages read the value as a number, whatever its count of decimals.
+        { "an amount written with more decimals than cents",
+            cart(QStringLiteral("26.50"), { { QStringLiteral("X4"), QStringLiteral("LONG,1,2.4999999999,12/31/2099") },
+                                             { QStringLiteral("pdiscount"), QStringLiteral("2.50") } }),
+            QString(), 2650 },
         { "no coupon redeemed", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("0") } }), QString(),
             2900 },
         { "a coupon line with a bigger value than the store's",
