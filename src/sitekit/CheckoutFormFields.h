@@ -113,6 +113,8 @@ inline constexpr char kPayPalItemComment[] = "comments_"; // with prefs.Comments
 inline constexpr char kPayPalTax[] = "tax_cart"; // with kSalesTax
 inline constexpr char kPayPalFee[] = "handling_1"; // with kFee
 inline constexpr char kPayPalShipping[] = "handling_cart"; // with kShipTotal
+// The discount or coupon taken off, which PayPal subtracts from the items it adds up itself.
+inline constexpr char kPayPalDiscount[] = "discount_amount_cart"; // with kDiscount
 
 // ---- Payflow Link: the order total, copied in when the form is sent; written when Payflow Link is the processor.
 inline constexpr char kPayflowLinkAmount[] = "AMOUNT";

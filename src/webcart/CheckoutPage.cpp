@@ -345,8 +345,13 @@ private:
             t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
         if (shoppingcart.ProcessFee)
             t += addFee() + cr();
-        if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
+        if (shoppingcart.Discount || shoppingcart.CouponsEnabled) {
             t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
+            if (shoppingcart.PayPal2)
+                t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
+                    + hiddenField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
+                    + QStringLiteral("}") + cr();
+        }
         t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
         t += saleTotal() + cr();
         if (prefs.SalesBox) {

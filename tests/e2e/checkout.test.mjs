@@ -417,3 +417,37 @@ test('required card fields are asked for only when a card pays', async () => {
         await s.close();
     }
 });
+
+// PayPal's web cart adds up the items, tax and handling itself: a discount or coupon taken off on the page goes to
+// it as the cart's discount, so PayPal asks the shopper for the total the page shows.
+test('PayPal is told the discount, and charges the total the checkout page shows', async () => {
+    const cases = [
+        { name: 'an amount coupon', settings: { CouponsEnabled: 'true' }, coupon: `A,1,5,${'12/31/2099'}`, discount: '5.00' },
+        { name: 'a percent discount', settings: { Discount: 'true', DiscountType1: 'true', Discountstart: '10', DiscountLevel: '10', DiscountUnit: '0' },
+          coupon: '0', discount: '4.75' },
+        { name: 'no discount', settings: { CouponsEnabled: 'true' }, coupon: '0', discount: undefined },
+    ];
+    for (const c of cases) {
+        const s = await store({ ...base, SelectedProcessType: '1', PayPalAlt2: 'true', PayPal_Email: 'pay@example.com', ...c.settings });
+        try {
+            await plantCart(s.browser.context, s.php.url, ['4.5', '', '2', 'ground', c.coupon], cart);
+            const page = await s.open('checkout1.html');
+            page.on('dialog', (d) => d.dismiss());
+            const shown = await pageTotals(page);
+            assert.equal(shown.pdiscount, c.discount, c.name);
+            await fillOrder(page, null);
+            await Promise.all([page.waitForNavigation(), paypalButton(page)]);
+            assert.equal(s.paypal.length, 1, c.name);
+            const v = new Map(formPairs(s.paypal[0]));
+            assert.equal(v.get('discount_amount_cart'), c.discount, c.name);
+            let charged = 0;
+            for (let k = 1; v.has(`item_name_${k}`); k++) charged += Number(v.get(`quantity_${k}`)) * Math.round(Number(v.get(`amount_${k}`)) * 100);
+            for (const n of ['tax_cart', 'handling_1', 'handling_cart']) charged += Math.round(Number(v.get(n) ?? 0) * 100);
+            charged -= Math.round(Number(v.get('discount_amount_cart') ?? 0) * 100);
+            assert.equal((charged / 100).toFixed(2), shown.total, c.name);
+            assert.deepEqual(s.allProblems().filter((x) => !x.includes('/cgi-bin/webscr')), [], c.name);
+        } finally {
+            await s.close();
+        }
+    }
+});
