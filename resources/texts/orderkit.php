@@ -305,8 +305,8 @@ function kx_spool(string $text, string $why): bool
 
 // ---- Mail
 
-// Sends one mail. $to: the shopper's one address, or with $merchant the merchant's recipients. $from: a valid
-// address or "". $attach: the text also goes as the attachment "order.txt".
+// Sends one mail. $to: the shopper's one address, or with $merchant the merchant's recipients. $from: one address,
+// bare or with a name; no From line when it is none. $attach: the text also goes as the attachment "order.txt".
 function kx_send_mail(string $to, string $subject, string $body, string $from, bool $attach, bool $merchant = false): bool
 {
     $to = $merchant ? kx_mail_recipients($to) : kx_mail_address($to);
@@ -314,8 +314,9 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
         return false;
     }
     $headers = [];
-    if (kx_mail_address($from) !== '') {
-        $headers[] = 'From: ' . $from;
+    $sender = strpos($from, ',') === false ? kx_mail_recipients($from) : '';
+    if ($sender !== '') {
+        $headers[] = 'From: ' . $sender;
     }
     $headers[] = 'X-Priority: 3 (normal)';
     $headers[] = 'X-Mailer: phpfromKVRDesign';

@@ -41,7 +41,8 @@ namespace {
 
     QStringList senderLines()
     {
-        const QString fixed = QStringLiteral("kx_mail_address(") + php(prefs.phpfrom) + QLatin1Char(')');
+        // The store's sender, bare or with a name: the mail routine checks it.
+        const QString fixed = php(Escape::mailHeader(prefs.phpfrom));
         if (!shoppingcart.FromClient)
             return { QStringLiteral("$kx_from = ") + fixed + QLatin1Char(';') };
         return { QStringLiteral("$kx_from = kx_mail_address(kx_posted('BEmail'));"),

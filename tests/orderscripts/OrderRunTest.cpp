@@ -698,6 +698,17 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
         EXPECT_FALSE(page.contains(QStringLiteral("could not be mailed")));
         EXPECT_EQ(m_server.complaints(), QStringList());
     }
+
+    // The sender may carry a name too.
+    startAfresh();
+    prefs.phpto = QStringLiteral("orders@example.com");
+    prefs.phpfrom = QString::fromUtf8("Kestrix Café <shop@example.com>");
+    ShoppingcartProcessing::CreatePHPemail();
+    post(with(order(), QStringLiteral("theComments"), QStringLiteral("named sender")));
+    const QList<ParsedMail> sent = mails();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].from, QString::fromUtf8("Kestrix Café <shop@example.com>"));
+    EXPECT_EQ(sent[0].defects, 0);
 }
 
 // The scrambled mail turns back into the order with the merchant's pass phrase (and holds only the last four digits
