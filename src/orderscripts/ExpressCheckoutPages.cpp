@@ -233,8 +233,7 @@ if (isset($_SESSION['token'], $_SESSION['payer_id'], $_SESSION['paymentAmount'],
 
     $nvpstr = '&TOKEN='.$token.'&PAYERID='.$payerID.'&PAYMENTACTION='.$paymentType.'&AMT='.$paymentAmount.'&CURRENCYCODE='.$currCodeType.'&IPADDRESS='.$ipAddress;
     $resArray = hash_call('DoExpressCheckoutPayment', $nvpstr);
-    $ack = strtoupper(isset($resArray['ACK']) ? $resArray['ACK'] : '');
-    if ($ack !== 'SUCCESS') {
+    if (!nvp_payment_taken($resArray)) {
         $_SESSION['reshash'] = $resArray;
         header('Location: APIError.php');
         exit;

@@ -117,9 +117,7 @@ $nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardTyp
 
 $resArray = hash_call("doDirectPayment", $nvpstr);
 
-$ack = strtoupper(isset($resArray["ACK"]) ? $resArray["ACK"] : '');
-
-if ($ack !== "SUCCESS") {
+if (!nvp_payment_taken($resArray)) {
     $_SESSION['reshash'] = $resArray;
     $location = "APIError.php";
     header("Location: $location");

@@ -202,6 +202,25 @@ function nvp_amount($cents, $currency)
     return sprintf('%d.%02d', intdiv($cents, 100), $cents % 100);
 }
 
+/* Whether a payment call took the money. A payment answered "SuccessWithWarning" with a transaction id was made
+   all the same: it is taken as made (the order is then mailed, numbered and kept like any other), and the
+   service's warnings go to the server's error log for the merchant. */
+function nvp_payment_taken($resArray)
+{
+    $ack = strtoupper(isset($resArray['ACK']) ? (string) $resArray['ACK'] : '');
+    if ($ack === 'SUCCESS') {
+        return true;
+    }
+    if ($ack !== 'SUCCESSWITHWARNING' || !isset($resArray['TRANSACTIONID']) || $resArray['TRANSACTIONID'] === '') {
+        return false;
+    }
+    for ($i = 0; isset($resArray['L_ERRORCODE'.$i]); $i++) {
+        error_log('Payment '.$resArray['TRANSACTIONID'].' was made with a warning: '.$resArray['L_ERRORCODE'.$i].' '
+            .(isset($resArray['L_LONGMESSAGE'.$i]) ? $resArray['L_LONGMESSAGE'.$i] : ''));
+    }
+    return true;
+}
+
 /* A posted form field as text; '' when it was not posted or is no text. */
 function nvp_posted($name)
 {

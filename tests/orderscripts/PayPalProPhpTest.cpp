@@ -302,6 +302,8 @@ TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWord
         { "GetExpressCheckoutDetails", "Failure", false },
         { "DoExpressCheckoutPayment", "Failure", false },
         { "DoExpressCheckoutPayment", "garbage", false },
+        // A payment made with a warning was made: its receipt shows, not an error over money taken.
+        { "DoExpressCheckoutPayment", "SuccessWithWarning", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.mode);
@@ -456,7 +458,7 @@ TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
         { "Success", "", true, true },
         { "SUCCESS", "CCdate=07/27", true, true },
         { "Failure", "", false, true },
-        { "SuccessWithWarning", "", false, true },
+        { "SuccessWithWarning", "", true, true }, // made with a warning: the order is taken
         { "garbage", "", false, true },
         { "Success", "Bill_Type=Checks", false, false },
         { "Success", "Bill_Type=Mastercard ", false, false },
