@@ -31,6 +31,16 @@ protected:
         shoppingcart.biccnText = QStringLiteral("Credit Card Number");
     }
 
+    // The lines a script run by node printed; none (and a failure) when node ended in an error.
+    static QStringList nodeLines(const QString& node, const QString& program)
+    {
+        int exitCode = -1;
+        QByteArray errors;
+        const QByteArray out = runProgram(node, { QStringLiteral("-") }, program.toUtf8(), &exitCode, &errors);
+        EXPECT_EQ(exitCode, 0) << errors.toStdString();
+        return exitCode == 0 ? QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    }
+
     static int indexOf(const char* box)
     {
         for (size_t i = 0; i < kFields.size(); ++i) {
@@ -135,12 +145,7 @@ TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)
         "console.log(JSON.stringify([check({ BEmail: { value: 'a@b' }, State: { value: 'NY' } }), alerts.length]));\n"
         "console.log(JSON.stringify([check({}), alerts.length]));\n")
                                 .arg(s);
-    int exitCode = -1;
-    QByteArray errors;
-    const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, program.toUtf8(),
-                                                           &exitCode, &errors))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(exitCode, 0) << errors.toStdString();
+    const QStringList lines = nodeLines(node, program);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("[false,\"Enter Mail \\\"quoted\\\" </script> 'x' \\\\ end\"]"));
     EXPECT_EQ(lines[1], QStringLiteral("[false,\"Enter State\"]"));
@@ -173,12 +178,7 @@ TEST_F(RequiredFieldsTest, CardFieldsAreAskedForOnlyWhenACardPays)
         "  if (c[0] !== null) form.Bill_Type = { value: c[0] };\n"
         "  console.log(JSON.stringify([check(form), alerts.join('|')])); }\n")
                                 .arg(s);
-    int exitCode = -1;
-    QByteArray errors;
-    const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, program.toUtf8(),
-                                                           &exitCode, &errors))
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(exitCode, 0) << errors.toStdString();
+    const QStringList lines = nodeLines(node, program);
     const QStringList expected = {
         QStringLiteral("[false,\"Enter Credit Card Number\"]"), // a card
         QStringLiteral("[true,\"\"]"), // a check
