@@ -217,9 +217,18 @@ std::vector<Row> makeRows()
             ctl::BottomLeft, "Use the transparent mode" },
         { Kind::PushButton, "SaveButton1", -1, "", 516, 440, 80, 26, "Save", Font::Points, 12, 0, ctl::BottomRight,
             "Save your settings" },
-        // The saved setups are listed here; the strip that would show them is not made.
-        { Kind::PopupMenu, "WatermarkListPop", -1, "", 0, 0, 10, 10, "", Font::Points, 11, ctl::Hidden, tl,
+        // The saved-setups strip stays hidden: its list is filled with the saved setups, and its four buttons (New,
+        // Save, Manage, then Load after the list) carry their pictures and do nothing.
+        { Kind::BevelButton, "NewBevelbutton", -1, "", 0, 0, 24, 24, "", Font::System, 0, ctl::Hidden, tl,
+            "Create a new watermark with current settings" },
+        { Kind::BevelButton, "SaveBevelButton", -1, "", 26, 0, 24, 24, "", Font::System, 0, ctl::Hidden, tl,
+            "Save the current Watermark" },
+        { Kind::BevelButton, "BevelButton5", -1, "", 52, 0, 24, 24, "", Font::System, 0, ctl::Hidden, tl,
+            "Manage your watermarks" },
+        { Kind::PopupMenu, "WatermarkListPop", -1, "", 78, 0, 10, 10, "", Font::Points, 11, ctl::Hidden, tl,
             "Select the watermark to load. Push the folder button to load" },
+        { Kind::BevelButton, "BevelButton4", -1, "", 90, 0, 24, 24, "", Font::System, 0, ctl::Hidden, tl,
+            "Load the selected watermark" },
     };
 
     // ---- pages 1 and 2: the two texts

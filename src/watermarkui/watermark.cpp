@@ -2,6 +2,7 @@
 
 #include "imaging/SavedSetups.h"
 #include "imaging/WatermarkRenderer.h"
+#include "model/Resources.h"
 #include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
@@ -13,7 +14,10 @@
 #include "widgets/FileChoosers.h"
 #include "widgets/Subsystems.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QIcon>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -330,6 +334,12 @@ watermark::watermark(QWidget* parent)
     KESTRIX_CONTROL(RadioButton3);
     KESTRIX_CONTROL(SaveButton1);
     KESTRIX_CONTROL(WatermarkListPop);
+    const std::pair<const char*, QImage (*)()> stripPictures[] = { { "NewBevelbutton", &Barpage },
+        { "SaveBevelButton", &Barsave }, { "BevelButton5", &Baradvanced }, { "BevelButton4", &Barfolder1 } };
+    for (const auto& [name, picture] : stripPictures) {
+        if (auto* button = qobject_cast<QAbstractButton*>(get(name)))
+            button->setIcon(QIcon(QPixmap::fromImage(picture())));
+    }
     KESTRIX_CONTROL(WaterField);
     KESTRIX_CONTROL(WaterField2);
     KESTRIX_CONTROL(PushButton6);

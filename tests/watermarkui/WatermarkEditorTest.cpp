@@ -15,6 +15,7 @@
 #include "watermarkui/CalendarPopWin.h"
 #include "widgets/ControlTable.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -618,6 +619,17 @@ TEST_F(WatermarkEditorTest, SavedSetupsAreListedFromTheUserDataFolder)
     for (int i = 0; i < w.WatermarkListPop->count(); ++i)
         listed << w.WatermarkListPop->itemText(i);
     EXPECT_EQ(listed, QStringList({ "Logo", "a" }));
+    // The strip stays hidden; its buttons carry their pictures and pressing them changes nothing.
+    EXPECT_FALSE(w.WatermarkListPop->isVisible());
+    for (const char* name : { "NewBevelbutton", "SaveBevelButton", "BevelButton5", "BevelButton4" }) {
+        SCOPED_TRACE(name);
+        auto* button = w.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isVisible());
+        EXPECT_FALSE(button->icon().isNull());
+        button->click();
+    }
+    EXPECT_EQ(w.WatermarkListPop->count(), 2);
     EXPECT_EQ(WaterVars, before);
     EXPECT_TRUE(folder.startsWith(AppPaths::userDataDir()));
     QDir(folder).removeRecursively();
