@@ -56,11 +56,6 @@ public:
         stop();
         if (php().isEmpty())
             return false;
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return false;
-        m_port = probe.serverPort();
-        probe.close();
         m_mailDir = docRoot + QStringLiteral("/.mail");
         QDir().mkpath(m_mailDir);
         const QString capture = m_mailDir + QStringLiteral("/capture.sh");
@@ -85,16 +80,34 @@ public:
             if (extensionAvailable(QString::fromLatin1(ext)))
                 args << QStringLiteral("-d") << QStringLiteral("extension=%1").arg(QString::fromLatin1(ext));
         }
-        args << QStringLiteral("-S") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("-t") << docRoot;
-        if (!options.router.isEmpty())
-            args << options.router;
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& setting : options.env)
             environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.setProcessEnvironment(environment);
-        m_server.start(php(), args);
-        return m_server.waitForStarted(10000) && waitForPort(m_port);
+        // A free port can be taken by another test's server before PHP binds it; PHP then ends at once, and a
+        // connection to the port would reach the other server. So the server counts as ready only when it says
+        // that it listens, and another port is tried when it ends first.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost, 0))
+                return false;
+            m_port = probe.serverPort();
+            probe.close();
+            QStringList portArgs = args;
+            portArgs << QStringLiteral("-S") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("-t")
+                     << docRoot;
+            if (!options.router.isEmpty())
+                portArgs << options.router;
+            m_console.clear();
+            m_server.start(php(), portArgs);
+            if (!m_server.waitForStarted(10000))
+                return false;
+            if (waitUntilListening())
+                return true;
+            stop();
+        }
+        return false;
     }
 
     // Waits up to ten seconds until something listens on port of 127.0.0.1.
@@ -189,6 +202,23 @@ public:
     }
 
 private:
+    // Waits up to ten seconds until the server says that it listens; false when it ended or stayed silent. What it
+    // said stays in the console for complaints().
+    bool waitUntilListening()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            m_server.waitForReadyRead(100);
+            m_console += QString::fromUtf8(m_server.readAll());
+            if (m_console.contains(QStringLiteral("Development Server (http://127.0.0.1:%1) started").arg(m_port)))
+                return true;
+            if (m_server.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+
     static bool extensionAvailable(const QString& name)
     {
         static QStringList loaded;

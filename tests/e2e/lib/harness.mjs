@@ -49,40 +49,49 @@ export function freePort() {
     });
 }
 
-async function waitForPort(port, ms = 10_000) {
-    const end = Date.now() + ms;
-    while (Date.now() < end) {
-        const ok = await new Promise((resolve) => {
-            const s = net.connect(port, '127.0.0.1', () => { s.end(); resolve(true); });
-            s.once('error', () => resolve(false));
-        });
-        if (ok) return;
-        await new Promise((r) => setTimeout(r, 50));
-    }
-    throw new Error(`php -S did not listen on ${port}`);
-}
-
 // Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir. A router
 // script, when given, answers every request (a local stand-in of a remote service).
 export async function startPhp(root, { router } = {}) {
-    const port = await freePort();
     const mailDir = tempDir('kestrix-mail-');
-    const proc = spawn('php', [
-        '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
-        '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL',
-        '-S', `127.0.0.1:${port}`, '-t', root, ...(router ? [router] : []),
-    ], { stdio: ['ignore', 'ignore', 'pipe'] });
-    let log = '';
-    proc.stderr.on('data', (d) => { log += d; });
-    await waitForPort(port);
-    return {
-        url: `http://127.0.0.1:${port}/`,
-        mailDir,
-        mails: () => fs.readdirSync(mailDir).sort().map((f) => fs.readFileSync(path.join(mailDir, f), 'utf8')),
-        // PHP's own warnings and notices, without the access lines of the built-in server.
-        phpErrors: () => log.split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal|Parse)/.test(l)),
-        stop: () => new Promise((resolve) => { proc.once('exit', resolve); proc.kill('SIGTERM'); }),
-    };
+    // A free port can be taken by another test's server before PHP binds it; PHP then ends at once, and a
+    // connection to the port would reach the other server. So the server counts as ready only when it says that it
+    // listens, and another port is tried when it ends first.
+    for (let attempt = 0; attempt < 5; attempt++) {
+        const port = await freePort();
+        const proc = spawn('php', [
+            '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
+            '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL',
+            '-S', `127.0.0.1:${port}`, '-t', root, ...(router ? [router] : []),
+        ], { stdio: ['ignore', 'ignore', 'pipe'] });
+        let log = '';
+        const listening = await new Promise((resolve) => {
+            const timer = setTimeout(() => resolve(false), 10_000);
+            const done = (ok) => { clearTimeout(timer); resolve(ok); };
+            proc.stderr.on('data', (d) => {
+                log += d;
+                if (/Development Server \(http:\/\/127\.0\.0\.1:\d+\) started/.test(log)) done(true);
+            });
+            proc.once('exit', () => done(false));
+        });
+        if (!listening) {
+            if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
+            continue;
+        }
+        return {
+            url: `http://127.0.0.1:${port}/`,
+            mailDir,
+            mails: () => fs.readdirSync(mailDir).sort().map((f) => fs.readFileSync(path.join(mailDir, f), 'utf8')),
+            // PHP's own warnings and notices, without the access lines of the built-in server.
+            phpErrors: () => log.split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal|Parse)/.test(l)),
+            // A server that has ended already is stopped.
+            stop: () => new Promise((resolve) => {
+                if (proc.exitCode !== null || proc.signalCode !== null) return resolve();
+                proc.once('exit', resolve);
+                proc.kill('SIGTERM');
+            }),
+        };
+    }
+    throw new Error('php -S did not start listening');
 }
 
 // A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address.
