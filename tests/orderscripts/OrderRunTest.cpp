@@ -169,7 +169,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
         choose(c.processor);
         useStandIn(*s_gateway);
         if (QByteArray(c.answer) == "closed") {
-            const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(freePort());
+            const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(PhpServer::freePort());
             shoppingcart.AuthorizeNetURL = shoppingcart.TwoCheckoutURL = shoppingcart.ECHOServerURL
                 = QStringLiteral("https://") + nowhere + QStringLiteral("/x");
             shoppingcart.VeriAddress = nowhere;

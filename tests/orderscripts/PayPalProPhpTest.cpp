@@ -345,7 +345,7 @@ TEST_F(PayPalProPhp, TransferThatFailsShowsItsErrorOnceAndNeverSendsCredentialsI
         const char* number; // curl's error number
     };
     const Case cases[] = {
-        { QStringLiteral("http://127.0.0.1:%1/nvp").arg(freePort()), "7" },
+        { QStringLiteral("http://127.0.0.1:%1/nvp").arg(PhpServer::freePort()), "7" },
         // Plain HTTP to any host but this machine is refused before a connection is made.
         { QStringLiteral("http://payments.invalid/nvp"), "1" },
     };
@@ -374,7 +374,7 @@ TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
     if (socat.isEmpty() || !makeCertificate(m_dir.path(), QStringLiteral("service"))
         || !makeCertificate(m_dir.path(), QStringLiteral("stranger")))
         GTEST_SKIP() << "socat or openssl is not installed";
-    const int port = freePort();
+    const int port = PhpServer::freePort();
     QProcess front;
     front.start(socat,
         { QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,verify=0,cert=%2")

@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,12 +25,6 @@
 inline QString peerFile(const char* name)
 {
     return QStringLiteral(KESTRIX_SOURCE_DIR "/tests/orderscripts/peers/") + QLatin1String(name);
-}
-
-inline int freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
 // A certificate for 127.0.0.1, made with openssl: the key and certificate in one file that also serves as the
@@ -82,7 +75,7 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("site"));
         if (!m_php.start(site(), { peerFile("gateway.php"), {}, {} }))
             return false;
-        m_port = freePort();
+        m_port = PhpServer::freePort();
         m_tls.start(socat,
             { QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,verify=0,cert=%2")
                     .arg(m_port)

@@ -89,11 +89,9 @@ public:
         // connection to the port would reach the other server. So the server counts as ready only when it says
         // that it listens, and another port is tried when it ends first.
         for (int attempt = 0; attempt < 5; ++attempt) {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
+            m_port = freePort();
+            if (m_port == 0)
                 return false;
-            m_port = probe.serverPort();
-            probe.close();
             QStringList portArgs = args;
             portArgs << QStringLiteral("-S") << QStringLiteral("127.0.0.1:%1").arg(m_port) << QStringLiteral("-t")
                      << docRoot;
@@ -108,6 +106,13 @@ public:
             stop();
         }
         return false;
+    }
+
+    // A port of 127.0.0.1 that nothing listens on at the moment; 0 when none could be found.
+    static int freePort()
+    {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
     }
 
     // Waits up to ten seconds until something listens on port of 127.0.0.1.
