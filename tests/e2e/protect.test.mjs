@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { makeJpeg } from './lib/fixtures.mjs';
 import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { filesBelow, writeProject } from './lib/project.mjs';
 import { closeStore } from './lib/store.mjs';
@@ -23,19 +24,8 @@ describe('the image protection script', () => {
         site = path.join(root, 'site');
         browser = await startBrowser();
         await browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
-        const painter = await browser.context.newPage();
-        const jpeg = await painter.evaluate(() => {
-            const c = document.createElement('canvas');
-            c.width = 120;
-            c.height = 90;
-            const g = c.getContext('2d');
-            g.fillStyle = '#36c';
-            g.fillRect(0, 0, 120, 90);
-            return c.toDataURL('image/jpeg', 0.9).split(',')[1];
-        });
-        await painter.close();
         const picture = path.join(root, 'Lake.jpg');
-        fs.writeFileSync(picture, Buffer.from(jpeg, 'base64'));
+        makeJpeg(picture, 120, 90);
         writeProject(path.join(root, 'shop.shoplet'),
             [{ name: 'Lake', desc: 'A lake', cost: '5', ship: '1', path: picture }],
             { JSProtect: 'true', JSrightClickMsg: message, EAF: 'true', EAFfromEmail: 'shop@example.com' });

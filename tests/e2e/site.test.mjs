@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { makeJpeg } from './lib/fixtures.mjs';
 import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { filesBelow, writeProject } from './lib/project.mjs';
 import { closeStore } from './lib/store.mjs';
@@ -44,25 +45,11 @@ describe('a small store', () => {
         root = tempDir();
         site = path.join(root, 'site');
         browser = await startBrowser();
-        // The picture product's source image, drawn by the browser.
-        const painter = await browser.context.newPage();
-        const jpeg = await painter.evaluate(() => {
-            const c = document.createElement('canvas');
-            c.width = 160;
-            c.height = 120;
-            const g = c.getContext('2d');
-            g.fillStyle = '#c33';
-            g.fillRect(0, 0, 160, 120);
-            g.fillStyle = '#fff';
-            g.fillRect(40, 30, 60, 40);
-            return c.toDataURL('image/jpeg', 0.9).split(',')[1];
-        });
-        await painter.close();
         fs.mkdirSync(path.join(root, 'photos'));
         const withPaths = products.map((p) => {
             if (!p.picture) return p;
             const file = path.join(root, 'photos', p.picture);
-            fs.writeFileSync(file, Buffer.from(jpeg, 'base64'));
+            makeJpeg(file, 160, 120);
             return { ...p, path: file };
         });
         writeProject(path.join(root, 'shop.shoplet'), withPaths, settings);
