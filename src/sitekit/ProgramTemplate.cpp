@@ -33,6 +33,12 @@ namespace {
         problemList() << problem;
     }
 
+    QHash<QString, QString>& templateCache()
+    {
+        static QHash<QString, QString> cache;
+        return cache;
+    }
+
     const QRegularExpression& placeholderPattern()
     {
         static const QRegularExpression pattern(QStringLiteral("@([A-Z][A-Z0-9_]*)@"));
@@ -53,7 +59,7 @@ Value number(const char* name, long long value) { return { name, QString::number
 
 QString text(const QString& path)
 {
-    static QHash<QString, QString> cache;
+    QHash<QString, QString>& cache = templateCache();
     {
         QMutexLocker locker(&lock());
         const auto found = cache.constFind(path);
@@ -120,6 +126,12 @@ QString fillText(const QString& name, const QString& text, const QList<Value>& v
 QString fill(const QString& path, const QList<Value>& values) { return fillText(path, text(path), values); }
 
 QString fill(const QString& path, std::initializer_list<Value> values) { return fill(path, QList<Value>(values)); }
+
+QStringList used()
+{
+    QMutexLocker locker(&lock());
+    return templateCache().keys();
+}
 
 QStringList problems()
 {

@@ -62,4 +62,7 @@ QStringList placeholders(const QString& text);
 QStringList problems();
 void clearProblems();
 
+// The template files read since start-up (paths as given to text()), for tests that check every template is used.
+QStringList used();
+
 } // namespace ProgramTemplate
