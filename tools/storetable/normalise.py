@@ -1,0 +1,292 @@
+"""Canonical forms of the files a build writes, for comparing two builds where only layout may differ: JavaScript
+and PHP as their tokens without comments and white space, HTML with its white space collapsed and its inline scripts
+as JavaScript tokens, VBScript and CSS without comments and blank lines. Each form is a list of lines, laid out so
+that a unified diff of two forms reads well: a line ends after each ";", "{" and "}" of a program, and each HTML tag
+stands on a line of its own.
+
+What a form leaves out on purpose: line ends inside programs (where JavaScript inserts semicolons a changed line
+end could matter; the exact comparison sees it) and white space inside HTML text and tags.
+"""
+
+import json
+import os
+import re
+import subprocess
+
+# ---- JavaScript ------------------------------------------------------------------------------------------------
+
+_PUNCTUATORS = sorted("""
+>>>= ... === !== **= <<= >>= >>> ?.  ??= &&= ||= => == != <= >= && || ?? ++ -- += -= *= /= %= &= |= ^= << >> **
+{ } ( ) [ ] ; , < > + - * / % & | ^ ! ~ ? : = . @ #
+""".split(), key=len, reverse=True)
+_IDENT = re.compile(r'[A-Za-z_$\u0080-\uffff][\w$\u0080-\uffff]*')
+_NUMBER = re.compile(r'(?:0[xX][0-9a-fA-F_]+|0[oO][0-7_]+|0[bB][01_]+|(?:\d[\d_]*\.?[\d_]*|\.\d[\d_]*)(?:[eE][+-]?\d+)?)n?')
+# After these a "/" starts a regular expression, after anything else it divides.
+_REGEX_AFTER_WORDS = {'return', 'typeof', 'instanceof', 'in', 'of', 'new', 'delete', 'void', 'throw', 'case', 'do',
+                      'else', 'yield', 'await'}
+
+
+def _quoted_end(text, i):
+    """The end of the string literal that opens at text[i] (a quote), escapes followed."""
+    quote = text[i]
+    j = i + 1
+    while j < len(text):
+        c = text[j]
+        if c == '\\':
+            j += 2
+            continue
+        if c == quote or (quote != '`' and c in '\r\n'):
+            return j + 1
+        if quote == '`' and text.startswith('${', j):
+            j = _template_expression_end(text, j + 2)
+            continue
+        j += 1
+    return len(text)
+
+
+def _template_expression_end(text, j):
+    depth = 1
+    while j < len(text) and depth:
+        c = text[j]
+        if c in '\'"`':
+            j = _quoted_end(text, j)
+            continue
+        depth += c == '{'
+        depth -= c == '}'
+        j += 1
+    return j
+
+
+def _regex_end(text, i):
+    j = i + 1
+    in_class = False
+    while j < len(text):
+        c = text[j]
+        if c == '\\':
+            j += 2
+            continue
+        if c in '\r\n':
+            return None
+        if c == '[':
+            in_class = True
+        elif c == ']':
+            in_class = False
+        elif c == '/' and not in_class:
+            j += 1
+            while j < len(text) and (text[j].isalnum() or text[j] == '_'):
+                j += 1
+            return j
+        j += 1
+    return None
+
+
+def js_tokens(text):
+    """The tokens of a script, comments (also the HTML-like "<!--" and "-->" lines of old inline scripts) and white
+    space dropped."""
+    tokens = []
+    i = 0
+    n = len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if c in ' \t\f\v\u00a0\ufeff':
+            i += 1
+            continue
+        if c in '\r\n\u2028\u2029':
+            i += 1
+            line_start = True
+            continue
+        if text.startswith('//', i) or text.startswith('<!--', i) or (line_start and text.startswith('-->', i)):
+            while i < n and text[i] not in '\r\n':
+                i += 1
+            continue
+        if text.startswith('/*', i):
+            end = text.find('*/', i + 2)
+            i = n if end < 0 else end + 2
+            continue
+        line_start = False
+        if c in '\'"`':
+            j = _quoted_end(text, i)
+        elif c.isdigit() or (c == '.' and i + 1 < n and text[i + 1].isdigit()):
+            j = _NUMBER.match(text, i).end() or i + 1
+        elif (m := _IDENT.match(text, i)):
+            j = m.end()
+        elif c == '/' and (not tokens or tokens[-1] in _REGEX_AFTER_WORDS
+                           or (not _IDENT.fullmatch(tokens[-1]) and not _NUMBER.fullmatch(tokens[-1])
+                               and tokens[-1][0] not in '\'"`' and tokens[-1] not in (')', ']', '}'))) \
+                and (end := _regex_end(text, i)):
+            j = end
+        else:
+            j = i + next((len(p) for p in _PUNCTUATORS if text.startswith(p, i)), 1)
+        tokens.append(text[i:j])
+        i = j
+    return tokens
+
+
+def program_lines(tokens):
+    """Tokens laid out as lines: a line ends after ";", "{" and "}"."""
+    lines = []
+    line = []
+    for t in tokens:
+        line.append(t)
+        if t in (';', '{', '}'):
+            lines.append(' '.join(line))
+            line = []
+    if line:
+        lines.append(' '.join(line))
+    return lines
+
+
+def javascript(text):
+    return program_lines(js_tokens(text))
+
+
+# ---- HTML ------------------------------------------------------------------------------------------------------
+
+_SCRIPT = re.compile(r'(<script\b[^>]*>)(.*?)(</script\s*>)', re.IGNORECASE | re.DOTALL)
+_TAG = re.compile(r'(<!--.*?-->|<[^>]*>)', re.DOTALL)
+_SPACE = re.compile(r'\s+')
+_JS_TYPE = re.compile(r'\btype\s*=\s*["\']?(?!text/javascript|application/javascript|module)[^"\'\s>]', re.IGNORECASE)
+
+
+def _html_outside_scripts(text):
+    lines = []
+    for piece in _TAG.split(text):
+        piece = _SPACE.sub(' ', piece).strip()
+        if piece:
+            lines.append(piece)
+    return lines
+
+
+def html(text):
+    """HTML with each tag and each run of text on a line of its own, white space collapsed, and the inline scripts
+    as JavaScript lines (indented by two blanks)."""
+    lines = []
+    at = 0
+    for m in _SCRIPT.finditer(text):
+        lines += _html_outside_scripts(text[at:m.start()])
+        lines.append(_SPACE.sub(' ', m.group(1)))
+        if _JS_TYPE.search(m.group(1)):
+            lines += ['  ' + line for line in _html_outside_scripts(m.group(2))]
+        else:
+            lines += ['  ' + line for line in javascript(m.group(2))]
+        lines.append('</script>')
+        at = m.end()
+    lines += _html_outside_scripts(text[at:])
+    return lines
+
+
+def inline_scripts(text):
+    """The bodies of the JavaScript <script> elements of a page (those without src and of a script type)."""
+    return [m.group(2) for m in _SCRIPT.finditer(text)
+            if not _JS_TYPE.search(m.group(1)) and not re.search(r'\bsrc\s*=', m.group(1), re.IGNORECASE)]
+
+
+# ---- PHP -------------------------------------------------------------------------------------------------------
+
+# Reads a JSON list of file names on stdin and prints, for each, a JSON line: the file's tokens as
+# [name, text] pairs, or null when the tokenizer refused it.
+_PHP_TOKENS = r'''
+$files = json_decode(stream_get_contents(STDIN), true);
+foreach ($files as $file) {
+    try {
+        $tokens = array();
+        foreach (PhpToken::tokenize(file_get_contents($file)) as $t) {
+            $tokens[] = array($t->getTokenName(), $t->text);
+        }
+        echo json_encode($tokens, JSON_INVALID_UTF8_SUBSTITUTE), "\n";
+    } catch (Throwable $e) {
+        echo "null\n";
+    }
+}
+'''
+_PHP_DROPPED = {'T_WHITESPACE', 'T_COMMENT', 'T_DOC_COMMENT'}
+
+
+def php_token_lists(paths, php='php'):
+    """The PHP tokens of each file, through one PHP process: {path: [(name, text)] or None}."""
+    if not paths:
+        return {}
+    run = subprocess.run([php, '-d', 'display_errors=stderr', '-r', _PHP_TOKENS], input=json.dumps(paths).encode(),
+                         capture_output=True, check=True)
+    lines = run.stdout.decode('utf-8').splitlines()
+    return {p: json.loads(line) for p, line in zip(paths, lines)}
+
+
+def php_from_tokens(tokens):
+    """A PHP file as lines: its code as tokens without comments and white space, its inline HTML as HTML."""
+    lines = []
+    code = []
+    for name, text in tokens:
+        if name in _PHP_DROPPED:
+            continue
+        if name == 'T_INLINE_HTML':
+            lines += program_lines(code)
+            code = []
+            lines += html(text)
+            continue
+        code.append(text.strip() if name in ('T_OPEN_TAG', 'T_CLOSE_TAG') else text)
+        if name == 'T_OPEN_TAG' or name == 'T_CLOSE_TAG':
+            lines += program_lines(code)
+            code = []
+    return lines + program_lines(code)
+
+
+# ---- VBScript and CSS ------------------------------------------------------------------------------------------
+
+def vbscript(text):
+    """Lines trimmed, without blank lines and whole-line comments."""
+    lines = []
+    for line in re.split(r'\r\n|\r|\n', text):
+        line = line.strip()
+        if line and not line.startswith("'") and not re.match(r'rem\b', line, re.IGNORECASE):
+            lines.append(line)
+    return lines
+
+
+def css(text):
+    text = re.sub(r'/\*.*?\*/', ' ', text, flags=re.DOTALL)
+    lines = []
+    for piece in re.split(r'(?<=[;{}])', text):
+        piece = _SPACE.sub(' ', piece).strip()
+        if piece:
+            lines.append(piece)
+    return lines
+
+
+# ---- Files -----------------------------------------------------------------------------------------------------
+
+TEXT_FORMS = {'.js': javascript, '.html': html, '.htm': html, '.asp': vbscript, '.css': css}
+
+
+def kind(path):
+    """'php', 'text' (a form of TEXT_FORMS) or 'bytes'."""
+    ext = os.path.splitext(path)[1].lower()
+    if ext == '.php':
+        return 'php'
+    return 'text' if ext in TEXT_FORMS else 'bytes'
+
+
+def decode(data):
+    try:
+        return data.decode('utf-8')
+    except UnicodeDecodeError:
+        return data.decode('latin-1')
+
+
+def form(path, data, php_tokens=None):
+    """The canonical lines of a file's content; php_tokens are the file's PHP tokens (php_token_lists)."""
+    k = kind(path)
+    if k == 'php':
+        if php_tokens is None:  # not PHP the tokenizer could read: compare it as text
+            return raw_lines(data)
+        return php_from_tokens(php_tokens)
+    if k == 'text':
+        return TEXT_FORMS[os.path.splitext(path)[1].lower()](decode(data))
+    return raw_lines(data)
+
+
+def raw_lines(data):
+    """A file's text as lines for a diff, each line's end shown when it is a carriage return ("\\r")."""
+    text = decode(data)
+    return [line.replace('\r', '\\r').rstrip('\n') for line in re.split(r'(?<=\n)|(?<=\r)(?!\n)', text) if line]
