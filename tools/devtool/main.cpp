@@ -4,7 +4,9 @@
 //                                   the program's writer
 //   kestrix-devtool build PROJECT OUTDIR
 //                                   loads PROJECT, makes OUTDIR its output folder and builds the site as the Create
-//                                   button does; non-zero when the build failed, stopped or showed any message
+//                                   button does; non-zero when the build failed, stopped, showed any message or
+//                                   met a program template that did not fit its values (each mismatch is said on
+//                                   stderr as "kestrix-devtool: template problem: ...")
 //   kestrix-devtool import FOLDER PROJECT [BASE]
 //                                   loads the project file BASE when given (the settings the new project starts
 //                                   with, e.g. scaled images and watermark), imports the image files of FOLDER as
@@ -15,7 +17,8 @@
 //                                   writes a PNG picture of it to FILE
 //
 // Before the command, --threads N caps the threads that work on pictures (the global thread pool; all cores when
-// not given).
+// not given), and --templates makes a build list the program templates it filled, one "template: PATH" line each
+// on stdout (PATH relative to resources/site/), for the tests that check every template is filled by some store.
 //
 // Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
@@ -32,6 +35,7 @@
 #include "project/Main1.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "sitekit/ProgramTemplate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,11 +51,12 @@ namespace {
 int usage()
 {
     std::fputs("usage: kestrix-devtool [--threads N] resave IN OUT\n"
-               "       kestrix-devtool [--threads N] build PROJECT OUTDIR\n"
+               "       kestrix-devtool [--threads N] [--templates] build PROJECT OUTDIR\n"
                "       kestrix-devtool [--threads N] import FOLDER PROJECT [BASE]\n"
                "       kestrix-devtool shoot NAME FILE [PROJECT]\n"
                "  BASE: a project file whose settings the imported project starts with\n"
-               "  --threads N: at most N threads work on pictures (default: all cores)\n",
+               "  --threads N: at most N threads work on pictures (default: all cores)\n"
+               "  --templates: list the program templates the build filled (\"template: PATH\" lines)\n",
                stderr);
     return 2;
 }
@@ -139,7 +144,7 @@ private:
     QString m_last;
 };
 
-int build(const QString& project, const QString& outDir, StderrNotifier& messages)
+int build(const QString& project, const QString& outDir, StderrNotifier& messages, bool listTemplates)
 {
     if (!isFileOrSay(project) || !startWithProject(project))
         return 1;
@@ -157,7 +162,17 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
     }
     std::printf("build %s: %lld products in %lld ms; first page %s\n", how, qlonglong(prefs.contents.size()),
         qlonglong(clock.elapsed()), qPrintable(firstIndexPagePath()));
-    return outcome == BuildOutcome::Finished && messages.count() == 0 ? 0 : 1;
+    if (listTemplates) {
+        QStringList used = ProgramTemplate::used();
+        used.sort();
+        for (const QString& path : std::as_const(used))
+            std::printf("template: %s\n", qPrintable(path));
+    }
+    // A template whose placeholders and values do not match leaves a site that is broken where it shows.
+    const QStringList problems = ProgramTemplate::problems();
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "kestrix-devtool: template problem: %s\n", qPrintable(problem));
+    return outcome == BuildOutcome::Finished && messages.count() == 0 && problems.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -174,18 +189,28 @@ int main(int argc, char** argv)
     setNotifier(&messages);
 
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() >= 2 && args.at(0) == QLatin1String("--threads")) {
-        bool number = false;
-        const int threads = args.at(1).toInt(&number);
-        if (!number || threads < 1)
+    bool listTemplates = false;
+    while (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--"))) {
+        if (args.size() >= 2 && args.at(0) == QLatin1String("--threads")) {
+            bool number = false;
+            const int threads = args.at(1).toInt(&number);
+            if (!number || threads < 1)
+                return usage();
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+            args = args.mid(2);
+        } else if (args.at(0) == QLatin1String("--templates")) {
+            listTemplates = true;
+            args = args.mid(1);
+        } else {
             return usage();
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
-        args = args.mid(2);
+        }
     }
+    if (listTemplates && args.value(0) != QLatin1String("build"))
+        return usage();
     if (args.size() == 3 && args.at(0) == QLatin1String("resave"))
         return resave(args.at(1), args.at(2), messages);
     if (args.size() == 3 && args.at(0) == QLatin1String("build"))
-        return build(args.at(1), args.at(2), messages);
+        return build(args.at(1), args.at(2), messages, listTemplates);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
         return importFolder(args.at(1), args.at(2), args.value(3), messages);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("shoot")) {
