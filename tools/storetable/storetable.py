@@ -123,9 +123,11 @@ def build_table(devtool, names, inputs, out, extra_args=(), jobs=None):
 
 
 def site_files(site):
-    """Every file below site, as sorted relative paths."""
+    """Every file below site, as sorted relative paths, and every empty folder as its path with a "/" after it."""
     found = []
-    for root, _dirs, files in os.walk(site):
+    for root, dirs, files in os.walk(site):
         for f in files:
             found.append(os.path.relpath(os.path.join(root, f), site))
+        if not dirs and not files and root != site:
+            found.append(os.path.relpath(root, site) + '/')
     return sorted(found)
