@@ -6,11 +6,11 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PictureScaling.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 
 namespace {
@@ -69,11 +69,9 @@ QString CreateNewDesc(const QString& path, const QString& text, TokenTarget targ
         out = fw::replaceAll(out, kCreationDate, QLocale::system().toString(created.date(), QLocale::LongFormat));
     }
     if (fw::contains(out, kImgWidth) || fw::contains(out, kImgHeight)) {
-        // The stored size, as the file holds it: no orientation tag is applied, as nowhere in the image writer.
-        QImageReader reader(native);
-        reader.setDecideFormatFromContent(true);
-        reader.setAutoTransform(false);
-        const QSize size = reader.canRead() ? reader.size() : QSize();
+        // The size as the picture is seen, its orientation tag applied, as the image writer turns it.
+        const PictureFile picture = PictureFile::probe(native);
+        const QSize size = picture.isPicture() ? picture.upright() : QSize();
         if (!size.isValid()) {
             notifier().message(QStringLiteral("unable to open picture"));
             replaceToken(out, kImgWidth, QString());

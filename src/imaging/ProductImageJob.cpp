@@ -16,10 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSemaphore>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -34,11 +35,11 @@ constexpr int kBlankSide = 100;
 
 // A full-size image worked on at its full resolution (turned, marked) is held whole: once while it is marked, for a
 // moment twice while it is turned or when its unmarked twin is kept; scaled images never need that, since they are
-// decoded and marked at a reduced size. At most this many megapixels of full-size pictures are held
-// at once (about 1.5 GB of pixels: sixteen 24-megapixel pictures being marked side by side), so that a build on many
-// cores does not run short of memory; the files written are the same whatever the order in which the jobs get their
-// turn.
-constexpr qint64 kFullResolutionBudget = 384;
+// decoded and marked at a reduced size. At most this many megapixels of full-size pictures are held at once (about
+// 1.5 GB of pixels: sixteen 24-megapixel pictures being marked side by side, or one of the largest pictures decoded),
+// so that a build on many cores does not run short of memory; the files written are the same whatever the order in
+// which the jobs get their turn.
+constexpr qint64 kFullResolutionBudget = kLargestPictureMegabytes / 4;
 
 QSemaphore& fullResolutionBudget()
 {
@@ -125,8 +126,9 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
     r.outcome = Outcome::Done;
     bool written = false;
     if (!from.isNull() && size.isValid()) {
-        QImage thumb = smoothScaled(from, size);
-        thumb.setColorSpace(QColorSpace());  // thumbnails carry no profile
+        // Thumbnails carry no profile, so that they stay small: their colours are put into sRGB, which is what a
+        // browser takes a picture without one for.
+        const QImage thumb = inSrgbWithoutProfile(smoothScaled(from, size));
         written = !thumb.isNull() && writeJpeg(job.thumbFile, thumb, kProductJpegQuality);
         if (written)
             r.thumbnail = thumb;
@@ -163,9 +165,21 @@ void thumbnailOfImage(ImageJob& job, const QImage& from)
     makeThumbnail(job, from, from.size());
 }
 
-QSize decodeHint(const QSize& turnedTarget, const QString& rotation)
+// A Cancel ends a job between its steps; the job's result is then left as not run.
+struct Stopped
 {
-    return turnedTarget.isValid() && !turnedTarget.isEmpty() ? rotatedSize(turnedTarget, rotation) : QSize();
+};
+
+void stopPoint(const ImageJob& job)
+{
+    if (job.stop && job.stop->load(std::memory_order_relaxed))
+        throw Stopped();
+}
+
+// The turn that shows the source as it is meant to be seen and then turns it by the product's rotation.
+PictureTurn turnOf(const ImageJob& job, const PictureFile& source)
+{
+    return source.orientation.then(PictureTurn::fromRotation(job.rotation));
 }
 
 } // namespace
@@ -175,11 +189,12 @@ QSize markedSize(const QSize& turned, const ImageBuildSettings& settings)
     return settings.water.ShowFrame ? settings.frame.framedSize(turned) : turned;
 }
 
-ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize& largest, bool keepUnmarked,
+ReducedMarking markReduced(const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked,
                            QStringList& messages)
 {
     ReducedMarking m;
-    m.turnedSize = rotatedSize(stored, job.rotation);
+    const PictureTurn turn = turnOf(job, source);
+    m.turnedSize = turn.applied(source.stored);
     m.markedSize = markedSize(m.turnedSize, *job.settings);
     // The source at the smallest size from which the marked picture still gives `largest`.
     QSize atLeast;
@@ -190,14 +205,15 @@ ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize
         atLeast = QSize(share(m.turnedSize.width(), largest.width(), m.markedSize.width()),
                         share(m.turnedSize.height(), largest.height(), m.markedSize.height()));
     }
-    QImage picture = readPicture(job.sourcePath, decodeHint(atLeast, job.rotation));
+    // The picture is reduced in its stored orientation and turned last, when it is smallest.
+    QImage picture = source.decode(turn.applied(atLeast));
     if (picture.isNull())
         return m;
-    picture = rotatedImage(picture, job.rotation);
-    if (picture.size() == m.turnedSize && atLeast.isValid()) {
+    stopPoint(job);
+    if (picture.size() == source.stored && atLeast.isValid()) {
         // A kind of file that cannot be decoded at a reduced size is reduced once after decoding, alike.
-        const QSize reduced = reducedDecodeSize(m.turnedSize, atLeast);
-        if (reduced != m.turnedSize)
+        const QSize reduced = reducedDecodeSize(source.stored, turn.applied(atLeast));
+        if (reduced != source.stored)
             picture = smoothScaled(picture, reduced);
     }
     // A frame is drawn straight at the size wanted, with the picture averaged into it.
@@ -205,9 +221,12 @@ ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize
     // Without a frame the picture is brought to the size wanted before it is marked, so that the mark is taken
     // from full size straight onto the pixels it ends on: a sharp mark resampled once more from a decode of
     // about that size would come out blurred and shifted (small repeated marks the most).
-    if (atLeast.isValid() && !framed.isValid() && picture.width() >= largest.width()
-        && picture.height() >= largest.height())
-        picture = smoothScaled(picture, largest);
+    const QSize wanted = turn.applied(largest);
+    if (atLeast.isValid() && !framed.isValid() && picture.width() >= wanted.width()
+        && picture.height() >= wanted.height())
+        picture = smoothScaled(picture, wanted);
+    picture = turn.applied(picture);
+    stopPoint(job);
     if (keepUnmarked) {
         m.unmarked = picture;
         m.marked = watermarked(job, picture, messages, m.turnedSize, framed);
@@ -233,10 +252,8 @@ void scaledImage(ImageJob& job)
         makeThumbnail(job, blank, blank.size());
         return;
     }
-    QImageReader probe(job.sourcePath);
-    probe.setDecideFormatFromContent(true);
-    probe.setAutoTransform(false);
-    if (!probe.canRead()) {
+    const PictureFile source = PictureFile::probe(job.sourcePath);
+    if (!source.isPicture()) {
         r.messages << QStringLiteral("Not an image file");
         r.outcome = s.htmlOnly ? Outcome::NoSizes : Outcome::Failed;
         return;
@@ -246,6 +263,8 @@ void scaledImage(ImageJob& job)
         return;
     }
     r.scaledStep = true;
+    r.cutOff = source.isCutOff();
+    const PictureTurn turn = turnOf(job, source);
     const QString failure
         = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
     QImage scaled;
@@ -254,12 +273,11 @@ void scaledImage(ImageJob& job)
         // The mark keeps its share of the picture whatever the scaled height: it is laid out on the picture at
         // full size and drawn on a reduced decode with every measure reduced alike. The size of the scaled image
         // follows the marked picture, which a frame makes larger.
-        const QSize turned = rotatedSize(probe.size(), job.rotation);
-        const QSize markedFull = markedSize(turned, s);
+        const QSize markedFull = markedSize(turn.applied(source.stored), s);
         const QSize target = scaledImageSize(markedFull, s.scaledHeight);
         // Without a scaled image the thumbnail is the largest picture made.
         const QSize largest = target.isEmpty() ? thumbnailSize(markedFull, s.thumbHeight) : target;
-        ReducedMarking m = markReduced(job, probe.size(), largest, s.watermarkFullsize, r.messages);
+        ReducedMarking m = markReduced(job, source, largest, s.watermarkFullsize, r.messages);
         if (m.marked.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
             r.outcome = Outcome::Failed;
@@ -279,25 +297,27 @@ void scaledImage(ImageJob& job)
         if (s.watermarkFullsize)
             unmarked = smoothScaled(m.unmarked, target);
     } else {
-        const QSize turnedFull = rotatedSize(probe.size(), job.rotation);
-        const QSize target = scaledImageSize(turnedFull, s.scaledHeight);
-        QImage picture = readPicture(job.sourcePath, decodeHint(target, job.rotation));
+        const QSize target = scaledImageSize(turn.applied(source.stored), s.scaledHeight);
+        // Without a mark the source may be decoded at a reduced size: a 24-megapixel source never has to be held
+        // whole for an image of a few hundred pixels.
+        QImage picture = source.decode(turn.applied(target));
         if (picture.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
             r.outcome = Outcome::Failed;
             return;
         }
-        picture = rotatedImage(picture, job.rotation);
+        stopPoint(job);
         if (target.isEmpty()) {
             QFile::remove(job.imageFile);
             r.messages << failure;
+            picture = turn.applied(picture);
             makeThumbnail(job, picture, picture.size());
             return;
         }
-        // Without a mark the source may be decoded at a reduced size: a 24-megapixel source never has to be held
-        // whole for an image of a few hundred pixels.
-        scaled = smoothScaled(picture, target);
+        // Scaled in its stored orientation and turned once small.
+        scaled = turn.applied(smoothScaled(picture, turn.applied(target)));
     }
+    stopPoint(job);
     writeProductImage(job, scaled, failure);
     thumbnailOfImage(job, (s.watermark && s.watermarkFullsize) ? unmarked : scaled);
 }
@@ -307,16 +327,14 @@ void fullSizeImage(ImageJob& job)
     ImageJobResult& r = job.result;
     const ImageBuildSettings& s = *job.settings;
     const QString notPicture = QStringLiteral("Not a Valid BackGround image file");
-    QImageReader probe(job.sourcePath);
-    probe.setDecideFormatFromContent(true);
-    probe.setAutoTransform(false);
-    if (!QFileInfo(job.sourcePath).isFile() || !probe.canRead()) {
+    const PictureFile source = PictureFile::probe(job.sourcePath);
+    if (!source.isPicture()) {
         r.messages << notPicture;
         r.outcome = Outcome::Failed;
         return;
     }
-    const QSize stored = probe.size();
-    const QSize turned = rotatedSize(stored, job.rotation);
+    const PictureTurn turn = turnOf(job, source);
+    const QSize turned = turn.applied(source.stored);
     if (s.htmlOnly) {
         const QSize thumb = thumbnailSize(turned, s.thumbHeight);
         r.full = turned;
@@ -325,31 +343,36 @@ void fullSizeImage(ImageJob& job)
         return;
     }
     const QString failure = QStringLiteral("Unable to create the JPEG images for ") + nameOf(job.imageFile);
-    // An unturned, unmarked JPEG goes over byte for byte. Any other kind of file is written as a real JPEG, since
-    // the image carries a ".jpg" name and browsers show no TIFF.
-    const bool copy = job.rotation == QLatin1String("0") && !s.watermark && probe.format() == "jpeg";
+    r.cutOff = source.isCutOff();
+    // An unturned, unmarked JPEG goes over byte for byte, its orientation tag with it, which browsers honour. Any
+    // other kind of file is written as a real JPEG, since the image carries a ".jpg" name and browsers show no TIFF.
+    const bool copy = job.rotation == QLatin1String("0") && !s.watermark && source.format == "jpeg";
     if (copy) {
         if (!copyFileReplacing(job.sourcePath, job.imageFile)) {
             QFile::remove(job.imageFile);
             r.messages << failure;
         }
         // The thumbnail needs only a small decode of the picture.
-        const QImage small = readPicture(job.sourcePath, decodeHint(thumbnailSize(stored, s.thumbHeight), "0"));
-        makeThumbnail(job, small, stored);
+        const QSize upright = source.upright();
+        const QImage small
+            = source.orientation.applied(source.decode(source.orientation.applied(thumbnailSize(upright, s.thumbHeight))));
+        makeThumbnail(job, small, upright);
         return;
     }
-    const FullResolutionTurn turn(stored);
-    QImage picture = readPicture(job.sourcePath);
+    const FullResolutionTurn budget(source.stored);
+    QImage picture = turn.applied(source.decode());
     if (picture.isNull()) {
         r.messages << notPicture;
         r.outcome = Outcome::Failed;
         return;
     }
-    picture = rotatedImage(picture, job.rotation);
+    stopPoint(job);
     QImage marked = !s.watermark        ? picture
         : s.watermarkFullsize            ? watermarked(job, picture, r.messages)
                                          : watermarked(job, std::move(picture), r.messages);
+    stopPoint(job);
     writeProductImage(job, marked, failure);
+    stopPoint(job);
     const QImage from = (s.watermark && s.watermarkFullsize) ? picture : marked;
     picture = QImage();
     marked = QImage();
@@ -406,10 +429,22 @@ void makeProductImages(ImageJob& job)
         job.result.outcome = Outcome::TextProduct;
         return;
     }
-    if (job.settings->scaled)
-        scaledImage(job);
-    else
-        fullSizeImage(job);
+    try {
+        stopPoint(job);
+        if (job.settings->scaled)
+            scaledImage(job);
+        else
+            fullSizeImage(job);
+    } catch (const Stopped&) {
+        job.result = ImageJobResult();
+    }
+}
+
+Q_GLOBAL_STATIC(QThreadPool, g_pictureThreads)
+
+QThreadPool& pictureThreadPool()
+{
+    return *g_pictureThreads;
 }
 
 bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool)
@@ -418,19 +453,33 @@ bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool)
         return true;
     if (progress.cancelRequested())
         return false;
+    std::atomic_bool stop{false};
+    for (ImageJob& job : jobs)
+        job.stop = &stop;
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     const qint64 total = jobs.size();
+    auto askCancel = [&] {
+        if (!stop && progress.cancelRequested()) {
+            stop = true;       // running jobs end at their next step
+            watcher.cancel();  // no new job starts
+        }
+    };
     QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &watcher, [&](int done) {
         progress.setValue(int(done * 100 / total));
-        if (progress.cancelRequested())
-            watcher.cancel();  // no new job starts
+        askCancel();
     });
+    // A Cancel is seen soon even while no job finishes (a few large pictures take seconds each).
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &watcher, askCancel);
+    poll.start();
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    QFuture<void> future = pool ? QtConcurrent::map(pool, jobs, makeProductImages)
-                                : QtConcurrent::map(jobs, makeProductImages);
+    QFuture<void> future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), jobs, makeProductImages);
     watcher.setFuture(future);
     loop.exec();
     future.waitForFinished();
-    return !watcher.isCanceled() && !progress.cancelRequested();
+    for (ImageJob& job : jobs)
+        job.stop = nullptr;
+    return !stop && !watcher.isCanceled() && !progress.cancelRequested();
 }

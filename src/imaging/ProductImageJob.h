@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class Progress;
+struct PictureFile;
 class QThreadPool;
 
 /**
@@ -53,6 +55,7 @@ struct ImageJobResult
     QSize thumb;          // the thumbnail (tmbwidth, tmbheight)
     QImage thumbnail;     // for the progress window
     bool scaledStep{false}; // a scaled image was made from the source (its progress texts apply)
+    bool cutOff{false};   // the source JPEG ends early: what was published of it is partly grey
     QStringList messages; // for the user, in order
 };
 
@@ -67,16 +70,17 @@ struct ImageJob
     QString w1Text;        // the watermark texts, tokens expanded for this picture
     QString w2Text;
     std::shared_ptr<const ImageBuildSettings> settings;
+    const std::atomic_bool* stop{nullptr}; // when it turns true the job ends at its next step, its result Pending
     ImageJobResult result;
 };
 
-/// The size of the picture of a product's image at full size: the turned source, larger by the frame when the
-/// watermark is on and frames it.
+/// The size of the picture of a product's image at full size: the turned source (its orientation applied, then the
+/// product's rotation), larger by the frame when the watermark is on and frames it.
 QSize markedSize(const QSize& turned, const ImageBuildSettings& settings);
 
 /// A product picture marked for an image smaller than the source: the source decoded once at the smallest size
 /// that still gives a picture of `largest` from the marked picture (a JPEG by the decoder, other kinds after
-/// decoding), turned, and marked with every size, offset, border, tile, font and frame measure reduced by the same
+/// decoding), turned (its orientation tag, then the product's rotation), and marked with every size, offset, border, tile, font and frame measure reduced by the same
 /// factor, so that it looks like the picture marked at full size and scaled down.
 struct ReducedMarking
 {
@@ -86,15 +90,20 @@ struct ReducedMarking
     QSize turnedSize;  // the turned source at full size, which `unmarked` stands for
     QSize markedSize;  // the marked picture at full size, which `marked` stands for
 };
-ReducedMarking markReduced(const ImageJob& job, const QSize& stored, const QSize& largest, bool keepUnmarked,
+ReducedMarking markReduced(const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked,
                            QStringList& messages);
 
 /// Does one product's picture work and fills job.result. Safe to run on any thread.
 void makeProductImages(ImageJob& job);
 
-/// Runs the jobs on a thread pool (the global one when none is given), reporting the share done to progress
-/// (0 to 100) on the calling thread, which must be the GUI thread and runs a local event loop meanwhile. A Cancel
-/// starts no further job; jobs already running finish. False when cancelled.
+/// The thread pool of a build's picture work. It is not Qt's global pool: Qt's own drawing hands pieces of its work
+/// to that one and waits for them, so picture jobs filling it would freeze the progress window.
+QThreadPool& pictureThreadPool();
+
+/// Runs the jobs on a thread pool (pictureThreadPool() when none is given), reporting the share done to progress
+/// (0 to 100) on the calling thread, which must be the GUI thread and runs a local event loop meanwhile, so the
+/// progress window keeps painting. A Cancel, asked for several times a second, starts no further job and ends the
+/// running ones at their next step. False when cancelled.
 bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool = nullptr);
 
 /// JPEG quality of product images and thumbnails.

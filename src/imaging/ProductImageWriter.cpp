@@ -27,11 +27,18 @@ void ImagePipelineModule::startBuild()
     createdPictureFrameParts = false;
     PictureFrameSizeFromImage = 0;
     prepared.clear();
+    cutOffPictures.clear();
     settings = ImageBuildSettings::fromModules();
 }
 
 void ImagePipelineModule::finishBuild()
 {
+    if (!cutOffPictures.isEmpty()) {
+        notifier().notice(QStringLiteral("These pictures are damaged: their files end too early, and the site shows "
+                                         "them only as far as they could be read, grey below.")
+                          + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
+    }
+    cutOffPictures.clear();
     prepared.clear();
     settings.reset();
 }
@@ -129,6 +136,11 @@ bool imgCreate(int index, QString& description)
     using Outcome = ImageJobResult::Outcome;
     for (const QString& m : r.messages)
         notifier().message(m);
+    if (r.cutOff) {
+        ImagePipeline.cutOffPictures
+            << prefs.contents.value(index) + QStringLiteral(" (") + PathCodec::toNative(prefs.paths.value(index))
+                + QStringLiteral(")");
+    }
     if (r.outcome == Outcome::Failed)
         return false;
 

@@ -32,6 +32,7 @@ struct ImagePipelineModule
 
     // ---- Picture work done ahead for the current index page, by product index
     QHash<int, ImageJobResult> prepared;
+    QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
     std::shared_ptr<const ImageBuildSettings> settings; // the build's settings; none outside a build (the modules'
                                                         // settings at each call are used then)
 
@@ -40,7 +41,8 @@ struct ImagePipelineModule
     /// What a new build starts from: sizes and frame parts cleared, the build's image and watermark settings taken
     /// from the modules now, so that every product of the build, on whatever thread, sees the same.
     void startBuild();
-    /// Drops the build's settings and any picture work not passed on.
+    /// Drops the build's settings and any picture work not passed on; names the damaged pictures the build published
+    /// in one notice.
     void finishBuild();
     Progress& progressSink() const;
 };

@@ -19,6 +19,7 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PictureScaling.h"
 #include "platform/Progress.h"
 #include "project/Main4Rules.h"
 #include "project/ProjectCommands.h"
@@ -36,7 +37,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -605,9 +605,8 @@ void Main4::GetInfo()
         msgText->repaint();
         const int thumbHeight = fw::valInt(prefs.ThumbField);
         const QString file = PathCodec::toNative(path);
-        QImageReader reader(file);
-        reader.setAutoTransform(false); // the product's rotation is not shown in the preview
-        const QImage picture = reader.read();
+        // Upright as the camera took it; the product's own rotation is not shown in the preview.
+        const QImage picture = readPicture(file);
         if (picture.isNull()) {
             notifier().message(QStringLiteral("Not an image file"));
             msgText->clear();

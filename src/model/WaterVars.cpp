@@ -3,9 +3,9 @@
 #include "model/FrameVars.h"
 #include "model/SettingsTable.h"
 #include "platform/PathCodec.h"
+#include "platform/PictureScaling.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <optional>
 #include <vector>
@@ -66,9 +66,7 @@ std::optional<QImage> pictureAtStoredPath(const QString& stored)
     const auto path = PathCodec::resolveInExistingFolder(stored);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
-    QImageReader reader(*path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return readPicture(*path);
 }
 
 // The image mark's path; reading it also loads the mark. A path whose file is missing leaves the picture as it

@@ -4,12 +4,16 @@
 #include "platform/Notifier.h"
 
 #include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -96,28 +100,65 @@ QSize thumbnailSize(const QSize& picture, const QString& thumbText)
     return QSize(std::max(1, tw), int(th));
 }
 
-QImage rotatedImage(const QImage& picture, const QString& rotation)
+PictureTurn PictureTurn::fromOrientationTag(int tag)
 {
-    int degrees = 0;
+    // Where the stored first row and first column lie on the picture as it is seen, tag by tag: 1 top, left; 2 top,
+    // right; 3 bottom, right; 4 bottom, left; 5 left, top; 6 right, top; 7 right, bottom; 8 left, bottom.
+    PictureTurn t;
+    switch (tag) {
+    case 2: t.m_mirrored = true; break;
+    case 3: t.m_quarters = 2; break;
+    case 4: t.m_mirrored = true; t.m_quarters = 2; break;  // upside down
+    case 5: t.m_mirrored = true; t.m_quarters = 3; break;  // rows and columns swapped
+    case 6: t.m_quarters = 1; break;
+    case 7: t.m_mirrored = true; t.m_quarters = 1; break;  // swapped across the other diagonal
+    case 8: t.m_quarters = 3; break;
+    default: break;
+    }
+    return t;
+}
+
+PictureTurn PictureTurn::fromRotation(const QString& rotation)
+{
+    PictureTurn t;
     if (rotation == QLatin1String("1"))
-        degrees = 90;
+        t.m_quarters = 1;
     else if (rotation == QLatin1String("2"))
-        degrees = 180;
+        t.m_quarters = 2;
     else if (rotation == QLatin1String("3"))
-        degrees = 270;
-    if (degrees == 0 || picture.isNull())
+        t.m_quarters = 3;
+    return t;
+}
+
+PictureTurn PictureTurn::then(const PictureTurn& next) const
+{
+    // A mirror after a turn is the opposite turn after the mirror.
+    PictureTurn t;
+    t.m_mirrored = m_mirrored != next.m_mirrored;
+    t.m_quarters = ((next.m_mirrored ? -m_quarters : m_quarters) + next.m_quarters + 4) % 4;
+    return t;
+}
+
+QImage PictureTurn::applied(const QImage& picture) const
+{
+    if (isNone() || picture.isNull())
         return picture;
-    // Quarter turns are exact pixel moves; Qt leaves the colour space behind, so it is put back.
-    QImage turned = picture.transformed(QTransform().rotate(degrees));
+    QImage turned = m_mirrored ? picture.mirrored(true, false) : picture;
+    if (m_quarters != 0)
+        turned = turned.transformed(QTransform().rotate(90.0 * m_quarters));
+    // Qt leaves the colour space behind on a turn.
     turned.setColorSpace(picture.colorSpace());
     return turned;
 }
 
+QImage rotatedImage(const QImage& picture, const QString& rotation)
+{
+    return PictureTurn::fromRotation(rotation).applied(picture);
+}
+
 QSize rotatedSize(const QSize& picture, const QString& rotation)
 {
-    if (rotation == QLatin1String("1") || rotation == QLatin1String("3"))
-        return picture.transposed();
-    return picture;
+    return PictureTurn::fromRotation(rotation).applied(picture);
 }
 
 QImage smoothScaled(const QImage& picture, const QSize& size)
@@ -143,20 +184,198 @@ QSize reducedDecodeSize(const QSize& full, const QSize& atLeast)
     return full;
 }
 
-QImage readPicture(const QString& path, const QSize& atLeast, QSize* fullSize)
+namespace {
+
+// Qt's reading of a JPEG's or TIFF's orientation tag: mirror and flip first, then a quarter turn clockwise.
+PictureTurn turnOf(QImageIOHandler::Transformations t)
 {
+    PictureTurn turn;
+    if (t & QImageIOHandler::TransformationMirror)
+        turn = turn.then(PictureTurn::fromOrientationTag(2));
+    if (t & QImageIOHandler::TransformationFlip)
+        turn = turn.then(PictureTurn::fromOrientationTag(4));
+    if (t & QImageIOHandler::TransformationRotate90)
+        turn = turn.then(PictureTurn::fromOrientationTag(6));
+    return turn;
+}
+
+quint32 bigEndian(const uchar* p, int bytes)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The orientation tag of the first directory of TIFF-structured EXIF data; 0 when it has none.
+int orientationTagOf(const QByteArray& tiff)
+{
+    const auto* d = reinterpret_cast<const uchar*>(tiff.constData());
+    const qint64 size = tiff.size();
+    if (size < 8)
+        return 0;
+    const bool little = tiff.startsWith("II*\0");
+    if (!little && !tiff.startsWith("MM\0*"))
+        return 0;
+    auto number = [&](qint64 at, int bytes) -> quint32 {
+        if (at < 0 || at + bytes > size)
+            return 0;
+        if (!little)
+            return bigEndian(d + at, bytes);
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | d[at + i];
+        return v;
+    };
+    const qint64 directory = number(4, 4);
+    const quint32 entries = number(directory, 2);
+    for (quint32 i = 0; i < entries; ++i) {
+        const qint64 entry = directory + 2 + 12 * qint64(i);
+        if (entry + 12 > size)
+            break;
+        if (number(entry, 2) == 0x0112)
+            return number(entry + 2, 2) == 3 && number(entry + 4, 4) >= 1 ? int(number(entry + 8, 2)) : 0;
+    }
+    return 0;
+}
+
+// The orientation tag in a PNG's EXIF chunk ("eXIf", before the picture data), which browsers honour; Qt reads none.
+int pngOrientationTag(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(8) != QByteArray("\x89PNG\r\n\x1a\n", 8))
+        return 0;
+    constexpr quint32 kLargestExif = 1 << 20;
+    for (;;) {
+        const QByteArray head = file.read(8);
+        if (head.size() < 8)
+            return 0;
+        const quint32 length = bigEndian(reinterpret_cast<const uchar*>(head.constData()), 4);
+        const QByteArray type = head.mid(4);
+        if (type == "IDAT" || type == "IEND")
+            return 0;
+        if (type == "eXIf")
+            return length <= kLargestExif ? orientationTagOf(file.read(length)) : 0;
+        if (!file.seek(file.pos() + qint64(length) + 4))
+            return 0;
+    }
+}
+
+// Pictures up to kLargestPictureMegabytes are decoded; Qt's own limit (128 MB) refuses photos of 36 megapixels.
+void allowLargePictures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QImageReader::setAllocationLimit(kLargestPictureMegabytes); });
+}
+
+} // namespace
+
+PictureFile PictureFile::probe(const QString& path)
+{
+    PictureFile f;
+    f.path = path;
+    if (!QFileInfo(path).isFile())
+        return f;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);  // a product turns only by its own rotation setting
-    const QSize full = reader.size();
-    if (fullSize)
-        *fullSize = full;
-    if (atLeast.isValid() && full.isValid() && reader.format() == "jpeg") {
-        const QSize reduced = reducedDecodeSize(full, atLeast);
-        if (reduced != full)
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return f;
+    f.format = reader.format();
+    f.stored = reader.size();
+    f.orientation = f.format == "png" ? PictureTurn::fromOrientationTag(pngOrientationTag(path))
+                                      : turnOf(reader.transformation());
+    return f;
+}
+
+QImage PictureFile::decode(const QSize& atLeast) const
+{
+    if (!isPicture())
+        return {};
+    allowLargePictures();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);  // the caller turns the picture, once, by the orientation and any turn of its own
+    if (atLeast.isValid() && stored.isValid() && format == "jpeg") {
+        const QSize reduced = reducedDecodeSize(stored, atLeast);
+        if (reduced != stored)
             reader.setScaledSize(reduced);
     }
     return reader.read();
+}
+
+bool PictureFile::isCutOff() const
+{
+    if (format != "jpeg")
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 4)
+        return true;
+    // Nearly every file ends with its end marker.
+    if (file.seek(size - 2) && file.read(2) == "\xff\xd9")
+        return false;
+    // Others may carry data after it (a second picture, a maker's trailer): the markers are followed to the end
+    // marker, over every segment and through the compressed data.
+    const uchar* d = file.map(0, size);
+    QByteArray whole;
+    if (!d) {
+        file.seek(0);
+        whole = file.readAll();
+        d = reinterpret_cast<const uchar*>(whole.constData());
+    }
+    qint64 at = 2;
+    while (at + 1 < size) {
+        if (d[at] != 0xff) {
+            ++at;  // stray bytes before a marker, which the decoder skips too
+            continue;
+        }
+        const uchar marker = d[at + 1];
+        if (marker == 0xd9)
+            return false;
+        if (marker == 0xff || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+            at += marker == 0xff ? 1 : 2;
+            continue;
+        }
+        if (at + 4 > size)
+            return true;
+        const qint64 end = at + 2 + bigEndian(d + at + 2, 2);
+        if (end > size)
+            return true;
+        at = end;
+        if (marker != 0xda)
+            continue;
+        // Compressed data runs to the next marker that is no stuffed byte and no restart.
+        for (;;) {
+            const auto* ff = static_cast<const uchar*>(std::memchr(d + at, 0xff, size_t(size - at)));
+            if (!ff || ff + 1 >= d + size)
+                return true;
+            at = ff - d;
+            const uchar next = ff[1];
+            if (next != 0x00 && next != 0xff && !(next >= 0xd0 && next <= 0xd7))
+                break;
+            at += next == 0xff ? 1 : 2;
+        }
+    }
+    return true;
+}
+
+QImage readPicture(const QString& path, const QSize& atLeast, const PictureTurn& then)
+{
+    const PictureFile file = PictureFile::probe(path);
+    const PictureTurn turn = file.orientation.then(then);
+    return turn.applied(file.decode(turn.applied(atLeast)));
+}
+
+QImage inSrgbWithoutProfile(QImage picture)
+{
+    const QColorSpace space = picture.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        picture.convertToColorSpace(QColorSpace::SRgb);
+    picture.setColorSpace(QColorSpace());
+    return picture;
 }
 
 QImage averagedPicture(const QImage& picture, QSize out, double x0, double y0, double sx, double sy)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QPointF>
 #include <QSize>
@@ -10,7 +11,8 @@ class QPainter;
 /**
  * Picture sizes, scaling and quarter turns for the image writer and the watermark editor. Every function here is
  * pure: it reads its arguments only, so several pictures can be made at once on a thread pool. Colour spaces
- * travel with the pictures (Qt drops them on a turn; these functions put them back).
+ * travel with the pictures (Qt drops them on a turn; these functions put them back). Pictures are read as they are
+ * meant to be seen: a camera's orientation tag turns them, as it does in browsers.
  */
 
 /// The picture scaled to fit a size: mode 0 by its longest side, 1 by its height, 2 by its width; the other side
@@ -32,8 +34,35 @@ QSize scaledImageSize(const QSize& picture, const QString& heightText);
 /// picture is empty or the height reads as 0 or less.
 QSize thumbnailSize(const QSize& picture, const QString& thumbText);
 
-/// The picture turned by a product's rotation text: "1" a quarter turn clockwise, "2" a half turn, "3" a quarter
-/// turn counter-clockwise; any other text leaves it as it is. The colour space is kept.
+/// A turn of a picture in quarter turns, with or without a mirror: what an orientation tag asks for, a product's
+/// rotation, or one after the other. The mirror (left and right swapped) comes first, then the quarter turns
+/// clockwise. Quarter turns and mirrors are exact pixel moves.
+class PictureTurn
+{
+public:
+    PictureTurn() = default;
+    /// The turn that shows a picture stored with this orientation tag (1 to 8) upright, as browsers show it; no turn
+    /// for any other value.
+    static PictureTurn fromOrientationTag(int tag);
+    /// A product's rotation text: "1" a quarter turn clockwise, "2" a half turn, "3" a quarter turn counter-clockwise;
+    /// any other text no turn.
+    static PictureTurn fromRotation(const QString& rotation);
+    /// This turn, and then `next`.
+    PictureTurn then(const PictureTurn& next) const;
+    bool isNone() const { return m_quarters == 0 && !m_mirrored; }
+    /// Width and height trade places.
+    bool swapsSides() const { return m_quarters % 2 != 0; }
+    QSize applied(const QSize& size) const { return swapsSides() ? size.transposed() : size; }
+    /// The picture turned; the colour space is kept.
+    QImage applied(const QImage& picture) const;
+    bool operator==(const PictureTurn& other) const = default;
+
+private:
+    int m_quarters{0};  // clockwise, 0 to 3
+    bool m_mirrored{false};
+};
+
+/// The picture turned by a product's rotation text (see PictureTurn::fromRotation). The colour space is kept.
 QImage rotatedImage(const QImage& picture, const QString& rotation);
 
 /// The size a picture has after the turn of its rotation text.
@@ -46,10 +75,39 @@ QImage smoothScaled(const QImage& picture, const QSize& size);
 /// by the largest of 8, 4 and 2 that allows it (the decoder then skips most of the work), else the full size.
 QSize reducedDecodeSize(const QSize& full, const QSize& atLeast);
 
-/// A picture file decoded, by its content whatever its name, without applying any orientation tag. With atLeast
-/// given, a JPEG is decoded at a reduced size no smaller than atLeast in either side (see reducedDecodeSize);
-/// the caller scales the result to its final size. fullSize receives the size of the stored picture.
-QImage readPicture(const QString& path, const QSize& atLeast = QSize(), QSize* fullSize = nullptr);
+/// The largest picture decoded, in megabytes of pixels: 384 megapixels at four bytes a pixel, what the build lets
+/// its pictures at full resolution hold at once. Cameras of 36, 45 and 100 megapixels fit; a file that claims more
+/// (a picture made to exhaust memory) is refused before anything is allocated.
+inline constexpr int kLargestPictureMegabytes = 1536;
+
+/// What a picture file's header says, read by its content whatever its name.
+struct PictureFile
+{
+    QString path;
+    QByteArray format;        // "jpeg", "png", "tiff"...; empty when the file is no picture
+    QSize stored;             // the pixels as the file stores them
+    PictureTurn orientation;  // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
+
+    static PictureFile probe(const QString& path);
+    bool isPicture() const { return !format.isEmpty() && stored.isValid(); }
+    /// The size as it is meant to be seen, its orientation applied.
+    QSize upright() const { return orientation.applied(stored); }
+    /// The stored pixels, no turn applied. With atLeast given (in stored sides), a JPEG is decoded at a reduced size
+    /// no smaller than that in either side (see reducedDecodeSize); the caller scales the result to its final size.
+    /// Null when the file cannot be decoded or is larger than kLargestPictureMegabytes.
+    QImage decode(const QSize& atLeast = QSize()) const;
+    /// A JPEG whose data stops before its end marker: the decoder fills the missing part with grey.
+    bool isCutOff() const;
+};
+
+/// A picture file decoded, by its content whatever its name, as it is meant to be seen (its orientation tag
+/// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG is
+/// decoded at a reduced size no smaller than that; the caller scales the result to its final size.
+QImage readPicture(const QString& path, const QSize& atLeast = QSize(), const PictureTurn& then = PictureTurn());
+
+/// The picture's colours in sRGB, with no colour space attached: for a file that carries no profile, which every
+/// viewer then shows as sRGB. A picture without a colour space is taken as sRGB already.
+QImage inSrgbWithoutProfile(QImage picture);
 
 /// A picture averaged over the pixels of a reduced grid, as an area-averaging scale-down of the picture would be:
 /// pixel (i, j) of the result (of size out) covers the picture's own pixels from x0 + i / sx to x0 + (i + 1) / sx

@@ -239,14 +239,6 @@ QPointer<watermark>& theWindow()
     return window;
 }
 
-// A picture file read by its content, whatever its name; null when it is no picture.
-QImage readAnyPicture(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
 // The frame pictures that ship with the program, by name.
 QStringList frameImageNames()
 {
@@ -1045,7 +1037,7 @@ void watermark::imgSelectButton_Action()
     const QString path = fileChoosers().chooseOpenFile(QString(), QString(), {});
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    const QImage picture = readAnyPicture(path);
+    const QImage picture = readPicture(path);
     if (picture.isNull()) {
         // A file that is no picture changes nothing: the mark and its path stay as they were.
         notifier().message(QStringLiteral("unable to open picture"));
@@ -1125,7 +1117,7 @@ void watermark::singleImageButton_Action()
 {
     const QString path = fileChoosers().chooseOpenFile(QString(), QString(), {});
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        m_frameImage = readAnyPicture(path);
+        m_frameImage = readPicture(path);
         m_frameImagePath = QFileInfo(path).absoluteFilePath();
     }
     updatecanvas();
@@ -1147,7 +1139,7 @@ void watermark::SingleImagePopup_Change()
     } else {
         // The frame image waits for Save; Cancel drops it.
         const QString path = QDir(AppPaths::shippedDataPath(QStringLiteral("frame images"))).filePath(name);
-        m_frameImage = readAnyPicture(path);
+        m_frameImage = readPicture(path);
         m_frameImagePath = path;
         FrameTypeRadio[1]->setChecked(true);
     }

@@ -11,7 +11,6 @@
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -377,8 +376,7 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
         const QImage reference = smoothScaled(full.image, target);
 
         QStringList messages;
-        const QSize stored = QImageReader(job.sourcePath).size();
-        const ReducedMarking m = markReduced(job, stored, target, false, messages);
+        const ReducedMarking m = markReduced(job, PictureFile::probe(job.sourcePath), target, false, messages);
         EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('|')));
         ASSERT_FALSE(m.marked.isNull());
         EXPECT_EQ(m.markedSize, full.image.size());
@@ -409,7 +407,7 @@ TEST(ReducedMarking, UnmarkedTwinIsTheWholeReducedSource)
     job.w1Text = settings->water.W1Text;
     job.settings = settings;
     QStringList messages;
-    const ReducedMarking m = markReduced(job, QSize(1600, 1200), QSize(300, 400), true, messages);
+    const ReducedMarking m = markReduced(job, PictureFile::probe(jpeg), QSize(300, 400), true, messages);
     EXPECT_EQ(m.turnedSize, QSize(1200, 1600));
     EXPECT_EQ(m.markedSize, QSize(1214, 1614));
     // A quarter of the source is the smallest decode that still gives 300 x 400 from the framed picture.

@@ -1,9 +1,12 @@
 #include "platform/PictureScaling.h"
 
+#include "support/OrientedPictures.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
+#include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
@@ -186,7 +189,7 @@ TEST(PictureScaling, ReducedDecodeSizeNeverGoesBelowWhatIsNeeded)
     }
 }
 
-TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceAndWithoutOrientation)
+TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceUprightAsExiv2Tags)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -197,9 +200,7 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceAndWithoutOri
     writer.setQuality(85);
     ASSERT_TRUE(writer.write(source));
 
-    QSize full;
-    const QImage reduced = readPicture(jpeg, QSize(380, 190), &full);
-    EXPECT_EQ(full, QSize(1600, 800));
+    const QImage reduced = readPicture(jpeg, QSize(380, 190));
     EXPECT_EQ(reduced.size(), QSize(400, 200));
     EXPECT_EQ(reduced.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
@@ -209,13 +210,160 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceAndWithoutOri
     ASSERT_TRUE(numbered(4, 2).save(png, "png"));
     EXPECT_EQ(readPicture(png, QSize(2, 1)).size(), QSize(4, 2));
 
-    // An orientation tag does not turn the picture: products turn by their own setting only.
+    // An orientation tag as exiv2 writes it turns the picture, as browsers turn it; a reduced decode is asked for in
+    // the sides of the picture as seen.
     const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
     if (exiv2.isEmpty())
         GTEST_SKIP() << "exiv2 not installed";
     ASSERT_EQ(QProcess::execute(exiv2, {QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation 6"), jpeg}),
               0);
-    EXPECT_EQ(readPicture(jpeg).size(), QSize(1600, 800));
+    EXPECT_EQ(readPicture(jpeg).size(), QSize(800, 1600));
+    EXPECT_EQ(readPicture(jpeg, QSize(190, 380)).size(), QSize(200, 400));
+    EXPECT_EQ(readPicture(jpeg, QSize(), PictureTurn::fromRotation(QStringLiteral("1"))).size(), QSize(1600, 800));
+    EXPECT_EQ(PictureFile::probe(jpeg).upright(), QSize(800, 1600));
+}
+
+// The eight orientations of the EXIF standard, as the picture files define them, and turns made of several.
+TEST(PictureScaling, TurnsOfTheEightOrientationsAndTheirSequences)
+{
+    const QImage upright = numbered(5, 3);
+    for (int tag = 1; tag <= 8; ++tag) {
+        SCOPED_TRACE(tag);
+        const QImage stored = oriented::storedPixels(upright, tag);
+        EXPECT_EQ(PictureTurn::fromOrientationTag(tag).applied(stored), upright);
+        EXPECT_EQ(PictureTurn::fromOrientationTag(tag).applied(stored.size()), upright.size());
+    }
+    EXPECT_TRUE(PictureTurn::fromOrientationTag(0).isNone());
+    EXPECT_TRUE(PictureTurn::fromOrientationTag(9).isNone());
+    // One turn made of two moves the pixels as the two one after the other.
+    for (int first = 1; first <= 8; ++first)
+        for (int second = 1; second <= 8; ++second) {
+            SCOPED_TRACE(testing::Message() << first << " then " << second);
+            const PictureTurn a = PictureTurn::fromOrientationTag(first);
+            const PictureTurn b = PictureTurn::fromOrientationTag(second);
+            EXPECT_EQ(a.then(b).applied(upright), b.applied(a.applied(upright)));
+        }
+}
+
+// Files as phones and cameras write them, in each kind that carries the tag: read upright, at full size and reduced.
+TEST(PictureScaling, PicturesAreReadUprightAsTheirOrientationTagSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage upright = numbered(6, 4).scaled(600, 400);  // blocks of 100 pixels
+    for (const char* format : {"jpeg", "png", "tiff"}) {
+        for (int tag = 1; tag <= 8; ++tag) {
+            SCOPED_TRACE(testing::Message() << format << " " << tag);
+            const QString path = dir.filePath(QStringLiteral("%1-%2").arg(QLatin1String(format)).arg(tag));
+            ASSERT_TRUE(oriented::writeOriented(path, upright, format, tag));
+            const PictureFile file = PictureFile::probe(path);
+            EXPECT_EQ(file.stored, oriented::storedPixels(upright, tag).size());
+            EXPECT_EQ(file.upright(), QSize(600, 400));
+            const QImage read = readPicture(path);
+            ASSERT_EQ(read.size(), QSize(600, 400));
+            for (int by = 0; by < 4; ++by)
+                for (int bx = 0; bx < 6; ++bx) {
+                    const QRgb want = upright.pixel(bx * 100 + 50, by * 100 + 50);
+                    const QRgb got = read.pixel(bx * 100 + 50, by * 100 + 50);
+                    EXPECT_NEAR(qRed(got), qRed(want), 12) << "block " << bx << "," << by;
+                    EXPECT_NEAR(qGreen(got), qGreen(want), 12) << "block " << bx << "," << by;
+                }
+            if (QByteArray(format) == "jpeg") {
+                EXPECT_EQ(readPicture(path, QSize(140, 90)).size(), QSize(150, 100));
+            }
+        }
+    }
+}
+
+// A picture that claims more pixels than any camera makes is refused before anything is allocated; one of 36
+// megapixels (more than Qt's own limit allows) is read.
+TEST(PictureScaling, LargePhotosAreReadAndPixelBombsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A PNG whose header claims 40000 x 40000 pixels (6.4 GB) and whose data stops after a few bytes.
+    QByteArray bomb("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header("IHDR");
+    header += QByteArray("\0\0\x9c\x40\0\0\x9c\x40\x08\x06\0\0\0", 13);
+    auto chunk = [](const QByteArray& body) {
+        QByteArray c;
+        const quint32 length = quint32(body.size() - 4);
+        const quint32 crc = oriented::pngCrc(body);
+        for (int shift : {24, 16, 8, 0})
+            c += char((length >> shift) & 0xff);
+        c += body;
+        for (int shift : {24, 16, 8, 0})
+            c += char((crc >> shift) & 0xff);
+        return c;
+    };
+    bomb += chunk(header) + chunk(QByteArray("IDAT") + qCompress(QByteArray(64, '\0')).mid(4))
+        + chunk(QByteArray("IEND"));
+    const QString bombPath = dir.filePath(QStringLiteral("bomb.png"));
+    QFile f(bombPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bomb);
+    f.close();
+    EXPECT_EQ(PictureFile::probe(bombPath).stored, QSize(40000, 40000));
+    EXPECT_TRUE(readPicture(bombPath).isNull());
+
+    QImage wide(7360, 4912, QImage::Format_RGB32);
+    wide.fill(Qt::gray);
+    const QString jpeg = dir.filePath(QStringLiteral("36mp.jpg"));
+    ASSERT_TRUE(wide.save(jpeg, "jpeg", 50));
+    EXPECT_EQ(readPicture(jpeg).size(), QSize(7360, 4912));
+}
+
+TEST(PictureScaling, CutOffJpegsAreToldFromWholeOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage picture = numbered(8, 6).scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto encoded = [&](bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(picture));
+        return bytes;
+    };
+    const QByteArray plain = encoded(false);
+    const QByteArray progressive = encoded(true);
+    QImage png(40, 30, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray pngBytes;
+    QBuffer pngBuffer(&pngBytes);
+    pngBuffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(png.save(&pngBuffer, "png"));
+    struct Case
+    {
+        const char* label;
+        QByteArray bytes;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        {"whole", plain, false},
+        {"whole, progressive", progressive, false},
+        {"whole, a camera's trailer after the end", plain + QByteArray(5000, '\x5a') + QByteArray("\xff\xd8\x00", 3),
+         false},
+        {"whole, padded with zeros", plain + QByteArray(64, '\0'), false},
+        {"cut in its data", plain.left(plain.size() * 6 / 10), true},
+        {"cut in its data, progressive", progressive.left(progressive.size() * 6 / 10), true},
+        {"cut just before the end marker", plain.left(plain.size() - 2), true},
+        {"whole PNG", pngBytes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("picture"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const PictureFile probed = PictureFile::probe(path);
+        ASSERT_TRUE(probed.isPicture());
+        EXPECT_EQ(probed.isCutOff(), c.cutOff);
+    }
 }
 
 TEST(PictureScaling, AveragedPictureCoversPixelsByTheShareOfThemItCovers)

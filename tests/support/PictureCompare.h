@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cmath>
 
 // Peak signal-to-noise ratio of b against the reference a over the three colour channels, in decibels: 99 for
@@ -22,4 +23,28 @@ inline double psnr(const QImage& a, const QImage& b)
     }
     const double mse = sum / (3.0 * x.width() * x.height());
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The CIE 1976 colour difference of two sRGB colours (D65): about 2.3 is the least difference an eye sees side by
+// side.
+inline double deltaE76(QRgb a, QRgb b)
+{
+    auto lab = [](QRgb c) {
+        auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(qRed(c)), g = linear(qGreen(c)), bl = linear(qBlue(c));
+        const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * bl) / 0.95047;
+        const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * bl;
+        const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * bl) / 1.08883;
+        auto f = [](double t) {
+            constexpr double d = 6.0 / 29.0;
+            return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0 / 29.0;
+        };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    const auto p = lab(a);
+    const auto q = lab(b);
+    return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }

@@ -2,6 +2,7 @@
 // Usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] OUTPUT_FOLDER FILE...
 // Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s".
 
+#include "imaging/ProductImageJob.h"
 #include "imaging/ProductImageWriter.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
@@ -77,14 +78,14 @@ int main(int argc, char** argv)
         prefs.ArrayAppend(row);
     }
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(threads);
+    pictureThreadPool().setMaxThreadCount(threads);
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);  // Qt's own image work shares out pieces there
     NullProgress progress;
     ImagePipeline.progress = &progress;
     ImagePipeline.startBuild();
     QElapsedTimer timer;
     timer.start();
-    const bool finished = prepareProductImages(&pool);
+    const bool finished = prepareProductImages();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
     for (auto it = ImagePipeline.prepared.cbegin(); it != ImagePipeline.prepared.cend(); ++it)

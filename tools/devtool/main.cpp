@@ -16,9 +16,10 @@
 //                                   loads PROJECT when given, opens the window NAME on the offscreen platform and
 //                                   writes a PNG picture of it to FILE
 //
-// Before the command, --threads N caps the threads that work on pictures (the global thread pool; all cores when
-// not given), and --templates makes a build list the program templates it filled, one "template: PATH" line each
-// on stdout (PATH relative to resources/site/), for the tests that check every template is filled by some store.
+// Before the command, --threads N caps the threads that work on pictures (the build's picture pool and Qt's global
+// pool; all cores when not given), and --templates makes a build list the program templates it filled, one
+// "template: PATH" line each on stdout (PATH relative to resources/site/), for the tests that check every template
+// is filled by some store.
 //
 // Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
@@ -26,6 +27,7 @@
 #include "Shoot.h"
 
 #include "generator/CreateSite.h"
+#include "imaging/ProductImageJob.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/StartupValues.h"
@@ -196,7 +198,8 @@ int main(int argc, char** argv)
             const int threads = args.at(1).toInt(&number);
             if (!number || threads < 1)
                 return usage();
-            QThreadPool::globalInstance()->setMaxThreadCount(threads);
+            pictureThreadPool().setMaxThreadCount(threads);
+            QThreadPool::globalInstance()->setMaxThreadCount(threads);  // Qt's own image work shares out pieces there
             args = args.mid(2);
         } else if (args.at(0) == QLatin1String("--templates")) {
             listTemplates = true;
