@@ -5,7 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
-#include "sitekit/Escape.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
@@ -16,48 +16,6 @@
 namespace CouponFiles {
 
 namespace {
-
-// The lookup, ahead of the line that names the list. A coupon is good until the day before its expiry date, as the
-// cart page's own check reads it; a date that cannot be read is no date to be good until.
-const char* const kScriptStart = R"php(<?php
-// Answers the cart page's coupon check with the whole coupon line of a good code, or "invalid".
-// A coupon line reads code,type,value,month/day/year; type 1 is an amount off, 2 a percentage off.
-function check_value_in_database($s)
-{
-)php";
-
-const char* const kScriptLookup = R"php(    if ($filename === null) {
-        // The list kept at the end of this script, after __halt_compiler(): one coupon a line.
-        $text = file_get_contents(__FILE__, false, null, __COMPILER_HALT_OFFSET__);
-    } elseif (is_file($filename) && is_readable($filename)) {
-        $text = file_get_contents($filename);
-    } else {
-        $text = false;
-    }
-    if (!is_string($text)) {
-        return 'invalid';
-    }
-    $today = date('Ymd');
-    foreach (preg_split('/\r\n|\r|\n/', $text) as $line) {
-        $line = trim($line, " \t");
-        $fields = explode(',', $line);
-        if ($line === '' || $fields[0] !== $s || count($fields) < 4) {
-            continue;
-        }
-        if (preg_match('#^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$#', $fields[3], $date) === 1
-            && checkdate((int) $date[1], (int) $date[2], (int) $date[3])
-            && strcmp(sprintf('%04d%02d%02d', $date[3], $date[1], $date[2]), $today) > 0) {
-            return $line;
-        }
-    }
-    return 'invalid';
-}
-
-header('Content-Type: text/plain; charset=utf-8');
-$value = $_GET['value'] ?? null;
-echo is_string($value) ? check_value_in_database($value) : 'invalid';
-__halt_compiler();
-)php";
 
 void reportUnwritten(const QString& path)
 {
@@ -102,14 +60,12 @@ bool isServerPath(const QString& location)
 
 QString CreateCouponPHP(const QString& location, const QString& listText)
 {
+    // A list on the server is named by the script; any other is kept in the script, after its end.
     const bool onServer = isServerPath(location);
-    QString script = QString::fromLatin1(kScriptStart);
-    script += QStringLiteral("    $filename = ") + (onServer ? Escape::phpString(location.trimmed()) : QStringLiteral("null"))
-        + QStringLiteral(";\n");
-    script += QString::fromLatin1(kScriptLookup);
-    if (!onServer)
-        script += listText;
-    return script;
+    const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
+        { onServer ? ProgramTemplate::php("LIST_FILE", location.trimmed())
+                   : ProgramTemplate::code("LIST_FILE", QStringLiteral("null")) });
+    return onServer ? script : script + listText;
 }
 
 bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list)
