@@ -18,6 +18,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/OrderScriptWriters.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -485,100 +486,25 @@ QString ProcessPOSTData()
     try {
         if (!shoppingcart.FinalCheckoutPost)
             return QString();
-        QStringList fields = { QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("s"),
+        // The item's fields in the order of the cart record: number, description, cost, shipping, quantity and,
+        // with comments on, the comment.
+        QStringList letters = { QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("s"),
             QStringLiteral("q") };
         if (prefs.Comments)
-            fields << QStringLiteral("f");
+            letters << QStringLiteral("f");
         QStringList itemFields;
-        for (const QString& f : fields)
-            itemFields << QStringLiteral("kxc_item('%1', $i)").arg(f);
-        const QStringList php = {
-            QStringLiteral("<?php"),
-            QStringLiteral("// The cart that the store's cart page posts, rebuilt into $my_body and kept in the cart "
-                           "cookie. Only a POST from the"),
-            QStringLiteral("// store's own pages counts; a GET, a reload without the post, a post from elsewhere or "
-                           "one naming too many entries"),
-            QStringLiteral("// leaves the cart as it is."),
-            QStringLiteral("$my_body = '';"),
-            QStringLiteral("function kxc_text($v) { return is_string($v) ? str_replace('^~^', '^~ ^', $v) : ''; }"),
-            QStringLiteral("function kxc_item($name, $i) { return (isset($_POST[$name]) && is_array($_POST[$name]) "
-                           "&& isset($_POST[$name][$i])) ? kxc_text($_POST[$name][$i]) : ''; }"),
-            // A field as the cart script's escape() writes it: "%XX" below 256, "%uXXXX" above.
-            QStringLiteral("function kxc_escape($s) {"),
-            QStringLiteral("    $out = '';"),
-            QStringLiteral("    $units = mb_convert_encoding($s, 'UTF-16BE', 'UTF-8');"),
-            QStringLiteral("    for ($k = 0; $k + 1 < strlen($units); $k += 2) {"),
-            QStringLiteral("        $u = (ord($units[$k]) << 8) | ord($units[$k + 1]);"),
-            QStringLiteral("        if ($u < 128 && (ctype_alnum(chr($u)) || strpos('@*_+-./', chr($u)) !== false)) { "
-                           "$out .= chr($u); }"),
-            QStringLiteral("        elseif ($u < 256) { $out .= sprintf('%%%02X', $u); }"),
-            QStringLiteral("        else { $out .= sprintf('%%u%04X', $u); }"),
-            QStringLiteral("    }"),
-            QStringLiteral("    return $out;"),
-            QStringLiteral("}"),
-            QStringLiteral("$kxc_from = isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN'] : "
-                           "(isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : '');"),
-            QStringLiteral("$kxc_from_host = strtolower((string) parse_url((string) $kxc_from, PHP_URL_HOST));"),
-            QStringLiteral("$kxc_own_host = strtolower((string) parse_url('http://' . (isset($_SERVER['HTTP_HOST']) ? "
-                           "$_SERVER['HTTP_HOST'] : ''), PHP_URL_HOST));"),
-            QStringLiteral("$kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal']) && "
-                           "preg_match('/^\\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;"),
-            QStringLiteral("if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST' && "
-                           "$kxc_from_host !== '' && $kxc_from_host === $kxc_own_host && $kxc_count >= 0 && "
-                           "$kxc_count <= %1) {")
-                .arg(kMostPostedEntries),
-            QStringLiteral("    $kxc_value = '';"),
-            QStringLiteral("    foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) {"),
-            QStringLiteral("        $kxc_field = kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : '');"),
-            QStringLiteral("        $my_body .= $kxc_field . '^~^';"),
-            QStringLiteral("        $kxc_value .= kxc_escape($kxc_field) . '^~^';"),
-            QStringLiteral("    }"),
-            // The cookie in chunks as the cart script writes them: cut between items so that no chunk's text
-            // passes the browsers' limit, chunk 0 ending with "!" and the number of chunks after it, and the
-            // shopper's further chunks erased. A cart that does not fit stays as the browser keeps it.
-            QStringLiteral("    $kxc_name = %1;").arg(Escape::phpString(CartScript::cookieName())),
-            QStringLiteral("    $kxc_path = %1;").arg(Escape::phpString(CartScript::cookiePath())),
-            QStringLiteral("    $kxc_end = strlen('; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=' . $kxc_path . ';');"),
-            QStringLiteral("    $kxc_chunks = array();"),
-            QStringLiteral("    $kxc_full = false;"),
-            QStringLiteral("    for ($i = 0; $i < $kxc_count; $i++) {"),
-            QStringLiteral("        if (kxc_item('n', $i) === '') { continue; }"),
-            QStringLiteral("        $kxc_item = '';"),
-            QStringLiteral("        foreach (array(%1) as $kxc_field) {").arg(itemFields.join(QStringLiteral(", "))),
-            QStringLiteral("            $my_body .= $kxc_field . '^~^';"),
-            QStringLiteral("            $kxc_item .= kxc_escape($kxc_field) . '^~^';"),
-            QStringLiteral("        }"),
-            QStringLiteral("        if ($kxc_full) { continue; }"),
-            QStringLiteral("        if (strlen($kxc_name . (count($kxc_chunks) > 0 ? count($kxc_chunks) : '') . '=' . "
-                           "$kxc_value . $kxc_item . '!%1') + $kxc_end > %2) {")
-                .arg(CartScript::kMostChunks - 1)
-                .arg(CartScript::kCookieLimit),
-            QStringLiteral("            $kxc_chunks[] = $kxc_value;"),
-            QStringLiteral("            $kxc_value = '';"),
-            QStringLiteral("            if (count($kxc_chunks) >= %1 || strlen($kxc_name . count($kxc_chunks) . '=' . "
-                           "$kxc_item) + $kxc_end > %2) { $kxc_full = true; continue; }")
-                .arg(CartScript::kMostChunks)
-                .arg(CartScript::kCookieLimit),
-            QStringLiteral("        }"),
-            QStringLiteral("        $kxc_value .= $kxc_item;"),
-            QStringLiteral("    }"),
-            QStringLiteral("    if (!$kxc_full) {"),
-            QStringLiteral("        $kxc_chunks[] = $kxc_value;"),
-            QStringLiteral("        for ($k = 0; $k < %1; $k++) {").arg(CartScript::kMostChunks),
-            QStringLiteral("            if ($k === 0) {"),
-            QStringLiteral("                setrawcookie($kxc_name, $kxc_chunks[0] . '!' . (count($kxc_chunks) - 1), "
-                           "time() + 5000, $kxc_path);"),
-            QStringLiteral("            } elseif ($k < count($kxc_chunks)) {"),
-            QStringLiteral("                setrawcookie($kxc_name . $k, $kxc_chunks[$k], time() + 5000, $kxc_path);"),
-            QStringLiteral("            } elseif (isset($_COOKIE[$kxc_name . $k])) {"),
-            QStringLiteral("                setrawcookie($kxc_name . $k, '', 1, $kxc_path);"),
-            QStringLiteral("            }"),
-            QStringLiteral("        }"),
-            QStringLiteral("    }"),
-            QStringLiteral("}"),
-        };
-        // No line end after the closing tag: nothing of the page comes before the cookie.
-        return php.join(cr()) + cr() + QStringLiteral("?>");
+        for (const QString& letter : letters)
+            itemFields << QStringLiteral("kxc_item(%1, $i)").arg(Escape::phpString(letter));
+        return ProgramTemplate::fill(QStringLiteral("webcart/checkout1-posted-cart.php"),
+            {
+                ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
+                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
+                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+                ProgramTemplate::code("ITEM_FIELDS", itemFields.join(QStringLiteral(", "))),
+                ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
+                ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
+                ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
+            });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));
         return QString();

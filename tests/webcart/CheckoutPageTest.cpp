@@ -199,7 +199,7 @@ TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
     EXPECT_TRUE(progress.texts.contains(QStringLiteral("Creating html files |Creating Checkout html file ")));
     shoppingcart.FinalCheckoutPost = true;
     CreateCheckoutPage(false);
-    EXPECT_TRUE(read(QStringLiteral("checkout1.php")).startsWith(QStringLiteral("<?php\r")));
+    EXPECT_TRUE(read(QStringLiteral("checkout1.php")).startsWith(QStringLiteral("<?php\n")));
     // A folder in the page's place: the writer says so.
     ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout1.html")));
     shoppingcart.FinalCheckoutPost = false;
@@ -219,7 +219,6 @@ TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
     shoppingcart.CookieName = QStringLiteral("Cart_$x");
     shoppingcart.CookiePath = QStringLiteral("/shop/");
     const QString php = ProcessPOSTData();
-    EXPECT_TRUE(php.endsWith(QStringLiteral("?>")));
     // The name stands in a PHP literal that interpolates nothing.
     EXPECT_TRUE(php.contains(QStringLiteral("$kxc_name = 'Cart_$x';")));
     EXPECT_TRUE(php.contains(QStringLiteral("$kxc_path = '/shop/';")));
@@ -227,4 +226,7 @@ TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
     QByteArray errors;
     const QByteArray lint = runProgram(QStringLiteral("php"), { QStringLiteral("-l") }, php.toUtf8(), &code, &errors);
     EXPECT_EQ(code, 0) << lint.toStdString() << errors.toStdString();
+    // Nothing of the prologue reaches the page, not even a line end: the cookie goes out before the page.
+    const QByteArray page = runProgram(QStringLiteral("php"), {}, php.toUtf8() + "<p>", &code, &errors);
+    EXPECT_EQ(page, QByteArray("<p>")) << errors.toStdString();
 }

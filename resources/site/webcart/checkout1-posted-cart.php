@@ -1,0 +1,104 @@
+<?php
+// The cart that the store's cart page posts, rebuilt into $my_body and kept in the cart cookie. Only a POST from the
+// store's own pages counts; a GET, a reload without the post, a post from elsewhere or one naming too many entries
+// leaves the cart as it is. The page's script reads $my_body.
+$my_body = '';
+
+// A posted field as text; the cart's field separator cannot stand in it.
+function kxc_text($v)
+{
+    return is_string($v) ? str_replace('^~^', '^~ ^', $v) : '';
+}
+
+// Field $name of cart entry $i, posted as $name[$i].
+function kxc_item($name, $i)
+{
+    return (isset($_POST[$name]) && is_array($_POST[$name]) && isset($_POST[$name][$i]))
+        ? kxc_text($_POST[$name][$i]) : '';
+}
+
+// A field as the cart script's escape() writes it: "%XX" below 256, "%uXXXX" above.
+function kxc_escape($s)
+{
+    $out = '';
+    $units = mb_convert_encoding($s, 'UTF-16BE', 'UTF-8');
+    for ($k = 0; $k + 1 < strlen($units); $k += 2) {
+        $u = (ord($units[$k]) << 8) | ord($units[$k + 1]);
+        if ($u < 128 && (ctype_alnum(chr($u)) || strpos('@*_+-./', chr($u)) !== false)) {
+            $out .= chr($u);
+        } elseif ($u < 256) {
+            $out .= sprintf('%%%02X', $u);
+        } else {
+            $out .= sprintf('%%u%04X', $u);
+        }
+    }
+    return $out;
+}
+
+$kxc_from = isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
+    : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : '');
+$kxc_from_host = strtolower((string) parse_url((string) $kxc_from, PHP_URL_HOST));
+$kxc_own_host = strtolower((string) parse_url('http://' . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''),
+    PHP_URL_HOST));
+// The number of cart entries the post names, -1 for none.
+$kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal'])
+    && preg_match('/^\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;
+
+if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST'
+    && $kxc_from_host !== '' && $kxc_from_host === $kxc_own_host
+    && $kxc_count >= 0 && $kxc_count <= @MOST_ENTRIES@) {
+    // The cart's own fields: shipping total, tax region, fee, shipping method, coupon.
+    $kxc_value = '';
+    foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) {
+        $kxc_field = kxc_text(isset($_POST[$kxc_key]) ? $_POST[$kxc_key] : '');
+        $my_body .= $kxc_field . '^~^';
+        $kxc_value .= kxc_escape($kxc_field) . '^~^';
+    }
+
+    // The cookie in chunks as the cart script writes them: cut between items so that no chunk's text passes the
+    // browsers' limit, chunk 0 ending with "!" and the number of chunks after it, and the shopper's further chunks
+    // erased. A cart that does not fit stays as the browser keeps it.
+    $kxc_name = @COOKIE_NAME@;
+    $kxc_path = @COOKIE_PATH@;
+    $kxc_end = strlen('; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=' . $kxc_path . ';');
+    $kxc_chunks = array();
+    $kxc_full = false;
+    for ($i = 0; $i < $kxc_count; $i++) {
+        if (kxc_item('n', $i) === '') {
+            continue;
+        }
+        $kxc_item = '';
+        foreach (array(@ITEM_FIELDS@) as $kxc_field) {
+            $my_body .= $kxc_field . '^~^';
+            $kxc_item .= kxc_escape($kxc_field) . '^~^';
+        }
+        if ($kxc_full) {
+            continue;
+        }
+        if (strlen($kxc_name . (count($kxc_chunks) > 0 ? count($kxc_chunks) : '') . '=' . $kxc_value . $kxc_item
+                . '!@LAST_CHUNK@') + $kxc_end > @COOKIE_LIMIT@) {
+            $kxc_chunks[] = $kxc_value;
+            $kxc_value = '';
+            if (count($kxc_chunks) >= @MOST_CHUNKS@
+                || strlen($kxc_name . count($kxc_chunks) . '=' . $kxc_item) + $kxc_end > @COOKIE_LIMIT@) {
+                $kxc_full = true;
+                continue;
+            }
+        }
+        $kxc_value .= $kxc_item;
+    }
+    if (!$kxc_full) {
+        $kxc_chunks[] = $kxc_value;
+        for ($k = 0; $k < @MOST_CHUNKS@; $k++) {
+            if ($k === 0) {
+                setrawcookie($kxc_name, $kxc_chunks[0] . '!' . (count($kxc_chunks) - 1), time() + 5000, $kxc_path);
+            } elseif ($k < count($kxc_chunks)) {
+                setrawcookie($kxc_name . $k, $kxc_chunks[$k], time() + 5000, $kxc_path);
+            } elseif (isset($_COOKIE[$kxc_name . $k])) {
+                setrawcookie($kxc_name . $k, '', 1, $kxc_path);
+            }
+        }
+    }
+}
+// PHP drops the line end after the closing tag: nothing of the page may come before the cookie.
+?>
