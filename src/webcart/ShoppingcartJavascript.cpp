@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QStringList>
@@ -646,35 +647,8 @@ QString JS_coupon()
 
 QString JScreateRequestObject(bool callSearch)
 {
-    return guarded("Error in JSCreateRequestObject", [callSearch] {
-        Lines js;
-        js << QStringLiteral(" function createRequestObject() {  ") << QStringLiteral(" FORM_DATA = new Object();  ")
-           << QStringLiteral(" separator = ',';   ") << QStringLiteral(" query = '' + document.location;  ")
-           << QStringLiteral(" if (query.indexOf('?') < 1 ){ CreateForm(); return false;};  ")
-           << QStringLiteral(" query = query.substring((query.indexOf('?')) + 1);  ")
-           << QStringLiteral(" if (query.length < 1) { CreateForm();return false; }  ")
-           << QStringLiteral(" keypairs = new Object();  ") << QStringLiteral(" numKP = 1;  ")
-           << QStringLiteral(" while (query.indexOf('&') > -1) {  ")
-           << QStringLiteral("   keypairs[numKP] = query.substring(0,query.indexOf('&'));  ")
-           << QStringLiteral("   query = query.substring((query.indexOf('&')) + 1);  ")
-           << QStringLiteral("   numKP++;  ") << QStringLiteral(" }  ")
-           << QStringLiteral(" keypairs[numKP] = query;   ") << QStringLiteral(" for (i in keypairs) {  ")
-           << QStringLiteral("   keyName = keypairs[i].substring(0,keypairs[i].indexOf('='));   ")
-           << QStringLiteral("   keyValue = keypairs[i].substring((keypairs[i].indexOf('=')) + 1);  ")
-           << QStringLiteral("   if (keyName == \"keywords\") {")
-           << QStringLiteral("    while (keyValue.indexOf('+') > -1) {  ")
-           << QStringLiteral("      keyValue = keyValue.substring(0,keyValue.indexOf('+')) + ' ' + "
-                             "keyValue.substring(keyValue.indexOf('+') + 1);  ")
-           << QStringLiteral("    }  ")
-           // The page is UTF-8, so the browser sends the keywords as UTF-8 percent codes; a code that is not
-           // UTF-8 is read as a single character, and a stray "%" stays as typed.
-           << QStringLiteral("   keyValue = keyValue.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) { "
-                             "try { return decodeURIComponent(run); } catch (e) { return unescape(run); } });  ");
-        if (callSearch)
-            js << QStringLiteral(" search(keyValue);  ");
-        js << QStringLiteral("   }  ") << QStringLiteral("  }  ") << QStringLiteral(" }  ");
-        return js.text();
-    });
+    return ProgramTemplate::fill(QStringLiteral("webcart/request-object.js"),
+        { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? QStringLiteral("search(keyValue);") : QString()) });
 }
 
 } // namespace shoppingcartJavascript
