@@ -7,8 +7,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
-
-#include <QStringList>
+#include "sitekit/ProgramTemplate.h"
 
 namespace ShoppingcartBackend {
 
@@ -114,21 +113,8 @@ QString CreateDiscounts(const QString& columnCount)
                     + QStringLiteral("   whattowrite += \"</tr>\"") + cr;
             }
         }
-        if (s.CouponsEnabled) {
-            // X4 holds the coupon line once a coupon was redeemed, else 0 or "0"; a line that does not hold all
-            // four fields, a value that is no positive number or a date that passed gives no coupon.
-            const QStringList coupon = {
-                QStringLiteral("var X41 = String(X4).split(\",\");"),
-                QStringLiteral("var X4day = (X41.length >= 4) ? String(X41[3]).split(\"/\") : [];"),
-                QStringLiteral("var X4now = new Date();"),
-                QStringLiteral("if (X4day.length == 3 && X41[2] > 0 && new Date(X4day[2] * 1, X4day[0] - 1, "
-                               "X4day[1] * 1) > new Date(X4now.getFullYear(), X4now.getMonth(), X4now.getDate())) {"),
-                QStringLiteral("    if (X41[1] == 2) { DiscountAmt = Total * (X41[2] / 100); }"),
-                QStringLiteral("    if (X41[1] == 1) { DiscountAmt = X41[2] * 1; }"),
-                QStringLiteral("}"),
-            };
-            text += coupon.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        }
+        if (s.CouponsEnabled)
+            text += ProgramTemplate::text(QStringLiteral("sitekit/coupon-discount.js"));
         // No discount takes the total below zero; amounts are whole cents.
         text += QStringLiteral("DiscountAmt = ") + inCents(QStringLiteral("DiscountAmt")) + QLatin1Char(';') + cr
             + QStringLiteral("if (!(DiscountAmt > 0)) { DiscountAmt = 0; }") + cr
