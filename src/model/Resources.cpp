@@ -220,7 +220,7 @@ QString echophp1()
 {
     auto& text = echoText();
     if (!text) {
-        QFile file(QStringLiteral(":/texts/echophp.class"));
+        QFile file(QStringLiteral(":/site/orderscripts/echophp.class"));
         text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     return *text;

@@ -8,7 +8,7 @@
  * The pictures, the link cursor and the ECHO class text built into the program. Each accessor reads its item on
  * first use, gives a picture its transparency, and hands the same picture to every later caller; a picture that
  * is missing gives a null image and is looked for again at the next call. The pictures live at
- * ":/pictures/<name>.png", the text at ":/texts/echophp.class".
+ * ":/pictures/<name>.png", the text at ":/site/orderscripts/echophp.class".
  */
 
 // PayPal button previews

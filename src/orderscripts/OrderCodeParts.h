@@ -15,6 +15,8 @@ QString orderMailBlock();
 QString receiptBlock();
 // The head's refresh to the shop, printed only after an order that went through; "" without an address.
 QString refreshBlock();
+// The refresh element itself (to the link target, after four seconds); "" without an address.
+QString refreshMeta();
 // Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
 // cleared through it, else the shop's first page.
 QString linkTarget();

@@ -15,6 +15,39 @@ QString lines(const QStringList& lines)
     return text;
 }
 
+QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values)
+{
+    QString text = ProgramTemplate::text(path);
+    const QString opening = QStringLiteral("<?php\n");
+    if (text.startsWith(opening))
+        text.remove(0, opening.size());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    const QString margin(indent, QLatin1Char(' '));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty())
+            lines[i].prepend(margin);
+    }
+    return ProgramTemplate::fillText(path, lines.join(QLatin1Char('\n')), values);
+}
+
+int column(const QString& path, const char* name, int indent)
+{
+    const QString text = ProgramTemplate::text(path);
+    const qsizetype at = text.indexOf(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'));
+    if (at < 0)
+        return indent;
+    return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
+}
+
+QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
+{
+    QString text = ProgramTemplate::text(path);
+    text.replace(QLatin1Char('\n'), App.KCr);
+    return ProgramTemplate::fillText(path, text, values);
+}
+
 QString php(const QString& text)
 {
     return Escape::phpString(text);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "sitekit/ProgramTemplate.h"
+
 /**
  * What the order-script generators share: the line end, the string forms a value takes in generated PHP, the
  * processor choice and the non-card payment types. Every generated line ends with App.KCr.
@@ -11,6 +13,17 @@ namespace OrderText {
 
 // The lines, each followed by App.KCr.
 QString lines(const QStringList& lines);
+
+// The template at path as a block of a larger program, filled with values. A block file is a PHP file as an editor
+// shows it: its first line "<?php" is left out, and so is its last line end. Every line but the first is indented
+// by `indent` spaces, the column where the block's placeholder stands in the program it goes into; the indent is
+// put on the template's lines before the values go in, so a value that spans lines stays as it is.
+QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values = {});
+// The column at which placeholder `name` stands in the template at path, plus `indent` (that template's own indent
+// when it is itself a block): the indent of the block that goes there.
+int column(const QString& path, const char* name, int indent = 0);
+// A template with the line ends of the written file: each line feed made App.KCr, before the values go in.
+QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values);
 
 // A complete single-quoted PHP string holding text (nothing in it is read as code).
 QString php(const QString& text);

@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <initializer_list>
-#include <utility>
-
 // What the PayPal Pro page writers share: the writing step and the names the pages give one another.
 namespace PayPalPro {
 
@@ -13,12 +10,8 @@ namespace PayPalPro {
 // false when the page cannot be written.
 bool writePage(const QString& name, QString text, bool trim);
 
-// text with each placeholder ("@NAME@") replaced by its value.
-QString fill(QString text, std::initializer_list<std::pair<const char*, QString>> values);
-
-// The cart page, to which a cancelled checkout returns, as a PHP string literal of its file name; the store's first
-// index page.
-QString cartPageLiteral();
+// The cart page, to which a cancelled checkout returns; the store's first index page.
+QString cartPageName();
 QString indexPageName();
 
 } // namespace PayPalPro

@@ -15,6 +15,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
@@ -28,8 +29,7 @@ namespace {
     // The shared routines of the order scripts, as the program carries them.
     QString orderKit()
     {
-        QFile file(QStringLiteral(":/texts/orderkit.php"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return ProgramTemplate::text(QStringLiteral("orderscripts/orderkit.php"));
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -76,13 +76,18 @@ QString linkTarget()
     return shoppingcart.FinalClearCart ? shoppingcart.FinalClearCartURL : prefs.PHPrefresh;
 }
 
+QString refreshMeta()
+{
+    if (!refreshWanted())
+        return QString();
+    return QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">").arg(Escape::htmlAttribute(linkTarget()));
+}
+
 QString refreshBlock()
 {
     if (!refreshWanted())
         return QString();
-    const QString meta = QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
-                             .arg(Escape::htmlAttribute(linkTarget()));
-    return QStringLiteral("<?php if ($kx_ok) { echo ") + php(meta) + QStringLiteral("; } ?>") + App.KCr;
+    return QStringLiteral("<?php if ($kx_ok) { echo ") + php(refreshMeta()) + QStringLiteral("; } ?>") + App.KCr;
 }
 
 // The order summary (every posted value escaped), the failed steps, then the thanks and the link, or the refusal,

@@ -1,0 +1,84 @@
+<?php
+/* The review page, shown by the entry page when the shopper comes back from the service: it checks that the return
+   address names the checkout this session started, keeps the payer for the payment page and shows the total and the
+   ship-to address. */
+if (!defined('EXPRESS_CHECKOUT_REVIEW')) {
+    // Opened on its own it has no fresh details to show: the entry page fetches them first.
+    $query = isset($_SERVER['QUERY_STRING']) ? (string) $_SERVER['QUERY_STRING'] : '';
+    header('Location: ReviewOrder.php'.($query === '' ? '' : '?'.$query));
+    exit;
+}
+if (session_status() !== PHP_SESSION_ACTIVE) {
+    session_start();
+}
+$request = $_POST + $_GET;
+$orderKeys = array('token' => 'token', 'paymentAmount' => 'paymentAmount', 'currCodeType' => 'currencyCodeType',
+    'paymentType' => 'paymentType');
+foreach ($orderKeys as $sessionKey => $parameter) {
+    if (!isset($_SESSION[$sessionKey], $request[$parameter]) || $request[$parameter] !== $_SESSION[$sessionKey]) {
+        nvp_refuse('This payment does not match the order that was started. Please return to the cart and check out again.');
+    }
+}
+$_SESSION['payer_id'] = isset($request['PayerID']) && is_string($request['PayerID']) ? $request['PayerID'] : '';
+$resArray = isset($_SESSION['reshash']) && is_array($_SESSION['reshash']) ? $_SESSION['reshash'] : array();
+
+/* Values from the request and the service are text, never markup. */
+function review_text($value)
+{
+    return htmlspecialchars((string) $value, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+}
+
+function review_field($array, $key)
+{
+    return isset($array[$key]) ? review_text($array[$key]) : '';
+}
+?>
+<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
+<html>
+<head>
+<title>@TITLE@</title>
+@CSSLINK@
+</head>
+<body>
+<form action="DoExpressCheckoutPayment.php">
+<center>
+<table class="api">
+<tr>
+<td class="field">Order Total:</td>
+<td><?php echo review_text($_SESSION['currCodeType'].' '.$_SESSION['paymentAmount']); ?></td>
+</tr>
+<tr>
+<td class="header" colspan="2">Shipping Address:</td>
+</tr>
+<tr>
+<td class="field">Street 1:</td>
+<td><?php echo review_field($resArray, 'SHIPTOSTREET'); ?></td>
+</tr>
+<tr>
+<td class="field">Street 2:</td>
+<td><?php echo review_field($resArray, 'SHIPTOSTREET2'); ?></td>
+</tr>
+<tr>
+<td class="field">City:</td>
+<td><?php echo review_field($resArray, 'SHIPTOCITY'); ?></td>
+</tr>
+<tr>
+<td class="field">State:</td>
+<td><?php echo review_field($resArray, 'SHIPTOSTATE'); ?></td>
+</tr>
+<tr>
+<td class="field">Postal code:</td>
+<td><?php echo review_field($resArray, 'SHIPTOZIP'); ?></td>
+</tr>
+<tr>
+<td class="field">Country:</td>
+<td><?php echo review_field($resArray, 'SHIPTOCOUNTRYNAME'); ?></td>
+</tr>
+<tr>
+<td class="header" colspan="2"><input type="submit" value="Pay" /></td>
+</tr>
+</table>
+</center>
+</form>
+</body>
+</html>

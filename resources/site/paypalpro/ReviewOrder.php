@@ -1,0 +1,66 @@
+<?php
+/* Express checkout on the store's server. Without a token it starts a checkout for the cart's total and sends the
+   shopper to the service to approve it; with the token the service sends them back with, it fetches the checkout's
+   details and shows the review page. */
+require_once 'CallerService.php';
+require_once 'constants.php';
+if (session_status() !== PHP_SESSION_ACTIVE) {
+    session_start();
+}
+$request = $_POST + $_GET;
+$currencyCodeType = @CURRENCY@;
+$paymentType = 'Sale';
+
+if (!isset($request['token'])) {
+    // The shopper comes back to the folder of this page, over the scheme they came in on.
+    $https = !empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off';
+    $requestPath = explode('?', (string) $_SERVER['REQUEST_URI'], 2);
+    $url = ($https ? 'https://' : 'http://').$_SERVER['SERVER_NAME'].':'.$_SERVER['SERVER_PORT'].$requestPath[0];
+    $url = substr($url, 0, strrpos($url, '/'));
+
+    // The cart page posts the cart: the store works the order out again from its own prices, and the checkout is
+    // for the store's total, never the amount the page sent.
+    require_once __DIR__ . '/orderkit.php';
+    $kx_items = kx_read_items();
+    $kx_check = array();
+    $kx_refusal = count($kx_items) === 0 ? 'Your cart is empty: there is no order to send.'
+        : kx_check_posted_order($kx_items, $kx_check);
+    if ($kx_refusal !== '') {
+        nvp_refuse($kx_refusal);
+    }
+    $paymentAmount = nvp_amount(nvp_amount_cents(kx_money($kx_check['total'])), $currencyCodeType);
+    if ($paymentAmount === '') {
+        nvp_refuse('The amount of this order is not valid.');
+    }
+    $returnURL = urlencode($url.'/ReviewOrder.php?currencyCodeType='.urlencode($currencyCodeType).'&paymentType='.urlencode($paymentType).'&paymentAmount='.urlencode($paymentAmount));
+    $cancelURL = urlencode($url.'/'.rawurlencode(@CARTPAGE@));
+    $nvpstr = '&Amt='.urlencode($paymentAmount).'&PAYMENTACTION='.urlencode($paymentType).'&ReturnUrl='.$returnURL.'&CANCELURL='.$cancelURL.'&CURRENCYCODE='.urlencode($currencyCodeType);
+
+    $resArray = hash_call('SetExpressCheckout', $nvpstr);
+    $_SESSION['reshash'] = $resArray;
+    $ack = strtoupper(isset($resArray['ACK']) ? $resArray['ACK'] : '');
+    if ($ack === 'SUCCESS' && isset($resArray['TOKEN'])) {
+        // What this checkout pays is kept here: the return address repeats it but never sets it.
+        $_SESSION['token'] = $resArray['TOKEN'];
+        $_SESSION['paymentAmount'] = $paymentAmount;
+        $_SESSION['currCodeType'] = $currencyCodeType;
+        $_SESSION['paymentType'] = $paymentType;
+        unset($_SESSION['payer_id'], $_SESSION['receipt']);
+        header('Location: '.PAYPAL_URL.urlencode($resArray['TOKEN']));
+        exit;
+    }
+    header('Location: APIError.php');
+    exit;
+}
+
+$token = is_string($request['token']) ? $request['token'] : '';
+$resArray = hash_call('GetExpressCheckoutDetails', '&TOKEN='.urlencode($token));
+$_SESSION['reshash'] = $resArray;
+$ack = strtoupper(isset($resArray['ACK']) ? $resArray['ACK'] : '');
+if ($ack !== 'SUCCESS') {
+    header('Location: APIError.php');
+    exit;
+}
+define('EXPRESS_CHECKOUT_REVIEW', true);
+require 'GetExpressCheckoutDetails.php';
+?>
