@@ -5,7 +5,6 @@
 
 #include "model/AppModule.h"
 #include "model/Prefs.h"
-#include "model/Resources.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderRules.h"
 #include "orderscripts/OrderScriptText.h"
@@ -160,7 +159,9 @@ void CreatePHPemail()
         CreateClearCart();
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
-        written = ScriptFile::write(QStringLiteral("echophp.class"), (ScriptFile::phpMarkerLine() + echophp1()).toUtf8(), false);
+        written = ScriptFile::write(QStringLiteral("echophp.class"),
+            (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/echophp.class"))).toUtf8(),
+            false);
     // The price rules follow the settings at every writing.
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
