@@ -21,6 +21,7 @@
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
+#include "platform/RegularFile.h"
 #include "project/Main4Rules.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
@@ -605,10 +606,14 @@ void Main4::GetInfo()
         msgText->repaint();
         const int thumbHeight = fw::valInt(prefs.ThumbField);
         const QString file = PathCodec::toNative(path);
-        // Upright as the camera took it; the product's own rotation is not shown in the preview.
-        const QImage picture = readPicture(file);
+        // Upright as the camera took it; the product's own rotation is not shown in the preview. A named pipe or a
+        // device is never opened (it would keep the window waiting for good), and the message says why.
+        const QString notAFile = QFileInfo::exists(file) ? irregularFileReason(file) : QString();
+        const QImage picture = notAFile.isEmpty() ? readPicture(file) : QImage();
         if (picture.isNull()) {
-            notifier().message(QStringLiteral("Not an image file"));
+            notifier().message(notAFile.isEmpty() ? QStringLiteral("Not an image file")
+                                                  : QStringLiteral("Not an image file\n\n")
+                                   + refusedFileMessage(file, notAFile));
             msgText->clear();
             showAsText();
             return;

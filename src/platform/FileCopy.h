@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+// The longest file name the two writers below can write: they write beside the file under its name and seven
+// more characters first, and a name on this system's file systems holds at most 255 bytes.
+inline constexpr qsizetype kMaxReplacedNameBytes = 255 - 7;
+
 // Copies source over target as one replacement: the target is written whole beside itself and then swapped in, so
 // an older file of that name is replaced and a failed copy leaves it as it was. False when reading or writing failed.
 bool copyFileReplacing(const QString& source, const QString& target);

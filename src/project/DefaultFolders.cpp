@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
+#include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 namespace {
 
@@ -74,11 +74,8 @@ void Prefs::SetDefaultFolders()
         return;
     }
     const QByteArray bytes = file.readAll();
-    // Written as UTF-8; a file edited by hand in another encoding is read as Latin-1 rather than mangled.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    // Written as UTF-8; a file edited by hand in another encoding is read as Windows-1252 rather than mangled.
+    const QString text = decodeForeignText(bytes);
     const QStringList lines = fw::splitLines(text);
     defaultOutFolder = folderFromValue(lineValue(lines.value(0)));
     defaultInFolder = folderFromValue(lineValue(lines.value(1)));

@@ -2,13 +2,14 @@
 
 #include "model/Prefs.h"
 #include "platform/FileCopy.h"
+#include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/RegularFile.h"
 #include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -231,16 +232,16 @@ bool OptionsDatabaseLoad_Action()
         const QString chosen = projectUi().chooseOpenFile();
         if (chosen.isEmpty() || !QFile::exists(chosen))
             return true;
-        QFile f(chosen);
-        if (!f.open(QIODevice::ReadOnly)) {
-            notifier().message(QStringLiteral("Error in DB Dump"));
+        // A product list is text of a few hundred bytes a product; a larger file is none.
+        constexpr qint64 kMaxCsvBytes = 100LL * 1024 * 1024;
+        QString reason;
+        const auto bytes = readRegularFile(chosen, kMaxCsvBytes, &reason);
+        if (!bytes) {
+            notifier().message(QStringLiteral("Error in DB Dump\n\n") + refusedFileMessage(chosen, reason));
             return true;
         }
-        const QByteArray bytes = f.readAll();
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = QString::fromLatin1(bytes);
+        // A spreadsheet saved as CSV on Windows is Windows-1252 rather than UTF-8.
+        const QString text = decodeForeignText(*bytes);
         importProductCsvText(text);
     } catch (...) {
         notifier().message(QStringLiteral("Error in DB Dump"));

@@ -32,7 +32,35 @@ struct CurrentFile {
     }
 };
 
+// The open file when it was cut off as it was loaded; "" otherwise.
+QString& cutOffFile()
+{
+    static QString file;
+    return file;
+}
+
+// Whether a Save may write over target: always, unless target is the open file that was cut off when it was loaded
+// and the user does not say so.
+bool mayWriteOverOpenFile(const QString& target)
+{
+    const QString& cut = cutOffFile();
+    if (cut.isEmpty() || QFileInfo(target).absoluteFilePath() != QFileInfo(cut).absoluteFilePath())
+        return true;
+    const Notifier::Answer answer = notifier().ask(
+        QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
+                       "read, and a Save replaces it with the %2 products that are open. Save over it?")
+            .arg(PathCodec::fileName(cut))
+            .arg(prefs.contents.size()),
+        { Notifier::Answer::Cancel, Notifier::Answer::Save });
+    return answer == Notifier::Answer::Save;
+}
+
 } // namespace
+
+void markOpenFileCutOff(bool cutOff)
+{
+    cutOffFile() = cutOff ? PathCodec::toNative(prefs.AlbumFile) : QString();
+}
 
 QString mainPrefsFile()
 {
@@ -60,6 +88,7 @@ void MenuNewKVR()
         prefs.albumname = QStringLiteral("untitled");
         prefs.AlbumFile.clear();
         prefs.albumFilePath.clear();
+        markOpenFileCutOff(false);
         projectUi().clearProductFields();
         projectUi().refreshProductList();
         markProjectUnchanged();
@@ -115,6 +144,7 @@ bool PrefsSaveAllXML()
             return false;
         }
         markProjectUnchanged();
+        markOpenFileCutOff(false);
         return true;
     } catch (...) {
         before.set();
@@ -140,6 +170,8 @@ bool PrefsSaveAllXML1(bool copy)
                 return false;
         } else if (target.isEmpty()) {
             return PrefsSaveAllXML();
+        } else if (!mayWriteOverOpenFile(target)) {
+            return false;
         }
         App.RecentItems.Add(target);
         const auto text = buildShopletText();
@@ -149,8 +181,10 @@ bool PrefsSaveAllXML1(bool copy)
             notifier().message(QStringLiteral("Error in SavePref Prefs1"));
             return false;
         }
-        if (!copy)
+        if (!copy) {
             markProjectUnchanged();
+            markOpenFileCutOff(false);
+        }
         return true;
     } catch (...) {
         notifier().message(QStringLiteral("Error in SavePref Prefs1"));

@@ -40,6 +40,11 @@ bool projectChanged();
 // changed, saved, or the user chose not to save); false when the user cancelled or the save did not happen.
 bool saveChangesFirst();
 
+// The loader tells whether the file it just opened was cut off before the end of its products. While the open file
+// is such a file, a Save over it asks first (Cancel the default): the file holds more than the project that was read
+// from it. Save As, New and the next load end this.
+void markOpenFileCutOff(bool cutOff);
+
 // The path of "main_prefs", the user's default project.
 QString mainPrefsFile();
 // Writes text and one line end, UTF-8 without byte-order mark, through QSaveFile. False when it failed.

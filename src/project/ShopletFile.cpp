@@ -2,10 +2,13 @@
 
 
 #include "model/AppModule.h"
+#include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
 #include "project/CartSettingsTable.h"
+#include "project/PageNames.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
 #include "project/ProjectUi.h"
@@ -15,9 +18,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -250,25 +253,37 @@ public:
             m_pos = c + closing.size();
         } else {
             m_pos = qMin(m_s.size(), p + closing.size());
+            m_unclosed = true;
         }
         if (trimAfter)
             skipBlanks();
         return unescapeElementValue(tag, value);
     }
 
+    // Whether an element read since the last call lacked its closing tag.
+    bool takeUnclosed() { return std::exchange(m_unclosed, false); }
+
 private:
     const QString& m_s;
     qsizetype m_pos;
+    bool m_unclosed = false;
 };
 
-// The product pass: rolls and their products into prefs.RollList. Returns where the last roll begins, which is
-// where the settings pass starts. Throws LoadAborted when the user cancels an image search.
-qsizetype readProductSection(const QString& text)
+// What the product pass found: where the last roll begins, which is where the settings pass starts, and whether
+// the product section was cut off (a product without all its elements closed, or no settings after the products).
+struct ProductSection {
+    qsizetype lastRollStart = 0;
+    bool cutOff = false;
+};
+
+// The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
+// image search.
+ProductSection readProductSection(const QString& text)
 {
     // A roll has a settings section after it when the file's last "<outfield>" stands after the roll's start.
     const qsizetype lastOutfield = text.lastIndexOf(QStringLiteral("<outfield>"), -1, Qt::CaseInsensitive);
     Scanner sc(text);
-    qsizetype rollStart = 0;
+    ProductSection section;
     bool blankName = false;
     for (int k = 0;; ++k) {
         sc.skipBlanks();
@@ -312,40 +327,54 @@ qsizetype readProductSection(const QString& text)
                 sc.cut(rk + QLatin1String(suffix), false);
         }
         sc.skipBlanks();
+        sc.takeUnclosed();
 
-        // Without a settings section after it, a roll gives only its first product.
-        const bool settingsFollow = lastOutfield >= rollStart;
+        // A file cut off in its product section has no settings after the products, and its last product may lack
+        // elements. Every whole product is read, so that none is lost to a later Save; a product that lost an
+        // element is left out, and the load reports the file as cut off.
+        if (lastOutfield < section.lastRollStart && sc.nextIs(QStringLiteral("<Img0_Name>")))
+            section.cutOff = true;
         for (int i = 0; sc.nextIs(QStringLiteral("<Img") + QString::number(i) + QStringLiteral("_Name>")); ++i) {
             const QString img = QStringLiteral("Img") + QString::number(i);
             auto optional = [&](const char* suffix) {
                 const QString tag = img + QLatin1String(suffix);
                 return sc.nextIs(QLatin1Char('<') + tag + QLatin1Char('>')) ? sc.cut(tag, true) : QString();
             };
-            roll.Rollcontents.append(sc.cut(img + QStringLiteral("_Name"), true));
-            roll.RollSDesc.append(optional("_SDesc"));
-            roll.Rolldesc.append(sc.cut(img + QStringLiteral("_Desc"), true));
-            roll.Rolloptions.append(sc.cut(img + QStringLiteral("_Options"), true));
+            const QString name = sc.cut(img + QStringLiteral("_Name"), true);
+            const QString sdesc = optional("_SDesc");
+            const QString desc = sc.cut(img + QStringLiteral("_Desc"), true);
+            const QString options = sc.cut(img + QStringLiteral("_Options"), true);
             QString path = sc.cut(img + QStringLiteral("_Path"), true, true);
+            const QString rotation = sc.cut(img + QStringLiteral("_Rotation"), true);
+            const QString individualText = optional("_individualText");
+            const QString cost = optional("_individualCostText");
+            const QString ship = optional("_individualshipText");
+            optional("_packages");
+            if (sc.takeUnclosed()) {
+                section.cutOff = true;
+                break;
+            }
             if (!path.isEmpty()) {
                 path = LoadCheck(PathCodec::fileName(path), path);
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
             }
+            roll.Rollcontents.append(name);
+            roll.RollSDesc.append(sdesc);
+            roll.Rolldesc.append(desc);
+            roll.Rolloptions.append(options);
             roll.Rollpaths.append(path);
-            roll.RollRotation.append(sc.cut(img + QStringLiteral("_Rotation"), true));
-            roll.RollindividualText.append(optional("_individualText"));
-            roll.RollIndividualCostText.append(optional("_individualCostText"));
-            roll.RollindividualShipText.append(optional("_individualshipText"));
-            optional("_packages");
-            if (!settingsFollow)
-                break;
+            roll.RollRotation.append(rotation);
+            roll.RollindividualText.append(individualText);
+            roll.RollIndividualCostText.append(cost);
+            roll.RollindividualShipText.append(ship);
         }
 
         sc.skipBlanks();
         const QString nextRoll = QStringLiteral("<Roll") + QString::number(k + 1) + QLatin1Char('>');
         if (!sc.nextIs(nextRoll))
-            return rollStart;
-        rollStart = sc.pos();
+            return section;
+        section.lastRollStart = sc.pos();
     }
 }
 
@@ -432,25 +461,25 @@ int readSettingsSection(const QString& text, qsizetype from)
     return projectElements;
 }
 
-// The file's text: UTF-8 (a byte-order mark dropped, a sequence cut off at the very end ignored); text that is
-// not UTF-8 is read as ISO Latin-1. No value for a file that cannot be read or holds NUL bytes (no text file).
-std::optional<QString> readShopletText(const QString& path)
+// A project file is text of about a kilobyte per product: a file larger than this is none, and is not read.
+constexpr qint64 kMaxProjectFileBytes = 100LL * 1024 * 1024;
+
+// A load that cannot read the file; the reason names the file and why it was refused.
+struct FileRefused {
+    QString reason;
+};
+
+// The file's text: UTF-8, or Windows-1252 when it is not (ForeignText.h). Throws FileRefused for a file that is no
+// regular file of at most kMaxProjectFileBytes, and std::runtime_error for one holding NUL bytes (no text file).
+QString readShopletText(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError || bytes.contains('\0'))
-        return std::nullopt;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    for (int cut = 0; cut <= 3 && cut <= bytes.size(); ++cut) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(QByteArrayView(bytes).first(bytes.size() - cut));
-        if (!utf8.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
+    QString reason;
+    const auto bytes = readRegularFile(path, kMaxProjectFileBytes, &reason);
+    if (!bytes)
+        throw FileRefused { refusedFileMessage(path, reason) };
+    if (bytes->contains('\0'))
+        throw std::runtime_error("no text file");
+    return decodeForeignText(*bytes);
 }
 
 } // namespace
@@ -507,24 +536,30 @@ bool PrefsLoadAllXML1(const QString& file)
 
     const ProjectSnapshot before = ProjectSnapshot::take();
     prefsLoadEffects() = PrefsLoadEffects();
+    ProductSection section;
+    QStringList pageNameMessages;
     try {
-        const auto text = readShopletText(file);
-        if (!text)
-            throw std::runtime_error("no text file");
+        const QString text = readShopletText(file);
         prefs.albumFilePath = Prefs::GetFullPath(file);
         prefs.albumname = QFileInfo(file).fileName();
         prefs.AlbumFile = Prefs::GetFullPath(file);
         // The ASP script's thank-you redirect had no element in older files: they load without one.
         prefs.ASPRefresh.clear();
-        const qsizetype settingsFrom = readProductSection(*text);
+        section = readProductSection(text);
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
-        if (readSettingsSection(*text, settingsFrom) == 0)
+        if (readSettingsSection(text, section.lastRollStart) == 0)
             throw std::runtime_error("no Shoplet file");
+        // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
+        pageNameMessages = settlePageNames(prefs);
         refreshProducts();
     } catch (const LoadAborted&) {
         before.restore();
         notifier().message(QStringLiteral("Load aborted by user"));
+        return false;
+    } catch (const FileRefused& refused) {
+        before.restore();
+        notifier().message(QStringLiteral("Error in Load Prefs XML\n\n") + refused.reason);
         return false;
     } catch (...) {
         before.restore();
@@ -541,6 +576,16 @@ bool PrefsLoadAllXML1(const QString& file)
         projectUi().setShipColumn();
     refreshWindow();
     markProjectUnchanged();
+    markOpenFileCutOff(section.cutOff);
+    if (section.cutOff) {
+        notifier().message(QStringLiteral("The project file \"%1\" is cut off: it ends before its list of products "
+                                          "does. The %2 products that could be read are open. Save asks before it "
+                                          "writes over the file; Save As keeps the file as it is.")
+                               .arg(prefs.albumname)
+                               .arg(prefs.contents.size()));
+    }
+    for (const QString& m : std::as_const(pageNameMessages))
+        notifier().message(m);
     if (effects.undecryptable) {
         notifier().message(QStringLiteral(
             "A protected setting of this file could not be decrypted with this computer's key. It is kept "

@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
+#include "project/PageNames.h"
 #include "sitekit/CartScriptValues.h"
 
 #include <QRegularExpression>
@@ -32,11 +33,12 @@ QString startNumber(const QString& shown)
 
 QString indexName(const QString& shown)
 {
-    const bool oneComponent = !shown.contains(QLatin1Char('/')) && !shown.contains(QChar(0))
-        && shown != QLatin1String(".") && shown != QLatin1String("..");
-    return oneComponent ? QString()
-                        : QStringLiteral("please enter a file name without \"/\", for example index (the pages "
-                                         "are written into the output folder).");
+    // The project loader refuses the same names.
+    const QString problem = shown.isEmpty() ? QString() : pageBaseNameProblem(shown, prefs.filesuffix);
+    return problem.isEmpty() ? QString()
+                             : QStringLiteral("please enter a file name without \"/\", for example index (the pages "
+                                              "are written into the output folder); \"%1\" %2.")
+                                   .arg(shown + prefs.filesuffix, problem);
 }
 
 QString pixelHeight(const QString& shown)

@@ -20,7 +20,7 @@ const std::vector<settings::EnablingPair>& enablingPairs();
 QString plainNumber(const QString& shown); // fee, minimum order, tax rate
 QString startNumber(const QString& shown); // a whole number from 1
 QString pixelHeight(const QString& shown); // image heights: a whole number above 0
-QString indexName(const QString& shown); // one component of a file name ("" takes the default)
+QString indexName(const QString& shown); // a page name of the site, as the loader takes ("" takes the default)
 QString cookieName(const QString& shown); // usable by the cart scripts ("" or blanks take the default)
 QString cookiePath(const QString& shown); // begins with "/" ("" or blanks take the default)
 

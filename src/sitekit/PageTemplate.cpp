@@ -1,15 +1,15 @@
 #include "sitekit/PageTemplate.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/RegularFile.h"
 #include "sitekit/Escape.h"
 #include "platform/PathCodec.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -25,13 +25,7 @@ namespace PageTemplate {
 
 QString decodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return decodeForeignText(bytes);
 }
 
 bool accepts(const Segments& segments)
@@ -161,12 +155,16 @@ bool ShoppingcartFrontEndModule::loadCustom()
         const QString path = PathCodec::toNative(prefs.CustomPathField);
         const QFileInfo info(path);
         if (!path.isEmpty() && info.exists()) {
-            QFile file(path);
-            if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-                notifier().message(QStringLiteral("An Error occured in Load Custom"));
+            // A template is a page: a file larger than this is none, and a pipe or device is never waited on.
+            constexpr qint64 kMaxTemplateBytes = 16LL * 1024 * 1024;
+            QString reason;
+            const auto bytes = readRegularFile(path, kMaxTemplateBytes, &reason);
+            if (!bytes) {
+                notifier().message(QStringLiteral("An Error occured in Load Custom\n\n")
+                    + refusedFileMessage(path, reason));
                 return false;
             }
-            text = PageTemplate::decodeText(file.readAll());
+            text = PageTemplate::decodeText(*bytes);
         }
     }
 

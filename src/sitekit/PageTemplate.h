@@ -36,7 +36,7 @@ Segments cut(const QString& text);
 // A template is accepted unless its cut leaves nothing before the title placeholder and nothing between the head
 // and body placeholders.
 bool accepts(const Segments& segments);
-// A template file's text: UTF-8 when it is valid UTF-8, else ISO Latin-1; a byte-order mark is dropped.
+// A template file's text: UTF-8 when it is valid UTF-8, else Windows-1252 (decodeForeignText).
 QString decodeText(const QByteArray& bytes);
 // Stores a cut into prefs.body1..body7.
 void store(const Segments& segments);

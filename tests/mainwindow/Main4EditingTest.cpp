@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QElapsedTimer>
+
+#include <sys/stat.h>
 
 namespace {
 const int kName = ProductRow::Name;
@@ -288,6 +291,17 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     EXPECT_EQ(testNotifier().messages, (QStringList { "Not an image file" }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
     EXPECT_TRUE(w->PCanvas->backdrop().isNull());
+    // A named pipe in its place kept the window waiting for good: it is refused at once, saying why.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    clickCell(1, OrderListBox::Name);
+    testNotifier().clear();
+    QElapsedTimer clock;
+    clock.start();
+    clickCell(0, OrderListBox::Name);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(testNotifier().messages,
+        (QStringList { QStringLiteral("Not an image file\n\nThe file \"%1\" is a named pipe, not a file.").arg(file) }));
+    EXPECT_EQ(w->NameField->toPlainText(), "Photo");
 }
 
 TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)

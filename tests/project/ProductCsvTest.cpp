@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace {
 const QString kAllOff(31, QLatin1Char('0'));
 const QString kOptions = "1" + QString(30, '0');
@@ -158,4 +160,31 @@ TEST_F(ProjectFileTest, CsvWithLineFeedsOnlyAndTwoRolls)
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, "First");
     EXPECT_EQ(prefs.RollList.at(0).RollStartNumber, 3);
     EXPECT_EQ(prefs.RollList.at(1).Rollcontents, QStringList("B"));
+}
+
+// A product list saved as CSV by a spreadsheet on Windows is Windows-1252: it lost its euro signs, dashes and curly
+// quotes. A file of a pipe or a device is refused at once, saying why.
+TEST_F(ProjectFileTest, CsvFilesFromWindowsKeepTheirSignsAndOnlyRegularFilesAreRead)
+{
+    const QByteArray header = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
+                              "Product Name , Product Description, Long Description , Image Path , Options Selected , "
+                              "Rotation, individual text, individual cost, individual ship, packages\r\n";
+    writeBytes(path("windows.csv"),
+        header + "\x93" "Caf\xE9\x94 \x96 blend,\x80 5 \x97 fair,it\x92s good,,," "0,t,5,0,,\r\n");
+    ui.openFiles.enqueue(path("windows.csv"));
+    EXPECT_TRUE(OptionsDatabaseLoad_Action());
+    EXPECT_EQ(testNotifier().messages, QStringList());
+    ASSERT_EQ(prefs.contents.size(), 1);
+    EXPECT_EQ(prefs.contents.at(0), QStringLiteral("\u201CCaf\u00E9\u201D \u2013 blend"));
+    EXPECT_EQ(prefs.sdesc.at(0), QStringLiteral("\u20AC 5 \u2014 fair"));
+    EXPECT_EQ(prefs.desc.at(0), QStringLiteral("it\u2019s good"));
+
+    const QString pipe = path("pipe.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    testNotifier().clear();
+    ui.openFiles.enqueue(pipe);
+    EXPECT_TRUE(OptionsDatabaseLoad_Action());
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Error in DB Dump\n\nThe file \"%1\" is a named pipe, not a file.").arg(pipe) });
+    EXPECT_EQ(prefs.contents.size(), 1);
 }

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString CR = QStringLiteral("\r");
@@ -228,8 +230,11 @@ void changeEveryApplicationSetting()
                     .arg(tag));
         }
     }
-    // Paths and the PIN get values of their kind.
+    // Paths, page names and the PIN get values of their kind.
     prefs.CustomLogoPath = "/nonexistent/logo.png";
+    prefs.FileIndexName = QStringLiteral("Shop & \"Co\" <b> € 日本");
+    prefs.AfileIndexName = QStringLiteral("Gallery 'ß' &amp;");
+    prefs.filesuffix = QStringLiteral(".php");
     shoppingcart.EchOpin = "4711-secret";
 }
 
@@ -714,5 +719,149 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
             && prefs.paths.size() == n && prefs.rotation.size() == n && prefs.individualText.size() == n
             && prefs.individualCostText.size() == n && prefs.individualShipText.size() == n)
             << "round " << round;
+    }
+}
+
+// ---- Files from elsewhere ---------------------------------------------------------------------------------------
+
+// A named pipe as the project file kept the program waiting for good, and /dev/zero grew its memory by a gigabyte a
+// second: only a regular file of a project's size is read, and the message says why the file was refused.
+TEST_F(ProjectFileTest, OnlyARegularFileOfAProjectsSizeIsOpened)
+{
+    const QString pipe = path("pipe.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = path("huge.txt");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(200LL * 1024 * 1024)); // sparse: nothing is written
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        const char* why;
+    };
+    for (const Case& c : { Case { "a named pipe", pipe, "is a named pipe, not a file." },
+             Case { "a device", QStringLiteral("/dev/zero"), "is a device, not a file." },
+             Case { "a file far larger than any project", huge, "is larger than 100 MB." } }) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        addProduct(plainProduct(1));
+        prefs.albumname = "open.txt";
+        testNotifier().clear();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(openShopletDocument(c.file));
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("Error in Load Prefs XML\n\nThe file \"%1\" %2")
+                              .arg(c.file, QString::fromLatin1(c.why)) });
+        EXPECT_EQ(products(), QList<QStringList> { plainProduct(1) });
+        EXPECT_EQ(prefs.albumname, "open.txt");
+    }
+}
+
+// A project file cut off in its product list (538 whole products, the 539th cut in its description) opened with one
+// product and no word, and a Save then wrote over the rest. Every whole product is read, the user is told, and a
+// Save over that file asks first.
+TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBeforeWritingOverIt)
+{
+    QString whole = rollHeader(QString(), QStringLiteral("1"));
+    for (int i = 0; i < 540; ++i)
+        whole += productLine(i, plainProduct(i));
+    const QString productsOnly = whole;
+    whole += CR + element("outfield", "") + CR + element("Window_Title", "Shop") + CR;
+    const QString cutAt = element("Img538_SDesc", "short") + " <Img538_Desc>lo";
+    const QString cut = whole.left(whole.indexOf(cutAt) + cutAt.size());
+
+    struct Case {
+        const char* name;
+        QString text;
+        int products;
+    };
+    for (const Case& c : { Case { "cut in a product", cut, 538 },
+             Case { "no settings after the products", productsOnly, 540 } }) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        testNotifier().clear();
+        const QString file = path(QStringLiteral("cut-%1.txt").arg(c.products));
+        writeBytes(file, c.text.toUtf8());
+        ASSERT_TRUE(openShopletDocument(file));
+        ASSERT_EQ(prefs.contents.size(), c.products);
+        EXPECT_EQ(products().last(), plainProduct(c.products - 1));
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
+            QStringLiteral("The project file \"%1\" is cut off").arg(QFileInfo(file).fileName())));
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("The %1 products").arg(c.products)));
+
+        // Save asks; its default, Cancel, writes nothing.
+        MenuSaveKVR();
+        ASSERT_EQ(testNotifier().questions.size(), 1);
+        EXPECT_TRUE(testNotifier().questions.at(0).contains(QStringLiteral("was cut off when it was opened")));
+        EXPECT_EQ(readBytes(file), c.text.toUtf8());
+        // Answered Save, it writes the products that are open; the next Save asks no more.
+        testNotifier().setNextAnswer(Notifier::Answer::Save);
+        MenuSaveKVR();
+        EXPECT_TRUE(readBytes(file).contains("<outfield>"));
+        MenuSaveKVR();
+        EXPECT_EQ(testNotifier().questions.size(), 2);
+    }
+
+    // A whole file asks nothing.
+    resetModules();
+    testNotifier().clear();
+    writeBytes(path("whole.txt"), whole.toUtf8());
+    ASSERT_TRUE(openShopletDocument(path("whole.txt")));
+    EXPECT_EQ(prefs.contents.size(), 540);
+    MenuSaveKVR();
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_TRUE(testNotifier().questions.isEmpty());
+}
+
+// The index and album pages are named by the project, and a build writes them into the output folder: a project
+// from elsewhere that names its index page ".bashrc" (with the home folder as output folder) replaced the shell's
+// start file. The loader takes only plain page names of the site.
+TEST_F(ProjectFileTest, PageNamesFromAFileAreAlwaysPagesOfTheSite)
+{
+    struct Case {
+        const char* name;
+        QString elements;
+        const char* index;  // prefs.FileIndexName + prefs.filesuffix after the load
+        const char* album;
+        const char* message; // the start of the one message, or nullptr for none
+    };
+    const Case cases[] = {
+        { "plain names", element("file_index_name", "shop") + element("File_Suffix", ".php")
+              + element("afileIndexName", "gallery"),
+            "shop.php", "gallery", nullptr },
+        { "a hidden file", element("file_index_name", ".bashrc") + element("File_Suffix", ""), "index.html",
+            "albums", "This project names its index page \".bashrc.html\", which names a hidden file" },
+        { "no suffix", element("file_index_name", ".bashrc") + element("File_Suffix", "x"), "index.html", "albums",
+            "This project gives its pages the suffix \"x\"" },
+        { "a path", element("Index_File_Name", "../../x") + element("afileIndexName", "a/b"), "index.html", "albums",
+            "This project names its index page \"../../x.html\", which is not one plain file name" },
+        { "another file of the site", element("file_index_name", "Checkout"), "index.html", "albums",
+            "This project names its index page \"Checkout.html\", which is the name of another file of the site" },
+        { "a hidden album page", element("afileIndexName", ".profile"), "index.html", "albums",
+            "This project names its album page \".profile.html\"" },
+        { "empty names are the factory ones", element("Index_File_Name", "") + element("afileIndexName", ""),
+            "index.html", "albums", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        testNotifier().clear();
+        const QString file = path("names.txt");
+        writeBytes(file, (element("outfield", "/somewhere") + CR + c.elements + CR).toUtf8());
+        ASSERT_TRUE(PrefsLoadAllXML1(file));
+        EXPECT_EQ(prefs.FileIndexName + prefs.filesuffix, QString::fromLatin1(c.index));
+        EXPECT_EQ(prefs.AfileIndexName, QString::fromLatin1(c.album));
+        if (c.message) {
+            ASSERT_FALSE(testNotifier().messages.isEmpty());
+            EXPECT_TRUE(testNotifier().messages.first().startsWith(QString::fromLatin1(c.message)))
+                << testNotifier().messages.first().toStdString();
+        } else {
+            EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+        }
     }
 }

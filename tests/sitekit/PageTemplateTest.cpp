@@ -2,6 +2,10 @@
 
 #include "KitFixture.h"
 
+#include <utility>
+
+#include <sys/stat.h>
+
 namespace {
 
 QStringList segments()
@@ -129,10 +133,19 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
     const QStringList before = segments();
     prefs.BasicBox = false;
     prefs.CustomBox = true;
-    prefs.CustomPathField = m_dir.path(); // a folder cannot be read as a template
-    EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
-    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("An Error occured in Load Custom") });
-    EXPECT_EQ(segments(), before);
+    // A folder cannot be read as a template, and a named pipe would keep the build waiting for good.
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const auto& [file, why] : { std::pair { m_dir.path(), "is a folder" }, std::pair { pipe, "is a named pipe" } }) {
+        SCOPED_TRACE(why);
+        testNotifier().clear();
+        prefs.CustomPathField = file;
+        EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("An Error occured in Load Custom\n\nThe file \"%1\" %2, not a file.")
+                              .arg(file, QLatin1String(why)) });
+        EXPECT_EQ(segments(), before);
+    }
 }
 
 TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
