@@ -1,5 +1,6 @@
 #include "model/Prefs.h"
 
+#include "platform/FileCopy.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -104,7 +105,11 @@ QString outputImageName(const QString& rawName)
     result.remove(QChar(0));
     if (result == QLatin1String(".") || result == QLatin1String(".."))
         result = QStringLiteral("_.jpg");
-    return result;
+    // The same name names the product's page with the page suffix (".shtml" the longest) and may get a number to
+    // keep it unique ("_" and up to six digits): shortened so that all of it still fits one file name.
+    constexpr qsizetype kLongestPageSuffix = 6;
+    constexpr qsizetype kLongestNumber = 7;
+    return PathCodec::shortened(result, kMaxReplacedNameBytes - kLongestPageSuffix - kLongestNumber);
 }
 
 namespace {

@@ -372,7 +372,8 @@ extern Prefs prefs;
 
 // The output image name made of a product name without blanks around it: a name without "." gets ".jpg"; a name
 // whose last "."-field is jpeg, jpg or jpe (any case) stays; otherwise the last field becomes "jpg". The result is
-// one safe file name.
+// one safe file name, shortened (its extension kept) so that it still fits the file system as the product's page
+// name and with a number that keeps it unique.
 QString outputImageName(const QString& name);
 // The output image name of product `index` of `names`, made unique over the list: when earlier products give the
 // same name (letter case aside), "_2", "_3" ... goes before the extension ("sunset_2.jpg").

@@ -175,17 +175,22 @@ QString PathCodec::safeComponent(const QString& text)
         return QStringLiteral("_");
     if (name == QLatin1String(".."))
         return QStringLiteral("__");
-    if (utf8Size(name) > kMaxNameBytes) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        QString extension;
-        if (dot > 0 && name.size() - dot <= kMaxKeptExtension)
-            extension = name.mid(dot);
-        const QString stem = name.left(name.size() - extension.size());
-        name = cutToBytes(stem, kMaxNameBytes - utf8Size(extension)) + extension;
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            name = QStringLiteral("_");
-    }
+    name = shortened(name, kMaxNameBytes);
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
     return name;
+}
+
+QString PathCodec::shortened(const QString& name, qsizetype maxBytes)
+{
+    if (utf8Size(name) <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension;
+    if (dot > 0 && name.size() - dot <= kMaxKeptExtension && utf8Size(name.mid(dot)) < maxBytes)
+        extension = name.mid(dot);
+    const QString stem = name.left(name.size() - extension.size());
+    return cutToBytes(stem, maxBytes - utf8Size(extension)) + extension;
 }
 
 QList<PathCodec::Volume> PathCodec::mountedVolumes()

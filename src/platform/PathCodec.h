@@ -60,6 +60,9 @@ public:
     // the empty text become "_", "__" and "_"; a name longer than 255 UTF-8 bytes is shortened, keeping a short
     // extension. A text that is already safe and has no control characters comes back unchanged.
     static QString safeComponent(const QString& text);
+    // name cut to at most maxBytes of UTF-8, keeping its extension when that is short (16 characters with the
+    // "."); characters go whole, never half a pair. A name that fits comes back unchanged.
+    static QString shortened(const QString& name, qsizetype maxBytes);
 
     // The mounted volumes used to map classic volume names: QStorageInfo's list unless a fixed list was set.
     static QList<Volume> mountedVolumes();

@@ -157,6 +157,31 @@ TEST(Conversions, OutputImageName)
     }
 }
 
+// A file name holds at most 255 bytes: a long product name (a hundred Chinese characters are 300 bytes) gets
+// shortened names for its image, thumbnail and page, all within it and still unique, its extension kept.
+TEST(Conversions, LongProductNamesGetNamesThatFitAFileAndStayUnique)
+{
+    prefs.reset();
+    prefs.filesuffix = ".shtml";
+    const QString chinese = QString(100, QChar(0x6F22)); // 300 bytes in UTF-8
+    const QStringList names = { chinese, chinese + QStringLiteral("A"), chinese + QStringLiteral(".png"),
+        QString(300, QLatin1Char('x')), QString(100, QChar(0x6F22)) };
+    QSet<QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString image = uniqueOutputImageName(names, i);
+        const QString page = prefs.MakeIndividualPageName(names.at(i), i, true, names);
+        EXPECT_TRUE(image.endsWith(QStringLiteral(".jpg"))) << image.toStdString();
+        EXPECT_EQ(page, image + QStringLiteral(".shtml"));
+        // QSaveFile writes beside the file under its name and seven more characters.
+        EXPECT_LE(page.toUtf8().size() + 7, 255) << page.toStdString();
+        EXPECT_TRUE(names.at(i).startsWith(image.left(50))) << "the name keeps its beginning";
+        EXPECT_FALSE(seen.contains(image.toLower())) << image.toStdString();
+        seen.insert(image.toLower());
+    }
+    prefs.reset();
+}
+
 TEST(Conversions, MakeIndividualPageName)
 {
     prefs.reset();
