@@ -1,5 +1,7 @@
 #include "generator/CreateSite.h"
 
+#include "generator/SiteFolder.h"
+
 #include "cartbuttons/ButtonsForCart.h"
 #include "coupons/CouponFiles.h"
 #include "imaging/DescriptionTokens.h"
@@ -15,6 +17,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "platform/WriteWatch.h"
 #include "project/CartSettingsTable.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
@@ -45,21 +48,29 @@ std::array<QStringList*, 9> productLists()
         &prefs.individualCostText, &prefs.individualText, &prefs.individualShipText };
 }
 
-// Counts the messages shown while it is installed and passes each on, so the build can tell whether any of the
-// writers it called reported a failure.
-class CountingNotifier : public Notifier {
+// The messages of one build, installed while it runs. Counts the failures shown, so the build can tell whether a
+// writer it called reported one. A file that cannot be written stops the build: the first such failure is shown
+// once, naming the file and the reason, in place of the message of the writer that met it, and every later
+// message of the build, a consequence of it, is left out (a build into a folder it could not write showed a box
+// for every file).
+class BuildMessages : public Notifier {
 public:
-    CountingNotifier()
+    explicit BuildMessages(const WriteWatch& watch)
         : m_next(&notifier())
+        , m_watch(watch)
     {
         setNotifier(this);
     }
-    ~CountingNotifier() override { setNotifier(m_next); }
-    CountingNotifier(const CountingNotifier&) = delete;
-    CountingNotifier& operator=(const CountingNotifier&) = delete;
+    ~BuildMessages() override { setNotifier(m_next); }
+    BuildMessages(const BuildMessages&) = delete;
+    BuildMessages& operator=(const BuildMessages&) = delete;
 
     void message(const QString& text) override
     {
+        if (m_watch.failed()) {
+            showWriteFailure();
+            return;
+        }
         ++m_count;
         m_next->message(text);
     }
@@ -67,9 +78,42 @@ public:
     Answer ask(const QString& text, const QList<Answer>& buttons) override { return m_next->ask(text, buttons); }
     int count() const { return m_count; }
 
+    // Shows the write that failed, once; nothing when none did.
+    void showWriteFailure()
+    {
+        const auto failure = m_watch.firstFailure();
+        if (!failure || m_failureShown)
+            return;
+        m_failureShown = true;
+        ++m_count;
+        m_next->message(QStringLiteral("Error on Creation: \"%1\" %2.").arg(failure->path, failure->reason));
+    }
+
 private:
     Notifier* m_next;
+    const WriteWatch& m_watch;
     int m_count = 0;
+    bool m_failureShown = false;
+};
+
+// The progress window as the build sees it: a write that failed counts as a Cancel, so that the build, its picture
+// work on other threads included, stops at its next look.
+class StopAtWriteFailure : public Progress {
+public:
+    StopAtWriteFailure(Progress& shown, const WriteWatch& watch)
+        : m_shown(shown)
+        , m_watch(watch)
+    {
+    }
+    void setTexts(const QString& top, const QString& bottom) override { m_shown.setTexts(top, bottom); }
+    void setRange(int maximum) override { m_shown.setRange(maximum); }
+    void setValue(int value) override { m_shown.setValue(value); }
+    void setThumbnail(const QImage& image) override { m_shown.setThumbnail(image); }
+    bool cancelRequested() const override { return m_shown.cancelRequested() || m_watch.failed(); }
+
+private:
+    Progress& m_shown;
+    const WriteWatch& m_watch;
 };
 
 // Everything one run changes that must be back as it was whatever way the run ends: the project's product lists
@@ -366,6 +410,11 @@ BuildOutcome BuildRun::execute()
         throw std::runtime_error("output folder");
     prefs.outfield = Prefs::GetFullPath(folder);
     m_m.pricedItemsFolder = prefs.outfield;
+    // The build writes its pictures into these two folders: the products' own pictures must not be there.
+    if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles()))) {
+        notifier().message(sourceInSiteFolderMessage(*found));
+        return BuildOutcome::Failed;
+    }
 
     prepareSettings();
     m_m.CreateCSSsheet1();
@@ -422,13 +471,33 @@ BuildOutcome BuildRun::execute()
 
 BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 {
-    CountingNotifier messages;
+    // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
+    // to them.
+    const WriteWatch watch(projectOwnFiles(), QStringLiteral("is one of the project's own files (a product's "
+                                                             "picture, its template or logo), which a build never "
+                                                             "replaces"));
+    BuildMessages messages(watch);
+    StopAtWriteFailure stopping(progress, watch);
     BuildOutcome outcome = BuildOutcome::Failed;
     try {
-        BuildRun run(*this, progress);
+        BuildRun run(*this, stopping);
         outcome = run.execute();
     } catch (...) {
         notifier().message(QStringLiteral("Error on Creation"));
+        outcome = BuildOutcome::Failed;
+    }
+    // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
+    // the product pages and pictures of earlier builds that it no longer writes.
+    const QString folder = PathCodec::toNative(prefs.outfield);
+    // (A list that cannot be written is a write failure like any other.)
+    if (!watch.written().isEmpty() && QFileInfo(folder).isDir()) {
+        const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
+        updateSiteFileList(folder, watch.written(), whole, FileSet(projectOwnFiles()));
+    }
+    if (watch.failed()) {
+        messages.showWriteFailure();
+        // The build stopped at the failure, not at the user's Cancel.
+        shoppingcart.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
     // A writer that failed has shown its message and let the build go on; the site is then incomplete.
@@ -505,8 +574,11 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
 {
     try {
         shoppingcart.CancelEverything = false;
-        if (copy == ProjectCopy::Refresh)
+        if (copy == ProjectCopy::Refresh) {
+            if (!acceptOutputFolder())
+                return BuildOutcome::Stopped;
             PrefsSaveAllXML1(true);
+        }
         prefs.TypePop = 1;
         if (prefs.StartNUmber < 1)
             prefs.StartNUmber = 1;

@@ -8,16 +8,32 @@
 
 class Progress;
 
-// Whether createSite refreshes the project copy "shoplet.xml" in the output folder first. The Create action
-// refreshes it at its own step, before it reads the start number; other callers let createSite do it.
+// Whether createSite accepts the output folder and refreshes the project copy "shoplet.xml" in it first. The Create
+// action does both at its own step, before it reads the start number; other callers let createSite do it.
 enum class ProjectCopy { Refresh, AlreadySaved };
 
 /**
- * The site build as the Create button runs it, once the output folder has been checked: refreshes the project copy
- * (unless the caller already has), settles the start number and the shipping default, starts the build state fresh
- * and runs the build driver on the build's own copy of the product texts. The project holds the same products
- * afterwards. A failed build has shown its own message; "Error making all" is shown only for a failure in these
- * steps themselves. The main window and kestrix-devtool both call it; the caller opens the first index page only
+ * Whether Create may build into the output folder prefs.outfield, decided before anything is written there (the
+ * project copy included), whatever the project says:
+ * - refused, with a message naming the folder: the user's home folder or a folder above it; a folder whose
+ *   "images" or "thumbnails" holds a product's own picture (a build would write over it); a folder that holds files
+ *   no site build wrote (files other than the site's list of its own files, the project copy, the project file, the
+ *   products' pictures and the site's empty folders);
+ * - asked through notifier().ask, Cancel the default and Yes to build: a folder whose list says its site was built
+ *   from another saved project; a folder holding a site without such a list (the style sheet or this project's
+ *   index page is there), built by an earlier version or from another project;
+ * - accepted unasked: a folder still to be made, an empty one, and the folder of a site built from this project or
+ *   from a project never saved.
+ * The main window asks before its own project copy; createSite asks when it refreshes the copy itself.
+ */
+bool acceptOutputFolder();
+
+/**
+ * The site build as the Create button runs it, once the output folder has been checked: accepts the output folder
+ * and refreshes the project copy (unless the caller already has; a folder refused gives Stopped), settles the start
+ * number and the shipping default, starts the build state fresh and runs the build driver on the build's own copy
+ * of the product texts. The project holds the same products afterwards. A failed build has shown its own message;
+ * "Error making all" is shown only for a failure in these steps themselves. The main window and kestrix-devtool both call it; the caller opens the first index page only
  * after BuildOutcome::Finished.
  */
 BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);

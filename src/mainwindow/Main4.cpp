@@ -1052,6 +1052,8 @@ void Main4::ZCreateButton_Action()
             SelectFolderButton->click();
             return;
         }
+        if (!acceptOutputFolder())
+            return;
         showLocalViewingWarningOnce();
         CreatingSite = true;
         PrefsSaveAllXML1(true);

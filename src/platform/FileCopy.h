@@ -7,8 +7,12 @@
 // more characters first, and a name on this system's file systems holds at most 255 bytes.
 inline constexpr qsizetype kMaxReplacedNameBytes = 255 - 7;
 
+// Both writers answer to the write watch in force (WriteWatch.h): a file it keeps is refused, and every write and
+// failure is told to it.
+
 // Copies source over target as one replacement: the target is written whole beside itself and then swapped in, so
-// an older file of that name is replaced and a failed copy leaves it as it was. False when reading or writing failed.
+// an older file of that name is replaced and a failed copy leaves it as it was. False when reading or writing
+// failed; a source that is no regular file is not read.
 bool copyFileReplacing(const QString& source, const QString& target);
 
 // Writes bytes as target in the same way: an older file of that name is replaced only when every byte was written.

@@ -3,6 +3,7 @@
 #include "model/FileTypes.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
+#include "project/SiteFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,11 +69,13 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
     const QDir dir(folder);
     if (!dir.exists())
         return items;
+    // A site built into this folder left files of its own (its logo), which are no products.
+    const std::optional<SiteFileList> builtHere = readSiteFileList(folder);
     // Hidden files are not listed; a broken link is not listed either (it counts as a system entry).
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (entry.isHidden())
+        if (entry.isHidden() || (builtHere && builtHere->contains(entry.fileName())))
             continue;
         const QFileInfo file = entry.isSymLink() ? QFileInfo(entry.canonicalFilePath()) : entry;
         if (!file.exists() || file.isHidden())

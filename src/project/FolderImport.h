@@ -18,7 +18,8 @@ struct FolderImportItem {
 };
 
 // The files directly inside `folder` that become products, in name order (letter case ignored): hidden files,
-// sub-folders and files of other kinds are left out; a symbolic link stands for the file it points to (a broken
+// sub-folders, files of other kinds and the files that a site build wrote into the folder (its list of its own
+// files, SiteFiles.h, names them) are left out; a symbolic link stands for the file it points to (a broken
 // one is left out). A file whose extension is "jpg" in any letter case is taken whatever its content. With `quick`
 // 0 only JPEG and GIF files are taken, otherwise the sixteen picture kinds that the program reads. No file is
 // opened, so a damaged picture is taken like any other. A folder that does not exist gives no file.

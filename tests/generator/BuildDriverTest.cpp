@@ -158,7 +158,10 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
 TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
 {
     ASSERT_TRUE(writeFile(out(QStringLiteral("index.html")), "older page"));
+    // A page without the list of the site's files: Create asks first.
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
     EXPECT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_EQ(testNotifier().questions.size(), 1);
     EXPECT_EQ(readBytes(QStringLiteral("index.html")), QByteArray("older page"));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("KVRDefault.css"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("includes/above.js"))));
@@ -174,7 +177,7 @@ TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
     prefs.aspFrom.clear();
     EXPECT_EQ(build(), BuildOutcome::Stopped);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a From address for the email") });
-    EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("KVRDefault.css") });
+    EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
     EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
 }
 
@@ -223,10 +226,13 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("index.html"))); // a folder where the page should go
+    testNotifier().setNextAnswer(Notifier::Answer::Yes); // a page there, and no list of the site's files
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    // One message: the failure is the build's own, not one of the Create action's steps.
+    // One message: the failure is the build's own, not one of the Create action's steps; it names the file.
     ASSERT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(QStringLiteral("Error on Creation")));
+    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
+        QStringLiteral("Error on Creation: \"%1\" could not be written: ").arg(out(QStringLiteral("index.html")))))
+        << testNotifier().messages.at(0).toStdString();
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -371,7 +377,8 @@ TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPric
         ASSERT_EQ(testNotifier().messages.size(), 1);
         EXPECT_TRUE(testNotifier().messages.at(0).contains(QLatin1String(c.what)))
             << testNotifier().messages.at(0).toStdString();
-        EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("KVRDefault.css") });
+        // The style sheet is the site's own from now on: its list says so.
+        EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
     }
 }
 
@@ -570,6 +577,9 @@ TEST_F(BuildDriverTest, EveryPageLinkLeadsToAWrittenFile)
     for (const Case& c : { Case { "index", true }, Case { "shop%23x", false }, Case { "my #1 shop", true } }) {
         SCOPED_TRACE(c.indexName);
         SetUp();
+        // A folder of its own: the pages of an earlier case's index name would be no page of this build.
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
         prefs.FileIndexName = QString::fromUtf8(c.indexName);
         shoppingcart.UseImageasFileName = c.imageNames;
         addProduct(QStringLiteral("  Mug"), QStringLiteral("2"));

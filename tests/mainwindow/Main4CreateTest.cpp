@@ -7,6 +7,7 @@
 #include "project/FactoryDefaults.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "project/SiteFiles.h"
 #include "shell/Menu.h"
 
 #include <QAction>
@@ -59,6 +60,12 @@ protected:
             QFile page(QDir(out).filePath("index.html"));
             if (page.open(QIODevice::WriteOnly))
                 page.write("<html></html>");
+            page.close();
+            // A build keeps the list of the site's files, and the next Create knows the site for this project's.
+            SiteFileList list { openProjectName(), openProjectKey(), {} };
+            if (const auto entry = siteFileEntry(out, QStringLiteral("index.html")))
+                list.files << *entry;
+            writeSiteFileList(out, list);
             return succeeds;
         });
     }
@@ -115,6 +122,35 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
     w->ZCreateButton->click();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(builds, 2);
+}
+
+// Create could overwrite another store silently: New and Load Example keep the output folder, and Create wrote into
+// the old store's folder. It asks first, through the notifier, and its default builds nothing.
+TEST_F(Main4CreateTest, CreateAsksBeforeBuildingIntoAnotherProjectsSite)
+{
+    prefs.ShowedMacWarning = true;
+    prefs.outfield = out;
+    installRecordingBuilder();
+    prefs.albumFilePath = prefs.AlbumFile = path("old store.txt");
+    w->ZCreateButton->click();
+    ASSERT_EQ(builds, 1);
+    EXPECT_TRUE(testNotifier().questions.isEmpty()) << "a folder of its own asks nothing";
+
+    prefs.albumFilePath = prefs.AlbumFile = path("new store.txt");
+    w->ZCreateButton->click();
+    ASSERT_EQ(testNotifier().questions.size(), 1);
+    EXPECT_TRUE(testNotifier().questions.at(0).contains("built from another project (\"old store.txt\")"));
+    EXPECT_EQ(builds, 1);
+    EXPECT_FALSE(w->CreatingSite);
+    EXPECT_EQ(testLauncher().opened.size(), 1);
+
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
+    w->ZCreateButton->click();
+    EXPECT_EQ(builds, 2);
+    // Built by the new project now: its next Create asks nothing.
+    w->ZCreateButton->click();
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(testNotifier().questions.size(), 2);
 }
 
 TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)

@@ -1,10 +1,14 @@
 #include "platform/FileCopy.h"
 
+#include "platform/WriteWatch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/NoRoomToWrite.h"
 
@@ -44,4 +48,61 @@ TEST(FileCopy, FailedWriteOrCopyLeavesTheOldFile)
     EXPECT_FALSE(copied);
     EXPECT_EQ(contents(target), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+}
+
+TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWrite)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("photo.jpg");
+    ASSERT_TRUE(writeFileReplacing(photo, "original"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("images")));
+    ASSERT_TRUE(QFile::link(photo, dir.filePath("images/linked.jpg")));
+    ASSERT_EQ(::link(QFile::encodeName(photo).constData(),
+                  QFile::encodeName(dir.filePath("images/second.jpg")).constData()),
+        0);
+    const QString other = dir.filePath("images/other.jpg");
+    {
+        const WriteWatch watch({ photo }, QStringLiteral("is kept"));
+        struct Case {
+            const char* name;
+            QString path;
+        };
+        for (const Case& c : { Case { "the file", photo }, Case { "a link to it", dir.filePath("images/linked.jpg") },
+                 Case { "its second name", dir.filePath("images/second.jpg") },
+                 Case { "a path with a detour", dir.filePath("images/../photo.jpg") } }) {
+            SCOPED_TRACE(c.name);
+            EXPECT_FALSE(writeFileReplacing(c.path, "replaced"));
+            EXPECT_FALSE(copyFileReplacing(other, c.path));
+            EXPECT_FALSE(removeFileGuarded(c.path));
+            EXPECT_EQ(contents(photo), QByteArray("original"));
+        }
+        ASSERT_TRUE(watch.firstFailure());
+        EXPECT_EQ(watch.firstFailure()->path, photo);
+        EXPECT_EQ(watch.firstFailure()->reason, QStringLiteral("is kept"));
+
+        // Other files are written as asked, and the watch hears of them once each.
+        EXPECT_TRUE(writeFileReplacing(other, "a"));
+        EXPECT_TRUE(writeFileReplacing(other, "b"));
+        EXPECT_TRUE(removeFileGuarded(other));
+        EXPECT_EQ(watch.written(), QStringList { other });
+    }
+    EXPECT_EQ(WriteWatch::current(), nullptr);
+    EXPECT_TRUE(writeFileReplacing(photo, "no watch, no keeping"));
+}
+
+TEST(FileCopy, AWriteWatchKeepsTheFirstFailureWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const WriteWatch watch({}, QString());
+    // A pipe as the source is refused at once, never waited on.
+    EXPECT_FALSE(copyFileReplacing(pipe, dir.filePath("copy")));
+    ASSERT_TRUE(watch.firstFailure());
+    EXPECT_EQ(watch.firstFailure()->path, dir.filePath("copy"));
+    EXPECT_TRUE(watch.firstFailure()->reason.contains(QStringLiteral("is a named pipe")))
+        << watch.firstFailure()->reason.toStdString();
+    withNoRoomToWrite([&] { EXPECT_FALSE(writeFileReplacing(dir.filePath("later"), "x")); });
+    EXPECT_EQ(watch.firstFailure()->path, dir.filePath("copy")) << "the first failure is the one kept";
+    EXPECT_TRUE(watch.written().isEmpty());
 }

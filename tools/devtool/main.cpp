@@ -17,11 +17,13 @@
 //                                   writes a PNG picture of it to FILE
 //
 // Before the command, --threads N caps the threads that work on pictures (the build's picture pool and Qt's global
-// pool; all cores when not given), and --templates makes a build list the program templates it filled, one
+// pool; all cores when not given), --templates makes a build list the program templates it filled, one
 // "template: PATH" line each on stdout (PATH relative to resources/site/), for the tests that check every template
-// is filled by some store.
+// is filled by some store, and --yes answers Yes to the program's questions that offer it.
 //
-// Messages go to stderr; questions get their first answer, and the missing-image folder chooser is cancelled.
+// Messages go to stderr; questions get their first answer (the program's default, Cancel where an answer would
+// lose work), or Yes with --yes, and the missing-image folder chooser is cancelled. So a build into a folder that
+// holds a site of another project stops there, with the question on stderr and status 1, unless --yes is given.
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
 
 #include "Shoot.h"
@@ -52,13 +54,14 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: kestrix-devtool [--threads N] resave IN OUT\n"
-               "       kestrix-devtool [--threads N] [--templates] build PROJECT OUTDIR\n"
-               "       kestrix-devtool [--threads N] import FOLDER PROJECT [BASE]\n"
+    std::fputs("usage: kestrix-devtool [--threads N] [--yes] resave IN OUT\n"
+               "       kestrix-devtool [--threads N] [--yes] [--templates] build PROJECT OUTDIR\n"
+               "       kestrix-devtool [--threads N] [--yes] import FOLDER PROJECT [BASE]\n"
                "       kestrix-devtool shoot NAME FILE [PROJECT]\n"
                "  BASE: a project file whose settings the imported project starts with\n"
                "  --threads N: at most N threads work on pictures (default: all cores)\n"
-               "  --templates: list the program templates the build filled (\"template: PATH\" lines)\n",
+               "  --templates: list the program templates the build filled (\"template: PATH\" lines)\n"
+               "  --yes: answer Yes to questions (building into a folder that holds another project's site)\n",
                stderr);
     return 2;
 }
@@ -98,6 +101,20 @@ bool writeProject(const QString& path)
     }
     return true;
 }
+
+// The stderr notifier, answering Yes where a question offers it when the user said --yes: the question is then
+// printed as a notice, since the user answered it in advance.
+class ToolNotifier : public StderrNotifier {
+public:
+    bool yes = false;
+    Answer ask(const QString& text, const QList<Answer>& buttons) override
+    {
+        if (!yes || !buttons.contains(Answer::Yes))
+            return StderrNotifier::ask(text, buttons);
+        notice(text + QStringLiteral(" Yes (--yes)"));
+        return Answer::Yes;
+    }
+};
 
 int resave(const QString& in, const QString& out, StderrNotifier& messages)
 {
@@ -187,7 +204,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrix-devtool"));
-    StderrNotifier messages;
+    ToolNotifier messages;
     setNotifier(&messages);
 
     QStringList args = QCoreApplication::arguments().mid(1);
@@ -203,6 +220,9 @@ int main(int argc, char** argv)
             args = args.mid(2);
         } else if (args.at(0) == QLatin1String("--templates")) {
             listTemplates = true;
+            args = args.mid(1);
+        } else if (args.at(0) == QLatin1String("--yes")) {
+            messages.yes = true;
             args = args.mid(1);
         } else {
             return usage();

@@ -1,0 +1,210 @@
+#include "generator/SiteFolder.h"
+
+#include "generator/CreateSite.h"
+#include "model/Prefs.h"
+#include "model/WaterVars.h"
+#include "platform/FrameworkText.h"
+#include "platform/Notifier.h"
+#include "platform/PathCodec.h"
+#include "platform/WriteWatch.h"
+#include "project/SiteFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// The folders of the output folder that a build makes, and among them those that hold its product files.
+const char* const kSiteFolders[] = { "images", "thumbnails", "pages", "scripts", "includes" };
+const char* const kProductFolders[] = { "images", "thumbnails", "pages" };
+
+QFileInfoList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name);
+}
+
+bool isEmptyFolder(const QFileInfo& entry)
+{
+    return entry.isDir() && !entry.isSymLink() && entriesOf(entry.absoluteFilePath()).isEmpty();
+}
+
+// The entries of root that are neither the site's (its list, the project copy, its folders while empty) nor the
+// project's own files.
+QStringList foreignEntries(const QString& root)
+{
+    const FileSet own(projectOwnFiles());
+    QStringList foreign;
+    for (const QFileInfo& entry : entriesOf(root)) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(kSiteFileListName) || name == QLatin1String("shoplet.xml"))
+            continue;
+        bool siteFolder = false;
+        for (const char* folder : kSiteFolders)
+            siteFolder = siteFolder || name == QLatin1String(folder);
+        if ((siteFolder && isEmptyFolder(entry)) || (entry.isFile() && own.contains(entry.absoluteFilePath())))
+            continue;
+        foreign << name;
+    }
+    return foreign;
+}
+
+// True for a folder that a build wrote a site into before the list of its files was kept: it holds the style sheet
+// that every build writes, or this project's index page.
+bool holdsUnlistedSite(const QString& root)
+{
+    return QFileInfo::exists(PathCodec::join(root, QStringLiteral("KVRDefault.css")))
+        || (PathCodec::isSafeComponent(prefs.FileIndexName + prefs.filesuffix)
+            && QFileInfo::exists(PathCodec::join(root, prefs.FileIndexName + prefs.filesuffix)));
+}
+
+// A refusal: the message, and no build.
+bool refuse(const QString& text)
+{
+    notifier().message(text);
+    return false;
+}
+
+// A question whose Cancel, the default, builds nothing.
+bool askToBuild(const QString& text)
+{
+    return notifier().ask(text, { Notifier::Answer::Cancel, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
+}
+
+QString relativeTo(const QString& root, const QString& path)
+{
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    return path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
+}
+
+bool inProductFolder(const QString& relative)
+{
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+    if (slash < 0 || relative.indexOf(QLatin1Char('/'), slash + 1) >= 0)
+        return false;
+    for (const char* folder : kProductFolders) {
+        if (QStringView(relative).left(slash) == QLatin1String(folder))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList productSourceFiles()
+{
+    QStringList files;
+    for (const QString& stored : std::as_const(prefs.paths)) {
+        const QString path = fw::trim(stored);
+        if (!path.isEmpty())
+            files << PathCodec::toNative(path);
+    }
+    return files;
+}
+
+QStringList projectOwnFiles()
+{
+    QStringList files = productSourceFiles();
+    for (const QString& stored : { prefs.albumFilePath, prefs.CustomPathField, prefs.CustomLogoPath, prefs.BGIMagePath,
+             WaterVars.WiPath }) {
+        if (!fw::trim(stored).isEmpty())
+            files << PathCodec::toNative(fw::trim(stored));
+    }
+    return files;
+}
+
+std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const FileSet& sources)
+{
+    if (sources.isEmpty())
+        return std::nullopt;
+    for (const char* name : { "images", "thumbnails" }) {
+        const QString folder = PathCodec::join(root, QLatin1String(name));
+        for (const QFileInfo& entry : entriesOf(folder)) {
+            if (entry.isFile() && sources.contains(entry.absoluteFilePath()))
+                return SourceInSiteFolder { folder, entry.fileName() };
+        }
+    }
+    return std::nullopt;
+}
+
+QString sourceInSiteFolderMessage(const SourceInSiteFolder& found)
+{
+    return QStringLiteral("The output folder cannot be used: its folder \"%1\" holds the pictures of your products "
+                          "(\"%2\"), and a build writes its own pictures there. Please move your pictures to another "
+                          "folder, or select another output folder.")
+        .arg(found.folder, found.file);
+}
+
+bool acceptOutputFolder()
+{
+    const QString stored = PathCodec::toNative(prefs.outfield);
+    const QFileInfo info(stored);
+    // A folder still to be made holds nothing; a path that is no folder is the build's own failure to report.
+    if (!PathCodec::isPosix(stored) || !info.isDir())
+        return true;
+    const QString root = info.canonicalFilePath();
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (root == QLatin1String("/") || root == home || home.startsWith(root + QLatin1Char('/'))) {
+        return refuse(QStringLiteral("The output folder \"%1\" %2. A site is built into a folder of its own: please "
+                                     "select an empty folder, or the folder of a site built from this project.")
+                          .arg(stored, root == home ? QStringLiteral("is your home folder")
+                                                    : QStringLiteral("holds your home folder")));
+    }
+    if (const auto found = sourceInSiteFolders(root, FileSet(productSourceFiles())))
+        return refuse(sourceInSiteFolderMessage(*found));
+
+    if (const auto list = readSiteFileList(root)) {
+        // A rebuild of the project that built the site there, or of a project never saved, goes on unasked.
+        if (list->projectKey.isEmpty() || list->projectKey == openProjectKey())
+            return true;
+        return askToBuild(QStringLiteral("The folder \"%1\" holds a site built from another project (\"%2\"). Build "
+                                         "this project's site there? Its pages and pictures replace the other site's, "
+                                         "and the other site's product pages and pictures are removed.")
+                              .arg(stored, list->projectName));
+    }
+    const QStringList foreign = foreignEntries(root);
+    if (foreign.isEmpty())
+        return true;
+    if (holdsUnlistedSite(root)) {
+        return askToBuild(QStringLiteral("The folder \"%1\" holds a site that was built without a list of its files "
+                                         "(by an earlier version, or from another project). Build this project's "
+                                         "site there? Files of the same names are replaced.")
+                              .arg(stored));
+    }
+    return refuse(QStringLiteral("The output folder \"%1\" holds files that no site build wrote (\"%2\"). Please "
+                                 "select an empty folder, or the folder of a site built from this project.")
+                      .arg(stored, foreign.first()));
+}
+
+bool updateSiteFileList(const QString& root, const QStringList& written, bool finished, const FileSet& keep)
+{
+    const std::optional<SiteFileList> before = readSiteFileList(root);
+    SiteFileList list;
+    list.projectName = openProjectName();
+    list.projectKey = openProjectKey();
+    QSet<QString> listed;
+    for (const QString& path : written) {
+        const QString relative = relativeTo(root, path);
+        if (relative.isEmpty() || relative == QLatin1String(kSiteFileListName) || listed.contains(relative))
+            continue;
+        if (const auto entry = siteFileEntry(root, relative)) {
+            list.files << *entry;
+            listed.insert(relative);
+        }
+    }
+    if (before) {
+        for (const SiteFileEntry& old : before->files) {
+            if (listed.contains(old.path) || !QFileInfo::exists(PathCodec::join(root, old.path)))
+                continue;
+            // A page or picture of an earlier build that no product has now: its old prices and cart forms go.
+            const QString file = PathCodec::join(root, old.path);
+            if (finished && inProductFolder(old.path) && siteFileUnchanged(root, old) && !keep.contains(file)
+                && removeFileGuarded(file))
+                continue;
+            list.files << old;
+            listed.insert(old.path);
+        }
+    }
+    return writeSiteFileList(root, list);
+}

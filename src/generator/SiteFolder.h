@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class FileSet;
+
+/**
+ * What the build knows of the output folder beyond the files it writes: which files in it are the products' own
+ * pictures, and the list of its own files that it keeps there (project/SiteFiles.h). Create's question and
+ * refusals about the folder (acceptOutputFolder, CreateSite.h) are made of these.
+ */
+
+// The products' own pictures: every product image path of the project that names a file, as a native path.
+QStringList productSourceFiles();
+// The files of the project itself, which a build reads and never writes: the products' pictures, the project file,
+// and the files its settings name (page template, logo, background picture, image mark).
+QStringList projectOwnFiles();
+
+// A product's own picture in one of the folders the build writes pictures into ("images", "thumbnails").
+struct SourceInSiteFolder {
+    QString folder; // the folder's full path
+    QString file;   // the picture's name in it
+};
+// The first one of the output folder root that holds a file of sources; none when neither does.
+std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const FileSet& sources);
+// The refusal that names it.
+QString sourceInSiteFolderMessage(const SourceInSiteFolder& found);
+
+// After a build into root: the list of the site's own files made anew. written: the paths the build wrote (under
+// root or not). When the build finished, the product pages, pictures and thumbnails that the list held from before,
+// that this build did not write and that nobody changed since are removed, except the files of keep. The list then
+// names the open project and holds what this build wrote and what is left of the earlier list. False when the
+// list could not be written (the write watch in force hears of it).
+bool updateSiteFileList(const QString& root, const QStringList& written, bool finished, const FileSet& keep);

@@ -1,0 +1,97 @@
+#include "platform/WriteWatch.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <sys/stat.h>
+
+namespace {
+
+std::atomic<WriteWatch*> g_current { nullptr };
+
+} // namespace
+
+FileSet::FileSet(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (const auto id = idOf(path))
+            m_ids.insert(*id);
+    }
+}
+
+std::optional<FileSet::FileId> FileSet::idOf(const QString& path)
+{
+    struct stat st { };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+bool FileSet::contains(const QString& path) const
+{
+    if (m_ids.isEmpty())
+        return false;
+    const auto id = idOf(path);
+    return id && m_ids.contains(*id);
+}
+
+WriteWatch::WriteWatch(const QStringList& untouchable, QString untouchableReason)
+    : m_untouchable(untouchable)
+    , m_reason(std::move(untouchableReason))
+    , m_outer(g_current.load())
+{
+    g_current.store(this);
+}
+
+WriteWatch::~WriteWatch()
+{
+    g_current.store(m_outer);
+}
+
+WriteWatch* WriteWatch::current()
+{
+    return g_current.load();
+}
+
+bool WriteWatch::isUntouchable(const QString& path) const
+{
+    return m_untouchable.contains(path);
+}
+
+void WriteWatch::noteWritten(const QString& path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_writtenSet.contains(path)) {
+        m_writtenSet.insert(path);
+        m_written << path;
+    }
+}
+
+void WriteWatch::noteFailure(const QString& path, const QString& reason)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_failure)
+        m_failure = Failure { path, reason };
+}
+
+QStringList WriteWatch::written() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_written;
+}
+
+std::optional<WriteWatch::Failure> WriteWatch::firstFailure() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_failure;
+}
+
+bool removeFileGuarded(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    if (WriteWatch* watch = WriteWatch::current(); watch && watch->isUntouchable(path))
+        return false;
+    return QFile::remove(path);
+}

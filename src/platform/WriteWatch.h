@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMutex>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// Files known as files, by device and inode, not by the path that names them: any other path to one of them (a
+/// link, a second name, a folder reached another way) is found as well.
+class FileSet {
+public:
+    FileSet() = default;
+    // Missing files are passed over.
+    explicit FileSet(const QStringList& paths);
+    bool contains(const QString& path) const;
+    bool isEmpty() const { return m_ids.isEmpty(); }
+
+private:
+    using FileId = QPair<quint64, quint64>;
+    static std::optional<FileId> idOf(const QString& path);
+    QSet<FileId> m_ids;
+};
+
+/**
+ * What a site build asks of every file write while it runs, on whatever thread the write happens:
+ * - files that it must never replace or remove, the products' own pictures, known as files (FileSet);
+ * - the files it wrote, for the site's list of its own files;
+ * - the first write that failed, with its reason, at which the build stops with one message.
+ * The replacing writers of FileCopy.h and removeFileGuarded() consult the watch in force. Outside a build there is
+ * none, and they write as asked.
+ */
+class WriteWatch {
+public:
+    struct Failure {
+        QString path;
+        QString reason;
+    };
+
+    // untouchable: paths of the files to keep as they are (missing ones are passed over). untouchableReason: the
+    // words that follow a file's name when a write to one of them is refused ("is the picture of a product").
+    WriteWatch(const QStringList& untouchable, QString untouchableReason);
+    ~WriteWatch();
+    WriteWatch(const WriteWatch&) = delete;
+    WriteWatch& operator=(const WriteWatch&) = delete;
+
+    // The watch in force (the one made last that still lives), or none.
+    static WriteWatch* current();
+
+    // True when path leads to one of the untouchable files.
+    bool isUntouchable(const QString& path) const;
+    const QString& untouchableReason() const { return m_reason; }
+
+    void noteWritten(const QString& path);
+    void noteFailure(const QString& path, const QString& reason);
+
+    // The paths written, as the writers were given them, each once, in the order first written.
+    QStringList written() const;
+    std::optional<Failure> firstFailure() const;
+    bool failed() const { return firstFailure().has_value(); }
+
+private:
+    const FileSet m_untouchable; // fixed once made: read without the lock
+    QString m_reason;
+    WriteWatch* m_outer;
+    mutable QMutex m_mutex;
+    QStringList m_written;
+    QSet<QString> m_writtenSet;
+    std::optional<Failure> m_failure;
+};
+
+// Removes a file unless the watch in force keeps it. True when no file is at path afterwards.
+bool removeFileGuarded(const QString& path);

@@ -1,0 +1,132 @@
+#include "project/SiteFiles.h"
+
+#include "model/Prefs.h"
+#include "platform/FileCopy.h"
+#include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A list longer than this is no list a build wrote (a million files take about 100 MB).
+constexpr qint64 kMaxListBytes = 256LL * 1024 * 1024;
+constexpr int kFormat = 1;
+
+// A path the list may hold: relative, made of safe names, never leading out of the folder.
+bool isListedPath(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (!PathCodec::isSafeComponent(part))
+            return false;
+    }
+    return true;
+}
+
+QString listPath(const QString& folder)
+{
+    return PathCodec::join(folder, QLatin1String(kSiteFileListName));
+}
+
+} // namespace
+
+bool SiteFileList::contains(const QString& relative) const
+{
+    for (const SiteFileEntry& e : files) {
+        if (e.path == relative)
+            return true;
+    }
+    return false;
+}
+
+QStringList SiteFileList::paths() const
+{
+    QStringList list;
+    list.reserve(files.size());
+    for (const SiteFileEntry& e : files)
+        list << e.path;
+    return list;
+}
+
+std::optional<SiteFileList> readSiteFileList(const QString& folder)
+{
+    const auto bytes = readRegularFile(listPath(folder), kMaxListBytes);
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes);
+    const QJsonObject root = doc.object();
+    if (!doc.isObject() || root.value(QStringLiteral("format")).toInt() != kFormat)
+        return std::nullopt;
+    SiteFileList list;
+    const QJsonObject project = root.value(QStringLiteral("project")).toObject();
+    list.projectName = project.value(QStringLiteral("name")).toString();
+    list.projectKey = project.value(QStringLiteral("key")).toString();
+    const QJsonArray files = root.value(QStringLiteral("files")).toArray();
+    for (const QJsonValue& v : files) {
+        const QJsonObject o = v.toObject();
+        SiteFileEntry e;
+        e.path = o.value(QStringLiteral("path")).toString();
+        e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
+        e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
+        if (isListedPath(e.path))
+            list.files << e;
+    }
+    return list;
+}
+
+bool writeSiteFileList(const QString& folder, const SiteFileList& list)
+{
+    QJsonArray files;
+    for (const SiteFileEntry& e : list.files) {
+        files.append(QJsonObject { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },
+            { QStringLiteral("modified"), double(e.modified) } });
+    }
+    const QJsonObject root {
+        { QStringLiteral("format"), kFormat },
+        { QStringLiteral("about"),
+            QStringLiteral("The files that Kestrix wrote into this folder when it built the site. Kestrix reads this "
+                           "list at its next build; the site does not need it.") },
+        { QStringLiteral("project"),
+            QJsonObject { { QStringLiteral("name"), list.projectName }, { QStringLiteral("key"), list.projectKey } } },
+        { QStringLiteral("files"), files },
+    };
+    return writeFileReplacing(listPath(folder), QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
+{
+    const QFileInfo info(PathCodec::join(folder, relative));
+    if (info.isSymLink() || !info.isFile())
+        return std::nullopt;
+    return SiteFileEntry { relative, info.size(), info.lastModified().toMSecsSinceEpoch() };
+}
+
+bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry)
+{
+    const auto now = siteFileEntry(folder, entry.path);
+    return now && now->size == entry.size && now->modified == entry.modified;
+}
+
+QString openProjectName()
+{
+    return prefs.albumFilePath.isEmpty() ? QString() : PathCodec::fileName(prefs.albumFilePath);
+}
+
+QString openProjectKey()
+{
+    if (prefs.albumFilePath.isEmpty())
+        return QString();
+    // The file as the system knows it, so that two spellings of one path are one project.
+    const QString native = PathCodec::toNative(prefs.albumFilePath);
+    const QString canonical = QFileInfo(native).canonicalFilePath();
+    const QString path = canonical.isEmpty() ? native : canonical;
+    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/**
+ * The list of its own files that a site build keeps in the output folder, "kestrix-files.json": which project
+ * built the site there, and each file the build wrote (path relative to the output folder, "/" between names),
+ * with its size and modification time as the build left it. Create reads it to tell a rebuild of the same project
+ * from a folder that holds another project's site or files of the merchant; the next build removes the product
+ * pages and pictures on it that it no longer writes, and only those that nobody changed since; a folder import
+ * passes over the files on it.
+ *
+ * The list is JSON, which a web server serves as plain data: it holds nothing that the site does not show anyway
+ * but the project file's name and a digest of the project file's path (never the path itself).
+ */
+struct SiteFileEntry {
+    QString path;         // relative to the output folder
+    qint64 size = 0;      // bytes
+    qint64 modified = 0;  // milliseconds since 1970 (UTC)
+};
+
+struct SiteFileList {
+    QString projectName; // the project file's name, for the question that names it
+    QString projectKey;  // digest of the project file's path; "" for a project never saved
+    QList<SiteFileEntry> files;
+
+    bool contains(const QString& relative) const;
+    // The entries, by relative path.
+    QStringList paths() const;
+};
+
+inline constexpr char kSiteFileListName[] = "kestrix-files.json";
+
+// The list that folder holds; none when it holds none, or a file of that name that is no such list.
+std::optional<SiteFileList> readSiteFileList(const QString& folder);
+// Writes the list into folder, replacing an older one. False when it could not be written.
+bool writeSiteFileList(const QString& folder, const SiteFileList& list);
+
+// The entry of the file folder/relative as it is now; none when it is not a regular file.
+std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative);
+// True when folder/entry.path is still the regular file the entry describes (same size and modification time).
+bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
+
+// The open project as a list names it: the name of its file and the digest of its path (both "" while the project
+// has never been saved).
+QString openProjectName();
+QString openProjectKey();
