@@ -33,8 +33,8 @@ bool acceptOutputFolder();
  * and refreshes the project copy (unless the caller already has; a folder refused gives Stopped), settles the start
  * number and the shipping default, starts the build state fresh and runs the build driver on the build's own copy
  * of the product texts. The project holds the same products afterwards. A failed build has shown its own message;
- * "Error making all" is shown only for a failure in these steps themselves. The main window and kestrix-devtool both call it; the caller opens the first index page only
- * after BuildOutcome::Finished.
+ * "Error making all" is shown only for a failure in these steps themselves. The main window and kestrix-devtool
+ * both call it; the caller opens the first index page only after BuildOutcome::Finished.
  */
 BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
 

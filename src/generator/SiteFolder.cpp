@@ -21,8 +21,8 @@ const char* const kProductFolders[] = { "images", "thumbnails", "pages" };
 
 QFileInfoList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDir::Name);
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool isEmptyFolder(const QFileInfo& entry)
@@ -106,8 +106,8 @@ QStringList productSourceFiles()
 QStringList projectOwnFiles()
 {
     QStringList files = productSourceFiles();
-    for (const QString& stored : { prefs.albumFilePath, prefs.CustomPathField, prefs.CustomLogoPath, prefs.BGIMagePath,
-             WaterVars.WiPath }) {
+    for (const QString& stored :
+        { prefs.albumFilePath, prefs.CustomPathField, prefs.CustomLogoPath, prefs.BGIMagePath, WaterVars.WiPath }) {
         if (!fw::trim(stored).isEmpty())
             files << PathCodec::toNative(fw::trim(stored));
     }
@@ -146,10 +146,11 @@ bool acceptOutputFolder()
     const QString root = info.canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
     if (root == QLatin1String("/") || root == home || home.startsWith(root + QLatin1Char('/'))) {
-        return refuse(QStringLiteral("The output folder \"%1\" %2. A site is built into a folder of its own: please "
-                                     "select an empty folder, or the folder of a site built from this project.")
-                          .arg(stored, root == home ? QStringLiteral("is your home folder")
-                                                    : QStringLiteral("holds your home folder")));
+        return refuse(
+            QStringLiteral("The output folder \"%1\" %2. A site is built into a folder of its own: please "
+                           "select an empty folder, or the folder of a site built from this project.")
+                .arg(stored,
+                    root == home ? QStringLiteral("is your home folder") : QStringLiteral("holds your home folder")));
     }
     if (const auto found = sourceInSiteFolders(root, FileSet(productSourceFiles())))
         return refuse(sourceInSiteFolderMessage(*found));

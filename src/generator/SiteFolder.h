@@ -22,7 +22,7 @@ QStringList projectOwnFiles();
 // A product's own picture in one of the folders the build writes pictures into ("images", "thumbnails").
 struct SourceInSiteFolder {
     QString folder; // the folder's full path
-    QString file;   // the picture's name in it
+    QString file; // the picture's name in it
 };
 // The first one of the output folder root that holds a file of sources; none when neither does.
 std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const FileSet& sources);

@@ -164,6 +164,16 @@ bool PathCodec::isSafeComponent(const QString& name)
     return utf8Size(name) <= kMaxNameBytes;
 }
 
+bool PathCodec::isSafeRelativePath(const QString& path)
+{
+    const QStringList parts = path.split(kSlash);
+    for (const QString& part : parts) {
+        if (!isSafeComponent(part))
+            return false;
+    }
+    return true;
+}
+
 QString PathCodec::safeComponent(const QString& text)
 {
     QString name = text;

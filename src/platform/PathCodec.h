@@ -56,6 +56,8 @@ public:
     // True when name is usable as one path component inside a folder: not empty, not "." or "..", no "/", no NUL
     // character, at most 255 bytes in UTF-8.
     static bool isSafeComponent(const QString& name);
+    // True when path is one or more safe components joined by "/": a relative path that stays inside its folder.
+    static bool isSafeRelativePath(const QString& path);
     // A safe component made from any text: "/" and control characters (NUL included) become "_", "." and ".." and
     // the empty text become "_", "__" and "_"; a name longer than 255 UTF-8 bytes is shortened, keeping a short
     // extension. A text that is already safe and has no control characters comes back unchanged.

@@ -36,7 +36,7 @@ QString sizeText(qint64 bytes)
 {
     constexpr qint64 kMegabyte = 1024 * 1024;
     return bytes >= kMegabyte && bytes % kMegabyte == 0 ? QString::number(bytes / kMegabyte) + QStringLiteral(" MB")
-                                                         : QString::number(bytes) + QStringLiteral(" bytes");
+                                                        : QString::number(bytes) + QStringLiteral(" bytes");
 }
 
 // Closes the descriptor when it goes.
@@ -104,6 +104,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 QString refusedFileMessage(const QString& path, const QString& reason)
 {
     const bool notAFile = reason.startsWith(QLatin1String("is a ")) || reason.startsWith(QLatin1String("is not"));
-    return QStringLiteral("The file \"%1\" %2%3.").arg(path, reason,
-        notAFile && !reason.startsWith(QLatin1String("is not")) ? QStringLiteral(", not a file") : QString());
+    return QStringLiteral("The file \"%1\" %2%3.")
+        .arg(path, reason,
+            notAFile && !reason.startsWith(QLatin1String("is not")) ? QStringLiteral(", not a file") : QString());
 }

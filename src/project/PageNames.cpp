@@ -9,9 +9,23 @@ namespace {
 // The base names of the files a build writes beside the index page with a page suffix or as scripts: an index or
 // album page of one of these names would replace one of them, or be replaced.
 const char* const kSiteOwnNames[] = {
-    "search", "checkout", "viewcart", "checkout1", "clearcart", "process", "coupon", "orderkit", "orderrules",
-    "orderitems", "orderspool", "constants", "CallerService", "APIError", "GetExpressCheckoutDetails",
-    "DoExpressCheckoutPayment", "ReviewOrder",
+    "search",
+    "checkout",
+    "viewcart",
+    "checkout1",
+    "clearcart",
+    "process",
+    "coupon",
+    "orderkit",
+    "orderrules",
+    "orderitems",
+    "orderspool",
+    "constants",
+    "CallerService",
+    "APIError",
+    "GetExpressCheckoutDetails",
+    "DoExpressCheckoutPayment",
+    "ReviewOrder",
 };
 
 bool hasControlCharacter(const QString& s)

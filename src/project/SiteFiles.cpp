@@ -18,19 +18,6 @@ namespace {
 constexpr qint64 kMaxListBytes = 256LL * 1024 * 1024;
 constexpr int kFormat = 1;
 
-// A path the list may hold: relative, made of safe names, never leading out of the folder.
-bool isListedPath(const QString& path)
-{
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
-        return false;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (!PathCodec::isSafeComponent(part))
-            return false;
-    }
-    return true;
-}
-
 QString listPath(const QString& folder)
 {
     return PathCodec::join(folder, QLatin1String(kSiteFileListName));
@@ -76,7 +63,8 @@ std::optional<SiteFileList> readSiteFileList(const QString& folder)
         e.path = o.value(QStringLiteral("path")).toString();
         e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
         e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
-        if (isListedPath(e.path))
+        // A path that would lead out of the folder is no entry a build wrote.
+        if (PathCodec::isSafeRelativePath(e.path))
             list.files << e;
     }
     return list;

@@ -18,14 +18,14 @@
  * but the project file's name and a digest of the project file's path (never the path itself).
  */
 struct SiteFileEntry {
-    QString path;         // relative to the output folder
-    qint64 size = 0;      // bytes
-    qint64 modified = 0;  // milliseconds since 1970 (UTC)
+    QString path; // relative to the output folder
+    qint64 size = 0; // bytes
+    qint64 modified = 0; // milliseconds since 1970 (UTC)
 };
 
 struct SiteFileList {
     QString projectName; // the project file's name, for the question that names it
-    QString projectKey;  // digest of the project file's path; "" for a project never saved
+    QString projectKey; // digest of the project file's path; "" for a project never saved
     QList<SiteFileEntry> files;
 
     bool contains(const QString& relative) const;

@@ -19,14 +19,7 @@ SiteWriter::SiteWriter(const QString& outputFolder)
 
 bool SiteWriter::isSafeFolder(const QString& folder)
 {
-    if (folder.isEmpty())
-        return true;
-    const QStringList parts = folder.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (!PathCodec::isSafeComponent(part))
-            return false;
-    }
-    return true;
+    return folder.isEmpty() || PathCodec::isSafeRelativePath(folder);
 }
 
 QString SiteWriter::filePath(const QString& folder, const QString& name) const

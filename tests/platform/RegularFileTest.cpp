@@ -83,7 +83,8 @@ TEST(ForeignText, UTF8IsKeptAndAnythingElseReadsAsWindows1252)
         { "UTF-8 with a byte-order mark", "\xEF\xBB\xBFtea", QStringLiteral("tea") },
         { "UTF-8 with its last character cut off", "tea \xE2\x82", QStringLiteral("tea ") },
         { "Windows-1252: euro, dashes, curly quotes",
-            "\x80" "5 \x96 \x97 \x93quoted\x94 \x91it\x92s\x85",
+            "\x80"
+            "5 \x96 \x97 \x93quoted\x94 \x91it\x92s\x85",
             QStringLiteral("\u20AC5 \u2013 \u2014 \u201Cquoted\u201D \u2018it\u2019s\u2026") },
         { "Windows-1252 ending in a euro sign", "5 \x80", QStringLiteral("5 \u20AC") },
         { "Latin-1 letters read the same", "caf\xE9 na\xEFve \xA9", QStringLiteral("caf\u00E9 na\u00EFve \u00A9") },
