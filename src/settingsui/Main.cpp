@@ -255,6 +255,14 @@ void Main::ListBox1_Open()
 
 void Main::showPageNumber(int page)
 {
+    if (rowOfPage(page).isEmpty())
+        return;
+    showPage(page - 1);
+    markPage(page); // also when the page was already shown
+}
+
+void Main::markPage(int page)
+{
     const QString text = rowOfPage(page);
     if (text.isEmpty())
         return;
@@ -262,7 +270,6 @@ void Main::showPageNumber(int page)
     if (!found.isEmpty())
         ListBox1->setCurrentItem(found.first());
     SubMenuText->setText(text);
-    showPage(page - 1);
 }
 
 void Main::ListBox1_CellClick(QTreeWidgetItem* row)
@@ -282,6 +289,8 @@ void Main::connectHandlers()
     connect(SaveButton1, &QPushButton::clicked, this, &Main::SaveButton1_Action);
     // Only a click turns the page; moving the selection with the keyboard does not.
     connect(ListBox1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { ListBox1_CellClick(row); });
+    // Whatever turns the page (a click, a refused Save showing its field), the list and the bar follow.
+    connect(this, &SettingsWindow::pageShown, this, [this](int index) { markPage(index + 1); });
 
     const std::pair<QPushButton*, void (*)()> openers[] = {
         { oButtonPayPal, &openPayPalWindow },

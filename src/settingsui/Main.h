@@ -384,6 +384,8 @@ private:
     void makeControls();
     void ListBox1_Open();
     void connectHandlers();
+    // Selects the page's row in the category list and puts its name in the bar.
+    void markPage(int page);
     void Event_Open();
 
     void chooseColour(ColourSwatch* swatch, const QString& prompt);

@@ -230,6 +230,10 @@ TEST_F(MainSave, ARefusedSaveNamesTheFieldShowsItsPageAndStoresNothing)
             << testNotifier().messages.first().toStdString();
         EXPECT_TRUE(isOpen()) << "a refused Save stays open";
         EXPECT_EQ(w.currentPage(), c.page - 1) << "and shows the field's page";
+        // The category list and the blue bar follow the page.
+        ASSERT_NE(w.ListBox1->currentItem(), nullptr);
+        EXPECT_EQ(w.ListBox1->currentItem()->text(0), Main::rowOfPage(c.page));
+        EXPECT_EQ(w.SubMenuText->text(), Main::rowOfPage(c.page));
         EXPECT_EQ(project(), before) << "and stores nothing";
         w.CancelButton1->click();
         settle();
