@@ -230,17 +230,6 @@ ShipWin::ShipWin()
     for (int i = 1; i <= 3; ++i)
         connect(controls.get<QLineEdit>(QStringLiteral("M%1").arg(i)), &QLineEdit::textChanged, this,
                 [this, i] { updateStartLabel(i); });
-    // Choosing the per-total mode names the range column after the order total, the per-count mode after the
-    // quantity; a caption of the merchant's own stays.
-    const auto swapCaption = [this](const char* from, const char* to) {
-        auto* caption = form().get<QLineEdit>(QStringLiteral("TextShipQuantityField"));
-        if (fw::equals(caption->text(), QString::fromLatin1(from)))
-            caption->setText(QString::fromLatin1(to));
-    };
-    connect(controls.get<QRadioButton>(QStringLiteral("SomeShip2Button")), &QRadioButton::clicked, this,
-            [swapCaption] { swapCaption("Quantity", "Total Cost"); });
-    connect(controls.get<QRadioButton>(QStringLiteral("SomeShipButton")), &QRadioButton::clicked, this,
-            [swapCaption] { swapCaption("Total Cost", "Quantity"); });
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     form().load();
@@ -287,6 +276,13 @@ bool ShipWin::modeChecked(const char* button) const
 
 void ShipWin::SetEnabled()
 {
+    // The per-total mode names the range column after the order total, the per-count mode after the quantity, on
+    // opening as after a click; a caption of the merchant's own stays.
+    auto* caption = form().get<QLineEdit>(QStringLiteral("TextShipQuantityField"));
+    if (modeChecked("SomeShip2Button") && fw::equals(caption->text(), QStringLiteral("Quantity")))
+        caption->setText(QStringLiteral("Total Cost"));
+    if (modeChecked("SomeShipButton") && fw::equals(caption->text(), QStringLiteral("Total Cost")))
+        caption->setText(QStringLiteral("Quantity"));
     const bool oneCost = modeChecked("oneshipButton");
     const bool ranges = modeChecked("SomeShipButton") || modeChecked("SomeShip2Button");
     const char* const boxes[] = { "fGroundBox", "ftwodayBox", "fovernightBox" };

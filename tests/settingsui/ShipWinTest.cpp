@@ -224,6 +224,35 @@ TEST_F(ShipWinTest, TheRangeCaptionFollowsTheRangeMode)
     EXPECT_EQ(caption->text(), "Items");
 }
 
+TEST_F(ShipWinTest, OpeningShowsTheCaptionOfTheStoredRangeMode)
+{
+    struct Case {
+        bool perCount;
+        bool perTotal;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { false, true, "Quantity", "Total Cost" },
+        { true, false, "Total Cost", "Quantity" },
+        { false, true, "Items", "Items" },
+        { false, false, "Total Cost", "Total Cost" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs.NoShip = !c.perCount && !c.perTotal;
+        prefs.SomeShip = c.perCount;
+        shoppingcart.SomeShip2 = c.perTotal;
+        shoppingcart.TextShipQuantity = QString::fromLatin1(c.stored);
+        ShipWin& w = open();
+        EXPECT_EQ(line(w, "TextShipQuantityField")->text(), c.shown);
+        EXPECT_EQ(shoppingcart.TextShipQuantity, c.stored) << "opening writes nothing";
+        ASSERT_TRUE(w.save());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shoppingcart.TextShipQuantity, c.shown) << "Save stores the caption shown";
+    }
+}
+
 TEST_F(ShipWinTest, SaveUneditedKeepsTheProjectAndLaysOut)
 {
     prefs.oneship = true;
