@@ -2,18 +2,32 @@
 
 namespace OrderTables {
 
-// Both tables keep their text in utf8mb4, the character set the order script speaks to the database in; the storage
-// type is given as ENGINE, the form every current server reads.
+// Both statements are laid out alike, one column a line, and both give the storage type and the character set:
+// utf8mb4, the one the order script speaks to the database in; the storage type as ENGINE, the form every current
+// server reads.
 QString customersTable()
 {
-    return QStringLiteral(
-        "\tCREATE TABLE `customers` (`id` INT NOT NULL AUTO_INCREMENT, `bname` TEXT NOT NULL, `baddress` TEXT NOT "
-        "NULL, `bcity` TEXT NOT NULL, `bstate` TEXT NOT NULL,\r"
-        "`bzip` TEXT NOT NULL, `bcountry` TEXT NOT NULL, `bphone` TEXT NOT NULL, `bfax` TEXT NOT NULL, `bemail` TEXT "
-        "NOT NULL, `sname` TEXT NOT NULL,\r"
-        "`saddress` TEXT NOT NULL, `scity` TEXT NOT NULL, `sstate` TEXT NOT NULL, `szip` TEXT NOT NULL, `scountry` "
-        "TEXT NOT NULL, `sphone` TEXT NOT NULL, `sfax` TEXT NOT NULL,\r"
-        "PRIMARY KEY (`id`)) DEFAULT CHARSET=utf8mb4;");
+    return QStringLiteral("CREATE TABLE `customers` (\r"
+                          "  `id` INT NOT NULL AUTO_INCREMENT,\r"
+                          "  `bname` TEXT NOT NULL,\r"
+                          "  `baddress` TEXT NOT NULL,\r"
+                          "  `bcity` TEXT NOT NULL,\r"
+                          "  `bstate` TEXT NOT NULL,\r"
+                          "  `bzip` TEXT NOT NULL,\r"
+                          "  `bcountry` TEXT NOT NULL,\r"
+                          "  `bphone` TEXT NOT NULL,\r"
+                          "  `bfax` TEXT NOT NULL,\r"
+                          "  `bemail` TEXT NOT NULL,\r"
+                          "  `sname` TEXT NOT NULL,\r"
+                          "  `saddress` TEXT NOT NULL,\r"
+                          "  `scity` TEXT NOT NULL,\r"
+                          "  `sstate` TEXT NOT NULL,\r"
+                          "  `szip` TEXT NOT NULL,\r"
+                          "  `scountry` TEXT NOT NULL,\r"
+                          "  `sphone` TEXT NOT NULL,\r"
+                          "  `sfax` TEXT NOT NULL,\r"
+                          "  PRIMARY KEY  (`id`)\r"
+                          ") ENGINE=MyISAM DEFAULT CHARSET=utf8mb4;");
 }
 
 QString ordersTable()

@@ -205,19 +205,33 @@ TEST_F(OrderScripts, AnOutputFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ASPemail") });
 }
 
-// The two table statements define what the order script fills.
+// The two table statements define what the order script fills, laid out alike: the statement on the first line,
+// one column a line, the storage type and the character set on the last.
 TEST_F(OrderScripts, TheTableStatementsNameEveryColumnTheScriptFills)
 {
-    const QString customers = OrderTables::customersTable();
-    for (const char* column : { "id", "bname", "baddress", "bcity", "bstate", "bzip", "bcountry", "bphone", "bfax",
-             "bemail", "sname", "saddress", "scity", "sstate", "szip", "scountry", "sphone", "sfax" })
-        EXPECT_TRUE(customers.contains(QStringLiteral("`%1`").arg(QLatin1String(column)))) << column;
-    EXPECT_EQ(customers.count(QLatin1Char('\r')), 3);
-    EXPECT_TRUE(customers.startsWith(QLatin1Char('\t')));
-    const QString orders = OrderTables::ordersTable();
-    for (const char* column : { "OrderNum", "customer", "sdesc", "cost", "ship", "date" })
-        EXPECT_TRUE(orders.contains(QStringLiteral("`%1`").arg(QLatin1String(column)))) << column;
-    EXPECT_TRUE(orders.contains(QStringLiteral("ENGINE=MyISAM AUTO_INCREMENT=2")));
+    struct Case {
+        QString statement;
+        const char* table;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        { OrderTables::customersTable(), "customers",
+            { "id", "bname", "baddress", "bcity", "bstate", "bzip", "bcountry", "bphone", "bfax", "bemail", "sname",
+                "saddress", "scity", "sstate", "szip", "scountry", "sphone", "sfax" } },
+        { OrderTables::ordersTable(), "orders", { "OrderNum", "customer", "sdesc", "cost", "ship", "date" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QStringList lines = c.statement.split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), c.columns.size() + 3);
+        EXPECT_EQ(lines.first(), QStringLiteral("CREATE TABLE `%1` (").arg(QLatin1String(c.table)));
+        for (qsizetype i = 0; i < c.columns.size(); ++i)
+            EXPECT_TRUE(lines.at(i + 1).startsWith(QStringLiteral("  `%1` ").arg(c.columns.at(i))))
+                << lines.at(i + 1).toStdString();
+        EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("  PRIMARY KEY  (`%1`)").arg(c.columns.first()));
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral(") ENGINE=MyISAM "))) << lines.last().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral(" DEFAULT CHARSET=utf8mb4;"))) << lines.last().toStdString();
+    }
 }
 
 // ---- "process.asp": no ASP server runs here, so its structure is checked over a table of settings.

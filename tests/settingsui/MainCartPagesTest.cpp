@@ -334,7 +334,9 @@ TEST_F(MainCartPages, TheDatabasePageShowsTheTablesTheOrderScriptFills)
         SCOPED_TRACE(c.table);
         const QString text = c.field->toPlainText();
         EXPECT_TRUE(c.field->isReadOnly());
-        EXPECT_TRUE(text.contains(QStringLiteral("CREATE TABLE `%1`").arg(QString::fromLatin1(c.table))));
+        // Both statements alike: ready to copy from their first letter, with the storage type and character set.
+        EXPECT_TRUE(text.startsWith(QStringLiteral("CREATE TABLE `%1` (\n").arg(QString::fromLatin1(c.table))));
+        EXPECT_TRUE(text.contains(QStringLiteral(") ENGINE=MyISAM ")));
         QStringList found;
         for (auto it = column.globalMatch(text); it.hasNext();)
             found << it.next().captured(1);
