@@ -106,21 +106,16 @@ const settings::Binding kBindings[] = {
     { "PopupMenu4", &shoppingcart.DiscountUnit3, settings::Link::Index },
 };
 
-// The controls that "Enable Discounts" enables; the multi-tiered kind and its rows stay enabled.
-const settings::EnablingPair kEnabling[] = {
-    { "DiscountBox", "DiscountType1button" },
-    { "DiscountBox", "DiscountType2Button" },
-    { "DiscountBox", "StaticTextx(1)" },
-    { "DiscountBox", "StaticTextx(2)" },
-    { "DiscountBox", "discountStartfield" },
-    { "DiscountBox", "DiscountLevelField" },
-    { "DiscountBox", "StaticText2" },
-    { "DiscountBox", "StaticTextx(3)" },
-    { "DiscountBox", "DiscountCheckoutTextfield" },
-    { "DiscountBox", "DiscountPopTextField" },
-    { "DiscountBox", "StaticTextx(4)" },
-    { "DiscountBox", "PopupMenu1" },
-};
+// What "Enable Discounts" and the kind chosen enable. While discounts are off every discount control is greyed out;
+// while they are on, the kinds and the two texts are enabled, and of the rows only those of the kind chosen.
+const char* const kAnyKind[] = { "DiscountType1button", "DiscountType2Button", "DiscountType3Button",
+    "StaticTextx(3)", "DiscountCheckoutTextfield", "StaticTextx(4)", "DiscountPopTextField" };
+const char* const kSingleLevel[] = { "StaticTextx(1)", "discountStartfield", "StaticText2", "StaticTextx(2)",
+    "DiscountLevelField", "PopupMenu1" };
+const char* const kTiers[] = { "StaticTextx(13)", "StaticTextx(6)", "discountStartfield1", "StaticText3",
+    "StaticTextx(5)", "DiscountLevelField1", "PopupMenu2", "StaticTextx(8)", "discountStartfield2", "StaticText4",
+    "StaticTextx(7)", "DiscountLevelField2", "PopupMenu3", "StaticTextx(10)", "discountStartfield3", "StaticText5",
+    "StaticTextx(9)", "DiscountLevelField3", "PopupMenu4" };
 
 QPointer<DiscountWin>& theWindow()
 {
@@ -142,7 +137,6 @@ DiscountWin::DiscountWin(QWidget* parent)
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     auto bound = std::make_unique<settings::Form>(controls);
     bound->bind(kBindings);
-    bound->bindEnabling(kEnabling);
     setForm(std::move(bound));
 
     DiscountBox = controls.get<QCheckBox>(QStringLiteral("DiscountBox"));
@@ -167,8 +161,25 @@ DiscountWin::DiscountWin(QWidget* parent)
     SaveButton = controls.get<QPushButton>(QStringLiteral("SaveButton"));
     connect(PushButton1, &QPushButton::clicked, this, &DiscountWin::PushButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &DiscountWin::SaveButton_Action);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*> { DiscountBox, DiscountType1button,
+             DiscountType2Button, DiscountType3Button })
+        connect(b, &QAbstractButton::toggled, this, &DiscountWin::SetEnabled);
 
     form().load();
+    SetEnabled();
+}
+
+void DiscountWin::SetEnabled()
+{
+    const bool on = DiscountBox->isChecked();
+    const bool tiers = DiscountType3Button->isChecked();
+    const auto enable = [this](const auto& keys, bool enabled) {
+        for (const char* key : keys)
+            form().control(QString::fromLatin1(key))->setEnabled(enabled);
+    };
+    enable(kAnyKind, on);
+    enable(kSingleLevel, on && !tiers);
+    enable(kTiers, on && tiers);
 }
 
 DiscountWin& DiscountWin::showWindow()

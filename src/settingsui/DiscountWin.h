@@ -27,6 +27,8 @@ public:
 
     void PushButton1_Action(); // Cancel
     void SaveButton_Action();
+    // Enables the controls that "Enable Discounts" and the kind chosen make fillable.
+    void SetEnabled();
 
     QCheckBox* DiscountBox = nullptr;
     QLineEdit* DiscountCheckoutTextfield = nullptr;

@@ -1,5 +1,5 @@
 // The discount settings window: what it shows of the factory and stored settings, which controls "Enable
-// Discounts" enables, what Save stores and what Cancel, Ctrl+W and the close box leave alone.
+// Discounts" and the kind enable, what Save stores and what Cancel, Ctrl+W and the close box leave alone.
 
 #include "settingsui/DiscountWin.h"
 
@@ -90,7 +90,8 @@ TEST_F(DiscountWinTest, OpensWithTheFactorySettings)
         EXPECT_EQ(unit->itemText(1), QStringLiteral("$ off"));
     }
     EXPECT_FALSE(w.DiscountType1button->isEnabled());
-    EXPECT_TRUE(w.DiscountType3Button->isEnabled());
+    EXPECT_FALSE(w.DiscountType3Button->isEnabled());
+    EXPECT_FALSE(w.discountStartfield1->isEnabled());
 }
 
 TEST_F(DiscountWinTest, LayoutFitsTheWindow)
@@ -103,36 +104,55 @@ TEST_F(DiscountWinTest, LayoutFitsTheWindow)
     EXPECT_TRUE(w.rect().contains(w.SaveButton->geometry()));
 }
 
-// "Enable Discounts" enables the twelve controls of the single-level kinds and the two texts, at once and both
-// ways; the multi-tiered kind, its rows and the explanations stay enabled whatever it says.
-TEST_F(DiscountWinTest, EnableDiscountsEnablesItsControls)
+// "Enable Discounts" greys out every discount control while it is off; while it is on, the three kinds can be chosen
+// and only the rows of the kind chosen can be filled in: the single-level rows for kinds 1 and 2, the tiers for
+// kind 3. The explanation, the box itself and the buttons stay enabled throughout.
+TEST_F(DiscountWinTest, EnableDiscountsAndTheKindEnableTheirControls)
 {
+    enum Group { Always, AnyKind, SingleLevel, Tiers };
     struct Control {
         const char* name;
         int index;
-        bool bound;
+        Group group;
     };
     const Control controls[] = {
-        { "DiscountType1button", -1, true }, { "DiscountType2Button", -1, true }, { "StaticTextx", 1, true },
-        { "StaticTextx", 2, true }, { "discountStartfield", -1, true }, { "DiscountLevelField", -1, true },
-        { "StaticText2", -1, true }, { "StaticTextx", 3, true }, { "DiscountCheckoutTextfield", -1, true },
-        { "DiscountPopTextField", -1, true }, { "StaticTextx", 4, true }, { "PopupMenu1", -1, true },
-        { "DiscountType3Button", -1, false }, { "StaticTextx", 0, false }, { "StaticTextx", 13, false },
-        { "StaticTextx", 5, false }, { "StaticTextx", 10, false }, { "StaticText3", -1, false },
-        { "StaticText5", -1, false }, { "discountStartfield1", -1, false }, { "DiscountLevelField3", -1, false },
-        { "PopupMenu2", -1, false }, { "PopupMenu4", -1, false }, { "PushButton1", -1, false },
-        { "SaveButton", -1, false },
+        { "DiscountBox", -1, Always }, { "StaticTextx", 0, Always }, { "PushButton1", -1, Always },
+        { "SaveButton", -1, Always },
+        { "DiscountType1button", -1, AnyKind }, { "DiscountType2Button", -1, AnyKind },
+        { "DiscountType3Button", -1, AnyKind }, { "StaticTextx", 3, AnyKind },
+        { "DiscountCheckoutTextfield", -1, AnyKind }, { "StaticTextx", 4, AnyKind },
+        { "DiscountPopTextField", -1, AnyKind },
+        { "StaticTextx", 1, SingleLevel }, { "StaticTextx", 2, SingleLevel }, { "discountStartfield", -1, SingleLevel },
+        { "DiscountLevelField", -1, SingleLevel }, { "StaticText2", -1, SingleLevel }, { "PopupMenu1", -1, SingleLevel },
+        { "StaticTextx", 13, Tiers }, { "StaticTextx", 5, Tiers }, { "StaticTextx", 6, Tiers },
+        { "StaticTextx", 7, Tiers }, { "StaticTextx", 8, Tiers }, { "StaticTextx", 9, Tiers },
+        { "StaticTextx", 10, Tiers }, { "StaticText3", -1, Tiers }, { "StaticText4", -1, Tiers },
+        { "StaticText5", -1, Tiers }, { "discountStartfield1", -1, Tiers }, { "DiscountLevelField1", -1, Tiers },
+        { "discountStartfield2", -1, Tiers }, { "DiscountLevelField2", -1, Tiers },
+        { "discountStartfield3", -1, Tiers }, { "DiscountLevelField3", -1, Tiers }, { "PopupMenu2", -1, Tiers },
+        { "PopupMenu3", -1, Tiers }, { "PopupMenu4", -1, Tiers },
     };
     shoppingcart.Discount = true;
     DiscountWin& w = open();
+    QRadioButton* const kinds[] = { w.DiscountType1button, w.DiscountType2Button, w.DiscountType3Button };
     for (bool on : { true, false, true }) {
-        if (w.DiscountBox->isChecked() != on)
-            QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
-        for (const Control& c : controls) {
-            SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.index) + ") box " + (on ? "on" : "off"));
-            QWidget* control = find<QWidget>(w, c.name, c.index);
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->isEnabled(), c.bound ? on : true);
+        for (int kind : { 3, 1, 2, 3 }) {
+            if (w.DiscountBox->isChecked() != true)
+                QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
+            QTest::mouseClick(kinds[kind - 1], Qt::LeftButton);
+            if (w.DiscountBox->isChecked() != on)
+                QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
+            for (const Control& c : controls) {
+                SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.index) + ") box " + (on ? "on" : "off")
+                    + ", kind " + std::to_string(kind));
+                QWidget* control = find<QWidget>(w, c.name, c.index);
+                ASSERT_NE(control, nullptr);
+                const bool enabled = c.group == Always
+                    || (on
+                        && (c.group == AnyKind || (c.group == SingleLevel && kind != 3)
+                            || (c.group == Tiers && kind == 3)));
+                EXPECT_EQ(control->isEnabled(), enabled);
+            }
         }
     }
 }
@@ -149,7 +169,10 @@ TEST_F(DiscountWinTest, SaveStoresEveryControl)
     EXPECT_EQ(w.discountStartfield2->text(), QStringLiteral("20"));
     EXPECT_EQ(w.DiscountPopTextField->toPlainText(), QStringLiteral("first line\nsecond line"));
 
+    // The kind is chosen with discounts on; they are then turned off again, and every control is stored all the same.
+    QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
     QTest::mouseClick(w.DiscountType3Button, Qt::LeftButton);
+    QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
     w.discountStartfield->setText(QStringLiteral("25.5"));
     w.DiscountLevelField->setText(QStringLiteral("3"));
     w.PopupMenu1->setCurrentIndex(1);
@@ -239,6 +262,8 @@ TEST_F(DiscountWinTest, LeavingWithoutSaveStoresNothing)
 TEST_F(DiscountWinTest, SecondOpeningShowsTheSameWindow)
 {
     DiscountWin& w = open();
+    QTest::mouseClick(w.DiscountBox, Qt::LeftButton);
+    QTest::mouseClick(w.DiscountType3Button, Qt::LeftButton);
     QTest::keyClicks(w.discountStartfield1, QStringLiteral("1x5"));
     EXPECT_EQ(w.discountStartfield1->text(), QStringLiteral("15"));
     openDiscountWindow();
