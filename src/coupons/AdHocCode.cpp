@@ -9,6 +9,8 @@
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
 
+#include <QRegularExpression>
+
 namespace AdHoc {
 
 namespace {
@@ -83,23 +85,33 @@ QString formName(const QString& number)
     return QStringLiteral("addToCart") + number;
 }
 
-Blank blankField(const Item& item)
+Refused refusedField(const Item& item)
 {
+    static const QRegularExpression plainNumber(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
     if (fw::trim(item.name).isEmpty())
-        return Blank::Name;
+        return Refused::Name;
     if (fw::trim(item.number).isEmpty())
-        return Blank::Number;
-    return Blank::None;
+        return Refused::Number;
+    if (!plainNumber.match(item.cost).hasMatch())
+        return Refused::Cost;
+    if (item.kind == Kind::Normal && !plainNumber.match(item.ship).hasMatch())
+        return Refused::Ship;
+    return Refused::None;
 }
 
-QString blankMessage(Blank field)
+QString refusalMessage(Refused field)
 {
+    const QString number = QStringLiteral(": please enter a plain number, digits with at most one \".\", for example 2.50.");
     switch (field) {
-    case Blank::Name:
+    case Refused::Name:
         return QStringLiteral("Please enter a name for the item to add");
-    case Blank::Number:
+    case Refused::Number:
         return QStringLiteral("Please enter a cart number for the item to add (must be unique)");
-    case Blank::None:
+    case Refused::Cost:
+        return QStringLiteral("Item Cost") + number;
+    case Refused::Ship:
+        return QStringLiteral("Item Shipping") + number;
+    case Refused::None:
         break;
     }
     return {};

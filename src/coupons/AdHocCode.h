@@ -42,11 +42,14 @@ struct Code
     QString body;
 };
 
-enum class Blank { None, Name, Number };
-// The first required field that is blank (only blanks, tabs or line ends): the name, then the number.
-Blank blankField(const Item& item);
-// "Please enter a name for the item to add" or "Please enter a cart number for the item to add (must be unique)".
-QString blankMessage(Blank field);
+enum class Refused { None, Name, Number, Cost, Ship };
+// The first field the code cannot be made from: the name, then the number when blank (only blanks, tabs or line
+// ends); the cost, then (Normal kind) the shipping when it is not a plain number (digits with at most one "."), which
+// the cart would take as 0.
+Refused refusedField(const Item& item);
+// What to tell of the field: "Please enter a name for the item to add", "Please enter a cart number for the item to
+// add (must be unique)", or the cost or shipping field named, as the settings windows name their figures.
+QString refusalMessage(Refused field);
 
 // The code for the item. The Normal kind's button may copy the theme's image into the site's output folder.
 Code makeCode(const Item& item, const Sources& sources);

@@ -207,39 +207,48 @@ void AdHocWin::PushButton3_Action()
     close();
 }
 
-bool AdHocWin::itemNamed()
+AdHoc::Item AdHocWin::item() const
 {
-    AdHoc::Item item;
-    item.name = namefield->text();
-    item.number = numberfield->text();
-    const AdHoc::Blank blank = AdHoc::blankField(item);
-    if (blank == AdHoc::Blank::None)
-        return true;
-    notifier().message(AdHoc::blankMessage(blank));
-    (blank == AdHoc::Blank::Name ? namefield : numberfield)->setFocus(Qt::OtherFocusReason);
+    AdHoc::Item typed;
+    typed.name = namefield->text();
+    typed.number = numberfield->text();
+    typed.cost = CostField->text();
+    typed.ship = ShipField->text();
+    typed.kind = RadioNormal->isChecked() ? AdHoc::Kind::Normal
+        : RadioPaypal->isChecked()        ? AdHoc::Kind::PayPal
+                                          : AdHoc::Kind::Google;
+    typed.userCost = UserCostBox->isChecked();
+    return typed;
+}
+
+bool AdHocWin::itemAccepted()
+{
+    const AdHoc::Refused refused = AdHoc::refusedField(item());
+    QLineEdit* field = nullptr;
+    switch (refused) {
+    case AdHoc::Refused::None: return true;
+    case AdHoc::Refused::Name: field = namefield; break;
+    case AdHoc::Refused::Number: field = numberfield; break;
+    case AdHoc::Refused::Cost: field = CostField; break;
+    case AdHoc::Refused::Ship: field = ShipField; break;
+    }
+    notifier().message(AdHoc::refusalMessage(refused));
+    field->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
 void AdHocWin::CreateButton_Action()
 {
-    if (!itemNamed())
+    if (!itemAccepted())
         return;
-    AdHoc::Item item;
-    item.name = namefield->text();
-    item.number = numberfield->text();
-    item.cost = CostField->text();
-    item.ship = ShipField->text();
-    item.kind = RadioNormal->isChecked() ? AdHoc::Kind::Normal
-        : RadioPaypal->isChecked()       ? AdHoc::Kind::PayPal
-                                         : AdHoc::Kind::Google;
-    item.userCost = UserCostBox->isChecked();
+    const AdHoc::Item typed = item();
     AdHoc::Sources sources;
     sources.cartScript = [] { return shoppingcartJavascript::JSSetCookieandRedirect(QString(), true); };
-    const AdHoc::Code code = AdHoc::makeCode(item, sources);
+    const AdHoc::Code code = AdHoc::makeCode(typed, sources);
     // An item of the cookie cart reaches the store's order scripts, which take an order only for what the store
     // sells: the project keeps the item, and the next order scripts know its price.
-    if (item.kind == AdHoc::Kind::Normal)
-        recordAdHocItem({ item.number, item.name, item.cost, item.ship, item.userCost });
+    if (typed.kind == AdHoc::Kind::Normal)
+        recordAdHocItem({ typed.number, typed.name, typed.cost, typed.ship, typed.userCost });
     // The code's lines end as the cart script ends them; the fields show them as lines.
     if (code.header)
         headerField->setPlainText(fw::lineEndsToLF(*code.header));
@@ -248,7 +257,7 @@ void AdHocWin::CreateButton_Action()
 
 void AdHocWin::SampleButton_Action()
 {
-    if (!itemNamed())
+    if (!itemAccepted())
         return;
     const QString folder = AdHocSample::folder();
     bool written = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coupons/AdHocCode.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -56,6 +58,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The name and number tests of "Create My Button": false after the message, with the focus in the blank field.
-    bool itemNamed();
+    // The item as the fields and the kind describe it.
+    AdHoc::Item item() const;
+    // The tests of "Create My Button" (a name, a number, plain-number figures): false after the message, with the
+    // focus in the field.
+    bool itemAccepted();
 };

@@ -57,27 +57,46 @@ protected:
 
 } // namespace
 
-TEST_F(AdHocFixture, NameAndNumberMustNotBeBlank)
+// The code needs a name and a number, and figures the cart reads as they stand: a cost (and, for the cookie cart, a
+// shipping) that is not a plain number would put the item in the cart at 0.
+TEST_F(AdHocFixture, FieldsTheCodeCannotBeMadeFrom)
 {
     struct Case {
         const char* name;
         const char* number;
-        AdHoc::Blank blank;
+        const char* cost;
+        const char* ship;
+        AdHoc::Kind kind;
+        AdHoc::Refused refused;
     };
     const Case cases[] = {
-        { "", "", AdHoc::Blank::Name },
-        { " \t ", "7", AdHoc::Blank::Name },
-        { "Tea", "", AdHoc::Blank::Number },
-        { "Tea", "  ", AdHoc::Blank::Number },
-        { "Tea", " 7 ", AdHoc::Blank::None },
+        { "", "", "2.50", "0", AdHoc::Kind::Normal, AdHoc::Refused::Name },
+        { " \t ", "7", "2.50", "0", AdHoc::Kind::Normal, AdHoc::Refused::Name },
+        { "Tea", "", "2.50", "0", AdHoc::Kind::Normal, AdHoc::Refused::Number },
+        { "Tea", "  ", "abc", "0", AdHoc::Kind::Normal, AdHoc::Refused::Number },
+        { "Tea", " 7 ", "2.50", "0", AdHoc::Kind::Normal, AdHoc::Refused::None },
+        { "Tea", "7", ".5", "3.", AdHoc::Kind::Normal, AdHoc::Refused::None },
+        { "Tea", "7", "abc", "0", AdHoc::Kind::Normal, AdHoc::Refused::Cost },
+        { "Tea", "7", "1.2.3", "0", AdHoc::Kind::PayPal, AdHoc::Refused::Cost },
+        { "Tea", "7", "", "0", AdHoc::Kind::Google, AdHoc::Refused::Cost },
+        { "Tea", "7", ".", "0", AdHoc::Kind::Normal, AdHoc::Refused::Cost },
+        { "Tea", "7", "-2", "0", AdHoc::Kind::Normal, AdHoc::Refused::Cost },
+        { "Tea", "7", "2", "x", AdHoc::Kind::Normal, AdHoc::Refused::Ship },
+        { "Tea", "7", "2", "x", AdHoc::Kind::PayPal, AdHoc::Refused::None }, // PayPal and Google take no shipping
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "|" + c.number);
-        EXPECT_EQ(AdHoc::blankField(item(c.name, c.number)), c.blank);
+        SCOPED_TRACE(std::string(c.name) + "|" + c.number + "|" + c.cost + "|" + c.ship);
+        AdHoc::Item typed = item(c.name, c.number, c.kind);
+        typed.cost = QString::fromUtf8(c.cost);
+        typed.ship = QString::fromUtf8(c.ship);
+        EXPECT_EQ(AdHoc::refusedField(typed), c.refused);
     }
-    EXPECT_EQ(AdHoc::blankMessage(AdHoc::Blank::Name), QStringLiteral("Please enter a name for the item to add"));
-    EXPECT_EQ(AdHoc::blankMessage(AdHoc::Blank::Number),
+    EXPECT_EQ(AdHoc::refusalMessage(AdHoc::Refused::Name), QStringLiteral("Please enter a name for the item to add"));
+    EXPECT_EQ(AdHoc::refusalMessage(AdHoc::Refused::Number),
         QStringLiteral("Please enter a cart number for the item to add (must be unique)"));
+    EXPECT_EQ(AdHoc::refusalMessage(AdHoc::Refused::Cost),
+        QStringLiteral("Item Cost: please enter a plain number, digits with at most one \".\", for example 2.50."));
+    EXPECT_TRUE(AdHoc::refusalMessage(AdHoc::Refused::Ship).startsWith(QStringLiteral("Item Shipping: ")));
 }
 
 // The Normal kind: the head is the cart script, the body the item's form around the add-to-cart button whose click

@@ -227,6 +227,41 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 
+// A cost that is not a plain number (typed or pasted in the course of editing) is named, and no button is made that
+// the cart would take at 0.
+TEST_F(AdHocWinTest, CreateRefusesACostThatIsNoNumber)
+{
+    prefs.PayEmail = QStringLiteral("shop@example.com");
+    AdHocWin& w = open();
+    w.namefield->setText(QStringLiteral("Tea"));
+    w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setFocus();
+    w.CostField->selectAll();
+    QTest::keyClicks(w.CostField, QStringLiteral("abc1.2.3"));
+    EXPECT_EQ(w.CostField->text(), QStringLiteral("1.2.3")) << "letters are refused as they are typed";
+    for (QRadioButton* kind : { w.RadioNormal, w.RadioPaypal, w.RadioGoogle }) {
+        SCOPED_TRACE(kind->objectName().toStdString());
+        testNotifier().clear();
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral(
+                "Item Cost: please enter a plain number, digits with at most one \".\", for example 2.50.") });
+        EXPECT_TRUE(w.CostField->hasFocus());
+        EXPECT_EQ(w.bodyfield->toPlainText(), QString());
+    }
+    EXPECT_TRUE(adHocRecords().isEmpty());
+    testNotifier().clear();
+    QTest::mouseClick(w.RadioNormal, Qt::LeftButton);
+    w.CostField->setText(QStringLiteral("2.50"));
+    w.ShipField->setText(QStringLiteral("."));
+    QTest::mouseClick(w.SampleButton, Qt::LeftButton);
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral(
+            "Item Shipping: please enter a plain number, digits with at most one \".\", for example 2.50.") });
+    EXPECT_FALSE(QFile::exists(AdHocSample::folder()));
+}
+
 // A wider window widens the code fields and their labels; the right-hand controls keep to the right edge and
 // "Show sample page" to the bottom right corner.
 TEST_F(AdHocWinTest, ResizingKeepsTheAnchors)
