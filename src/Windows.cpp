@@ -45,7 +45,9 @@ void installWindows()
     setWindowOpener(QStringLiteral("Help"), [] { showHelpWindow(); });
     setWindowOpener(QStringLiteral("UpdateCheck"), [] { showUpdateWindowAndCheck(); });
     setWindowOpener(QStringLiteral("UpdatePrompt"), [] { showUpdatePrompt(); });
-    setWindowOpener(QStringLiteral("Feedback"), [] { showFeedbackWindow(); });
+    setWindowOpener(QStringLiteral("FeedbackFeatureRequest"), [] { showFeedbackWindow(FeedbackKind::FeatureRequest); });
+    setWindowOpener(QStringLiteral("FeedbackBugReport"), [] { showFeedbackWindow(FeedbackKind::BugReport); });
+    setWindowOpener(QStringLiteral("FeedbackComment"), [] { showFeedbackWindow(FeedbackKind::Comment); });
     setWindowOpener(QStringLiteral("AdHoc"), [] { AdHocWin::showWindow(); });
     setWindowOpener(QStringLiteral("CouponWin"), [] { CouponWin::showWindow(); });
     setWindowOpener(QStringLiteral("DiscountWin"), [] { DiscountWin::showWindow(); });

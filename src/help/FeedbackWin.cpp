@@ -5,6 +5,7 @@
 #include "platform/FormPoster.h"
 #include "platform/Notifier.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -160,14 +161,17 @@ void FeedbackWin::keyPressEvent(QKeyEvent* event)
 
 FeedbackWin& feedbackWin()
 {
-    if (!instance())
+    if (!instance()) {
         instance() = new FeedbackWin;
+        placeOverMainWindow(*instance());
+    }
     return *instance();
 }
 
-void showFeedbackWindow()
+void showFeedbackWindow(FeedbackKind kind)
 {
     FeedbackWin& window = feedbackWin();
+    window.TypePop->setCurrentIndex(int(kind));
     window.show();
     window.raise();
 }

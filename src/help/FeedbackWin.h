@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Subsystems.h"
+
 #include <QWidget>
 
 class FormPoster;
@@ -48,4 +50,5 @@ private:
 };
 
 FeedbackWin& feedbackWin();
-void showFeedbackWindow();
+// Shows the form, made when none is open, with the kind chosen; what was typed stays.
+void showFeedbackWindow(FeedbackKind kind);

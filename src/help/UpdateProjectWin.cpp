@@ -6,6 +6,7 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QDateTime>
 #include <QKeyEvent>
@@ -33,8 +34,8 @@ const ctl::Row kUpdateProjectWinControls[] = {
         nullptr },
     { Kind::Label, "StaticText1", -1, "TabPanel1.0", 25, 100, 200, 20, "Current Downloadable Version:", Font::Points,
         12, 0, 0, nullptr },
-    { Kind::PushButton, "PushButton1", -1, "TabPanel1.0", 274, 238, 112, 20, "Check for updates", Font::Points, 12,
-        ctl::Hidden, 0, nullptr },
+    { Kind::PushButton, "PushButton1", -1, "TabPanel1.0", 270, 238, 140, 20, "Check for updates", Font::Points, 12,
+        0, 0, nullptr },
     { Kind::Label, "VersionText", -1, "TabPanel1.0", 236, 100, 150, 20, "NA", Font::Points, 12, 0, 0, nullptr },
     { Kind::Label, "StaticText3", -1, "TabPanel1.0", 25, 120, 100, 20, "Changes:", Font::Points, 12, 0, 0, nullptr },
     { Kind::Custom, "ChangeField", -1, "TabPanel1.0", 30, 145, 481, 72, "", Font::Small, 0, 0, 0, nullptr },
@@ -239,8 +240,10 @@ void UpdateProjectWin::keyPressEvent(QKeyEvent* event)
 
 UpdateProjectWin& updateProjectWin()
 {
-    if (!instance())
+    if (!instance()) {
         instance() = new UpdateProjectWin;
+        placeOverMainWindow(*instance());
+    }
     return *instance();
 }
 

@@ -14,7 +14,7 @@ class QTabWidget;
  * The update check: posts a small form to the maker's update page, shows the released and the beta version that
  * the reply offers with their changes, enables Download for each that is newer than the running version and says
  * so. Download and Go open the offered addresses in the browser, only https addresses on the maker's host. One
- * window at a time; a check runs when a caller presses the hidden PushButton1.
+ * window at a time; a check runs when a caller, or the user, presses PushButton1 ("Check for updates").
  */
 class UpdateProjectWin : public QWidget {
     Q_OBJECT

@@ -13,15 +13,6 @@ void bringForward(QWidget& window)
     window.activateWindow();
 }
 
-QWidget* programMainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("Main4"))
-            return w;
-    }
-    return nullptr;
-}
-
 void connectSaveAndCancel(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel)
 {
     if (save)

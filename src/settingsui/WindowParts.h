@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/SettingsWindow.h"
+#include "widgets/WindowPlacement.h"
 
 class QLabel;
 
@@ -11,8 +12,6 @@ class QLabel;
 
 // Shows the window and brings it to the front.
 void bringForward(QWidget& window);
-// The program's main window (the product list), or nullptr when it is not made: windows place themselves by it.
-QWidget* programMainWindow();
 // Save stores (after its checks) and Cancel discards; a null name wires no button.
 void connectSaveAndCancel(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel);
 // The controls' hover texts go into `line` while the mouse is over them.

@@ -341,21 +341,22 @@ bool Application::OpenRecentClear_Action()
     return true;
 }
 
+// Each feedback command opens the form with its own kind chosen.
 bool Application::HelpRequestnewfeature_Action()
 {
-    openFeedbackWindow();
+    openFeedbackWindow(FeedbackKind::FeatureRequest);
     return true;
 }
 
 bool Application::HelpSendComment_Action()
 {
-    openFeedbackWindow();
+    openFeedbackWindow(FeedbackKind::Comment);
     return true;
 }
 
 bool Application::HelpSendbugreport_Action()
 {
-    openFeedbackWindow();
+    openFeedbackWindow(FeedbackKind::BugReport);
     return true;
 }
 

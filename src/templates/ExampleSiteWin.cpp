@@ -4,6 +4,7 @@
 #include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,8 +71,10 @@ void ExampleSiteWin::keyPressEvent(QKeyEvent* event)
 
 ExampleSiteWin& exampleSiteWin()
 {
-    if (!instance())
+    if (!instance()) {
         instance() = new ExampleSiteWin;
+        placeOverMainWindow(*instance());
+    }
     return *instance();
 }
 

@@ -171,9 +171,13 @@ void openUpdateWindowAndCheck()
 {
     open("UpdateCheck");
 }
-void openFeedbackWindow()
+void openFeedbackWindow(FeedbackKind kind)
 {
-    open("Feedback");
+    switch (kind) {
+    case FeedbackKind::FeatureRequest: open("FeedbackFeatureRequest"); break;
+    case FeedbackKind::BugReport: open("FeedbackBugReport"); break;
+    case FeedbackKind::Comment: open("FeedbackComment"); break;
+    }
 }
 
 void closeSitePropertiesWindow()

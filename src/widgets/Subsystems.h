@@ -54,7 +54,10 @@ void openExampleSitesWindow(); // "ExampleSites"
 void openHelpWindow(); // "Help"
 void openAssistant(); // "Assistant"
 void openUpdateWindowAndCheck(); // "UpdateCheck": shows the update window and starts the check at once
-void openFeedbackWindow(); // "Feedback"
+// The kinds of message the feedback form sends, in the order of its kind menu.
+enum class FeedbackKind { FeatureRequest, BugReport, Comment };
+// "FeedbackFeatureRequest", "FeedbackBugReport", "FeedbackComment": the feedback form with that kind chosen
+void openFeedbackWindow(FeedbackKind kind);
 
 // Windows the main window shows or closes
 void closeSitePropertiesWindow(); // "CloseSiteProperties": closes "Format HTML and Cart Options" (New and Load)

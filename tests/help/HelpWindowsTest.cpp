@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -111,6 +112,49 @@ TEST_F(HelpWindowsTest, HelpListsItsTopicsAndShowsTheChosenOne)
     EXPECT_EQ(help.TopicsBox->topLevelItemCount(), 28);
 }
 
+// The PHP mail topic leads to the window as it is: the window and page it names exist, and every caption it quotes is
+// one of the site properties window's order processing page or of the PHP Email window.
+TEST_F(HelpWindowsTest, ThePhpMailTopicDescribesTheRealWindow)
+{
+    const QString topic = Help2Win::topicTexts().value(15);
+    ASSERT_TRUE(topic.startsWith(QStringLiteral("PHPEmail Processing\n")));
+    openSitePropertiesWindow();
+    openPHPEmailWindow();
+    QStringList captions;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || (w->objectName() != QLatin1String("Main") && w->objectName() != QLatin1String("PHPEmail")))
+            continue;
+        captions << w->windowTitle();
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            captions << b->text();
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            captions << l->text();
+        for (const QTreeWidget* list : w->findChildren<QTreeWidget*>()) {
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(list)); *it; ++it)
+                captions << (*it)->text(0);
+        }
+    }
+    ASSERT_TRUE(captions.contains(QStringLiteral("PHP Email")));
+    const QString location = topic.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_TRUE(location.startsWith(QStringLiteral("(Format HTML and Cart Options window, Order Processing page")))
+        << location.toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Format HTML and Cart Options")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Order Processing")));
+    EXPECT_FALSE(topic.contains(QStringLiteral("tab"))) << "the window has no tabs";
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    int quotes = 0;
+    for (auto it = quoted.globalMatch(topic); it.hasNext(); ++quotes) {
+        const QString caption = it.next().captured(1);
+        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+    }
+    EXPECT_GE(quotes, 8);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (w->objectName() == QLatin1String("Main") || w->objectName() == QLatin1String("PHPEmail")))
+            w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(HelpWindowsTest, HelpFollowsItsSizeAndOffersTheSupportAddress)
 {
     Help2Win& help = helpWin();
@@ -166,7 +210,10 @@ TEST_F(HelpWindowsTest, UpdateWindowStartsFresh)
     EXPECT_EQ(update.CurrentVersionText->text(), QStringLiteral("5.1.2 "));
     EXPECT_FALSE(update.DownloadButton->isEnabled());
     EXPECT_FALSE(update.bDownloadButton->isEnabled());
-    EXPECT_FALSE(update.PushButton1->isVisibleTo(&update));
+    // The instruction's first step names a button the user can see and press again.
+    EXPECT_TRUE(update.StaticText4->text().startsWith(QStringLiteral("The first step is to click the check for updates button.")));
+    EXPECT_EQ(update.PushButton1->text(), QStringLiteral("Check for updates"));
+    EXPECT_TRUE(update.PushButton1->isVisibleTo(&update));
     update.GoButton->click(); // no address yet: nothing opens
     EXPECT_TRUE(testLauncher().opened.isEmpty());
 }

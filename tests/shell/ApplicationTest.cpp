@@ -1,5 +1,7 @@
 #include "AppUiSupport.h"
 
+#include "help/FeedbackWin.h"
+#include "help/UpdateProjectWin.h"
 #include "mainwindow/Main4.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
@@ -9,17 +11,23 @@
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "shell/RecentItemsMenuItem.h"
+#include "templates/ExampleSiteWin.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QCoreApplication>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -302,4 +310,64 @@ TEST(SaveQuestions, CommandsThatDropTheProjectAskFirst)
     testNotifier().clear();
     Application::instance()->Event_OpenDocument(other);
     EXPECT_TRUE(testNotifier().questions.isEmpty());
+}
+
+// Each feedback command opens the form with its own kind chosen; another command while it is open changes the kind
+// and keeps what was typed.
+TEST(MenuCommands, EachFeedbackCommandChoosesItsKind)
+{
+    startedApplication();
+    struct Case {
+        const char* item;
+        const char* kind;
+    };
+    const Case cases[] = {
+        { "HelpRequestnewfeature", "Feature Request" },
+        { "HelpSendComment", "Comment" },
+        { "HelpSendbugreport", "Bug Report" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        appMenuBar().item(QString::fromLatin1(c.item))->trigger();
+        EXPECT_TRUE(feedbackWin().isVisible());
+        EXPECT_EQ(feedbackWin().TypePop->currentText(), QString::fromLatin1(c.kind));
+        feedbackWin().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    appMenuBar().item(QStringLiteral("HelpSendbugreport"))->trigger();
+    feedbackWin().CommentField->setPlainText(QStringLiteral("typed"));
+    appMenuBar().item(QStringLiteral("HelpSendComment"))->trigger();
+    EXPECT_EQ(feedbackWin().TypePop->currentText(), QStringLiteral("Comment"));
+    EXPECT_EQ(feedbackWin().CommentField->toPlainText(), QStringLiteral("typed"));
+    feedbackWin().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The update window, the example sites and the feedback form open over the main window, not in a corner of the
+// screen.
+TEST(MenuCommands, WindowsOpenOverTheMainWindow)
+{
+    startedApplication();
+    main4().show();
+    main4().move(main4().screen()->availableGeometry().topLeft() + QPoint(90, 60));
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* what;
+        std::function<QWidget&()> make;
+    };
+    const Case cases[] = {
+        { "update", [] () -> QWidget& { return updateProjectWin(); } },
+        { "examples", [] () -> QWidget& { return exampleSiteWin(); } },
+        { "feedback", [] () -> QWidget& { return feedbackWin(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget& window = c.make();
+        window.show();
+        QCoreApplication::processEvents();
+        const QPoint offset = window.frameGeometry().center() - main4().frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+        window.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
