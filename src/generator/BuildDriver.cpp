@@ -369,7 +369,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     const QString page = PageTemplate::assemble(frame);
 
     setTexts(QStringLiteral("Creating html files for Roll ") + prefs.NewRollName,
-        QStringLiteral("Creating main index html filefor Roll ") + prefs.NewRollName);
+        QStringLiteral("Creating main index html file for Roll ") + prefs.NewRollName);
     const QString name
         = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + prefs.filesuffix;
     if (!writeWebFile(QString(), name, page))

@@ -145,7 +145,7 @@ QString imgCreateHTMLpage(int index, QString& description)
 
     Progress& progress = ImagePipeline.progressSink();
     progress.setTexts(ImagePipeline.progressTop, QStringLiteral("Creating html file for Image ")
-                                                     + QString::number(index + 1) + QStringLiteral(" for for Roll")
+                                                     + QString::number(index + 1) + QStringLiteral(" for Roll ")
                                                      + prefs.NewRollName);
     progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
     return page;

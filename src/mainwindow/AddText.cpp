@@ -259,7 +259,7 @@ void AddText::Getinfo()
         PCanvas->resize(size);
         PCanvas->setPixmap(QPixmap::fromImage(scaled));
     } catch (...) {
-        notifier().message(QStringLiteral("An error occured GetInfo"));
+        notifier().message(QStringLiteral("An error occurred GetInfo"));
     }
 }
 

@@ -47,8 +47,8 @@ struct Step {
 };
 
 const Step kSteps[] = {
-    { "First Step - Adding Products", "The first step to creating an Shoplet is to Add your products.",
-        " This is acomplished by clicking the add products and then adding your products. To include the image name "
+    { "First Step - Adding Products", "The first step to creating a Shoplet is to Add your products.",
+        " This is accomplished by clicking the add products and then adding your products. To include the image name "
         "in the description, check the box at the bottom labeled file name in description.",
         "Click here to add products", "Open add products", false },
     { "Step Two - Give all of the products costs", "Now we need to give all of your products costs",

@@ -129,7 +129,7 @@ const ctl::Row kMain4Controls[] = {
         "Enter a Product starting number" },
     { Kind::Label, "StaticTextx", 15, "TabPanel1.1", 8, 74, 443, 66,
         "Products are referenced by a number in each Shoplet. Make sure and change the starting number so that no two "
-        "product will get the same number. The shopping cart references the products by thier product number.",
+        "product will get the same number. The shopping cart references the products by their product number.",
         Font::Small, 0, ctl::Bold | ctl::WordWrap, ctl::BottomLeft, nullptr },
     { Kind::Label, "StaticTextx", 16, "TabPanel1.1", 8, 148, 457, 40,
         "The product name that will show up in the description in the shopping cart is the same as the product name "
@@ -630,7 +630,7 @@ void Main4::GetInfo()
         ImagePathText->setText(file);
         descField->setFocus();
     } catch (...) {
-        notifier().message(QStringLiteral("An error occured GetInfo"));
+        notifier().message(QStringLiteral("An error occurred GetInfo"));
     }
 }
 
@@ -698,7 +698,7 @@ void Main4::UpdateProduct()
         OrderBox->selectOneRow(lb);
     } catch (...) {
         m_rebuilding = false;
-        notifier().message(QStringLiteral(" An Error has occured Update"));
+        notifier().message(QStringLiteral(" An Error has occurred Update"));
     }
 }
 
@@ -1120,7 +1120,7 @@ void Main4::PushButton1_Action()
             = trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
         // The same picture kinds as the add-products window's Select Image.
         const QString chosen
-            = fileChoosers().chooseOpenFile(QStringLiteral("Select a the new image to use for this product"),
+            = fileChoosers().chooseOpenFile(QStringLiteral("Select the new image to use for this product"),
                 startFolder, FileTypes::nameFilters(AddText::imageKinds()));
         if (chosen.isEmpty())
             return;

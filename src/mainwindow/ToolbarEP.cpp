@@ -20,7 +20,7 @@ struct ToolItemRow {
 const ToolItemRow kToolItems[] = {
     { "ToolItemNew", &ToolbarEP::ToolItemNew, false, "New", "Create a new Shoplet", Barpage },
     { "ToolItemSave", &ToolbarEP::ToolItemSave, false, "Save", "Save your Shoplet settings", Barsave },
-    { "ToolItemLoad", &ToolbarEP::ToolItemLoad, false, "Load", "Load an Shoplet", Barfolder1 },
+    { "ToolItemLoad", &ToolbarEP::ToolItemLoad, false, "Load", "Load a Shoplet", Barfolder1 },
     { "ToolItemOptions", &ToolbarEP::ToolItemOptions, false, "HTML Options", "Open HTML and cart options",
         Baradvanced },
     { "ToolItemJavascript", &ToolbarEP::ToolItemJavascript, false, "Javascript", "Load Javascript", BARjs },

@@ -79,7 +79,7 @@ QSize Prefs::fitonscreenSize(const QSize& size) const
 QImage Prefs::fitonscreen(const QImage& p) const
 {
     if (p.isNull()) {
-        notifier().message(QStringLiteral("An error occured GetInfo"));
+        notifier().message(QStringLiteral("An error occurred GetInfo"));
         return QImage();
     }
     const QSize target = fitonscreenSize(p.size());
@@ -87,7 +87,7 @@ QImage Prefs::fitonscreen(const QImage& p) const
         return p;
     const QImage scaled = p.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (scaled.isNull()) {
-        notifier().message(QStringLiteral("An error occured GetInfo"));
+        notifier().message(QStringLiteral("An error occurred GetInfo"));
         return QImage();
     }
     return scaled;

@@ -295,7 +295,7 @@ void Main1::GetInfo()
         SetRotation2(lb);
         m_shownRotation = pressedRotation();
     } catch (...) {
-        notifier().message(QStringLiteral("An error occured GetInfo"));
+        notifier().message(QStringLiteral("An error occurred GetInfo"));
     }
     stateChanged();
 }
@@ -591,7 +591,7 @@ void Main1::updateOrderBox()
         ReBuildOrderBox();
         OrderBox.setListIndex(lb);
     } catch (...) {
-        notifier().message(QStringLiteral(" An Error has occured UpdateOrderBox"));
+        notifier().message(QStringLiteral(" An Error has occurred UpdateOrderBox"));
     }
     stateChanged();
 }

@@ -60,7 +60,7 @@ const Frame kFrames[] = {
     { 397,
       "The index page shows all of the rolls that are loaded. Each roll has an album link and an order page link.",
       "Index Page" },
-    { 402, "The order page shows all of the products with thier options.", "Order Page" },
+    { 402, "The order page shows all of the products with their options.", "Order Page" },
     { 402,
       "The album page shows thumbnails for 30 products at a time. Each individual image links to that products "
       "individual page.",

@@ -284,9 +284,9 @@ VeriWin::VeriWin()
               "This is the setup for using VeriSign as a post processing method using either Payflow Link or Payflow "
               "Pro. It uses the PHP email process also to send you the merchant the order email and you can "
               "configure it to send the client an email also. You have to have pfpro installed for PHP to use the "
-              "payflow pro method.\n\nSince the PayFlowLink method lets the user enter thier information on the "
+              "payflow pro method.\n\nSince the PayFlowLink method lets the user enter their information on the "
               "verisign site it is recommended that you turn off all of the billing and shipping options and let the "
-              "user enter thier information on the verisign site.",
+              "user enter their information on the verisign site.",
               Font::Small, 0, ctl::WordWrap, 0, nullptr },
             { Kind::Label, "StaticTextx", 1, "", 18, 122, 100, 20, "User/Login:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fVeriLogin", -1, "", 129, 123, 143, 22, "", Font::Small, 0, 0, 0,

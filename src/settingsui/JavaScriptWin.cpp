@@ -35,7 +35,7 @@ const ctl::Row kControls[] = {
     { Kind::Line, "Line8", -1, "", 531, 8, 1, 151, "", Font::Small, 0, 0, 0, nullptr },
     { Kind::PushButton, "CancelButton1", -1, "", 12, 170, 69, 20, "Cancel", Font::Small, 0, 0, 0, nullptr },
     { Kind::Label, "StaticTextx", 3, "", 86, 166, 370, 28,
-        "Try to make you message short and with quotes, commas,and returns.", Font::Small, 0,
+        "Try to make your message short and with quotes, commas,and returns.", Font::Small, 0,
         ctl::WordWrap | ctl::Centred, 0, nullptr },
     { Kind::PushButton, "SaveButton", -1, "", 463, 170, 69, 20, "Save", Font::Small, 0, ctl::DefaultButton, 0,
         nullptr },

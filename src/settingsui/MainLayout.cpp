@@ -238,7 +238,7 @@ namespace {
         plain("ProcessFeeTextField", kG3, 373, 150, 358, 20),
         labelX(12, "", 159, 192, 590, 48,
             "The Client Print Button shows up on the final page and is their for clients to print the order out for "
-            "thier records or to possibly mail in. The Print Button requires Javascript 1.2 and does not work on all "
+            "their records or to possibly mail in. The Print Button requires Javascript 1.2 and does not work on all "
             "browsers.",
             kWrap),
         check("clientPrintBox", "", 159, 250, 280, 20, "Show a client Print button on checkout page   "),
@@ -406,7 +406,7 @@ namespace {
             "Post from Checkout.html to Checkout1.php (rather than passing the cookie) *requires php"),
         check("fFinalClearCart", "", 166, 222, 24, 24, ""),
         labelX(0, "", 198, 219, 543, 30,
-            "Create ClearCart.php page to clear cookie on orginal domain. It also needs the address to go to "
+            "Create ClearCart.php page to clear cookie on original domain. It also needs the address to go to "
             "afterwards: the page clears the cart and then redirects to that address.",
             kWrap),
         label("StaticText3", "", 166, 255, 170, 20, "URL for ClearCart.php", kRight),

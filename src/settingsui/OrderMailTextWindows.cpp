@@ -27,7 +27,7 @@ using ctl::Kind;
 
 const ctl::Row kEmailMsgRows[] = {
     { Kind::CheckBox, "ClientEmailBox", -1, "", 18, 10, 550, 20,
-      "Send Verification Email to Client aAfter Order is Processed", Font::Small, 0, 0, 0, nullptr },
+      "Send Verification Email to Client After Order is Processed", Font::Small, 0, 0, 0, nullptr },
     { Kind::Label, "StaticTextx", 0, "", 18, 36, 550, 18, "Email Header Text (this text will go above the order)",
       Font::Small, 0, 0, 0, nullptr },
     { Kind::EditText, "AboveField", -1, "", 18, 56, 550, 125, "", Font::Small, 0, ctl::VScroll, 0, nullptr },
@@ -72,7 +72,7 @@ const ctl::Row kSecureRows[] = {
     { Kind::Label, "StaticTextx", 2, "", 20, 370, 230, 20, "Path to a temp writeable folder", Font::Small, 0,
       ctl::RightAligned, 0, nullptr },
     { Kind::PlainLine, "PGPtempPathfield", -1, "", 255, 369, 297, 22, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Label, "StaticTextx", 3, "", 20, 396, 230, 20, "Path to PGP or GnuGP", Font::Small, 0, ctl::RightAligned,
+    { Kind::Label, "StaticTextx", 3, "", 20, 396, 230, 20, "Path to PGP or GnuPG", Font::Small, 0, ctl::RightAligned,
       0, nullptr },
     { Kind::PlainLine, "PGPPathField", -1, "", 255, 395, 297, 22, "", Font::Small, 0, 0, 0, "" },
     { Kind::PushButton, "CancelButton1", -1, "", 20, 432, 69, 22, "Cancel", Font::System, 0, 0, 0, "" },

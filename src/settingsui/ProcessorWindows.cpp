@@ -64,7 +64,7 @@ std::vector<ctl::Row> payPalFooter(int messTop, int messHeight, int rowTop)
     return {
         { Kind::Label, "mess", -1, "", 17, messTop, 521, messHeight,
           "Make sure that when you enter costs for options that you enter either whole numbers (1 , 2,3...) or with "
-          "two deciminal  places (such as 10.25).",
+          "two decimal places (such as 10.25).",
           Font::Small, 0, ctl::WordWrap, 0, nullptr },
         { Kind::PushButton, "CancelButton", -1, "", 13, rowTop, 69, 22, "Cancel", Font::System, 0, 0, 0,
           "Click to close and not save for the PayPal Configuration Page" },
@@ -123,12 +123,12 @@ std::vector<ctl::Row> payPalRows()
       "selected",
       Font::Small, 0, ctl::Hidden, 0,
       "This is the item name. When the user orders it will show this as the item name. Kestrix Bramic will add the "
-      "selected options to the seelct option." },
+      "selected options to the select option." },
     { Kind::EditLine, "Name", -1, "", 415, 92, 123, 21, "", Font::Small, 0, ctl::Hidden | ctl::Disabled, 0,
       "This is the custom name for products. Kestrix Bramic will add the selected option to this text." },
     { Kind::Label, "StaticTextx", 3, "", 10, 122, 123, 17, "PayPal Currency", Font::Small, 0, 0, 0, nullptr },
     { Kind::PopupMenu, "CurrencyPop", -1, "", 146, 120, 261, 22,
-      "US Dollar;Euro;Yen;Pounds Sterling;Candian dollar;Australian Dollar", Font::Small, 0, 0, 0,
+      "US Dollar;Euro;Yen;Pounds Sterling;Canadian Dollar;Australian Dollar", Font::Small, 0, 0, 0,
       "Select the currency to use for your PayPal item costs" },
     { Kind::Label, "StaticTextx", 4, "", 10, 147, 124, 20, "PayPal Item Number *", Font::Small, 0, 0, 0, nullptr },
     { Kind::PopupMenu, "NumberPop", -1, "", 146, 145, 261, 22,
@@ -354,7 +354,7 @@ const ctl::Row kGoogleRows[] = {
     { Kind::Label, "StaticText1", -1, "", 20, 88, 230, 20, "Merchant ID (Settings --> profile)", Font::Small, 0, 0, 0,
       nullptr },
     { Kind::PlainLine, "fGoogleID", -1, "", 255, 86, 220, 22, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Label, "StaticText2", -1, "", 20, 116, 230, 20, "Merchant Key (Settings --> Intergration)", Font::Small,
+    { Kind::Label, "StaticText2", -1, "", 20, 116, 230, 20, "Merchant Key (Settings --> Integration)", Font::Small,
       0, 0, 0, nullptr },
     { Kind::PlainLine, "fGoogleKey", -1, "", 255, 114, 220, 22, "", Font::Small, 0, ctl::Password, 0, nullptr },
     { Kind::PlainText, "EditField1", -1, "", 20, 146, 587, 144, "", Font::Small, 0, ctl::VScroll, 0, nullptr },
@@ -712,7 +712,7 @@ namespace {
 
 const ctl::Row kFormMailRows[] = {
     { Kind::Label, "StaticTextx", 0, "", 10, 6, 507, 60,
-      "Formmail submits the checkout page to a cgi that will email the form to the To Adress that you specify. The "
+      "Formmail submits the checkout page to a cgi that will email the form to the To Address that you specify. The "
       "To Address should be your address and the From can be any address. The To and From Input Name is the html "
       "input tag name required for the To and From Address.",
       Font::Small, 0, ctl::WordWrap, 0, nullptr },

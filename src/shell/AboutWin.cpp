@@ -97,7 +97,7 @@ void AboutWin::Event_Open()
         StaticText3->setText(
             QStringLiteral("Kestrix Tarvel") + QString(48, QLatin1Char(' ')) + QStringLiteral("By KVR Design"));
         // Two line ends: the second paragraph stands after one empty line. A label breaks lines at line feeds.
-        StaticText2->setText(QStringLiteral("     Kestrix Tarvel allows you to create eCommmerce sites with ease")
+        StaticText2->setText(QStringLiteral("     Kestrix Tarvel allows you to create eCommerce sites with ease")
             + QStringLiteral("\n\n") + QStringLiteral("See the read me for all other many options."));
         setWindowTitle(QStringLiteral("About Kestrix Tarvel"));
         Canvas1->setPixmap(QPixmap::fromImage(EditionLogo()));

@@ -160,7 +160,7 @@ bool ShoppingcartFrontEndModule::loadCustom()
             QString reason;
             const auto bytes = readRegularFile(path, kMaxTemplateBytes, &reason);
             if (!bytes) {
-                notifier().message(QStringLiteral("An Error occured in Load Custom\n\n")
+                notifier().message(QStringLiteral("An Error occurred in Load Custom\n\n")
                     + refusedFileMessage(path, reason));
                 return false;
             }

@@ -87,8 +87,8 @@ QDate CalendarPopWin::pick(const QDate& date, QWidget* parent)
 
 QString CalendarPopWin::GetMonth(const QDate& date)
 {
-    static const char* const names[] = { "January", "Febuary", "March", "April", "May", "June", "July", "August",
-        "Sepember", "October", "November", "December" };
+    static const char* const names[] = { "January", "February", "March", "April", "May", "June", "July", "August",
+        "September", "October", "November", "December" };
     const int month = date.month();
     return month >= 1 && month <= 12 ? QString::fromLatin1(names[month - 1]) : QString();
 }

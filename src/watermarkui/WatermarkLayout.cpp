@@ -329,8 +329,8 @@ std::vector<Row> makeRows()
     const char* nv = "TabPanel1.5";
     const std::vector<Row> nonvisual = {
         { Kind::Label, "StaticText16", -1, nv, 8, 2, 572, 42,
-            "Nonvisual change just change the file settings.  It only affects how you see if in the finder if you "
-            "get info on the file. You can also choose to only make nonvisual changes (the image stays exactly the "
+            "Nonvisual change just change the file settings.  It only affects how you see it in the file manager "
+            "if you get info on the file. You can also choose to only make nonvisual changes (the image stays exactly the "
             "same)",
             Font::Points, 11, ctl::WordWrap, tl, nullptr },
         { Kind::CheckBox, "fNonvisual_only", -1, nv, 8, 46, 572, 20,
@@ -345,7 +345,7 @@ std::vector<Row> makeRows()
         { Kind::PushButton, "PushButton9", -1, nv, 376, 96, 84, 26, "Calendar", Font::Points, 12, 0, tl, nullptr },
         { Kind::CheckBox, "fNonvisual_commentsbox", -1, nv, 8, 124, 190, 20, "Set the file comment to", Font::Points,
             12, 0, tl, nullptr },
-        { Kind::Label, "fNonvisual_commentsTextextra", -1, nv, 26, 144, 170, 16, "Comment is Mac only", Font::Points,
+        { Kind::Label, "fNonvisual_commentsTextextra", -1, nv, 26, 144, 170, 16, "Some file managers show it", Font::Points,
             10, 0, tl, nullptr },
         { Kind::PlainText, "fNonvisual_comments", -1, nv, 200, 124, 260, 36, "", Font::Points, 12, 0, tl, nullptr },
     };
@@ -353,7 +353,7 @@ std::vector<Row> makeRows()
 
     // ---- page 7: "Tips"
     rows.push_back({ Kind::Label, "StaticText2", -1, "TabPanel1.6", 8, 4, 553, 130,
-        "1. Save your watermark as Defaultwatermark for it to automaticly load when the program starts up (make sure "
+        "1. Save your watermark as Defaultwatermark for it to automatically load when the program starts up (make sure "
         "it is called DefaultWatermark).\n\n"
         "2. Try Brightness or Transparency to Preview Your Mark in the Two Different Modes.\n\n"
         "3. Use the scale to image to make the watermark fit your image.\n",

@@ -320,7 +320,7 @@ TEST_F(IPTCpictureAgainstExiv2, BigEndianFromExiftool)
         EXPECT_EQ(value(p, "Make"), QStringLiteral("Nikon"));
         EXPECT_EQ(value(p, "FNumber"), QStringLiteral("f 5.6"));
         EXPECT_EQ(value(p, "FocalLength"), QStringLiteral("35 mm"));
-        EXPECT_EQ(value(p, "ExposureProgram"), QStringLiteral("Aperature Priority"));
+        EXPECT_EQ(value(p, "ExposureProgram"), QStringLiteral("Aperture Priority"));
         EXPECT_EQ(value(p, "Compression"), QStringLiteral("JPEG Compression")); // from the thumbnail directory
         EXPECT_TRUE(p.EXIFOverview.contains(QStringLiteral("End of IFD1")));
         EXPECT_EQ(value(p, "City"), QStringLiteral("Tromsø"));

@@ -318,7 +318,7 @@ TEST(IPTCpictureFormat, Table)
         {"ResultionUnit 2", "USHORT", "0128", short1(2), true, 1, "Inch", nullptr},
         {"YCbCrPositioning 1", "USHORT", "0213", short1(1), true, 1, "Center of Pixel Array", nullptr},
         {"ExposureProgram 0", "USHORT", "8822", short1(0), true, 1, "Unknown0000", "Unknown00000000"},
-        {"ExposureProgram 3", "USHORT", "8822", short1(3), true, 1, "Aperature Priority", nullptr},
+        {"ExposureProgram 3", "USHORT", "8822", short1(3), true, 1, "Aperture Priority", nullptr},
         {"MeteringMode 0", "USHORT", "9207", short1(0), true, 1, "Unknown 0000", "Unknown 00000000"},
         {"MeteringMode 255", "USHORT", "9207", short1(255), true, 1, "Other", nullptr},
         {"LightSource 10", "USHORT", "9208", short1(10), true, 1, "Flash", nullptr},

@@ -571,8 +571,8 @@ TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)
         QStringLiteral("File #1 of 2|Creating Image file in image Folder"),
         QStringLiteral("File #1 of 2|Copying Image to Image Folder for Roll Spring"),
         QStringLiteral("File #1 of 2|Creating Thumbnail file in Thumbnail Folder for RollSpring"),
-        QStringLiteral("File #1 of 2|Creating html file for Image 1 for for RollSpring"),
-        QStringLiteral("File #2 of 2|Creating html file for Image 2 for for RollSpring"),
+        QStringLiteral("File #1 of 2|Creating html file for Image 1 for Roll Spring"),
+        QStringLiteral("File #2 of 2|Creating html file for Image 2 for Roll Spring"),
     };
     EXPECT_EQ(progress.texts, expected);
     EXPECT_EQ(progress.values, (QList<int>{0, 0, 100}));

@@ -314,7 +314,7 @@ TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
     const Nine before = allProducts().at(0);
     choosers.files.enqueue(file);
     w->PushButton1->click();
-    ASSERT_EQ(choosers.titles, (QStringList { "Select a the new image to use for this product" }));
+    ASSERT_EQ(choosers.titles, (QStringList { "Select the new image to use for this product" }));
     Nine expected = before;
     expected[ProductRow::Path] = file;
     EXPECT_EQ(allProducts().at(0), expected);

@@ -45,7 +45,7 @@ TEST_F(SmallWindowsLayoutTest, ProgressWindowWithTheLongestStepTexts)
     window.setTexts(QStringLiteral("Creating html files for Roll "),
         QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll "));
     expectTextsFit(window);
-    window.setTexts(QString(), QStringLiteral("Creating main index html filefor Roll "));
+    window.setTexts(QString(), QStringLiteral("Creating main index html file for Roll "));
     expectTextsFit(window);
 }
 

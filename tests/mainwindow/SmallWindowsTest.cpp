@@ -123,7 +123,7 @@ TEST_F(SmallWindowsTest, AssistantSteps)
     const QString again = QStringLiteral("Click right arrow to continue.");
     const QString finish = QStringLiteral("Click the finish button to continue.");
     expectState(a, { "1", "First Step - Adding Products", "Open add products", false, false, true, first });
-    EXPECT_EQ(a.QuestionText->text(), QStringLiteral("The first step to creating an Shoplet is to Add your products."));
+    EXPECT_EQ(a.QuestionText->text(), QStringLiteral("The first step to creating a Shoplet is to Add your products."));
     EXPECT_EQ(a.StaticText2->text(), QStringLiteral("Click here to add products"));
     EXPECT_EQ(a.NumberOfSteps, 5);
 

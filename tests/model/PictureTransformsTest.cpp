@@ -119,7 +119,7 @@ TEST_F(PictureTransformsTest, NoPicture)
     EXPECT_TRUE(prefs.FlipVert(QImage()).isNull());
     EXPECT_TRUE(prefs.fitonscreen(QImage()).isNull());
     EXPECT_EQ(testNotifier().messages,
-              (QStringList{"Error in RotateCW", "Error in RotateCCW", "Error in flip vertical", "An error occured GetInfo"}));
+              (QStringList{"Error in RotateCW", "Error in RotateCCW", "Error in flip vertical", "An error occurred GetInfo"}));
 }
 
 }  // namespace

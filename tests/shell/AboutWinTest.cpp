@@ -21,7 +21,7 @@ TEST(AboutWin, Texts)
     EXPECT_EQ(box.windowTitle(), QString("About Kestrix Tarvel"));
     EXPECT_EQ(box.StaticText3->text(), QString("Kestrix Tarvel") + QString(48, ' ') + "By KVR Design");
     EXPECT_EQ(box.StaticText2->text(),
-        QString("     Kestrix Tarvel allows you to create eCommmerce sites with ease\n\n"
+        QString("     Kestrix Tarvel allows you to create eCommerce sites with ease\n\n"
                 "See the read me for all other many options."));
     EXPECT_EQ(box.VersionText->text(), "Version " + App.CurrentVersionKVR);
     EXPECT_EQ(box.GroupBox1->title(), QString("Also From KVR Design"));

@@ -142,7 +142,7 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
         prefs.CustomPathField = file;
         EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
         EXPECT_EQ(testNotifier().messages,
-            QStringList { QStringLiteral("An Error occured in Load Custom\n\nThe file \"%1\" %2, not a file.")
+            QStringList { QStringLiteral("An Error occurred in Load Custom\n\nThe file \"%1\" %2, not a file.")
                               .arg(file, QLatin1String(why)) });
         EXPECT_EQ(segments(), before);
     }

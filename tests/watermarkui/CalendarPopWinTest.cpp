@@ -72,9 +72,9 @@ TEST(CalendarPopWin, MonthGridsInAnyTimeZone)
         { "March 2008 begins on a Saturday and spans six weeks", QDate(2008, 3, 15), "March",
             { ". . . . . . 1", "2 3 4 5 6 7 8", "9 10 11 12 13 14 15", "16 17 18 19 20 21 22", "23 24 25 26 27 28 29",
                 "30 31 . . . . ." } },
-        { "February 2008 has 29 days", QDate(2008, 2, 1), "Febuary",
+        { "February 2008 has 29 days", QDate(2008, 2, 1), "February",
             { ". . . . . 1 2", "3 4 5 6 7 8 9", "10 11 12 13 14 15 16", "17 18 19 20 21 22 23", "24 25 26 27 28 29 ." } },
-        { "February 2009 fills four rows and keeps an empty fifth", QDate(2009, 2, 10), "Febuary",
+        { "February 2009 fills four rows and keeps an empty fifth", QDate(2009, 2, 10), "February",
             { "1 2 3 4 5 6 7", "8 9 10 11 12 13 14", "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
                 ". . . . . . ." } },
         { "January 2010 ends with the 31st alone", QDate(2010, 1, 5), "January",
@@ -112,7 +112,7 @@ TEST(CalendarPopWin, MonthGridsInAnyTimeZone)
 
 TEST(CalendarPopWin, MonthNamesKeepTheirSpelling)
 {
-    const QStringList names = { "January", "Febuary", "March", "April", "May", "June", "July", "August", "Sepember",
+    const QStringList names = { "January", "February", "March", "April", "May", "June", "July", "August", "September",
         "October", "November", "December" };
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(CalendarPopWin::GetMonth(QDate(2020, m, 1)), names.at(m - 1));
@@ -134,7 +134,7 @@ TEST(CalendarPopWin, SteppingAcrossYearsAndIntoShorterMonths)
         { "the 12th, two back", QDate(2009, 3, 12), -2, QDate(2009, 1, 12), "January" },
         { "the 31st into a month of 30 days becomes its last day", QDate(2009, 3, 31), 1, QDate(2009, 4, 30),
             "April" },
-        { "the 31st into February of a leap year", QDate(2008, 1, 31), 1, QDate(2008, 2, 29), "Febuary" },
+        { "the 31st into February of a leap year", QDate(2008, 1, 31), 1, QDate(2008, 2, 29), "February" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
