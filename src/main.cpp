@@ -2,6 +2,7 @@
 
 #include "Windows.h"
 #include "model/Resources.h"
+#include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "shell/Application.h"
 #include "widgets/MessageBoxNotifier.h"
@@ -9,8 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kestrix"));
-    QApplication::setApplicationName(QStringLiteral("Kestrix"));
+    AppPaths::setProgramNames();
 
     MessageBoxNotifier boxes;
     setNotifier(&boxes);

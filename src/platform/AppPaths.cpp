@@ -20,6 +20,12 @@ QString madeLocation(QStandardPaths::StandardLocation location)
 
 } // namespace
 
+void AppPaths::setProgramNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrix"));
+}
+
 QString AppPaths::userDataDir()
 {
     return madeLocation(QStandardPaths::AppDataLocation);

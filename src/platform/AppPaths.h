@@ -12,6 +12,10 @@
 class AppPaths
 {
 public:
+    // Names the application "Kestrix" of the organisation "Kestrix", which places the per-user folders and the
+    // QSettings: the program, its developer tool and the tests call it before anything asks for a path, so that
+    // all of them read and write the same folders (the tests inside QStandardPaths' test mode).
+    static void setProgramNames();
     // The per-user data folder (QStandardPaths::AppDataLocation), made when missing.
     static QString userDataDir();
     // A file or folder in the per-user data folder.

@@ -38,10 +38,10 @@ const couponList = [
 async function store(settings) {
     const s = { root: tempDir() };
     s.site = path.join(s.root, 'site');
-    // The devtool keeps the coupon files in its per-user data folder, here a folder of the test's own.
+    // The devtool keeps the coupon files in the program's per-user data folder, here a folder of the test's own.
     const data = path.join(s.root, 'data');
-    fs.mkdirSync(path.join(data, 'kestrix-devtool'), { recursive: true });
-    fs.writeFileSync(path.join(data, 'kestrix-devtool', 'coupon.txt'), couponList);
+    fs.mkdirSync(path.join(data, 'Kestrix', 'Kestrix'), { recursive: true });
+    fs.writeFileSync(path.join(data, 'Kestrix', 'Kestrix', 'coupon.txt'), couponList);
     process.env.XDG_DATA_HOME = data;
     const project = path.join(s.root, 'store.shoplet');
     writeProject(project, products, { Window_Title: 'Coupon shop', ...settings });

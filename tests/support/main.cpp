@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/AppPaths.h"
 #include "support/Recorders.h"
 
 #ifdef KESTRIX_TEST_WIDGETS
@@ -34,8 +35,7 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     }
     TestApplication app(argc, argv);
-    TestApplication::setOrganizationName(QStringLiteral("Kestrix"));
-    TestApplication::setApplicationName(QStringLiteral("Kestrix"));
+    AppPaths::setProgramNames();
 #ifdef KESTRIX_TEST_WIDGETS
     installWindows(); // the menus and the main window reach the same windows as in the program
 #endif

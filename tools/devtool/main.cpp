@@ -12,14 +12,18 @@
 //                                   with, e.g. scaled images and watermark), imports the image files of FOLDER as
 //                                   the Add window's folder button does (file name in neither description) and
 //                                   writes the project to PROJECT with the program's writer
-//   kestrix-devtool shoot NAME FILE [PROJECT]
-//                                   loads PROJECT when given, opens the window NAME on the offscreen platform and
-//                                   writes a PNG picture of it to FILE
+//   kestrix-devtool shoot NAME[.N] FILE [PROJECT]
+//                                   loads PROJECT when given, opens the window NAME (its view N: page or tab N) on
+//                                   the offscreen platform (or the one QT_QPA_PLATFORM names) and writes a PNG
+//                                   picture of it to FILE; with no arguments past "shoot" it lists the windows
 //
 // Before the command, --threads N caps the threads that work on pictures (the build's picture pool and Qt's global
 // pool; all cores when not given), --templates makes a build list the program templates it filled, one
 // "template: PATH" line each on stdout (PATH relative to resources/site/), for the tests that check every template
 // is filled by some store, and --yes answers Yes to the program's questions that offer it.
+//
+// The tool reads and writes the program's own per-user folders (coupon files, saved watermark setups, default
+// folders), as the program does.
 //
 // Messages go to stderr; questions get their first answer (the program's default, Cancel where an answer would
 // lose work), or Yes with --yes, and the missing-image folder chooser is cancelled. So a build into a folder that
@@ -27,12 +31,14 @@
 // The exit status is 0 when the command ran and showed no message, 1 when it showed one, 2 on wrong usage.
 
 #include "Shoot.h"
+#include "Windows.h"
 
 #include "generator/CreateSite.h"
 #include "imaging/ProductImageJob.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/StartupValues.h"
+#include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "project/FactoryDefaults.h"
@@ -57,7 +63,8 @@ int usage()
     std::fputs("usage: kestrix-devtool [--threads N] [--yes] resave IN OUT\n"
                "       kestrix-devtool [--threads N] [--yes] [--templates] build PROJECT OUTDIR\n"
                "       kestrix-devtool [--threads N] [--yes] import FOLDER PROJECT [BASE]\n"
-               "       kestrix-devtool shoot NAME FILE [PROJECT]\n"
+               "       kestrix-devtool shoot NAME[.N] FILE [PROJECT]\n"
+               "       kestrix-devtool shoot   (lists the windows)\n"
                "  BASE: a project file whose settings the imported project starts with\n"
                "  --threads N: at most N threads work on pictures (default: all cores)\n"
                "  --templates: list the program templates the build filled (\"template: PATH\" lines)\n"
@@ -203,7 +210,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kestrix-devtool"));
+    // The program's own per-user folders: the coupon files, saved watermark setups and the other files a build
+    // reads there are the ones Create reads, so a project builds the same site here as from the program.
+    AppPaths::setProgramNames();
     ToolNotifier messages;
     setNotifier(&messages);
 
@@ -236,9 +245,14 @@ int main(int argc, char** argv)
         return build(args.at(1), args.at(2), messages, listTemplates);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
         return importFolder(args.at(1), args.at(2), args.value(3), messages);
+    if (args.size() == 1 && args.at(0) == QLatin1String("shoot")) {
+        std::fputs(qPrintable(shootableWindows()), stdout);
+        return 0;
+    }
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("shoot")) {
         if ((args.size() == 4 && !isFileOrSay(args.at(3))) || !startWithProject(args.value(3)))
             return 1;
+        installWindows(); // the windows reach one another as in the program
         return shoot(args.at(1), args.at(2));
     }
     return usage();

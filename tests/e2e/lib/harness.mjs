@@ -17,6 +17,13 @@ if (!process.env.XDG_RUNTIME_DIR) {
     fs.chmodSync(process.env.XDG_RUNTIME_DIR, 0o700);
 }
 
+// The devtool reads and writes the program's own per-user folders (coupon files, saved setups); the tests give it
+// folders of their own, never the user's.
+for (const name of ['XDG_DATA_HOME', 'XDG_CONFIG_HOME']) {
+    if (!process.env[name])
+        process.env[name] = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-e2e-home-'));
+}
+
 export function tempDir(prefix = 'kestrix-e2e-') {
     return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
