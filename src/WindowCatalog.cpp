@@ -12,6 +12,7 @@
 #include "mainwindow/PreviewWindow.h"
 #include "mainwindow/ProgressWin.h"
 #include "mainwindow/SavePromptWin.h"
+#include "model/Resources.h"
 #include "project/Main1.h"
 #include "settingsui/AdHocWin.h"
 #include "settingsui/BSWin.h"
@@ -57,6 +58,12 @@ template <class W> std::function<QWidget*()> shown(W& (*accessor)())
         bringForward(window);
         return &window;
     };
+}
+
+QWidget* showAndGet(QWidget& window)
+{
+    bringForward(window);
+    return &window;
 }
 
 // A window that the program shows modally, made on its own and shown without blocking; gone when closed.
@@ -147,7 +154,12 @@ const QList<Entry>& entries()
             { "AddText", "the add-products window", shown(&addText), {} },
             { "Assistant", "the Setup Assistant", shown(&assistant), {} },
             { "EditTextWin", "the description token editor", madeAlone<EditTextWin>(nullptr), {} },
-            { "PreviewWindow", "the picture preview", shown(&previewWindow), {} },
+            { "PreviewWindow", "the picture preview, showing a built-in picture",
+                [] {
+                    previewWindow().showPicture(wcreated());
+                    return static_cast<QWidget*>(&previewWindow());
+                },
+                {} },
             { "ProgressWin", "the progress window of Create", shown(&progressWin), {} },
             { "SavePromptWin", "the save question", madeAlone<SavePromptWin>(), {} },
             // The shell, help, updates and feedback
@@ -178,9 +190,9 @@ const QList<Entry>& entries()
             settingsWindow("ShipWin", "the shipping options window", shown(&shipWin)),
             settingsWindow("ButtonsWin", "the button theme window", shown(&buttonsWin)),
             settingsWindow("CustomThemeWin", "the custom theme window of local pictures (theme 6)",
-                [] { return static_cast<QWidget*>(&customThemeWin(6)); }),
+                [] { return showAndGet(customThemeWin(6)); }),
             settingsWindow("CustomThemeWinWeb", "the custom theme window of web addresses (theme 7)",
-                [] { return static_cast<QWidget*>(&customThemeWin(7)); }),
+                [] { return showAndGet(customThemeWin(7)); }),
             settingsWindow("DiscountWin", "the discount window", [] { return &DiscountWin::showWindow(); }),
             settingsWindow("CouponWin", "the coupon window", [] { return &CouponWin::showWindow(); }),
             settingsWindow("PayPal", "the PayPal settings window", shown(&payPalWindow)),
