@@ -16,9 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -88,6 +90,8 @@ Help2Win::Help2Win()
             list->setRootIsDecorated(false);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            list->setWordWrap(true);
+            list->setTextElideMode(Qt::ElideNone);
             return list;
         });
     Canvas1 = c.get<ctl::CanvasControl>(QStringLiteral("Canvas1"));
@@ -154,8 +158,18 @@ void Help2Win::LoadTopicNames()
             const qsizetype end = text.indexOf(QLatin1Char('\n'));
             topics << (end < 0 ? QString() : text.left(end));
         }
-        for (const QString& row : topics)
-            TopicsBox->addTopLevelItem(new QTreeWidgetItem(QStringList { row }));
+        // A long title wraps onto further lines of its row, which is made as high as they need (the list itself
+        // sizes rows by one line), so that no title ends in "...".
+        const QFontMetrics fm(TopicsBox->font());
+        const int margin = TopicsBox->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TopicsBox) + 1;
+        const int room = TopicsBox->width() - 2 * TopicsBox->frameWidth()
+            - TopicsBox->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TopicsBox) - 2 * margin;
+        for (const QString& row : topics) {
+            auto* item = new QTreeWidgetItem(QStringList { row });
+            const int lines = fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, row).height();
+            item->setSizeHint(0, QSize(1, std::max(lines, fm.height()) + 4)); // the width is the column's
+            TopicsBox->addTopLevelItem(item);
+        }
     } catch (...) {
         notifier().message(QStringLiteral("Error in LoadTopicNames"));
     }

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -66,6 +67,7 @@ CalendarPopWin::CalendarPopWin(const QDate& date, QWidget* parent)
     YearText = controls.get<QLabel>(QStringLiteral("YearText"));
     PushButton3 = controls.get<QPushButton>(QStringLiteral("PushButton3"));
     ListBox1 = controls.get<QTableWidget>(QStringLiteral("ListBox1"));
+    fitColumnsToWeekdays();
     // Return presses none of the buttons; only a click does.
     for (QPushButton* button : { PreviousButton, NextButton, PushButton3 })
         button->setAutoDefault(false);
@@ -76,6 +78,31 @@ CalendarPopWin::CalendarPopWin(const QDate& date, QWidget* parent)
 
     Start_date = date.isValid() ? date : QDate::currentDate();
     Load_month();
+}
+
+void CalendarPopWin::fitColumnsToWeekdays()
+{
+    // The columns hold the bold weekday names whole at this platform's font: where they need more room than the
+    // layout gives, the grid and the window widen, and the buttons on the right move along.
+    QFont bold = ListBox1->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int widest = 0;
+    for (const char* name : kWeekdays)
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(name)));
+    const int cellMargins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1);
+    const int column = std::max(ListBox1->columnWidth(0), widest + cellMargins + 2);
+    const int extra = column * kColumns + 2 - ListBox1->width();
+    if (extra <= 0)
+        return;
+    for (int c = 0; c < kColumns; ++c)
+        ListBox1->setColumnWidth(c, column);
+    ListBox1->resize(ListBox1->width() + extra, ListBox1->height());
+    for (QWidget* right : std::initializer_list<QWidget*> { NextButton, PushButton3 })
+        right->move(right->x() + extra, right->y());
+    for (QWidget* centred : std::initializer_list<QWidget*> { MonthText, YearText })
+        centred->resize(centred->width() + extra, centred->height());
+    setFixedSize(width() + extra, height());
 }
 
 QDate CalendarPopWin::pick(const QDate& date, QWidget* parent)

@@ -42,4 +42,7 @@ public:
     QLabel* YearText = nullptr;
     QPushButton* PushButton3 = nullptr;
     QTableWidget* ListBox1 = nullptr;
+
+private:
+    void fitColumnsToWeekdays();
 };

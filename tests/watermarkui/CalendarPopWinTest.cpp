@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "support/QtPrinters.h"
+#include "support/WindowLayout.h"
 
 namespace {
 
@@ -173,4 +174,11 @@ TEST(CalendarPopWin, PickReturnsTheDateItHoldsWhenClosed)
         picker->PushButton3->click();
     });
     EXPECT_EQ(CalendarPopWin::pick(QDate(2010, 5, 12)), QDate(2010, 6, 12));
+}
+
+// The weekday names show whole in their cells at this platform's font, and nothing else is cut off.
+TEST(CalendarPopWin, WeekdayNamesShowWhole)
+{
+    CalendarPopWin picker(QDate(2008, 2, 1));
+    expectTextsFit(picker);
 }
