@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -149,24 +150,24 @@ std::vector<ctl::Row> payPalRows()
     { Kind::EditLine, "CancelURL", -1, "", 146, 232, 392, 21, "http://", Font::Small, 0, 0, 0,
       "URL where the user will be returned if payment is canceled. This is optional and if omitted users will be "
       "taken to the PayPal site." },
-    { Kind::Label, "StaticTextx", 8, "", 146, 257, 372, 15, "`", Font::Small, 0, 0, 0, nullptr },
     { Kind::GroupBox, "GroupBoxx", 0, "", 10, 275, 534, 108, "Web Accept Buttons", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "WAradio", 0, "GroupBoxx(0)", 17, 315, 23, 15, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "WAcanvas", 0, "GroupBoxx(0)", 41, 305, 72, 38, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "WAradio", 1, "GroupBoxx(0)", 115, 315, 18, 15, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "WAcanvas", 1, "GroupBoxx(0)", 137, 293, 154, 57, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "WAradio", 2, "GroupBoxx(0)", 293, 313, 21, 20, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "WAcanvas", 2, "GroupBoxx(0)", 317, 310, 110, 25, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "WAradio", 3, "GroupBoxx(0)", 429, 313, 18, 20, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "WAcanvas", 3, "GroupBoxx(0)", 451, 310, 87, 25, "", Font::Small, 0, 0, 0, nullptr },
+    // Each stock button beside its radio button, all on one middle line.
+    { Kind::RadioButton, "WAradio", 0, "GroupBoxx(0)", 17, 314, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "WAcanvas", 0, "GroupBoxx(0)", 39, 305, 76, 38, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::RadioButton, "WAradio", 1, "GroupBoxx(0)", 125, 314, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "WAcanvas", 1, "GroupBoxx(0)", 147, 305, 120, 38, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::RadioButton, "WAradio", 2, "GroupBoxx(0)", 277, 314, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "WAcanvas", 2, "GroupBoxx(0)", 299, 312, 110, 25, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::RadioButton, "WAradio", 3, "GroupBoxx(0)", 419, 314, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "WAcanvas", 3, "GroupBoxx(0)", 441, 312, 87, 25, "", Font::Small, 0, 0, 0, nullptr },
     { Kind::RadioButton, "WAradio", 4, "GroupBoxx(0)", 17, 354, 80, 18, "Custom", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "WAField", -1, "GroupBoxx(0)", 103, 351, 430, 22, "http://", Font::Small, 0, 0, 0,
       "Enter a URL to use a custom button for the Web Accept Button" },
     { Kind::GroupBox, "GroupBoxx", 1, "", 13, 388, 531, 90, "View Cart Buttons", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "VCradio", 0, "GroupBoxx(1)", 23, 412, 23, 22, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "VCcanvas", 0, "GroupBoxx(1)", 52, 407, 139, 34, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::RadioButton, "VCradio", 1, "GroupBoxx(1)", 209, 407, 28, 22, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Canvas, "VCcanvas", 1, "GroupBoxx(1)", 238, 407, 103, 34, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::RadioButton, "VCradio", 0, "GroupBoxx(1)", 23, 414, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "VCcanvas", 0, "GroupBoxx(1)", 45, 407, 139, 34, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::RadioButton, "VCradio", 1, "GroupBoxx(1)", 200, 414, 20, 20, "", Font::Small, 0, 0, 0, nullptr },
+    { Kind::Canvas, "VCcanvas", 1, "GroupBoxx(1)", 222, 407, 103, 34, "", Font::Small, 0, 0, 0, nullptr },
     { Kind::RadioButton, "VCradio", 2, "GroupBoxx(1)", 17, 452, 80, 18, "Custom", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "VCField", -1, "GroupBoxx(1)", 103, 448, 430, 22, "http://", Font::Small, 0, 0, 0,
       "Enter a URL to use a custom button for the View Cart Button" },
@@ -375,10 +376,11 @@ const settings::Binding kGoogleBindings[] = {
 
 QString GoogleWin::testCards()
 {
+    // One tab between columns; the field sets its tab stops to the widest cell (showTestCards).
     return QStringLiteral("Below are the Google test numbers. Use them when testing your cart.\n\n"
-                          "Type\t\tNumber\t\t\tSecurity code\tDate\n"
+                          "Type\tNumber\tSecurity code\tDate\n"
                           "MasterCard\t5555 5555 5555 4444\tany 3 digits\tany future date\n"
-                          "VISA\t\t4111 1111 1111 1111\tany 3 digits\tany future date\n"
+                          "VISA\t4111 1111 1111 1111\tany 3 digits\tany future date\n"
                           "Discover\t6011 1111 1111 1117\tany 3 digits\tany future date\n"
                           "American Express\t3782 8224 6310 005\tany 4 digits\tany future date\n");
 }
@@ -390,7 +392,18 @@ GoogleWin::GoogleWin()
     setWindowTitle(QStringLiteral("Configure Google Checkout "));
     setMinimumSize(64, 64);
     const ctl::Controls controls = ctl::buildControls(this, kGoogleRows, int(std::size(kGoogleRows)));
-    controls.get<QPlainTextEdit>(QStringLiteral("EditField1"))->setPlainText(testCards());
+    auto* table = controls.get<QPlainTextEdit>(QStringLiteral("EditField1"));
+    table->setPlainText(testCards());
+    // The table's columns line up at this platform's font: every tab stop is as wide as the widest cell of the
+    // first three columns, and a little more.
+    const QFontMetrics fm(table->font());
+    int widest = 0;
+    for (const QString& line : testCards().split(QLatin1Char('\n'))) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (qsizetype i = 0; i + 1 < cells.size(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(cells.at(i)));
+    }
+    table->setTabStopDistance(widest + fm.averageCharWidth() * 2);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     auto f = std::make_unique<settings::Form>(controls);
     f->bind(kGoogleBindings);

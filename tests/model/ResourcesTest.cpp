@@ -17,7 +17,7 @@ const Picture kPictures[] = {
     { "viewcart", viewcart, { 139, 34 } },
     { "viewcart02", viewcart02, { 103, 34 } },
     { "scbut01", scbut01, { 76, 38 } },
-    { "scbut02", scbut02, { 156, 57 } },
+    { "scbut02", scbut02, { 120, 38 } },
     { "scbut03", scbut03, { 110, 25 } },
     { "xclickbut22", xclickbut22, { 87, 25 } },
     { "MISCcheck", MISCcheck, { 28, 28 } },

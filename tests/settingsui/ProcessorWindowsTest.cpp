@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(ProcessorWindowsTest, PayPalOpensWithPlaceholdersAndWritesNothing)
     EXPECT_EQ(w.windowTitle(), " PayPal Site Configuration");
     EXPECT_EQ(line(w, "ImageURL")->text(), "http://");
     EXPECT_EQ(line(w, "VCField")->text(), "http://");
-    EXPECT_EQ(popup(w, "CurrencyPop")->currentText(), "Candian dollar");
+    EXPECT_EQ(popup(w, "CurrencyPop")->currentText(), "Canadian Dollar");
     EXPECT_TRUE(button(w, "WAradio(2)")->isChecked());
     EXPECT_TRUE(button(w, "VCradio(1)")->isChecked());
     EXPECT_TRUE(button(w, "AltPayPal")->isChecked());
@@ -109,6 +111,38 @@ TEST_F(ProcessorWindowsTest, PayPalsBoxSetsPayPalBesideOtherProcessorsOnlyWhenCh
     ASSERT_TRUE(again.save());
     EXPECT_TRUE(shoppingcart.PayPalAlt2);
     EXPECT_TRUE(shoppingcart.PayPal2);
+}
+
+// The test-number table stands in columns at this platform's font: each column starts at the same place in the
+// header and in every card's row, and the widest row fits the field.
+TEST_F(ProcessorWindowsTest, GoogleTestNumbersStandInColumns)
+{
+    SettingsWindow& w = google();
+    w.show();
+    QApplication::processEvents();
+    auto* table = find<QPlainTextEdit>(w, "EditField1");
+    QList<QList<int>> starts; // per row, the x of each column's first letter
+    for (QTextBlock block = table->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().contains(QLatin1Char('\t')))
+            continue;
+        QList<int> row;
+        QTextCursor cursor(block);
+        row << table->cursorRect(cursor).x();
+        for (qsizetype at = block.text().indexOf(QLatin1Char('\t')); at >= 0;
+             at = block.text().indexOf(QLatin1Char('\t'), at + 1)) {
+            if (block.text().at(at + 1) == QLatin1Char('\t'))
+                continue;
+            cursor.setPosition(block.position() + int(at) + 1);
+            row << table->cursorRect(cursor).x();
+        }
+        starts << row;
+    }
+    ASSERT_EQ(starts.size(), 5); // the header and four cards
+    for (const QList<int>& row : starts) {
+        EXPECT_EQ(row, starts.first());
+        EXPECT_LT(row.last() + QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("any future date")),
+            table->viewport()->width());
+    }
 }
 
 TEST_F(ProcessorWindowsTest, GoogleTestingModeAndCredentials)
