@@ -62,7 +62,7 @@ void addDescriptionPage(std::vector<Row>& rows)
     rows.push_back(row(Kind::EditLine, "NameField", -1, p, 247, 259, 130, 20, "", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::EditLine, "SDescField", -1, p, 146, 287, 290, 20, "", Font::Small, 0, 0, lb));
     rows.push_back(row(Kind::EditText, "descField", -1, p, 27, 341, 441, 135, "", Font::Small, 0, ctl::VScroll, lb));
-    rows.push_back(row(Kind::GroupBox, "GroupBox1", -1, p, 185, 523, 281, 40, "Image Rotation", Font::Small));
+    rows.push_back(row(Kind::GroupBox, "GroupBox1", -1, p, 185, 519, 281, 46, "Image Rotation", Font::Small));
     // 10 wider than the layout's 206, which the font here overruns; the name field starts beyond.
     rows.push_back(row(Kind::Label, "StaticTextx", 1, p, 29, 261, 216, 16,
         "Image File Name (change at your risk):", Font::Small, 0, 0, lb));

@@ -23,14 +23,20 @@ struct Place {
 };
 
 // Billing box i and its caption field (no caption field for 0), with the field's layout text.
-const Place kBillingBox[20] = { { 33, 30 },  { 54, 57 },   { 183, 57 },  { 313, 57 },  { 444, 57 },
-                                { 54, 82 },  { 183, 82 },  { 313, 82 },  { 444, 82 },  { 54, 108 },
-                                { 54, 133 }, { 183, 133 }, { 313, 133 }, { 444, 133 }, { 54, 159 },
-                                { 183, 159 }, { 313, 159 }, { 444, 159 }, { 183, 107 }, { 54, 184 } };
-const Place kBillingField[20] = { { 0, 0 },    { 81, 57 },   { 207, 57 },  { 344, 57 },  { 471, 57 },
-                                  { 81, 82 },  { 207, 82 },  { 344, 82 },  { 471, 82 },  { 81, 108 },
-                                  { 81, 133 }, { 207, 133 }, { 344, 133 }, { 471, 133 }, { 81, 159 },
-                                  { 207, 159 }, { 344, 159 }, { 471, 159 }, { 207, 108 }, { 81, 185 } };
+// Four columns; the third is wider, so that "American Express" shows whole.
+const Place kBillingBox[20] = { { 33, 30 },  { 54, 57 },   { 183, 57 },  { 313, 57 },  { 456, 57 },
+                                { 54, 82 },  { 183, 82 },  { 313, 82 },  { 456, 82 },  { 54, 108 },
+                                { 54, 133 }, { 183, 133 }, { 313, 133 }, { 456, 133 }, { 54, 159 },
+                                { 183, 159 }, { 313, 159 }, { 456, 159 }, { 183, 107 }, { 54, 184 } };
+const Place kBillingField[20] = { { 0, 0 },    { 81, 57 },   { 207, 57 },  { 338, 57 },  { 480, 57 },
+                                  { 81, 82 },  { 207, 82 },  { 338, 82 },  { 480, 82 },  { 81, 108 },
+                                  { 81, 133 }, { 207, 133 }, { 338, 133 }, { 480, 133 }, { 81, 159 },
+                                  { 207, 159 }, { 338, 159 }, { 480, 159 }, { 207, 108 }, { 81, 185 } };
+// The width of a caption field by its column: the third column is the wide one.
+int fieldWidth(int x)
+{
+    return x == 338 ? 112 : 95;
+}
 const char* const kBillingCaption[20] = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone",
                                           "Fax", "Email", "Visa", "MasterCard", "American Express", "Discover",
                                           "Checks", "PO", "Cash", "Bank account", "Company",
@@ -55,10 +61,10 @@ const char* const kBillingHelp[20] = { "Enable the billing options?",
                                        "Enable the billing bank Account option",
                                        "Enable the billing Company option",
                                        "Enable the billing Credit Card Password option" };
-const Place kShippingBox[9] = { { 33, 344 },  { 54, 394 },  { 183, 396 }, { 313, 396 }, { 444, 396 },
-                                { 54, 418 },  { 183, 418 }, { 313, 418 }, { 444, 420 } };
-const Place kShippingField[9] = { { 0, 0 },     { 81, 395 },  { 207, 395 }, { 344, 395 }, { 471, 395 },
-                                  { 81, 419 },  { 207, 419 }, { 344, 419 }, { 471, 419 } };
+const Place kShippingBox[9] = { { 33, 344 },  { 54, 394 },  { 183, 396 }, { 313, 396 }, { 456, 396 },
+                                { 54, 418 },  { 183, 418 }, { 313, 418 }, { 456, 420 } };
+const Place kShippingField[9] = { { 0, 0 },     { 81, 395 },  { 207, 395 }, { 338, 395 }, { 480, 395 },
+                                  { 81, 419 },  { 207, 419 }, { 338, 419 }, { 480, 419 } };
 const char* const kShippingCaption[9] = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone",
                                           "Fax" };
 
@@ -75,20 +81,22 @@ std::vector<ctl::Row> controlRows()
     for (int i = 0; i < 20; ++i) {
         const bool include = i == 0;
         rows.push_back({ Kind::CheckBox, "fBI", i, "GroupBoxx(0)", kBillingBox[i].x, kBillingBox[i].y,
-                         include ? 69 : 25, i == 19 ? 20 : 18, include ? "Include" : "", Font::Small, 0,
+                         include ? 69 : 22, i == 19 ? 20 : 18, include ? "Include" : "", Font::Small, 0,
                          include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
         if (i > 0)
             rows.push_back({ Kind::EditLine, "fBIText", i, "GroupBoxx(0)", kBillingField[i].x, kBillingField[i].y,
-                             i == 19 ? 215 : 95, 18, kBillingCaption[i], Font::Small, 0, 0, 0, nullptr });
+                             i == 19 ? 215 : fieldWidth(kBillingField[i].x), 18, kBillingCaption[i], Font::Small, 0,
+                             0, 0, nullptr });
     }
     for (int i = 0; i < 9; ++i) {
         const bool include = i == 0;
         rows.push_back({ Kind::CheckBox, "fSI", i, "GroupBoxx(1)", kShippingBox[i].x, kShippingBox[i].y,
-                         include ? 69 : 25, 18, include ? "Include" : "", Font::Small, 0,
+                         include ? 69 : 22, 18, include ? "Include" : "", Font::Small, 0,
                          include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
         if (i > 0)
             rows.push_back({ Kind::EditLine, "fSIText", i, "GroupBoxx(1)", kShippingField[i].x, kShippingField[i].y,
-                             95, 18, kShippingCaption[i], Font::Small, 0, 0, 0, nullptr });
+                             fieldWidth(kShippingField[i].x), 18, kShippingCaption[i], Font::Small, 0, 0, 0,
+                             nullptr });
     }
     const ctl::Row rest[] = {
         { Kind::CheckBox, "fSISameBI", -1, "GroupBoxx(1)", 54, 370, 25, 18, "", Font::Small, 0, 0, 0, nullptr },

@@ -234,7 +234,7 @@ const Target kTargets[] = {
     { 2, Kind::Button, "PushButton1", 422, 140, 75, 16, "View Event", 8, Plain },
     { 2, Kind::Button, "PushButton2", 503, 140, 75, 16, "Order Page", 8, Plain },
     { 2, Kind::Button, "PushButton3", 589, 140, 75, 16, "View Cart", 8, Plain },
-    { 2, Kind::Button, "PushButton4", 671, 140, 65, 16, "Checkout", 8, Plain },
+    { 2, Kind::Button, "PushButton4", 667, 140, 72, 16, "Checkout", 8, Plain },
     // View Cart
     { 3, Kind::Label, "StaticText55", 417, 168, 40, 9, "Product", 9, Plain },
     { 3, Kind::Label, "StaticText56", 457, 168, 50, 9, "Description", 9, Plain },
@@ -278,7 +278,7 @@ const Target kTargets[] = {
     { 4, Kind::Label, "StaticText126", 634, 321, 53, 12, "Total Cost:", 9, Plain },
     { 4, Kind::Button, "PushButton27", 438, 317, 74, 15, "Empty Cart", 8, Plain },
     { 4, Kind::Button, "PushButton24", 426, 413, 121, 16, "Return to Index", 9, Plain },
-    { 4, Kind::Button, "PushButton16", 663, 413, 69, 16, "Checkout", 9, Plain },
+    { 4, Kind::Button, "PushButton16", 657, 413, 75, 16, "Checkout", 9, Plain },
     // Checkout
     { 5, Kind::Label, "StaticText131", 412, 121, 332, 48, "", 9, Wrap },
     { 5, Kind::Label, "StaticText77", 423, 185, 45, 9, "Product", 9, Plain },
@@ -367,6 +367,29 @@ private:
     int m_page;
 };
 
+// A mock caption shows whole, as the page's own cell or button would grow to hold it: from the mock's size down, its
+// font shrinks until the text fits the control (at the smallest size a very long caption may still be cut).
+void fitText(QWidget* w, const QFont& base)
+{
+    QFont font = base;
+    const auto fits = [w](const QFont& f) {
+        const QFontMetrics fm(f);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap())
+                return fm.boundingRect(QRect(0, 0, w->width(), 10000), Qt::TextWordWrap, label->text()).height()
+                    <= w->height();
+            return fm.horizontalAdvance(label->text()) <= w->width();
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            return fm.horizontalAdvance(button->text().replace(QLatin1String("&&"), QLatin1String("&"))) + 8
+                <= w->width();
+        return true;
+    };
+    while (!fits(font) && font.pixelSize() > 6)
+        font.setPixelSize(font.pixelSize() - 1);
+    w->setFont(font);
+}
+
 } // namespace
 
 CaptionMockPages::CaptionMockPages(QWidget* parent)
@@ -415,8 +438,11 @@ CaptionMockPages::CaptionMockPages(QWidget* parent)
         w->setObjectName(name);
         w->setFont(fontOf(t.size, t.look));
         w->setGeometry(t.x - kLeft, t.y - kTop, t.w, t.h);
-        if (t.kind != Kind::Field)
+        if (t.kind != Kind::Field) {
             m_targets.insert(name, w);
+            m_fonts.insert(w, w->font());
+            fitText(w, w->font());
+        }
     }
     setCurrentIndex(0);
 }
@@ -428,6 +454,8 @@ void CaptionMockPages::setTargetText(const QString& name, const QString& text)
         button->setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&"))); // no shortcut letter
     else if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(text);
+    if (w)
+        fitText(w, m_fonts.value(w));
 }
 
 QString CaptionMockPages::targetText(const QString& name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -35,5 +36,6 @@ public:
 
 private:
     QHash<QString, QWidget*> m_targets;
+    QHash<const QWidget*, QFont> m_fonts; // each caption control's own font, before it shrinks to fit
     QWidget* m_indexPage = nullptr;
 };
