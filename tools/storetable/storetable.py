@@ -16,8 +16,9 @@ from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STORES = os.path.join(HERE, 'stores')
-# The program's data folder name: the devtool's application name.
-APP_NAME = 'kestrix-devtool'
+# The program's per-user data folder under XDG_DATA_HOME, which the devtool shares with the program: its
+# organisation and application name.
+APP_NAME = os.path.join('Kestrix', 'Kestrix')
 # The pictures of the photo stores: name and colour at the top left and bottom right.
 PICTURES = {
     'red.png': ((200, 30, 30), (255, 220, 200)),
