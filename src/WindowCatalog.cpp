@@ -50,20 +50,16 @@ namespace windowcatalog {
 
 namespace {
 
-// A window reached through its accessor, brought to the front.
-template <class W> std::function<QWidget*()> shown(W& (*accessor)())
-{
-    return [accessor]() -> QWidget* {
-        W& window = accessor();
-        bringForward(window);
-        return &window;
-    };
-}
-
 QWidget* showAndGet(QWidget& window)
 {
     bringForward(window);
     return &window;
+}
+
+// A window reached through its accessor, brought to the front.
+template <class W> std::function<QWidget*()> shown(W& (*accessor)())
+{
+    return [accessor] { return showAndGet(accessor()); };
 }
 
 // A window that the program shows modally, made on its own and shown without blocking; gone when closed.
@@ -136,11 +132,7 @@ const QList<Entry>& entries()
         };
         QList<Entry> list = {
             // The main window and its own windows
-            { "Main4", "the main window with the product list",
-                [] {
-                    bringForward(main4());
-                    return static_cast<QWidget*>(&main4());
-                },
+            { "Main4", "the main window with the product list", shown(&main4),
                 [](QWidget* window) { window->hide(); } },
             { "Main1", "the hidden product window (picture canvas and product pages)",
                 []() -> QWidget* {
@@ -157,7 +149,7 @@ const QList<Entry>& entries()
             { "PreviewWindow", "the picture preview, showing a built-in picture",
                 [] {
                     previewWindow().showPicture(wcreated());
-                    return static_cast<QWidget*>(&previewWindow());
+                    return showAndGet(previewWindow());
                 },
                 {} },
             { "ProgressWin", "the progress window of Create", shown(&progressWin), {} },
@@ -173,15 +165,18 @@ const QList<Entry>& entries()
             { "CustomLogoWin", "the custom logo window", shown(&customLogoWin), {} },
             { "ExampleSiteWin", "the example sites window", shown(&exampleSiteWin), {} },
             // The watermark editor and its date picker
-            { "CalendarPopWin", "the watermark editor's date picker", madeAlone<CalendarPopWin>(QDate(2008, 2, 1), nullptr),
-                {} },
+            { "CalendarPopWin", "the watermark editor's date picker",
+                madeAlone<CalendarPopWin>(QDate(2008, 2, 1), nullptr), {} },
         };
         const Entry settings[] = {
             settingsWindow("watermark", "the watermark editor (watermark.N: its tab N)",
                 [] { return &watermark::showWindow(); }),
-            settingsWindow("Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); }),
-            settingsWindow("JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); }),
-            settingsWindow("WinText", "the page captions window (WinText.N: its mock page N, the index page first)", shown(&winText)),
+            settingsWindow(
+                "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); }),
+            settingsWindow(
+                "JavaScriptWin", "the JavaScript options window", [] { return &JavaScriptWin::showWindow(); }),
+            settingsWindow("WinText", "the page captions window (WinText.N: its mock page N, the index page first)",
+                shown(&winText)),
             settingsWindow("PreprocessWin", "the pre-processing text window", shown(&preprocessWin)),
             settingsWindow("MainIndexWin", "the index-page texts window", shown(&mainIndexWin)),
             settingsWindow("SalesWin", "the tax regions window", shown(&salesWin)),

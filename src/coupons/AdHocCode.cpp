@@ -101,7 +101,8 @@ Refused refusedField(const Item& item)
 
 QString refusalMessage(Refused field)
 {
-    const QString number = QStringLiteral(": please enter a plain number, digits with at most one \".\", for example 2.50.");
+    const QString number
+        = QStringLiteral(": please enter a plain number, digits with at most one \".\", for example 2.50.");
     switch (field) {
     case Refused::Name:
         return QStringLiteral("Please enter a name for the item to add");

@@ -33,7 +33,8 @@ inline bool holdsText(const QWidget* c)
     if (const auto* label = qobject_cast<const QLabel*>(c))
         return !label->text().isEmpty();
     if (const auto* button = qobject_cast<const QAbstractButton*>(c))
-        return !button->text().isEmpty() || qobject_cast<const QRadioButton*>(c) || qobject_cast<const QCheckBox*>(c);
+        return !button->text().isEmpty() || qobject_cast<const QRadioButton*>(c)
+            || qobject_cast<const QCheckBox*>(c);
     return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QPlainTextEdit*>(c)
         || qobject_cast<const QTextEdit*>(c) || qobject_cast<const QAbstractItemView*>(c);
 }
@@ -47,7 +48,8 @@ inline QRect roomFor(const QWidget& parent)
         option.initFrom(box);
         option.text = box->title();
         option.lineWidth = 1;
-        option.subControls = QStyle::SC_GroupBoxFrame | (box->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+        option.subControls
+            = QStyle::SC_GroupBoxFrame | (box->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
         const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
         QRect room = frame.adjusted(3, 3, -3, -3); // the frame's line and a little room inside it
         if (!box->title().isEmpty()) {

@@ -4,46 +4,31 @@
 
 #include "WindowCatalog.h"
 
-#include "model/AppModule.h"
 #include "model/FrameVars.h"
-#include "model/Prefs.h"
-#include "model/ShoppingCart.h"
-#include "model/StartupValues.h"
 #include "model/WaterVars.h"
 #include "platform/AppPaths.h"
-#include "project/FactoryDefaults.h"
-#include "support/CartLinkedReset.h"
-#include "support/QtPrinters.h"
-#include "support/Recorders.h"
-#include "support/WindowLayout.h"
+#include "settingsui/SettingsUiSupport.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QSet>
-#include <QSettings>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-class AllWindowsLayoutTest : public ::testing::Test {
+// A new project (as the settings window tests start), with the watermark's settings and the shipped data too.
+class AllWindowsLayoutTest : public SettingsUiTest {
 protected:
     void SetUp() override
     {
+        SettingsUiTest::SetUp();
         AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
-        App.reset();
-        prefs.reset();
-        shoppingcart.reset();
         WaterVars.reset();
         FrameVars.reset();
-        resetCartLinkedSettings();
-        App.KCr = QStringLiteral("\r");
-        applyBuiltInValues();
-        CreateLoadSettingXMLDefault();
-        QSettings().remove(QStringLiteral("SettingsWindows"));
-        testNotifier().clear();
     }
-    void TearDown() override { AppPaths::setShippedDataDir(QString()); }
+    void TearDown() override
+    {
+        SettingsUiTest::TearDown();
+        AppPaths::setShippedDataDir(QString());
+    }
 };
 
 // The number of colours of a picture, counted up to `enough`.
