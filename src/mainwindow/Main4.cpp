@@ -343,6 +343,7 @@ void Main4::bindHandlers()
     connect(AddTextButton, &QPushButton::clicked, this, [this] { AddTextButton_Action(); });
     connect(DeleteAllButton, &QPushButton::clicked, this, [this] { DeleteAllButton_Action(); });
     OrderBox->cellClick = [this](int row, int column) { return OrderBox_CellClick(row, column); };
+    OrderBox->selectionMoved = [this] { OrderBox_Change(); };
     connect(OrderBox, &QTableWidget::cellChanged, this, [this](int row, int column) { onCellChanged(row, column); });
     connect(dollarField, &QLineEdit::textChanged, this, [this] { dollarField_TextChange(); });
     connect(DollarBox, &QCheckBox::clicked, this, [this] { DollarBox_Action(); });
@@ -583,6 +584,11 @@ void Main4::showPreview(const QImage& picture)
 
 void Main4::GetInfo()
 {
+    showCurrentProduct(true);
+}
+
+void Main4::showCurrentProduct(bool focusDescription)
+{
     if (CreatingSite || prefs.contents.isEmpty())
         return;
     if (OrderBox->cellText(0, OrderListBox::Name).isEmpty())
@@ -592,14 +598,18 @@ void Main4::GetInfo()
         const QString path = at(prefs.paths, i);
         // Edits still in the fields belong to the product they show, before another one is put there.
         commitFields(true);
-        auto showAsText = [this, i] {
+        // A product without a picture to show: no preview, and the path line names the product's own picture
+        // or none, never the one of the product shown before.
+        auto showAsText = [this, i, focusDescription](const QString& pathLine) {
             PCanvas->setBackdrop(QImage());
             showFields(i);
             showTotals(i);
-            descField->setFocus();
+            ImagePathText->setText(pathLine);
+            if (focusDescription)
+                descField->setFocus();
         };
         if (path.isEmpty() || path == QLatin1String(" ")) {
-            showAsText();
+            showAsText(QString());
             return;
         }
         msgText->setText(QStringLiteral("Creating Preview ...."));
@@ -615,7 +625,7 @@ void Main4::GetInfo()
                                                   : QStringLiteral("Not an image file\n\n")
                                    + refusedFileMessage(file, notAFile));
             msgText->clear();
-            showAsText();
+            showAsText(file);
             return;
         }
         const QSize size = main4rules::previewSize(picture.size(), thumbHeight);
@@ -628,7 +638,8 @@ void Main4::GetInfo()
         showFields(i);
         showTotals(i);
         ImagePathText->setText(file);
-        descField->setFocus();
+        if (focusDescription)
+            descField->setFocus();
     } catch (...) {
         notifier().message(QStringLiteral("An error occurred GetInfo"));
     }
@@ -771,15 +782,7 @@ bool Main4::OrderBox_CellClick(int row, int column)
         if (prefs.contents.isEmpty() || prefs.contents.at(0).isEmpty())
             return false;
         OrderBox->finishEditing();
-        // The current product takes what was typed; a cost the user typed loses its commas now.
-        const int i = m_shown.index;
-        commitFields(true);
-        if (productIndexValid(i) && m_shown.index == i && m_shown.costTyped) {
-            const QString cost = main4rules::withoutCommas(prefs.individualCostText.at(i));
-            prefs.individualCostText[i] = cost;
-            CostField->setText(cost);
-            m_shown.cost = cost;
-        }
+        storeShownProduct();
         if (row < 0 || row >= prefs.contents.size())
             return false;
         lb = row;
@@ -791,6 +794,42 @@ bool Main4::OrderBox_CellClick(int row, int column)
         notifier().message(QStringLiteral("Error in shipping costs"));
     }
     return false;
+}
+
+void Main4::storeShownProduct()
+{
+    // The product the fields show takes what was typed; a cost the user typed loses its commas now.
+    const int i = m_shown.index;
+    commitFields(true);
+    if (productIndexValid(i) && m_shown.index == i && m_shown.costTyped) {
+        const QString cost = main4rules::withoutCommas(prefs.individualCostText.at(i));
+        prefs.individualCostText[i] = cost;
+        CostField->setText(cost);
+        m_shown.cost = cost;
+    }
+}
+
+void Main4::OrderBox_Change()
+{
+    // The highlighted row is the current product, whichever way it was reached: the fields show it, and the
+    // product buttons act on the product the user sees.
+    if (m_rebuilding || CreatingSite)
+        return;
+    const int row = OrderBox->selectedRow();
+    if (!productIndexValid(row))
+        return;
+    if (row == m_shown.index) {
+        lb = row;
+        return;
+    }
+    try {
+        storeShownProduct();
+        lb = row;
+        showCurrentProduct(false); // the keys go on moving through the list
+    } catch (...) {
+        m_rebuilding = false;
+        notifier().message(QStringLiteral("Error in shipping costs"));
+    }
 }
 
 void Main4::OrderBox_LostFocus()

@@ -123,6 +123,9 @@ public:
     void AddTextButton_Action();
     void DeleteAllButton_Action();
     bool OrderBox_CellClick(int row, int column);
+    // The list's selection moved by its own keys (arrows, page keys, type-ahead): the highlighted product becomes
+    // current and is shown, after the fields went to the product they showed.
+    void OrderBox_Change();
     void OrderBox_LostFocus();
     void NameField_LostFocus() { UpdateOnLostFocus(); }
     void descField_LostFocus() { UpdateOnLostFocus(); }
@@ -178,6 +181,10 @@ private:
     // Writes the fields the user changed into the product they show; commas leave the shipping when asked.
     // Returns the product written to, -1 when the fields show none.
     int commitFields(bool removeShippingCommas);
+    // commitFields for leaving the shown product for another one: a cost the user typed also loses its commas.
+    void storeShownProduct();
+    // GetInfo; the description field takes the focus only when asked.
+    void showCurrentProduct(bool focusDescription);
     void onCellChanged(int row, int column);
     void swapProducts(int a, int b);
     void onSelectedProduct(const QString& failure, const std::function<void()>& action);

@@ -1,8 +1,31 @@
 #include "mainwindow/OrderListBox.h"
 
+#include "platform/FrameworkText.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A cost or shipping text may hold the amounts of the product's own options too, joined by "``"; the cell shows the
+// amount the cart sells the product at, the first, as every other cell shows its one amount. Editing the cell
+// still edits the whole text.
+class AmountDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString text = value.toString();
+        if (text.contains(QLatin1String("``")))
+            return fw::nthField(text, QStringLiteral("``"), 1);
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
+
+} // namespace
 
 OrderListBox::OrderListBox(QWidget* parent)
     : QTableWidget(0, 5, parent)
@@ -20,6 +43,9 @@ OrderListBox::OrderListBox(QWidget* parent)
     setSortingEnabled(false);
     setDragEnabled(false);
     setWordWrap(false);
+    auto* amounts = new AmountDelegate(this);
+    setItemDelegateForColumn(Cost, amounts);
+    setItemDelegateForColumn(Shipping, amounts);
     setColumnWidths(QStringLiteral("15%,60%,10%,15%"));
 }
 
@@ -60,6 +86,7 @@ int OrderListBox::selectedRow() const
 
 void OrderListBox::selectOneRow(int row)
 {
+    const QScopedValueRollback selecting(m_selecting, true);
     if (row < 0 || row >= rowCount()) {
         clearSelection();
         return;
@@ -106,6 +133,13 @@ void OrderListBox::mousePressEvent(QMouseEvent* event)
             editItem(cell);
     }
     event->accept();
+}
+
+void OrderListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableWidget::selectionChanged(selected, deselected);
+    if (!m_selecting && selectionMoved)
+        selectionMoved();
 }
 
 void OrderListBox::resizeEvent(QResizeEvent* event)

@@ -25,6 +25,9 @@ public:
 
     // Run for a click on a cell before the list's own handling; true when the click was handled in full.
     std::function<bool(int row, int column)> cellClick;
+    // Run after the selection changed other than through selectOneRow: the list's own keys (arrows, page keys,
+    // type-ahead), so that the window can show the product the user highlighted.
+    std::function<void()> selectionMoved;
 
     // The selected row, -1 when none.
     int selectedRow() const;
@@ -38,9 +41,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void applyColumnWidths();
 
     QString m_widths;
+    bool m_selecting = false; // selectOneRow is at work
 };

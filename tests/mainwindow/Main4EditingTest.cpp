@@ -8,11 +8,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QElapsedTimer>
 
 #include <sys/stat.h>
+
+#include <optional>
 
 namespace {
 const int kName = ProductRow::Name;
@@ -73,6 +76,27 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
     typeInto(w->dollarField, "EUR ");
     EXPECT_EQ(prefs.dollars, "EUR ");
     EXPECT_EQ(w->TotalCostText->text(), "EUR 25");
+}
+
+// A cost or shipping text that also holds the product's option amounts ("11.00``38.00") shows in the list as the
+// amount the cart sells it at, as the other cells show theirs; the product keeps the whole text.
+TEST_F(Main4Test, AJoinedCostShowsItsFirstAmountInTheList)
+{
+    prefs.indship = true;
+    w->SetShipColumn();
+    addProducts({ textProduct("Ethiopia", "d", "11.00``38.00", "2.00``4.50"), textProduct("Blend", "d", "8.50", "2") });
+    const auto shown = [this](int row, int column) {
+        const auto* delegate = qobject_cast<QStyledItemDelegate*>(w->OrderBox->itemDelegateForColumn(column));
+        return delegate->displayText(w->OrderBox->item(row, column)->data(Qt::DisplayRole), QLocale());
+    };
+    EXPECT_EQ(shown(0, OrderListBox::Cost), "11.00");
+    EXPECT_EQ(shown(0, OrderListBox::Shipping), "2.00");
+    EXPECT_EQ(shown(1, OrderListBox::Cost), "8.50");
+    EXPECT_EQ(shown(1, OrderListBox::Shipping), "2");
+    EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Cost), "11.00``38.00");
+    clickCell(1, OrderListBox::Name);
+    clickCell(0, OrderListBox::Name);
+    EXPECT_EQ(prefs.individualCostText, (QStringList { "11.00``38.00", "8.50" }));
 }
 
 TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
@@ -280,17 +304,20 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     EXPECT_EQ(prefs.holdPic.size(), QSize(133, 100));
     EXPECT_EQ(w->ImagePathText->text(), file);
     EXPECT_EQ(w->msgText->text(), "");
-    // A text product empties the preview; the canvas keeps its size and the path line its text.
+    // A text product empties the preview and the path line (it has no picture); the canvas keeps its size.
     clickCell(1, OrderListBox::Name);
     EXPECT_TRUE(w->PCanvas->backdrop().isNull());
     EXPECT_EQ(w->PCanvas->size(), QSize(133, 100));
-    EXPECT_EQ(w->ImagePathText->text(), file);
-    // A picture that is gone: the message, and the product's texts are still shown.
+    EXPECT_EQ(w->ImagePathText->text(), "");
+    // A picture that is gone: the message, and the product's texts and its own path are still shown.
     QFile::remove(file);
     clickCell(0, OrderListBox::Name);
     EXPECT_EQ(testNotifier().messages, (QStringList { "Not an image file" }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
     EXPECT_TRUE(w->PCanvas->backdrop().isNull());
+    EXPECT_EQ(w->ImagePathText->text(), file);
+    clickCell(1, OrderListBox::Name);
+    EXPECT_EQ(w->ImagePathText->text(), "");
     // A named pipe in its place kept the window waiting for good: it is refused at once, saying why.
     ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     clickCell(1, OrderListBox::Name);
@@ -302,6 +329,7 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Not an image file\n\nThe file \"%1\" is a named pipe, not a file.").arg(file) }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
+    EXPECT_EQ(w->ImagePathText->text(), file);
 }
 
 TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
@@ -352,24 +380,50 @@ TEST_F(Main4Test, ShippingColumnFollowsTheShippingMode)
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Shipping), "7");
 }
 
-TEST_F(Main4Test, KeyboardSelectionInTheListNeverMisdirectsAnEdit)
+// The highlighted row is the product the fields show and the red X deletes, however the highlight moved: the
+// list's arrow and page keys and its type-ahead select as a click does, and the keys keep working in the list.
+TEST_F(Main4Test, KeyboardSelectionShowsAndDeletesTheHighlightedProduct)
 {
-    addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3") });
-    clickCell(0, OrderListBox::Name);
-    const QList<Nine> before = allProducts();
-    w->OrderBox->setFocus();
-    QTest::keyClick(w->OrderBox, Qt::Key_Down); // the list's own navigation: no handler runs
-    ASSERT_EQ(w->OrderBox->selectedRow(), 1);
-    EXPECT_EQ(w->NameField->toPlainText(), "A");
-    // Leaving the list makes the selected row current and shows it before anything is typed.
-    w->NameField->setFocus();
-    EXPECT_EQ(w->lb, 1);
-    EXPECT_EQ(w->NameField->toPlainText(), "B");
-    typeInto(w->NameField, "B2");
-    leaveField();
-    Nine expected = before.at(1);
-    expected[kName] = "B2";
-    EXPECT_EQ(allProducts(), (QList<Nine> { before.at(0), expected, before.at(2) }));
+    struct Case {
+        const char* name;
+        int start;
+        std::function<void(QWidget*)> keys;
+        int highlighted;
+    };
+    const Case cases[] = {
+        { "Down", 0, [](QWidget* list) { QTest::keyClick(list, Qt::Key_Down); }, 1 },
+        { "Down twice", 0,
+            [](QWidget* list) {
+                QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Down);
+            },
+            2 },
+        { "Up", 2, [](QWidget* list) { QTest::keyClick(list, Qt::Key_Up); }, 1 },
+        { "Ctrl+End", 0, [](QWidget* list) { QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier); }, 3 },
+        { "type-ahead", 0, [](QWidget* list) { QTest::keyClicks(list, "c"); }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.ArrayReDim();
+        addProducts({ textProduct("Apple", "a", "1", "1"), textProduct("Bread", "b", "2", "2"),
+            textProduct("Cheese", "c", "3", "3"), textProduct("Dates", "d", "4", "4") });
+        clickCell(c.start, OrderListBox::Name);
+        QTest::keyClick(w->NameField, Qt::Key_End);
+        QTest::keyClicks(w->NameField, "!"); // typed into the product shown
+        w->OrderBox->setFocus();
+        c.keys(w->OrderBox);
+        const QStringList names = { "Apple", "Bread", "Cheese", "Dates" };
+        ASSERT_EQ(w->OrderBox->selectedRow(), c.highlighted);
+        EXPECT_TRUE(w->OrderBox->hasFocus());
+        EXPECT_EQ(w->lb, c.highlighted);
+        EXPECT_EQ(w->NameField->toPlainText(), names.at(c.highlighted));
+        EXPECT_EQ(w->CostField->text(), QString::number(c.highlighted + 1));
+        EXPECT_EQ(prefs.contents.at(c.start), names.at(c.start) + "!") << "the typed name stays with its product";
+        QStringList left = prefs.contents;
+        left.removeAt(c.highlighted);
+        w->DeleteBevelButton->click();
+        EXPECT_EQ(prefs.contents, left);
+    }
 }
 
 // The window title is marked while the project differs from its saved form.
