@@ -880,8 +880,9 @@ void Main4::DeleteAllButton_Action()
     try {
         if (prefs.contents.isEmpty())
             return;
+        // No is the default: Return or a slip of the key keeps the products (there is no undo).
         if (notifier().ask(QStringLiteral("Delete all the products in the list?"),
-                { Notifier::Answer::Yes, Notifier::Answer::No })
+                { Notifier::Answer::No, Notifier::Answer::Yes })
             != Notifier::Answer::Yes)
             return;
         prefs.ArrayReDim();

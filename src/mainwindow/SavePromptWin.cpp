@@ -34,12 +34,13 @@ SavePromptWin::SavePromptWin()
     CancelButton1->setGeometry(14, 55, 69, 20);
     CancelButton1->setFont(big);
     CancelButton1->setAutoDefault(false);
+    // Cancel is the default: Return keeps the products, only a deliberate Yes drops them.
+    CancelButton1->setDefault(true);
     SaveButton = new QPushButton(QStringLiteral("Yes"), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
     SaveButton->setGeometry(251, 55, 69, 20);
     SaveButton->setFont(big);
     SaveButton->setAutoDefault(false);
-    SaveButton->setDefault(true);
 
     connect(CancelButton1, &QPushButton::clicked, this, &SavePromptWin::CancelButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &SavePromptWin::SaveButton_Action);

@@ -10,7 +10,7 @@ class QPushButton;
 /**
  * "Make New Shoplet": asks whether a new, empty project is to be made. Its answer goes to App.PromptSave: true
  * (Cancel) stops the New command, false (Yes) lets it go on. It saves nothing. It can be left only through its
- * two buttons: no close box, Escape does nothing, Return means Yes.
+ * two buttons: no close box, Escape does nothing, Return means Cancel.
  */
 class SavePromptWin : public QDialog {
     Q_OBJECT

@@ -20,7 +20,7 @@ QString ProjectUi::chooseImageFolder()
 bool ProjectUi::confirmNewShoplet()
 {
     const auto answer = notifier().ask(QStringLiteral("Are You Sure That You Want To Make a New Shoplet?"),
-        { Notifier::Answer::Yes, Notifier::Answer::Cancel });
+        { Notifier::Answer::Cancel, Notifier::Answer::Yes }); // Cancel, which loses nothing, is the default
     return answer == Notifier::Answer::Yes;
 }
 

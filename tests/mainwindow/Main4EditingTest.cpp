@@ -266,12 +266,16 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
 TEST_F(Main4Test, DeleteAllEmptiesEverything)
 {
     addProducts({ textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1") });
-    // Delete All asks first; No keeps every product.
-    testNotifier().setNextAnswer(Notifier::Answer::No);
-    w->DeleteAllButton->click();
-    EXPECT_EQ(testNotifier().questions, QStringList { "Delete all the products in the list?" });
-    EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
-    EXPECT_EQ(w->OrderBox->rowCount(), 2);
+    // Delete All asks first; No, and the default answer that Return gives, keep every product.
+    for (const auto answer : { std::optional(Notifier::Answer::No), std::optional<Notifier::Answer>() }) {
+        testNotifier().clear();
+        if (answer)
+            testNotifier().setNextAnswer(*answer);
+        w->DeleteAllButton->click();
+        EXPECT_EQ(testNotifier().questions, QStringList { "Delete all the products in the list?" });
+        EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
+        EXPECT_EQ(w->OrderBox->rowCount(), 2);
+    }
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     w->DeleteAllButton->click();
     EXPECT_TRUE(prefs.contents.isEmpty());

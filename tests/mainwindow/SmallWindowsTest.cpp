@@ -52,7 +52,7 @@ TEST_F(SmallWindowsTest, SavePromptAnswers)
     const Case cases[] = {
         { "Yes", [](SavePromptWin& p) { QTest::mouseClick(p.SaveButton, Qt::LeftButton); }, false },
         { "Cancel", [](SavePromptWin& p) { QTest::mouseClick(p.CancelButton1, Qt::LeftButton); }, true },
-        { "Return means Yes", [](SavePromptWin& p) { QTest::keyClick(&p, Qt::Key_Return); }, false },
+        { "Return means Cancel", [](SavePromptWin& p) { QTest::keyClick(&p, Qt::Key_Return); }, true },
         { "Escape does nothing, then Cancel",
             [](SavePromptWin& p) {
                 QTest::keyClick(&p, Qt::Key_Escape);
@@ -80,8 +80,8 @@ TEST_F(SmallWindowsTest, SavePromptLayout)
     EXPECT_EQ(p.StaticTextx[0]->text(), QStringLiteral("Are You Sure That You Want To Make a New Shoplet?"));
     EXPECT_EQ(p.StaticTextx[1]->text(), QStringLiteral("Hit cancel if you need to save"));
     EXPECT_EQ(p.SaveButton->text(), QStringLiteral("Yes"));
-    EXPECT_TRUE(p.SaveButton->isDefault());
-    EXPECT_FALSE(p.CancelButton1->isDefault());
+    EXPECT_FALSE(p.SaveButton->isDefault());
+    EXPECT_TRUE(p.CancelButton1->isDefault());
     EXPECT_FALSE(p.windowFlags() & Qt::WindowCloseButtonHint);
 }
 

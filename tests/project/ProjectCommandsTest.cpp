@@ -32,6 +32,19 @@ TEST_F(ProjectFileTest, SaveAsReplacesAnExistingFileAndBecomesTheOpenFile)
     EXPECT_EQ(App.RecentItems.Count(), 0);
 }
 
+// The New question's default answer (what Return gives) keeps the products.
+TEST_F(ProjectFileTest, NewQuestionWithoutWindowsDefaultsToCancel)
+{
+    setProjectUi(nullptr);
+    addProduct(oneProduct("A"));
+    MenuNewKVR();
+    EXPECT_EQ(testNotifier().questions, QStringList { "Are You Sure That You Want To Make a New Shoplet?" });
+    EXPECT_EQ(prefs.contents, QStringList { "A" });
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
+    MenuNewKVR();
+    EXPECT_TRUE(prefs.contents.isEmpty());
+}
+
 TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
 {
     prefs.albumname = "open.txt";
