@@ -68,6 +68,8 @@ const ctl::Row kMain4Controls[] = {
     { Kind::PushButton, "SelectFolderButton", -1, "", 135, 8, 55, 20, "Select", Font::Small, 0, 0, ctl::TopLeft,
         "Select the output folder" },
     { Kind::Canvas, "Canvas3", -1, "", 196, 4, 28, 28, "", Font::Small, 0, ctl::Hidden, ctl::TopLeft, nullptr },
+    { Kind::Label, "OutputFolderText", -1, "", 228, 10, 276, 18, "", Font::Small, 0, 0, ctl::TopLeft | ctl::Right,
+        nullptr },
     { Kind::Label, "msgText", -1, "", 14, 41, 400, 19, "", Font::Small, 0, ctl::Centred, ctl::TopLeft, nullptr },
     { Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "Version 2.0.1", Font::Points, 9, ctl::Centred,
         ctl::TopLeft, "Current Version Number" },
@@ -257,6 +259,7 @@ void Main4::CreateControls()
     VersionText = qobject_cast<QLabel*>(get("VersionText"));
     SelectFolderButton = qobject_cast<QPushButton*>(get("SelectFolderButton"));
     Canvas3 = qobject_cast<ctl::CanvasControl*>(get("Canvas3"));
+    OutputFolderText = qobject_cast<QLabel*>(get("OutputFolderText"));
     ADHOCBUTTON = qobject_cast<QPushButton*>(get("ADHOCBUTTON"));
     AddTextButton = qobject_cast<QPushButton*>(get("AddTextButton"));
     DeleteAllButton = qobject_cast<QPushButton*>(get("DeleteAllButton"));
@@ -307,7 +310,7 @@ void Main4::CreateControls()
 
     // What a loaded or default project already holds shows from the start.
     htmlBox->setChecked(shoppingcart.CreateHTMLOnly);
-    Canvas3->setVisible(!prefs.outfield.isEmpty());
+    showOutputFolder();
 
     // Anchors: only the content's own children; the controls on the tab pages move with the tab panel.
     m_anchors = new ctl::ControlAnchors(content, QSize(kWidth, kHeight));
@@ -360,6 +363,11 @@ void Main4::bindHandlers()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
     // The "text files only" box and the setting it shows stay in step.
     connect(htmlBox, &QCheckBox::toggled, this, [](bool on) { shoppingcart.CreateHTMLOnly = on; });
+    // So do the start number and its field: what is typed is the project's start number, saved with it.
+    connect(startnUmberfield, &QLineEdit::textEdited, this,
+        [](const QString& text) { prefs.StartNUmber = main4rules::startNumberFromText(text); });
+    // The output folder's path is shortened to the width its line has.
+    OutputFolderText->installEventFilter(this);
     // Leaving a product field or the list stores the edits.
     for (QWidget* w : std::initializer_list<QWidget*> { NameField, descField, CostField, ShippingField, OrderBox })
         w->installEventFilter(this);
@@ -446,6 +454,8 @@ void Main4::keyPressEvent(QKeyEvent* event)
 
 bool Main4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == OutputFolderText && event->type() == QEvent::Resize)
+        showOutputFolder();
     if (event->type() == QEvent::FocusOut) {
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (watched == OrderBox) {
@@ -1050,9 +1060,25 @@ void Main4::clearProductFields()
     TotalCostText->clear();
 }
 
-void Main4::showOutputFolderMark()
+void Main4::showOutputFolder()
 {
-    Canvas3->show();
+    // The path itself, not only a mark, so that the user sees where Create will write; the middle of a long path
+    // gives way, the whole path is its tool tip.
+    const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+    Canvas3->setVisible(!folder.isEmpty());
+    OutputFolderText->setText(
+        OutputFolderText->fontMetrics().elidedText(folder, Qt::ElideMiddle, OutputFolderText->width()));
+    OutputFolderText->setToolTip(folder);
+}
+
+void Main4::showProjectSettings()
+{
+    // The controls that show a project setting show the project now in hand (they are filled when the window
+    // opens, and a project loaded later brings its own values).
+    startnUmberfield->setText(QString::number(prefs.StartNUmber));
+    htmlBox->setChecked(shoppingcart.CreateHTMLOnly);
+    SetShipColumn();
+    showOutputFolder();
 }
 
 void Main4::showCreateHTMLOnly(bool on)
@@ -1072,7 +1098,7 @@ void Main4::SelectFolderButton_Action()
         if (chosen.isEmpty())
             return;
         prefs.outfield = Prefs::GetFullPath(chosen);
-        Canvas3->show();
+        showOutputFolder();
     } catch (...) {
         notifier().message(QStringLiteral("Error in outbox"));
     }
@@ -1188,14 +1214,15 @@ void Main4::Toolbar1_Action(QAction* item)
         // What is typed in the fields belongs to the project that is saved or replaced.
         UpdateOnLostFocus();
         const QString name = item->objectName();
+        // New and Load go the File menu's way, with its question whether to save the changes first.
         if (fw::equals(name, QStringLiteral("ToolItemNew"))) {
             closeSitePropertiesWindow();
-            MenuNewKVR();
+            projectNew();
         } else if (fw::equals(name, QStringLiteral("ToolItemSave"))) {
-            MenuSaveKVR();
+            projectSave();
         } else if (fw::equals(name, QStringLiteral("ToolItemLoad"))) {
             closeSitePropertiesWindow();
-            MenuLoadKVR();
+            projectLoad();
         } else if (fw::equals(name, QStringLiteral("ToolItemoptions"))) {
             openSitePropertiesWindow();
         } else if (fw::equals(name, QStringLiteral("ToolItemjavascript"))) {

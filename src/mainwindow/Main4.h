@@ -54,6 +54,7 @@ public:
     QLabel* VersionText = nullptr;
     QPushButton* SelectFolderButton = nullptr;
     ctl::CanvasControl* Canvas3 = nullptr;
+    QLabel* OutputFolderText = nullptr; // the output folder's path beside the check mark
     QPushButton* ADHOCBUTTON = nullptr;
     QPushButton* AddTextButton = nullptr;
     QPushButton* DeleteAllButton = nullptr;
@@ -114,8 +115,11 @@ public:
     void showProduct(int index);
     // Empties the list, the four fields, the totals line and the preview (New, Delete All).
     void clearProductFields();
-    // Shows the output folder's check mark.
-    void showOutputFolderMark();
+    // Shows the output folder: its path, and the check mark while there is one.
+    void showOutputFolder();
+    // Shows the settings that the window's controls hold (start number, text files only, the shipping column, the
+    // output folder) as the project has them, after a load or another project command.
+    void showProjectSettings();
     // The "text files only" box shows the loaded value.
     void showCreateHTMLOnly(bool on);
 

@@ -33,8 +33,10 @@ bool Main4ProjectUi::confirmNewShoplet()
 
 void Main4ProjectUi::refreshProductList()
 {
-    if (Main4* w = main4IfMade())
+    if (Main4* w = main4IfMade()) {
+        w->showProjectSettings();
         w->productsReplaced();
+    }
 }
 
 void Main4ProjectUi::showProductFields(const QString&, const QString&, const QString&, const QString&)
@@ -59,7 +61,7 @@ void Main4ProjectUi::clearProductFields()
 void Main4ProjectUi::showOutputFolderMark()
 {
     if (Main4* w = main4IfMade())
-        w->showOutputFolderMark();
+        w->showOutputFolder();
 }
 
 void Main4ProjectUi::storeTypedFields()

@@ -372,6 +372,7 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
     EXPECT_EQ(prefs.desc, (QStringList { "edited", "second" }));
 
     // New empties the list and the fields; what is typed afterwards goes nowhere.
+    testNotifier().setNextAnswer(Notifier::Answer::DontSave);
     answerNewPromptYes();
     w->Toolbar1->ToolItemNew->trigger();
     EXPECT_TRUE(prefs.contents.isEmpty());
@@ -435,34 +436,101 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
     EXPECT_EQ(prefs.contents.size(), 1);
     QAction oddCase(QStringLiteral("x"));
     oddCase.setObjectName(QStringLiteral("TOOLITEMNEW"));
+    markProjectUnchanged();
     answerNewPromptYes();
     w->Toolbar1_Action(&oddCase);
     EXPECT_TRUE(prefs.contents.isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
-TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderMarkAndTextOnlyBox)
+// Every control that shows a project setting shows the loaded project's value, however the project was loaded: the
+// output folder by its path, the start number, the text-only box and the shipping column.
+TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderStartNumberAndTextOnlyBox)
 {
     addProducts({ textProduct("Mug", "mug", "1", "1") });
     prefs.outfield = out;
     prefs.indship = true;
+    prefs.StartNUmber = 500;
     w->htmlBox->setChecked(true);
     const QString file = path("marked.shoplet");
     ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
 
-    prefs.outfield.clear();
-    prefs.indship = false;
-    w->SetShipColumn();
-    w->htmlBox->setChecked(false);
-    w->Canvas3->hide();
-    ASSERT_FALSE(shoppingcart.CreateHTMLOnly);
+    const std::pair<const char*, std::function<bool()>> roads[] = {
+        { "Open Recent", [&file] { return openShopletDocument(file); } },
+        { "toolbar Load",
+            [this, &file] {
+                choosers.files.enqueue(file);
+                w->Toolbar1->ToolItemLoad->trigger();
+                return prefs.AlbumFile == file;
+            } },
+    };
+    for (const auto& [road, load] : roads) {
+        SCOPED_TRACE(road);
+        prefs.outfield.clear();
+        prefs.indship = false;
+        prefs.StartNUmber = 1;
+        w->showProjectSettings();
+        w->htmlBox->setChecked(false);
+        ASSERT_FALSE(shoppingcart.CreateHTMLOnly);
+        ASSERT_EQ(w->startnUmberfield->text(), "1");
+        ASSERT_FALSE(w->Canvas3->isVisible());
+        ASSERT_EQ(w->OutputFolderText->text(), "");
+        markProjectUnchanged();
+
+        ASSERT_TRUE(load());
+        EXPECT_TRUE(w->htmlBox->isChecked());
+        EXPECT_TRUE(shoppingcart.CreateHTMLOnly);
+        EXPECT_TRUE(w->Canvas3->isVisible());
+        EXPECT_EQ(w->OutputFolderText->text(), out);
+        EXPECT_EQ(w->OutputFolderText->toolTip(), out);
+        EXPECT_EQ(w->startnUmberfield->text(), "500");
+        EXPECT_TRUE(w->ShippingField->isVisible());
+        EXPECT_FALSE(w->OrderBox->isColumnHidden(OrderListBox::Shipping));
+    }
+}
+
+// A project loaded after the window opened is built from its own start number, and keeps it.
+TEST_F(Main4CreateTest, ALoadedStartNumberIsBuiltAndKept)
+{
+    installRecordingBuilder();
+    prefs.ShowedMacWarning = true;
+    addProducts({ textProduct("Mug", "mug", "1", "1") });
+    prefs.outfield = out;
+    prefs.StartNUmber = 500;
+    const QString file = path("five-hundred.shoplet");
+    ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
+    prefs.StartNUmber = 1;
+    w->showProjectSettings();
 
     ASSERT_TRUE(openShopletDocument(file));
-    EXPECT_TRUE(w->htmlBox->isChecked());
-    EXPECT_TRUE(shoppingcart.CreateHTMLOnly);
-    EXPECT_TRUE(w->Canvas3->isVisible());
-    EXPECT_TRUE(w->ShippingField->isVisible());
-    EXPECT_FALSE(w->OrderBox->isColumnHidden(OrderListBox::Shipping));
+    w->ZCreateButton->click();
+    ASSERT_EQ(builds, 1);
+    EXPECT_EQ(startNumberDuringBuild, 500);
+    EXPECT_EQ(prefs.StartNUmber, 500);
+    // A number typed into the field is the project's at once, so a Save keeps it without a Create.
+    typeInto(w->startnUmberfield, "42");
+    EXPECT_EQ(prefs.StartNUmber, 42);
+    EXPECT_TRUE(buildShopletText()->contains("<StartNumber>42</StartNumber>"));
+}
+
+// The toolbar's New and Load ask the File menu's question before a changed project is dropped; Cancel keeps it.
+TEST_F(Main4CreateTest, ToolbarNewAndLoadAskToSaveFirst)
+{
+    for (QAction* item : { w->Toolbar1->ToolItemNew, w->Toolbar1->ToolItemLoad }) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        prefs.ArrayReDim();
+        addProducts({ textProduct("Mug", "mug", "1", "1") });
+        markProjectUnchanged();
+        typeInto(w->NameField, "Changed mug");
+        testNotifier().clear();
+        choosers.titles.clear();
+        testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+        item->trigger();
+        EXPECT_EQ(testNotifier().questions, QStringList { "Do you want to save the changes to your Shoplet?" });
+        EXPECT_EQ(prefs.contents, QStringList { "Changed mug" });
+        EXPECT_TRUE(choosers.titles.isEmpty()) << "no file was asked for";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 // Create leaves the project as it was: saved, built and saved again, the project file is byte-identical, also when
