@@ -5,6 +5,8 @@
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "project/FactoryDefaults.h"
+#include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 
 #include <QDir>
@@ -82,8 +84,15 @@ bool load(const QString& name, const QString& folder)
         notifier().message(QStringLiteral("The example could not be copied to ") + copies);
         return false;
     }
-    if (!openShopletDocument(copy))
+    // An example is a whole project: it loads over the factory settings, so that nothing of the project that was
+    // open (its payment setup, its colours, its shipping) ends up in the example's site.
+    const ProjectSnapshot before = ProjectSnapshot::take();
+    applyFactoryProject();
+    if (!openShopletDocument(copy)) {
+        before.restore();
+        refreshWindow();
         return false;
+    }
     prefs.CustomPathField.clear();
     prefs.CustomBox = false;
     prefs.BasicBox = true;
@@ -91,6 +100,7 @@ bool load(const QString& name, const QString& folder)
     const QString demo = PathCodec::join(copies, QStringLiteral("Demo"));
     if (QDir().mkpath(demo))
         prefs.outfield = demo;
+    projectUi().showOutputFolderMark();
     return true;
 }
 

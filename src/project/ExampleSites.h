@@ -20,7 +20,8 @@ QString userFolder();
 
 /**
  * Loads the example `name`: copies it from `folder` (default: the shipped folder) into userFolder() (beside, never
- * over, an earlier copy that was saved with changes), loads the copy as the open project (a failed load leaves the project as it was and returns false), then switches the page
+ * over, an earlier copy that was saved with changes), loads the copy over the factory settings as the open project
+ * (a failed load leaves the project as it was and returns false), then switches the page
  * template to the built-in one, drops the page background image and makes "Demo" in userFolder() the output folder.
  * An empty name loads nothing and returns false.
  */

@@ -1,7 +1,10 @@
 #include "project/FactoryDefaults.h"
 
+#include "model/FrameVars.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "model/StartupValues.h"
+#include "model/WaterVars.h"
 #include "platform/Notifier.h"
 
 #include <iterator>
@@ -114,4 +117,29 @@ void CreateLoadSettingXMLDefault()
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateLoadSettingsXMLDefault"));
     }
+}
+
+void applyFactoryProject()
+{
+    const Prefs running = prefs;
+    const ShoppingCart cart = shoppingcart;
+    const QStringList setups = WaterVars.SavedSetupList;
+    const QStringList setupTexts = WaterVars.SavedSetupListText;
+    prefs.reset();
+    shoppingcart.reset();
+    WaterVars.reset();
+    FrameVars.reset();
+    applyBuiltInValues();
+    CreateLoadSettingXMLDefault();
+    prefs.AlbumFile = running.AlbumFile;
+    prefs.albumname = running.albumname;
+    prefs.albumFilePath = running.albumFilePath;
+    prefs.defaultOutFolder = running.defaultOutFolder;
+    prefs.defaultInFolder = running.defaultInFolder;
+    prefs.LastFolderHolder = running.LastFolderHolder;
+    prefs.dollars = running.dollars;
+    prefs.ShowedMacWarning = running.ShowedMacWarning;
+    shoppingcart.CancelEverything = cart.CancelEverything;
+    WaterVars.SavedSetupList = setups;
+    WaterVars.SavedSetupListText = setupTexts;
 }

@@ -2,12 +2,19 @@
 
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
+#include "model/FrameVars.h"
+#include "model/ShoppingCart.h"
+#include "model/StartupValues.h"
+#include "model/WaterVars.h"
+#include "project/FactoryDefaults.h"
 #include "project/Main4Rules.h"
 #include "project/ShopletFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +82,44 @@ TEST_F(ExampleSitesTest, LoadingACopyPointsTheSiteAtDemoWithTheBuiltInTemplate)
     // A second load reuses "Demo".
     EXPECT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
     EXPECT_EQ(prefs.outfield, demo);
+}
+
+// An example loads over the factory settings: whatever project was open, the example's settings come out the same,
+// so nothing of the open project (its payment setup, colours, shipping, templates) reaches the example's site.
+TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Shop.txt")), kExample);
+    const auto settingsAfterLoad = [this](const std::function<void()>& opened) {
+        prefs.reset();
+        shoppingcart.reset();
+        WaterVars.reset();
+        FrameVars.reset();
+        applyBuiltInValues();
+        CreateLoadSettingXMLDefault();
+        opened();
+        EXPECT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
+        return buildSettingsSection().value_or(QString());
+    };
+    const QString overFactory = settingsAfterLoad([] {});
+    const QString overAnother = settingsAfterLoad([] {
+        prefs.BGColor = QStringLiteral("123456");
+        prefs.indship = true;
+        prefs.BevelNone = false;
+        prefs.BevelPHPEmail = true;
+        prefs.phpto = QStringLiteral("owner@example.com");
+        prefs.StartNUmber = 500;
+        prefs.contents = { QStringLiteral("Mine") };
+        prefs.desc = prefs.sdesc = prefs.options = prefs.paths = prefs.rotation = { QString() };
+        prefs.individualText = prefs.individualCostText = prefs.individualShipText = { QString() };
+        shoppingcart.MinOrder = true;
+        shoppingcart.MinOrderLimit = QStringLiteral("25");
+        WaterVars.W1Bold = true;
+        FrameVars.single_image_scaleup = true;
+    });
+    EXPECT_FALSE(overFactory.isEmpty());
+    EXPECT_EQ(overAnother, overFactory);
+    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
+    EXPECT_EQ(prefs.titlefield, QStringLiteral("Example shop"));
 }
 
 TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
