@@ -169,19 +169,47 @@ QList<CsvRecord> parseProductCsv(const QString& text)
     return records;
 }
 
-bool importProductCsvText(const QString& text)
+namespace {
+
+bool isRollHeader(const CsvRecord& r)
+{
+    return isHeaderLine(r.line, kRollHeader);
+}
+
+bool isProductHeader(const CsvRecord& r)
+{
+    return isHeaderLine(r.line, kProductHeader);
+}
+
+// The records of a product CSV text; nothing (and the message shown) when it is no product CSV text.
+std::optional<QList<CsvRecord>> productCsvRecords(const QString& text)
 {
     // A byte-order mark, as spreadsheet programs put in front of UTF-8 files, is no part of the first line.
-    const QList<CsvRecord> records
-        = parseProductCsv(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
-    auto isRollHeader = [](const CsvRecord& r) { return isHeaderLine(r.line, kRollHeader); };
-    auto isProductHeader = [](const CsvRecord& r) { return isHeaderLine(r.line, kProductHeader); };
+    QList<CsvRecord> records = parseProductCsv(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
     if (records.isEmpty() || !isRollHeader(records.first())) {
         notifier().message(QStringLiteral("Error in DB Dump"));
-        return false;
+        return std::nullopt;
     }
+    return records;
+}
 
-    prefs.ArrayReDim();
+// Whether the product list may be replaced by the `count` products of the file: asked when there are products to
+// lose, with No, which keeps them, as the default answer.
+bool replacingProductsConfirmed(qsizetype count)
+{
+    const qsizetype current = prefs.contents.size();
+    if (current == 0)
+        return true;
+    const auto products
+        = [](qsizetype n) { return n == 1 ? QStringLiteral("1 product") : QStringLiteral("%1 products").arg(n); };
+    const QString question = QStringLiteral("Replace the %1 in the list with the %2 of the file?")
+                                 .arg(products(current), products(count));
+    return notifier().ask(question, { Notifier::Answer::No, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
+}
+
+// Fills `rolls` from the records: roll k of the file goes over entry k, and an entry is appended for each roll.
+void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
+{
     int k = -1;
     qsizetype idx = 0;
     while (idx < records.size()) {
@@ -191,8 +219,8 @@ bool importProductCsvText(const QString& text)
             const CsvRecord w = idx < records.size() ? records.at(idx) : CsvRecord();
             if (idx < records.size())
                 ++idx;
-            prefs.RollList.append(Roll());
-            Roll& roll = prefs.RollList[k];
+            rolls.append(Roll());
+            Roll& roll = rolls[k];
             roll.RollCreatedSinceChanges = false;
             clearRollArrays(roll);
             roll.RollMainName = fieldAt(w, 2);
@@ -204,7 +232,7 @@ bool importProductCsvText(const QString& text)
         const CsvRecord& rec = records.at(idx++);
         if (isProductHeader(rec) || fieldAt(rec, 1).isEmpty())
             continue;
-        Roll& roll = prefs.RollList[k];
+        Roll& roll = rolls[k];
         roll.Rollcontents.append(fieldAt(rec, 1));
         roll.RollSDesc.append(fieldAt(rec, 2));
         roll.Rolldesc.append(fieldAt(rec, 3));
@@ -216,13 +244,29 @@ bool importProductCsvText(const QString& text)
         roll.RollIndividualCostText.append(fieldAt(rec, 8));
         roll.RollindividualShipText.append(fieldAt(rec, 9));
     }
+}
 
+// Replaces the product list with the records' products.
+void applyProductCsv(const QList<CsvRecord>& records)
+{
+    prefs.ArrayReDim();
+    readRolls(records, prefs.RollList);
     if (!prefs.RollList.isEmpty()) {
         refreshProducts();
         projectUi().selectFirstProduct();
         refreshWindow();
     }
     projectUi().closeSiteProperties();
+}
+
+} // namespace
+
+bool importProductCsvText(const QString& text)
+{
+    const auto records = productCsvRecords(text);
+    if (!records)
+        return false;
+    applyProductCsv(*records);
     return true;
 }
 
@@ -242,7 +286,15 @@ bool OptionsDatabaseLoad_Action()
         }
         // A spreadsheet saved as CSV on Windows is Windows-1252 rather than UTF-8.
         const QString text = decodeForeignText(*bytes);
-        importProductCsvText(text);
+        const auto records = productCsvRecords(text);
+        if (!records)
+            return true;
+        // The products the import will show are those of the file's first product group.
+        QList<Roll> rolls = prefs.RollList;
+        readRolls(*records, rolls);
+        projectUi().storeTypedFields();
+        if (replacingProductsConfirmed(rolls.isEmpty() ? 0 : rolls.first().Rollcontents.size()))
+            applyProductCsv(*records);
     } catch (...) {
         notifier().message(QStringLiteral("Error in DB Dump"));
     }

@@ -45,6 +45,13 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
 
     resetModules();
     addProduct({ "Old", "", "", "", "", "", "", "", "" });
+    // The product in the list is replaced only after a question, whose default answer keeps it.
+    ui.openFiles.enqueue(path("db.csv"));
+    EXPECT_TRUE(OptionsDatabaseLoad_Action());
+    EXPECT_EQ(testNotifier().questions,
+        QStringList { "Replace the 1 product in the list with the 3 products of the file?" });
+    EXPECT_EQ(prefs.contents, QStringList { "Old" });
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
     ui.openFiles.enqueue(path("db.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().messages, QStringList());
