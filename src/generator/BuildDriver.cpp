@@ -430,6 +430,7 @@ BuildOutcome BuildRun::execute()
         return BuildOutcome::Stopped;
     if (!ShoppingcartBackend::checkCartPageSettings())
         return BuildOutcome::Stopped;
+    noticeUnpricedProducts();
 
     writeSharedFiles();
     copyFullList();

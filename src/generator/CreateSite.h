@@ -77,6 +77,13 @@ bool checkColourSettings();
 // (From may be empty: the server's own sender). A bad one is reported naming the setting; false when any was bad.
 bool checkEmailAFriendSettings();
 
+// Whether the cart sells the ticked options of the products (an outside checkout with at least one option ticked),
+// each at its own price; otherwise it sells each product at the first amount of its own price text.
+bool cartSellsTickedOptions();
+// Names, in one notice, the products that the cart sells at their own price but whose price is empty, 0 or
+// negative: their rows have no price and no Add to cart button. The build goes on.
+void noticeUnpricedProducts();
+
 // The order mail settings windows that the pre-build check opens when a mail setting is missing. The windows
 // install the opener; without one nothing opens (headless runs) and only the messages are shown.
 enum class OrderMailWindow { ASPEmail, PHPEmail };

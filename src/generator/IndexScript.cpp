@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "generator/CreateSite.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -25,12 +26,7 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         if (count == 0)
             return;
 
-        const bool externalCheckout = prefs.BevelPayPal || shoppingcart.bevelGoogle;
-        bool someFlagSet = false;
-        for (qsizetype p = 0; p < count && !someFlagSet; ++p)
-            someFlagSet = prefs.options.value(p).contains(QLatin1Char('1'));
-
-        if (externalCheckout && someFlagSet) {
+        if (cartSellsTickedOptions()) {
             // One entry for every ticked option of each product, in flag order.
             for (qsizetype p = 0; p < count; ++p) {
                 const QString flags = prefs.options.value(p);

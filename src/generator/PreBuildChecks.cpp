@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -87,6 +88,41 @@ bool checkEmailAFriendSettings()
     if (shoppingcart.EAFbcc)
         check(shoppingcart.EAFbccEmail, "Bcc");
     return ok;
+}
+
+bool cartSellsTickedOptions()
+{
+    if (!prefs.BevelPayPal && !shoppingcart.bevelGoogle)
+        return false;
+    return std::any_of(prefs.options.cbegin(), prefs.options.cend(),
+        [](const QString& flags) { return flags.contains(QLatin1Char('1')); });
+}
+
+void noticeUnpricedProducts()
+{
+    if (cartSellsTickedOptions())
+        return;
+    // A folder import starts every price at 0: a forgotten price is a product the store shows and cannot sell. A
+    // price in words ("Call us") is the merchant's own way of selling nothing and is not named.
+    constexpr qsizetype kNamed = 10;
+    QStringList names;
+    qsizetype unpriced = 0;
+    for (qsizetype p = 0; p < prefs.contents.size(); ++p) {
+        const QString price = fw::trim(fw::nthField(prefs.individualCostText.value(p), QStringLiteral("``"), 1));
+        const bool words = std::any_of(price.cbegin(), price.cend(), [](QChar c) { return c.isLetter(); });
+        if (fw::val(price) > 0 || (!price.isEmpty() && words))
+            continue;
+        if (++unpriced <= kNamed)
+            names << QLatin1Char('"') + prefs.contents.at(p) + QLatin1Char('"');
+    }
+    if (unpriced == 0)
+        return;
+    QString list = names.join(QStringLiteral(", "));
+    if (unpriced > kNamed)
+        list += QStringLiteral(" and %1 more").arg(unpriced - kNamed);
+    notifier().notice(QStringLiteral("These products have no price above 0, so the store shows them without a price "
+                                     "and without an Add to cart button: %1. Give each product you sell its price.")
+                          .arg(list));
 }
 
 void setOrderMailWindowOpener(std::function<void(OrderMailWindow)> opener)

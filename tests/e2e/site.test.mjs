@@ -60,9 +60,10 @@ describe('a small store', () => {
 
     after(() => closeStore({ browser, php, root }));
 
-    test('the devtool builds it without a message', () => {
+    test('the devtool builds it, with only the notice naming the product without a price', () => {
         assert.equal(built.status, 0, built.stdout + built.stderr);
-        assert.equal(built.stderr, '');
+        assert.equal(built.stderr, 'These products have no price above 0, so the store shows them without a price and '
+            + 'without an Add to cart button: "Poster". Give each product you sell its price.\n');
         assert.match(built.stdout, /build finished: 4 products/);
         for (const file of ['index.html', 'KVRDefault.css', 'includes/above.js', 'includes/below.js', 'search.html',
             'pages/EmailMe.php', 'pages/SentMe.php'])

@@ -38,7 +38,9 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     const auto before = productLists();
 
     EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    // The poster, without a price, is only named.
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("\"Poster\"")));
     EXPECT_EQ(productLists(), before);
 
     const QStringList expected = { "KVRDefault.css", "includes/above.js", "includes/below.js", "index.html",
@@ -64,6 +66,43 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     EXPECT_EQ(ShoppingcartFrontEnd.contents2, prefs.contents);
     // the build's products per page (one page for all) is its own, not the project's
     EXPECT_EQ(prefs.spanpop, QString());
+}
+
+// A product whose price is empty, 0 or negative gets no price and no Add to cart button: the build names such products
+// in one notice and goes on. A price in words is the merchant's way of selling nothing and is not named; with an
+// outside checkout selling the ticked options, the options' own prices count instead.
+TEST_F(BuildDriverTest, UnpricedProductsAreNamedInOneNotice)
+{
+    const QString unpriced = "These products have no price above 0, so the store shows them without a price and "
+                             "without an Add to cart button: %1. Give each product you sell its price.";
+    struct Case {
+        const char* what;
+        QList<std::pair<const char*, const char*>> products; // name, price
+        QString notice; // "" for none
+    };
+    QStringList many;
+    QList<std::pair<const char*, const char*>> manyProducts;
+    static const char* const names[] = { "P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9", "P10", "P11", "P12" };
+    for (const char* name : names)
+        manyProducts << std::pair { name, "0" };
+    for (int i = 0; i < 10; ++i)
+        many << QString("\"%1\"").arg(names[i]);
+    const Case cases[] = {
+        { "all priced", { { "Mug", "4.50" }, { "Cap", "8``12" } }, QString() },
+        { "empty, zero, negative and words",
+            { { "Mug", "4.50" }, { "Poster", "" }, { "Print", "0.00" }, { "Refund", "-2" }, { "Piano", "Call us" },
+                { "Frame", "0``15" } },
+            unpriced.arg("\"Poster\", \"Print\", \"Refund\", \"Frame\"") },
+        { "a folder import's zeros", manyProducts, unpriced.arg(many.join(", ") + " and 2 more") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& [name, price] : c.products)
+            addProduct(QString::fromLatin1(name), QString::fromLatin1(price));
+        EXPECT_EQ(build(), BuildOutcome::Finished);
+        EXPECT_EQ(testNotifier().messages, c.notice.isEmpty() ? QStringList() : QStringList { c.notice });
+    }
 }
 
 TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
