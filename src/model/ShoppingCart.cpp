@@ -11,6 +11,11 @@ bool& cartCredentialNoticeGiven()
     return given;
 }
 
+QString factoryLoginPassword()
+{
+    return QStringLiteral("vhq");
+}
+
 void ShoppingCart::reset()
 {
     *this = ShoppingCart{};
@@ -196,7 +201,7 @@ void ShoppingCart::ShoppingCartSetPrefsOnLoad()
         + cr + QStringLiteral("<input type='password' name='password'>&nbsp;<input type='submit'>") + cr
         + QStringLiteral("</td></tr></table></form>\";") + cr + QStringLiteral("     exit();") + cr
         + QStringLiteral("     }") + cr + QStringLiteral("?> ") + cr;
-    PHPloginPass = QStringLiteral("vhq");
+    PHPloginPass = factoryLoginPassword();
 
     UseImageasFileName = false;
     ShowImageinCartAdvanced = false;

@@ -368,6 +368,9 @@ struct CartLinkedSettings
 
 CartLinkedSettings& cartLinkedSettings();
 
+/// The simple login's factory password: every copy of the program sets it, so it is no secret of the user's.
+QString factoryLoginPassword();
+
 /// Whether the user has been told that a credential could not be turned back; told once until the cart module is
 /// reset.
 bool& cartCredentialNoticeGiven();

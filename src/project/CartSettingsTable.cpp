@@ -56,10 +56,19 @@ QString credentialFromFile(const QString& v)
     return v;
 }
 
-Row credentialRow(const char* tag, QString ShoppingCart::*member)
+// The login password as the file holds it: protected like every credential, except the factory password, which
+// every copy of the program knows. Kept as it stands, it opens on any computer and for any user, so a project
+// whose login password nobody set never warns that a password cannot be read.
+QString loginPasswordForFile(const QString& v)
+{
+    return v == factoryLoginPassword() ? v : credentialForFile(v);
+}
+
+Row credentialRow(
+    const char* tag, QString ShoppingCart::*member, QString (*forFile)(const QString&) = credentialForFile)
 {
     return customRow<ShoppingCart>(
-        tag, [member](const ShoppingCart& m) { return credentialForFile(m.*member); },
+        tag, [member, forFile](const ShoppingCart& m) { return forFile(m.*member); },
         [member](ShoppingCart& m, const QString& v) { m.*member = credentialFromFile(v); });
 }
 
@@ -87,7 +96,7 @@ Row preprocessingRow()
 {
     return customRow<ShoppingCart>(
         "PreprocessingText",
-        [](const ShoppingCart& m) { return mapLoginPasswords(m.PreprocessingText, credentialForFile); },
+        [](const ShoppingCart& m) { return mapLoginPasswords(m.PreprocessingText, loginPasswordForFile); },
         [](ShoppingCart& m, const QString& v) { m.PreprocessingText = mapLoginPasswords(v, credentialFromFile); });
 }
 
@@ -269,7 +278,7 @@ const std::vector<Row>& rows()
     textRow("cssD", &ShoppingCart::CssD),
     textRow("JSMessageToUser", &ShoppingCart::JSMessageToUser),
     boolRow("PHPlogin", &ShoppingCart::PHPlogin),
-    credentialRow("PHPloginPass", &ShoppingCart::PHPloginPass),
+    credentialRow("PHPloginPass", &ShoppingCart::PHPloginPass, loginPasswordForFile),
     boolRow("UseImageasFileName", &ShoppingCart::UseImageasFileName),
     boolRow("ShowImageinCart", &ShoppingCart::ShowImageinCart),
     textRow("ShowImageinCartURL", &ShoppingCart::ShowImageinCartURL),

@@ -356,18 +356,12 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
 
     const QString written = shoppingcart.ShoppingCartSetPrefs();
 
-    // The one credential with a factory value is written protected; everything else exactly as listed.
-    const QRegularExpression loginPass(QStringLiteral("<PHPloginPass>([^<]*)</PHPloginPass>"));
-    const QString protectedPass = loginPass.match(written).captured(1);
-    EXPECT_TRUE(SecretStore::isProtected(protectedPass)) << protectedPass.toStdString();
-    EXPECT_EQ(SecretStore::unprotect(protectedPass).value_or(QString()), QStringLiteral("vhq"));
-    EXPECT_FALSE(written.contains(QStringLiteral("vhq")));
-
+    // Exactly as listed: the one credential with a factory value, the login password everybody's copy sets, is no
+    // secret and stands as it is.
     QString text;
     for (const Element& e : expected) {
         const QString tag = QString::fromLatin1(e.tag);
-        const QString value = tag == QLatin1String("PHPloginPass") ? protectedPass : e.value;
-        text += QLatin1Char('<') + tag + QLatin1Char('>') + value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
+        text += QLatin1Char('<') + tag + QLatin1Char('>') + e.value + QLatin1String("</") + tag + QLatin1Char('>') + CR;
     }
     EXPECT_EQ(std::size(expected), 217u);
     EXPECT_EQ(written, text);
@@ -1031,6 +1025,43 @@ TEST_F(CartSettings, LoginPasswordInsidePreprocessingTextIsProtected)
     loadCart(written);
     EXPECT_EQ(elementValue(shoppingcart.ShoppingCartSetPrefs(), QStringLiteral("PreprocessingText")), stored);
     EXPECT_EQ(testNotifier().messages.size(), 1);
+}
+
+// A project whose login password nobody set opens for another user or on another computer without a warning; a
+// password the user set stays protected and warns there, once.
+TEST_F(CartSettings, OnlyALoginPasswordTheUserSetIsProtected)
+{
+    struct Case {
+        const char* what;
+        QString password;
+        bool warns;
+    };
+    const Case cases[] = {
+        { "factory password", factoryLoginPassword(), false },
+        { "password the user set", QStringLiteral("my own"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SecretStore::setKeyFile(m_keys.filePath(QStringLiteral("secret.key")));
+        startUp();
+        shoppingcart.PHPloginPass = c.password;
+        shoppingcart.PreprocessingText = shoppingcart.PHPLoginText1 + c.password + shoppingcart.PHPLoginText2;
+        const QString written = shoppingcart.ShoppingCartSetPrefs();
+        EXPECT_EQ(SecretStore::isProtected(elementValue(written, QStringLiteral("PHPloginPass"))), c.warns);
+        EXPECT_EQ(elementValue(written, QStringLiteral("PreprocessingText")).contains(c.password), !c.warns);
+
+        QTemporaryDir elsewhere;
+        SecretStore::setKeyFile(elsewhere.filePath(QStringLiteral("secret.key")));
+        testNotifier().clear();
+        startUp();
+        loadCart(written);
+        EXPECT_EQ(testNotifier().messages.size(), c.warns ? 1 : 0);
+        if (!c.warns) {
+            EXPECT_EQ(shoppingcart.PHPloginPass, c.password);
+            EXPECT_EQ(
+                shoppingcart.PreprocessingText, shoppingcart.PHPLoginText1 + c.password + shoppingcart.PHPLoginText2);
+        }
+    }
 }
 
 TEST_F(CartSettings, CredentialThatCannotBeProtectedIsNotWrittenInTheClear)
