@@ -211,7 +211,7 @@ void Help2Win::PushButton1_Action()
 
 void Help2Win::Canvas1_MouseDown()
 {
-    launcher().open(QUrl(QStringLiteral("mailto:") + makerSupportEmail()));
+    launchOrTell(QUrl(QStringLiteral("mailto:") + makerSupportEmail()));
 }
 
 bool Help2Win::eventFilter(QObject* watched, QEvent* event)

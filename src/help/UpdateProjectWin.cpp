@@ -206,7 +206,7 @@ void UpdateProjectWin::openOffered(const QString& address)
             QStringLiteral("This address is not on the maker's web site, so it was not opened: ") + address);
         return;
     }
-    launcher().open(url);
+    launchOrTell(url);
 }
 
 void UpdateProjectWin::DownloadButton_Action()

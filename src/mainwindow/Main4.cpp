@@ -1162,8 +1162,9 @@ void Main4::ShowMainIndexPage()
         const QString file = PathCodec::join(folder, name);
         hideMain1();
         FileMeta::setCreatorType(file, prefs.indexcreator, prefs.indextype1);
-        if (!QFileInfo(file).isFile() || !launcher().open(QUrl::fromLocalFile(file)))
+        if (!QFileInfo(file).isFile())
             throw StepFailure("index page");
+        launchOrTell(QUrl::fromLocalFile(file)); // the site is made; a browser that does not start is told apart
     } catch (...) {
         notifier().message(QStringLiteral("Error on Index Page Creation"));
         hideBuildProgress();

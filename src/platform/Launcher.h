@@ -23,3 +23,7 @@ public:
 
 Launcher& launcher();
 void setLauncher(Launcher* l);   // not owned; nullptr goes back to the desktop launcher
+
+// Opens url through the installed launcher. When no program could be started for it (no browser, no viewer for
+// the file's kind), says so through notifier(), naming the file or the address, and returns false.
+bool launchOrTell(const QUrl& url);

@@ -287,6 +287,6 @@ void AdHocWin::SampleButton_Action()
         return;
     }
     showLocalViewingWarningOnce();
-    launcher().open(QUrl::fromLocalFile(QDir(folder).filePath(QLatin1String(AdHocSample::kPageName))));
-    launcher().open(QUrl::fromLocalFile(folder));
+    launchOrTell(QUrl::fromLocalFile(QDir(folder).filePath(QLatin1String(AdHocSample::kPageName))));
+    launchOrTell(QUrl::fromLocalFile(folder));
 }

@@ -287,5 +287,5 @@ void CouponWin::CreateButton_Action()
     // The pages are written with the settings as stored; the coupon script carries the window's path field.
     if (!writeCartPageSet(CouponFiles::listLocation(couponPathField->text())))
         return;
-    launcher().open(QUrl::fromLocalFile(m_outputFolder));
+    launchOrTell(QUrl::fromLocalFile(m_outputFolder));
 }

@@ -52,7 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress) {
-            launcher().open(QUrl(QStringLiteral("https://") + QLatin1String(PayPalLinks::kSiteHost)));
+            launchOrTell(QUrl(QStringLiteral("https://") + QLatin1String(PayPalLinks::kSiteHost)));
             return true;
         }
         return QObject::eventFilter(watched, event);

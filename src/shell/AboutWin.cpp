@@ -137,10 +137,10 @@ void AboutWin::keyPressEvent(QKeyEvent* event)
 
 void AboutWin::ZNTButton_Action()
 {
-    launcher().open(QUrl(makerPage(QStringLiteral("inkveil.html"))));
+    launchOrTell(QUrl(makerPage(QStringLiteral("inkveil.html"))));
 }
 
 void AboutWin::BRXButton_Action()
 {
-    launcher().open(QUrl(makerPage(QStringLiteral("zippet.html"))));
+    launchOrTell(QUrl(makerPage(QStringLiteral("zippet.html"))));
 }

@@ -296,6 +296,13 @@ TEST_F(Main4CreateTest, IndexPageNameAndFailure)
     w->ShowMainIndexPage();
     ASSERT_EQ(testLauncher().opened.size(), 1);
     EXPECT_EQ(testLauncher().opened.at(0), QUrl::fromLocalFile(QDir(out).filePath("index.php")));
+    // No program to open it: said so, and the page is not called a failure.
+    testLauncher().fails = true;
+    w->ShowMainIndexPage();
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QString("No program could be started to open \"%1\". Please open it yourself.")
+                          .arg(QDir(out).filePath("index.php")) });
+    testLauncher().fails = false;
     // A name that would leave the output folder, or a folder that is gone, opens nothing.
     for (const auto& [name, folder] :
         { std::pair { QString("../index"), out }, std::pair { QString("index"), path("x") } }) {

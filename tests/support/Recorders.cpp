@@ -11,6 +11,7 @@ class ResetRecorders : public ::testing::EmptyTestEventListener
     {
         g_notifier.clear();
         g_launcher.opened.clear();
+        g_launcher.fails = false;
     }
 };
 }

@@ -62,16 +62,17 @@ public:
     std::atomic_bool cancelled { false };
 };
 
-// Keeps every address it was asked to open and opens nothing.
+// Keeps every address it was asked to open and opens nothing; reports that no program started while `fails`.
 class RecordingLauncher : public Launcher
 {
 public:
     bool open(const QUrl& url) override
     {
         opened << url;
-        return true;
+        return !fails;
     }
     QList<QUrl> opened;
+    bool fails = false;
 };
 
 // The recorders installed for the whole test program; each test starts with them empty.
