@@ -143,6 +143,8 @@ bool PrefsSaveAllXML()
             notifier().message(QStringLiteral("Error in SavePref Prefs"));
             return false;
         }
+        // A file saved under a new name is one the user will want to open again, as after a plain Save.
+        App.RecentItems.Add(full);
         markProjectUnchanged();
         markOpenFileCutOff(false);
         return true;

@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "platform/PathCodec.h"
 #include "project/ProjectCommands.h"
 #include "project/RecentItemsFile.h"
 #include "shell/AboutWin.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -43,7 +45,30 @@ bool caught(const char* message, const std::function<void()>& command)
 
 void showMakerPage(const QString& page)
 {
-    launcher().open(QUrl(page.isEmpty() ? makerSiteRoot() : makerPage(page)));
+    launchOrTell(QUrl(page.isEmpty() ? makerSiteRoot() : makerPage(page)));
+}
+
+// The user's own settings of the program, kept apart from every project.
+QString userSettingsFile()
+{
+    return PathCodec::join(AppPaths::configDir(), QStringLiteral("kestrix.ini"));
+}
+
+// A newcomer meets the Setup Assistant without knowing it is in the Help menu: the first start offers it, once.
+void offerSetupAssistantOnce()
+{
+    QSettings settings(userSettingsFile(), QSettings::IniFormat);
+    const QString offered = QStringLiteral("SetupAssistantOffered");
+    if (settings.value(offered).toBool())
+        return;
+    settings.setValue(offered, true);
+    settings.sync();
+    const Notifier::Answer answer = notifier().ask(
+        QStringLiteral("New to Kestrix Tarvel? The Setup Assistant walks you through making your first Shoplet, step "
+                       "by step. Open it now? (Later it is in the Help menu as \"Assistant\".)"),
+        { Notifier::Answer::Yes, Notifier::Answer::No });
+    if (answer == Notifier::Answer::Yes)
+        openAssistant();
 }
 }
 
@@ -160,6 +185,7 @@ void Application::Event_Open()
         // what the program starts with is nothing to save
         markProjectUnchanged();
         appMenuBar().runEnablingPass();
+        offerSetupAssistantOnce();
     } catch (...) {
         notifier().message(QStringLiteral("startup error 001  open"));
     }
@@ -302,13 +328,18 @@ bool Application::HelpViewReadme_Action()
     return caught("Error in HelpViewReadme menu", [] {
         const QString readme = AppPaths::shippedDataPath(QStringLiteral("Kt_Readme.pdf"));
         if (QFileInfo(readme).isFile())
-            launcher().open(QUrl::fromLocalFile(readme));
+            launchOrTell(QUrl::fromLocalFile(readme));
+        else
+            notifier().message(QStringLiteral("The readme \"%1\" is missing.").arg(readme));
     });
 }
 
 bool Application::FileSaveasdefaults_Action()
 {
-    projectSaveAsDefault();
+    if (projectSaveAsDefault()) {
+        notifier().notice(QStringLiteral("The settings are saved as your defaults: every start of the program begins "
+                                         "with them. The products are not part of them."));
+    }
     return true;
 }
 

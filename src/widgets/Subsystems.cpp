@@ -105,9 +105,9 @@ void projectLoad()
     if (saveChangesFirst())
         MenuLoadKVR();
 }
-void projectSaveAsDefault()
+bool projectSaveAsDefault()
 {
-    CreatePrefs();
+    return CreatePrefs();
 }
 void exportProductsCsv()
 {

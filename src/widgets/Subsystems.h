@@ -35,7 +35,7 @@ void projectNew(); // New, with its save prompt
 void projectSave(); // Save (Save As when the project is untitled), then the recent items
 void projectSaveAs(); // Save As chooser and write
 void projectLoad(); // Load chooser and load, then the recent items
-void projectSaveAsDefault(); // writes the settings, without products, as "main_prefs"
+bool projectSaveAsDefault(); // writes the settings, without products, as "main_prefs"; true when written
 void exportProductsCsv(); // Database Dump
 void importProductsCsv(); // Database Load
 

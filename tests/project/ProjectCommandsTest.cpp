@@ -28,8 +28,8 @@ TEST_F(ProjectFileTest, SaveAsReplacesAnExistingFileAndBecomesTheOpenFile)
     EXPECT_TRUE(bytes.startsWith("<Roll0>0</Roll0> "));
     EXPECT_TRUE(bytes.endsWith("</ZNT.FrameVars.single_image_scaleup>\r\n"));
     EXPECT_TRUE(bytes.contains("<album_name>existing.txt</album_name>"));
-    // Not on the recent list until the next Save.
-    EXPECT_EQ(App.RecentItems.Count(), 0);
+    // On the recent list at once, as after a Save.
+    EXPECT_EQ(App.RecentItems.paths(), QStringList { path("existing.txt") });
 }
 
 // The New question's default answer (what Return gives) keeps the products.

@@ -7,6 +7,7 @@ class Application;
 // What the first start-up of the test program left behind, taken right after Event_Open.
 struct FirstStart {
     QStringList messages; // messages shown during start-up
+    QStringList questions; // questions asked during start-up (each answered No)
     bool defaultFoldersWritten = false;
     bool mainWindowShown = false;
     QStringList openRecentEntries; // captions of the Open Recent submenu, separators as "-"

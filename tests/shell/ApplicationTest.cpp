@@ -16,7 +16,9 @@
 #include "support/Recorders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -83,6 +85,33 @@ TEST(ApplicationStart, FirstRunWithNoFiles)
     // The window's own area below its menu bar and toolbar.
     ASSERT_NE(main4().centralWidget(), nullptr);
     EXPECT_EQ(main4().centralWidget()->minimumSize(), QSize(790, 640));
+}
+
+// The first start offers the Setup Assistant, once: the offer is remembered in the user's own settings, not in a
+// project, and Yes opens the assistant.
+TEST(ApplicationStart, FirstStartOffersTheSetupAssistantOnce)
+{
+    const QString offer = "New to Kestrix Tarvel? The Setup Assistant walks you through making your first Shoplet, "
+                          "step by step. Open it now? (Later it is in the Help menu as \"Assistant\".)";
+    EXPECT_EQ(firstStart().questions, QStringList { offer });
+    const QString settings = QDir(AppPaths::configDir()).filePath("kestrix.ini");
+    EXPECT_TRUE(QFileInfo::exists(settings));
+    Application& app = startedApplication();
+    testNotifier().clear();
+    app.Event_Open();
+    EXPECT_TRUE(testNotifier().questions.isEmpty()) << "asked once";
+
+    QFile::remove(settings);
+    testNotifier().setNextAnswer(Notifier::Answer::Yes);
+    app.Event_Open();
+    EXPECT_EQ(testNotifier().questions, QStringList { offer });
+    QWidget* assistant = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "Assistant" && window->isVisible())
+            assistant = window;
+    }
+    ASSERT_NE(assistant, nullptr);
+    assistant->close();
 }
 
 TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)
@@ -154,19 +183,27 @@ TEST(RecentItemsMenu, ChoosingAnEntryOpensItsFileAndAMissingOneDoesNothing)
     App.RecentItems.Clear();
 }
 
-TEST(MenuCommands, ReadmeOpensWhenShippedAndIsSkippedWhenMissing)
+TEST(MenuCommands, ReadmeOpensWhenShippedAndSaysWhyNot)
 {
     startedApplication();
     QTemporaryDir data;
     AppPaths::setShippedDataDir(data.path());
     appMenuBar().item("HelpViewReadme")->trigger();
     EXPECT_TRUE(testLauncher().opened.isEmpty());
-    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QString("The readme \"%1\" is missing.").arg(data.filePath("Kt_Readme.pdf")) });
 
+    testNotifier().clear();
     const QString readme = writeFile(data.filePath("Kt_Readme.pdf"), "%PDF-1.4");
     appMenuBar().item("HelpViewReadme")->trigger();
     ASSERT_EQ(testLauncher().opened.size(), 1);
     EXPECT_EQ(testLauncher().opened.first(), QUrl::fromLocalFile(readme));
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    // No viewer for it: said so, instead of nothing happening.
+    testLauncher().fails = true;
+    appMenuBar().item("HelpViewReadme")->trigger();
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QString("No program could be started to open \"%1\". Please open it yourself.").arg(readme) });
     AppPaths::setShippedDataDir(QString());
 }
 
@@ -181,6 +218,26 @@ TEST(MenuCommands, MakerPages)
     EXPECT_FALSE(home.host().isEmpty());
     EXPECT_EQ(testLauncher().opened.at(1).toString(), home.toString() + "/support.html");
     EXPECT_EQ(testLauncher().opened.at(2).toString(), home.toString() + "/software.html");
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
+    // No browser: said so, naming the page.
+    testLauncher().fails = true;
+    appMenuBar().item("KVRSupport")->trigger();
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { "No web browser could be started to show " + home.toString()
+            + "/support.html. Please open the address yourself." });
+}
+
+TEST(MenuCommands, SaveAsDefaultConfirmsWhatItDid)
+{
+    startedApplication();
+    const QString mainPrefs = AppPaths::userDataFile("main_prefs");
+    QFile::remove(mainPrefs);
+    appMenuBar().item("FileSaveasdefaults")->trigger();
+    EXPECT_TRUE(QFileInfo(mainPrefs).isFile());
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { "The settings are saved as your defaults: every start of the program begins with them. The "
+                      "products are not part of them." });
+    QFile::remove(mainPrefs);
 }
 
 TEST(MenuCommands, RestoreFactoryDefaults)
