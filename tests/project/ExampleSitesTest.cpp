@@ -4,7 +4,6 @@
 #include "platform/AppPaths.h"
 #include "model/FrameVars.h"
 #include "model/ShoppingCart.h"
-#include "model/StartupValues.h"
 #include "model/WaterVars.h"
 #include "project/FactoryDefaults.h"
 #include "project/Main4Rules.h"
@@ -90,12 +89,7 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
 {
     writeFile(m_dir.filePath(QStringLiteral("Shop.txt")), kExample);
     const auto settingsAfterLoad = [this](const std::function<void()>& opened) {
-        prefs.reset();
-        shoppingcart.reset();
-        WaterVars.reset();
-        FrameVars.reset();
-        applyBuiltInValues();
-        CreateLoadSettingXMLDefault();
+        applyFactoryProject();
         opened();
         EXPECT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
         return buildSettingsSection().value_or(QString());
