@@ -137,8 +137,53 @@ def program_lines(tokens):
     return lines
 
 
-def javascript(text):
-    return program_lines(js_tokens(text))
+_JS_ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', 'b': '\b', 'f': '\f', 'v': '\v'}
+_LINE_ENDS = ('\r\n', '\r', '\n', '\u2028', '\u2029')
+
+
+def _shown(value):
+    """A string's value as one canonical literal."""
+    return json.dumps(value, ensure_ascii=False).replace('\u2028', '\\u2028').replace('\u2029', '\\u2029')
+
+
+def js_string_value(token):
+    """The value of a quoted JavaScript string literal (not a template)."""
+    body = token[1:-1] if len(token) >= 2 and token[-1] == token[0] else token[1:]
+    out = []
+    i = 0
+    while i < len(body):
+        c = body[i]
+        if c != '\\' or i + 1 == len(body):
+            out.append(c)
+            i += 1
+            continue
+        e = body[i + 1]
+        i += 2
+        if e in _JS_ESCAPES:
+            out.append(_JS_ESCAPES[e])
+        elif e == 'x' and re.match(r'[0-9a-fA-F]{2}', body[i:i + 2]):
+            out.append(chr(int(body[i:i + 2], 16)))
+            i += 2
+        elif e == 'u' and (m := re.match(r'\{([0-9a-fA-F]+)\}|([0-9a-fA-F]{4})', body[i:])):
+            out.append(chr(int(m.group(1) or m.group(2), 16)))
+            i += m.end()
+        elif e in '01234567':
+            m = re.match(r'[0-7]{1,2}' if e > '3' else r'[0-7]{1,3}', body[i - 1:])
+            out.append(chr(int(m.group(0), 8)))
+            i += m.end() - 1
+        elif any(body.startswith(end, i - 1) for end in _LINE_ENDS):
+            i += 1 if body.startswith('\r\n', i - 1) else 0
+        else:
+            out.append(e)
+    return ''.join(out)
+
+
+def javascript(text, values=True):
+    """A script as lines of tokens; with values, each quoted string as its value in one spelling."""
+    tokens = js_tokens(text)
+    if values:
+        tokens = [_shown(js_string_value(t)) if t[0] in '\'"' else t for t in tokens]
+    return program_lines(tokens)
 
 
 # ---- HTML ------------------------------------------------------------------------------------------------------
@@ -158,7 +203,7 @@ def _html_outside_scripts(text):
     return lines
 
 
-def html(text):
+def html(text, values=True):
     """HTML with each tag and each run of text on a line of its own, white space collapsed, and the inline scripts
     as JavaScript lines (indented by two blanks)."""
     lines = []
@@ -169,7 +214,7 @@ def html(text):
         if _JS_TYPE.search(m.group(1)):
             lines += ['  ' + line for line in _html_outside_scripts(m.group(2))]
         else:
-            lines += ['  ' + line for line in javascript(m.group(2))]
+            lines += ['  ' + line for line in javascript(m.group(2), values)]
         lines.append('</script>')
         at = m.end()
     lines += _html_outside_scripts(text[at:])
@@ -201,6 +246,35 @@ foreach ($files as $file) {
 }
 '''
 _PHP_DROPPED = {'T_WHITESPACE', 'T_COMMENT', 'T_DOC_COMMENT'}
+_PHP_ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', 'v': '\v', 'e': '\x1b', 'f': '\f', '\\': '\\', '$': '$', '"': '"'}
+
+
+def php_string_value(token):
+    """The value of a PHP string literal without variables ('...' or "...")."""
+    body = token[1:-1]
+    if token[0] == "'":
+        return re.sub(r"\\([\\'])", r'\1', body)
+    out = []
+    i = 0
+    while i < len(body):
+        c = body[i]
+        if c != '\\' or i + 1 == len(body):
+            out.append(c)
+            i += 1
+            continue
+        e = body[i + 1]
+        if e in _PHP_ESCAPES:
+            out.append(_PHP_ESCAPES[e])
+            i += 2
+        elif (m := re.match(r'[0-7]{1,3}|x[0-9a-fA-F]{1,2}|u\{([0-9a-fA-F]+)\}', body[i + 1:])):
+            t = m.group(0)
+            out.append(chr(int(m.group(1), 16)) if m.group(1) else chr(int(t[1:], 16)) if t[0] == 'x'
+                       else chr(int(t, 8) & 0xff))
+            i += 1 + m.end()
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
 
 
 def php_token_lists(paths, php='php'):
@@ -213,8 +287,9 @@ def php_token_lists(paths, php='php'):
     return {p: json.loads(line) for p, line in zip(paths, lines)}
 
 
-def php_from_tokens(tokens):
-    """A PHP file as lines: its code as tokens without comments and white space, its inline HTML as HTML."""
+def php_from_tokens(tokens, values=True):
+    """A PHP file as lines: its code as tokens without comments and white space (with values, each string without
+    variables as its value in one spelling), its inline HTML as HTML."""
     lines = []
     code = []
     for name, text in tokens:
@@ -223,8 +298,10 @@ def php_from_tokens(tokens):
         if name == 'T_INLINE_HTML':
             lines += program_lines(code)
             code = []
-            lines += html(text)
+            lines += html(text, values)
             continue
+        if values and name == 'T_CONSTANT_ENCAPSED_STRING':
+            text = _shown(php_string_value(text))
         code.append(text.strip() if name in ('T_OPEN_TAG', 'T_CLOSE_TAG') else text)
         if name == 'T_OPEN_TAG' or name == 'T_CLOSE_TAG':
             lines += program_lines(code)
@@ -256,7 +333,8 @@ def css(text):
 
 # ---- Files -----------------------------------------------------------------------------------------------------
 
-TEXT_FORMS = {'.js': javascript, '.html': html, '.htm': html, '.asp': vbscript, '.css': css}
+TEXT_FORMS = {'.js': javascript, '.html': html, '.htm': html}
+PLAIN_FORMS = {'.asp': vbscript, '.css': css}
 
 
 def kind(path):
@@ -264,7 +342,7 @@ def kind(path):
     ext = os.path.splitext(path)[1].lower()
     if ext == '.php':
         return 'php'
-    return 'text' if ext in TEXT_FORMS else 'bytes'
+    return 'text' if ext in TEXT_FORMS or ext in PLAIN_FORMS else 'bytes'
 
 
 def decode(data):
@@ -274,15 +352,19 @@ def decode(data):
         return data.decode('latin-1')
 
 
-def form(path, data, php_tokens=None):
-    """The canonical lines of a file's content; php_tokens are the file's PHP tokens (php_token_lists)."""
+def form(path, data, php_tokens=None, values=True):
+    """The canonical lines of a file's content; php_tokens are the file's PHP tokens (php_token_lists). With
+    values, string literals of PHP and JavaScript count by their value, not by how they are spelled."""
     k = kind(path)
+    ext = os.path.splitext(path)[1].lower()
     if k == 'php':
         if php_tokens is None:  # not PHP the tokenizer could read: compare it as text
             return raw_lines(data)
-        return php_from_tokens(php_tokens)
-    if k == 'text':
-        return TEXT_FORMS[os.path.splitext(path)[1].lower()](decode(data))
+        return php_from_tokens(php_tokens, values)
+    if ext in TEXT_FORMS:
+        return TEXT_FORMS[ext](decode(data), values)
+    if ext in PLAIN_FORMS:
+        return PLAIN_FORMS[ext](decode(data))
     return raw_lines(data)
 
 
