@@ -287,26 +287,45 @@ def php_token_lists(paths, php='php'):
     return {p: json.loads(line) for p, line in zip(paths, lines)}
 
 
+def _php_block(index):
+    return f'__php_block_{index}__'
+
+
 def php_from_tokens(tokens, values=True):
     """A PHP file as lines: its code as tokens without comments and white space (with values, each string without
-    variables as its value in one spelling), its inline HTML as HTML."""
-    lines = []
-    code = []
+    variables as its value in one spelling), its inline HTML as HTML. The HTML is read whole, with each PHP block
+    standing in it as a word, so that a script which PHP blocks write into is read as a script; a block that
+    stands alone on a line is shown there as its lines, a block within a line as one line of its tokens."""
+    doc = []
+    blocks = []
+    code = None
     for name, text in tokens:
-        if name in _PHP_DROPPED:
-            continue
         if name == 'T_INLINE_HTML':
-            lines += program_lines(code)
-            code = []
-            lines += html(text, values)
+            doc.append(text)
+            continue
+        if name in ('T_OPEN_TAG', 'T_OPEN_TAG_WITH_ECHO'):
+            code = [text.strip()]
+            continue
+        if name in _PHP_DROPPED or code is None:
             continue
         if values and name == 'T_CONSTANT_ENCAPSED_STRING':
             text = _shown(php_string_value(text))
-        code.append(text.strip() if name in ('T_OPEN_TAG', 'T_CLOSE_TAG') else text)
-        if name == 'T_OPEN_TAG' or name == 'T_CLOSE_TAG':
-            lines += program_lines(code)
-            code = []
-    return lines + program_lines(code)
+        code.append(text.strip() if name == 'T_CLOSE_TAG' else text)
+        if name == 'T_CLOSE_TAG':
+            doc.append(_php_block(len(blocks)))
+            blocks.append(code)
+            code = None
+    if code is not None:
+        doc.append(_php_block(len(blocks)))
+        blocks.append(code)
+    lines = []
+    for line in html(''.join(doc), values):
+        alone = re.fullmatch(r'(\s*)__php_block_(\d+)__', line)
+        if alone:
+            lines += [alone.group(1) + code_line for code_line in program_lines(blocks[int(alone.group(2))])]
+        else:
+            lines.append(re.sub(r'__php_block_(\d+)__', lambda m: ' '.join(blocks[int(m.group(1))]), line))
+    return lines
 
 
 # ---- VBScript and CSS ------------------------------------------------------------------------------------------

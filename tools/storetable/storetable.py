@@ -16,9 +16,10 @@ from dataclasses import dataclass, field
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STORES = os.path.join(HERE, 'stores')
-# The program's per-user data folder under XDG_DATA_HOME, which the devtool shares with the program: its
-# organisation and application name.
-APP_NAME = os.path.join('Kestrix', 'Kestrix')
+# The program's per-user data folders under XDG_DATA_HOME: the one the devtool shares with the program (its
+# organisation and application name), and the devtool's own, which builds before that one read; the coupon list
+# goes into both, so that old and new builds can be compared.
+DATA_FOLDERS = (os.path.join('Kestrix', 'Kestrix'), 'kestrix-devtool')
 # The pictures of the photo stores: name and colour at the top left and bottom right.
 PICTURES = {
     'red.png': ((200, 30, 30), (255, 220, 200)),
@@ -93,11 +94,13 @@ def build_store(devtool, name, projects, site, home, extra_args=()):
     shutil.rmtree(home, ignore_errors=True)
     data = os.path.join(home, 'data')
     runtime = os.path.join(home, 'runtime')
-    os.makedirs(os.path.join(data, APP_NAME))
+    for folder in DATA_FOLDERS:
+        os.makedirs(os.path.join(data, folder))
     os.makedirs(runtime, mode=0o700)
     coupons = os.path.join(STORES, name + '.coupons')
     if os.path.exists(coupons):
-        shutil.copyfile(coupons, os.path.join(data, APP_NAME, 'coupon.txt'))
+        for folder in DATA_FOLDERS:
+            shutil.copyfile(coupons, os.path.join(data, folder, 'coupon.txt'))
     env = dict(os.environ, HOME=home, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(home, 'config'),
                XDG_CACHE_HOME=os.path.join(home, 'cache'), XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM='offscreen',
                LANG='C.UTF-8', LC_ALL='C.UTF-8', TZ='UTC')
