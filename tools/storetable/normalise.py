@@ -146,36 +146,41 @@ def _shown(value):
     return json.dumps(value, ensure_ascii=False).replace('\u2028', '\\u2028').replace('\u2029', '\\u2029')
 
 
-def js_string_value(token):
-    """The value of a quoted JavaScript string literal (not a template)."""
-    body = token[1:-1] if len(token) >= 2 and token[-1] == token[0] else token[1:]
+def _unescaped(body, escape):
+    """body with each backslash sequence replaced: escape(body, i) gives the text of the one at i and where it ends."""
     out = []
     i = 0
     while i < len(body):
-        c = body[i]
-        if c != '\\' or i + 1 == len(body):
-            out.append(c)
+        if body[i] != '\\' or i + 1 == len(body):
+            out.append(body[i])
             i += 1
             continue
-        e = body[i + 1]
-        i += 2
-        if e in _JS_ESCAPES:
-            out.append(_JS_ESCAPES[e])
-        elif e == 'x' and re.match(r'[0-9a-fA-F]{2}', body[i:i + 2]):
-            out.append(chr(int(body[i:i + 2], 16)))
-            i += 2
-        elif e == 'u' and (m := re.match(r'\{([0-9a-fA-F]+)\}|([0-9a-fA-F]{4})', body[i:])):
-            out.append(chr(int(m.group(1) or m.group(2), 16)))
-            i += m.end()
-        elif e in '01234567':
-            m = re.match(r'[0-7]{1,2}' if e > '3' else r'[0-7]{1,3}', body[i - 1:])
-            out.append(chr(int(m.group(0), 8)))
-            i += m.end() - 1
-        elif any(body.startswith(end, i - 1) for end in _LINE_ENDS):
-            i += 1 if body.startswith('\r\n', i - 1) else 0
-        else:
-            out.append(e)
+        text, i = escape(body, i)
+        out.append(text)
     return ''.join(out)
+
+
+def _js_escape(body, i):
+    e = body[i + 1]
+    i += 2
+    if e in _JS_ESCAPES:
+        return _JS_ESCAPES[e], i
+    if e == 'x' and re.match(r'[0-9a-fA-F]{2}', body[i:i + 2]):
+        return chr(int(body[i:i + 2], 16)), i + 2
+    if e == 'u' and (m := re.match(r'\{([0-9a-fA-F]+)\}|([0-9a-fA-F]{4})', body[i:])):
+        return chr(int(m.group(1) or m.group(2), 16)), i + m.end()
+    if e in '01234567':
+        m = re.match(r'[0-7]{1,2}' if e > '3' else r'[0-7]{1,3}', body[i - 1:])
+        return chr(int(m.group(0), 8)), i - 1 + m.end()
+    if any(body.startswith(end, i - 1) for end in _LINE_ENDS):  # a line continued
+        return '', i + (1 if body.startswith('\r\n', i - 1) else 0)
+    return e, i
+
+
+def js_string_value(token):
+    """The value of a quoted JavaScript string literal (not a template)."""
+    body = token[1:-1] if len(token) >= 2 and token[-1] == token[0] else token[1:]
+    return _unescaped(body, _js_escape)
 
 
 def javascript(text, values=True):
@@ -249,42 +254,24 @@ _PHP_DROPPED = {'T_WHITESPACE', 'T_COMMENT', 'T_DOC_COMMENT'}
 _PHP_ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', 'v': '\v', 'e': '\x1b', 'f': '\f', '\\': '\\', '$': '$', '"': '"'}
 
 
+def _php_escape(body, i):
+    e = body[i + 1]
+    if e in _PHP_ESCAPES:
+        return _PHP_ESCAPES[e], i + 2
+    m = re.match(r'[0-7]{1,3}|x[0-9a-fA-F]{1,2}|u\{([0-9a-fA-F]+)\}', body[i + 1:])
+    if not m:
+        return '\\', i + 1  # not an escape: the backslash stays
+    t = m.group(0)
+    value = chr(int(m.group(1), 16)) if m.group(1) else chr(int(t[1:], 16)) if t[0] == 'x' else chr(int(t, 8) & 0xff)
+    return value, i + 1 + m.end()
+
+
 def php_string_value(token):
     """The value of a PHP string literal without variables ('...' or "...")."""
     body = token[1:-1]
     if token[0] == "'":
         return re.sub(r"\\([\\'])", r'\1', body)
-    out = []
-    i = 0
-    while i < len(body):
-        c = body[i]
-        if c != '\\' or i + 1 == len(body):
-            out.append(c)
-            i += 1
-            continue
-        e = body[i + 1]
-        if e in _PHP_ESCAPES:
-            out.append(_PHP_ESCAPES[e])
-            i += 2
-        elif (m := re.match(r'[0-7]{1,3}|x[0-9a-fA-F]{1,2}|u\{([0-9a-fA-F]+)\}', body[i + 1:])):
-            t = m.group(0)
-            out.append(chr(int(m.group(1), 16)) if m.group(1) else chr(int(t[1:], 16)) if t[0] == 'x'
-                       else chr(int(t, 8) & 0xff))
-            i += 1 + m.end()
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
-
-
-def php_token_lists(paths, php='php'):
-    """The PHP tokens of each file, through one PHP process: {path: [(name, text)] or None}."""
-    if not paths:
-        return {}
-    run = subprocess.run([php, '-d', 'display_errors=stderr', '-r', _PHP_TOKENS], input=json.dumps(paths).encode(),
-                         capture_output=True, check=True)
-    lines = run.stdout.decode('utf-8').splitlines()
-    return {p: json.loads(line) for p, line in zip(paths, lines)}
+    return _unescaped(body, _php_escape)
 
 
 def _php_block(index):
