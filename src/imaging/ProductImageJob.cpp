@@ -354,9 +354,8 @@ void fullSizeImage(ImageJob& job)
         }
         // The thumbnail needs only a small decode of the picture.
         const QSize upright = source.upright();
-        const QImage small
-            = source.orientation.applied(source.decode(source.orientation.applied(thumbnailSize(upright, s.thumbHeight))));
-        makeThumbnail(job, small, upright);
+        const QSize atLeast = source.orientation.applied(thumbnailSize(upright, s.thumbHeight));
+        makeThumbnail(job, source.orientation.applied(source.decode(atLeast)), upright);
         return;
     }
     const FullResolutionTurn budget(source.stored);
@@ -447,39 +446,75 @@ QThreadPool& pictureThreadPool()
     return *g_pictureThreads;
 }
 
-bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool)
+ImageJobRun::ImageJobRun(QList<ImageJob> jobs, QThreadPool* pool)
+    : m_jobs(std::move(jobs))
+    , m_done(new std::atomic_bool[size_t(m_jobs.size())])
+    , m_wake(new QObject)
 {
-    if (jobs.isEmpty())
-        return true;
-    if (progress.cancelRequested())
-        return false;
-    std::atomic_bool stop{false};
-    for (ImageJob& job : jobs)
-        job.stop = &stop;
-    QFutureWatcher<void> watcher;
-    QEventLoop loop;
-    const qint64 total = jobs.size();
-    auto askCancel = [&] {
-        if (!stop && progress.cancelRequested()) {
-            stop = true;       // running jobs end at their next step
-            watcher.cancel();  // no new job starts
-        }
-    };
-    QObject::connect(&watcher, &QFutureWatcher<void>::progressValueChanged, &watcher, [&](int done) {
-        progress.setValue(int(done * 100 / total));
-        askCancel();
+    for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        m_done[size_t(i)] = false;
+        m_jobs[i].stop = &m_stop;
+    }
+    ImageJob* first = m_jobs.data();
+    m_future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), m_jobs, [this, first](ImageJob& job) {
+        makeProductImages(job);
+        if (job.result.outcome == ImageJobResult::Outcome::Pending)
+            return;  // stopped
+        m_done[size_t(&job - first)].store(true, std::memory_order_release);
+        ++m_finished;
+        QMetaObject::invokeMethod(m_wake.get(), [this] {
+            if (m_waiting)
+                m_waiting->quit();
+        }, Qt::QueuedConnection);
     });
-    // A Cancel is seen soon even while no job finishes (a few large pictures take seconds each).
-    QTimer poll;
-    poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, &watcher, askCancel);
-    poll.start();
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    QFuture<void> future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), jobs, makeProductImages);
-    watcher.setFuture(future);
-    loop.exec();
-    future.waitForFinished();
-    for (ImageJob& job : jobs)
-        job.stop = nullptr;
-    return !stop && !watcher.isCanceled() && !progress.cancelRequested();
+}
+
+ImageJobRun::~ImageJobRun()
+{
+    stop();
+    m_future.waitForFinished();
+}
+
+void ImageJobRun::stop()
+{
+    m_stop = true;
+    m_future.cancel();
+}
+
+bool ImageJobRun::waitFor(qsizetype position, Progress& progress)
+{
+    if (position < 0 || position >= m_jobs.size())
+        return false;
+    return wait([this, position] { return m_done[size_t(position)].load(std::memory_order_acquire); }, progress,
+                false);
+}
+
+bool ImageJobRun::waitForAll(Progress& progress)
+{
+    return wait([this] { return m_finished.load() == m_jobs.size(); }, progress, true);
+}
+
+bool ImageJobRun::wait(const std::function<bool()>& done, Progress& progress, bool showShare)
+{
+    while (!done()) {
+        if (m_future.isFinished())
+            return false;  // the job was stopped and will never be done
+        if (m_stop || progress.cancelRequested()) {
+            stop();
+            m_future.waitForFinished();
+            return done();
+        }
+        if (showShare)
+            progress.setValue(int(qint64(m_finished.load()) * 100 / std::max<qsizetype>(1, m_jobs.size())));
+        // Woken by a job done, or after a moment to look at Cancel again (a large picture takes seconds).
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        m_waiting = &loop;
+        if (!done())
+            loop.exec();
+        m_waiting = nullptr;
+    }
+    if (showShare)
+        progress.setValue(100);
+    return true;
 }

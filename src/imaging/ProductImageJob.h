@@ -9,11 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFuture>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class Progress;
 struct PictureFile;
+class QEventLoop;
 class QThreadPool;
 
 /**
@@ -80,8 +84,9 @@ QSize markedSize(const QSize& turned, const ImageBuildSettings& settings);
 
 /// A product picture marked for an image smaller than the source: the source decoded once at the smallest size
 /// that still gives a picture of `largest` from the marked picture (a JPEG by the decoder, other kinds after
-/// decoding), turned (its orientation tag, then the product's rotation), and marked with every size, offset, border, tile, font and frame measure reduced by the same
-/// factor, so that it looks like the picture marked at full size and scaled down.
+/// decoding), turned (its orientation tag, then the product's rotation), and marked with every size, offset, border,
+/// tile, font and frame measure reduced by the same factor, so that it looks like the picture marked at full size and
+/// scaled down.
 struct ReducedMarking
 {
     QImage marked;     // the reduced marked picture (a framed one at `largest`); null when the source cannot be read
@@ -100,11 +105,44 @@ void makeProductImages(ImageJob& job);
 /// to that one and waits for them, so picture jobs filling it would freeze the progress window.
 QThreadPool& pictureThreadPool();
 
-/// Runs the jobs on a thread pool (pictureThreadPool() when none is given), reporting the share done to progress
-/// (0 to 100) on the calling thread, which must be the GUI thread and runs a local event loop meanwhile, so the
-/// progress window keeps painting. A Cancel, asked for several times a second, starts no further job and ends the
-/// running ones at their next step. False when cancelled.
-bool runImageJobs(QList<ImageJob>& jobs, Progress& progress, QThreadPool* pool = nullptr);
+/**
+ * The jobs of one index page at work on a thread pool while the GUI thread goes on: the GUI thread waits only for the
+ * job whose results it needs next, so the pages of the products done are written while later pictures are still
+ * being made. Progress and Cancel are looked at on the GUI thread alone, while it waits, in a local event loop that
+ * keeps the progress window painting; a Cancel starts no further job and ends the running ones at their next step.
+ * The files written are the same as those of the jobs done one after another.
+ */
+class ImageJobRun
+{
+public:
+    /// Starts the jobs on the pool (pictureThreadPool() when none is given).
+    ImageJobRun(QList<ImageJob> jobs, QThreadPool* pool = nullptr);
+    /// Stops the jobs (see stop()) and waits for the running ones.
+    ~ImageJobRun();
+    ImageJobRun(const ImageJobRun&) = delete;
+    ImageJobRun& operator=(const ImageJobRun&) = delete;
+
+    /// Waits until the job at `position` is done; false when it was not, for a Cancel (asked for several times a second
+    /// meanwhile) stopped the work.
+    bool waitFor(qsizetype position, Progress& progress);
+    /// Waits until every job is done, showing the share done (0 to 100); false when a Cancel stopped the work.
+    bool waitForAll(Progress& progress);
+    /// No further job starts; the running ones end at their next step, their results left Pending.
+    void stop();
+    const QList<ImageJob>& jobs() const { return m_jobs; }
+
+private:
+    struct Waiting;
+    bool wait(const std::function<bool()>& done, Progress& progress, bool showShare);
+
+    QList<ImageJob> m_jobs;
+    std::unique_ptr<std::atomic_bool[]> m_done;
+    std::atomic_int m_finished{0};
+    std::atomic_bool m_stop{false};
+    std::unique_ptr<QObject> m_wake;  // on the GUI thread: a job done ends the current wait
+    QEventLoop* m_waiting{nullptr};
+    QFuture<void> m_future;
+};
 
 /// JPEG quality of product images and thumbnails.
 inline constexpr int kProductJpegQuality = 85;

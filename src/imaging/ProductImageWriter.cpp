@@ -26,7 +26,7 @@ void ImagePipelineModule::startBuild()
     fullHeight = 0;
     createdPictureFrameParts = false;
     PictureFrameSizeFromImage = 0;
-    prepared.clear();
+    pictures.reset();
     cutOffPictures.clear();
     settings = ImageBuildSettings::fromModules();
 }
@@ -39,7 +39,7 @@ void ImagePipelineModule::finishBuild()
                           + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
     }
     cutOffPictures.clear();
-    prepared.clear();
+    pictures.reset();
     settings.reset();
 }
 
@@ -103,18 +103,21 @@ std::shared_ptr<const ImageBuildSettings> currentSettings()
 
 bool prepareProductImages(QThreadPool* pool)
 {
+    ImagePipeline.pictures.reset();
+    if (ImagePipeline.progressSink().cancelRequested())
+        return false;
     const auto settings = currentSettings();
-    ImagePipeline.prepared.clear();
     QList<ImageJob> jobs;
     jobs.reserve(prefs.contents.size());
     for (int i = 0; i < prefs.contents.size(); ++i)
         jobs << makeImageJob(i, settings);
-    const bool finished = runImageJobs(jobs, ImagePipeline.progressSink(), pool);
-    for (const ImageJob& job : jobs) {
-        if (job.result.outcome != ImageJobResult::Outcome::Pending)
-            ImagePipeline.prepared.insert(job.index, job.result);
-    }
-    return finished;
+    ImagePipeline.pictures = std::make_shared<ImageJobRun>(std::move(jobs), pool);
+    return true;
+}
+
+bool finishProductImages()
+{
+    return !ImagePipeline.pictures || ImagePipeline.pictures->waitForAll(ImagePipeline.progressSink());
 }
 
 bool imgCreate(int index, QString& description)
@@ -124,10 +127,12 @@ bool imgCreate(int index, QString& description)
         return false;
     }
     ImageJobResult r;
-    const auto ready = ImagePipeline.prepared.constFind(index);
-    if (ready != ImagePipeline.prepared.constEnd()) {
-        r = *ready;
-        ImagePipeline.prepared.erase(ready);
+    const std::shared_ptr<ImageJobRun> run = ImagePipeline.pictures;
+    if (run && index < run->jobs().size()) {
+        // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
+        if (!run->waitFor(index, ImagePipeline.progressSink()))
+            return false;
+        r = run->jobs().at(index).result;
     } else {
         ImageJob job = makeImageJob(index, currentSettings());
         makeProductImages(job);
@@ -136,13 +141,13 @@ bool imgCreate(int index, QString& description)
     using Outcome = ImageJobResult::Outcome;
     for (const QString& m : r.messages)
         notifier().message(m);
+    if (r.outcome == Outcome::Failed)
+        return false;
     if (r.cutOff) {
         ImagePipeline.cutOffPictures
             << prefs.contents.value(index) + QStringLiteral(" (") + PathCodec::toNative(prefs.paths.value(index))
                 + QStringLiteral(")");
     }
-    if (r.outcome == Outcome::Failed)
-        return false;
 
     Progress& progress = ImagePipeline.progressSink();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")

@@ -2,7 +2,6 @@
 
 #include "imaging/ProductImageJob.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +29,8 @@ struct ImagePipelineModule
     bool createdPictureFrameParts{false};
     int PictureFrameSizeFromImage{0};
 
-    // ---- Picture work done ahead for the current index page, by product index
-    QHash<int, ImageJobResult> prepared;
+    // ---- Picture work of the current index page, started ahead of its rows
+    std::shared_ptr<ImageJobRun> pictures;
     QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
     std::shared_ptr<const ImageBuildSettings> settings; // the build's settings; none outside a build (the modules'
                                                         // settings at each call are used then)
@@ -61,18 +60,23 @@ QString productImageName(int index);
 QString productPageName(int index);
 
 /**
- * Does the picture work of every product of the current index page at once, on the thread pool, before the rows
- * are written; imgCreate then only passes the results on. The files are the same as when imgCreate does the work
- * itself. Progress shows the share done; a Cancel starts no further product and returns false (imgCreate then does
- * the work of the products not done when it is called).
+ * Starts the picture work of every product of the current index page at once, on the picture thread pool, before the
+ * rows are written; imgCreate then waits for its own product's pictures only and passes the results on, so the rows
+ * are written while later pictures are still being made. The files are the same as when imgCreate does the work
+ * itself. False when the build is cancelled already (imgCreate then does the work of each product itself).
  */
 bool prepareProductImages(QThreadPool* pool = nullptr);
+
+/// Waits until the picture work that prepareProductImages started is done, showing the share done; false when a
+/// Cancel stopped it.
+bool finishProductImages();
 
 /**
  * The product image writer: product `index` of the current index page gets its image in "images", its thumbnail
  * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
  * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets prefs.tmbwidth,
  * prefs.tmbheight, ImagePipeline.fullWidth and fullHeight when the product has a picture. Messages go to the
- * notifier in order. Returns false when the product got no page (its source is not a picture).
+ * notifier in order. Returns false when the product got no page (its source is not a picture, or a Cancel stopped the
+ * picture work while it waited for it).
  */
 bool imgCreate(int index, QString& description);

@@ -33,8 +33,8 @@ QRgb adobeRgbToSrgb(QRgb c)
         return int(std::lround(s * 255));
     };
     return qRgb(encoded(3.2404542 * x - 1.5371385 * y - 0.4985314 * z),
-                encoded(-0.9692660 * x + 1.8760108 * y + 0.0415560 * z),
-                encoded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z));
+        encoded(-0.9692660 * x + 1.8760108 * y + 0.0415560 * z),
+        encoded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z));
 }
 
 QString hex(QRgb c)
@@ -43,10 +43,13 @@ QString hex(QRgb c)
 }
 
 // Keeps notices apart from messages: a notice reports no failure.
-class NoticeRecorder : public Notifier
-{
+class NoticeRecorder : public Notifier {
 public:
-    NoticeRecorder() : m_before(&notifier()) { setNotifier(this); }
+    NoticeRecorder()
+        : m_before(&notifier())
+    {
+        setNotifier(this);
+    }
     ~NoticeRecorder() override { setNotifier(m_before); }
     void message(const QString& text) override { messages << text; }
     void notice(const QString& text) override { notices << text; }
@@ -66,31 +69,29 @@ private:
 TEST_F(WriterTest, ThumbnailColoursAreTheSourcesSeenInSrgb)
 {
     // Four patches: the red of a shirt, a leaf green, a sky blue, a mid grey, in the source's own values.
-    const QRgb patches[4] = {qRgb(0xA9, 0x3F, 0x36), qRgb(0x40, 0x90, 0x50), qRgb(0x30, 0x50, 0xA0),
-                             qRgb(0x80, 0x80, 0x80)};
-    struct Profile
-    {
+    const QRgb patches[4]
+        = { qRgb(0xA9, 0x3F, 0x36), qRgb(0x40, 0x90, 0x50), qRgb(0x30, 0x50, 0xA0), qRgb(0x80, 0x80, 0x80) };
+    struct Profile {
         const char* label;
         QColorSpace space;
-        QRgb (*seen)(QRgb);  // the source's value as sRGB
+        QRgb (*seen)(QRgb); // the source's value as sRGB
     };
     const Profile profiles[] = {
-        {"no profile", QColorSpace(), [](QRgb c) { return c; }},
-        {"sRGB", QColorSpace(QColorSpace::SRgb), [](QRgb c) { return c; }},
-        {"Adobe RGB", QColorSpace(QColorSpace::AdobeRgb), adobeRgbToSrgb},
+        { "no profile", QColorSpace(), [](QRgb c) { return c; } },
+        { "sRGB", QColorSpace(QColorSpace::SRgb), [](QRgb c) { return c; } },
+        { "Adobe RGB", QColorSpace(QColorSpace::AdobeRgb), adobeRgbToSrgb },
     };
-    struct Mode
-    {
+    struct Mode {
         const char* label;
         bool scaled;
         bool marked;
         const char* rotation;
     };
     const Mode modes[] = {
-        {"full size copy", false, false, "0"},
-        {"full size turned", false, false, "2"},
-        {"scaled", true, false, "0"},
-        {"scaled and marked", true, true, "0"},
+        { "full size copy", false, false, "0" },
+        { "full size turned", false, false, "2" },
+        { "scaled", true, false, "0" },
+        { "scaled and marked", true, true, "0" },
     };
     for (const Profile& p : profiles) {
         QImage source(800, 200, QImage::Format_RGB32);
@@ -119,8 +120,8 @@ TEST_F(WriterTest, ThumbnailColoursAreTheSourcesSeenInSrgb)
                 const int x = m.rotation == QLatin1String("2") ? 350 - 100 * k : 50 + 100 * k;
                 const QRgb want = p.seen(patches[k]);
                 const QRgb got = thumb.pixel(x, 60);
-                EXPECT_LE(deltaE76(want, got), 2.0) << "patch " << k << ": " << qPrintable(hex(got)) << " for "
-                                                    << qPrintable(hex(want));
+                EXPECT_LE(deltaE76(want, got), 2.0)
+                    << "patch " << k << ": " << qPrintable(hex(got)) << " for " << qPrintable(hex(want));
             }
         }
     }
@@ -139,7 +140,7 @@ TEST_F(WriterTest, PhotoOf36MegapixelsIsMarkedAndTurned)
     WaterVars.BorderBottom = true;
     WaterVars.BorderBottomHeight = 80;
     WaterVars.BorderBottomColor = QColor(255, 0, 0);
-    for (bool scaled : {false, true}) {
+    for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
         prefs.ArrayReDim();
         ImagePipeline.reset();
@@ -150,7 +151,7 @@ TEST_F(WriterTest, PhotoOf36MegapixelsIsMarkedAndTurned)
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         const QImage image(out(QStringLiteral("images/large.jpg")));
         EXPECT_EQ(image.size(), scaled ? QSize(400, 600) : QSize(4912, 7360));
-        EXPECT_LT(qGreen(image.pixel(image.width() / 2, image.height() - 3)), 60);  // the band at the foot
+        EXPECT_LT(qGreen(image.pixel(image.width() / 2, image.height() - 3)), 60); // the band at the foot
         EXPECT_EQ(QImageReader(out(QStringLiteral("thumbnails/large.jpg"))).size(), QSize(66, 100));
     }
 }
@@ -168,7 +169,7 @@ TEST_F(WriterTest, CutOffJpegIsNamedInTheBuildsNotice)
     ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     part.write(bytes.left(bytes.size() / 2));
     part.close();
-    for (bool scaled : {false, true}) {
+    for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
         NoticeRecorder recorder;
         prefs.ArrayReDim();
@@ -250,7 +251,8 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     });
     painter.start();
     clock.start();
-    EXPECT_FALSE(prepareProductImages());
+    EXPECT_TRUE(prepareProductImages());
+    EXPECT_FALSE(finishProductImages());
     const qint64 stoppedAt = clock.elapsed();
     painter.stop();
     ImagePipeline.progress = nullptr;
@@ -260,5 +262,8 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     // A running job ends at its next step: well before a job's whole work would end.
     EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, oneProduct / 2)) << "one product alone: " << oneProduct;
     EXPECT_LT(longestWait, std::max<qint64>(500, oneProduct / 4)) << "one product alone: " << oneProduct;
-    EXPECT_LT(ImagePipeline.prepared.size(), products);  // the work did not run to its end
+    const auto& jobs = ImagePipeline.pictures->jobs();
+    EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
+        return job.result.outcome == ImageJobResult::Outcome::Pending;  // the work did not run to its end
+    }));
 }

@@ -35,7 +35,8 @@ QString quadrantLetters(const QImage& picture)
         const int y = (q / 2) ? picture.height() * 3 / 4 : picture.height() / 4;
         const QRgb p = picture.pixel(x, y);
         QChar best = QLatin1Char('?');
-        for (const auto& [colour, letter] : {std::pair{kRed, 'R'}, {kGreen, 'G'}, {kYellow, 'Y'}, {kBlue, 'B'}}) {
+        for (const auto& [colour, letter] :
+            { std::pair { kRed, 'R' }, { kGreen, 'G' }, { kYellow, 'Y' }, { kBlue, 'B' } }) {
             if (qAbs(qRed(p) - qRed(colour)) < 50 && qAbs(qGreen(p) - qGreen(colour)) < 50
                 && qAbs(qBlue(p) - qBlue(colour)) < 50)
                 best = QLatin1Char(letter);
@@ -76,22 +77,20 @@ const char* extensionOf(const char* format)
 }
 
 // One product of the orientation table and what its build gave.
-struct Built
-{
+struct Built {
     QString label;
     QString source;
     QString image;
     QString thumb;
     QString rotation;
-    QSize pageSize;   // the image's size handed to the product page
-    QSize thumbSize;  // the thumbnail's size handed to the index row
-    bool copied{false};
+    QSize pageSize; // the image's size handed to the product page
+    QSize thumbSize; // the thumbnail's size handed to the index row
+    bool copied { false };
 };
 
 } // namespace
 
-class PhotoOrientation : public WriterTest
-{
+class PhotoOrientation : public WriterTest {
 protected:
     enum Mode { FullSize, Scaled, FullSizeMarked, ScaledMarked };
 
@@ -105,7 +104,7 @@ protected:
                       .arg(QLatin1String(format))
                       .arg(tag)
                       .arg(rotation, QLatin1String(scaled ? "scaled" : "full size"),
-                           QLatin1String(marked ? " marked" : ""));
+                          QLatin1String(marked ? " marked" : ""));
         const QString name = QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(format)).arg(tag).arg(rotation).arg(mode);
         b.source = sources() + QLatin1Char('/') + name + QLatin1Char('.') + QLatin1String(extensionOf(format));
         EXPECT_TRUE(oriented::writeOriented(b.source, quadrants(240, 160), format, tag));
@@ -115,7 +114,7 @@ protected:
         prefs.ImgHeightSize = QStringLiteral("100");
         prefs.ThumbField = QStringLiteral("50");
         shoppingcart.WATERMARKBox = marked;
-        WaterVars.BorderBottom = true;  // a thin band that leaves the quadrants' centres alone
+        WaterVars.BorderBottom = true; // a thin band that leaves the quadrants' centres alone
         WaterVars.BorderBottomHeight = 4;
         addProduct(name, b.source, rotation);
         QString description;
@@ -137,10 +136,10 @@ protected:
 // orientation tag, and a byte-for-byte copy keeps the source's, which browsers honour.
 TEST_F(PhotoOrientation, TagTurnsEveryImageAndThumbnailBeforeTheProductsRotation)
 {
-    for (const char* format : {"jpeg", "png", "tiff"})
+    for (const char* format : { "jpeg", "png", "tiff" })
         for (int tag = 1; tag <= 8; ++tag)
-            for (const char* rotationText : {"0", "1", "2"})
-                for (Mode mode : {FullSize, Scaled, FullSizeMarked, ScaledMarked}) {
+            for (const char* rotationText : { "0", "1", "2" })
+                for (Mode mode : { FullSize, Scaled, FullSizeMarked, ScaledMarked }) {
                     const QString rotation = QLatin1String(rotationText);
                     const Built b = build(format, tag, rotation, mode);
                     SCOPED_TRACE(qPrintable(b.label));
@@ -179,7 +178,7 @@ TEST_F(PhotoOrientation, PreviewsAndSizeTokensShowThePhotoUpright)
     EXPECT_EQ(shown.size(), QSize(160, 240));
     EXPECT_EQ(quadrantLetters(shown), QStringLiteral("RGYB"));
     EXPECT_EQ(CreateNewDesc(path, QStringLiteral("<!--ZippetImgWidth-->x<!--ZippetImgHeight-->"), TokenTarget::Page),
-              QStringLiteral("160x240"));
+        QStringLiteral("160x240"));
 }
 
 // The same table in Chromium: each source as the browser shows it, turned by the product's rotation, is what the
@@ -190,10 +189,10 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
         GTEST_SKIP() << "node is not installed";
     QList<Built> built;
-    for (const char* format : {"jpeg", "png"})
+    for (const char* format : { "jpeg", "png" })
         for (int tag = 1; tag <= 8; ++tag)
-            for (const char* rotation : {"0", "1"})
-                for (Mode mode : {FullSize, Scaled})
+            for (const char* rotation : { "0", "1" })
+                for (Mode mode : { FullSize, Scaled })
                     built << build(format, tag, QLatin1String(rotation), mode);
     QJsonArray files;
     for (const Built& b : built)
@@ -205,23 +204,26 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
         f.write(QJsonDocument(files).toJson());
     }
     QProcess node;
-    node.start(QStringLiteral("node"), {QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/shown-in-chromium.mjs"), list});
+    node.start(QStringLiteral("node"),
+        { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/shown-in-chromium.mjs"), list });
     ASSERT_TRUE(node.waitForFinished(300000));
     ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
     auto view = [&](const QString& path) {
         const QJsonObject o = shown.value(path).toObject();
-        return std::make_pair(QSize(o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt()),
-                              o.value(QStringLiteral("quadrants")).toString());
+        return std::make_pair(
+            QSize(o.value(QStringLiteral("width")).toInt(), o.value(QStringLiteral("height")).toInt()),
+            o.value(QStringLiteral("quadrants")).toString());
     };
-    std::cout << "source                            | stored   | Chromium shows  | image   | thumbnail  | page sizes    "
-                 "| as the source\n";
+    std::cout
+        << "source                            | stored   | Chromium shows  | image   | thumbnail  | page sizes    "
+           "| as the source\n";
     for (const Built& b : built) {
         SCOPED_TRACE(qPrintable(b.label));
         const auto [sourceSize, sourceLetters] = view(b.source);
         const auto [imageSize, imageLetters] = view(b.image);
         const auto [thumbSize, thumbLetters] = view(b.thumb);
-        ASSERT_EQ(sourceSize, QSize(240, 160));  // the fixture as the browser turns it: upright
+        ASSERT_EQ(sourceSize, QSize(240, 160)); // the fixture as the browser turns it: upright
         const QString expected = turnedLetters(sourceLetters, b.rotation);
         EXPECT_EQ(imageLetters, expected);
         EXPECT_EQ(thumbLetters, expected);
@@ -231,16 +233,31 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
         const bool same = imageLetters == expected && thumbLetters == expected && imageSize == b.pageSize
             && thumbSize == b.thumbSize;
         std::cout << qPrintable(b.label.leftJustified(33)) << " | "
-                  << qPrintable(QStringLiteral("%1x%2").arg(PictureFile::probe(b.source).stored.width())
-                                    .arg(PictureFile::probe(b.source).stored.height()).leftJustified(8))
-                  << " | " << qPrintable(QStringLiteral("%1x%2 %3").arg(sourceSize.width()).arg(sourceSize.height())
-                                             .arg(sourceLetters).leftJustified(15))
-                  << " | " << qPrintable(QStringLiteral("%1x%2").arg(imageSize.width()).arg(imageSize.height())
-                                             .leftJustified(7))
-                  << " | " << qPrintable(QStringLiteral("%1x%2 %3").arg(thumbSize.width()).arg(thumbSize.height())
-                                             .arg(thumbLetters).leftJustified(10))
-                  << " | " << qPrintable(QStringLiteral("%1x%2 %3x%4").arg(b.pageSize.width()).arg(b.pageSize.height())
-                                             .arg(b.thumbSize.width()).arg(b.thumbSize.height()).leftJustified(13))
+                  << qPrintable(QStringLiteral("%1x%2")
+                                    .arg(PictureFile::probe(b.source).stored.width())
+                                    .arg(PictureFile::probe(b.source).stored.height())
+                                    .leftJustified(8))
+                  << " | "
+                  << qPrintable(QStringLiteral("%1x%2 %3")
+                                    .arg(sourceSize.width())
+                                    .arg(sourceSize.height())
+                                    .arg(sourceLetters)
+                                    .leftJustified(15))
+                  << " | "
+                  << qPrintable(QStringLiteral("%1x%2").arg(imageSize.width()).arg(imageSize.height()).leftJustified(7))
+                  << " | "
+                  << qPrintable(QStringLiteral("%1x%2 %3")
+                                    .arg(thumbSize.width())
+                                    .arg(thumbSize.height())
+                                    .arg(thumbLetters)
+                                    .leftJustified(10))
+                  << " | "
+                  << qPrintable(QStringLiteral("%1x%2 %3x%4")
+                                    .arg(b.pageSize.width())
+                                    .arg(b.pageSize.height())
+                                    .arg(b.thumbSize.width())
+                                    .arg(b.thumbSize.height())
+                                    .leftJustified(13))
                   << " | " << (same ? "yes" : "NO") << "\n";
     }
 }
@@ -249,18 +266,18 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
 // turned further by the product's rotation.
 TEST_F(PhotoOrientation, OutputsMatchImageMagicksAutoOrient)
 {
-    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), {QStringLiteral("/usr/bin")});
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), { QStringLiteral("/usr/bin") });
     if (convert.isEmpty())
         GTEST_SKIP() << "ImageMagick is not installed";
-    for (const char* format : {"jpeg", "tiff"})
+    for (const char* format : { "jpeg", "tiff" })
         for (int tag = 1; tag <= 8; ++tag)
-            for (const char* rotation : {"0", "3"}) {
+            for (const char* rotation : { "0", "3" }) {
                 const Built b = build(format, tag, QLatin1String(rotation), Scaled);
                 SCOPED_TRACE(qPrintable(b.label));
                 const QString upright = sources() + QStringLiteral("/upright.png");
-                ASSERT_EQ(QProcess::execute(convert, {b.source + QStringLiteral("[0]"), QStringLiteral("-auto-orient"),
-                                                      upright}),
-                          0);
+                ASSERT_EQ(QProcess::execute(
+                              convert, { b.source + QStringLiteral("[0]"), QStringLiteral("-auto-orient"), upright }),
+                    0);
                 const QImage reference = storedPixels(upright);
                 ASSERT_EQ(reference.size(), QSize(240, 160));
                 const QString expected = turnedLetters(quadrantLetters(reference), b.rotation);

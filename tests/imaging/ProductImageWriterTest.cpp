@@ -484,6 +484,7 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
             QThreadPool threads;
             threads.setMaxThreadCount(4);
             EXPECT_TRUE(prepareProductImages(&threads));
+            EXPECT_TRUE(finishProductImages());
             EXPECT_FALSE(progress.values.isEmpty());
         }
         QStringList sizes;

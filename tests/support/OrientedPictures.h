@@ -19,22 +19,21 @@ namespace oriented {
 // stored first row and first column lie on the picture as seen.
 inline QImage storedPixels(const QImage& upright, int tag)
 {
-    struct Sides
-    {
-        bool rowIsSide;   // the first row lies along the left or right side (the picture is stored across)
-        bool rowAtStart;  // the first row is the top (or the left side)
+    struct Sides {
+        bool rowIsSide; // the first row lies along the left or right side (the picture is stored across)
+        bool rowAtStart; // the first row is the top (or the left side)
         bool columnAtStart; // the first column is the left side (or the top)
     };
     static const Sides sides[9] = {
-        {false, true, true},   // (unused)
-        {false, true, true},   // 1 top, left
-        {false, true, false},  // 2 top, right
-        {false, false, false}, // 3 bottom, right
-        {false, false, true},  // 4 bottom, left
-        {true, true, true},    // 5 left, top
-        {true, false, true},   // 6 right, top
-        {true, false, false},  // 7 right, bottom
-        {true, true, false},   // 8 left, bottom
+        { false, true, true }, // (unused)
+        { false, true, true }, // 1 top, left
+        { false, true, false }, // 2 top, right
+        { false, false, false }, // 3 bottom, right
+        { false, false, true }, // 4 bottom, left
+        { true, true, true }, // 5 left, top
+        { true, false, true }, // 6 right, top
+        { true, false, false }, // 7 right, bottom
+        { true, true, false }, // 8 left, bottom
     };
     const Sides s = sides[(tag >= 1 && tag <= 8) ? tag : 1];
     const int w = upright.width();
@@ -65,8 +64,10 @@ inline bool setOrientationEntry(QByteArray& tiff, int tag)
         return false;
     const bool little = tiff.startsWith("II");
     auto* d = reinterpret_cast<uchar*>(tiff.data());
-    auto u16 = [&](qsizetype at) { return little ? qFromLittleEndian<quint16>(d + at) : qFromBigEndian<quint16>(d + at); };
-    auto u32 = [&](qsizetype at) { return little ? qFromLittleEndian<quint32>(d + at) : qFromBigEndian<quint32>(d + at); };
+    auto u16
+        = [&](qsizetype at) { return little ? qFromLittleEndian<quint16>(d + at) : qFromBigEndian<quint16>(d + at); };
+    auto u32
+        = [&](qsizetype at) { return little ? qFromLittleEndian<quint32>(d + at) : qFromBigEndian<quint32>(d + at); };
     const qsizetype directory = u32(4);
     if (directory + 2 > tiff.size())
         return false;
@@ -99,13 +100,13 @@ inline QByteArray exifBlock(int tag, bool little)
         little ? qToLittleEndian(v, b) : qToBigEndian(v, b);
         tiff.append(reinterpret_cast<const char*>(b), 4);
     };
-    put16(1);          // one entry
-    put16(0x0112);     // orientation
-    put16(3);          // SHORT
-    put32(1);          // one value
+    put16(1); // one entry
+    put16(0x0112); // orientation
+    put16(3); // SHORT
+    put32(1); // one value
     put16(quint16(tag));
     put16(0);
-    put32(0);          // no next directory
+    put32(0); // no next directory
     return tiff;
 }
 
@@ -136,8 +137,9 @@ inline QByteArray withOrientationTag(QByteArray file, const char* format, int ta
         uchar crc[4];
         qToBigEndian<quint32>(quint32(body.size() - 4), length);
         qToBigEndian<quint32>(pngCrc(body), crc);
-        file.insert(8 + 25, QByteArray(reinterpret_cast<const char*>(length), 4) + body
-                                + QByteArray(reinterpret_cast<const char*>(crc), 4));
+        file.insert(8 + 25,
+            QByteArray(reinterpret_cast<const char*>(length), 4) + body
+                + QByteArray(reinterpret_cast<const char*>(crc), 4));
     } else if (kind == "tiff") {
         setOrientationEntry(file, tag);
     }

@@ -1,6 +1,8 @@
 // Times the image stage of a site build (scaled image, thumbnail, optional watermark) on a set of picture files.
 // Usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] OUTPUT_FOLDER FILE...
 // Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s".
+// kestrix-imagebench --adobe-rgb-profile FILE writes the Adobe RGB (1998) colour profile, for making wide-gamut
+// sources.
 
 #include "imaging/ProductImageJob.h"
 #include "imaging/ProductImageWriter.h"
@@ -10,7 +12,9 @@
 #include "model/WaterVars.h"
 #include "platform/Progress.h"
 
+#include <QColorSpace>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,6 +28,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.first() == QLatin1String("--adobe-rgb-profile")) {
+        QFile profile(args.at(1));
+        const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+        return profile.open(QIODevice::WriteOnly) && profile.write(icc) == icc.size() ? 0 : 1;
+    }
     int threads = QThread::idealThreadCount();
     QString height = QStringLiteral("600");
     QString thumb = QStringLiteral("100");
@@ -85,11 +94,11 @@ int main(int argc, char** argv)
     ImagePipeline.startBuild();
     QElapsedTimer timer;
     timer.start();
-    const bool finished = prepareProductImages();
+    const bool finished = prepareProductImages() && finishProductImages();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
-    for (auto it = ImagePipeline.prepared.cbegin(); it != ImagePipeline.prepared.cend(); ++it)
-        failures += it->outcome != ImageJobResult::Outcome::Done || !it->messages.isEmpty();
+    for (const ImageJob& job : ImagePipeline.pictures->jobs())
+        failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
     std::printf("%d images, %d threads, %.3f s, %.2f images/s%s\n", int(args.size()), threads, seconds,
                 double(args.size()) / seconds, (finished && failures == 0) ? "" : " (with failures)");
     return finished && failures == 0 ? 0 : 1;

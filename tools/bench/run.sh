@@ -4,7 +4,9 @@
 # thumbnails 100 high (JPEG quality 85), once without and once with a text watermark, and each project is built with
 # `kestrix-devtool build` on one thread and on all cores, under GNU time (wall clock, peak memory). In the same run
 # vipsthumbnail makes the same two sizes from the same files with the same number of parallel processes, and the
-# ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure.
+# ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure, and the
+# unmarked build on all cores is timed again on the same sources as a phone or a wide-gamut camera writes them (turned
+# a quarter by their orientation tag, with an Adobe RGB profile), for what turning and colour conversion cost.
 #
 # Usage: tools/bench/run.sh [N] [BUILD_DIR]      (N defaults to twice the number of cores)
 # Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
@@ -47,6 +49,20 @@ while [ "$i" -le "$N" ]; do
     i=$((i + 1))
 done
 exiv2 -pS "$WORK/src/img001.jpg" | grep -q ICC_PROFILE && echo "sources carry an ICC profile" >&2
+HAVE_TAGGED=0
+if [ -x "$BENCH" ]; then
+    mkdir -p "$WORK/tagged"
+    "$BENCH" --adobe-rgb-profile "$WORK/adobe.icc"
+    for f in "$WORK"/src/*.jpg; do
+        t="$WORK/tagged/$(basename "$f")"
+        cp "$f" "$t"
+        cp "$WORK/adobe.icc" "${t%.jpg}.icc"
+        exiv2 -M"set Exif.Image.Orientation 6" "$t"
+        exiv2 -iC insert "$t"
+        rm "${t%.jpg}.icc"
+    done
+    HAVE_TAGGED=1
+fi
 
 # The settings the imported projects start with: a project file of settings only (no product), as the program
 # writes them. The watermark is the proofing kind: a light text with the file name across half the picture and a
@@ -80,12 +96,16 @@ for wm in 0 1; do
     "$DEVTOOL" import "$WORK/src" "$WORK/project$wm.shoplet" "$WORK/base$wm.shoplet" >&2 ||
         { echo "import failed" >&2; exit 1; }
 done
+if [ "$HAVE_TAGGED" = 1 ]; then
+    "$DEVTOOL" import "$WORK/tagged" "$WORK/projectt.shoplet" "$WORK/base0.shoplet" >&2 ||
+        { echo "import failed" >&2; exit 1; }
+fi
 
 now() { date +%s.%N; }
 rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 peakKB() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 
-site() {  # threads, watermark 0/1 -> "images/s peakKB seconds"
+site() {  # threads, watermark 0/1 or t (unmarked, tagged sources) -> "images/s peakKB seconds"
     rm -rf "$WORK/out"
     start=$(now)
     if ! /usr/bin/time -v -o "$WORK/time.txt" "$DEVTOOL" --threads "$1" build "$WORK/project$2.shoplet" "$WORK/out" \
@@ -139,6 +159,11 @@ set -- $(best site 1 0);        S1_RATE=$1 S1_PEAK=$2 S1_SECS=$3
 set -- $(best site "$CORES" 0); SA_RATE=$1 SA_PEAK=$2 SA_SECS=$3
 set -- $(best site 1 1);        W1_RATE=$1 W1_PEAK=$2 W1_SECS=$3
 set -- $(best site "$CORES" 1); WA_RATE=$1 WA_PEAK=$2 WA_SECS=$3
+if [ "$HAVE_TAGGED" = 1 ]; then
+    set -- $(best site "$CORES" t); TA_RATE=$1 TA_PEAK=$2 TA_SECS=$3
+    # The plain sources again, right after, so that both figures see the machine alike.
+    set -- $(best site "$CORES" 0); SB_RATE=$1
+fi
 echo "timing vipsthumbnail ..." >&2
 set -- $(best vips 1);          V1_RATE=$1 V_PEAK=$2
 set -- $(best vips "$CORES");   VA_RATE=$1
@@ -166,6 +191,10 @@ printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread, with watermark" "$W
     "$(perWorker "$W1_PEAK" 1)"
 printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, with watermark" "$WA_RATE" "$WA_SECS" \
     "$(mb "$WA_PEAK")" "$(perWorker "$WA_PEAK" "$CORES")"
+if [ "$HAVE_TAGGED" = 1 ]; then
+    printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, turned Adobe RGB" "$TA_RATE" "$TA_SECS" \
+        "$(mb "$TA_PEAK")" "$(perWorker "$TA_PEAK" "$CORES")"
+fi
 printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "" "$(mb "$V_PEAK")" "$(mb "$V_PEAK")"
 printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, $CORES processes" "$VA_RATE" "" "" "$(mb "$V_PEAK")"
 if [ "$HAVE_STAGE" = 1 ]; then
@@ -180,7 +209,11 @@ echo "ratio kestrix build with watermark / vipsthumbnail, 1 thread:   $(ratio "$
 echo "ratio kestrix build with watermark / vipsthumbnail, $CORES threads:  $(ratio "$WA_RATE" "$VA_RATE")"
 echo "ratio kestrix build with watermark / without, 1 thread:        $(ratio "$W1_RATE" "$S1_RATE")"
 echo "ratio kestrix build with watermark / without, $CORES threads:       $(ratio "$WA_RATE" "$SA_RATE")"
+if [ "$HAVE_TAGGED" = 1 ]; then
+    echo "ratio kestrix build on turned Adobe RGB sources / plain sources, $CORES threads: $(ratio "$TA_RATE" \
+         "$(echo "($SA_RATE + $SB_RATE) / 2" | bc -l)") (the plain figure: the mean of a run before and one after)"
+fi
 echo "memory a marking worker holds beyond an unmarked build, 1 thread: $(((W1_PEAK - S1_PEAK) / 1024)) MB" \
      "(the unmarked 1-thread build peaks at $(mb "$S1_PEAK"), the process's own share included)"
 echo "goal: every ratio to vipsthumbnail at least 2.00, a watermarked build at least 0.85 of an unmarked one," \
-     "and under 40 MB per worker"
+     "turned Adobe RGB sources at least 0.95 of plain ones, and under 40 MB per worker"
