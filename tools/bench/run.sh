@@ -5,8 +5,9 @@
 # `kestrix-devtool build` on one thread and on all cores, under GNU time (wall clock, peak memory). In the same run
 # vipsthumbnail makes the same two sizes from the same files with the same number of parallel processes, and the
 # ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure, and the
-# unmarked build on all cores is timed again on the same sources as a phone or a wide-gamut camera writes them (turned
-# a quarter by their orientation tag, with an Adobe RGB profile), for what turning and colour conversion cost.
+# unmarked build on all cores is timed again on the same sources as a camera held upside down with a wide-gamut
+# profile writes them (turned a half by their orientation tag, so that the images keep their sizes and the decoder its
+# work, with an Adobe RGB profile), for what turning and colour conversion cost.
 #
 # Usage: tools/bench/run.sh [N] [BUILD_DIR]      (N defaults to twice the number of cores)
 # Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
@@ -57,7 +58,7 @@ if [ -x "$BENCH" ]; then
         t="$WORK/tagged/$(basename "$f")"
         cp "$f" "$t"
         cp "$WORK/adobe.icc" "${t%.jpg}.icc"
-        exiv2 -M"set Exif.Image.Orientation 6" "$t"
+        exiv2 -M"set Exif.Image.Orientation 3" "$t"
         exiv2 -iC insert "$t"
         rm "${t%.jpg}.icc"
     done
@@ -192,7 +193,7 @@ printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread, with watermark" "$W
 printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, with watermark" "$WA_RATE" "$WA_SECS" \
     "$(mb "$WA_PEAK")" "$(perWorker "$WA_PEAK" "$CORES")"
 if [ "$HAVE_TAGGED" = 1 ]; then
-    printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, turned Adobe RGB" "$TA_RATE" "$TA_SECS" \
+    printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, turned, Adobe RGB" "$TA_RATE" "$TA_SECS" \
         "$(mb "$TA_PEAK")" "$(perWorker "$TA_PEAK" "$CORES")"
 fi
 printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "" "$(mb "$V_PEAK")" "$(mb "$V_PEAK")"
