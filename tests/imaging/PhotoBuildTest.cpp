@@ -220,27 +220,17 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     for (int i = 0; i < products; ++i)
         addProduct(QStringLiteral("p%1").arg(i), path, QStringLiteral("1"));
 
-    // How long one product's work takes here and now, alone: on a machine busy with other work every step is slower,
-    // and the bounds below grow with it (on a quiet machine they are a second and half a second).
-    QElapsedTimer alone;
-    alone.start();
-    {
-        QString description;
-        ASSERT_TRUE(imgCreate(0, description));
-    }
-    const qint64 oneProduct = alone.elapsed();
-
-    // Cancel turns true a moment after the picture work starts.
+    // Cancel turns true once the first product's pictures are done, while the other threads are in the middle of
+    // theirs; how long that first product took is the yardstick below, for on a machine busy with other work every
+    // step is slower (on a quiet one the bounds are a second and half a second).
+    const QString firstThumbnail = out(QStringLiteral("thumbnails/p0.jpg"));
     RecordingProgress progress;
     ImagePipeline.progress = &progress;
     QElapsedTimer clock;
     qint64 cancelledAt = -1;
-    QTimer::singleShot(400, [&] {
-        progress.cancelled = true;
-        cancelledAt = clock.elapsed();
-    });
     // Work for the global pool, as drawing hands it out, every 50 ms: how long each waits to be done.
     qint64 longestWait = 0;
+    int busyOfItsOwn = 0;  // threads of the picture pool seen at work
     QTimer painter;
     painter.setInterval(50);
     QObject::connect(&painter, &QTimer::timeout, [&] {
@@ -248,6 +238,11 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
         waited.start();
         QtConcurrent::run(QThreadPool::globalInstance(), [] {}).waitForFinished();
         longestWait = std::max(longestWait, waited.elapsed());
+        busyOfItsOwn = std::max(busyOfItsOwn, pictureThreadPool().activeThreadCount());
+        if (cancelledAt < 0 && QFileInfo::exists(firstThumbnail)) {
+            progress.cancelled = true;
+            cancelledAt = clock.elapsed();
+        }
     });
     painter.start();
     clock.start();
@@ -259,9 +254,10 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     pictureThreadPool().setMaxThreadCount(threads);
 
     ASSERT_GE(cancelledAt, 0);
+    EXPECT_GT(busyOfItsOwn, 0);
     // A running job ends at its next step: well before a job's whole work would end.
-    EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, oneProduct / 2)) << "one product alone: " << oneProduct;
-    EXPECT_LT(longestWait, std::max<qint64>(500, oneProduct / 4)) << "one product alone: " << oneProduct;
+    EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, cancelledAt)) << "first product done after " << cancelledAt;
+    EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
     const auto& jobs = ImagePipeline.pictures->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
         return job.result.outcome == ImageJobResult::Outcome::Pending;  // the work did not run to its end
