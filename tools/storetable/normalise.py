@@ -274,6 +274,16 @@ def php_string_value(token):
     return _unescaped(body, _php_escape)
 
 
+def php_token_lists(paths, php='php'):
+    """The PHP tokens of each file, through one PHP process: {path: [(name, text)] or None}."""
+    if not paths:
+        return {}
+    run = subprocess.run([php, '-d', 'display_errors=stderr', '-r', _PHP_TOKENS], input=json.dumps(paths).encode(),
+                         capture_output=True, check=True)
+    lines = run.stdout.decode('utf-8').splitlines()
+    return {p: json.loads(line) for p, line in zip(paths, lines)}
+
+
 def _php_block(index):
     return f'__php_block_{index}__'
 
