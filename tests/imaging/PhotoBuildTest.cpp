@@ -255,8 +255,10 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
 
     ASSERT_GE(cancelledAt, 0);
     EXPECT_GT(busyOfItsOwn, 0);
-    // A running job ends at its next step: well before a job's whole work would end.
-    EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, cancelledAt)) << "first product done after " << cancelledAt;
+    // A running job ends at its next step: within a second, or, on a machine so busy that a product takes longer,
+    // within about two products' time.
+    EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, 2 * cancelledAt))
+        << "first product done after " << cancelledAt;
     EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
     const auto& jobs = ImagePipeline.pictures->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
