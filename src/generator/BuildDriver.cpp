@@ -474,9 +474,9 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 {
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
-    const WriteWatch watch(projectOwnFiles(), QStringLiteral("is one of the project's own files (a product's "
-                                                             "picture, its template or logo), which a build never "
-                                                             "replaces"));
+    WriteWatch watch(projectOwnFiles(),
+        QStringLiteral("is one of the project's own files (a product's picture, its template or logo), which a build "
+                       "never replaces"));
     BuildMessages messages(watch);
     StopAtWriteFailure stopping(progress, watch);
     BuildOutcome outcome = BuildOutcome::Failed;
@@ -495,6 +495,9 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
         updateSiteFileList(folder, watch.written(), whole, FileSet(projectOwnFiles()));
     }
+    // The build's files were renamed into place without a sync each: one sync of their file system now, so that a
+    // build that says it finished has its site on the disk.
+    watch.syncWritten();
     if (watch.failed()) {
         messages.showWriteFailure();
         // The build stopped at the failure, not at the user's Cancel.

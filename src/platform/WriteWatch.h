@@ -31,6 +31,9 @@ private:
  * - the first write that failed, with its reason, at which the build stops with one message.
  * The replacing writers of FileCopy.h and removeFileGuarded() consult the watch in force. Outside a build there is
  * none, and they write as asked.
+ *
+ * A build's files can be made again from the project, so while a watch is in force they are written whole and
+ * renamed into place without a sync each; syncWritten() then makes them all durable at once.
  */
 class WriteWatch {
 public:
@@ -59,6 +62,9 @@ public:
     // The paths written, as the writers were given them, each once, in the order first written.
     QStringList written() const;
     std::optional<Failure> firstFailure() const;
+    // Syncs the file systems of the folders written to the disk, once each. False, with the failure noted for the
+    // folder, when the system reported a write that never reached the disk.
+    bool syncWritten();
     bool failed() const { return firstFailure().has_value(); }
 
 private:

@@ -8,8 +8,9 @@
  * given relative to the output folder ("" for the output folder itself, "pages", "includes") under one file name;
  * each folder component and the name must be a safe path component, so nothing is ever written outside the output
  * folder. Text is written as UTF-8 without byte-order mark, exactly as given: the page writers put their own line
- * ends. Every file replaces an existing one of that name as a whole (QSaveFile), so a failed write leaves the old
- * file intact. Failures are returned; the caller shows its own message.
+ * ends. Every file replaces an existing one of that name as a whole (writeFileReplacing), so a failed write leaves
+ * the old file intact; during a build no file is synced on its own, the build syncs them all at its end. Failures are
+ * returned; the caller shows its own message.
  */
 class SiteWriter {
 public:

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,32 +25,90 @@ QByteArray contents(const QString& path)
 
 } // namespace
 
-TEST(FileCopy, WriteReplacesTheOldFileWhole)
+// Outside a build a file is the user's own work, synced before it replaces the old one; a build's files (a watch in
+// force) are renamed into place without it. Either way the old file is replaced whole or not at all.
+struct Mode {
+    const char* name;
+    bool inBuild;
+};
+const Mode kModes[] = { { "outside a build", false }, { "in a build", true } };
+
+TEST(FileCopy, WriteReplacesTheOldFileWholeAndKeepsItsRights)
 {
-    QTemporaryDir dir;
-    const QString target = dir.filePath("out.txt");
-    ASSERT_TRUE(writeFileReplacing(target, "first, longer text"));
-    ASSERT_TRUE(writeFileReplacing(target, "second"));
-    EXPECT_EQ(contents(target), QByteArray("second"));
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        QTemporaryDir dir;
+        std::optional<WriteWatch> watch;
+        if (mode.inBuild)
+            watch.emplace(QStringList(), QString());
+        const QString target = dir.filePath("out.txt");
+        ASSERT_TRUE(writeFileReplacing(target, "first, longer text"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        ASSERT_TRUE(writeFileReplacing(target, "second"));
+        EXPECT_EQ(contents(target), QByteArray("second"));
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        ASSERT_TRUE(copyFileReplacing(target, dir.filePath("copy.txt")));
+        EXPECT_EQ(contents(dir.filePath("copy.txt")), QByteArray("second"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+        if (watch) {
+            EXPECT_TRUE(watch->syncWritten());
+            EXPECT_FALSE(watch->failed());
+        }
+    }
 }
 
 TEST(FileCopy, FailedWriteOrCopyLeavesTheOldFile)
 {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("out.txt");
+        const QString source = dir.filePath("source.txt");
+        ASSERT_TRUE(writeFileReplacing(target, "old"));
+        ASSERT_TRUE(writeFileReplacing(source, "new text from the source"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("taken.txt"));
+        std::optional<WriteWatch> watch;
+        if (mode.inBuild)
+            watch.emplace(QStringList(), QString());
+        bool written = true;
+        bool copied = true;
+        withNoRoomToWrite([&] {
+            written = writeFileReplacing(target, "new text that cannot be written");
+            copied = copyFileReplacing(source, target);
+        });
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(contents(target), QByteArray("old"));
+        // A folder where the file should go stays.
+        EXPECT_FALSE(writeFileReplacing(dir.filePath("taken.txt"), "x"));
+        EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+        if (watch) {
+            ASSERT_TRUE(watch->firstFailure());
+            EXPECT_EQ(watch->firstFailure()->path, target);
+            EXPECT_TRUE(watch->firstFailure()->reason.startsWith(QStringLiteral("could not be written: ")));
+        }
+    }
+}
+
+// A link at a build's file name is replaced by the file, so a build never writes through it to a file outside the
+// site.
+TEST(FileCopy, ABuildReplacesALinkInsteadOfWritingThroughIt)
+{
     QTemporaryDir dir;
-    const QString target = dir.filePath("out.txt");
-    const QString source = dir.filePath("source.txt");
-    ASSERT_TRUE(writeFileReplacing(target, "old"));
-    ASSERT_TRUE(writeFileReplacing(source, "new text from the source"));
-    bool written = true;
-    bool copied = true;
-    withNoRoomToWrite([&] {
-        written = writeFileReplacing(target, "new text that cannot be written");
-        copied = copyFileReplacing(source, target);
-    });
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(copied);
-    EXPECT_EQ(contents(target), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+    const QString elsewhere = dir.filePath("elsewhere.html");
+    ASSERT_TRUE(writeFileReplacing(elsewhere, "not the site's"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("site")));
+    const QString page = dir.filePath("site/index.html");
+    ASSERT_TRUE(QFile::link(elsewhere, page));
+    WriteWatch watch({}, QString());
+    ASSERT_TRUE(writeFileReplacing(page, "the site's page"));
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    EXPECT_EQ(contents(page), QByteArray("the site's page"));
+    EXPECT_EQ(contents(elsewhere), QByteArray("not the site's"));
+    EXPECT_TRUE(watch.syncWritten());
 }
 
 TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWrite)
