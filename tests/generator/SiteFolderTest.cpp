@@ -199,13 +199,14 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(shoppingcart.CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the folder's rights do not hold for root";
-    QDir(m_dir.path()).removeRecursively();
-    QDir().mkpath(m_dir.path());
+    // Pictures that cannot be written, on the picture work's threads: in the site of the first build, a folder takes
+    // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's).
     for (const char* folder : { "images", "thumbnails" }) {
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
-        ASSERT_TRUE(QFile::setPermissions(out(QLatin1String(folder)), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        for (int i = 0; i < 30; ++i) {
+            const QString picture = out(QStringLiteral("%1/photo %2.jpg").arg(QLatin1String(folder)).arg(i));
+            ASSERT_TRUE(QFile::remove(picture));
+            ASSERT_TRUE(QDir().mkdir(picture));
+        }
     }
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
@@ -213,9 +214,6 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     static const QRegularExpression picture(
         QStringLiteral("^Error on Creation: \".*/(images|thumbnails)/photo \\d+\\.jpg\" could not be written: .+\\.$"));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
-    for (const char* folder : { "images", "thumbnails" })
-        QFile::setPermissions(
-            out(QLatin1String(folder)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // Pages left from an earlier, larger build kept old prices and cart forms. The build removes the product pages and

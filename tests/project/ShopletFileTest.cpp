@@ -698,7 +698,9 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = base;
         for (int edits = 1 + int(next(4)); edits > 0; --edits) {
-            const qsizetype at = next(quint32(bytes.size()));
+            // Any place from the start to the end, both included: a damage may already have emptied the file (its
+            // size, and so which damage comes, varies with the length of the test folder's path).
+            const qsizetype at = next(quint32(bytes.size()) + 1);
             switch (next(3)) {
             case 0:
                 bytes.remove(at, 1 + next(200));

@@ -67,16 +67,12 @@ TEST_F(SiteWriterTest, ReportsWhatCannotBeWritten)
     // a folder stands where the file should go
     ASSERT_TRUE(writer.makeFolder(QStringLiteral("taken")));
     EXPECT_FALSE(writer.writeText(QString(), QStringLiteral("taken"), QStringLiteral("x")));
-    // a folder that may not be written
-    ASSERT_TRUE(writer.makeFolder(QStringLiteral("locked")));
-    QFile::setPermissions(out(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    const bool canStillWrite = QFileInfo(out(QStringLiteral("locked"))).isWritable(); // true when run as root
-    if (!canStillWrite) {
-        EXPECT_FALSE(writer.writeText(QStringLiteral("locked"), QStringLiteral("a.html"), QStringLiteral("x")));
-    }
-    QFile::setPermissions(out(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // an output folder below a file cannot be made
+    // a file stands where the folder should be: no file can go in it, whatever rights the writer has
     ASSERT_TRUE(writeFile(out(QStringLiteral("plain")), "x"));
+    EXPECT_FALSE(writer.makeFolder(QStringLiteral("plain")));
+    EXPECT_FALSE(writer.writeText(QStringLiteral("plain"), QStringLiteral("a.html"), QStringLiteral("x")));
+    EXPECT_EQ(readBytes(QStringLiteral("plain")), QByteArray("x"));
+    // an output folder below a file cannot be made
     const SiteWriter underFile(out(QStringLiteral("plain/site")));
     EXPECT_FALSE(underFile.makeFolder(QString()));
     EXPECT_FALSE(underFile.writeText(QString(), QStringLiteral("index.html"), QStringLiteral("x")));
