@@ -1,7 +1,6 @@
 #include "orderscripts/OrderCodeParts.h"
 #include "orderscripts/ShoppingcartProcessing.h"
 
-#include "model/AppModule.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/CartScriptValues.h"
@@ -9,155 +8,89 @@
 namespace ShoppingcartProcessing {
 
 using OrderText::Gateway;
-using OrderText::php;
+namespace T = ProgramTemplate;
 
 namespace {
 
-    // Reads the posted order and decides whether it is taken at all. Nothing below it runs for a refused order: it
-    // is charged, numbered, stored and mailed nowhere, and the receipt page shows the reason.
-    QStringList prologue()
+    const QString kProcess = QStringLiteral("orderscripts/process.php");
+    const QString kOrder = QStringLiteral("orderscripts/order.php");
+    const QString kChargedOrder = QStringLiteral("orderscripts/charged-order.php");
+    const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
+
+    // The order once it went through: numbered, stored, mailed, then kept in the spool where a step failed.
+    QString orderBlock(int indent)
     {
-        return {
-            QStringLiteral("<?php "),
-            QStringLiteral("require_once __DIR__ . '/orderkit.php';"),
-            QStringLiteral("$kx_items = kx_read_items();"),
-            QStringLiteral("$xn = kx_column($kx_items, 'n');"),
-            QStringLiteral("$xd = kx_column($kx_items, 'd');"),
-            QStringLiteral("$xc = kx_column($kx_items, 'c');"),
-            QStringLiteral("$xq = kx_column($kx_items, 'q');"),
-            QStringLiteral("$xf = kx_column($kx_items, 'f');"),
-            QStringLiteral("$kx_cents = kx_cents(kx_posted('total'));"),
-            QStringLiteral("$kx_amount = $kx_cents === null ? '' : kx_money($kx_cents);"),
-            QStringLiteral("$kx_refusal = kx_refusal($kx_items, $kx_amount, %1);")
-                .arg(OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
-            // The server decides what the order costs: the posted amounts must be the store's, and the charge is
-            // the server's total.
-            QStringLiteral("$kx_check = array('typed' => array());"),
-            QStringLiteral("if ($kx_refusal === '') {"),
-            QStringLiteral("  $kx_refusal = kx_check_posted_order($kx_items, $kx_check);"),
-            QStringLiteral("  if ($kx_refusal === '') { $kx_amount = kx_money($kx_check['total']); }"),
-            QStringLiteral("}"),
-            QStringLiteral("$kx_ok = false;"),
-            QStringLiteral("$kx_keep = false;"),
-            QStringLiteral("$kx_delivered = false;"),
-            QStringLiteral("$kx_problems = array();"),
-            QStringLiteral("$kx_note = '';"),
-            QStringLiteral("$card_status = '';"),
-            QStringLiteral("$status = array('');"),
-            QStringLiteral("$trans = '';"),
-            QStringLiteral("$order = '';"),
-            QStringLiteral("$my_body = '';"),
-            QStringLiteral("if ($kx_refusal === '') {"),
-        };
+        const bool numbers = shoppingcart.ordernum;
+        return OrderText::block(kOrder, indent,
+            { T::code("ORDER_NUMBER",
+                  numbers ? OrderText::block(QStringLiteral("orderscripts/order-number.php"),
+                                OrderText::column(kOrder, "ORDER_NUMBER", indent))
+                          : QString()),
+                T::code("DATABASE", shoppingcart.MYSQL ? CreateMySQLInsert(OrderText::column(kOrder, "DATABASE", indent)) : QString()),
+                T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))),
+                T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
+                T::number("CHUNKS", CartScript::kMostChunks) });
     }
 
-    // The gateway's charge section and the test that opens the approval block.
-    QString gatewaySlot(Gateway gateway)
+    // The gateway's charge section at indent.
+    QString chargeSection(Gateway gateway, int indent)
     {
-        const QString cr = App.KCr;
-        QString text;
         switch (gateway) {
-        case Gateway::None:
-            return QString();
         case Gateway::Echo:
-            text = CreateEchoPHP() + cr + cr;
-            break;
+            return CreateEchoPHP(indent);
         case Gateway::AuthorizeNet:
-            text = CreateAuthorizenetPHP() + cr + cr;
-            break;
+            return CreateAuthorizenetPHP(indent);
         case Gateway::PayflowPro:
-            text = CreateVerisign() + cr + cr;
-            break;
+            return CreateVerisign(indent);
         case Gateway::PayflowLink:
-            text = CreateVerisignLink() + cr;
+            return CreateVerisignLink(indent);
+        case Gateway::None:
             break;
         }
-        QStringList l { QStringLiteral("$status = explode(\":\", $card_status);") };
-        if (gateway == Gateway::AuthorizeNet && OrderText::aimSettings().letNonCardThrough
-            && !OrderText::nonCardCaptions().isEmpty())
-            l << QStringLiteral("if (") + OrderText::nonCardCondition() + QStringLiteral(") {$status[0] = \"Approved\";}");
-        l << QStringLiteral("if($status[0] == \"Approved\"){");
-        return text + OrderText::lines(l);
+        return QString();
     }
 
-    // After the order went through: whatever failed is reported and the order kept in the spool; the order is
-    // remembered (the same form sent again does nothing) and the shopper's cart emptied.
-    QStringList closingOfOrder(Gateway gateway)
+    // Where the payment types that need no card go through without a charge: with Authorize.net and 2Checkout, or
+    // ECHO, when the merchant lets them through.
+    bool nonCardGoesThrough(Gateway gateway)
     {
-        QStringList l { QStringLiteral("if ($kx_keep) {"),
-            QStringLiteral("  if (kx_spool($my_body, implode(' ', $kx_problems))) { $kx_problems[] = \"%1\"; }")
-                .arg(QLatin1String(OrderText::kKeptText)) };
-        if (gateway == Gateway::None && !shoppingcart.bevelPaypalPro) {
-            l << QStringLiteral("  elseif ($kx_delivered) { $kx_problems[] = \"%1\"; }").arg(QLatin1String(OrderText::kNotKeptText))
-              << QStringLiteral("  else { $kx_ok = false; $card_status = \"Error: Your order could not be sent to the "
-                                "store. Please try again later.\"; }");
-        } else {
-            l << QStringLiteral("  else { $kx_problems[] = \"%1\"; }").arg(QLatin1String(OrderText::kNotKeptText));
-        }
-        l << QStringLiteral("}") << QStringLiteral("if ($kx_ok) {") << QStringLiteral("  kx_order_done();")
-          << QStringLiteral("  kx_erase_cart(%1, %2, %3);")
-                 .arg(php(CartScript::cookieName()), php(CartScript::cookiePath()))
-                 .arg(CartScript::kMostChunks)
-          << QStringLiteral("}");
-        return l;
+        if (OrderText::nonCardCaptions().isEmpty())
+            return false;
+        if (gateway == Gateway::AuthorizeNet)
+            return OrderText::aimSettings().letNonCardThrough;
+        return gateway == Gateway::Echo && shoppingcart.ECHOauthCheckBox;
     }
 
-    // A refused or failed charge: what was sent and answered goes to the server's error log, passwords and card
-    // numbers masked; the shopper sees the receipt's decline branch.
-    QStringList declineLines(Gateway gateway)
+    // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
+    // once the charge was approved.
+    QString chargeAndOrder(Gateway gateway, int indent)
     {
-        QStringList l { QStringLiteral("}"), QStringLiteral("else {") };
-        switch (gateway) {
-        case Gateway::PayflowPro:
-            l << QStringLiteral("kx_log(\"payment not approved: \" . $card_status . \"; request: \" . "
-                                "kx_masked_fields($transaction) . \"; reply: \" . kx_masked_fields($kx_fields));");
-            break;
-        case Gateway::PayflowLink:
-            l << QStringLiteral("kx_log(\"payment not approved: \" . $card_status . \"; request: \" . "
-                                "kx_masked_fields($data) . \"; reply: \" . kx_masked_fields($kx_fields));");
-            break;
-        default:
-            l << QStringLiteral("kx_log(\"payment not approved: \" . $card_status);");
-            break;
-        }
-        l << QStringLiteral("}");
-        return l;
+        if (gateway == Gateway::None)
+            return orderBlock(indent);
+        const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
+        const QString charge = nonCardGoesThrough(gateway)
+            ? OrderText::block(kNonCard, chargeAt,
+                { T::code("NON_CARD_TYPES", OrderText::nonCardCaptionList()),
+                    T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
+            : chargeSection(gateway, chargeAt);
+        return OrderText::block(kChargedOrder, indent,
+            { T::code("CHARGE", charge), T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
 } // namespace
 
 QString CreatePHPemailCode()
 {
-    const Gateway gateway = OrderText::gateway();
-    QString code = OrderText::lines(prologue());
-    const QString payPalPro = CreatePayPalPro_dodirectpaymentreciept();
+    QString payPalPro = CreatePayPalPro_dodirectpaymentreciept();
+    // The PayPal Pro block is a PHP file of its own, placed between closing and opening tags.
     if (!payPalPro.isEmpty())
-        code += QStringLiteral("?>") + App.KCr + payPalPro + QStringLiteral("<?php") + App.KCr;
-    if (shoppingcart.ordernum)
-        code += CreatePHPordernum();
-    code += gatewaySlot(gateway);
-
-    QStringList l { QStringLiteral("$kx_ok = true;") };
-    if (shoppingcart.ordernum)
-        l << QStringLiteral("$count1 = kx_counter_next($file1);")
-          << QStringLiteral("if ($count1 === null) { $count1 = \"\"; $kx_problems[] = \"The order could not be given an "
-                            "order number.\"; $kx_keep = true; }")
-          << QStringLiteral("$order = $count1;");
-    code += OrderText::lines(l);
-    if (shoppingcart.MYSQL)
-        code += CreateMySQLInsert();
-    l = QStringList { QStringLiteral("$my_body = \"\";") };
-    if (shoppingcart.ordernum)
-        l << QStringLiteral("$my_body = \"Transaction Number = \".$trans .\"\\n\";")
-          << QStringLiteral("$my_body .= \"Order Number = \".$order .\"\\n\";") << OrderText::longRule();
-    code += OrderText::lines(l);
-    code += orderMailBlock();
-    l = closingOfOrder(gateway);
-    if (gateway != Gateway::None)
-        l << declineLines(gateway);
-    l << QStringLiteral("}") << QStringLiteral("?> ");
-    code += OrderText::lines(l);
-    return code;
+        payPalPro = QStringLiteral("?>\n") + payPalPro + QStringLiteral("<?php");
+    return OrderText::fill(kProcess,
+        { T::code("CHARGES", OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
+            T::code("PAYPAL_PRO", payPalPro),
+            T::code("TRANSACTION_NUMBER",
+                shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER")) : QString()),
+            T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -8,8 +8,8 @@
 namespace ShoppingcartProcessing {
 
 // The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
-// secure-mail section) or the print-out. Runs inside the order code's approval block.
-QString orderMailBlock();
+// secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.
+QString orderMailBlock(int indent);
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
 QString receiptBlock();

@@ -9,16 +9,18 @@
 
 namespace ShoppingcartProcessing {
 
-using OrderText::dq;
+namespace T = ProgramTemplate;
+using OrderText::block;
+using OrderText::column;
 using OrderText::php;
 
 namespace {
 
-    // A line of the order text: a label and a posted field ("Label= " . value).
-    QString postedLine(const QString& label, const char* field)
-    {
-        return QStringLiteral("$my_body .= \"%1= \" . kx_posted('%2') . \"\\n\";").arg(dq(label), QLatin1String(field));
-    }
+    const QString kMail = QStringLiteral("orderscripts/mail.php");
+    const QString kShipping = QStringLiteral("orderscripts/mail-shipping.php");
+    const QString kBilling = QStringLiteral("orderscripts/mail-billing.php");
+    const QString kCard = QStringLiteral("orderscripts/mail-card.php");
+    const QString kDeliverMail = QStringLiteral("orderscripts/deliver-mail.php");
 
     QString subject()
     {
@@ -34,168 +36,166 @@ namespace {
         return false;
     }
 
+    bool shipping()
+    {
+        return !prefs.NoShip || prefs.indship || prefs.oneship || prefs.SomeShip || shoppingcart.SomeShip2;
+    }
+
     struct Field {
         int index;
         const char* name;
     };
 
-    QStringList senderLines()
+    // A PHP array of posted fields and their labels in the mail.
+    QString fieldList(const QStringList& pairs)
     {
-        // The store's sender, bare or with a name: the mail routine checks it.
-        const QString fixed = php(Escape::mailHeader(prefs.phpfrom));
-        if (!shoppingcart.FromClient)
-            return { QStringLiteral("$kx_from = ") + fixed + QLatin1Char(';') };
-        return { QStringLiteral("$kx_from = kx_mail_address(kx_posted('BEmail'));"),
-            QStringLiteral("if ($kx_from === '') { $kx_from = ") + fixed + QStringLiteral("; }") };
+        return QStringLiteral("array(") + pairs.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
 
-    QStringList headLines()
+    // A key and its label in the mail. The label is a double-quoted string, as the mail's other texts are: a line end
+    // in it is written as an escape, so the page's line ends do not change it.
+    QString pair(const QString& key, const QString& label)
+    {
+        return php(key) + QStringLiteral(" => \"") + Escape::phpDoubleQuoted(label) + QLatin1Char('"');
+    }
+
+    // A line of the mail's own text, where the setting gives one.
+    QString textLine(const QString& text, int indent)
+    {
+        if (text.isEmpty())
+            return QString();
+        return block(QStringLiteral("orderscripts/mail-line.php"), indent, { T::phpDoubleQuoted("TEXT", text) });
+    }
+
+    // The amounts the order code worked out ($kx_check) that the mail shows, each with its label.
+    QString amounts()
     {
         QStringList l;
-        if (!prefs.ClientEmailHeader.isEmpty())
-            l << QStringLiteral("$my_body .= \"") + dq(prefs.ClientEmailHeader) + QStringLiteral("\\n\";");
-        l << OrderText::longRule()
-          << QStringLiteral("$my_body .= \"") + dq(shoppingcart.PHPProcess1Text) + QStringLiteral("\\n\";")
-          << QStringLiteral("$my_body .= \"") + dq(shoppingcart.PHPProcess2Text)
-                + QStringLiteral("\".date(\"F j, Y, g:i a\") .\"\\n\";")
-          << OrderText::longRule();
-        return l;
-    }
-
-    QStringList itemLines()
-    {
-        const QString item = shoppingcart.CartProductID ? QStringLiteral("\".$xn[$i] .\" \".$xd[$i].\"")
-                                                        : QStringLiteral("\".$xd[$i].\"");
-        const QString comment = prefs.Comments ? QStringLiteral("\" .\" \".$xf[$i] .\" ") : QString();
-        return { QStringLiteral("$my_body23 = \"\";"),
-            QStringLiteral("foreach ($xn as $i => $kx_name) { $my_body23 .= \"") + dq(shoppingcart.PHPProcess3Text) + item
-                + dq(shoppingcart.PHPProcess4Text) + QStringLiteral("\" .$xc[$i]. \"") + dq(shoppingcart.PHPProcess5Text)
-                + QStringLiteral("\".$xq[$i] . \"") + dq(shoppingcart.PHPProcess6Text) + comment
-                + QStringLiteral("\" . (isset($kx_check['typed'][$i]) ? \" (price typed by the shopper)\" : \"\") . \"")
-                + QStringLiteral("\\n\";}"),
-            QStringLiteral("$my_body .= strip_tags($my_body23);"), OrderText::shortRule() };
-    }
-
-    // A line of the order text with one of the amounts the order code worked out ($kx_check, in cents).
-    QString amountLine(const QString& label, const char* amount)
-    {
-        return QStringLiteral("$my_body .= \"%1= \" . kx_money($kx_check['%2']) . \"\\n\";").arg(dq(label), QLatin1String(amount));
-    }
-
-    // The totals are the store's own figures, which the posted ones matched to the cent.
-    QStringList totalLines()
-    {
-        QStringList l;
-        if (!prefs.NoShip || prefs.indship || prefs.oneship || prefs.SomeShip || shoppingcart.SomeShip2)
-            l << postedLine(shoppingcart.TextShipType, "ship_type_name") << amountLine(prefs.TextShipTotal, "shipping");
+        if (shipping())
+            l << pair(QStringLiteral("shipping"), prefs.TextShipTotal);
         if (prefs.SalesBox)
-            l << amountLine(prefs.SalesTitle, "tax");
+            l << pair(QStringLiteral("tax"), prefs.SalesTitle);
         if (shoppingcart.ProcessFee)
-            l << amountLine(shoppingcart.ProcessFeeText + QLatin1Char(' '), "fee");
-        l << amountLine(prefs.TextTotal, "total") << OrderText::longRule();
-        return l;
+            l << pair(QStringLiteral("fee"), shoppingcart.ProcessFeeText + QLatin1Char(' '));
+        l << pair(QStringLiteral("total"), prefs.TextTotal);
+        return fieldList(l);
     }
 
-    QStringList shippingLines()
+    QString shippingSection(int indent)
     {
         if (!prefs.SI[0])
-            return {};
-        QStringList l;
-        l << OrderText::longRule() << QStringLiteral("$my_body .= \"") + dq(shoppingcart.SIHeadtext) + QStringLiteral("\\n\";")
-          << OrderText::longRule();
-        if (prefs.SISameBI)
-            l << QStringLiteral("if (kx_posted('SameAsBill') !== '') {$my_body .= \"") + dq(shoppingcart.SISameBIText)
-                    + QStringLiteral("\". \"\\n\";}");
-        const Field fields[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" },
-            { 6, "Country" }, { 7, "Phone" }, { 8, "Fax" } };
-        for (const Field& f : fields) {
+            return QString();
+        QStringList fields;
+        const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" }, { 6, "Country" },
+            { 7, "Phone" }, { 8, "Fax" } };
+        for (const Field& f : all) {
             if (prefs.SI[f.index])
-                l << postedLine(shoppingcart.SIText[f.index], f.name);
+                fields << pair(QLatin1String(f.name), shoppingcart.SIText[f.index]);
         }
-        return l;
+        const QString same = prefs.SISameBI
+            ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"), column(kShipping, "SAME_AS_BILLING", indent),
+                { T::phpDoubleQuoted("TEXT", shoppingcart.SISameBIText) })
+            : QString();
+        return block(kShipping, indent,
+            { T::phpDoubleQuoted("HEAD", shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
+                T::code("FIELDS", fieldList(fields)) });
     }
 
-    QStringList commentLines()
+    QString commentSection(int indent)
     {
         if (!prefs.CommentsBox)
-            return {};
-        return { OrderText::longRule(),
-            QStringLiteral("$my_body .= \"") + dq(shoppingcart.PHPProcess7Text)
-                + QStringLiteral("\" . kx_posted('theComments'). \"\\n\";") };
+            return QString();
+        return block(QStringLiteral("orderscripts/mail-comments.php"), indent,
+            { T::phpDoubleQuoted("LABEL", shoppingcart.PHPProcess7Text) });
     }
 
-    // The billing address, the payment type, the customer's copy (sent before any card data is added) and the card
-    // lines: the number's last four digits and the expiry. The security code is never written down.
-    QStringList billingLines()
+    // The customer's copy, sent before any card data is added.
+    QString customerCopy(int indent)
+    {
+        if (!prefs.ClientEmail)
+            return QString();
+        const QString footer = prefs.ClientEmailFooter.isEmpty()
+            ? QString()
+            : QStringLiteral(" . \"") + Escape::phpDoubleQuoted(prefs.ClientEmailFooter) + QLatin1Char('"');
+        return block(QStringLiteral("orderscripts/mail-copy.php"), indent,
+            { T::code("SUBJECT", subject()), T::code("FOOTER", footer) });
+    }
+
+    // The card lines: the number's last four digits and the expiry; the whole number too, kept apart for the
+    // merchant's GnuPG copy. The security code is never written down.
+    QString cardLines(int indent)
+    {
+        if (!anyPaymentType())
+            return QString();
+        const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", shoppingcart.biccnText),
+            T::phpDoubleQuoted("EXPIRY", shoppingcart.BIcceText) };
+        const QString full = secureMailMode() == SecureMailMode::GnuPG
+            ? block(QStringLiteral("orderscripts/mail-card-full.php"), column(kCard, "FULL_NUMBER", indent), labels)
+            : QString();
+        return block(kCard, indent, labels + QList<T::Value> { T::code("FULL_NUMBER", full) });
+    }
+
+    // The billing address, the payment type, the customer's copy and the card lines.
+    QString billingSection(int indent)
     {
         if (!prefs.BI[0])
-            return {};
-        QStringList l;
-        l << OrderText::longRule() << QStringLiteral("$my_body .= \"") + dq(shoppingcart.BIHeadText) + QStringLiteral("\\n\";")
-          << OrderText::longRule();
-        const Field fields[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
+            return QString();
+        QStringList fields;
+        const Field all[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
             { 6, "BCountry" }, { 7, "BPhone" }, { 8, "BFax" }, { 9, "BEmail" }, { 18, "BCompany" } };
-        for (const Field& f : fields) {
+        for (const Field& f : all) {
             if (prefs.BI[f.index])
-                l << postedLine(shoppingcart.BIText[f.index], f.name);
+                fields << pair(QLatin1String(f.name), shoppingcart.BIText[f.index]);
         }
         if (anyPaymentType())
-            l << postedLine(shoppingcart.biPMText, "Bill_Type");
-        if (prefs.ClientEmail) {
-            QString body = QStringLiteral("$my_body");
-            if (!prefs.ClientEmailFooter.isEmpty())
-                body += QStringLiteral(" . \"") + dq(prefs.ClientEmailFooter) + QLatin1Char('"');
-            l << QStringLiteral("if (kx_mail_address(kx_posted('BEmail')) !== '' && !kx_send_mail(kx_posted('BEmail'), ")
-                    + subject() + QStringLiteral(", ") + body
-                    + QStringLiteral(", $kx_from, false)) { $kx_problems[] = \"A copy of the order could not be mailed "
-                                     "to you.\"; }");
-        }
-        if (anyPaymentType()) {
-            const QString number = dq(shoppingcart.biccnText) + QStringLiteral("= \" . ");
-            const QString expiry = QStringLiteral("\"") + dq(shoppingcart.BIcceText)
-                + QStringLiteral("= \" . kx_posted('CCdate') . \"\\n\"");
-            l << QStringLiteral("$kx_card_at = strlen($my_body);")
-              << QStringLiteral("$my_body .= \"") + number + QStringLiteral("kx_last_four(kx_posted('CCnumber')) . \"\\n\";")
-              << QStringLiteral("$my_body .= ") + expiry + QLatin1Char(';')
-              << QStringLiteral("$kx_card_length = strlen($my_body) - $kx_card_at;");
-            if (secureMailMode() == SecureMailMode::GnuPG)
-                l << QStringLiteral("$kx_card_full = \"") + number
-                        + QStringLiteral("kx_card_digits(kx_posted('CCnumber')) . \"\\n\" . ") + expiry + QLatin1Char(';');
-        }
-        return l;
+            fields << pair(QStringLiteral("Bill_Type"), shoppingcart.biPMText);
+        return block(kBilling, indent,
+            { T::phpDoubleQuoted("HEAD", shoppingcart.BIHeadText), T::code("FIELDS", fieldList(fields)),
+                T::code("COPY", customerCopy(column(kBilling, "COPY", indent))),
+                T::code("CARD", cardLines(column(kBilling, "CARD", indent))) });
     }
 
     // The print-out, or the merchant's mail after the secure-mail section made its text.
-    QString deliveryText()
+    QString delivery(int indent)
     {
-        if (prefs.BevelPHPprint) {
-            const QString command = prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr");
-            return OrderText::lines({ QStringLiteral("$kx_delivered = kx_print(") + php(command) + QStringLiteral(", $my_body);"),
-                QStringLiteral("if (!$kx_delivered) { $kx_problems[] = \"The order could not be printed at the "
-                               "store.\"; $kx_keep = true; }") });
-        }
-        return CreatePHPSecureEmail()
-            + OrderText::lines({ QStringLiteral("$kx_delivered = kx_send_mail(") + php(Escape::mailHeader(prefs.phpto))
-                    + QStringLiteral(", ") + subject() + QStringLiteral(", $kx_merchant_body, $kx_from, ")
-                    + (shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false"))
-                    + QStringLiteral(", true);"),
-                QStringLiteral("if (!$kx_delivered) { $kx_problems[] = \"The order could not be mailed to the store.\"; "
-                               "$kx_keep = true; }") });
+        if (prefs.BevelPHPprint)
+            return block(QStringLiteral("orderscripts/deliver-print.php"), indent,
+                { T::php("COMMAND", prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
+        return block(kDeliverMail, indent,
+            { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
+                T::php("TO", Escape::mailHeader(prefs.phpto)), T::code("SUBJECT", subject()),
+                T::code("ATTACH", shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
     }
 
 } // namespace
 
-QString orderMailBlock()
+QString orderMailBlock(int indent)
 {
-    QStringList l;
-    l << senderLines() << QStringLiteral("$kx_card_at = 0;") << QStringLiteral("$kx_card_length = 0;")
-      << QStringLiteral("$kx_card_full = \"\";") << headLines() << itemLines() << totalLines() << shippingLines()
-      << commentLines() << billingLines() << OrderText::longRule()
-      << QStringLiteral("$my_body .= \"This Order was created using Kestrix Tarvel by KVR Design\\n\";")
-      << OrderText::longRule();
-    if (!prefs.ClientEmailFooter.isEmpty())
-        l << QStringLiteral("$my_body .= \"") + dq(prefs.ClientEmailFooter) + QStringLiteral("\\n\";");
-    return OrderText::lines(l) + deliveryText();
+    const auto at = [indent](const char* name) { return column(kMail, name, indent); };
+    return block(kMail, indent,
+        { T::code("NUMBERS",
+              shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS")) : QString()),
+            T::php("FROM", Escape::mailHeader(prefs.phpfrom)),
+            T::code("FROM_SHOPPER",
+                shoppingcart.FromClient ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
+                                        : QString()),
+            T::code("HEADER", textLine(prefs.ClientEmailHeader, at("HEADER"))),
+            T::phpDoubleQuoted("LEAD_IN", shoppingcart.PHPProcess1Text),
+            T::phpDoubleQuoted("ORDERED_ON", shoppingcart.PHPProcess2Text),
+            T::phpDoubleQuoted("ITEM", shoppingcart.PHPProcess3Text),
+            T::code("ITEM_NAME", shoppingcart.CartProductID ? QStringLiteral("$xn[$i] . \" \" . $xd[$i]") : QStringLiteral("$xd[$i]")),
+            T::phpDoubleQuoted("COST", shoppingcart.PHPProcess4Text),
+            T::phpDoubleQuoted("QUANTITY", shoppingcart.PHPProcess5Text),
+            T::phpDoubleQuoted("ORDERED", shoppingcart.PHPProcess6Text),
+            T::code("ITEM_COMMENT", prefs.Comments ? QStringLiteral(" . \" \" . $xf[$i] . \" \"") : QString()),
+            T::code("SHIPPING_METHOD",
+                shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
+                                 { T::phpDoubleQuoted("LABEL", shoppingcart.TextShipType) })
+                           : QString()),
+            T::code("AMOUNTS", amounts()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
+            T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),
+            T::code("FOOTER", textLine(prefs.ClientEmailFooter, at("FOOTER"))),
+            T::code("DELIVERY", delivery(at("DELIVERY"))) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -5,12 +5,14 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "orderscripts/OrderScriptText.h"
 #include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/CartDiscounts.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -48,14 +50,6 @@ namespace {
     QString arrayOf(const QStringList& values)
     {
         return QStringLiteral("array(") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-
-    // The file's head: the marker, then code that hands the rules to the script that includes the file and prints
-    // nothing when the file is requested on its own.
-    QString head(const char* what)
-    {
-        return ScriptFile::phpMarkerLine() + QStringLiteral("<?php\n// ") + QLatin1String(what)
-            + QStringLiteral(", written by the site build for the order scripts' check of every order.\nreturn ");
     }
 
     QString shippingRules()
@@ -159,20 +153,14 @@ namespace {
 
 QString CreateOrderRulesPHP()
 {
-    QStringList rules {
-        QStringLiteral("'currency' => ") + php(shoppingcart.PayCurrency),
-        QStringLiteral("'indship' => ") + boolean(prefs.indship),
-        QStringLiteral("'fee' => ") + (shoppingcart.ProcessFee ? decimal(shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
-        QStringLiteral("'minimum' => ")
-            + (shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
-        QStringLiteral("'discount' => ") + discountRules(),
-        QStringLiteral("'coupons' => ") + couponRules(),
-        QStringLiteral("'tax' => ") + taxRules(),
-        QStringLiteral("'shipping' => ") + shippingRules(),
-        QStringLiteral("'adhoc' => ") + adHocRules(),
-    };
-    return head("The store's price rules") + QStringLiteral("array(\n") + rules.join(QStringLiteral(",\n"))
-        + QStringLiteral("\n);\n");
+    return ScriptFile::phpMarkerLine()
+        + ProgramTemplate::fill(QStringLiteral("orderscripts/orderrules.php"),
+            { ProgramTemplate::php("CURRENCY", shoppingcart.PayCurrency), ProgramTemplate::code("OWN_SHIPPING", boolean(prefs.indship)),
+                ProgramTemplate::code("FEE", shoppingcart.ProcessFee ? decimal(shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
+                ProgramTemplate::code("MINIMUM", shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
+                ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
+                ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
+                ProgramTemplate::code("ADHOC", adHocRules()) });
 }
 
 QString CreateOrderItemsPHP()
@@ -182,8 +170,11 @@ QString CreateOrderItemsPHP()
     for (auto it = priced.cbegin(); it != priced.cend(); ++it)
         items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3)")
                      .arg(php(it.key()), decimal(it->cost), decimal(it->ship));
-    return head("The items the store's pages sell, by item number") + QStringLiteral("array(\n")
-        + items.join(QStringLiteral(",\n")) + QStringLiteral("\n);\n");
+    const QString path = QStringLiteral("orderscripts/orderitems.php");
+    return ScriptFile::phpMarkerLine()
+        + ProgramTemplate::fill(path,
+            { ProgramTemplate::code("ITEMS",
+                items.join(QStringLiteral(",\n") + QString(OrderText::column(path, "ITEMS"), QLatin1Char(' ')))) });
 }
 
 } // namespace ShoppingcartProcessing

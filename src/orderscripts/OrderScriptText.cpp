@@ -7,15 +7,38 @@
 
 namespace OrderText {
 
-QString lines(const QStringList& lines)
+namespace {
+
+    // Fills the lines of a template: a placeholder that stands alone on its line and is given an empty block takes
+    // its line with it, so a block the build leaves out leaves no blank line behind.
+    QString fillTemplateLines(const QString& path, QStringList lines, QList<ProgramTemplate::Value> values,
+        const QString& lineEnd)
+    {
+        for (qsizetype v = values.size() - 1; v >= 0; --v) {
+            if (!values[v].text.isEmpty())
+                continue;
+            const QString alone = QLatin1Char('@') + QLatin1String(values[v].name) + QLatin1Char('@');
+            const qsizetype before = lines.size();
+            lines.removeIf([&alone](const QString& line) { return line.trimmed() == alone; });
+            if (lines.size() != before)
+                values.removeAt(v);
+        }
+        return ProgramTemplate::fillText(path, lines.join(lineEnd), values);
+    }
+
+} // namespace
+
+QString fill(const QString& path, const QList<ProgramTemplate::Value>& values)
 {
-    QString text;
-    for (const QString& line : lines)
-        text += line + App.KCr;
-    return text;
+    return fillTemplateLines(path, ProgramTemplate::text(path).split(QLatin1Char('\n')), values, QStringLiteral("\n"));
 }
 
-QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values)
+QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
+{
+    return fillTemplateLines(path, ProgramTemplate::text(path).split(QLatin1Char('\n')), values, App.KCr);
+}
+
+QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values, const QString& lineEnd)
 {
     QString text = ProgramTemplate::text(path);
     const QString opening = QStringLiteral("<?php\n");
@@ -29,7 +52,7 @@ QString block(const QString& path, int indent, const QList<ProgramTemplate::Valu
         if (!lines[i].isEmpty())
             lines[i].prepend(margin);
     }
-    return ProgramTemplate::fillText(path, lines.join(QLatin1Char('\n')), values);
+    return fillTemplateLines(path, lines, values, lineEnd);
 }
 
 int column(const QString& path, const char* name, int indent)
@@ -41,21 +64,14 @@ int column(const QString& path, const char* name, int indent)
     return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
 }
 
-QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
+QString stacked(const QStringList& blocks, int indent)
 {
-    QString text = ProgramTemplate::text(path);
-    text.replace(QLatin1Char('\n'), App.KCr);
-    return ProgramTemplate::fillText(path, text, values);
+    return blocks.join(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
 }
 
 QString php(const QString& text)
 {
     return Escape::phpString(text);
-}
-
-QString dq(const QString& text)
-{
-    return Escape::phpDoubleQuoted(text);
 }
 
 Gateway gateway()
@@ -84,25 +100,12 @@ QStringList nonCardCaptions()
     return captions;
 }
 
-QString nonCardCondition()
+QString nonCardCaptionList()
 {
-    const QStringList captions = nonCardCaptions();
-    if (captions.isEmpty())
-        return QStringLiteral("false");
     QStringList quoted;
-    for (const QString& caption : captions)
+    for (const QString& caption : nonCardCaptions())
         quoted << php(caption);
-    return QStringLiteral("in_array(kx_posted('Bill_Type'), array(%1), true)").arg(quoted.join(QStringLiteral(", ")));
-}
-
-QString longRule()
-{
-    return QStringLiteral("$my_body .= \"") + QString(64, QLatin1Char('*')) + QStringLiteral("\\n\";");
-}
-
-QString shortRule()
-{
-    return QStringLiteral("$my_body .= \"") + QString(36, QLatin1Char('*')) + QStringLiteral("\\n\";");
+    return quoted.join(QStringLiteral(", "));
 }
 
 AimSettings aimSettings()

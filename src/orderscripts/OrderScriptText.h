@@ -6,29 +6,31 @@
 #include "sitekit/ProgramTemplate.h"
 
 /**
- * What the order-script generators share: the line end, the string forms a value takes in generated PHP, the
- * processor choice and the non-card payment types. Every generated line ends with App.KCr.
+ * What the order-script generators share: the blocks of the order scripts' templates (resources/site/orderscripts),
+ * the string form a value takes in generated PHP, the processor choice and the non-card payment types.
  */
 namespace OrderText {
 
-// The lines, each followed by App.KCr.
-QString lines(const QStringList& lines);
-
-// The template at path as a block of a larger program, filled with values. A block file is a PHP file as an editor
-// shows it: its first line "<?php" is left out, and so is its last line end. Every line but the first is indented
-// by `indent` spaces, the column where the block's placeholder stands in the program it goes into; the indent is
-// put on the template's lines before the values go in, so a value that spans lines stays as it is.
-QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values = {});
+// The template at path as a block of a larger program, filled as fill() does. A PHP block file is a PHP file as an
+// editor shows it: its first line "<?php" is left out, and so is the file's last line end. Every line but the first
+// is indented by `indent` spaces, the column where the block's placeholder stands in the program it goes into, and
+// ends with lineEnd; both are put on the template's lines before the values go in, so a value that spans lines
+// stays as it is.
+QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values = {},
+    const QString& lineEnd = QStringLiteral("\n"));
 // The column at which placeholder `name` stands in the template at path, plus `indent` (that template's own indent
 // when it is itself a block): the indent of the block that goes there.
 int column(const QString& path, const char* name, int indent = 0);
-// A template with the line ends of the written file: each line feed made App.KCr, before the values go in.
+// Blocks that stand one after the other at one place, at `indent`.
+QString stacked(const QStringList& blocks, int indent);
+// The template at path filled with values, as ProgramTemplate::fill does; in the order scripts a placeholder that
+// stands alone on its line and is given an empty block (a block the build leaves out) takes its line with it.
+QString fill(const QString& path, const QList<ProgramTemplate::Value>& values);
+// The same with the line ends of the written file: each line feed made App.KCr, before the values go in.
 QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values);
 
 // A complete single-quoted PHP string holding text (nothing in it is read as code).
 QString php(const QString& text);
-// The inside of a double-quoted PHP string holding text.
-QString dq(const QString& text);
 
 // The card gateway of the order code's gateway slot, in the order in which the settings are tested.
 enum class Gateway { None, Echo, AuthorizeNet, PayflowPro, PayflowLink };
@@ -38,12 +40,8 @@ bool charges();
 
 // The captions (shoppingcart.BIText 14 to 17) of the non-card payment types the checkout offers (prefs.BI).
 QStringList nonCardCaptions();
-// A PHP condition that holds when the posted payment type is one of them; "false" when none is offered.
-QString nonCardCondition();
-
-// The rule lines of the order mail: 64 and 36 asterisks.
-QString longRule();
-QString shortRule();
+// The same as PHP string literals, separated by commas.
+QString nonCardCaptionList();
 
 // The settings of the gateway that speaks the Authorize.net protocol: Authorize.net's own, or with 2Checkout chosen
 // the 2Checkout window's (login, password, optional fields, debug, non-card and curl choices).
@@ -62,9 +60,5 @@ AimSettings aimSettings();
 
 // The ECHO gateway's address: the service's unless the setting names another.
 QString echoUrl();
-
-// Texts the shopper reads on the receipt page when a step after the order failed.
-inline constexpr char kKeptText[] = "The store has kept your order and will see to it.";
-inline constexpr char kNotKeptText[] = "Please contact the store about your order: it could not be recorded.";
 
 } // namespace OrderText

@@ -34,7 +34,7 @@ QString cardBrands()
 QString countryStatements(int indent)
 {
     if (!prefs.SI[0] || !prefs.SI[6])
-        return QStringLiteral("$countryCode = 'US';");
+        return OrderText::block(QStringLiteral("paypalpro/country-us.php"), indent);
     QStringList names;
     for (int t = int(QLocale::AnyTerritory) + 1; t <= int(QLocale::LastTerritory); ++t) {
         const auto territory = QLocale::Territory(t);

@@ -86,61 +86,43 @@ QString refreshBlock()
 {
     if (!refreshWanted())
         return QString();
-    return QStringLiteral("<?php if ($kx_ok) { echo ") + php(refreshMeta()) + QStringLiteral("; } ?>") + App.KCr;
+    return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::php("META", refreshMeta()) });
 }
 
 // The order summary (every posted value escaped), the failed steps, then the thanks and the link, or the refusal,
 // or the gateway's decline with the decline text.
 QString receiptBlock()
 {
-    QStringList l;
-    l << QStringLiteral("$my_body1 = \"\";") << QStringLiteral("$my_body31 = \"\";")
-      << QStringLiteral("if ($kx_refusal !== '') {") << QStringLiteral("echo \"<b>\" . kx_h($kx_refusal) . \"</b>\";")
-      << QStringLiteral("} elseif ($kx_ok) {");
-    if (shoppingcart.ordernum)
-        l << QStringLiteral("$my_body1 .= \"Transaction Number = \".kx_h((string)$trans) .\"<br>\\n\";")
-          << QStringLiteral("$my_body1 .= \"Order Number = \".kx_h((string)$order) .\"<br>\\n\";");
-    const QString comment = prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString();
-    l << QStringLiteral("$my_body1 .= \"Ordered on \".date(\"F j, Y, g:i a\") .\"\\n\".\"<br>\".\"<br>\";")
-      << QStringLiteral("foreach ($xn as $i => $kx_name) { $my_body31 .= \"Product \" . kx_h($xn[$i]) . \" \" . "
-                        "kx_h(strip_tags($xd[$i])) . \" @ cost \" . kx_h($xc[$i]) . \" with \" . kx_h($xq[$i]) . \" "
-                        "ordered\"")
-            + comment + QStringLiteral(" . \"\\n<br>\"; }")
-      << QStringLiteral("print  $my_body1 . $my_body31;")
-      << QStringLiteral("foreach ($kx_problems as $kx_problem) { echo \"<br><b>\" . kx_h($kx_problem) . \"</b>\\n\"; }")
-      << QStringLiteral("echo $kx_note;")
-      << QStringLiteral("echo ")
-            + php(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText) + QStringLiteral("<a href=\"")
-                + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">")
-                + EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text) + QStringLiteral("</a>"))
-            + QStringLiteral(" . \"\\n\";")
-      << QStringLiteral("} else {") << QStringLiteral("echo kx_h($card_status); echo(\"\\n<br>\");")
-      << QStringLiteral("echo $kx_note;");
-    if (OrderText::gateway() != OrderText::Gateway::None)
-        l << QStringLiteral("echo ") + php(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyfailText))
-                + QStringLiteral(" . \"\\n\";");
-    l << QStringLiteral("}");
-    return QStringLiteral("<p align=\"center\">") + QStringLiteral("<?php ") + App.KCr + OrderText::lines(l)
-        + QStringLiteral("?><br><br> ") + App.KCr;
+    const QString path = QStringLiteral("orderscripts/receipt.php");
+    const QString thanks = EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText) + QStringLiteral("<a href=\"")
+        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">") + EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text)
+        + QStringLiteral("</a>");
+    const QString declined = OrderText::gateway() == OrderText::Gateway::None
+        ? QString()
+        : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
+            { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(shoppingcart.PHPProcessBodyfailText)) });
+    return OrderText::fill(path,
+        { ProgramTemplate::code("NUMBERS",
+              shoppingcart.ordernum
+                  ? OrderText::block(QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
+                  : QString()),
+            ProgramTemplate::code("ITEM_COMMENT",
+                prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
+            ProgramTemplate::php("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart()
 {
-    const QString target
-        = refreshWanted() ? prefs.PHPrefresh : indexPageAddress();
+    const QString target = refreshWanted() ? prefs.PHPrefresh : indexPageAddress();
     QStringList names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << php(k == 0 ? QString() : QString::number(k));
     const QString text = ScriptFile::phpMarkerLine()
-        + OrderText::lines({
-            QStringLiteral("<?php "),
-            QStringLiteral("foreach (array(%1) as $kx_chunk) { setcookie(%2 . $kx_chunk, '', array('expires' => 1, "
-                           "'path' => %3)); }")
-                .arg(names.join(QStringLiteral(", ")), php(CartScript::cookieName()), php(CartScript::cookiePath())),
-            QStringLiteral("header('Location: ' . %1);").arg(php(Escape::mailHeader(fw::trim(target)))),
-            QStringLiteral("exit;"),
-            QStringLiteral("?>"),
-        });
+        + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
+            { ProgramTemplate::code("CHUNK_NAMES", names.join(QStringLiteral(", "))),
+                ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
+                ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+                ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
     if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }

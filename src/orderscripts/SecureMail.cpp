@@ -6,72 +6,45 @@
 
 namespace ShoppingcartProcessing {
 
-using OrderText::php;
+namespace T = ProgramTemplate;
 
 namespace {
 
-    // What the merchant's mail carries when the encrypting program failed: a marked text with the order but no card
-    // data, never an empty mail.
-    QStringList unencryptedFallback()
+    // GnuPG or PGP: the encrypting program, its key folder, the merchant's key and the folder for the plain text;
+    // a marked copy without the card lines when the program fails.
+    QString encrypted(const QString& path, const QString& homeFolder, int indent)
     {
-        return {
-            QStringLiteral("if ($kx_crypted === null) {"),
-            QStringLiteral("  $kx_merchant_body = \"THIS ORDER COULD NOT BE ENCRYPTED. It is sent without its card "
-                           "data; the encrypting program's complaint is in the web server's error log.\\n\\n\" . "
-                           "substr_replace($my_body, '', $kx_card_at, $kx_card_length);"),
-            QStringLiteral("} else {"),
-            QStringLiteral("  $kx_merchant_body = $kx_crypted;"),
-            QStringLiteral("}"),
-        };
+        return OrderText::block(path, indent,
+            { T::php("PROGRAM", shoppingcart.PGPPath), T::php("HOME", shoppingcart.PGPphpPath + homeFolder),
+                T::php("RECIPIENT", shoppingcart.PGPUser), T::php("TEMP", shoppingcart.PGPTempPath),
+                T::code("UNENCRYPTED",
+                    OrderText::block(QStringLiteral("orderscripts/merchant-unencrypted.php"),
+                        OrderText::column(path, "UNENCRYPTED", indent))) });
     }
 
 } // namespace
 
 // Turns the merchant's copy ($my_body, whose card number shows its last four digits) into $kx_merchant_body:
-// GnuPG-encrypted with the whole card number put back, PGP-encrypted, or scrambled with the pass phrase's numbers.
-// The encrypting program runs without a shell; the plain text waits for it in a file that only the web server's
-// user can read, and is removed at once.
-QString CreatePHPSecureEmail()
+// GnuPG-encrypted with the whole card number put back, PGP-encrypted, scrambled with the pass phrase's numbers, or
+// as it is.
+QString CreatePHPSecureEmail(int indent)
 {
-    QStringList l;
     switch (secureMailMode()) {
     case SecureMailMode::Scrambled: {
-        const QList<int> numbers = scrambleNumbers(shoppingcart.BuiltInEncryptPassPhrase);
-        QString first = QStringLiteral("$s1 = array(); ");
-        for (qsizetype k = 0; k < numbers.size(); ++k)
-            first += QStringLiteral("$s1[%1] = %2;").arg(k).arg(numbers[k]);
-        first += QStringLiteral("$j = 0;");
-        l << first << QStringLiteral("$s = $my_body;") << QStringLiteral("$s2 = \"\";")
-          << QStringLiteral("for ($i=0; $i < strlen($s);$i++){")
-          << QStringLiteral("if ($j >=%1) $j = 0; ").arg(numbers.size())
-          << QStringLiteral("$s4 = ord($s[$i]) + ($s1[$j] ?? 0);")
-          << QStringLiteral("if ($s4 < 0)  {$s5 = \"1\";}else{$s5=\"0\";}") << QStringLiteral("$s4 = (string)abs($s4);")
-          << QStringLiteral("if (strlen($s4) < 2) $s4 = \"0\".$s4;")
-          << QStringLiteral("if (strlen($s4) < 3) $s4 = \"0\".$s4;") << QStringLiteral("$s2 .= $s5 ;")
-          << QStringLiteral("$s2 .= $s4 ;") << QStringLiteral("$j++;") << QStringLiteral("}")
-          << QStringLiteral("$kx_merchant_body = $s2  ; ");
-        break;
+        QStringList numbers;
+        for (const int number : scrambleNumbers(shoppingcart.BuiltInEncryptPassPhrase))
+            numbers << QString::number(number);
+        return OrderText::block(QStringLiteral("orderscripts/merchant-scrambled.php"), indent,
+            { T::code("NUMBERS", numbers.join(QStringLiteral(", "))) });
     }
     case SecureMailMode::Pgp:
-        l << QStringLiteral("$kx_crypted = kx_pgp_encrypt(") + php(shoppingcart.PGPPath) + QStringLiteral(", ")
-                + php(shoppingcart.PGPphpPath + QStringLiteral("/.pgp")) + QStringLiteral(", ")
-                + php(shoppingcart.PGPUser) + QStringLiteral(", $my_body, ") + php(shoppingcart.PGPTempPath)
-                + QStringLiteral(");");
-        l << unencryptedFallback();
-        break;
+        return encrypted(QStringLiteral("orderscripts/merchant-pgp.php"), QStringLiteral("/.pgp"), indent);
     case SecureMailMode::GnuPG:
-        l << QStringLiteral("$kx_secret = substr_replace($my_body, $kx_card_full, $kx_card_at, $kx_card_length);")
-          << QStringLiteral("$kx_crypted = kx_gpg_encrypt(") + php(shoppingcart.PGPPath) + QStringLiteral(", ")
-                + php(shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")) + QStringLiteral(", ")
-                + php(shoppingcart.PGPUser) + QStringLiteral(", $kx_secret, ") + php(shoppingcart.PGPTempPath)
-                + QStringLiteral(");");
-        l << unencryptedFallback();
-        break;
+        return encrypted(QStringLiteral("orderscripts/merchant-gnupg.php"), QStringLiteral("/.gnupg"), indent);
     case SecureMailMode::Plain:
-        l << QStringLiteral("$kx_merchant_body = $my_body;");
         break;
     }
-    return OrderText::lines(l);
+    return OrderText::block(QStringLiteral("orderscripts/merchant-plain.php"), indent);
 }
 
 } // namespace ShoppingcartProcessing

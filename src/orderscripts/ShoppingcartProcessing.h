@@ -26,20 +26,21 @@ void CreateASPemail();
 
 // ---- Generators: text only.
 
-// The PHP order code that heads "process.php"; "" after "Error in PHPemailCode".
+// The PHP order code that heads "process.php".
 QString CreatePHPemailCode();
-// The charge sections of the card gateways (placed in the order code's gateway slot).
-QString CreateAuthorizenetPHP(); // Authorize.net and 2Checkout; "" after "Error in CreateAuthorizenetPHP"
-QString CreateEchoPHP(); // ECHO, through the class of "echophp.class"
-QString CreateVerisign(); // Payflow Pro
-QString CreateVerisignLink(); // Payflow Link; "" after "Error in CreatePayFlowLink PHP"
-// The transaction-number section (with shoppingcart.ordernum).
-QString CreatePHPordernum();
-// The order database section (with shoppingcart.MYSQL).
-QString CreateMySQLInsert();
-// The secure-mail section that turns the merchant's copy into GnuPG, PGP or scrambled text (with
-// shoppingcart.PHPSecure, not when printing).
-QString CreatePHPSecureEmail();
+// The sections of the order code, each at `indent` (the column of its place in the code; the first line not
+// indented): the charge sections of the card gateways, which leave $kx_approved for the order code,
+QString CreateAuthorizenetPHP(int indent = 0); // Authorize.net and 2Checkout
+QString CreateEchoPHP(int indent = 0); // ECHO, through the class of "echophp.class"
+QString CreateVerisign(int indent = 0); // Payflow Pro
+QString CreateVerisignLink(int indent = 0); // Payflow Link
+// the transaction-number section (with shoppingcart.ordernum),
+QString CreatePHPordernum(int indent = 0);
+// the order database section (with shoppingcart.MYSQL),
+QString CreateMySQLInsert(int indent = 0);
+// and the secure-mail section that makes the merchant's copy GnuPG, PGP or scrambled text, or leaves it plain (not
+// when printing).
+QString CreatePHPSecureEmail(int indent = 0);
 
 // PayPal Pro's direct card payment: one complete PHP block ("<?php" ... "?>" and a line end) that the order code
 // places before its own code when shoppingcart.bevelPaypalPro is on; "" when PayPal Pro is off. The block runs only

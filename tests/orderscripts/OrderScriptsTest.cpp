@@ -159,7 +159,7 @@ TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
     EXPECT_TRUE(page.contains("<p>two</p><?php echo '<?'; ?>php echo 'run'; ?>")); // the template opens no PHP
     const QByteArray clear = readBytes(QStringLiteral("clearcart.php"));
     EXPECT_TRUE(clear.contains("exit;\r?>\r"));
-    EXPECT_TRUE(page.startsWith(ScriptFile::phpMarkerLine().toUtf8() + "<?php \n"));
+    EXPECT_TRUE(page.startsWith(ScriptFile::phpMarkerLine().toUtf8() + "<?php\n"));
 }
 
 // The merchant hears once when card orders would reach them by plain mail or print-out.

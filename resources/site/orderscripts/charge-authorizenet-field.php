@@ -1,0 +1,2 @@
+<?php
+$data .= "@NAME@=" . urlencode(@VALUE@) . "&";

@@ -1,0 +1,94 @@
+<?php
+// The charge through a gateway that speaks the Authorize.net protocol (Authorize.net and 2Checkout differ in the
+// address and the account only), for the order code's $kx_amount. The transport verifies the gateway's certificate
+// and has time limits. The reply is read field by field: response code 1 approves, 2 declines, 3 is an error, and
+// anything else, no reply included, is an error. Nothing of the request or the reply reaches the page.
+$authnet_url = @URL@;
+$description = "Online Services: ";
+$invoice = sprintf("%06d", random_int(111111, 999999));
+$remoteaddr = kx_text($_SERVER['REMOTE_ADDR'] ?? '');
+$data = "x_delim_char=,&x_Encap_Char=&x_description=" . urlencode($description) . "&x_invoice_num=" . $invoice . "&x_customer_ip=" . urlencode($remoteaddr) . "&";
+$data .= "x_test_request=False&x_email_customer=FALSE&x_relay_response=FALSE&";
+$data .= "x_delim_data=TRUE&";
+$data .= "x_tran_key=" . urlencode(@PASSWORD@) . "&";
+$data .= "x_login=" . urlencode(@LOGIN@) . "&";
+$data .= "x_version=3.0&";
+$data .= "x_type=AUTH_CAPTURE&";
+$data .= "x_amount=" . urlencode($kx_amount) . "&";
+$data .= "x_method=CC&";
+$data .= "x_card_num=" . urlencode(kx_card_digits(kx_posted('CCnumber'))) . "&";
+$data .= "x_card_code=" . urlencode(kx_posted('CCpass')) . "&";
+list($month, $year) = kx_expiry(kx_posted('CCdate'));
+$year = substr($year, -2);
+$data .= "x_exp_date=" . urlencode($month . $year) . "&";
+
+// The billing and the shipping name, each cut into its first and its last word.
+$BName = trim(kx_posted('BName'));
+$names = explode(" ", $BName);
+$BFName = $names[0];
+$BLName = $names[count($names) - 1];
+$data .= "x_first_name=" . urlencode($BFName) . "&";
+$data .= "x_last_name=" . urlencode($BLName) . "&";
+$data .= "x_Company=" . urlencode(kx_posted('BCompany')) . "&";
+$data .= "x_address=" . urlencode(kx_posted('BStreet')) . "&";
+$data .= "x_city=" . urlencode(kx_posted('BCity')) . "&";
+$data .= "x_state=" . urlencode(kx_posted('BState')) . "&";
+$data .= "x_zip=" . urlencode(kx_posted('BZip')) . "&";
+$data .= "x_country=" . urlencode(kx_posted('BCountry')) . "&";
+$data .= "x_phone=" . urlencode(kx_posted('BPhone')) . "&";
+$data .= "x_email=" . urlencode(kx_posted('BEmail')) . "&";
+$SName = trim(kx_posted('Name'));
+$Snames = explode(" ", $SName);
+$SFName = $Snames[0];
+$SLName = $Snames[count($Snames) - 1];
+$data .= "x_ship_to_first_name=" . urlencode($SFName) . "&";
+$data .= "x_ship_to_last_name=" . urlencode($SLName) . "&";
+$data .= "x_ship_to_address=" . urlencode(kx_posted('Street')) . "&";
+$data .= "x_ship_to_city=" . urlencode(kx_posted('City')) . "&";
+$data .= "x_ship_to_state=" . urlencode(kx_posted('State')) . "&";
+$data .= "x_ship_to_zip=" . urlencode(kx_posted('Zip')) . "&";
+$data .= "x_ship_to_country=" . urlencode(kx_posted('Country')) . "&";
+// The merchant's own customer id, invoice number and description, those the settings give.
+@MERCHANT_FIELDS@
+
+$return_string = kx_reply_lines(@POST@);
+$auth_status = explode(",", $return_string[0] ?? "");
+@DEBUG_LOG@
+$results = array(
+    "x_response_code" => $auth_status[0] ?? "",
+    "x_response_subcode" => $auth_status[1] ?? "",
+    "x_response_reason_code" => $auth_status[2] ?? "",
+    "x_response_reason_text" => $auth_status[3] ?? "",
+    "x_auth_code" => $auth_status[4] ?? "",
+    "x_avs_code" => $auth_status[5] ?? "",
+    "x_trans_id" => $auth_status[6] ?? "",
+    "x_invoice_num" => $auth_status[7] ?? "",
+    "x_description" => $auth_status[8] ?? "",
+    "x_amount" => $auth_status[9] ?? "",
+    "x_method" => $auth_status[10] ?? "",
+    "x_type" => $auth_status[11] ?? "",
+    "x_cust_id" => $auth_status[12] ?? "",
+    "x_first_name" => $auth_status[13] ?? "",
+    "x_last_name" => $auth_status[14] ?? "",
+    "x_company" => $auth_status[15] ?? "",
+    "x_address" => $auth_status[16] ?? "",
+    "x_city" => $auth_status[17] ?? "",
+    "x_state" => $auth_status[18] ?? "",
+    "x_zip" => $auth_status[19] ?? "",
+    "x_country" => $auth_status[20] ?? "",
+    "x_phone" => $auth_status[21] ?? "",
+    "x_email" => $auth_status[23] ?? "",
+    "x_md5_hash" => $auth_status[37] ?? "",
+    "x_cvv2_resp_code" => $auth_status[38] ?? ""
+);
+$kx_approved = $results["x_response_code"] === "1";
+if (!$kx_approved) {
+    if ($results["x_response_code"] === "2") {
+        $card_status = "Declined: " . $results["x_response_reason_text"];
+    } elseif ($results["x_response_code"] === "3") {
+        $card_status = "Error: " . $results["x_response_reason_text"];
+    } else {
+        $card_status = "Error: The payment could not be completed. Please try again later.";
+    }
+    kx_log("payment not approved: " . $card_status);
+}

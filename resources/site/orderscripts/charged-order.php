@@ -1,0 +1,6 @@
+<?php
+@CHARGE@
+
+if ($kx_approved) {
+    @ORDER@
+}

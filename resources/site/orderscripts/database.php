@@ -1,0 +1,32 @@
+<?php
+// The order is stored once it went through: the customer (found again by billing name and street, added when new)
+// and the order row, every value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no
+// detail of the server, and the order is kept in the spool.
+$kx_sdesc = "";
+foreach ($xn as $i => $kx_name) {
+    $kx_sdesc .= "Product " . $xn[$i] . " " . $xd[$i] . " @ cost " . $xc[$i] . " with " . $xq[$i] . " ordered\n";
+}
+$kx_database = array('host' => @HOST@, 'database' => @DATABASE@, 'user' => @USER@, 'password' => @PASSWORD@);
+$kx_customer = array(
+    'bname' => kx_posted('BName'),
+    'baddress' => kx_posted('BStreet'),
+    'bcity' => kx_posted('BCity'),
+    'bstate' => kx_posted('BState'),
+    'bzip' => kx_posted('BZip'),
+    'bcountry' => kx_posted('BCountry'),
+    'bphone' => kx_posted('BPhone'),
+    'bfax' => kx_posted('BFax'),
+    'bemail' => kx_posted('BEmail'),
+    'sname' => kx_posted('Name'),
+    'saddress' => kx_posted('Street'),
+    'scity' => kx_posted('City'),
+    'sstate' => kx_posted('State'),
+    'szip' => kx_posted('Zip'),
+    'scountry' => kx_posted('Country'),
+    'sphone' => kx_posted('Phone'),
+    'sfax' => kx_posted('Fax')
+);
+if (!kx_db_store($kx_database, $kx_customer, $kx_sdesc, $kx_amount, kx_money($kx_check['shipping']))) {
+    $kx_problems[] = "The order could not be stored in the store's records.";
+    $kx_keep = true;
+}

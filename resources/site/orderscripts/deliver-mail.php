@@ -1,0 +1,7 @@
+<?php
+@MERCHANT_COPY@
+$kx_delivered = kx_send_mail(@TO@, @SUBJECT@, $kx_merchant_body, $kx_from, @ATTACH@, true);
+if (!$kx_delivered) {
+    $kx_problems[] = "The order could not be mailed to the store.";
+    $kx_keep = true;
+}

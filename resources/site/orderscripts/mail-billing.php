@@ -1,0 +1,10 @@
+<?php
+// The billing address and the payment type: the fields the checkout asks for.
+$my_body .= "****************************************************************\n";
+$my_body .= "@HEAD@\n";
+$my_body .= "****************************************************************\n";
+foreach (@FIELDS@ as $kx_field => $kx_label) {
+    $my_body .= $kx_label . "= " . kx_posted($kx_field) . "\n";
+}
+@COPY@
+@CARD@

@@ -1,0 +1,2 @@
+<?php
+$my_body .= "@TEXT@\n";

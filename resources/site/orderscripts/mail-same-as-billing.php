@@ -1,0 +1,4 @@
+<?php
+if (kx_posted('SameAsBill') !== '') {
+    $my_body .= "@TEXT@" . "\n";
+}

@@ -1,0 +1,2 @@
+<?php
+$my_body .= "@LABEL@= " . kx_posted('ship_type_name') . "\n";

@@ -1,0 +1,9 @@
+<?php
+// The shipping address: the fields the checkout asks for.
+$my_body .= "****************************************************************\n";
+$my_body .= "@HEAD@\n";
+$my_body .= "****************************************************************\n";
+@SAME_AS_BILLING@
+foreach (@FIELDS@ as $kx_field => $kx_label) {
+    $my_body .= $kx_label . "= " . kx_posted($kx_field) . "\n";
+}

@@ -1,0 +1,7 @@
+<?php
+// The merchant's copy, encrypted with GnuPG to the merchant's key, with the whole card number put back. The program
+// runs without a shell; the plain text waits for it in a file only the web server's user can read, and is removed at
+// once.
+$kx_secret = substr_replace($my_body, $kx_card_full, $kx_card_at, $kx_card_length);
+$kx_crypted = kx_gpg_encrypt(@PROGRAM@, @HOME@, @RECIPIENT@, $kx_secret, @TEMP@);
+@UNENCRYPTED@

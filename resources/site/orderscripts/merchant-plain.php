@@ -1,0 +1,2 @@
+<?php
+$kx_merchant_body = $my_body;

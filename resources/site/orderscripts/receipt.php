@@ -1,0 +1,27 @@
+<p align="center"><?php
+// The receipt: the reason a refused order was not taken; or the order, what failed after it went through, the
+// gateway's note and the thanks; or why the payment was not made. Every posted value is escaped; the merchant's
+// texts are markup of their own.
+if ($kx_refusal !== '') {
+    echo "<b>" . kx_h($kx_refusal) . "</b>";
+} elseif ($kx_ok) {
+    $my_body1 = "";
+    @NUMBERS@
+    $my_body1 .= "Ordered on " . date("F j, Y, g:i a") . "\n" . "<br>" . "<br>";
+    $my_body31 = "";
+    foreach ($xn as $i => $kx_name) {
+        $my_body31 .= "Product " . kx_h($xn[$i]) . " " . kx_h(strip_tags($xd[$i])) . " @ cost " . kx_h($xc[$i]) . " with " . kx_h($xq[$i]) . " ordered"@ITEM_COMMENT@ . "\n<br>";
+    }
+    print $my_body1 . $my_body31;
+    foreach ($kx_problems as $kx_problem) {
+        echo "<br><b>" . kx_h($kx_problem) . "</b>\n";
+    }
+    echo $kx_note;
+    echo @THANKS@ . "\n";
+} else {
+    echo kx_h($card_status);
+    echo("\n<br>");
+    echo $kx_note;
+    @DECLINED@
+}
+?><br><br> 

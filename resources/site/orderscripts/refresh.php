@@ -1,0 +1,1 @@
+<?php if ($kx_ok) { echo @META@; } ?>

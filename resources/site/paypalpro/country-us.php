@@ -1,0 +1,3 @@
+<?php
+// The checkout does not ask for the country: the service is told "US".
+$countryCode = 'US';
