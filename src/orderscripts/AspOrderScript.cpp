@@ -3,8 +3,8 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "orderscripts/OrderScriptText.h"
 #include "orderscripts/PlainCardMail.h"
-#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
@@ -12,73 +12,17 @@
 
 namespace ShoppingcartProcessing {
 
+namespace T = ProgramTemplate;
+
 namespace {
 
-    const QString kCrLf = QStringLiteral(" & Chr(13) & Chr(10)");
+    const QString kScript = QStringLiteral("orderscripts/process.asp");
+    const QString kBilling = QStringLiteral("orderscripts/asp-billing.asp");
 
-    QString ruleA()
+    // A block of the script, with the page's line ends.
+    QString aspBlock(const QString& path, int indent, const QList<T::Value>& values)
     {
-        return QStringLiteral("my_body = my_body &\"") + QString(64, QLatin1Char('*')) + QLatin1Char('"') + kCrLf;
-    }
-    QString ruleB()
-    {
-        return QStringLiteral("my_body = my_body & \"") + QString(64, QLatin1Char('*')) + QLatin1Char('"') + kCrLf;
-    }
-
-    // A mail line: a fixed label and a posted field.
-    QString formLine(const QString& label, const QString& field)
-    {
-        return QStringLiteral("my_body = my_body &\"%1\" & request.form(\"%2\")").arg(label, field) + kCrLf;
-    }
-
-    // The helpers of the script block: the one address a copy may go to, and a card number cut to its last four
-    // digits.
-    QStringList helperFunctions()
-    {
-        return {
-            QStringLiteral("Function KxMailAddress(text)"),
-            QStringLiteral("  Dim re"),
-            QStringLiteral("  Set re = New RegExp"),
-            QStringLiteral("  re.Pattern = \"^[^\\s@,;<>\"\"()\\\\]+@[^\\s@,;<>\"\"()\\\\]+\\.[^\\s@,;<>\"\"()\\\\]+$\""),
-            QStringLiteral("  If Len(text) <= 254 And re.Test(text) Then"),
-            QStringLiteral("    KxMailAddress = text"),
-            QStringLiteral("  Else"),
-            QStringLiteral("    KxMailAddress = \"\""),
-            QStringLiteral("  End If"),
-            QStringLiteral("End Function"),
-            QStringLiteral("Function KxLastFour(text)"),
-            QStringLiteral("  Dim re, digits"),
-            QStringLiteral("  Set re = New RegExp"),
-            QStringLiteral("  re.Pattern = \"\\D\""),
-            QStringLiteral("  re.Global = True"),
-            QStringLiteral("  digits = re.Replace(text, \"\")"),
-            QStringLiteral("  If digits = \"\" Then"),
-            QStringLiteral("    KxLastFour = \"\""),
-            QStringLiteral("  Else"),
-            QStringLiteral("    KxLastFour = \"XXXXXXXXXXXX\" & Right(digits, 4)"),
-            QStringLiteral("  End If"),
-            QStringLiteral("End Function"),
-            QString(),
-        };
-    }
-
-    // One send of the mail object; recipient is a VBScript expression.
-    QStringList mailSend(const QString& recipient, const QString& body)
-    {
-        return {
-            QStringLiteral("Set Mailer = Server.CreateObject(\"CDONTS.NewMail\")"),
-            QString(),
-            QStringLiteral("my_subject=") + Escape::vbsString(Escape::mailHeader(prefs.aspSubject)),
-            QStringLiteral("Mailer.From = ") + Escape::vbsString(Escape::mailHeader(prefs.aspFrom)),
-            QStringLiteral("Mailer.To = ") + recipient,
-            QStringLiteral("Mailer.Subject = my_subject"),
-            QStringLiteral("Mailer.Body = ") + body,
-            QStringLiteral("Mailer. BodyFormat = 1 "),
-            QStringLiteral("Mailer.MailFormat = 0"),
-            QStringLiteral("Mailer.Send() "),
-            QStringLiteral("Set Mailer = Nothing"),
-            QString(),
-        };
+        return OrderText::block(path, indent, values, App.KCr);
     }
 
     bool anyPaymentType()
@@ -90,85 +34,107 @@ namespace {
         return false;
     }
 
-    QStringList scriptBlock()
+    // The mail's lines of posted fields: each a label and the field's name, as VBScript strings.
+    struct Line {
+        const char* label;
+        const char* field;
+    };
+    QString lineList(const QList<Line>& lines)
     {
-        QStringList l { QStringLiteral("<% "), QStringLiteral("Dim Mailer"), QStringLiteral("Dim my_subject , my_body"),
-            QStringLiteral("Dim i , j , n "), QString() };
-        l << helperFunctions();
-        if (prefs.CommentsBox)
-            l << ruleA() << QStringLiteral("my_body = my_body & \"The Users Comment were:\"") + kCrLf
-              << QStringLiteral("my_body = my_body &  request.form(\"theComments\")") + kCrLf;
-        l << ruleA()
-          << QStringLiteral("my_body = my_body & \"The Order is as follows (the number shown is the quantity ordered)\"")
-                + kCrLf
-          << ruleB()
-          // A count that is no number, or a huge one, never stops the script: the loop runs over at most 1000 slots.
-          << QStringLiteral("n = 0")
-          << QStringLiteral("If IsNumeric(request.form(\"orderedtotal\")) Then n = CDbl(request.form(\"orderedtotal\"))")
-          << QStringLiteral("If n > 1000 Then n = 1000") << QStringLiteral("If n < 0 Then n = 0")
-          << QStringLiteral("j = Int(n) - 1") << QStringLiteral("for i = 0 to j")
-          << QStringLiteral("if (request.form(\"n[\" & CStr(i) & \"]\") <> \"\") then ")
-          << QStringLiteral("  my_body =my_body & request.form(\"n[\" & CStr(i) & \"]\") & \" \" & request.form(\"d[\" & "
-                            "CStr(i) & \"]\") & \" @ cost \" & request.form(\"c[\" & CStr(i) & \"]\")")
-          << QStringLiteral("  my_body =my_body & \" with \" & request.form(\"q[\" & CStr(i) & \"]\") & \" ordered\"")
-                + (prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\") ")
-                                  : QString())
-                + kCrLf
-          << QStringLiteral("end if") << QStringLiteral("next") << ruleA()
-          << formLine(QStringLiteral("Shipping Total       = "), QStringLiteral("shiptotal"));
+        QStringList items;
+        for (const Line& line : lines)
+            items << Escape::vbsString(QLatin1String(line.label)) + QStringLiteral(", ")
+                    + Escape::vbsString(QLatin1String(line.field));
+        return items.join(QStringLiteral(", "));
+    }
+
+    // One send of the mail object; recipient and body are VBScript expressions.
+    QString mailSend(int indent, const QString& recipient, const QString& body)
+    {
+        return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
+            { T::vbs("SUBJECT", Escape::mailHeader(prefs.aspSubject)), T::vbs("FROM", Escape::mailHeader(prefs.aspFrom)),
+                T::code("TO", recipient), T::code("BODY", body) });
+    }
+
+    QString totals()
+    {
+        QList<Line> lines { { "Shipping Total       = ", "shiptotal" } };
         if (prefs.SalesBox)
-            l << formLine(QStringLiteral("Sales Tax Total    = "), QStringLiteral("saletotal"));
+            lines << Line { "Sales Tax Total    = ", "saletotal" };
         if (shoppingcart.ProcessFee)
-            l << formLine(QStringLiteral("Process Fee    = "), QStringLiteral("pftotal"));
-        l << formLine(QStringLiteral("Order Total             = "), QStringLiteral("total"));
-        if (prefs.SI[0]) {
-            l << ruleA() << QStringLiteral("my_body = my_body & \"Shipping Information\"") + kCrLf << ruleB();
-            if (prefs.SISameBI)
-                l << formLine(QStringLiteral("Shipping Address is the same as the Billing Address = "),
-                    QStringLiteral("SameAsBill"));
-            const std::pair<const char*, const char*> fields[] = { { "Shipping name                = ", "Name" },
-                { "Shipping Street               = ", "Street" }, { "Shipping City                  = ", "City" },
-                { "Shipping State                 = ", "State" }, { "Shipping Zip                     = ", "Zip" },
-                { "Shipping Country              =", "Country" }, { "Shipping Phone                 = ", "Phone" },
-                { "Shipping Fax                     = ", "Fax" } };
-            for (int k = 1; k <= 8; ++k) {
-                if (prefs.SI[k])
-                    l << formLine(QLatin1String(fields[k - 1].first), QLatin1String(fields[k - 1].second));
-            }
+            lines << Line { "Process Fee    = ", "pftotal" };
+        lines << Line { "Order Total             = ", "total" };
+        return lineList(lines);
+    }
+
+    QString shippingSection(int indent)
+    {
+        if (!prefs.SI[0])
+            return QString();
+        QList<Line> lines;
+        if (prefs.SISameBI)
+            lines << Line { "Shipping Address is the same as the Billing Address = ", "SameAsBill" };
+        const Line fields[] = { { "Shipping name                = ", "Name" }, { "Shipping Street               = ", "Street" },
+            { "Shipping City                  = ", "City" }, { "Shipping State                 = ", "State" },
+            { "Shipping Zip                     = ", "Zip" }, { "Shipping Country              =", "Country" },
+            { "Shipping Phone                 = ", "Phone" }, { "Shipping Fax                     = ", "Fax" } };
+        for (int k = 1; k <= 8; ++k) {
+            if (prefs.SI[k])
+                lines << fields[k - 1];
         }
-        if (prefs.BI[0]) {
-            l << ruleA() << QStringLiteral("my_body = my_body & \"Billing Information\"") + kCrLf << ruleB();
-            const std::pair<const char*, const char*> fields[] = { { "Billing Name              = ", "BName" },
-                { "Billing Street             = ", "BStreet" }, { "Billing City                 = ", "BCity" },
-                { "Billing State               = ", "BState" }, { "Billing Zip                   = ", "BZip" },
-                { "Billing Country            =", "BCountry" }, { "Billing Phone               = ", "BPhone" },
-                { "Billing Fax                   = ", "BFax" }, { "Billing Email                 = ", "BEmail" } };
-            for (int k = 1; k <= 9; ++k) {
-                if (prefs.BI[k])
-                    l << formLine(QLatin1String(fields[k - 1].first), QLatin1String(fields[k - 1].second));
-            }
-            if (anyPaymentType())
-                l << formLine(QStringLiteral("Billing Method              = "), QStringLiteral("Bill_Type"));
-            if (prefs.ClientEmail) {
-                QString body = QStringLiteral("my_body");
-                if (!prefs.ClientEmailFooter.isEmpty())
-                    body += QStringLiteral(" & ") + Escape::vbsString(prefs.ClientEmailFooter);
-                l << QStringLiteral("If KxMailAddress(request.form(\"BEmail\")) <> \"\" Then")
-                  << mailSend(QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body) << QStringLiteral("End If");
-            }
-            if (anyPaymentType())
-                l << QStringLiteral("my_body = my_body &\"Credit Card Number      = \" & KxLastFour(request.form(\"CCnumber\"))")
-                        + kCrLf
-                  << formLine(QStringLiteral("Credit Card Expire Date = "), QStringLiteral("CCDate"));
+        return aspBlock(QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", lineList(lines)) });
+    }
+
+    // The billing address and the payment type, the customer's copy (one checked address) and the card's last four
+    // digits and expiry.
+    QString billingSection(int indent)
+    {
+        if (!prefs.BI[0])
+            return QString();
+        QList<Line> lines;
+        const Line fields[] = { { "Billing Name              = ", "BName" }, { "Billing Street             = ", "BStreet" },
+            { "Billing City                 = ", "BCity" }, { "Billing State               = ", "BState" },
+            { "Billing Zip                   = ", "BZip" }, { "Billing Country            =", "BCountry" },
+            { "Billing Phone               = ", "BPhone" }, { "Billing Fax                   = ", "BFax" },
+            { "Billing Email                 = ", "BEmail" } };
+        for (int k = 1; k <= 9; ++k) {
+            if (prefs.BI[k])
+                lines << fields[k - 1];
         }
-        l << ruleA()
-          << QStringLiteral("my_body = my_body & \"This Order was created using Kestrix Tarvel by KVR Design\"") + kCrLf
-          << ruleA()
-          << mailSend(Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))
-          << QStringLiteral("'Created by Kestrix Tarvel by KVR Design") << QStringLiteral("%> ");
+        if (anyPaymentType())
+            lines << Line { "Billing Method              = ", "Bill_Type" };
+        QString copy;
+        if (prefs.ClientEmail) {
+            const QString path = QStringLiteral("orderscripts/asp-copy.asp");
+            const int at = OrderText::column(kBilling, "COPY", indent);
+            QString body = QStringLiteral("my_body");
+            if (!prefs.ClientEmailFooter.isEmpty())
+                body += QStringLiteral(" & ") + Escape::vbsString(prefs.ClientEmailFooter);
+            copy = aspBlock(path, at,
+                { T::code("SEND",
+                    mailSend(OrderText::column(path, "SEND", at), QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
+        }
+        const QString card = anyPaymentType()
+            ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
+            : QString();
+        return aspBlock(kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });
+    }
+
+    QString scriptBlock()
+    {
+        const auto at = [](const char* name) { return OrderText::column(kScript, name); };
+        QString text = aspBlock(kScript, 0,
+            { T::code("COMMENTS",
+                  prefs.CommentsBox ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {}) : QString()),
+                T::code("ITEM_COMMENT",
+                    prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")") : QString()),
+                T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
+                T::code("BILLING", billingSection(at("BILLING"))),
+                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))) });
         if (!prefs.ASPRefresh.isEmpty())
-            l << QStringLiteral("<meta http-equiv=\"refresh\" content=\"3;URL=%1\">").arg(Escape::htmlAttribute(prefs.ASPRefresh));
-        return l;
+            text += App.KCr
+                + QStringLiteral("<meta http-equiv=\"refresh\" content=\"3;URL=%1\">").arg(Escape::htmlAttribute(prefs.ASPRefresh));
+        return text;
     }
 
     QString thanks()
@@ -195,7 +161,7 @@ void CreateASPemail()
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + shoppingcart.PreprocessingText;
     frame.title = prefs.titlefield;
-    frame.bodyTag = scriptBlock().join(cr) + cr + cr + prefs.bodyField;
+    frame.bodyTag = scriptBlock() + cr + cr + prefs.bodyField;
     frame.content = thanks();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));

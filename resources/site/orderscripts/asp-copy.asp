@@ -1,0 +1,3 @@
+If KxMailAddress(request.form("BEmail")) <> "" Then
+  @SEND@
+End If
