@@ -8,6 +8,8 @@
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
 
+#include <QRegularExpression>
+
 using namespace shoppingcartJavascript;
 
 namespace {
@@ -317,21 +319,30 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
     const QString product = CreateJSCookieInd(0);
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
-    EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" +round(PageQuant * PageCost)")));
+    EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" + round(PageQuant * PageCost)")));
     const QString table = CreateJSBody(0);
     EXPECT_TRUE(table.contains(QStringLiteral("setCookie(7*1+document.form.Option000.selectedIndex,")));
 }
 
 TEST_F(CartScript, GlobalsWithFactorySettings)
 {
-    const QString globals = JSInitVariables();
-    EXPECT_TRUE(globals.startsWith(QStringLiteral("var NewKtv2 = document.cookie; \r")));
-    EXPECT_TRUE(globals.contains(QStringLiteral("\r    var X1 =\"\";  \r")));
-    EXPECT_TRUE(globals.contains(QStringLiteral("\rvar X2 =0;\r")));
-    EXPECT_TRUE(globals.contains(QStringLiteral("\rvar found = 0; var  whattowritepp = \"\";\r")));
+    // The statements of the globals, each run of white space one blank, comments left out.
+    const auto statements = [] {
+        QStringList code;
+        for (const QString& line : JSInitVariables().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+            if (!line.trimmed().startsWith(QStringLiteral("//")))
+                code << line.simplified();
+        }
+        return code.join(QLatin1Char(' '));
+    };
+    const QString globals = statements();
+    EXPECT_TRUE(globals.startsWith(QStringLiteral("var NewKtv2 = document.cookie; "))) << globals.toStdString();
+    EXPECT_TRUE(globals.contains(QStringLiteral(" var X1 = \"\"; ")));
+    EXPECT_TRUE(globals.contains(QStringLiteral(" var X2 = 0; ")));
+    EXPECT_TRUE(globals.contains(QStringLiteral(" var found = 0; var whattowritepp = \"\"; ")));
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("2.50");
-    EXPECT_EQ(JSInitVariables().split(QLatin1Char('\r')).at(5), QStringLiteral("var X2 = 2.50;  "));
+    EXPECT_TRUE(statements().contains(QStringLiteral(" var X2 = 2.50; ")));
 }
 
 TEST_F(CartScript, SameAsBillingCopiesOnlyFieldsOnThePage)

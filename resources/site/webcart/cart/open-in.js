@@ -1,0 +1,1 @@
+function OpenIn(NewLocation) { document.location = NewLocation; return false; }

@@ -1,0 +1,45 @@
+// Stores the page's cart: the record is built from the header values and the item arrays and cut between items
+// into chunks whose cookie text stays within the browsers' limit; chunk 0 ends with "!" and the number of numbered
+// chunks written with it, and every numbered chunk beyond them is erased. When the cart does not fit (all chunks
+// used, one on a browser that keeps a single cookie, or one item larger than a chunk) the shopper is told and
+// nothing is written, so the stored cart stays whole. Leaves cartFull for the caller.
+var value = escape(ShipTotal) || @DEFAULT_SHIPPING@;
+value += "^~^";
+value += escape(X1) || "@TAX_REGION@";
+value += "^~^";
+value += @FEE_FIELD@;
+value += "^~^";
+value += escape(X3) || 0;
+value += "^~^";
+value += escape(X4) || 0;
+value += "^~^";
+var cartName = "@COOKIE_NAME@";
+var cartEnd = "; expires=" + expiry.toUTCString() + ";path=" + "@COOKIE_PATH@" + ";";
+var cartMost = (navigator.appName.indexOf("Microsoft") != -1) ? 1 : @MOST_CHUNKS@;
+var cartChunks = new Array();
+var cartFull = false;
+for (var i = 0; i < Xname.length && !cartFull; i++) {
+    var cartItem = escape(Xname[i]) + "^~^" + escape(sdesc[i]) + "^~^" + escape(cost[i]) + "^~^" + escape(ship[i]) + "^~^" + escape(quant[i]) + "^~^"@COMMENT_FIELD@;
+    if ((cartName + (cartChunks.length || "") + "=" + value + cartItem + "!@LAST_CHUNK@" + cartEnd).length > @COOKIE_LIMIT@) {
+        cartChunks[cartChunks.length] = value;
+        value = "";
+        if (cartChunks.length >= cartMost || (cartName + cartChunks.length + "=" + cartItem + cartEnd).length > @COOKIE_LIMIT@) {
+            cartFull = true;
+        }
+    }
+    value += cartItem;
+}
+if (cartFull) {
+    alert("@CART_FULL@");
+} else {
+    cartChunks[cartChunks.length] = value;
+    for (var k = 0; k < @MOST_CHUNKS@; k++) {
+        if (k == 0) {
+            document.cookie = cartName + "=" + cartChunks[0] + "!" + (cartChunks.length - 1) + cartEnd;
+        } else if (k < cartChunks.length) {
+            document.cookie = cartName + k + "=" + cartChunks[k] + cartEnd;
+        } else {
+            document.cookie = cartName + k + "=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@COOKIE_PATH@" + ";";
+        }
+    }
+}

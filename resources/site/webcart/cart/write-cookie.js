@@ -1,0 +1,4 @@
+// Stores the page's cart.
+function WriteCookie() {
+@STORE_CART@
+}
