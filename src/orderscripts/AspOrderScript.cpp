@@ -120,32 +120,36 @@ namespace {
         return aspBlock(kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });
     }
 
+    // The page refreshes to the address the settings give, after the three seconds its text names.
+    bool refresh()
+    {
+        return !prefs.ASPRefresh.isEmpty();
+    }
+
     QString scriptBlock()
     {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
-        QString text = aspBlock(kScript, 0,
+        return aspBlock(kScript, 0,
             { T::code("COMMENTS",
                   prefs.CommentsBox ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {}) : QString()),
                 T::code("ITEM_COMMENT",
                     prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")") : QString()),
                 T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
                 T::code("BILLING", billingSection(at("BILLING"))),
-                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))) });
-        if (!prefs.ASPRefresh.isEmpty())
-            text += App.KCr
-                + QStringLiteral("<meta http-equiv=\"refresh\" content=\"3;URL=%1\">").arg(Escape::htmlAttribute(prefs.ASPRefresh));
-        return text;
+                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))),
+                T::code("REFRESH",
+                    refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
+                                    { T::attribute("ADDRESS", prefs.ASPRefresh) })
+                              : QString()) });
     }
 
+    // The thanks, with the link back to the store.
     QString thanks()
     {
-        QStringList l { QStringLiteral("<p align=\"center\">Thank you for your order!</p>"),
-            QStringLiteral("<p align=\"center\">We will be contacting you to confirm.</p>") };
-        if (!prefs.ASPRefresh.isEmpty())
-            l << QStringLiteral("<p align=\"center\">In three seconds you will be redirected to the main page.</p>");
-        l << QStringLiteral("<p align=\"center\">If not then <a href=\"%1\">click here</a></p>")
-                 .arg(Escape::htmlAttribute(Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix));
-        return l.join(App.KCr) + App.KCr;
+        return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
+            { T::code("REDIRECTED",
+                  refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : QString()),
+                T::attribute("HOME", Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix) });
     }
 
 } // namespace

@@ -84,9 +84,10 @@ QString refreshMeta()
 
 QString refreshBlock()
 {
-    if (!refreshWanted())
+    const QString meta = refreshMeta();
+    if (meta.isEmpty())
         return QString();
-    return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::php("META", refreshMeta()) });
+    return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::php("META", meta) });
 }
 
 // The order summary (every posted value escaped), the failed steps, then the thanks and the link, or the refusal,

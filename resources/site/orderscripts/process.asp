@@ -66,3 +66,4 @@ my_body = my_body &"************************************************************
 @SEND@
 'Created by Kestrix Tarvel by KVR Design
 %> 
+@REFRESH@
