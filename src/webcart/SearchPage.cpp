@@ -33,7 +33,7 @@ QString searchScript()
         ? write(goButton(prefs.TextViewIndex, Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
         : QString();
-    return ProgramTemplate::fill(QStringLiteral("webcart/search.js"),
+    return ProgramTemplate::fill(QStringLiteral("webcart/search/search.js"),
         {
             ProgramTemplate::js("ANOTHER_SEARCH_BUTTON", goButton(QStringLiteral("Start Another Search"), searchPage)),
             ProgramTemplate::code("INDEX_BUTTON", indexButton),

@@ -390,12 +390,12 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
 
 QString JS_coupon()
 {
-    return ProgramTemplate::text(QStringLiteral("webcart/coupon-check.js"));
+    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/coupon-check.js"));
 }
 
 QString JScreateRequestObject(bool callSearch)
 {
-    return ProgramTemplate::fill(QStringLiteral("webcart/request-object.js"),
+    return ProgramTemplate::fill(QStringLiteral("webcart/search/request-object.js"),
         { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? QStringLiteral("search(keyValue);") : QString()) });
 }
 
