@@ -11,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
 
 #include <QStringList>
@@ -76,39 +77,18 @@ QString JSShipping()
             if (!range.open && mode != Mode::Flat)
                 uppers << CartScript::number(range.upperText);
         }
-        const QString value = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
+        // The value the ranges count: the items, the subtotal, or nothing with one flat price.
+        const QString counted = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
             : mode == Mode::BySubtotal              ? QStringLiteral("SubTotals")
                                                     : QStringLiteral("0");
-        QStringList js;
-        // The offered methods in the order of the select, the price of each in every range, and the upper bound
-        // of every range but the last, which takes every value above the one before.
-        js << QStringLiteral("var shipValues = [%1];").arg(values.join(QStringLiteral(", ")))
-           << QStringLiteral("var shipPrices = [%1];").arg(prices.join(QStringLiteral(", ")))
-           << QStringLiteral("var shipUppers = [%1];").arg(uppers.join(QStringLiteral(", ")))
-           << QStringLiteral("function shipRange() {") << QStringLiteral("  var v = %1 * 1;").arg(value)
-           << QStringLiteral("  for (var r = 0; r < shipUppers.length; r++) { if (v <= shipUppers[r]) { return r; } }")
-           << QStringLiteral("  return shipUppers.length;")
-           << QStringLiteral("}")
-           // The chosen method is kept in X3; a cart without one (or with one no longer offered) gets the first.
-           << QStringLiteral("function shipMethod() {")
-           << QStringLiteral("  for (var m = 0; m < shipValues.length; m++) { if (shipValues[m] == X3) { return m; } }")
-           << QStringLiteral("  return (shipValues.length > 0) ? 0 : -1;") << QStringLiteral("}")
-           << QStringLiteral("function AddShip(selected) { ")
-           << QStringLiteral("  if (selected >= 0 && selected < shipValues.length) { ShipTotal = "
-                             "shipPrices[selected][shipRange()]; X3 = shipValues[selected]; }")
-           << QStringLiteral("  WriteCookie();") << QStringLiteral("  window.location.reload();}") << QString()
-           << QStringLiteral("  function SetShip(){") << QStringLiteral("    var m = shipMethod();")
-           << QStringLiteral("    if (m >= 0 && document.form77 && document.form77.Ship_cost) { "
-                             "document.form77.Ship_cost.options.selectedIndex = m; }")
-           << QStringLiteral("  } ")
-           // Runs while the page is built, before the shipping line: the total it stores is the one shown.
-           << QStringLiteral("  function SetShip2(){") << QStringLiteral("    var m = shipMethod();")
-           << QStringLiteral("    var price = (m >= 0) ? shipPrices[m][shipRange()] : 0;")
-           << QStringLiteral("    var chosen = (m >= 0) ? shipValues[m] : X3;")
-           << QStringLiteral("    if (!(Math.abs(ShipTotal - price) < 0.005) || X3 != chosen) { ShipTotal = price; "
-                             "X3 = chosen; WriteCookie(); }")
-           << QStringLiteral("  } ");
-        return js.join(cr) + cr;
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/shipping.js"),
+                   {
+                       ProgramTemplate::code("METHODS", values.join(QStringLiteral(", "))),
+                       ProgramTemplate::code("PRICES", prices.join(QStringLiteral(", "))),
+                       ProgramTemplate::code("UPPER_BOUNDS", uppers.join(QStringLiteral(", "))),
+                       ProgramTemplate::code("COUNTED", counted),
+                   })
+            + cr;
     } catch (...) {
         notifier().message(QStringLiteral("Error in JSShipping"));
         return QString();
