@@ -15,6 +15,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/TaxRegions.h"
@@ -29,9 +30,6 @@
 using namespace CartScriptParts;
 
 namespace {
-
-// Chunk cookies that EmptyCart erases: every chunk the cart script writes, and more.
-constexpr int kErasedChunks = 21;
 
 // The address of PayPal's express checkout button image.
 const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpressCheckout.gif";
@@ -111,31 +109,9 @@ private:
     void editingFunctions()
     {
         const QString& cr = App.KCr;
-        const QString name = CartScript::quoted(CartScript::cookieName());
-        const QString path = CartScript::quoted(CartScript::cookiePath());
-        m_page << QStringLiteral("function deleteItem(item) { ")
-               << QStringLiteral("for (var i = 0; i < Xname.length; i++){")
-               << QStringLiteral(" if (item == Xname[i]) {    quant[i] = 0;   WriteCookie();   break;}}")
-               << QStringLiteral("window.location.reload();}");
-        m_page.add(cr + cr + cr);
-        // Every chunk of the cart goes, under the path the cart script writes them with.
-        m_page << QStringLiteral("function EmptyCart() { ")
-               << QStringLiteral("   for (var k = 0; k < %1; k++) {").arg(kErasedChunks)
-               << QStringLiteral("      document.cookie = %1 + (k == 0 ? \"\" : k) + \"=; expires=Thu, 01 Jan 1970 "
-                                 "00:00:00 GMT;path=\" + %2 + \";\";}")
-                      .arg(name, path)
-               << QStringLiteral("  ") + CartScript::cookieName() + QStringLiteral(" = document.cookie;")
-               << QStringLiteral(" window.location.reload();}");
-        m_page.add(cr + cr + cr);
-        // A quantity is a whole number up to 99999; anything else typed into the box changes nothing.
-        m_page << QStringLiteral("function setCookie2(item,NewValue) { ")
-               << QStringLiteral("NewValue = String(NewValue).replace(/^\\s+|\\s+$/g, \"\");")
-               << QStringLiteral("if (!/^\\d{1,5}$/.test(NewValue)) { return false; }")
-               << QStringLiteral("for (var i = 0; i < Xname.length; i++){")
-               << QStringLiteral(" if (item == Xname[i]) { ") << QStringLiteral("   quant[i] = NewValue * 1;")
-               << QStringLiteral("   WriteCookie();") << QStringLiteral("   break;}}")
-               << QStringLiteral("   window.location.reload();}");
-        m_page.add(cr + cr + cr);
+        m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
+                       { ProgramTemplate::code("EMPTY_CART", emptyCart(QStringLiteral("window.location.reload();"))) })
+            + cr + cr);
         if (shoppingcart.FinalCheckoutPost)
             // The form posts to the checkout page, whose own script checks the order; here nothing stops it.
             m_page << QStringLiteral("function VerifySubmit() { return true; }");
@@ -146,12 +122,8 @@ private:
         const QString& cr = App.KCr;
         if (shippingModeOn())
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
-        if (taxRegionsSetUp()) {
-            m_page << QStringLiteral(" function setStateCookie(selected){") << QStringLiteral(" X1 = selected;")
-                   << QStringLiteral(" WriteCookie();") << QStringLiteral(" window.location.reload();")
-                   << QStringLiteral(" }");
-            m_page.add(cr + cr);
-        }
+        if (taxRegionsSetUp())
+            m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
         m_page << QStringLiteral("function GetFromCart() { ");
         m_page.add(readCart(QStringLiteral("getallCookie()")));
         m_page << QStringLiteral(" var  whattowrite = \"\"; ") << QStringLiteral("  var k2=0; ")
@@ -321,27 +293,7 @@ private:
         const QString nl = QStringLiteral("\n");
         m_page << QStringLiteral("   }");
         m_page.add(cr + cr);
-        // The page number of the index page the shopper came from: digits only.
-        const QStringList gup = {
-            QStringLiteral("function gup( name )"),
-            QStringLiteral("{"),
-            QStringLiteral("  name = name.replace(/[\\[]/,\"\\\\\\[\").replace(/[\\]]/,\"\\\\\\]\");"),
-            QStringLiteral("  var regexS = \"[\\\\?&]\"+name+\"=([^&#]*)\";"),
-            QStringLiteral("  var regex = new RegExp( regexS );"),
-            QStringLiteral("  var results = regex.exec( window.location.href );"),
-            QStringLiteral("  if( results == null )"),
-            QStringLiteral("    return \"\";"),
-            QStringLiteral("  else"),
-            QStringLiteral("    return results[1];"),
-            QStringLiteral("}"),
-            QStringLiteral("//////////////////"),
-            QStringLiteral("var returnIndex = gup( 'index' );"),
-            QStringLiteral("if (!/^\\d{1,9}$/.test(returnIndex) || returnIndex  < 1 ){returnIndex = \"\"; }"),
-            QStringLiteral("var returnAlbum = gup( 'album' );"),
-            QStringLiteral("if (!/^\\d{1,9}$/.test(returnAlbum) || returnAlbum  < 1 ){returnAlbum = \"\"; }"),
-            QStringLiteral("////////////////////"),
-        };
-        m_page.add(gup.join(nl) + nl);
+        m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
         m_page << prefs.headHTML;
@@ -484,21 +436,7 @@ namespace ShoppingcartBackend {
 
 QString JSCartValueFunctions()
 {
-    const QStringList lines = {
-        QStringLiteral("function cartText(s) { return String(s).replace(/&/g, \"&amp;\").replace(/</g, "
-                       "\"&lt;\").replace(/>/g, \"&gt;\").replace(/\"/g, \"&quot;\").replace(/'/g, \"&#39;\"); }"),
-        // The product rows put the item's thumbnail in front of its name: a picture of the site's own or of an
-        // http(s) address, then a line break.
-        QStringLiteral("function cartPicture(s) { var m = /^<img src=\"([^\"<>]*)\"><br>/i.exec(String(s)); "
-                       "if (m == null || /^(?![a-z][a-z0-9+.-]*:)|^https?:/i.test(m[1]) == false) { return null; } "
-                       "return m; }"),
-        QStringLiteral("function cartName(s) { var m = cartPicture(s); if (m == null) { return cartText(s); } "
-                       "return \"<img src=\\\"\" + cartText(m[1]) + \"\\\"><br>\" + "
-                       "cartText(String(s).substring(m[0].length)); }"),
-        QStringLiteral("function cartPlainName(s) { var m = cartPicture(s); return (m == null) ? String(s) : "
-                       "String(s).substring(m[0].length); }"),
-    };
-    return lines.join(App.KCr) + App.KCr;
+    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/cart-values.js"));
 }
 
 void CreateShoppingCartPage(bool checkoutVariant)

@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -96,6 +97,20 @@ QString grandTotal()
     return QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
         .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
             inCents(QStringLiteral("SaleTotal")));
+}
+
+QString emptyCart(const QString& then)
+{
+    // Every chunk the cart script writes, and more.
+    constexpr int kErasedChunks = 21;
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/empty-cart.js"),
+        {
+            ProgramTemplate::number("ERASED_CHUNKS", kErasedChunks),
+            ProgramTemplate::js("COOKIE_NAME", CartScript::cookieName()),
+            ProgramTemplate::js("COOKIE_PATH", CartScript::cookiePath()),
+            ProgramTemplate::code("COOKIE_VARIABLE", CartScript::cookieName()),
+            ProgramTemplate::code("THEN", then),
+        });
 }
 
 } // namespace CartScriptParts

@@ -37,4 +37,7 @@ QString shippingAmount();
 // Adds shipping and tax to a total above 0.
 QString grandTotal();
 
+// EmptyCart(): erases every chunk of the cart, then runs `then` (a statement).
+QString emptyCart(const QString& then);
+
 } // namespace CartScriptParts

@@ -219,29 +219,27 @@ private:
         return text + QStringLiteral("//--> ") + cr();
     }
 
-    // The checks before the order is sent. The cart stays as it is: the order script empties it once the order
-    // went through.
     static QString verifySubmit()
     {
-        QString text = QStringLiteral("function VerifySubmit() { ") + cr();
-        if (shoppingcart.PayPal2)
-            text += QStringLiteral("  if (UsingPayPal == 1) {return true;}") + cr();
-        text += RequiredFields::currentScript();
-        if (payflowLink())
-            text += QStringLiteral("    if (document.form77.AMOUNT && document.form77.total) { "
-                                   "document.form77.AMOUNT.value =  document.form77.total.value; }")
-                + cr();
-        return text + QStringLiteral("     return true;} ") + cr().repeated(3);
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
+                   {
+                       // PayPal's web cart takes the order without the store's own checks.
+                       ProgramTemplate::code("PAYPAL_CHOSEN",
+                           shoppingcart.PayPal2 ? QStringLiteral("if (UsingPayPal == 1) {return true;}") : QString()),
+                       ProgramTemplate::code("REQUIRED_FIELDS", RequiredFields::currentScript()),
+                       // Payflow Link charges the amount it is posted.
+                       ProgramTemplate::code("PAYFLOW_AMOUNT",
+                           payflowLink() ? QStringLiteral("if (document.form77.AMOUNT && document.form77.total) { "
+                                                          "document.form77.AMOUNT.value =  "
+                                                          "document.form77.total.value; }")
+                                         : QString()),
+                   })
+            + cr() + cr();
     }
 
     static QString emptyCart()
     {
-        return QStringLiteral("function EmptyCart() { ") + cr()
-            + QStringLiteral("   for (var k = 0; k < 21; k++) { document.cookie = %1 + (k == 0 ? \"\" : k) + \"=; "
-                             "expires=Thu, 01 Jan 1970 00:00:00 GMT;path=\" + %2 + \";\"; }")
-                  .arg(CartScript::quoted(CartScript::cookieName()), CartScript::quoted(CartScript::cookiePath()))
-            + cr() + QStringLiteral("  ") + CartScript::cookieName() + QStringLiteral(" = document.cookie;") + cr()
-            + QStringLiteral(" return true;}") + cr().repeated(4);
+        return CartScriptParts::emptyCart(QStringLiteral("return true;")) + cr() + cr();
     }
 
     // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
@@ -397,26 +395,19 @@ private:
         return t + QStringLiteral("  document.write(whattowrite); }") + cr().repeated(3);
     }
 
-    // With PayPal beside the chosen processor: sends the form to the processor ("1") or to PayPal's web cart
-    // ("2"), which gets no card data.
     static QString enterPage()
     {
         if (!shoppingcart.PayPal2)
             return QString();
-        return QStringLiteral("  function EnterPage(PageNum){") + cr()
-            + QStringLiteral("    if (VerifySubmit() == false) {return false;}") + cr()
-            + QStringLiteral("    var form = document.form77;") + cr() + QStringLiteral("    if (PageNum == \"1\"){")
-            + cr() + QStringLiteral("    form.action = ") + CartScript::quoted(orderAction()) + QStringLiteral(";")
-            + cr() + QStringLiteral("    form.submit();}") + cr() + QStringLiteral("  if (PageNum == \"2\"){") + cr()
-            + QStringLiteral("    var card = [%1, %2, %3];")
-                  .arg(CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
-                      CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
-                      CartScript::quoted(QLatin1String(CheckoutForm::kCardCode)))
-            + cr()
-            + QStringLiteral("    for (var n = 0; n < card.length; n++) { if (form.elements[card[n]]) { "
-                             "form.elements[card[n]].disabled = true; } }")
-            + cr() + QStringLiteral("    form.action = ") + CartScript::quoted(QLatin1String(kPayPalCart))
-            + QStringLiteral(";") + cr() + QStringLiteral("    form.submit();}") + cr() + QStringLiteral("  }") + cr();
+        const QStringList card = { CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
+            CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
+            CartScript::quoted(QLatin1String(CheckoutForm::kCardCode)) };
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
+            {
+                ProgramTemplate::js("ORDER_ACTION", orderAction()),
+                ProgramTemplate::code("CARD_FIELDS", card.join(QStringLiteral(", "))),
+                ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
+            });
     }
 
     static QString bottomRow()
