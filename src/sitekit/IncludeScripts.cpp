@@ -1,7 +1,7 @@
-#include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/WebFile.h"
 
@@ -11,8 +11,8 @@ namespace {
 // text is escaped for the string literal, so quotes in attributes and backslashes cannot end it early.
 QString includeStatement(const QString& text)
 {
-    return QStringLiteral("document.write(\"") + Escape::jsString(EncodingToHTMLpartial(text)) + QStringLiteral("\")")
-        + App.KCr + App.KCr;
+    return ProgramTemplate::fill(
+        QStringLiteral("sitekit/include.js"), { ProgramTemplate::js("TEXT", EncodingToHTMLpartial(text)) });
 }
 
 } // namespace

@@ -30,10 +30,10 @@ TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
 
     const QString above = read(QStringLiteral("includes/above.js"));
     EXPECT_TRUE(above.startsWith(QStringLiteral("document.write(\"")));
-    EXPECT_TRUE(above.endsWith(QStringLiteral("\")\r\r")));
-    EXPECT_EQ(above.count(QLatin1Char('\r')), 2);
-    EXPECT_FALSE(above.contains(QLatin1Char('\n')));
-    EXPECT_EQ(read(QStringLiteral("includes/below.js")), QStringLiteral("document.write(\"\")\r\r"));
+    EXPECT_TRUE(above.endsWith(QStringLiteral("\")\n")));
+    EXPECT_EQ(above.count(QLatin1Char('\n')), 1);
+    EXPECT_FALSE(above.contains(QLatin1Char('\r')));
+    EXPECT_EQ(read(QStringLiteral("includes/below.js")), QStringLiteral("document.write(\"\")\n"));
 
     const QString written = writtenByScript(QStringLiteral("includes/above.js"));
     if (written.isEmpty())
