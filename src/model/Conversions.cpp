@@ -9,16 +9,6 @@
 #include <QMutex>
 #include <QSet>
 
-bool Prefs::StringtoBool(const QString& s)
-{
-    return fw::equals(s, QStringLiteral("true"));
-}
-
-QString Prefs::BooltoString(bool b)
-{
-    return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 QString Prefs::NumToABC(int n)
 {
     if (n < 0) {
@@ -65,24 +55,6 @@ QString Prefs::URLEncode(const QString& s)
 QString Prefs::GetFullPath(const QString& item)
 {
     return PathCodec::toStored(item);
-}
-
-QString Prefs::ConvertHexColor(int c)
-{
-    return QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-}
-
-QString Prefs::JSstring(const QString& s)
-{
-    QString out = s;
-    out.remove(QLatin1Char('\''));
-    out.remove(QLatin1Char('"'));
-    out.remove(QLatin1Char('\r'));
-    out.remove(QLatin1Char('\n'));
-    // A backslash would escape the closing quote of the literal, "</" could end the script block.
-    out.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    out.replace(QLatin1String("</"), QLatin1String("<\\/"));
-    return out;
 }
 
 QString outputImageName(const QString& rawName)

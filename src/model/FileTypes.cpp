@@ -104,28 +104,6 @@ QString FileTypes::typeOf(const QString& path)
     return typeOfFile(QFileInfo(path));
 }
 
-bool FileTypes::matches(const QString& path, const QString& names)
-{
-    const QFileInfo info(path);
-    const QString type = typeOfFile(info);
-    const QString dotSuffix = QLatin1Char('.') + info.suffix();
-    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString name = n.trimmed();
-        if (name.compare(QLatin1String("anytype"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (!type.isEmpty() && name.compare(type, Qt::CaseInsensitive) == 0)
-            return true;
-        // A shared suffix is reported as its first member; a later member with that suffix matches as well.
-        if (info.isDir())
-            continue;
-        for (const QString& p : patterns(name)) {
-            if (p.mid(1).compare(dotSuffix, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // A kind as people read it in a chooser: "JPEG images", not "image/jpeg".

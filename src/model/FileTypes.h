@@ -33,8 +33,6 @@ public:
     // extensions the file's suffix matches without regard to case, else "" (anytype matches every file but is
     // not reported).
     static QString typeOf(const QString& path);
-    // True when the file's type is one of the ";"-joined names; "anytype" admits every file.
-    static bool matches(const QString& path, const QString& names);
     // QFileDialog name filters for ";"-joined names: with more than one kind, first one filter admitting all of
     // them, then one per kind ("image/jpeg (*.jpe *.jpeg *.jpg)").
     static QStringList nameFilters(const QString& names);

@@ -33,18 +33,6 @@ bool allHaveLength(const Prefs& p, qsizetype count)
 }
 
 // Inserts the row's cells at `index` of all nine lists, or shows `failure` and changes nothing.
-void insertProduct(Prefs& p, int index, const ProductRow& row, const QString& failure)
-{
-    const qsizetype count = p.contents.size();
-    if (index < 0 || index > count || !allHaveLength(p, count)) {
-        notifier().message(failure);
-        return;
-    }
-    const auto lists = productLists(p);
-    for (size_t k = 0; k < lists.size(); ++k)
-        lists[k]->insert(index, row[kColumns[k]]);
-}
-
 }  // namespace
 
 void Prefs::reset()
@@ -54,30 +42,14 @@ void Prefs::reset()
 
 void Prefs::ArrayAppend(const ProductRow& row)
 {
-    insertProduct(*this, int(contents.size()), row, QStringLiteral("error in ArrayAppend"));
-}
-
-void Prefs::ArrayAppend(const QList<ProductRow>& list, int row)
-{
-    if (row < 0 || row >= list.size()) {
+    const qsizetype count = contents.size();
+    if (!allHaveLength(*this, count)) {
         notifier().message(QStringLiteral("error in ArrayAppend"));
         return;
     }
-    ArrayAppend(list.at(row));
-}
-
-void Prefs::ArrayInsert(int index, const ProductRow& row)
-{
-    insertProduct(*this, index, row, QStringLiteral("error in ArrayInsert"));
-}
-
-void Prefs::ArrayInsert(int index, const QList<ProductRow>& list, int row)
-{
-    if (row < 0 || row >= list.size()) {
-        notifier().message(QStringLiteral("error in ArrayInsert"));
-        return;
-    }
-    ArrayInsert(index, list.at(row));
+    const auto lists = productLists(*this);
+    for (size_t k = 0; k < lists.size(); ++k)
+        lists[k]->append(row[kColumns[k]]);
 }
 
 void Prefs::ArrayReDim()

@@ -311,11 +311,6 @@ struct Prefs
     // ---- Product list operations. Each changes all nine lists or, when it fails, none of them: it then shows
     // its message ("error in ArrayAppend" ...) and returns.
     void ArrayAppend(const ProductRow& row);
-    // Appends row `row` of a product window's list; a row the list does not have fails.
-    void ArrayAppend(const QList<ProductRow>& list, int row);
-    // Inserts at `index` (0 to the number of products); the products from `index` on move up by one.
-    void ArrayInsert(int index, const ProductRow& row);
-    void ArrayInsert(int index, const QList<ProductRow>& list, int row);
     // Empties the nine lists; product groups and everything else stay.
     void ArrayReDim();
     // Removes product `index`; an index past the end removes the last product, a negative one fails.
@@ -324,9 +319,6 @@ struct Prefs
     ProductRow productRow(int index) const;
 
     // ---- Conversions shared by the settings files and the generators.
-    // True for "true" in any letter case, no trimming; false for everything else.
-    static bool StringtoBool(const QString& s);
-    static QString BooltoString(bool b);
     // Letter code for generated field names: 0..24 "A".."Y", 25..49 "aB".."aZ", from 50 on "b" and capital letters
     // (50 "bA", 75 "bZ", 76 "bBA"). Every code is a distinct run of ASCII letters.
     static QString NumToABC(int n);
@@ -336,11 +328,6 @@ struct Prefs
     // Full path of a file item as stored: its absolute, cleaned POSIX path (a classic colon path from the Mac is
     // mapped first); "" for none.
     static QString GetFullPath(const QString& item);
-    // Two hexadecimal digits in capitals for a colour component: 0 "00", 10 "0A", 255 "FF", 256 "100".
-    static QString ConvertHexColor(int c);
-    // Text for a JavaScript string literal in either kind of quotes: quotes and line ends removed, a backslash
-    // doubled and "</" written "<\/" so the text cannot end the literal or the script.
-    static QString JSstring(const QString& s);
     // File name of the own page of product `globalIndex` (counted from 0 over the whole product list).
     // With useImageAsFileName: the product's output image name (see outputImageName) and `filesuffix`;
     // otherwise "p00", the product's number counted from 1, and `filesuffix`.

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QHash>
 
-#include <optional>
-
 namespace {
 
 enum class Treatment {
@@ -17,13 +15,6 @@ QHash<QString, QImage>& heldPictures()
 {
     static QHash<QString, QImage> held;
     return held;
-}
-
-// Empty until the text has been read once; a missing text is held as an empty one and not looked for again.
-std::optional<QString>& echoText()
-{
-    static std::optional<QString> text;
-    return text;
 }
 
 QImage withOwnMask(const QImage& picture)
@@ -216,16 +207,6 @@ QImage MISCmail()
     return picture("MISCmail", Treatment::OwnMask);
 }
 
-QString echophp1()
-{
-    auto& text = echoText();
-    if (!text) {
-        QFile file(QStringLiteral(":/site/orderscripts/echophp.class"));
-        text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    return *text;
-}
-
 QCursor WebCursor()
 {
     return QCursor(Qt::PointingHandCursor);
@@ -233,13 +214,10 @@ QCursor WebCursor()
 
 bool builtInResourceHeld(const QString& name)
 {
-    if (name == QLatin1String("echophp1"))
-        return echoText().has_value();
     return heldPictures().contains(name);
 }
 
 void releaseBuiltInResources()
 {
     heldPictures().clear();
-    echoText().reset();
 }

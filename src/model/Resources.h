@@ -52,12 +52,10 @@ QImage Barsave1();
 QImage BARjs();
 QImage MISCmail();
 
-// The PHP source of the ECHO gateway client class, written out as "echophp.class"; read at most once per run.
-QString echophp1();
 // The pointer shown over clickable links.
 QCursor WebCursor();
 
-// True while the named picture (or "echophp1") is held.
+// True while the named picture is held.
 bool builtInResourceHeld(const QString& name);
 // Drops every held item; the program calls it once after the event loop has returned.
 void releaseBuiltInResources();

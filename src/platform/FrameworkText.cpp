@@ -30,12 +30,6 @@ bool equals(const QString& a, const QString& b)
     return a.size() == b.size() && QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-int compare(const QString& a, const QString& b)
-{
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 bool contains(const QString& hay, const QString& needle)
 {
     return hay.contains(needle, Qt::CaseInsensitive);
@@ -44,42 +38,6 @@ bool contains(const QString& hay, const QString& needle)
 bool startsWith(const QString& s, const QString& prefix)
 {
     return s.startsWith(prefix, Qt::CaseInsensitive);
-}
-
-bool endsWith(const QString& s, const QString& suffix)
-{
-    return s.endsWith(suffix, Qt::CaseInsensitive);
-}
-
-qsizetype inStr(const QString& hay, const QString& needle)
-{
-    return inStr(1, hay, needle);
-}
-
-qsizetype inStr(qsizetype start, const QString& hay, const QString& needle)
-{
-    if (hay.isEmpty())
-        return 0;
-    if (start < 1)
-        start = 1;
-    if (start > hay.size() + 1)
-        return 0;
-    if (needle.isEmpty())
-        return start;
-    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
-    return at < 0 ? 0 : at + 1;
-}
-
-QString replace(const QString& s, const QString& find, const QString& with)
-{
-    if (find.isEmpty())
-        return s;
-    const qsizetype at = s.indexOf(find, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return s;
-    QString result = s;
-    result.replace(at, find.size(), with);
-    return result;
 }
 
 QString replaceAll(const QString& s, const QString& find, const QString& with)
@@ -164,23 +122,6 @@ QString nthField(const QString& s, const QString& sep, int n)
     }
 }
 
-int countFields(const QString& s, const QString& sep)
-{
-    if (s.isEmpty())
-        return 0;
-    if (sep.isEmpty())
-        return 1;
-    int count = 1;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = s.indexOf(sep, from, Qt::CaseInsensitive);
-        if (at < 0)
-            return count;
-        ++count;
-        from = at + sep.size();
-    }
-}
-
 // ---- numbers ---------------------------------------------------------------------------------------------------
 
 double val(const QString& s)
@@ -242,11 +183,6 @@ int cInt(double d)
 int valInt(const QString& s)
 {
     return cInt(val(s));
-}
-
-double cDbl(const QString& s)
-{
-    return val(s);
 }
 
 QString str(double d)

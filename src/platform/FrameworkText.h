@@ -6,9 +6,9 @@
 /**
  * The text and number rules that the whole program relies on, in one tested place.
  *
- * Text compares without regard to letter case (equality, order, searches, replace, dictionary keys); positions
- * count characters from 1 and 0 means "not found". Numbers are read from the front of a text (a leading number,
- * 0 when there is none) and written back in a general form or through a format mask. `==` on QString is NOT the
+ * Text compares without regard to letter case (equality, searches, replace, dictionary keys); fields count from 1.
+ * Numbers are read from the front of a text (a leading number, 0 when there is none) and written back in a general
+ * form or through a format mask. `==` on QString is NOT the
  * program's comparison; use these helpers wherever a setting, a tag, a token or a name is compared.
  */
 namespace fw {
@@ -17,22 +17,11 @@ namespace fw {
 
 // True when a and b hold the same text, letter case ignored ("TRUE" equals "true", "É" equals "é").
 bool equals(const QString& a, const QString& b);
-// Order of a and b with letter case ignored: below 0, 0 or above 0.
-int compare(const QString& a, const QString& b);
 // True when needle occurs in hay, letter case ignored; an empty needle is always contained.
 bool contains(const QString& hay, const QString& needle);
-// True when s begins / ends with the given text, letter case ignored.
+// True when s begins with the given text, letter case ignored.
 bool startsWith(const QString& s, const QString& prefix);
-bool endsWith(const QString& s, const QString& suffix);
 
-// Position (from 1) of the first needle in hay at or after position start, letter case ignored; 0 when absent.
-// A start below 1 counts as 1. An empty hay gives 0; otherwise an empty needle gives start itself (0 when start
-// lies beyond the end + 1), so a search loop that advances past each hit always ends.
-qsizetype inStr(const QString& hay, const QString& needle);
-qsizetype inStr(qsizetype start, const QString& hay, const QString& needle);
-
-// s with the first occurrence of find (letter case ignored) replaced by with; an empty find changes nothing.
-QString replace(const QString& s, const QString& find, const QString& with);
 // s with every occurrence of find (letter case ignored, left to right, not overlapping) replaced by with;
 // the replacement text is never searched again. An empty find changes nothing.
 QString replaceAll(const QString& s, const QString& find, const QString& with);
@@ -59,8 +48,6 @@ QStringList splitLines(const QString& s);
 // Field n (from 1) of s cut at every sep, letter case ignored: "" when n is below 1 or beyond the last field.
 // With an empty sep the whole text is field 1.
 QString nthField(const QString& s, const QString& sep, int n);
-// The number of fields: separators + 1 ("a``b``" holds three: "a", "b", ""); the empty text holds none.
-int countFields(const QString& s, const QString& sep);
 
 // ---- numbers ---------------------------------------------------------------------------------------------------
 
@@ -75,8 +62,6 @@ double val(const QString& s);
 int cInt(double d);
 // The whole number at the start of a text: cInt(val(s)).
 int valInt(const QString& s);
-// The number a text holds for conversions that read whole texts (same as val).
-double cDbl(const QString& s);
 
 // The general number form: up to 15 significant digits with no fixed number of decimals, a whole number without
 // a decimal point, no thousands separators, "." as the decimal mark; numbers from 1e15 up and below 1e-4 in

@@ -174,23 +174,6 @@ bool PathCodec::isSafeRelativePath(const QString& path)
     return true;
 }
 
-QString PathCodec::safeComponent(const QString& text)
-{
-    QString name = text;
-    for (QChar& c : name) {
-        if (c == kSlash || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = QLatin1Char('_');
-    }
-    if (name.isEmpty() || name == QLatin1String("."))
-        return QStringLiteral("_");
-    if (name == QLatin1String(".."))
-        return QStringLiteral("__");
-    name = shortened(name, kMaxNameBytes);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("_");
-    return name;
-}
-
 QString PathCodec::shortened(const QString& name, qsizetype maxBytes)
 {
     if (utf8Size(name) <= maxBytes)

@@ -58,10 +58,6 @@ public:
     static bool isSafeComponent(const QString& name);
     // True when path is one or more safe components joined by "/": a relative path that stays inside its folder.
     static bool isSafeRelativePath(const QString& path);
-    // A safe component made from any text: "/" and control characters (NUL included) become "_", "." and ".." and
-    // the empty text become "_", "__" and "_"; a name longer than 255 UTF-8 bytes is shortened, keeping a short
-    // extension. A text that is already safe and has no control characters comes back unchanged.
-    static QString safeComponent(const QString& text);
     // name cut to at most maxBytes of UTF-8, keeping its extension when that is short (16 characters with the
     // "."); characters go whole, never half a pair. A name that fits comes back unchanged.
     static QString shortened(const QString& name, qsizetype maxBytes);

@@ -85,12 +85,4 @@ bool writeUpdatePromptMarker(const QString& markerFile)
     return !markerFile.isEmpty() && writeFileReplacing(markerFile, QByteArrayLiteral("0\n"));
 }
 
-int buildProgressValue(int index, int lastIndex)
-{
-    if (lastIndex <= 0)
-        return 100;
-    const long long value = (long long)(index)*100 / lastIndex;
-    return int(std::clamp<long long>(value, 0, 100));
-}
-
 } // namespace main4rules

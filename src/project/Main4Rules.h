@@ -40,9 +40,4 @@ bool updatePromptWanted(const QString& markerFile);
 // could not be written.
 bool writeUpdatePromptMarker(const QString& markerFile);
 
-// The bar value for product `index` of a build whose last product index is `lastIndex`: index x 100 / lastIndex,
-// whole. With a single product (lastIndex 0) the bar stands at 100 rather than dividing by zero; the value is
-// always within 0..100.
-int buildProgressValue(int index, int lastIndex);
-
 } // namespace main4rules

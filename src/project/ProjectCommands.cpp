@@ -279,13 +279,6 @@ bool saveChangesFirst()
     return !projectChanged();
 }
 
-void LogMsg(const QString& message)
-{
-    QFile f(AppPaths::userDataFile(QStringLiteral("logText.txt")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(message.toUtf8());
-}
-
 void FileRestoreDefaults_Action()
 {
     prefs.ArrayReDim();

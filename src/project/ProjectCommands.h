@@ -24,8 +24,6 @@ bool PrefsSaveAllXML1(bool copy);
 bool PrefsLoadAllXML();
 // Save as default: the settings alone into "main_prefs" in the per-user data folder. True when written.
 bool CreatePrefs();
-// Appends a message to "logText.txt" in the per-user data folder (nothing calls it).
-void LogMsg(const QString& message);
 // Restore Factory Defaults: empties the product list, clears the background image and deletes "main_prefs", so
 // that the next start runs with the factory values.
 void FileRestoreDefaults_Action();

@@ -138,16 +138,6 @@ std::optional<QString> buildShopletText()
     return *products + kcr() + kcr() + *settings;
 }
 
-QString CreateSaveProductXML()
-{
-    return buildProductSection().value_or(QString());
-}
-
-QString CreateSaveSettingXML()
-{
-    return buildSettingsSection().value_or(QString());
-}
-
 // ---- Snapshot ------------------------------------------------------------------------------------------------
 
 ProjectSnapshot ProjectSnapshot::take()
@@ -640,35 +630,5 @@ QString LoadCheck(const QString& name, const QString& path)
     } catch (...) {
         notifier().message(QStringLiteral("Error finding some of the images"));
         return QString();
-    }
-}
-
-void CreateLoadProduct()
-{
-    try {
-        prefs.ArrayReDim();
-        const QStringList& list = App.PrefsProduct;
-        bool anyText = false;
-        for (const QString& entry : list) {
-            if (!entry.isEmpty() && entry != QLatin1String(" "))
-                anyText = true;
-        }
-        if (list.size() < 2 || !anyText)
-            return;
-        for (qsizetype i = 0; i + 6 <= list.size(); i += 6) {
-            prefs.contents.append(list.at(i));
-            prefs.desc.append(list.at(i + 1));
-            prefs.sdesc.append(list.at(i + 2));
-            prefs.paths.append(fw::trim(list.at(i + 3)));
-            prefs.options.append(list.at(i + 4));
-            prefs.rotation.append(list.at(i + 5));
-            // The other three lists get an empty value each, so the nine stay of one length.
-            prefs.individualText.append(QString());
-            prefs.individualCostText.append(QString());
-            prefs.individualShipText.append(QString());
-        }
-        projectUi().refreshProductList();
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in Loading Products"));
     }
 }

@@ -19,15 +19,11 @@
  * memory, the commands write it in one piece.
  */
 
-// The product section; leaves prefs.RollList holding exactly one roll that describes the product list. On a
-// failure shows "Error in CreateSaveProductXML" and returns "".
-QString CreateSaveProductXML();
-// The settings section. On a failure shows "Error in CreateSaveSettingXML" and returns "".
-QString CreateSaveSettingXML();
-
-// As the two above, but no value after a failure (its message shown), so that a save can stop instead of writing
-// a partial project.
+// The product section; leaves prefs.RollList holding exactly one roll that describes the product list. After a
+// failure no value ("Error in CreateSaveProductXML" shown), so that a save can stop instead of writing a partial
+// project.
 std::optional<QString> buildProductSection();
+// The settings section; no value after a failure ("Error in CreateSaveSettingXML" shown).
 std::optional<QString> buildSettingsSection();
 // The whole file text: product section, two carriage returns, settings section.
 std::optional<QString> buildShopletText();
@@ -53,8 +49,6 @@ void clearRollArrays(Roll& roll);
 void refreshProducts();
 // The main window's product list anew, and the fields showing the first product when there are two or more.
 void refreshWindow();
-// Fills the product arrays from App.PrefsProduct in groups of six (nothing calls it).
-void CreateLoadProduct();
 
 /**
  * Everything a load may change: the modules, the values the cart section carries for other modules, the project

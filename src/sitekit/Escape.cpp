@@ -229,13 +229,6 @@ QString mailHeaderEncoded(const QString& text)
     return QLatin1String("=?UTF-8?B?") + QString::fromLatin1(value.toUtf8().toBase64()) + QLatin1String("?=");
 }
 
-QString shellArgument(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
-}
-
 } // namespace Escape
 
 QString EncodingToHTMLpartial(const QString& text)
@@ -300,10 +293,4 @@ QString URLEncodeKVR(const QString& text)
         }
     }
     return out;
-}
-
-QString clean(const QString& text)
-{
-    // A backslash or line end left as typed would end the generated script's string early.
-    return Escape::jsString(text);
 }

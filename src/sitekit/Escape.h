@@ -53,9 +53,6 @@ QString mailHeader(const QString& text);
 // A mail header value as an RFC 2047 encoded word when it holds non-ASCII characters (after mailHeader).
 QString mailHeaderEncoded(const QString& text);
 
-// A shell argument in escapeshellarg form: the whole text in apostrophes, each apostrophe as '\''.
-QString shellArgument(const QString& text);
-
 } // namespace Escape
 
 // The text encoders of the cart settings module, used by every page and script writer for merchant texts.
@@ -68,6 +65,3 @@ QString EncodingToHTMLpartial(const QString& text);
 // Trims white space, then percent-encodes "#", "?", "=", "&", tab, blank, double quote, "<", ">", "^", "{", "}",
 // "[", "]" and "|" so that a text can stand as a value in a link's query part; "%" and everything else pass.
 QString URLEncodeKVR(const QString& text);
-
-// Makes a text safe inside a double-quoted string of generated script (same as Escape::jsString).
-QString clean(const QString& text);

@@ -1,12 +1,6 @@
 #include "model/Prefs.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
-QString ShoppingcartFrontEndModule::GetFileNameNoSuffix(const QString& name)
-{
-    // One rule for every image name of the site, shared with the product page namer.
-    return outputImageName(name);
-}
-
 QString ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

@@ -100,30 +100,6 @@ QList<Range> ranges()
     return list;
 }
 
-int rangeIndexFor(double value)
-{
-    const QList<Range> list = ranges();
-    for (int r = 0; r < list.size(); ++r) {
-        if (list.at(r).open || value <= list.at(r).upper)
-            return r;
-    }
-    return int(list.size()) - 1;
-}
-
-double priceValue(const QString& text)
-{
-    return fw::val(text);
-}
-
-double price(const Method& method, double value)
-{
-    if (method.noShipping)
-        return kNoShipping;
-    if (mode() == Mode::Flat)
-        return priceValue(method.flatPrice);
-    return priceValue(method.rangePrices[size_t(ranges().at(rangeIndexFor(value)).number - 1)]);
-}
-
 bool checkShippingSettings()
 {
     bool ok = true;

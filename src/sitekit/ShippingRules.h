@@ -54,16 +54,6 @@ struct Range {
 // The ranges that exist, in order; at least range 1.
 QList<Range> ranges();
 
-// The range (index into ranges()) that holds value.
-int rangeIndexFor(double value);
-
-// A price text as a number: the number it starts with, 0 for an empty text.
-double priceValue(const QString& text);
-
-// What method m charges in the current mode for the item count or subtotal `value` (ignored in the flat mode);
-// kNoShipping for the no-shipping choice.
-double price(const Method& method, double value);
-
 // The shipping settings that the scripts take as numbers (the prices of the offered methods in the active mode,
 // the range bounds, the default shipping cost), each that is no number reported through notifier() with its name.
 // False when any was bad.

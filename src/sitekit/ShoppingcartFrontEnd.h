@@ -134,7 +134,6 @@ struct ShoppingcartFrontEndModule {
     void CreateCSSsheet1();
 
     // ---- Output file names and the currency sign
-    static QString GetFileNameNoSuffix(const QString& name);
     static QString GetFileNameNoSuffixWOextension(const QString& name);
     void CheckDollar();
 

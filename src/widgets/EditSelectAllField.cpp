@@ -25,7 +25,7 @@ void SelectAllEditor::Event_Open()
     H1->FontSize = 10;
     H1->MousePlacement = 0;
     for (const char* text : { "Cut", "Copy", "Paste", "Delete" })
-        H1->Items.append(std::make_shared<ConItem>(QString::fromLatin1(text)));
+        H1->AddItem(QString::fromLatin1(text));
 }
 
 void SelectAllEditor::refreshContextMenu()

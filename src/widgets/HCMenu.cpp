@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QFont>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QSize>
 
@@ -23,38 +22,6 @@ HCMenu::~HCMenu() = default;
 void HCMenu::AddItem(const QString& text)
 {
     Items.append(std::make_shared<ConItem>(text));
-}
-
-void HCMenu::AddItem(const std::shared_ptr<ConItem>& item)
-{
-    Items.append(item);
-}
-
-void HCMenu::InsertItem(const QString& text, int index)
-{
-    Items.insert(index, std::make_shared<ConItem>(text));
-}
-
-void HCMenu::InsertItem(const std::shared_ptr<ConItem>& item, int index)
-{
-    Items.insert(index, item);
-}
-
-void HCMenu::SetAllEnabled(bool enabled)
-{
-    for (auto& entry : Items)
-        entry->Enabled = enabled;
-}
-
-void HCMenu::MakeFontMenu(bool ownFont)
-{
-    Items.clear();
-    for (const QString& family : QFontDatabase::families()) {
-        auto entry = std::make_shared<ConItem>(family);
-        if (ownFont)
-            entry->Font = family;
-        Items.append(entry);
-    }
 }
 
 QPoint HCMenu::placedAt(const QPoint& point, const QSize& menuSize, int mousePlacement)

@@ -30,14 +30,8 @@ public:
     bool UseHelp = false; // adds a Help entry captioned HelpString at the end
     QString HelpString = QStringLiteral("Help");
 
+    // Appends an entry captioned text.
     void AddItem(const QString& text);
-    void AddItem(const std::shared_ptr<ConItem>& item);
-    void InsertItem(const QString& text, int index);
-    void InsertItem(const std::shared_ptr<ConItem>& item, int index);
-    void SetAllEnabled(bool enabled);
-    // Replaces Items by one entry per installed font family, in the platform's order; with `ownFont` each entry is
-    // shown in its own font.
-    void MakeFontMenu(bool ownFont);
 
     // Shows the menu at (x, y) and waits for the choice. Gives the menu that holds the chosen entry (this one or a
     // submenu) with its SelectedItem set when an enabled entry was chosen; this menu with SelectedItem -1 when Help

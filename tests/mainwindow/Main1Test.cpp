@@ -1,7 +1,5 @@
 #include "ProductWindowsSupport.h"
 
-#include "platform/FrameworkText.h"
-
 namespace {
 
 class Main1Test : public ProductWindowsTest {
@@ -293,7 +291,7 @@ TEST_F(Main1Test, OwnOptionsCannotShiftEachOther)
         m.iOptionField[1] = QString::fromLatin1(c.typed);
         m.iCostField[1] = QString::fromLatin1(c.typed); // set by code around the field's filter
         m.SaveButton1_Action();
-        EXPECT_EQ(fw::countFields(prefs.individualText.at(0), QStringLiteral("``")), 7);
+        EXPECT_EQ(prefs.individualText.at(0).split(QStringLiteral("``")).size(), 7);
         Main1& again = main1();
         again.recosts(0);
         EXPECT_EQ(again.iOptionField[1], QString::fromLatin1(c.stored));

@@ -15,21 +15,6 @@
 
 namespace {
 
-TEST(Conversions, StringtoBoolAndBack)
-{
-    struct Case { QString text; bool value; };
-    const Case cases[] = {
-        {"true", true}, {"True", true}, {"TRUE", true},
-        {"yes", false}, {"1", false}, {"", false}, {"true ", false}, {" true", false}, {"false", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(Prefs::StringtoBool(c.text), c.value);
-    }
-    EXPECT_EQ(Prefs::BooltoString(true), "true");
-    EXPECT_EQ(Prefs::BooltoString(false), "false");
-}
-
 TEST(Conversions, NumToABC)
 {
     struct Case { int n; const char* code; };
@@ -114,42 +99,23 @@ TEST(Conversions, GetFullPath)
     PathCodec::setMountedVolumes(std::nullopt);
 }
 
-TEST(Conversions, ConvertHexColor)
-{
-    struct Case { int c; const char* hex; };
-    const Case cases[] = {{0, "00"}, {9, "09"}, {10, "0A"}, {15, "0F"}, {16, "10"}, {171, "AB"}, {255, "FF"},
-                          {256, "100"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.c);
-        EXPECT_EQ(Prefs::ConvertHexColor(c.c), QString::fromLatin1(c.hex));
-    }
-    EXPECT_EQ(Prefs::ConvertHexColor(255) + Prefs::ConvertHexColor(0) + Prefs::ConvertHexColor(171), "FF00AB");
-}
-
-TEST(Conversions, JSstring)
-{
-    struct Case { QString in; QString out; };
-    const Case cases[] = {
-        {"Say \"hi\"\r\nto 'Bob'", "Say hito Bob"},
-        {"line1\nline2\rline3", "line1line2line3"},
-        {"plain text", "plain text"},
-        // Mended: these would end the literal or the script.
-        {"C:\\", "C:\\\\"},
-        {"</script><b>", "<\\/script><b>"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.in.toStdString());
-        EXPECT_EQ(Prefs::JSstring(c.in), c.out);
-    }
-}
-
 TEST(Conversions, OutputImageName)
 {
     struct Case { QString in; QString out; };
     const Case cases[] = {
-        {"sunset.jpg", "sunset.jpg"}, {"sunset.JPEG", "sunset.JPEG"}, {"a.jpe", "a.jpe"},
-        {"sunset.tif", "sunset.jpg"}, {"sunset", "sunset.jpg"}, {"my.photo.png", "my.photo.jpg"},
-        {"a/b.png", "a_b.jpg"}, {"..", "..jpg"},
+        { "sunset.jpg", "sunset.jpg" },
+        { "sunset.JPEG", "sunset.JPEG" },
+        { "a.jpe", "a.jpe" },
+        { "sunset.tif", "sunset.jpg" },
+        { "sunset", "sunset.jpg" },
+        { "my.photo.png", "my.photo.jpg" },
+        { "a/b.png", "a_b.jpg" },
+        { "..", "..jpg" },
+        { "../x", "..jpg" },
+        { "scan.PNG", "scan.jpg" },
+        { "c.JpE", "c.JpE" },
+        { "a.", "a.jpg" },
+        { "", ".jpg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());

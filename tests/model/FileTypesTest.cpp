@@ -49,18 +49,6 @@ TEST(FileTypes, TypeOfAFile)
     EXPECT_EQ(FileTypes::typeOf(dir.path()), "special/folder");
 }
 
-TEST(FileTypes, Matches)
-{
-    EXPECT_TRUE(FileTypes::matches("/x/a.jpg", "image/jpeg;image/gif"));
-    EXPECT_TRUE(FileTypes::matches("/x/a.GIF", "image/jpeg;image/gif;"));
-    EXPECT_FALSE(FileTypes::matches("/x/a.png", "image/jpeg;image/gif"));
-    // A shared suffix matches every member that lists it.
-    EXPECT_TRUE(FileTypes::matches("/x/a.png", "image/x-png"));
-    EXPECT_TRUE(FileTypes::matches("/x/a.pict", "image/x-pict"));
-    EXPECT_TRUE(FileTypes::matches("/x/a.anything", "anytype"));
-    EXPECT_FALSE(FileTypes::matches("/x/a.anything", "text"));
-}
-
 TEST(FileTypes, DialogFilters)
 {
     // The choosers name the kinds as people read them, never as MIME types.

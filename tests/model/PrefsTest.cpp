@@ -77,39 +77,26 @@ TEST_F(PrefsTest, NewRollHoldsOneEmptyProduct)
 // products named in `after` (by first letter) and the message, if any.
 TEST_F(PrefsTest, ArrayOperations)
 {
-    enum class Op { Append, AppendFromList, Insert, InsertFromList, Remove, ReDim };
+    enum class Op { Append, Remove, ReDim };
     struct Case
     {
         const char* name;
         QString before;
         Op op;
         int index;
-        int listRow;
         QString after;
         QString message;
     };
-    // The product window's list for the list-row forms: two rows, "x" and "y".
-    const QList<ProductRow> list = {row("x"), row("y")};
     const Case cases[] = {
-        {"append to empty", "", Op::Append, 0, 0, "n", ""},
-        {"append at end", "ab", Op::Append, 0, 0, "abn", ""},
-        {"append list row 1", "a", Op::AppendFromList, 0, 1, "ay", ""},
-        {"append missing row", "ab", Op::AppendFromList, 0, 2, "ab", "error in ArrayAppend"},
-        {"append negative row", "ab", Op::AppendFromList, 0, -1, "ab", "error in ArrayAppend"},
-        {"insert first", "abc", Op::Insert, 0, 0, "nabc", ""},
-        {"insert middle", "abc", Op::Insert, 2, 0, "abnc", ""},
-        {"insert after last", "abc", Op::Insert, 3, 0, "abcn", ""},
-        {"insert past end", "abc", Op::Insert, 4, 0, "abc", "error in ArrayInsert"},
-        {"insert negative", "abc", Op::Insert, -1, 0, "abc", "error in ArrayInsert"},
-        {"insert list row", "ab", Op::InsertFromList, 1, 0, "axb", ""},
-        {"insert missing row", "ab", Op::InsertFromList, 1, 5, "ab", "error in ArrayInsert"},
-        {"remove first", "abc", Op::Remove, 0, 0, "bc", ""},
-        {"remove middle", "abc", Op::Remove, 1, 0, "ac", ""},
-        {"remove past end removes last", "abc", Op::Remove, 7, 0, "ab", ""},
-        {"remove only product", "a", Op::Remove, 0, 0, "", ""},
-        {"remove from empty", "", Op::Remove, 0, 0, "", "error in ArrayRemove"},
-        {"remove negative", "ab", Op::Remove, -1, 0, "ab", "error in ArrayRemove"},
-        {"redim", "abc", Op::ReDim, 0, 0, "", ""},
+        { "append to empty", "", Op::Append, 0, "n", "" },
+        { "append at end", "ab", Op::Append, 0, "abn", "" },
+        { "remove first", "abc", Op::Remove, 0, "bc", "" },
+        { "remove middle", "abc", Op::Remove, 1, "ac", "" },
+        { "remove past end removes last", "abc", Op::Remove, 7, "ab", "" },
+        { "remove only product", "a", Op::Remove, 0, "", "" },
+        { "remove from empty", "", Op::Remove, 0, "", "error in ArrayRemove" },
+        { "remove negative", "ab", Op::Remove, -1, "ab", "error in ArrayRemove" },
+        { "redim", "abc", Op::ReDim, 0, "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,15 +108,6 @@ TEST_F(PrefsTest, ArrayOperations)
         switch (c.op) {
         case Op::Append:
             prefs.ArrayAppend(row("n"));
-            break;
-        case Op::AppendFromList:
-            prefs.ArrayAppend(list, c.listRow);
-            break;
-        case Op::Insert:
-            prefs.ArrayInsert(c.index, row("n"));
-            break;
-        case Op::InsertFromList:
-            prefs.ArrayInsert(c.index, list, c.listRow);
             break;
         case Op::Remove:
             prefs.ArrayRemove(c.index);
@@ -186,10 +164,8 @@ TEST_F(PrefsTest, ListsOutOfStepAreNotPartlyChanged)
 
     prefs.ArrayRemove(1);
     prefs.ArrayAppend(row("c"));
-    prefs.ArrayInsert(0, row("d"));
 
-    EXPECT_EQ(testNotifier().messages,
-              (QStringList{"error in ArrayRemove", "error in ArrayAppend", "error in ArrayInsert"}));
+    EXPECT_EQ(testNotifier().messages, (QStringList { "error in ArrayRemove", "error in ArrayAppend" }));
     EXPECT_EQ(prefs.contents, before.contents);
     EXPECT_EQ(prefs.individualText, before.individualText);
     EXPECT_EQ(prefs.individualShipText, before.individualShipText);

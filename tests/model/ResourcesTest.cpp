@@ -96,14 +96,7 @@ TEST(BuiltInResources, OwnMaskMakesWhiteTransparentAndDarkOpaque)
     EXPECT_GT(opaque, 20) << "the dark check mark stays";
 }
 
-TEST(BuiltInResources, EchoClassTextAndCursor)
+TEST(BuiltInResources, WebCursor)
 {
-    const QString text = echophp1();
-    EXPECT_TRUE(text.startsWith("<?php"));
-    EXPECT_TRUE(builtInResourceHeld("echophp1"));
-    EXPECT_EQ(echophp1(), text);
-    releaseBuiltInResources();
-    EXPECT_FALSE(builtInResourceHeld("echophp1"));
-    EXPECT_EQ(echophp1(), text) << "a dropped text is read again";
     EXPECT_EQ(WebCursor().shape(), Qt::PointingHandCursor);
 }

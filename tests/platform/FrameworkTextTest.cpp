@@ -15,27 +15,29 @@ QString u(const char* utf8)
 }
 }
 
-TEST(FrameworkText, EqualsAndCompareIgnoreLetterCase)
+TEST(FrameworkText, EqualsIgnoresLetterCase)
 {
-    struct Case { const char* a; const char* b; bool equal; int order; };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
     const Case cases[] = {
-        {"true", "TRUE", true, 0},
-        {"True", "true", true, 0},
-        {"true ", "true", false, 1},     // no trimming
-        {"", "", true, 0},
-        {"", "a", false, -1},
-        {"Center", "center", true, 0},
-        {"Éclair", "éCLAIR", true, 0},   // letters beyond ASCII fold too
-        {"straße", "STRASSE", false, 1}, // one letter is never two
-        {"apple", "Banana", false, -1},  // order ignores case: a before B
-        {"Zebra", "apple", false, 1},
-        {"ÄRGER", "ärger", true, 0},
+        { "true", "TRUE", true },
+        { "True", "true", true },
+        { "true ", "true", false }, // no trimming
+        { "", "", true },
+        { "", "a", false },
+        { "Center", "center", true },
+        { "Éclair", "éCLAIR", true }, // letters beyond ASCII fold too
+        { "straße", "STRASSE", false }, // one letter is never two
+        { "apple", "Banana", false },
+        { "ÄRGER", "ärger", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
         EXPECT_EQ(fw::equals(u(c.a), u(c.b)), c.equal);
-        EXPECT_EQ(fw::compare(u(c.a), u(c.b)) < 0 ? -1 : fw::compare(u(c.a), u(c.b)) > 0 ? 1 : 0, c.order);
-        EXPECT_EQ(fw::compare(u(c.b), u(c.a)) < 0 ? -1 : fw::compare(u(c.b), u(c.a)) > 0 ? 1 : 0, -c.order);
+        EXPECT_EQ(fw::equals(u(c.b), u(c.a)), c.equal);
     }
 }
 
@@ -52,66 +54,37 @@ TEST(FrameworkText, DictionaryKeysFoldCase)
     EXPECT_EQ(fw::key(u("Éclair")) == fw::key(u("éCLAIR")), fw::equals(u("Éclair"), u("éCLAIR")));
 }
 
-TEST(FrameworkText, ContainsStartsEnds)
+TEST(FrameworkText, ContainsAndStarts)
 {
     EXPECT_TRUE(fw::contains(QStringLiteral("photo.JPG"), QStringLiteral(".jpg")));
     EXPECT_TRUE(fw::contains(u("Crème BRÛLÉE"), u("brûlée")));
     EXPECT_TRUE(fw::contains(QStringLiteral("abc"), QString()));
     EXPECT_FALSE(fw::contains(QString(), QStringLiteral("a")));
-    EXPECT_TRUE(fw::endsWith(QStringLiteral("index.PHP"), QStringLiteral(".php")));
     EXPECT_TRUE(fw::startsWith(QStringLiteral("<BODY bgcolor>"), QStringLiteral("<body")));
-    EXPECT_FALSE(fw::endsWith(QStringLiteral("php"), QStringLiteral(".php")));
+    EXPECT_FALSE(fw::startsWith(QStringLiteral("<BOD"), QStringLiteral("<body")));
 }
 
-TEST(FrameworkText, InStrPositionsFromOne)
+TEST(FrameworkText, ReplaceAllIgnoresCase)
 {
-    struct Case { qsizetype start; const char* hay; const char* needle; qsizetype at; };
-    const Case cases[] = {
-        {1, "abcabc", "b", 2},
-        {3, "abcabc", "b", 5},      // search begins at the start position
-        {6, "abcabc", "b", 0},
-        {1, "abcabc", "x", 0},
-        {1, "</TITLE>", "</title>", 1},
-        {1, "Ça ÇA", "ça", 1},
-        {2, "Ça ÇA", "ça", 4},
-        {0, "abc", "a", 1},         // below 1 counts as 1
-        {-5, "abc", "c", 3},
-        {1, "abc", "", 1},          // an empty needle is found where the search starts
-        {3, "abc", "", 3},
-        {4, "abc", "", 4},
-        {5, "abc", "", 0},          // ... but not beyond the end
-        {1, "", "", 0},             // nothing is found in the empty text
-        {1, "", "a", 0},
-        {9, "abc", "a", 0},
-        {1, "ab", "abc", 0},
+    struct Case {
+        const char* s;
+        const char* find;
+        const char* with;
+        const char* all;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hay) + " | " + c.needle + " | " + std::to_string(c.start));
-        EXPECT_EQ(fw::inStr(c.start, u(c.hay), u(c.needle)), c.at);
-        if (c.start == 1) {
-            EXPECT_EQ(fw::inStr(u(c.hay), u(c.needle)), c.at);
-        }
-    }
-}
-
-TEST(FrameworkText, ReplaceFirstAndAllIgnoreCase)
-{
-    struct Case { const char* s; const char* find; const char* with; const char* first; const char* all; };
     const Case cases[] = {
-        {"a-A-a", "a", "x", "x-A-a", "x-x-x"},
-        {"<!--ZippetFileName--> and <!--zippetfilename-->", "<!--ZippetFileName-->", "p.jpg",
-         "p.jpg and <!--zippetfilename-->", "p.jpg and p.jpg"},
-        {"Ärger ärger ÄRGER", "ärger", "Ok", "Ok ärger ÄRGER", "Ok Ok Ok"},
-        {"aaa", "a", "aa", "aaaa", "aaaaaa"},   // the replacement is never searched again
-        {"aaaa", "aa", "b", "baa", "bb"},       // occurrences do not overlap
-        {"abc", "", "x", "abc", "abc"},         // an empty find changes nothing
-        {"abc", "d", "x", "abc", "abc"},
-        {"", "a", "x", "", ""},
-        {"x.HTML.html", ".html", "", "x.html", "x"},
+        { "a-A-a", "a", "x", "x-x-x" },
+        { "<!--ZippetFileName--> and <!--zippetfilename-->", "<!--ZippetFileName-->", "p.jpg", "p.jpg and p.jpg" },
+        { "Ärger ärger ÄRGER", "ärger", "Ok", "Ok Ok Ok" },
+        { "aaa", "a", "aa", "aaaaaa" }, // the replacement is never searched again
+        { "aaaa", "aa", "b", "bb" }, // occurrences do not overlap
+        { "abc", "", "x", "abc" }, // an empty find changes nothing
+        { "abc", "d", "x", "abc" },
+        { "", "a", "x", "" },
+        { "x.HTML.html", ".html", "", "x" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " | " + c.find);
-        EXPECT_EQ(fw::replace(u(c.s), u(c.find), u(c.with)), u(c.first));
         EXPECT_EQ(fw::replaceAll(u(c.s), u(c.find), u(c.with)), u(c.all));
     }
 }
@@ -158,24 +131,28 @@ TEST(FrameworkText, LineEndsOfEveryKind)
 
 TEST(FrameworkText, FieldsCountedFromOne)
 {
-    struct Case { const char* s; const char* sep; int count; QStringList fields; };
+    struct Case {
+        const char* s;
+        const char* sep;
+        QStringList fields;
+    };
     const Case cases[] = {
-        {"a``b``c", "``", 3, {"a", "b", "c"}},
-        {"red``blue``", "``", 3, {"red", "blue", ""}},   // a value followed by its separator
-        {"``", "``", 2, {"", ""}},
-        {"alone", "``", 1, {"alone"}},
-        {"", "``", 0, {}},                               // the empty text holds no field
-        {"1^~^2^~^", "^~^", 3, {"1", "2", ""}},
-        {"aXbxc", "x", 3, {"a", "b", "c"}},              // separators match without regard to case
-        {"a,b", "", 1, {"a,b"}},                         // no separator: the text is one field
-        {"a```b", "``", 2, {"a", "`b"}},
+        { "a``b``c", "``", { "a", "b", "c" } },
+        { "red``blue``", "``", { "red", "blue", "" } }, // a value followed by its separator
+        { "``", "``", { "", "" } },
+        { "alone", "``", { "alone" } },
+        { "", "``", {} }, // the empty text holds no field
+        { "1^~^2^~^", "^~^", { "1", "2", "" } },
+        { "aXbxc", "x", { "a", "b", "c" } }, // separators match without regard to case
+        { "a,b", "", { "a,b" } }, // no separator: the text is one field
+        { "a```b", "``", { "a", "`b" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " | " + c.sep);
-        EXPECT_EQ(fw::countFields(u(c.s), u(c.sep)), c.count);
-        for (int n = 1; n <= c.fields.size(); ++n)
+        const int count = int(c.fields.size());
+        for (int n = 1; n <= count; ++n)
             EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), n), c.fields.at(n - 1)) << "field " << n;
-        EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), c.count + 1), QString()); // past the end
+        EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), count + 1), QString()); // past the end
         EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), 0), QString());
         EXPECT_EQ(fw::nthField(u(c.s), u(c.sep), -1), QString());
     }
@@ -235,7 +212,6 @@ TEST(FrameworkText, WholeNumbersDropTheFraction)
     EXPECT_EQ(fw::valInt(QStringLiteral("42 pixels")), 42);
     EXPECT_EQ(fw::valInt(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
     EXPECT_EQ(fw::valInt(QStringLiteral("none")), 0);
-    EXPECT_DOUBLE_EQ(fw::cDbl(QStringLiteral("8.25%")), 8.25);
 }
 
 TEST(FrameworkText, StrWritesTheGeneralForm)

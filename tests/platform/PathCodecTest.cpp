@@ -158,28 +158,30 @@ TEST(PathCodec, ResolvesOnlyInsideAnExistingFolder)
 
 TEST(PathCodec, SafeComponents)
 {
-    struct Case { QString text; bool safe; QString made; };
+    struct Case {
+        QString text;
+        bool safe;
+    };
     const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     const Case cases[] = {
-        {QStringLiteral("sunset.jpg"), true, QStringLiteral("sunset.jpg")},
-        {QStringLiteral("Red: 10:30 shoot"), true, QStringLiteral("Red: 10:30 shoot")},
-        {u("Caf\xC3\xA9 \xE2\x82\xAC 5.html"), true, u("Caf\xC3\xA9 \xE2\x82\xAC 5.html")},
-        {QStringLiteral(".hidden"), true, QStringLiteral(".hidden")},
-        {QStringLiteral("..."), true, QStringLiteral("...")},
-        {QStringLiteral(".."), false, QStringLiteral("__")},
-        {QStringLiteral("."), false, QStringLiteral("_")},
-        {QString(), false, QStringLiteral("_")},
-        {QStringLiteral("a/b"), false, QStringLiteral("a_b")},
-        {QStringLiteral("../../etc/passwd"), false, QStringLiteral(".._.._etc_passwd")},
-        {QStringLiteral("/"), false, QStringLiteral("_")},
-        {nul, false, QStringLiteral("a_b")},
-        {QStringLiteral("tab\there"), true, QStringLiteral("tab_here")},  // control characters go as well
+        { QStringLiteral("sunset.jpg"), true },
+        { QStringLiteral("Red: 10:30 shoot"), true },
+        { u("Caf\xC3\xA9 \xE2\x82\xAC 5.html"), true },
+        { QStringLiteral(".hidden"), true },
+        { QStringLiteral("..."), true },
+        { QStringLiteral("tab\there"), true },
+        { QStringLiteral(".."), false },
+        { QStringLiteral("."), false },
+        { QString(), false },
+        { QStringLiteral("a/b"), false },
+        { QStringLiteral("../../etc/passwd"), false },
+        { QStringLiteral("/"), false },
+        { nul, false },
+        { QString(256, QLatin1Char('a')), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(PathCodec::isSafeComponent(c.text), c.safe);
-        EXPECT_EQ(PathCodec::safeComponent(c.text), c.made);
-        EXPECT_TRUE(PathCodec::isSafeComponent(PathCodec::safeComponent(c.text)));
     }
 }
 
@@ -187,7 +189,7 @@ TEST(PathCodec, LongNamesAreShortenedKeepingTheExtension)
 {
     const QString longName = QString(300, QChar(0x00E9)) + QStringLiteral(".jpg"); // 2 bytes a letter
     EXPECT_FALSE(PathCodec::isSafeComponent(longName));
-    const QString made = PathCodec::safeComponent(longName);
+    const QString made = PathCodec::shortened(longName, 255);
     EXPECT_TRUE(PathCodec::isSafeComponent(made));
     EXPECT_TRUE(made.endsWith(QStringLiteral(".jpg")));
     EXPECT_LE(made.toUtf8().size(), 255);
@@ -197,24 +199,12 @@ TEST(PathCodec, LongNamesAreShortenedKeepingTheExtension)
     QString wide;
     for (int i = 0; i < 100; ++i)
         wide += QString::fromUcs4(U"\U0001F600");
-    const QString cut = PathCodec::safeComponent(wide);
+    const QString cut = PathCodec::shortened(wide, 255);
     EXPECT_TRUE(PathCodec::isSafeComponent(cut));
     EXPECT_EQ(cut.toUtf8().size(), 252);
     EXPECT_EQ(QString::fromUtf8(cut.toUtf8()), cut);
 
-    // a name that is safe and fits is left as it is, whatever its length
+    // a name that fits is left as it is, whatever its length
     const QString fits = QString(251, QLatin1Char('a')) + QStringLiteral(".txt");
-    EXPECT_EQ(PathCodec::safeComponent(fits), fits);
-}
-
-TEST(PathCodec, SafeNamesStayInsideTheirFolder)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const QString& hostile : { QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/../../y"),
-                                    QStringLiteral("/etc/z") }) {
-        SCOPED_TRACE(hostile.toStdString());
-        const QString path = PathCodec::join(dir.path(), PathCodec::safeComponent(hostile));
-        EXPECT_EQ(PathCodec::parentPath(QDir::cleanPath(path)), QDir::cleanPath(dir.path()));
-    }
+    EXPECT_EQ(PathCodec::shortened(fits, 255), fits);
 }

@@ -86,12 +86,3 @@ TEST(Main4Rules, UpdateMarkerFile)
     ASSERT_TRUE(QDir().mkpath(file)); // a folder of that name
     EXPECT_TRUE(updatePromptWanted(file));
 }
-
-TEST(Main4Rules, ProgressValueNeverDividesByZero)
-{
-    EXPECT_EQ(buildProgressValue(0, 0), 100);
-    EXPECT_EQ(buildProgressValue(0, 4), 0);
-    EXPECT_EQ(buildProgressValue(2, 4), 50);
-    EXPECT_EQ(buildProgressValue(4, 4), 100);
-    EXPECT_EQ(buildProgressValue(9, 4), 100);
-}

@@ -155,17 +155,6 @@ TEST(Escape, VbsStringKeepsQuotesDoubledAndLinesJoined)
     }
 }
 
-TEST(Escape, ShellArgumentReachesTheProgramWhole)
-{
-    for (const QString& s : kHostile) {
-        if (s.contains(QChar(0)))
-            continue;
-        SCOPED_TRACE(s.toStdString());
-        const QString cmd = QStringLiteral("printf %s ") + Escape::shellArgument(s);
-        EXPECT_EQ(runProgram(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), cmd }), s.toUtf8());
-    }
-}
-
 TEST(Escape, UrlComponentDecodesBackAndKeepsOnlyUnreserved)
 {
     for (const QString& s : kHostile) {
@@ -258,13 +247,4 @@ TEST(TextEncoders, URLEncodeKVR)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(URLEncodeKVR(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
     }
-}
-
-TEST(TextEncoders, CleanKeepsTheDoubleQuotedStringClosed)
-{
-    EXPECT_EQ(clean(QString()), QString());
-    EXPECT_EQ(clean(QStringLiteral("say \"hi\"")), QStringLiteral("say \\\"hi\\\""));
-    // A backslash before a quote may not turn the escape back into a string end.
-    EXPECT_EQ(clean(QStringLiteral("\\\"")), QStringLiteral("\\\\\\\""));
-    EXPECT_EQ(clean(QStringLiteral("a\nb")), QStringLiteral("a\\nb"));
 }

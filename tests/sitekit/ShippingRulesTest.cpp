@@ -62,12 +62,18 @@ TEST_F(ShippingRulesTest, RangesFollowTheGrowingBounds)
         const QList<ShippingRules::Range> ranges = ShippingRules::ranges();
         ASSERT_EQ(ranges.size(), c.count);
         EXPECT_TRUE(ranges.last().open);
-        for (const auto& [value, range] : c.lookups)
-            EXPECT_EQ(ranges.at(ShippingRules::rangeIndexFor(value)).number, range) << value;
+        for (const auto& [value, range] : c.lookups) {
+            QList<int> holding;
+            for (const ShippingRules::Range& r : ranges) {
+                if ((!r.hasLower || value > r.lower) && (r.open || value <= r.upper))
+                    holding << r.number;
+            }
+            EXPECT_EQ(holding, QList<int> { range }) << value;
+        }
     }
 }
 
-TEST_F(ShippingRulesTest, MethodsAndPricesByMode)
+TEST_F(ShippingRulesTest, MethodsTheirPricesAndTheMode)
 {
     prefs.GroundBox = prefs.overnightBox = prefs.zeroshipbox = true;
     prefs.S1Text = QStringLiteral("4.5");
@@ -82,16 +88,16 @@ TEST_F(ShippingRulesTest, MethodsAndPricesByMode)
     EXPECT_EQ(methods[0].value, QStringLiteral("ground"));
     EXPECT_EQ(methods[1].value, QStringLiteral("overnight"));
     EXPECT_TRUE(methods[2].noShipping);
+    EXPECT_EQ(methods[0].flatPrice, QStringLiteral("4.5"));
+    EXPECT_EQ(methods[0].rangePrices[0], QStringLiteral("1"));
+    EXPECT_EQ(methods[0].rangePrices[1], QStringLiteral("2"));
+    EXPECT_EQ(methods[1].rangePrices[1], QString());
     EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::None);
     prefs.oneship = true;
-    EXPECT_EQ(ShippingRules::price(methods[0], 100), 4.5);
-    EXPECT_EQ(ShippingRules::price(methods[2], 100), 999);
+    EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::Flat);
     prefs.oneship = false;
     shoppingcart.SomeShip2 = true;
     EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::BySubtotal);
-    EXPECT_EQ(ShippingRules::price(methods[0], 3), 1);
-    EXPECT_EQ(ShippingRules::price(methods[0], 3.01), 2);
-    EXPECT_EQ(ShippingRules::price(methods[1], 70), 0); // an empty price is charged as 0
     prefs.SomeShip = true;
     EXPECT_EQ(ShippingRules::mode(), ShippingRules::Mode::ByCount);
 }

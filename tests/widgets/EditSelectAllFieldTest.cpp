@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -376,8 +375,8 @@ TEST(HCMenu, TreeOfEntriesAndTheChoice)
     auto sizes = std::make_shared<ConItem>(QStringLiteral("Sizes"));
     sizes->Hierarchical = true;
     sizes->HierMenu = sub;
-    root.AddItem(sizes);
-    root.InsertItem(QStringLiteral("First"), 0);
+    root.Items.append(sizes);
+    root.Items.prepend(std::make_shared<ConItem>(QStringLiteral("First")));
     root.Items.last()->Style = QStringLiteral("BOLD and Underline");
     root.Items[1]->Font = QStringLiteral("System"); // keeps the menu's font
 
@@ -419,23 +418,8 @@ TEST(HCMenu, TreeOfEntriesAndTheChoice)
     auto loop = std::make_shared<ConItem>(QStringLiteral("Again"));
     loop->Hierarchical = true;
     loop->HierMenu = sub;
-    sub->AddItem(loop);
+    sub->Items.append(loop);
     chooseAlongPath({ "Sizes", "Again" });
     EXPECT_EQ(root.Open(100, 100), sub.get());
     EXPECT_EQ(sub->SelectedItem, 2);
-}
-
-TEST(HCMenu, FontMenu)
-{
-    HCMenu menu;
-    menu.AddItem(QStringLiteral("old"));
-    menu.MakeFontMenu(true);
-    ASSERT_EQ(menu.Items.size(), QFontDatabase::families().size());
-    for (int i = 0; i < menu.Items.size(); ++i) {
-        EXPECT_EQ(menu.Items[i]->Text, QFontDatabase::families().at(i));
-        EXPECT_EQ(menu.Items[i]->Font, menu.Items[i]->Text);
-    }
-    menu.MakeFontMenu(false);
-    for (const auto& entry : menu.Items)
-        EXPECT_TRUE(entry->Font.isEmpty());
 }
