@@ -124,39 +124,36 @@ private:
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
         if (taxRegionsSetUp())
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
-        m_page << QStringLiteral("function GetFromCart() { ");
-        m_page.add(readCart(QStringLiteral("getallCookie()")));
-        m_page << QStringLiteral(" var  whattowrite = \"\"; ") << QStringLiteral("  var k2=0; ")
-               << QStringLiteral("  var totalCents = 0; var shipCents = 0; var j = 0; ");
-        m_page.add(QStringLiteral(" whattowrite1 = \"<form method=\\\"POST\\\" id=\\\"GoogleCartForm\\\" action=\\\"")
-            + js(Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress()))
-            + QStringLiteral("\\\" accept-charset=\\\"utf-8\\\">\";\n"));
-        m_page
-            << QStringLiteral("TotalQuant = 0; ") << QStringLiteral("  for (var i = 0; i < Xname.length; i++) { ")
-            << QStringLiteral("   if (quant[i] >0){ ") << QStringLiteral("   TotalQuant += quant[i]*1;")
-            << QStringLiteral("   j = i+1;")
-            << QStringLiteral("   var lineCents = Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("cost[i]")))
-            << QStringLiteral("   indTotal = lineCents / 100; ") << QStringLiteral("   totalCents += lineCents; ");
-        if (prefs.indship)
-            m_page << QStringLiteral("   shipCents += Math.round(quant[i] * %1); ")
-                          .arg(inCents(QStringLiteral("ship[i]")));
-        row();
-        m_page << QStringLiteral("   } ") << QStringLiteral("} ");
-        if (prefs.indship)
-            m_page << QStringLiteral(" ShipTotal = shipCents / 100; ");
-        m_page << QStringLiteral(" Total = totalCents / 100; ") << addFee();
+        const QString googleButton = shoppingcart.BevelGoogle2
+            ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
+                { ProgramTemplate::js(
+                    "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage())) })
+            : QString();
+        m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
+                       {
+                           ProgramTemplate::code("READ_CART", readCart(QStringLiteral("getallCookie()"))),
+                           ProgramTemplate::js("GOOGLE_CART",
+                               Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
+                           ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
+                           ProgramTemplate::code("ITEM_ROW", row()),
+                           ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
+                           ProgramTemplate::code("TOTALS", totals()),
+                           ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
+                       })
+            + cr + cr);
     }
 
-    void row()
+    // The statements that write the item's row.
+    QString row() const
     {
+        Page page;
         if (shoppingcart.CartProductID) {
-            m_page << QStringLiteral(
+            page << QStringLiteral(
                 "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
                 "\"</td>\"")
-                   << QStringLiteral("   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"");
+                 << QStringLiteral("   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"");
         } else {
-            m_page << QStringLiteral(
-                "   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"");
+            page << QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"");
         }
         if (postsTheCart()) {
             struct Field {
@@ -169,130 +166,105 @@ private:
             if (prefs.Comments)
                 fields << Field { CheckoutForm::kItemComment, "comments" };
             for (const Field& f : fields)
-                m_page << QStringLiteral(" whattowrite += \"<input name=\\\"%1[\"+ i +\"]\\\"  type=hidden "
-                                         "value=\\\"\"+cartText(%2[i])+\"\\\">\";")
-                              .arg(QString(QLatin1Char(f.letter)), QLatin1String(f.array));
+                page << QStringLiteral(" whattowrite += \"<input name=\\\"%1[\"+ i +\"]\\\"  type=hidden "
+                                       "value=\\\"\"+cartText(%2[i])+\"\\\">\";")
+                            .arg(QString(QLatin1Char(f.letter)), QLatin1String(f.array));
         }
-        m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+        page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                 + QStringLiteral("\" + cartText(cost[i]) + \"</td>\"");
         if (prefs.indship)
-            m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+            page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                     + QStringLiteral("\" + cartText(ship[i]) + \"</td>\"");
-        m_page << QStringLiteral("   whattowrite += \"<td align = center>\"")
-               << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
-               << QStringLiteral(" whattowrite += \"\\\"  size=6 value=\\\"\"+cartText(quant[i])+\"\\\">\";");
-        m_page.add(ButtonsForCart.ButtonChangeCreate());
+        page << QStringLiteral("   whattowrite += \"<td align = center>\"")
+             << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
+             << QStringLiteral(" whattowrite += \"\\\"  size=6 value=\\\"\"+cartText(quant[i])+\"\\\">\";");
+        page.add(ButtonsForCart.ButtonChangeCreate());
         if (shoppingcart.BevelGoogle2) {
-            const QString currency = js(Escape::htmlAttribute(fw::trim(shoppingcart.PayCurrency).isEmpty()
-                    ? QStringLiteral("USD")
-                    : fw::trim(shoppingcart.PayCurrency)));
-            const QStringList google = {
-                QStringLiteral("   k2++;"),
-                QStringLiteral("   whattowrite1 += \" <input type=\\\"hidden\\\" name=\\\"item_name_\"+k2+\"\\\" "
-                               "value=\\\"\"+cartText(Xname[i])+\"\\\"/>\";"),
-                QStringLiteral(
-                    "   whattowrite1 += \" <input type=\\\"hidden\\\" name=\\\"item_description_\"+k2+\"\\\" "
-                    "value=\\\"\" + cartText(cartPlainName(sdesc[i])) + \"\\\"/>\";"),
-                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_quantity_\"+k2+\"\\\" "
-                               "value=\\\"\"+cartText(quant[i])+\"\\\"/>\";"),
-                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_price_\"+k2+\"\\\" "
-                               "value=\\\"\" + cartText(cost[i]) + \"\\\"/>\";"),
-                QStringLiteral("   whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"item_currency_\"+k2+\"\\\" "
-                               "value=\\\"%1\\\"/>\";")
-                    .arg(currency),
-            };
-            m_page.add(google.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(shoppingcart.PayCurrency);
+            page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
+                { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) }));
         }
-        m_page << QStringLiteral("   whattowrite += \"</td>\"");
+        page << QStringLiteral("   whattowrite += \"</td>\"");
         if (prefs.Comments)
-            m_page << QStringLiteral("   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"");
-        m_page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
+            page << QStringLiteral("   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"");
+        page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                 + QStringLiteral("\"+ round(indTotal)+ \"</td>\"");
-        m_page << QStringLiteral("   whattowrite += \"<td align=center>\"");
-        m_page.add(ButtonsForCart.ButtonDeleteCreate());
-        m_page << QStringLiteral("   whattowrite += \"</td></tr>\"");
+        page << QStringLiteral("   whattowrite += \"<td align=center>\"");
+        page.add(ButtonsForCart.ButtonDeleteCreate());
+        page << QStringLiteral("   whattowrite += \"</td></tr>\"");
+        return page.text();
     }
 
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
-    void totalsRow(const QString& rowClass, const QString& label, const QString& field, const QString& amount)
+    void totalsRow(
+        Page& page, const QString& rowClass, const QString& label, const QString& field, const QString& amount) const
     {
-        m_page << QStringLiteral("   whattowrite += \"<tr class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
-                      .arg(rowClass, columns(0))
-               << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(label)) + QLatin1Char('"')
-               << QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(field)
-               << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(%1)+\"\\\"></td>\";").arg(amount)
-               << QStringLiteral("   whattowrite += \"<td align = center>") + sign()
+        page << QStringLiteral("   whattowrite += \"<tr class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
+                    .arg(rowClass, columns(0))
+             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(label)) + QLatin1Char('"')
+             << QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(field)
+             << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(%1)+\"\\\"></td>\";").arg(amount)
+             << QStringLiteral("   whattowrite += \"<td align = center>") + sign()
                 + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"}").arg(amount);
     }
 
-    void totals()
+    // The statements that write the discount, tax, fee, shipping and total lines, and the posted cart's own fields.
+    QString totals() const
     {
+        Page page;
         if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
-            m_page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
-        m_page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
-        m_page << saleTotal();
+            page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
+        page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
+        page << saleTotal();
         if (prefs.SalesBox) {
-            m_page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
-            m_page.add(taxTest());
-            totalsRow(QStringLiteral("COSalesLine"), prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
+            page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
+            page.add(taxTest());
+            totalsRow(page, QStringLiteral("COSalesLine"), prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
                 QStringLiteral("SaleTotal"));
-            m_page << QStringLiteral(" else {SaleTotal = 0;}");
+            page << QStringLiteral(" else {SaleTotal = 0;}");
         }
         if (shoppingcart.ProcessFee) {
-            m_page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
-            totalsRow(QStringLiteral("COProcessfeeLine"), shoppingcart.ProcessFeeText,
+            page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
+            totalsRow(page, QStringLiteral("COProcessfeeLine"), shoppingcart.ProcessFeeText,
                 QLatin1String(CheckoutForm::kFee), QStringLiteral("X2"));
         }
         if (shippingModeOn())
-            m_page << QStringLiteral("SetShip2();");
-        m_page.add(shippingAmount());
-        m_page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
-        totalsRow(QStringLiteral("COShippingLine"), prefs.TextShipTotal, QLatin1String(CheckoutForm::kCartShipping),
-            QStringLiteral("xShipTotal"));
-        m_page << grandTotal();
-        m_page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
-                                 "cart is empty</td></tr>\" + whattowrite; }")
-                      .arg(columns(2));
-        m_page << QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
+            page << QStringLiteral("SetShip2();");
+        page.add(shippingAmount());
+        page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
+        totalsRow(page, QStringLiteral("COShippingLine"), prefs.TextShipTotal,
+            QLatin1String(CheckoutForm::kCartShipping), QStringLiteral("xShipTotal"));
+        page << grandTotal();
+        page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
+                               "cart is empty</td></tr>\" + whattowrite; }")
+                    .arg(columns(2));
+        page << QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
                 + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"");
-        m_page.add(ButtonsForCart.ButtonEmptyCartCreate(0));
-        m_page << QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
-               << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
+        page.add(ButtonsForCart.ButtonEmptyCartCreate(0));
+        page << QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
+             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
                 + QLatin1Char('"')
-               << QStringLiteral(" whattowrite += \"<input name=\\\"total\\\"\"")
-               << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
-               << QStringLiteral("   whattowrite +=  \"<td align = center>") + sign()
+             << QStringLiteral(" whattowrite += \"<input name=\\\"total\\\"\"")
+             << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
+             << QStringLiteral("   whattowrite +=  \"<td align = center>") + sign()
                 + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"");
         if (postsTheCart()) {
             for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
                      CheckoutForm::kCartCoupon })
-                m_page << QStringLiteral("  whattowrite += \"<input name=\\\"%1\\\"\";").arg(QLatin1String(x))
-                       << QStringLiteral("  whattowrite += \"  type=hidden value=\\\"\"+cartText(%1)+\"\\\">\";")
-                              .arg(QLatin1String(x));
-            m_page << QStringLiteral(" whattowrite += \"<input name=\\\"orderedtotal\\\"\";")
-                   << QStringLiteral(" whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";");
+                page << QStringLiteral("  whattowrite += \"<input name=\\\"%1\\\"\";").arg(QLatin1String(x))
+                     << QStringLiteral("  whattowrite += \"  type=hidden value=\\\"\"+cartText(%1)+\"\\\">\";")
+                            .arg(QLatin1String(x));
+            page << QStringLiteral(" whattowrite += \"<input name=\\\"orderedtotal\\\"\";")
+                 << QStringLiteral(" whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";");
         }
-        m_page << QStringLiteral("  document.write(whattowrite); ");
-        if (shoppingcart.BevelGoogle2) {
-            const QStringList google = {
-                QStringLiteral("  whattowrite1 += \"<input type=\\\"hidden\\\" name=\\\"_charset_\\\"/>\";"),
-                QStringLiteral("  whattowrite1 += \"<input type=\\\"image\\\" name=\\\"Google Checkout\\\" "
-                               "alt=\\\"Fast checkout through Google\\\"  \""),
-                QStringLiteral("  whattowrite1 += \"src=\\\"")
-                    + js(Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage()))
-                    + QStringLiteral("\\\" height=\\\"46\\\" width=\\\"180\\\"/>\";"),
-                QStringLiteral("  whattowrite1 += \"</form>\";"),
-            };
-            m_page.add(google.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        }
+        return page.text();
     }
 
     void form()
     {
         const QString& cr = App.KCr;
         const QString nl = QStringLiteral("\n");
-        m_page << QStringLiteral("   }");
-        m_page.add(cr + cr);
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 

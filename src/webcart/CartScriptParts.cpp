@@ -40,20 +40,28 @@ bool taxRegionsSetUp()
 
 QString readCart(const QString& source)
 {
-    const QString& cr = App.KCr;
-    QString text = QStringLiteral(" var CookieAll = %1; ").arg(source) + cr
-        + QStringLiteral("  if (CookieAll == null || CookieAll == \"\") { ") + cr
-        + QStringLiteral("  } else {          ") + cr + shoppingcartJavascript::JSReadRecord() + QStringLiteral("  } ")
-        + cr;
-    // The fee is the setting's, charged only when it is on; an old value in the cookie counts for nothing.
-    text += (shoppingcart.ProcessFee
-                    ? QStringLiteral(" X2 = ") + CartScript::number(shoppingcart.ProcessFeeAmt) + QStringLiteral("  ; ")
-                    : QStringLiteral(" X2 = 0; "))
-        + cr;
-    // Without a shipping mode nothing is charged for shipping but each item's own shipping.
-    if (prefs.indship || !shippingModeOn())
-        text += QStringLiteral("   ShipTotal =0; ") + cr;
-    return text;
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/read-cart.js"),
+        {
+            ProgramTemplate::code("SOURCE", source),
+            ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
+            ProgramTemplate::code("FEE",
+                shoppingcart.ProcessFee ? CartScript::number(shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
+            // Without a shipping mode nothing is charged for shipping but each item's own shipping.
+            ProgramTemplate::code("SHIPPING_RESET",
+                prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),
+        });
+}
+
+QString itemShipping()
+{
+    return prefs.indship
+        ? QStringLiteral("shipCents += Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("ship[i]")))
+        : QString();
+}
+
+QString shippingTotal()
+{
+    return prefs.indship ? QStringLiteral("ShipTotal = shipCents / 100;") : QString();
 }
 
 QString addFee()

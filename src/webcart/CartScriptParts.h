@@ -25,6 +25,10 @@ bool taxRegionsSetUp();
 // ShipTotal, X1 to X4 and the item arrays; the fee is the setting's when it is on, else none; without a shipping
 // mode, or with each item's own shipping, the shipping total starts from 0.
 QString readCart(const QString& source);
+// With each item's own shipping: inside the item loop, adds the item's shipping to shipCents; and after it, makes
+// shipCents the shipping total. Empty otherwise.
+QString itemShipping();
+QString shippingTotal();
 // Adds the fee to a total that holds something.
 QString addFee();
 // Declares SaleTotal: the tax on Total in cents at the rate of the settings, or 0 without sales tax.

@@ -277,19 +277,7 @@ private:
     QString getFromCart() const
     {
         const QString sign = js(EncodingToHTMLpartial(prefs.dollars));
-        QString t = QStringLiteral("function GetFromCart() { ") + cr() + readCart(cartSource());
-        t += QStringLiteral(" var  whattowrite = \"\"; ") + cr() + QStringLiteral("whattowritepp = \"\"; ") + cr()
-            + QStringLiteral("var k = 1;") + cr() + QStringLiteral("TotalQuant = 0;") + cr()
-            + QStringLiteral("var totalCents = 0; var shipCents = 0;") + cr()
-            + QStringLiteral("  for (var i = 0; i < Xname.length; i++) { ") + cr()
-            + QStringLiteral("   if (quant[i] >0){ ") + cr()
-            + QStringLiteral("   var lineCents = Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("cost[i]")))
-            + cr() + QStringLiteral("   indTotal = lineCents / 100; ") + cr()
-            + QStringLiteral("   TotalQuant += quant[i]*1; ") + cr() + QStringLiteral("   totalCents += lineCents; ")
-            + cr();
-        if (prefs.indship)
-            t += QStringLiteral("   shipCents += Math.round(quant[i] * %1); ").arg(inCents(QStringLiteral("ship[i]")))
-                + cr();
+        QString row;
         // The item row: every cart value escaped, the name shown as text with its thumbnail.
         const auto field = [](char letter, const char* array, bool closeCell) {
             return QStringLiteral("   whattowrite += \"<input name=\\\"%1[\" + i + \"]\\\"  type=hidden "
@@ -298,25 +286,25 @@ private:
                            closeCell ? QStringLiteral("</td>") : QString())
                 + cr();
         };
-        t += shoppingcart.CartProductID
+        row += shoppingcart.CartProductID
             ? QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
                              "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
                 + cr()
             : QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
                              "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
                 + cr();
-        t += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
-        t += QStringLiteral("   whattowrite += \"<td align = center>") + sign
+        row += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
+        row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
             + QStringLiteral("\" + cartText(cost[i]);") + cr() + field(CheckoutForm::kItemCost, "cost", true);
         if (prefs.indship)
-            t += QStringLiteral("   whattowrite += \"<td align = center>") + sign
+            row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
                 + QStringLiteral("\" + cartText(ship[i]);") + cr() + field(CheckoutForm::kItemShipping, "ship", true);
-        t += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
+        row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
             + field(CheckoutForm::kItemQuantity, "quant", true);
         if (prefs.Comments)
-            t += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
+            row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
                 + field(CheckoutForm::kItemComment, "comments", true);
-        t += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
+        row += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
             + QStringLiteral("\" + round(indTotal) + \"</td></tr>\";") + cr();
         // The item's fields of PayPal's cart upload, numbered from 1 without gaps.
         const auto pp = [](const char* name, const QString& value) {
@@ -325,19 +313,14 @@ private:
                        .arg(QLatin1String(name), value)
                 + cr();
         };
-        t += pp(CheckoutForm::kPayPalItemName, QStringLiteral("cartPlainName(sdesc[i])"))
+        row += pp(CheckoutForm::kPayPalItemName, QStringLiteral("cartPlainName(sdesc[i])"))
             + pp(CheckoutForm::kPayPalItemNumber, QStringLiteral("Xname[i]"))
             + pp(CheckoutForm::kPayPalItemAmount, QStringLiteral("cost[i]"))
             + pp(CheckoutForm::kPayPalItemQuantity, QStringLiteral("quant[i]"));
         if (prefs.Comments)
-            t += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
-        t += QStringLiteral("   k++;") + cr() + QStringLiteral("   } ") + cr() + QStringLiteral("} ") + cr();
-        if (prefs.indship)
-            t += QStringLiteral(" ShipTotal = shipCents / 100; ") + cr();
-        t += QStringLiteral(" Total = totalCents / 100; ") + cr();
-
+            row += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
         // The totals, as the cart page adds them up.
-        t += hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
+        QString t = hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
         // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
         // method (also when it costs nothing) and the redeemed coupon.
         for (const char* choice : { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
@@ -392,7 +375,15 @@ private:
             + QStringLiteral("\"") + cr()
             + hiddenField(QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)"), true)
             + amountCell(QStringLiteral("Total")) + cr();
-        return t + QStringLiteral("  document.write(whattowrite); }") + cr().repeated(3);
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
+                   {
+                       ProgramTemplate::code("READ_CART", readCart(cartSource())),
+                       ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
+                       ProgramTemplate::code("ITEM_ROW", row),
+                       ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
+                       ProgramTemplate::code("TOTALS", t),
+                   })
+            + cr() + cr();
     }
 
     static QString enterPage()

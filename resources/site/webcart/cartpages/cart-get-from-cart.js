@@ -1,0 +1,27 @@
+// Writes the cart into the cart page: a row for each item, then the discount, tax, fee, shipping and total lines,
+// all added up in whole cents. With Google Checkout it also fills the form that sends the cart there.
+function GetFromCart() {
+@READ_CART@
+    var whattowrite = "";
+    var k2 = 0;
+    var totalCents = 0; var shipCents = 0; var j = 0;
+    whattowrite1 = "<form method=\"POST\" id=\"GoogleCartForm\" action=\"@GOOGLE_CART@\" accept-charset=\"utf-8\">";
+    TotalQuant = 0;
+    for (var i = 0; i < Xname.length; i++) {
+        if (quant[i] > 0) {
+            TotalQuant += quant[i]*1;
+            j = i+1;
+            var lineCents = Math.round(quant[i] * Math.round(parseFloat((cost[i] * 100).toPrecision(12))));
+            indTotal = lineCents / 100;
+            totalCents += lineCents;
+@ITEM_SHIPPING@
+@ITEM_ROW@
+        }
+    }
+@SHIPPING_TOTAL@
+    Total = totalCents / 100;
+    if (Total > 0) { Total = (Math.round(parseFloat((Total * 100).toPrecision(12))) + Math.round(parseFloat((X2 * 100).toPrecision(12)))) / 100; }
+@TOTALS@
+    document.write(whattowrite);
+@GOOGLE_BUTTON@
+}

@@ -1,0 +1,26 @@
+// Writes the cart into the checkout page: a row for each item with the hidden fields the order script reads, then
+// the discount, tax, fee, shipping and total lines, all added up in whole cents. With PayPal beside the store's
+// processor it also gathers the items' fields of PayPal's cart upload, numbered from 1 without gaps.
+function GetFromCart() {
+@READ_CART@
+    var whattowrite = "";
+    whattowritepp = "";
+    var k = 1;
+    TotalQuant = 0;
+    var totalCents = 0; var shipCents = 0;
+    for (var i = 0; i < Xname.length; i++) {
+        if (quant[i] > 0) {
+            var lineCents = Math.round(quant[i] * Math.round(parseFloat((cost[i] * 100).toPrecision(12))));
+            indTotal = lineCents / 100;
+            TotalQuant += quant[i]*1;
+            totalCents += lineCents;
+@ITEM_SHIPPING@
+@ITEM_ROW@
+            k++;
+        }
+    }
+@SHIPPING_TOTAL@
+    Total = totalCents / 100;
+@TOTALS@
+    document.write(whattowrite);
+}

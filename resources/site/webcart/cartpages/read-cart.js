@@ -1,0 +1,9 @@
+// The cart, read into the page globals; a cart page counts only the items it can show and add up.
+var CookieAll = @SOURCE@;
+if (CookieAll == null || CookieAll == "") {
+} else {
+@READ_RECORD@
+}
+// The fee is the setting's, charged only when it is on; an old value in the cookie counts for nothing.
+X2 = @FEE@;
+@SHIPPING_RESET@
