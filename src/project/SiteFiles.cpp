@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // A list longer than this is no list a build wrote (a million files take about 100 MB).
@@ -72,8 +74,12 @@ std::optional<SiteFileList> readSiteFileList(const QString& folder)
 
 bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 {
+    // By path, so that two builds of one site write one list: the pictures' threads finish in any order.
+    QList<SiteFileEntry> entries = list.files;
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const SiteFileEntry& a, const SiteFileEntry& b) { return a.path < b.path; });
     QJsonArray files;
-    for (const SiteFileEntry& e : list.files) {
+    for (const SiteFileEntry& e : entries) {
         files.append(QJsonObject { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },
             { QStringLiteral("modified"), double(e.modified) } });
     }

@@ -37,7 +37,8 @@ inline constexpr char kSiteFileListName[] = "kestrix-files.json";
 
 // The list that folder holds; none when it holds none, or a file of that name that is no such list.
 std::optional<SiteFileList> readSiteFileList(const QString& folder);
-// Writes the list into folder, replacing an older one. False when it could not be written.
+// Writes the list into folder, replacing an older one, its files in the order of their paths (so that one site
+// always gives one text, times apart). False when it could not be written.
 bool writeSiteFileList(const QString& folder, const SiteFileList& list);
 
 // The entry of the file folder/relative as it is now; none when it is not a regular file.

@@ -256,6 +256,30 @@ TEST_F(SiteFolderTest, ARebuildRemovesOnlyTheProductFilesItWroteAndNoLongerWrite
     EXPECT_FALSE(read(QStringLiteral("index.html")).contains(QStringLiteral("Plum")));
 }
 
+// The site's list of its files named the pictures in the order their threads finished them, so two builds of one
+// photo store differed. The list holds the files by path: two builds give one text, times apart.
+TEST_F(SiteFolderTest, TwoBuildsOfOnePhotoStoreListTheirFilesAlike)
+{
+    for (int i = 0; i < 12; ++i)
+        addPictureProduct(QStringLiteral("photo %1").arg(i), m_elsewhere.filePath(QStringLiteral("p%1.jpg").arg(i)));
+    prefs.ImgHeight = true;
+    prefs.ImgHeightSize = QStringLiteral("20");
+    static const QRegularExpression time(QStringLiteral("\"modified\": *[0-9]+"));
+    QStringList lists;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(QDir(m_dir.path()).removeRecursively() && QDir().mkpath(m_dir.path()));
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        lists << read(QLatin1String(kSiteFileListName)).replace(time, QStringLiteral("\"modified\": 0"));
+        QStringList paths = listed();
+        ASSERT_GT(paths.size(), 36) << "a page, a picture and a thumbnail of each product";
+        const QStringList written = paths;
+        paths.sort();
+        EXPECT_EQ(written, paths) << "by path";
+    }
+    EXPECT_EQ(lists.at(0), lists.at(1));
+}
+
 // When Create asks, refuses or goes on. Asked through the notifier, so the window and the devtool share it; Cancel,
 // the default, builds nothing.
 TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
