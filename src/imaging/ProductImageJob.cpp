@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
@@ -443,6 +444,13 @@ Q_GLOBAL_STATIC(QThreadPool, g_pictureThreads)
 
 QThreadPool& pictureThreadPool()
 {
+    // The pool's threads end with the application object, before the program's statics go: a thread that outlived
+    // them would end after the per-thread data of Qt's image code was gone, and say so on stderr.
+    static const bool endsWithTheApplication = [] {
+        qAddPostRoutine([] { g_pictureThreads->waitForDone(); });
+        return true;
+    }();
+    (void)endsWithTheApplication;
     return *g_pictureThreads;
 }
 
