@@ -57,6 +57,23 @@ namespace {
 using ctl::Font;
 using ctl::Kind;
 
+// The user's input that can change the project: a key (typing, a shortcut, Enter in a field), a click or a double
+// click, the wheel over a field or a menu, a drop. Moving the mouse, painting and the timers of the windows cannot.
+bool mayEditProject(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr int kWidth = 790;
 constexpr int kHeight = 640;
 
@@ -323,12 +340,17 @@ void Main4::CreateControls()
     for (const auto& [control, text] : c.helpTexts)
         hover->add(control, text);
 
-    // The project is compared with its saved form now and then, not at every key press.
-    auto* changes = new QTimer(this);
-    changes->setObjectName(QStringLiteral("ChangesTimer"));
-    changes->setInterval(1000);
-    connect(changes, &QTimer::timeout, this, &Main4::showProjectChanged);
-    changes->start();
+    // The unsaved-changes mark follows the edits. Every edit of the project starts with one of the user's keys,
+    // clicks, turns of the wheel or drops, in this window or any other (a settings window's Save, a product button,
+    // a field typed into), or is a project command that marks the project unchanged and says so itself. So the
+    // project is compared with its saved form shortly after such an event, once for a burst of them, when the edit
+    // it started is done; while nobody touches the program, nothing is compared.
+    m_markCheck = new QTimer(this);
+    m_markCheck->setObjectName(QStringLiteral("ChangesTimer"));
+    m_markCheck->setSingleShot(true);
+    m_markCheck->setInterval(50);
+    connect(m_markCheck, &QTimer::timeout, this, &Main4::showProjectChanged);
+    qApp->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -454,6 +476,8 @@ void Main4::keyPressEvent(QKeyEvent* event)
 
 bool Main4::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_markCheck && mayEditProject(event->type()))
+        m_markCheck->start();
     if (watched == OutputFolderText && event->type() == QEvent::Resize)
         showOutputFolder();
     if (event->type() == QEvent::FocusOut) {

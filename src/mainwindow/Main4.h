@@ -148,7 +148,8 @@ public:
     void ADHOCBUTTON_Action();
     void Toolbar1_Action(QAction* item);
     void Timer1_Action();
-    // Marks the window title while the project differs from its saved form.
+    // Marks the window title while the project differs from its saved form (after the user's input and after a
+    // project command marked the project unchanged).
     void showProjectChanged();
 
     // ---- window events
@@ -198,6 +199,7 @@ private:
 
     Shown m_shown;
     bool m_rebuilding = false;
+    QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };

@@ -80,3 +80,9 @@ void Main4ProjectUi::closeSiteProperties()
 {
     closeSitePropertiesWindow();
 }
+
+void Main4ProjectUi::projectMarkedUnchanged()
+{
+    if (Main4* w = main4IfMade())
+        w->showProjectChanged();
+}

@@ -23,4 +23,5 @@ public:
     void storeTypedFields() override;
     void setShipColumn() override;
     void closeSiteProperties() override;
+    void projectMarkedUnchanged() override;
 };

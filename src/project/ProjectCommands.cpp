@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -233,31 +234,43 @@ bool CreatePrefs()
 }
 
 namespace {
-std::optional<QString>& unchangedProject()
-{
-    static std::optional<QString> text;
-    return text;
-}
 
-// The project file a Save would write now. Building it leaves the roll list it fills on the way as it was.
-std::optional<QString> projectTextNow()
+// What a Save writes, in a form that compares cheaply: the settings section as text, and what the product section is
+// made of (the product lists, the output folder and the start number of its roll header) as values. The product
+// section writes each value escaped one to one, so equal values are an equal text; and a list copied here shares its
+// data with the program's until an edit changes it, so an untouched list compares at once, whatever its length.
+struct ProjectState {
+    std::optional<QString> settings;
+    QString outputFolder;
+    int startNumber = 0;
+    std::array<QStringList, 9> products;
+
+    static ProjectState now()
+    {
+        return { buildSettingsSection(), prefs.outfield, prefs.StartNUmber,
+            { prefs.contents, prefs.desc, prefs.sdesc, prefs.options, prefs.paths, prefs.rotation,
+                prefs.individualText, prefs.individualCostText, prefs.individualShipText } };
+    }
+    bool operator==(const ProjectState&) const = default;
+};
+
+ProjectState& unchangedProject()
 {
-    const QList<Roll> rolls = prefs.RollList;
-    std::optional<QString> text = buildShopletText();
-    prefs.RollList = rolls;
-    return text;
+    static ProjectState state;
+    return state;
 }
 
 } // namespace
 
 void markProjectUnchanged()
 {
-    unchangedProject() = projectTextNow();
+    unchangedProject() = ProjectState::now();
+    projectUi().projectMarkedUnchanged();
 }
 
 bool projectChanged()
 {
-    return projectTextNow() != unchangedProject();
+    return !(ProjectState::now() == unchangedProject());
 }
 
 bool saveChangesFirst()

@@ -28,9 +28,10 @@ bool CreatePrefs();
 // that the next start runs with the factory values.
 void FileRestoreDefaults_Action();
 
-// Whether the project differs from the one last loaded, saved or started: the project file that a Save would write
-// now is compared with the one of that moment. Load, Save, Save As, New and Restore Factory Defaults mark the
-// project unchanged; so does the program's start.
+// Whether the project differs from the one last loaded, saved or started: what a Save would write now is compared
+// with what it would have written then (cheaply enough to ask after every edit, not at every moment). Load, Save,
+// Save As, New and Restore Factory Defaults mark the project unchanged, and tell the windows; so does the program's
+// start.
 void markProjectUnchanged();
 bool projectChanged();
 // Before a command that replaces or drops the project (Quit, closing the main window, Load, Open Recent, New,

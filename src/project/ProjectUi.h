@@ -43,6 +43,8 @@ public:
     virtual void setShipColumn() { }
     // Closes the site properties window without saving it (after the CSV import).
     virtual void closeSiteProperties() { }
+    // Main window: the project was just marked unchanged (loaded, saved, new), so its title shows no unsaved edits.
+    virtual void projectMarkedUnchanged() { }
 };
 
 // The installed ProjectUi; the headless one until the GUI installs its own.
