@@ -32,22 +32,7 @@ mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Kestrix/Kestrix" && chmod 700 "$XD
 # Not a first start: the Setup Assistant's offer, a question that would hold up the load, has been made.
 printf '[General]\nSetupAssistantOffered=true\n' > "$XDG_CONFIG_HOME/Kestrix/Kestrix/kestrix.ini"
 
-# The project: the settings of the table's text store with N products in place of its own.
-STORE="$ROOT/tools/storetable/stores/text-only.shoplet"
-{
-    printf '%s\n' "$(head -n 1 "$STORE")"
-    awk -v n="$N" 'BEGIN {
-        for (i = 0; i < n; i++) {
-            printf "<Img%d_Name>Product %05d</Img%d_Name> <Img%d_SDesc>Short text %d</Img%d_SDesc> ", i, i, i, i, i, i
-            printf "<Img%d_Desc>A <b>fine</b> thing, number %d, for every day</Img%d_Desc> ", i, i, i
-            printf "<Img%d_Options>1000000000000000000000000000000</Img%d_Options> <Img%d_Path></Img%d_Path> ", i, i, i, i
-            printf "<Img%d_Rotation>0</Img%d_Rotation> <Img%d_individualText></Img%d_individualText> ", i, i, i, i
-            printf "<Img%d_individualCostText>%d.25</Img%d_individualCostText> ", i, i % 90 + 3, i
-            printf "<Img%d_individualshipText>0.5</Img%d_individualshipText>\n", i, i
-        }
-    }'
-    awk '/^<Img[0-9]+_Name>/ || NR == 1 { next } { print }' "$STORE"
-} > "$WORK/store.shoplet"
+"$HERE/textproject.sh" "$N" "$WORK/store.shoplet"
 
 # Processor time of the process so far, in clock ticks (user and system, fields 14 and 15 of its stat line; the
 # name in field 2 holds no blanks here).
