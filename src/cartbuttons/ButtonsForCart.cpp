@@ -26,18 +26,7 @@ namespace {
         entry = &member;
     };
     link(links.CurrentTheme, ButtonsForCart.CurrentTheme);
-    link(links.ButtonViewCartURL, ButtonsForCart.ButtonViewCartURL);
-    link(links.ButtonCheckoutURL, ButtonsForCart.ButtonCheckoutURL);
-    link(links.ButtonSubmitURL, ButtonsForCart.ButtonSubmitURL);
-    link(links.ButtonDeleteURL, ButtonsForCart.ButtonDeleteURL);
-    link(links.ButtonEmptyCartURL, ButtonsForCart.ButtonEmptyCartURL);
-    link(links.ButtonViewIndexURL, ButtonsForCart.ButtonViewIndexURL);
-    link(links.ButtonViewAlbumURL, ButtonsForCart.ButtonViewAlbumURL);
-    link(links.ButtonNextPageURL, ButtonsForCart.ButtonNextPageURL);
-    link(links.ButtonPreviousPageURL, ButtonsForCart.ButtonPreviousPageURL);
-    link(links.ButtonEventHomeURL, ButtonsForCart.ButtonEventHomeURL);
-    link(links.ButtonAddToCartURL, ButtonsForCart.ButtonAddToCartURL);
-    link(links.ButtonChangeURL, ButtonsForCart.ButtonChangeURL);
+    link(links.buttonImages, ButtonsForCart.customImages);
     return true;
 }();
 
@@ -59,103 +48,12 @@ void reportFailure(const char* writer)
 
 QString ButtonsForCartModule::themeFileName(Image image)
 {
-    switch (image) {
-    case Image::ViewCart:
-        return QStringLiteral("viewcartPic1.gif");
-    case Image::ViewAlbum:
-        return QStringLiteral("viewAlbumPic1.gif");
-    case Image::Checkout:
-        return QStringLiteral("CheckoutPic1.gif");
-    case Image::Delete:
-        return QStringLiteral("DeletePic1.gif");
-    case Image::EmptyCart:
-        return QStringLiteral("EmptycartPic1.gif");
-    case Image::EventHome:
-        return QStringLiteral("HomePic1.gif");
-    case Image::ViewIndex:
-        return QStringLiteral("viewIndexPic1.gif");
-    case Image::NextPage:
-        return QStringLiteral("NextpagePic1.gif");
-    case Image::PreviousPage:
-        return QStringLiteral("previousPagePic1.gif");
-    case Image::Submit:
-        return QStringLiteral("submitPic1.gif");
-    case Image::AddToCart:
-        return QStringLiteral("addToCartPic1.gif");
-    case Image::Change:
-        return QStringLiteral("ChangePic1.gif");
-    }
-    return QString();
+    return QLatin1String(buttonImageRow(image).themeFile);
 }
 
 QString ButtonsForCartModule::copyName(Image image)
 {
-    // The one image whose copy is named otherwise than its theme file.
-    if (image == Image::AddToCart)
-        return QStringLiteral("AddToCartPic1.gif");
-    return themeFileName(image);
-}
-
-QString& ButtonsForCartModule::customImage(Image image)
-{
-    switch (image) {
-    case Image::ViewCart:
-        return ButtonViewCartURL;
-    case Image::ViewAlbum:
-        return ButtonViewAlbumURL;
-    case Image::Checkout:
-        return ButtonCheckoutURL;
-    case Image::Delete:
-        return ButtonDeleteURL;
-    case Image::EmptyCart:
-        return ButtonEmptyCartURL;
-    case Image::EventHome:
-        return ButtonEventHomeURL;
-    case Image::ViewIndex:
-        return ButtonViewIndexURL;
-    case Image::NextPage:
-        return ButtonNextPageURL;
-    case Image::PreviousPage:
-        return ButtonPreviousPageURL;
-    case Image::Submit:
-        return ButtonSubmitURL;
-    case Image::AddToCart:
-        return ButtonAddToCartURL;
-    case Image::Change:
-        break;
-    }
-    return ButtonChangeURL;
-}
-
-bool& ButtonsForCartModule::copiedFlag(Image image)
-{
-    switch (image) {
-    case Image::ViewCart:
-        return ButtonViewCartMade;
-    case Image::ViewAlbum:
-        return ButtonViewAlbumMade;
-    case Image::Checkout:
-        return ButtonCheckoutmade;
-    case Image::Delete:
-        return ButtonDeleteMade;
-    case Image::EmptyCart:
-        return ButtonEmptyCartMade;
-    case Image::EventHome:
-        return ButtonEventHomeMade;
-    case Image::ViewIndex:
-        return ButtonViewIndexmade;
-    case Image::NextPage:
-        return ButtonNextPageMade;
-    case Image::PreviousPage:
-        return ButtonPreviousPageMade;
-    case Image::Submit:
-        return ButtonSubmitMade;
-    case Image::AddToCart:
-        return ButtonAddToCartMade;
-    case Image::Change:
-        break;
-    }
-    return ButtonChangeMade;
+    return QLatin1String(buttonImageRow(image).copyName);
 }
 
 ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
@@ -190,7 +88,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         clearCopiedFlags();
         m_flagsFolder = site.root();
     }
-    bool& copied = copiedFlag(image);
+    bool& copied = this->copied[std::size_t(image)];
     if (!copied) {
         copied = true;
         // Reported once per phase: the button keeps its link, only the picture would be missing.
@@ -202,15 +100,13 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
 
 void ButtonsForCartModule::clearCopiedFlags()
 {
-    for (int i = 0; i <= int(Image::Change); ++i)
-        copiedFlag(Image(i)) = false;
+    copied.fill(false);
 }
 
 void ButtonsForCartModule::reset()
 {
     CurrentTheme = 0;
-    for (int i = 0; i <= int(Image::Change); ++i)
-        customImage(Image(i)).clear();
+    customImages.fill(QString());
     clearCopiedFlags();
     m_flagsFolder.clear();
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <array>
+
+#include "model/ButtonImages.h"
+
 /**
  * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
  *
@@ -26,33 +30,12 @@
 struct ButtonsForCartModule {
     // ---- Settings, saved with the project
     int CurrentTheme { 0 };
-    // A full local file path in theme 6, an image address in theme 7.
-    QString ButtonViewCartURL;
-    QString ButtonViewAlbumURL;
-    QString ButtonCheckoutURL;
-    QString ButtonDeleteURL;
-    QString ButtonEmptyCartURL;
-    QString ButtonEventHomeURL; // held and saved; no page shows a home button
-    QString ButtonViewIndexURL;
-    QString ButtonNextPageURL;
-    QString ButtonPreviousPageURL;
-    QString ButtonSubmitURL;
-    QString ButtonAddToCartURL;
-    QString ButtonChangeURL;
+    // A full local file path in theme 6, an image address in theme 7; indexed by Image.
+    ButtonImageUrls customImages;
 
-    // ---- Copied flags of the current build phase (never saved)
-    bool ButtonViewCartMade { false };
-    bool ButtonViewAlbumMade { false };
-    bool ButtonCheckoutmade { false }; // shared by the three checkout writers
-    bool ButtonDeleteMade { false };
-    bool ButtonEmptyCartMade { false };
-    bool ButtonEventHomeMade { false };
-    bool ButtonViewIndexmade { false };
-    bool ButtonNextPageMade { false };
-    bool ButtonPreviousPageMade { false };
-    bool ButtonSubmitMade { false };
-    bool ButtonAddToCartMade { false };
-    bool ButtonChangeMade { false };
+    // ---- Copied flags of the current build phase (never saved), indexed by Image; the three checkout writers
+    // share one
+    std::array<bool, kButtonImages.size()> copied {};
 
     // ---- Navigation buttons (pages at any depth: depth is the number of folders between the page and the output
     // folder, 0 for the index, cart and checkout pages, 1 for the individual product pages)
@@ -95,25 +78,13 @@ struct ButtonsForCartModule {
     // Back to the values at program start.
     void reset();
 
-    /// The twelve button images: the file in a theme folder and the name its copy bears in the output folder.
-    enum class Image {
-        ViewCart,
-        ViewAlbum,
-        Checkout,
-        Delete,
-        EmptyCart,
-        EventHome,
-        ViewIndex,
-        NextPage,
-        PreviousPage,
-        Submit,
-        AddToCart,
-        Change,
-    };
+    /// The twelve button images (model/ButtonImages.h): the file in a theme folder and the name its copy bears in
+    /// the output folder.
+    using Image = ButtonImage;
     static QString themeFileName(Image image);
     static QString copyName(Image image);
     // The custom image setting of an image (its file path in theme 6, its address in theme 7).
-    QString& customImage(Image image);
+    QString& customImage(Image image) { return customImages[std::size_t(image)]; }
 
 private:
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
@@ -124,7 +95,6 @@ private:
         QString src;
     };
     Source imageSource(Image image, const QString& prefix, const char* writer, const char* notFound);
-    bool& copiedFlag(Image image);
 
     // The output folder the copied flags refer to: flags set for another folder count as cleared.
     QString m_flagsFolder;

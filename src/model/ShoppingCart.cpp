@@ -28,18 +28,7 @@ namespace {
 struct LinkedFallback
 {
     int CurrentTheme = 0;
-    QString ButtonViewCartURL;
-    QString ButtonCheckoutURL;
-    QString ButtonSubmitURL;
-    QString ButtonDeleteURL;
-    QString ButtonEmptyCartURL;
-    QString ButtonViewIndexURL;
-    QString ButtonViewAlbumURL;
-    QString ButtonNextPageURL;
-    QString ButtonPreviousPageURL;
-    QString ButtonEventHomeURL;
-    QString ButtonAddToCartURL;
-    QString ButtonChangeURL;
+    ButtonImageUrls buttonImages;
     bool descriptionAlignText = false;
     QString DeleteTitle;
     bool ShowNumberOfItemsInCart = false;
@@ -53,18 +42,7 @@ CartLinkedSettings& cartLinkedSettings()
     static LinkedFallback f;
     static CartLinkedSettings links{
         &f.CurrentTheme,
-        &f.ButtonViewCartURL,
-        &f.ButtonCheckoutURL,
-        &f.ButtonSubmitURL,
-        &f.ButtonDeleteURL,
-        &f.ButtonEmptyCartURL,
-        &f.ButtonViewIndexURL,
-        &f.ButtonViewAlbumURL,
-        &f.ButtonNextPageURL,
-        &f.ButtonPreviousPageURL,
-        &f.ButtonEventHomeURL,
-        &f.ButtonAddToCartURL,
-        &f.ButtonChangeURL,
+        &f.buttonImages,
         &f.descriptionAlignText,
         &f.DeleteTitle,
         &f.ShowNumberOfItemsInCart,

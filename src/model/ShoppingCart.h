@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 
+#include "model/ButtonImages.h"
+
 /**
  * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
  * (assign, test) and copies its current value, so the module stays copyable.
@@ -337,18 +339,7 @@ extern ShoppingCart shoppingcart;
 struct CartLinkedSettings
 {
     int* CurrentTheme;
-    QString* ButtonViewCartURL;
-    QString* ButtonCheckoutURL;
-    QString* ButtonSubmitURL;
-    QString* ButtonDeleteURL;
-    QString* ButtonEmptyCartURL;
-    QString* ButtonViewIndexURL;
-    QString* ButtonViewAlbumURL;
-    QString* ButtonNextPageURL;
-    QString* ButtonPreviousPageURL;
-    QString* ButtonEventHomeURL;
-    QString* ButtonAddToCartURL;
-    QString* ButtonChangeURL;
+    ButtonImageUrls* buttonImages;
     bool* descriptionAlignText;
     QString* DeleteTitle;
     bool* ShowNumberOfItemsInCart;
@@ -356,14 +347,6 @@ struct CartLinkedSettings
     // The main window's "text files only" check box: called with the value the loader stored into
     // shoppingcart.CreateHTMLOnly, so the box shows it. The window keeps CreateHTMLOnly in step with the box.
     void (*createHTMLOnlyLoaded)(bool);
-
-    // The twelve custom button image addresses, in the order of the cart section.
-    std::array<QString*, 12> buttonUrls() const
-    {
-        return { ButtonViewCartURL, ButtonCheckoutURL, ButtonSubmitURL, ButtonDeleteURL, ButtonEmptyCartURL,
-            ButtonViewIndexURL, ButtonViewAlbumURL, ButtonNextPageURL, ButtonPreviousPageURL, ButtonEventHomeURL,
-            ButtonAddToCartURL, ButtonChangeURL };
-    }
 };
 
 CartLinkedSettings& cartLinkedSettings();

@@ -141,9 +141,22 @@ Row createHTMLOnlyRow()
         });
 }
 
+// The rows before the custom button images, one row for each image in the order of its table, then the rows after.
+std::vector<Row> withButtonImageRows(std::vector<Row> before, std::initializer_list<Row> after)
+{
+    for (const ButtonImageRow& b : kButtonImages) {
+        const auto i = std::size_t(b.image);
+        before.push_back(customRow<ShoppingCart>(
+            b.tag, [i](const ShoppingCart&) { return (*cartLinkedSettings().buttonImages)[i]; },
+            [i](ShoppingCart&, const QString& v) { (*cartLinkedSettings().buttonImages)[i] = v; }));
+    }
+    before.insert(before.end(), after);
+    return before;
+}
+
 const std::vector<Row>& rows()
 {
-    static const std::vector<Row> table{
+    static const std::vector<Row> table = withButtonImageRows({
     textRow("VeriAddress", &ShoppingCart::VeriAddress),
     textRow("VeriLogin", &ShoppingCart::VeriLogin),
     textRow("VeriPartner", &ShoppingCart::veriPartner),
@@ -255,18 +268,8 @@ const std::vector<Row>& rows()
     boolRow("FinalAlignleft", &ShoppingCart::FinalAlignleft),
     boolRow("FinalClearCart", &ShoppingCart::FinalClearCart),
     textRow("FinalClearCartURL", &ShoppingCart::FinalClearCartURL),
-    linkedTextRow("ButtonViewCartURL", &CartLinkedSettings::ButtonViewCartURL),
-    linkedTextRow("ButtonCheckoutURL", &CartLinkedSettings::ButtonCheckoutURL),
-    linkedTextRow("ButtonSubmitURL", &CartLinkedSettings::ButtonSubmitURL),
-    linkedTextRow("ButtonDeleteURL", &CartLinkedSettings::ButtonDeleteURL),
-    linkedTextRow("ButtonEmptyCartURL", &CartLinkedSettings::ButtonEmptyCartURL),
-    linkedTextRow("ButtonViewIndexURL", &CartLinkedSettings::ButtonViewIndexURL),
-    linkedTextRow("ButtonViewAlbumURL", &CartLinkedSettings::ButtonViewAlbumURL),
-    linkedTextRow("ButtonNextPageURL", &CartLinkedSettings::ButtonNextPageURL),
-    linkedTextRow("ButtonPreviousPageURL", &CartLinkedSettings::ButtonPreviousPageURL),
-    linkedTextRow("ButtonEventHomeURL", &CartLinkedSettings::ButtonEventHomeURL),
-    linkedTextRow("ButtonAddToCartURL", &CartLinkedSettings::ButtonAddToCartURL),
-    linkedTextRow("ButtonChangeURL", &CartLinkedSettings::ButtonChangeURL),
+    }, {
+    // the twelve custom button images stand here
     createHTMLOnlyRow(),
     boolRow("AuthorizeNetCurl", &ShoppingCart::AuthorizeNetCurl),
     textRow("CSSPath", &ShoppingCart::CSSPath),
@@ -394,7 +397,7 @@ const std::vector<Row>& rows()
     arrayRow("CategoryOptions(7)", &ShoppingCart::CategoryOptions, 7, SettingRow<ShoppingCart>::Read),
     arrayRow("CategoryOptions(8)", &ShoppingCart::CategoryOptions, 8, SettingRow<ShoppingCart>::Read),
     arrayRow("CategoryOptions(9)", &ShoppingCart::CategoryOptions, 9, SettingRow<ShoppingCart>::Read),
-    };
+    });
     return table;
 }
 

@@ -153,9 +153,7 @@ ProjectSnapshot ProjectSnapshot::take()
     s.m_appPrefsName = App.PrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     s.m_theme = *linked.CurrentTheme;
-    const auto urls = linked.buttonUrls();
-    for (size_t i = 0; i < s.m_buttonUrls.size(); ++i)
-        s.m_buttonUrls[i] = *urls[i];
+    s.m_buttonImages = *linked.buttonImages;
     s.m_descriptionAlignText = *linked.descriptionAlignText;
     s.m_deleteTitle = *linked.DeleteTitle;
     s.m_showNumberOfItems = *linked.ShowNumberOfItemsInCart;
@@ -176,9 +174,7 @@ void ProjectSnapshot::restore() const
     App.PrefsName = m_appPrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     *linked.CurrentTheme = m_theme;
-    const auto urls = linked.buttonUrls();
-    for (size_t i = 0; i < m_buttonUrls.size(); ++i)
-        *urls[i] = m_buttonUrls[i];
+    *linked.buttonImages = m_buttonImages;
     *linked.descriptionAlignText = m_descriptionAlignText;
     *linked.DeleteTitle = m_deleteTitle;
     *linked.ShowNumberOfItemsInCart = m_showNumberOfItems;

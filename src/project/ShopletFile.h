@@ -69,7 +69,7 @@ private:
     QStringList m_appPrefsProduct;
     QStringList m_appPrefsName;
     int m_theme = 0;
-    std::array<QString, 12> m_buttonUrls;
+    ButtonImageUrls m_buttonImages;
     bool m_descriptionAlignText = false;
     QString m_deleteTitle;
     bool m_showNumberOfItems = false;

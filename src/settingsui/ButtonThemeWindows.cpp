@@ -30,7 +30,7 @@ using Image = ButtonsForCartModule::Image;
 
 struct CustomRow {
     const char* label;
-    QString ButtonsForCartModule::*setting;
+    Image image;
     int top;
     bool shown;
 };
@@ -38,18 +38,18 @@ struct CustomRow {
 // Row number = control index. Row 9 (Home) is never shown: no page has a home button, and its value passes
 // through the window unchanged.
 const CustomRow kCustomRows[12] = {
-    { "View Cart Button", &ButtonsForCartModule::ButtonViewCartURL, 29, true },
-    { "Checkout Button", &ButtonsForCartModule::ButtonCheckoutURL, 60, true },
-    { "Submit Button", &ButtonsForCartModule::ButtonSubmitURL, 91, true },
-    { "Delete Button", &ButtonsForCartModule::ButtonDeleteURL, 123, true },
-    { "Empty Cart Button", &ButtonsForCartModule::ButtonEmptyCartURL, 154, true },
-    { "Index Page Button", &ButtonsForCartModule::ButtonViewIndexURL, 185, true },
-    { "Album Button", &ButtonsForCartModule::ButtonViewAlbumURL, 217, true },
-    { "Next Page Button", &ButtonsForCartModule::ButtonNextPageURL, 248, true },
-    { "Previous Page Button", &ButtonsForCartModule::ButtonPreviousPageURL, 279, true },
-    { "Home Button", &ButtonsForCartModule::ButtonEventHomeURL, 363, false },
-    { "Add to Cart Button", &ButtonsForCartModule::ButtonAddToCartURL, 306, true },
-    { "Change Button", &ButtonsForCartModule::ButtonChangeURL, 334, true },
+    { "View Cart Button", Image::ViewCart, 29, true },
+    { "Checkout Button", Image::Checkout, 60, true },
+    { "Submit Button", Image::Submit, 91, true },
+    { "Delete Button", Image::Delete, 123, true },
+    { "Empty Cart Button", Image::EmptyCart, 154, true },
+    { "Index Page Button", Image::ViewIndex, 185, true },
+    { "Album Button", Image::ViewAlbum, 217, true },
+    { "Next Page Button", Image::NextPage, 248, true },
+    { "Previous Page Button", Image::PreviousPage, 279, true },
+    { "Home Button", Image::EventHome, 363, false },
+    { "Add to Cart Button", Image::AddToCart, 306, true },
+    { "Change Button", Image::Change, 334, true },
 };
 
 const char kSelectHeader[] = "Select the image to use for each button";
@@ -145,7 +145,7 @@ CustomThemeWin::CustomThemeWin(int theme)
             "URLPathField(3)", "URLPathField(4)", "URLPathField(5)", "URLPathField(6)", "URLPathField(7)",
             "URLPathField(8)", "URLPathField(9)", "URLPathField(10)", "URLPathField(11)" };
         for (int i = 0; i < 12; ++i)
-            b.push_back({ keys[i], &(ButtonsForCart.*kCustomRows[i].setting), settings::Link::Text });
+            b.push_back({ keys[i], &ButtonsForCart.customImage(kCustomRows[i].image), settings::Link::Text });
         return b;
     }();
     f->bind(kBindings.data(), int(kBindings.size()));
@@ -235,10 +235,9 @@ bool ButtonsWin::customImagesMissing()
 {
     for (const CustomRow& row : kCustomRows) {
         // The add-to-cart and change images are not required; Home is never shown by the custom window.
-        if (!row.shown || row.setting == &ButtonsForCartModule::ButtonAddToCartURL
-            || row.setting == &ButtonsForCartModule::ButtonChangeURL)
+        if (!row.shown || row.image == Image::AddToCart || row.image == Image::Change)
             continue;
-        if ((ButtonsForCart.*row.setting).isEmpty())
+        if (ButtonsForCart.customImage(row.image).isEmpty())
             return true;
     }
     return false;

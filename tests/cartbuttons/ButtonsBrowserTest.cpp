@@ -219,8 +219,8 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
         QDir(site.path()).mkpath(QStringLiteral("pages"));
         ButtonsForCart.reset();
         ButtonsForCart.CurrentTheme = theme;
-        for (int i = 0; i <= int(ButtonsForCartModule::Image::Change); ++i) {
-            const auto image = ButtonsForCartModule::Image(i);
+        for (const ButtonImageRow& row : kButtonImages) {
+            const int i = int(row.image);
             QString url;
             if (theme == 6) {
                 // Own files with names that need encoding in a link.
@@ -229,44 +229,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
             } else if (theme == 7) {
                 url = QStringLiteral("http://127.0.0.1:9/b/%1.gif?x=1&y='2'").arg(i);
             }
-            switch (image) {
-            case ButtonsForCartModule::Image::ViewCart:
-                ButtonsForCart.ButtonViewCartURL = url;
-                break;
-            case ButtonsForCartModule::Image::ViewAlbum:
-                ButtonsForCart.ButtonViewAlbumURL = url;
-                break;
-            case ButtonsForCartModule::Image::Checkout:
-                ButtonsForCart.ButtonCheckoutURL = url;
-                break;
-            case ButtonsForCartModule::Image::Delete:
-                ButtonsForCart.ButtonDeleteURL = url;
-                break;
-            case ButtonsForCartModule::Image::EmptyCart:
-                ButtonsForCart.ButtonEmptyCartURL = url;
-                break;
-            case ButtonsForCartModule::Image::EventHome:
-                ButtonsForCart.ButtonEventHomeURL = url;
-                break;
-            case ButtonsForCartModule::Image::ViewIndex:
-                ButtonsForCart.ButtonViewIndexURL = url;
-                break;
-            case ButtonsForCartModule::Image::NextPage:
-                ButtonsForCart.ButtonNextPageURL = url;
-                break;
-            case ButtonsForCartModule::Image::PreviousPage:
-                ButtonsForCart.ButtonPreviousPageURL = url;
-                break;
-            case ButtonsForCartModule::Image::Submit:
-                ButtonsForCart.ButtonSubmitURL = url;
-                break;
-            case ButtonsForCartModule::Image::AddToCart:
-                ButtonsForCart.ButtonAddToCartURL = url;
-                break;
-            case ButtonsForCartModule::Image::Change:
-                ButtonsForCart.ButtonChangeURL = url;
-                break;
-            }
+            ButtonsForCart.customImage(row.image) = url;
         }
         for (int depth = 0; depth <= 1; ++depth) {
             SCOPED_TRACE(QStringLiteral("theme %1 depth %2").arg(theme).arg(depth).toStdString());

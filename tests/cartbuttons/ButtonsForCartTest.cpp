@@ -72,69 +72,22 @@ QStringList imageSources(const QString& text)
 
 bool& flagOf(Image image)
 {
-    switch (image) {
-    case Image::ViewCart:
-        return ButtonsForCart.ButtonViewCartMade;
-    case Image::ViewAlbum:
-        return ButtonsForCart.ButtonViewAlbumMade;
-    case Image::Checkout:
-        return ButtonsForCart.ButtonCheckoutmade;
-    case Image::Delete:
-        return ButtonsForCart.ButtonDeleteMade;
-    case Image::EmptyCart:
-        return ButtonsForCart.ButtonEmptyCartMade;
-    case Image::EventHome:
-        return ButtonsForCart.ButtonEventHomeMade;
-    case Image::ViewIndex:
-        return ButtonsForCart.ButtonViewIndexmade;
-    case Image::NextPage:
-        return ButtonsForCart.ButtonNextPageMade;
-    case Image::PreviousPage:
-        return ButtonsForCart.ButtonPreviousPageMade;
-    case Image::Submit:
-        return ButtonsForCart.ButtonSubmitMade;
-    case Image::AddToCart:
-        return ButtonsForCart.ButtonAddToCartMade;
-    case Image::Change:
-        break;
-    }
-    return ButtonsForCart.ButtonChangeMade;
+    return ButtonsForCart.copied[std::size_t(image)];
 }
 
 QString& customOf(Image image)
 {
-    switch (image) {
-    case Image::ViewCart:
-        return ButtonsForCart.ButtonViewCartURL;
-    case Image::ViewAlbum:
-        return ButtonsForCart.ButtonViewAlbumURL;
-    case Image::Checkout:
-        return ButtonsForCart.ButtonCheckoutURL;
-    case Image::Delete:
-        return ButtonsForCart.ButtonDeleteURL;
-    case Image::EmptyCart:
-        return ButtonsForCart.ButtonEmptyCartURL;
-    case Image::EventHome:
-        return ButtonsForCart.ButtonEventHomeURL;
-    case Image::ViewIndex:
-        return ButtonsForCart.ButtonViewIndexURL;
-    case Image::NextPage:
-        return ButtonsForCart.ButtonNextPageURL;
-    case Image::PreviousPage:
-        return ButtonsForCart.ButtonPreviousPageURL;
-    case Image::Submit:
-        return ButtonsForCart.ButtonSubmitURL;
-    case Image::AddToCart:
-        return ButtonsForCart.ButtonAddToCartURL;
-    case Image::Change:
-        break;
-    }
-    return ButtonsForCart.ButtonChangeURL;
+    return ButtonsForCart.customImage(image);
 }
 
-const QList<Image> kAllImages
-    = { Image::ViewCart, Image::ViewAlbum, Image::Checkout, Image::Delete, Image::EmptyCart, Image::EventHome,
-          Image::ViewIndex, Image::NextPage, Image::PreviousPage, Image::Submit, Image::AddToCart, Image::Change };
+QList<Image> allImages()
+{
+    QList<Image> images;
+    for (const ButtonImageRow& row : kButtonImages)
+        images << row.image;
+    return images;
+}
+const QList<Image> kAllImages = allImages();
 
 } // namespace
 
@@ -270,9 +223,9 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
     ASSERT_TRUE(elsewhere.isValid());
     const QString custom = elsewhere.filePath(QStringLiteral("my cart.png"));
     QImage(30, 20, QImage::Format_RGB32).save(custom);
-    ButtonsForCart.ButtonViewCartURL = custom;
-    ButtonsForCart.ButtonChangeURL = custom;
-    ButtonsForCart.ButtonSubmitURL = custom;
+    ButtonsForCart.customImage(Image::ViewCart) = custom;
+    ButtonsForCart.customImage(Image::Change) = custom;
+    ButtonsForCart.customImage(Image::Submit) = custom;
 
     ButtonsForCart.CurrentTheme = 6;
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
@@ -288,8 +241,8 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
     // Theme 7: the address as typed, never a prefix, nothing copied, no flag touched.
     ButtonsForCart.reset();
     ButtonsForCart.CurrentTheme = 7;
-    ButtonsForCart.ButtonViewCartURL = QStringLiteral("https://img.example.com/b/cart.gif");
-    ButtonsForCart.ButtonCheckoutURL = QStringLiteral("https://img.example.com/b/go.gif?size=2&style=3");
+    ButtonsForCart.customImage(Image::ViewCart) = QStringLiteral("https://img.example.com/b/cart.gif");
+    ButtonsForCart.customImage(Image::Checkout) = QStringLiteral("https://img.example.com/b/go.gif?size=2&style=3");
     EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
         R"(<a href="../viewcart.html"><img alt="View Cart" src="https://img.example.com/b/cart.gif" border="0" ></a>)"
             + CR);
@@ -339,7 +292,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
                                : bytes(themeFile(theme, ButtonsForCartModule::themeFileName(w.image))));
             }
             EXPECT_EQ(QDir(site.filePath(QStringLiteral("pages"))).entryList(QDir::Files), QStringList());
-            EXPECT_FALSE(ButtonsForCart.ButtonEventHomeMade);
+            EXPECT_FALSE(flagOf(Image::EventHome));
             EXPECT_FALSE(QFileInfo::exists(site.filePath(QStringLiteral("HomePic1.gif"))));
         }
     }
@@ -353,7 +306,7 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     const QString copy = out(QStringLiteral("AddToCartPic1.gif"));
     EXPECT_FALSE(ButtonsForCart.ButtonAddToCartCreate(args, 0, "1").isEmpty());
     EXPECT_EQ(bytes(copy), bytes(themeFile(3, QStringLiteral("addToCartPic1.gif"))));
-    EXPECT_TRUE(ButtonsForCart.ButtonAddToCartMade);
+    EXPECT_TRUE(flagOf(Image::AddToCart));
     ASSERT_TRUE(QFile::remove(copy));
     for (int row = 2; row <= 40; ++row)
         ButtonsForCart.ButtonAddToCartCreate(args, row % 2, QString::number(row));
@@ -445,7 +398,7 @@ TEST_F(ButtonsFixture, AThemeFolderThatIsMissingIsReportedOncePerPhase)
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ButtonViewCartCreate") });
     ButtonsForCart.ButtonViewCartCreate(0, QString());
     EXPECT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(ButtonsForCart.ButtonViewCartMade);
+    EXPECT_TRUE(flagOf(Image::ViewCart));
     EXPECT_EQ(outFiles(), QStringList());
 }
 
@@ -505,11 +458,11 @@ TEST_F(ButtonsFixture, ThemeAndCustomImagesTravelWithTheCartSettings)
     shoppingcart.ShoppingCartLoadPrefs(QStringLiteral("ButtonAddToCartURL"), QStringLiteral("/img/add.gif"));
     shoppingcart.ShoppingCartLoadPrefs(QStringLiteral("ButtonEventHomeURL"), QStringLiteral("/img/home.gif"));
     EXPECT_EQ(ButtonsForCart.CurrentTheme, 3);
-    EXPECT_EQ(ButtonsForCart.ButtonAddToCartURL, QStringLiteral("/img/add.gif"));
-    EXPECT_EQ(ButtonsForCart.ButtonEventHomeURL, QStringLiteral("/img/home.gif"));
+    EXPECT_EQ(ButtonsForCart.customImage(Image::AddToCart), QStringLiteral("/img/add.gif"));
+    EXPECT_EQ(ButtonsForCart.customImage(Image::EventHome), QStringLiteral("/img/home.gif"));
 
     ButtonsForCart.CurrentTheme = 6;
-    ButtonsForCart.ButtonChangeURL = QStringLiteral("/img/change.gif");
+    ButtonsForCart.customImage(Image::Change) = QStringLiteral("/img/change.gif");
     const QString section = shoppingcart.ShoppingCartSetPrefs();
     EXPECT_TRUE(section.contains(QStringLiteral("<CurrentTheme>6</CurrentTheme>")));
     EXPECT_TRUE(section.contains(QStringLiteral("<ButtonChangeURL>/img/change.gif</ButtonChangeURL>")));

@@ -713,8 +713,8 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
     CartLinkedSettings& l = cartLinkedSettings();
     *l.CurrentTheme = 7;
     int n = 0;
-    for (QString* s : l.buttonUrls())
-        *s = hostile(QStringLiteral("button%1").arg(++n), QStringLiteral("ButtonChangeURL"));
+    for (QString& s : *l.buttonImages)
+        s = hostile(QStringLiteral("button%1").arg(++n), QStringLiteral("ButtonChangeURL"));
     *l.DeleteTitle = hostile(QStringLiteral("delete"), QStringLiteral("ShoppingcartBackend.DeleteTitle"));
     *l.descriptionAlignText = true;
     prefs.Comments = true;
@@ -737,7 +737,7 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
     EXPECT_EQ(loaded.ShoppingCartSetPrefs().size(), written.size());
 
     EXPECT_EQ(*l.CurrentTheme, 7);
-    EXPECT_EQ(*l.ButtonChangeURL, hostile(QStringLiteral("button12"), QStringLiteral("ButtonChangeURL")));
+    EXPECT_EQ(l.buttonImages->back(), hostile(QStringLiteral("button12"), QStringLiteral("ButtonChangeURL")));
     EXPECT_EQ(*l.DeleteTitle, hostile(QStringLiteral("delete"), QStringLiteral("ShoppingcartBackend.DeleteTitle")));
     EXPECT_TRUE(*l.descriptionAlignText);
     EXPECT_TRUE(prefs.Comments);

@@ -44,15 +44,8 @@ protected:
     void allCustomImages()
     {
         int n = 0;
-        for (QString* s : customImages())
-            *s = picture(QStringLiteral("b%1.png").arg(n++));
-    }
-    static std::array<QString*, 12> customImages()
-    {
-        auto& b = ButtonsForCart;
-        return { &b.ButtonViewCartURL, &b.ButtonCheckoutURL, &b.ButtonSubmitURL, &b.ButtonDeleteURL,
-            &b.ButtonEmptyCartURL, &b.ButtonViewIndexURL, &b.ButtonViewAlbumURL, &b.ButtonNextPageURL,
-            &b.ButtonPreviousPageURL, &b.ButtonEventHomeURL, &b.ButtonAddToCartURL, &b.ButtonChangeURL };
+        for (QString& s : ButtonsForCart.customImages)
+            s = picture(QStringLiteral("b%1.png").arg(n++));
     }
     // Answers the next modal custom theme window with Cancel, noting the theme it showed.
     void closeNextCustomWindow()
@@ -108,12 +101,12 @@ TEST_F(ButtonThemeWindowsTest, OpensWithTheStoredThemeAndItsPreviews)
 TEST_F(ButtonThemeWindowsTest, AMissingOrForeignImageGivesABlankSlotAndNoMessage)
 {
     allCustomImages();
-    ButtonsForCart.ButtonSubmitURL = m_dir.filePath(QStringLiteral("gone.png"));
+    ButtonsForCart.customImage(Image::Submit) = m_dir.filePath(QStringLiteral("gone.png"));
     QFile notPicture(m_dir.filePath(QStringLiteral("notes.png")));
     ASSERT_TRUE(notPicture.open(QIODevice::WriteOnly));
     notPicture.write("text");
     notPicture.close();
-    ButtonsForCart.ButtonDeleteURL = notPicture.fileName();
+    ButtonsForCart.customImage(Image::Delete) = notPicture.fileName();
     ButtonsForCart.CurrentTheme = 6;
     ButtonsWin& w = buttonsWin();
     EXPECT_TRUE(w.canvas1[2]->backdrop().isNull()); // Submit
@@ -158,11 +151,11 @@ TEST_F(ButtonThemeWindowsTest, TheCustomWindowOpensExactlyWhenAShownImageIsMissi
     };
     const Case cases[] = {
         { "every image there", [] {}, false },
-        { "no Home image (the custom window never shows it)", [] { ButtonsForCart.ButtonEventHomeURL.clear(); },
+        { "no Home image (the custom window never shows it)", [] { ButtonsForCart.customImage(Image::EventHome).clear(); },
             false },
-        { "no add-to-cart image", [] { ButtonsForCart.ButtonAddToCartURL.clear(); }, false },
-        { "no view-cart image", [] { ButtonsForCart.ButtonViewCartURL.clear(); }, true },
-        { "no previous-page image", [] { ButtonsForCart.ButtonPreviousPageURL.clear(); }, true },
+        { "no add-to-cart image", [] { ButtonsForCart.customImage(Image::AddToCart).clear(); }, false },
+        { "no view-cart image", [] { ButtonsForCart.customImage(Image::ViewCart).clear(); }, true },
+        { "no previous-page image", [] { ButtonsForCart.customImage(Image::PreviousPage).clear(); }, true },
     };
     for (const Case& c : cases) {
         for (int theme : { 6, 7 }) {
@@ -219,8 +212,8 @@ TEST_F(ButtonThemeWindowsTest, CustomWindowLayoutFollowsItsTheme)
 
 TEST_F(ButtonThemeWindowsTest, CustomWindowSelectSaveAndCancel)
 {
-    ButtonsForCart.ButtonEventHomeURL = QStringLiteral("Old Disk:home.gif");
-    ButtonsForCart.ButtonChangeURL = QStringLiteral("/old/change.gif");
+    ButtonsForCart.customImage(Image::EventHome) = QStringLiteral("Old Disk:home.gif");
+    ButtonsForCart.customImage(Image::Change) = QStringLiteral("/old/change.gif");
     {
         CustomThemeWin& w = customThemeWin(6);
         const QString file = picture(QStringLiteral("add.png"));
@@ -233,8 +226,8 @@ TEST_F(ButtonThemeWindowsTest, CustomWindowSelectSaveAndCancel)
         EXPECT_EQ(w.URLPathField[0]->text(), QString());
         w.URLPathField[11]->setText(QStringLiteral("  /new/change.gif "));
         w.discard();
-        EXPECT_TRUE(ButtonsForCart.ButtonAddToCartURL.isEmpty()) << "Cancel stores nothing";
-        EXPECT_EQ(ButtonsForCart.ButtonChangeURL, QStringLiteral("/old/change.gif"));
+        EXPECT_TRUE(ButtonsForCart.customImage(Image::AddToCart).isEmpty()) << "Cancel stores nothing";
+        EXPECT_EQ(ButtonsForCart.customImage(Image::Change), QStringLiteral("/old/change.gif"));
         settle();
     }
     CustomThemeWin& w = customThemeWin(6);
@@ -244,9 +237,9 @@ TEST_F(ButtonThemeWindowsTest, CustomWindowSelectSaveAndCancel)
     w.SelectButton[10]->click();
     w.URLPathField[11]->setText(QStringLiteral("  /new/change.gif "));
     EXPECT_TRUE(w.save());
-    EXPECT_EQ(ButtonsForCart.ButtonAddToCartURL, file);
-    EXPECT_EQ(ButtonsForCart.ButtonChangeURL, QStringLiteral("  /new/change.gif ")) << "stored as typed";
-    EXPECT_EQ(ButtonsForCart.ButtonEventHomeURL, QStringLiteral("Old Disk:home.gif")) << "Home passes unchanged";
+    EXPECT_EQ(ButtonsForCart.customImage(Image::AddToCart), file);
+    EXPECT_EQ(ButtonsForCart.customImage(Image::Change), QStringLiteral("  /new/change.gif ")) << "stored as typed";
+    EXPECT_EQ(ButtonsForCart.customImage(Image::EventHome), QStringLiteral("Old Disk:home.gif")) << "Home passes unchanged";
 }
 
 TEST_F(ButtonThemeWindowsTest, BothWindowsLayOutWithNothingOverlappingOrCutOff)
@@ -272,7 +265,7 @@ TEST_F(ButtonThemeWindowsTest, ThemeAndCustomImagesSurviveSaveAndLoad)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     allCustomImages();
-    ButtonsForCart.ButtonChangeURL = QStringLiteral("http://example.com/b/change.gif?x=1&y=2");
+    ButtonsForCart.customImage(Image::Change) = QStringLiteral("http://example.com/b/change.gif?x=1&y=2");
     ButtonsWin& w = buttonsWin();
     w.ThemePop->setCurrentIndex(6);
     ASSERT_TRUE(w.save());
@@ -282,17 +275,11 @@ TEST_F(ButtonThemeWindowsTest, ThemeAndCustomImagesSurviveSaveAndLoad)
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const auto images = customImages();
-    QStringList values;
-    for (QString* s : images)
-        values << *s;
+    const ButtonImageUrls values = ButtonsForCart.customImages;
     ButtonsForCart.reset();
     ASSERT_TRUE(openShopletDocument(file)) << testNotifier().messages.join('|').toStdString();
     EXPECT_EQ(ButtonsForCart.CurrentTheme, 6);
-    QStringList loaded;
-    for (QString* s : images)
-        loaded << *s;
-    EXPECT_EQ(loaded, values);
+    EXPECT_EQ(ButtonsForCart.customImages, values);
     ASSERT_TRUE(PrefsSaveAllXML1(false));
     QFile again(file);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

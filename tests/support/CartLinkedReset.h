@@ -9,11 +9,9 @@ inline void resetCartLinkedSettings()
 {
     CartLinkedSettings& l = cartLinkedSettings();
     *l.CurrentTheme = 0;
-    for (QString* s : { l.ButtonViewCartURL, l.ButtonCheckoutURL, l.ButtonSubmitURL, l.ButtonDeleteURL,
-             l.ButtonEmptyCartURL, l.ButtonViewIndexURL, l.ButtonViewAlbumURL, l.ButtonNextPageURL,
-             l.ButtonPreviousPageURL, l.ButtonEventHomeURL, l.ButtonAddToCartURL, l.ButtonChangeURL, l.DeleteTitle,
-             l.ShowNumberOfItemsInCarttext })
-        s->clear();
+    l.buttonImages->fill(QString());
+    l.DeleteTitle->clear();
+    l.ShowNumberOfItemsInCarttext->clear();
     *l.descriptionAlignText = false;
     *l.ShowNumberOfItemsInCart = false;
 }
