@@ -5,13 +5,11 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/BuyNowCell.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
-#include "sitekit/GoogleCheckout.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
-
-#include <QUrl>
 
 #include <stdexcept>
 
@@ -25,11 +23,6 @@ template <class List> auto element(const List& list, qsizetype i)
     if (i < 0 || i >= list.size())
         throw std::out_of_range("price list");
     return list.at(i);
-}
-
-QString percentDecoded(const QString& text)
-{
-    return QUrl::fromPercentEncoding(text.toUtf8());
 }
 
 // What one product row is being built with.
@@ -68,14 +61,6 @@ public:
     static QString addToCartButton(const QString& arguments, const QString& anchor)
     {
         return ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor);
-    }
-
-    // The buy-now form of one entry; the entry's place in the page's option lists names the form.
-    QString googleButton(const QString& name, const QString& description, const QString& price) const
-    {
-        return ShoppingcartBackend::CreateGoogleCartButton(ShoppingcartBackend::googleItemText(name),
-            ShoppingcartBackend::googleItemText(description), price,
-            QStringLiteral("BB_BuyButtonForm%1").arg(m_m.CurrentCost));
     }
 
     QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
@@ -126,40 +111,11 @@ public:
         ++m_m.CurrentCost;
         const QString description = cartDescription(r, option);
 
-        if (shoppingcart.bevelGoogle) {
-            const QString g = percentDecoded(description);
-            return html + QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr
-                + googleButton(g, g, cost) + QStringLiteral("</td>") + cr;
-        }
-        if (prefs.BevelPayPal) {
-            // The same item name as the product page's order table sends.
-            const QString p = CartForm::payPalItemName(description);
-            QString v;
-            bool number = true;
-            switch (prefs.PayNumberPop) {
-            case 1:
-                v = URLEncodeKVR(prefs.contents.value(r.i)) + QLatin1Char(' ') + option;
-                break;
-            case 2:
-                v = URLEncodeKVR(prefs.sdesc.value(r.i)) + QLatin1Char(' ') + option;
-                break;
-            case 3:
-                v = prefs.PayNumber + QLatin1Char(' ') + option;
-                break;
-            case 4:
-                v = prefs.PayNumber;
-                break;
-            default:
-                number = false;
-                break;
-            }
-            QString itemNumber;
-            if (number) {
-                v.replace(QLatin1Char(' '), QLatin1Char('+'));
-                itemNumber = QStringLiteral("&item_number=") + URLEncodeKVR(v);
-            }
-            return html + QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr + prefs.PayWA1 + p
-                + itemNumber + QStringLiteral("&amount=") + URLEncodeKVR(cost) + prefs.PayWA2 + QStringLiteral("</td>")
+        if (shoppingcart.bevelGoogle || prefs.BevelPayPal) {
+            // The same cell as the product page's order table.
+            return html
+                + buyNowCell({ description, prefs.contents.value(r.i), prefs.sdesc.value(r.i), option, cost,
+                    m_m.CurrentCost })
                 + cr;
         }
         const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("',")

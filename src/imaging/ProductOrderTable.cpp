@@ -8,14 +8,13 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/BuyNowCell.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
-#include "sitekit/GoogleCheckout.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
-#include <QUrl>
 
 #include <stdexcept>
 
@@ -148,44 +147,9 @@ namespace {
 
     QString processorCell(int p, const Option& option, int row)
     {
-        const QString& cr = App.KCr;
-        QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + cr;
-        if (shoppingcart.bevelGoogle) {
-            const QString d = ShoppingcartBackend::googleItemText(
-                QUrl::fromPercentEncoding(cartDescription(p, option.text).toUtf8()));
-            return html
-                + ShoppingcartBackend::CreateGoogleCartButton(
-                    d, d, option.price, QStringLiteral("BB_BuyButtonForm%1").arg(row))
-                + QStringLiteral("</td></tr>") + cr;
-        }
-        // Choices 1 to 4 send an item number, even an empty custom one, as the index rows do.
-        QString v;
-        bool numbered = true;
-        switch (prefs.PayNumberPop) {
-        case 1:
-            v = URLEncodeKVR(listAt(prefs.contents, p)) + QLatin1Char(' ') + option.text;
-            break;
-        case 2:
-            v = URLEncodeKVR(listAt(prefs.sdesc, p)) + QLatin1Char(' ') + option.text;
-            break;
-        case 3:
-            v = prefs.PayNumber + QLatin1Char(' ') + option.text;
-            break;
-        case 4:
-            v = prefs.PayNumber;
-            break;
-        default:
-            numbered = false;
-            break;
-        }
-        QString number;
-        if (numbered) {
-            v.replace(QLatin1Char(' '), QLatin1Char('+'));
-            number = QStringLiteral("&item_number=") + URLEncodeKVR(v);
-        }
-        return html + prefs.PayWA1 + CartForm::payPalItemName(cartDescription(p, option.text)) + number
-            + QStringLiteral("&amount=") + URLEncodeKVR(option.price) + prefs.PayWA2 + QStringLiteral("</td></tr>")
-            + cr;
+        return buyNowCell({ cartDescription(p, option.text), prefs.contents.value(p), prefs.sdesc.value(p),
+                   option.text, option.price, row })
+            + QStringLiteral("</tr>") + App.KCr;
     }
 
     // The option rows of product p, from its first entry `first` on; item numbers from the build's running number.

@@ -289,10 +289,12 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         int numberPop;
         const char* expected;
     };
+    // The cell itself, and every item number choice, are the buy-now cell's own test (tests/sitekit): here, that the
+    // row hands it the product's entry.
     const Case cases[] = {
-        { "PayPal, no item number", true, false, 0, "item_name=Mug.jpg%20Gift%20wrap&amount=2.50\">Buy</a>" },
-        { "PayPal, fixed item number", true, false, 4, "item_name=Mug.jpg%20Gift%20wrap&item_number=A+1&amount=2.50" },
-        { "PayPal, name and option", true, false, 1, "&item_number=Mug+Gift+wrap&amount=" },
+        { "PayPal, name and option", true, false, 1,
+            "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r<a href=\"https://pay.example/cart?add=1&"
+            "item_name=Mug.jpg%20Gift%20wrap&item_number=Mug+Gift+wrap&amount=2.50\">Buy</a></td>\r" },
         { "both: Google wins", true, true, 0,
             "<td colspan=\"2\"  width=\"100\" align=\"center\"> \r<form action=\"https://checkout.google.com/cws/v2/"
             "Merchant//checkout\" id=\"BB_BuyButtonForm" },

@@ -204,22 +204,18 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
 }
 
 // The PayPal link of an option row names the item as the cart line reads, without the cart's thumbnail tag, and
-// sends the item number the merchant chose; a custom number is sent even when it is empty, as the index rows send it.
+// sends the item number made of the product's own name or short description. The cell and every item number choice
+// are the buy-now cell's own test (tests/sitekit): here, that the order table hands it the product's entry.
 TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
 {
     struct Case {
         int choice;
         const char* custom;
-        const char* parameter; // nullptr: no item number parameter
+        const char* parameter;
     };
     const Case cases[] = {
-        { 0, "SKU 7", nullptr },
         { 1, "SKU 7", "&item_number=Mug+Mug&" },
         { 2, "SKU 7", "&item_number=Mug%20long+Mug&" },
-        { 3, "SKU 7", "&item_number=SKU+7+Mug&" },
-        { 4, "SKU 7", "&item_number=SKU+7&" },
-        { 4, "", "&item_number=&" },
-        { 9, "SKU 7", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.choice << " '" << c.custom << "'");
@@ -234,11 +230,7 @@ TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
         EXPECT_TRUE(link.contains(QStringLiteral("&amount=19.99&currency_code=USD"))) << link.toStdString();
         const QString name = link.section(QStringLiteral("item_name="), 1).section(QLatin1Char('&'), 0, 0);
         EXPECT_EQ(QUrl::fromPercentEncoding(name.toUtf8()), QStringLiteral("Mug.jpg Mug"));
-        if (c.parameter) {
-            EXPECT_TRUE(link.contains(QString::fromUtf8(c.parameter))) << link.toStdString();
-        } else {
-            EXPECT_FALSE(link.contains(QStringLiteral("item_number"))) << link.toStdString();
-        }
+        EXPECT_TRUE(link.contains(QString::fromUtf8(c.parameter))) << link.toStdString();
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * The cell that sells one entry of a product through PayPal or Google Checkout, in place of the own cart's
+ * quantity, add-to-cart and total cells. An index page's product row and a product page's order table both write
+ * it, so a product is offered alike on both.
+ */
+struct BuyNowItem
+{
+    QString cartDescription;  // the cart line's text, percent-encoded as the cart script keeps it
+    QString productName;      // prefs.contents of the product: item numbers made of its name
+    QString shortDescription; // prefs.sdesc of the product: item numbers made of it
+    QString option;           // the entry's option name
+    QString price;
+    int formNumber = 0;       // names Google's buy-now form: unique on the page
+};
+
+// From "<td colspan=\"2\" ...> " to "</td>": Google's buy-now form while shoppingcart.bevelGoogle is on, else the
+// PayPal add link (prefs.PayWA1, item name, the item number that prefs.PayNumberPop chooses, amount, prefs.PayWA2).
+QString buyNowCell(const BuyNowItem& item);
