@@ -58,7 +58,9 @@ using ctl::Font;
 using ctl::Kind;
 
 // The user's input that can change the project: a key (typing, a shortcut, Enter in a field), a click or a double
-// click, the wheel over a field or a menu, a drop. Moving the mouse, painting and the timers of the windows cannot.
+// click, the wheel over a field or a menu, a drop; and a window made active, as when a dialog closes and the
+// command that opened it finishes its edit afterwards. Moving the mouse, painting and the timers of the windows
+// cannot.
 bool mayEditProject(QEvent::Type type)
 {
     switch (type) {
@@ -68,6 +70,7 @@ bool mayEditProject(QEvent::Type type)
     case QEvent::Wheel:
     case QEvent::Drop:
     case QEvent::InputMethod:
+    case QEvent::WindowActivate:
         return true;
     default:
         return false;
