@@ -9,6 +9,8 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/WebFile.h"
 
+#include <QUrl>
+
 namespace {
 
 // A merchant text placed in the HTML of a PHP page: its markup stays, but it cannot open a block of PHP code.
@@ -60,6 +62,27 @@ QString emailMeContent()
 // How many recommendations one address may send within the hour.
 constexpr int kMailsPerHour = 10;
 
+// The address of the store's "pages" folder as the settings know it, ending in "/": the folder of the full address the
+// store checks out at, or of the one that empties the cart after an order, where one of them is set to an address of
+// the merchant's own (not the factory's example). "" where none is: the mail's link is then the page's name alone.
+QString pagesAddress()
+{
+    const auto& sc = shoppingcart;
+    const std::pair<bool, QString> known[] = { { sc.finalCheckout, sc.finalURL }, { sc.FinalClearCart, sc.FinalClearCartURL } };
+    for (const auto& [on, address] : known) {
+        const QUrl url(address.trimmed(), QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!on || !url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            || url.host().compare(QLatin1String("www.example.com"), Qt::CaseInsensitive) == 0 || !url.userInfo().isEmpty())
+            continue;
+        const QString path = url.path(QUrl::FullyEncoded);
+        return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath).toString(QUrl::FullyEncoded)
+            + path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + (path.isEmpty() ? QStringLiteral("/") : QString())
+            + QStringLiteral("pages/");
+    }
+    return QString();
+}
+
 // The mail script of SentMe.php. Settings are PHP string literals; header values have no line ends.
 QString sentMeMailScript()
 {
@@ -76,6 +99,7 @@ QString sentMeMailScript()
             ProgramTemplate::code("BCC_HEADER", bcc),
             ProgramTemplate::php("SENT_TEXT", sc.EAFmsgB),
             ProgramTemplate::php("SUBJECT", Escape::mailHeaderEncoded(sc.EAFsubjectEmail)),
+            ProgramTemplate::php("PAGES_ADDRESS", pagesAddress()),
         });
 }
 

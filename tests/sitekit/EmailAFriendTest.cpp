@@ -80,6 +80,27 @@ protected:
 
     // One request; the reply's body. A post comes from the store's own page, as a browser's does, unless origin
     // names another ("" for none).
+    // A post of SentMe.php's form sent by hand, naming `host` in its Host and Origin headers as no browser would; the
+    // whole reply, headers included.
+    QByteArray postNamingHost(const QList<std::pair<QString, QString>>& post, const QByteArray& host)
+    {
+        QUrlQuery form;
+        for (const auto& [name, value] : post)
+            form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        const QByteArray body = form.toString(QUrl::FullyEncoded).toUtf8();
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
+        if (!socket.waitForConnected(5000))
+            return QByteArray();
+        socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: " + host + "\r\nOrigin: http://" + host
+            + "\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QByteArray reply;
+        while (socket.waitForReadyRead(5000))
+            reply += socket.readAll();
+        return reply;
+    }
+
     QString request(const QString& path, const QList<std::pair<QString, QString>>& post, bool usePost = true,
         const QByteArray& referer = {}, std::optional<QByteArray> origin = std::nullopt)
     {
@@ -324,11 +345,12 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     EXPECT_TRUE(body.startsWith(QStringLiteral("This is a multi-part message in MIME format.\n--") + b.captured(1)));
     EXPECT_TRUE(body.contains(QStringLiteral("&lt;b&gt;Tom&lt;/b&gt; is sending you this email to recommend the below "
                                              "product.<BR>\nLook &amp; see<BR>\n")));
-    EXPECT_TRUE(body.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
+    // (the build knows no address of the store: the link is the page's name, beside SentMe.php)
+    EXPECT_TRUE(body.contains(QStringLiteral("<a href=\"p001.html\">p001.html</a>")));
     EXPECT_TRUE(body.trimmed().endsWith(QStringLiteral("--") + b.captured(1) + QStringLiteral("--")));
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt;Tom&lt;/b&gt;  is sending you")));
     EXPECT_EQ(serverComplaints(), QStringList());
-    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(productPage)));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"p001.html\">p001.html</a>")));
 
     // A link to another site, or to no page of the store, is not carried.
     for (const QString& item : { QStringLiteral("javascript:alert(1)"), QStringLiteral("http://127.0.0.1@evil.example/"),
@@ -374,6 +396,46 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
 // What a stranger can post to SentMe.php: the mail's link is always one of the store's own product pages under the
 // server's own name, posts come only from the store's pages, no field can stop the script, address-like text is
 // refused, and one address can send only so often.
+// Under a server whose name follows the request's Host header (the default of common servers), a post naming another
+// host in Host and Origin alike passes for one of the store's own pages; the mail's link still names the store's
+// address as the build knows it (the folder of the full checkout address), or the page alone where it knows none.
+TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
+{
+    if (m_php.isEmpty())
+        GTEST_SKIP() << "php is not installed";
+    shoppingcart.EAF = true;
+    shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
+    shoppingcart.finalURL = QStringLiteral("https://shop.example/store/checkout1.html");
+    ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
+    const QString follow = m_dir.filePath(QStringLiteral("host-is-name.php"));
+    ASSERT_TRUE(writeFile(follow, "<?php $_SERVER['SERVER_NAME'] = explode(':', $_SERVER['HTTP_HOST'])[0]; "
+                                  "$_SERVER['SERVER_PORT'] = explode(':', $_SERVER['HTTP_HOST'] . ':80')[1];"));
+    const struct {
+        const char* name;
+        bool finalCheckout;
+        QString link;
+    } builds[] = {
+        { "no address known", false, QStringLiteral("p001.html") },
+        { "the full checkout address", true, QStringLiteral("https://shop.example/store/pages/p001.html") },
+    };
+    for (const auto& b : builds) {
+        SCOPED_TRACE(b.name);
+        shoppingcart.finalCheckout = b.finalCheckout;
+        ShoppingcartFrontEnd.EmailAFriendpage();
+        ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("auto_prepend_file=") + follow }, {} }));
+        clearMails();
+        const QList<std::pair<QString, QString>> fields { { QStringLiteral("rname"), QStringLiteral("Ann") },
+            { QStringLiteral("remail"), QStringLiteral("friend@example.com") }, { QStringLiteral("sname"), QStringLiteral("Tom") },
+            { QStringLiteral("optmsg"), QStringLiteral("hi") },
+            { QStringLiteral("itemName"), QStringLiteral("http://evil.example/pages/p001.html") } };
+        ASSERT_FALSE(postNamingHost(fields, "evil.example").isEmpty());
+        ASSERT_EQ(mails().size(), 1) << "the server takes the post for one of its own pages";
+        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(b.link))) << mails().first().toStdString();
+        EXPECT_FALSE(mails().first().contains(QStringLiteral("evil.example")));
+    }
+    EXPECT_EQ(serverComplaints(), QStringList());
+}
+
 TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
 {
     if (m_php.isEmpty())
@@ -397,20 +459,10 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
     // A forged Host header: the link still names the store's own page under the server's own name.
     {
         clearMails();
-        QUrlQuery form;
-        for (const auto& [name, value] : fields(QStringLiteral("Tom"), QStringLiteral("hi"),
-                 QStringLiteral("http://evil.example/pages/p001.html")))
-            form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
-        const QByteArray body = form.toString(QUrl::FullyEncoded).toUtf8();
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_server.port());
-        ASSERT_TRUE(socket.waitForConnected(5000));
-        socket.write("POST /pages/SentMe.php HTTP/1.1\r\nHost: evil.example\r\nOrigin: http://evil.example\r\n"
-                     "Connection: close\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        QByteArray reply;
-        while (socket.waitForReadyRead(5000))
-            reply += socket.readAll();
+        const QByteArray reply = postNamingHost(
+            fields(QStringLiteral("Tom"), QStringLiteral("hi"), QStringLiteral("http://evil.example/pages/p001.html")),
+            "evil.example");
+        ASSERT_FALSE(reply.isEmpty());
         // (PHP's test server repeats the Host header among its reply headers; the page is what counts)
         const QByteArray replyPage = reply.mid(reply.indexOf("\r\n\r\n"));
         EXPECT_FALSE(replyPage.contains("evil.example")) << replyPage.toStdString();
@@ -419,9 +471,10 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         request(QStringLiteral("/pages/SentMe.php"),
             fields(QStringLiteral("Tom"), QStringLiteral("hi"), QStringLiteral("http://evil.example/pages/p001.html")));
         ASSERT_EQ(mails().size(), 1);
-        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(ownPage)));
+        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"p001.html\">p001.html</a>")));
         EXPECT_FALSE(mails().first().contains(QStringLiteral("evil.example")));
     }
+
 
     struct Case {
         const char* name;

@@ -5,9 +5,9 @@
 // pages (Origin, else Referer, names this server), whose fields are UTF-8 text without control characters, whose
 // recipient is one valid address, whose name and message hold nothing that reads as an address and stay within the
 // form's sizes, and only while the sender's address has sent fewer mails within the hour than the limit below. The
-// mail's link names a page that lies beside this script, under the server's own name: nothing of it comes from the
-// request but the page's name. Header values have no line ends, and every line of the mail stays well within 998
-// characters.
+// mail's link names a page that lies beside this script, under the store's address that the build knows: nothing of
+// it comes from the request but the page's name. Header values have no line ends, and every line of the mail stays
+// well within 998 characters.
 
 $kxPost = static function (string $name): string {
     $value = $_POST[$name] ?? '';
@@ -40,9 +40,6 @@ $kxPage = $kxField('itemName', false);
 // The server's own name and port, never the request's Host header.
 $kxServerName = strtolower(trim((string) ($_SERVER['SERVER_NAME'] ?? ''), '[]'));
 $kxServerPort = (int) ($_SERVER['SERVER_PORT'] ?? 80);
-$kxScheme = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off') ? 'https' : 'http';
-$kxSite = $kxScheme . '://' . (str_contains($kxServerName, ':') ? '[' . $kxServerName . ']' : $kxServerName)
-    . (in_array($kxServerPort, [80, 443], true) ? '' : ':' . $kxServerPort);
 $kxThisServer = static function (string $address) use ($kxServerName, $kxServerPort): bool {
     $parts = parse_url($address);
     if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])
@@ -58,8 +55,9 @@ $kxOrigin = (string) ($_SERVER['HTTP_ORIGIN'] ?? '');
 $kxReferer = (string) ($_SERVER['HTTP_REFERER'] ?? '');
 $kxFromStore = $kxOrigin !== '' ? $kxThisServer($kxOrigin) : ($kxReferer !== '' && $kxThisServer($kxReferer));
 
-// The link: the name of a page beside this script, under this server's name and the script's folder.
-$kxFolder = rtrim(str_replace('\\', '/', dirname((string) ($_SERVER['SCRIPT_NAME'] ?? '/'))), '/') . '/';
+// The link: the name of a page beside this script, under the address of the store's pages as the build knows it, or
+// the page's name alone (an address relative to this script) where the build knows none. The request names no part of
+// it but the page's name: the server's name may be whatever the request's Host header says.
 $fullCurrentURL = '';
 $kxUrl = parse_url($kxPage);
 if (is_array($kxUrl) && isset($kxUrl['scheme'], $kxUrl['path'])
@@ -68,7 +66,7 @@ if (is_array($kxUrl) && isset($kxUrl['scheme'], $kxUrl['path'])
     if ($kxPageName !== '' && $kxPageName[0] !== '.' && strpbrk($kxPageName, "/\\\0") === false
         && !in_array(strtolower($kxPageName), ['emailme.php', 'sentme.php'], true)
         && is_file(__DIR__ . '/' . $kxPageName)) {
-        $fullCurrentURL = $kxSite . $kxFolder . rawurlencode($kxPageName);
+        $fullCurrentURL = @PAGES_ADDRESS@ . rawurlencode($kxPageName);
     }
 }
 
