@@ -6,6 +6,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ScriptFile.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
@@ -64,7 +65,8 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
     const bool onServer = isServerPath(location);
     const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
         { onServer ? ProgramTemplate::php("LIST_FILE", location.trimmed())
-                   : ProgramTemplate::code("LIST_FILE", QStringLiteral("null")) });
+                   : ProgramTemplate::code("LIST_FILE", QStringLiteral("null")),
+            ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
     return onServer ? script : script + listText;
 }
 

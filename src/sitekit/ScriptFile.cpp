@@ -1,5 +1,7 @@
 #include "sitekit/ScriptFile.h"
 
+#include "sitekit/ProgramTemplate.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,6 +14,13 @@ namespace ScriptFile {
 QString phpMarkerLine()
 {
     return QStringLiteral("<?php /* %1 */ ?>\n").arg(QLatin1String(kMarker));
+}
+
+QString phpRoutines(const QString& path)
+{
+    const QString text = ProgramTemplate::text(path);
+    const QString opening = QStringLiteral("<?php\n");
+    return (text.startsWith(opening) ? text.mid(opening.size()) : text).trimmed();
 }
 
 QString aspMarkerLine()

@@ -29,6 +29,11 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
 // True when the file was there or has been written.
 bool writeIfMissing(const QString& name, const QByteArray& bytes);
 
+// The PHP routines of the template at path (relative to resources/site/) without their opening "<?php" line, to be
+// placed inside a script: the hourly counts ("sitekit/hour-counts.php") that the order scripts and the coupon lookup
+// keep.
+QString phpRoutines(const QString& path);
+
 // True when the file at path begins with a marker line.
 bool isMarked(const QString& path);
 

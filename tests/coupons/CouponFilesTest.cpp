@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -86,10 +87,11 @@ protected:
         ASSERT_TRUE(m_server.start(m_site));
     }
 
-    // Puts a coupon script into the site as the build copies it.
+    // Puts a coupon script into the site as the build copies it; the counts of codes tried start afresh.
     void placeScript(const QString& script)
     {
         writeFile(m_site + QStringLiteral("/coupon.php"), script.toUtf8());
+        QFile::remove(m_site + QStringLiteral("/couponlookups.php"));
     }
 
     Reply ask(const QString& query) { return fetch(m_server.base() + QStringLiteral("/coupon.php") + query); }
@@ -160,6 +162,24 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
         const Reply tomorrow = ask(QStringLiteral("?value=TOMORROW"));
         EXPECT_EQ(tomorrow.body, (QStringLiteral("TOMORROW,2,5,") + dayFromToday(1)).toUtf8());
     }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// Codes cannot be found by trying many: after 20 codes that are not good within the hour, one client gets "invalid"
+// for every code, a good one too; good codes asked again and again do not count. The counts are kept beside the
+// script in a file the web server does not show.
+TEST_F(CouponScript, CodesTriedAreLimitedPerClient)
+{
+    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    for (int k = 0; k < 30; ++k)
+        ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099")) << k;
+    for (int k = 0; k < 20; ++k)
+        ASSERT_EQ(ask(QStringLiteral("?value=GUESS%1").arg(k)).body, QByteArray("invalid"));
+    EXPECT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("invalid"));
+    EXPECT_EQ(ask(QStringLiteral("?value=LAST")).body, QByteArray("invalid"));
+    const Reply counts = fetch(m_server.base() + QStringLiteral("/couponlookups.php"));
+    EXPECT_FALSE(counts.body.contains("127.0.0.1")) << counts.body.toStdString();
+    EXPECT_TRUE(QFileInfo(m_site + QStringLiteral("/couponlookups.php")).size() > 0);
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 

@@ -36,8 +36,32 @@ function check_value_in_database($s)
     return 'invalid';
 }
 
-header('Content-Type: text/plain; charset=utf-8');
-$value = $_GET['value'] ?? null;
-echo is_string($value) ? check_value_in_database($value) : 'invalid';
+// The hourly counts: kx_within_hour (the order scripts, which read coupons through this script, have them already).
+if (!function_exists('kx_within_hour')) {
+@HOUR_COUNTS@
+}
+
+// One client may look up this many codes that are not good within the hour; after them every code is "invalid", so
+// that codes cannot be found by trying many. The counts are kept beside this script; where they cannot be, the lookup
+// answers as it would without them.
+const KX_MISSES_PER_HOUR = 20;
+
+// Asked by the cart page, the script answers; the order scripts include it to read the same list with
+// check_value_in_database, so that an order's coupon is good exactly when the cart page's lookup says so.
+if (get_included_files()[0] === __FILE__) {
+    ini_set('display_errors', '0');
+    header('Content-Type: text/plain; charset=utf-8');
+    $value = $_GET['value'] ?? null;
+    $counts = __DIR__ . '/couponlookups.php';
+    $client = ['from ' . (string)($_SERVER['REMOTE_ADDR'] ?? '') => KX_MISSES_PER_HOUR];
+    $answer = 'invalid';
+    if (is_string($value) && kx_within_hour($counts, $client, false) !== false) {
+        $answer = check_value_in_database($value);
+    }
+    if ($answer === 'invalid') {
+        kx_within_hour($counts, $client);
+    }
+    echo $answer;
+}
 // The list a build keeps in the script follows this line.
 __halt_compiler();
