@@ -1,3 +1,6 @@
+#include <QRegularExpression>
+#include <QUrl>
+
 #include "generator/CreateSite.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
@@ -10,6 +13,19 @@
 namespace {
 
 const QString kFieldSeparator = QStringLiteral("``");
+
+// The name of entry option `code` of product p, as the order mail gives it: the cart's description of it without
+// its picture and markup.
+QString itemName(qsizetype p, int code)
+{
+    const QString option = code >= 0 && code < 30 ? shoppingcart.fOptionField.at(size_t(code))
+                                                  : fw::nthField(prefs.individualText.value(p), kFieldSeparator, code - 29);
+    QString name = QUrl::fromPercentEncoding(
+        ShoppingcartFrontEnd.SetSCDesc(prefs.contents.value(p), option, prefs.sdesc.value(p), QString(), -1).toLatin1());
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    name.replace(markup, QStringLiteral(" "));
+    return name.simplified();
+}
 
 } // namespace
 
@@ -71,10 +87,12 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         // first number + k), as the cart script numbers them.
         int number = TempStartNumber;
         int entry = 0;
-        for (const int rows : std::as_const(prefs.tempcount)) {
+        for (qsizetype p = 0; p < prefs.tempcount.size(); ++p) {
+            const int rows = prefs.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
                 pricedItems.insert(QString::number(number + k),
-                    { prefs.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")) });
+                    { prefs.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")),
+                        itemName(p, prefs.TempNumforCost.value(entry)) });
             number += rows;
         }
 

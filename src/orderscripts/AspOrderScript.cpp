@@ -6,6 +6,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/PlainCardMail.h"
 #include "platform/Notifier.h"
+#include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ScriptFile.h"
@@ -137,6 +138,8 @@ namespace {
                 T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
                 T::code("BILLING", billingSection(at("BILLING"))),
                 T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))),
+                T::number("CHUNKS", CartScript::kMostChunks), T::vbs("COOKIE_NAME", CartScript::cookieName()),
+                T::vbs("COOKIE_PATH", CartScript::cookiePath()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
                                     { T::attribute("ADDRESS", prefs.ASPRefresh) })
@@ -155,7 +158,8 @@ namespace {
 } // namespace
 
 // "process.asp" mails the order through the server's mail object: a copy to the customer (one checked address) and
-// the merchant's copy, whose card number shows its last four digits. Settings are written as VBScript strings;
+// the merchant's copy, whose card number shows its last four digits; once the merchant's copy went, it erases every
+// chunk of the cart cookie. Settings are written as VBScript strings;
 // the thank-you page refreshes after the three seconds its text names.
 void CreateASPemail()
 {

@@ -1,11 +1,37 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 /**
  * Pieces of "process.php" that only the order scripts' own files assemble.
  */
 namespace ShoppingcartProcessing {
+
+// An order as the order mail states it: what the shopper posted (by field name) and what the order code worked out.
+struct MailOrder {
+    struct Item {
+        QString number;
+        QString name; // the store's name of the item
+        int cents = 0; // its price
+        int quantity = 0;
+        QString comment; // the shopper's note to it
+    };
+    QString transaction; // the order numbers, where they are on
+    QString order;
+    QString orderedOn; // the order's date as the mail writes it
+    QList<Item> items;
+    QString method; // the shipping method's name
+    QString coupon; // the code of the coupon that gave the discount
+    QHash<QString, int> figures; // "goods", "fee", "discount", "tax", "shipping", "total", in cents
+    QHash<QString, QString> posted;
+};
+
+// The merchant's order mail (the plain text) that the order mail block writes for that order, with the settings of
+// the moment: the same lines in the same order, for the order-mail preview, which must not need PHP. The order
+// script tests hold the two equal.
+QString orderMailText(const MailOrder& order);
 
 // The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
 // secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.

@@ -1,6 +1,8 @@
 #include "orderscripts/OrderCodeParts.h"
 #include "orderscripts/ShoppingcartProcessing.h"
 
+#include <QRegularExpression>
+
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
@@ -46,6 +48,12 @@ namespace {
         const char* name;
     };
 
+    // A posted field or a figure of the order, and its label in the mail.
+    struct MailLabel {
+        QString key;
+        QString label;
+    };
+
     // A PHP array of posted fields and their labels in the mail.
     QString fieldList(const QStringList& pairs)
     {
@@ -67,38 +75,78 @@ namespace {
         return block(QStringLiteral("orderscripts/mail-line.php"), indent, { T::phpDoubleQuoted("TEXT", text) });
     }
 
-    // The amounts the order code worked out ($kx_check) that the mail shows, each with its label.
-    QString amounts()
+    // The amounts the order code worked out ($kx_check) that the mail shows, each with its label, in the order of
+    // their lines: the goods, fee, discount, tax and shipping add up to the total.
+    QList<MailLabel> amountLabels()
     {
-        QStringList l;
-        if (shipping())
-            l << pair(QStringLiteral("shipping"), prefs.TextShipTotal);
-        if (prefs.SalesBox)
-            l << pair(QStringLiteral("tax"), prefs.SalesTitle);
+        QList<MailLabel> l { { QStringLiteral("goods"), QStringLiteral("Subtotal") } };
         if (shoppingcart.ProcessFee)
-            l << pair(QStringLiteral("fee"), shoppingcart.ProcessFeeText + QLatin1Char(' '));
-        l << pair(QStringLiteral("total"), prefs.TextTotal);
-        return fieldList(l);
+            l.append({ QStringLiteral("fee"), shoppingcart.ProcessFeeText + QLatin1Char(' ') });
+        l.append({ QStringLiteral("discount"), shoppingcart.DiscountCheckoutText });
+        if (prefs.SalesBox)
+            l.append({ QStringLiteral("tax"), prefs.SalesTitle });
+        if (shipping())
+            l.append({ QStringLiteral("shipping"), prefs.TextShipTotal });
+        l.append({ QStringLiteral("total"), prefs.TextTotal });
+        return l;
+    }
+
+    QString labelList(const QList<MailLabel>& labels)
+    {
+        QStringList pairs;
+        for (const MailLabel& l : labels)
+            pairs << pair(l.key, l.label);
+        return fieldList(pairs);
+    }
+
+    // The mail's texts of an item line, and whether its number and the shopper's note to it are mailed.
+    QString itemTexts()
+    {
+        return fieldList({ pair(QStringLiteral("item"), shoppingcart.PHPProcess3Text),
+            pair(QStringLiteral("cost"), shoppingcart.PHPProcess4Text),
+            pair(QStringLiteral("quantity"), shoppingcart.PHPProcess5Text),
+            pair(QStringLiteral("ordered"), shoppingcart.PHPProcess6Text),
+            php(QStringLiteral("number")) + (shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
+            php(QStringLiteral("comments")) + (prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
+    }
+
+    QList<MailLabel> shippingFields()
+    {
+        QList<MailLabel> fields;
+        const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" }, { 6, "Country" },
+            { 7, "Phone" }, { 8, "Fax" } };
+        for (const Field& f : all) {
+            if (prefs.SI[f.index])
+                fields.append({ QLatin1String(f.name), shoppingcart.SIText[f.index] });
+        }
+        return fields;
+    }
+
+    QList<MailLabel> billingFields()
+    {
+        QList<MailLabel> fields;
+        const Field all[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
+            { 6, "BCountry" }, { 7, "BPhone" }, { 8, "BFax" }, { 9, "BEmail" }, { 18, "BCompany" } };
+        for (const Field& f : all) {
+            if (prefs.BI[f.index])
+                fields.append({ QLatin1String(f.name), shoppingcart.BIText[f.index] });
+        }
+        if (anyPaymentType())
+            fields.append({ QStringLiteral("Bill_Type"), shoppingcart.biPMText });
+        return fields;
     }
 
     QString shippingSection(int indent)
     {
         if (!prefs.SI[0])
             return QString();
-        QStringList fields;
-        const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" }, { 6, "Country" },
-            { 7, "Phone" }, { 8, "Fax" } };
-        for (const Field& f : all) {
-            if (prefs.SI[f.index])
-                fields << pair(QLatin1String(f.name), shoppingcart.SIText[f.index]);
-        }
         const QString same = prefs.SISameBI
             ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"), column(kShipping, "SAME_AS_BILLING", indent),
                 { T::phpDoubleQuoted("TEXT", shoppingcart.SISameBIText) })
             : QString();
         return block(kShipping, indent,
             { T::phpDoubleQuoted("HEAD", shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
-                T::code("FIELDS", fieldList(fields)) });
+                T::code("FIELDS", labelList(shippingFields())) });
     }
 
     QString commentSection(int indent)
@@ -140,17 +188,8 @@ namespace {
     {
         if (!prefs.BI[0])
             return QString();
-        QStringList fields;
-        const Field all[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
-            { 6, "BCountry" }, { 7, "BPhone" }, { 8, "BFax" }, { 9, "BEmail" }, { 18, "BCompany" } };
-        for (const Field& f : all) {
-            if (prefs.BI[f.index])
-                fields << pair(QLatin1String(f.name), shoppingcart.BIText[f.index]);
-        }
-        if (anyPaymentType())
-            fields << pair(QStringLiteral("Bill_Type"), shoppingcart.biPMText);
         return block(kBilling, indent,
-            { T::phpDoubleQuoted("HEAD", shoppingcart.BIHeadText), T::code("FIELDS", fieldList(fields)),
+            { T::phpDoubleQuoted("HEAD", shoppingcart.BIHeadText), T::code("FIELDS", labelList(billingFields())),
                 T::code("COPY", customerCopy(column(kBilling, "COPY", indent))),
                 T::code("CARD", cardLines(column(kBilling, "CARD", indent))) });
     }
@@ -167,7 +206,135 @@ namespace {
                 T::code("ATTACH", shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
     }
 
+    // ---- The same mail written here, as orderkit.php's routines write it.
+
+    const QString kRule64 = QString(64, QLatin1Char('*'));
+    const QString kRule36 = QString(36, QLatin1Char('*'));
+
+    // PHP's rtrim of its default characters.
+    QString rtrimmed(const QString& text)
+    {
+        qsizetype end = text.size();
+        static const QString trimmed = QStringLiteral(" \t\n\r\v") + QChar(0);
+        while (end > 0 && trimmed.contains(text.at(end - 1)))
+            --end;
+        return text.left(end);
+    }
+
+    // kx_one_line: every run of control characters one blank, blanks trimmed.
+    QString oneLine(const QString& text)
+    {
+        static const QRegularExpression controls(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}]+"));
+        QString line = text;
+        line.replace(controls, QStringLiteral(" "));
+        qsizetype start = 0;
+        while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            ++start;
+        return rtrimmed(line.mid(start));
+    }
+
+    // kx_quoted.
+    QString quoted(const QString& label, const QString& text)
+    {
+        QString out = rtrimmed(label).isEmpty() ? QString() : rtrimmed(label) + QLatin1Char('\n');
+        QString body = text;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        while (body.startsWith(QLatin1Char('\n')))
+            body.remove(0, 1);
+        while (body.endsWith(QLatin1Char('\n')))
+            body.chop(1);
+        if (body.isEmpty())
+            return out;
+        static const QRegularExpression controls(QStringLiteral("[\\x{0}-\\x{1f}\\x{7f}]+"));
+        for (QString line : body.split(QLatin1Char('\n'))) {
+            line.replace(controls, QStringLiteral(" "));
+            out += rtrimmed(QStringLiteral("> ") + line) + QLatin1Char('\n');
+        }
+        return out;
+    }
+
+    // kx_money.
+    QString money(int cents)
+    {
+        return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(std::abs(cents) / 100) + QLatin1Char('.')
+            + QString::number(std::abs(cents) % 100).rightJustified(2, QLatin1Char('0'));
+    }
+
+    // kx_last_four.
+    QString lastFour(const QString& card)
+    {
+        QString digits;
+        for (const QChar c : card) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+        }
+        return digits.isEmpty() ? QString() : QStringLiteral("XXXXXXXXXXXX") + digits.right(4);
+    }
+
+    QString fieldLines(const QList<MailLabel>& fields, const MailOrder& order)
+    {
+        QString out;
+        for (const MailLabel& f : fields)
+            out += f.label + QStringLiteral("= ") + oneLine(order.posted.value(f.key)) + QLatin1Char('\n');
+        return out;
+    }
+
 } // namespace
+
+QString orderMailText(const MailOrder& order)
+{
+    const QChar nl = QLatin1Char('\n');
+    QString body;
+    if (shoppingcart.ordernum)
+        body += QStringLiteral("Transaction Number = ") + order.transaction + nl + QStringLiteral("Order Number = ")
+            + order.order + nl + kRule64 + nl;
+    if (!prefs.ClientEmailHeader.isEmpty())
+        body += prefs.ClientEmailHeader + nl;
+    body += kRule64 + nl + shoppingcart.PHPProcess1Text + nl + shoppingcart.PHPProcess2Text + order.orderedOn + nl + kRule64
+        + nl;
+    for (const MailOrder::Item& item : order.items) {
+        const QString title = shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
+        body += shoppingcart.PHPProcess3Text + oneLine(title) + shoppingcart.PHPProcess4Text + money(item.cents)
+            + shoppingcart.PHPProcess5Text + QString::number(item.quantity) + shoppingcart.PHPProcess6Text + nl;
+        if (prefs.Comments)
+            body += quoted(QString(), item.comment);
+    }
+    body += kRule36 + nl;
+    if (shipping())
+        body += shoppingcart.TextShipType + QStringLiteral("= ") + oneLine(order.method) + nl;
+    for (const MailLabel& amount : amountLabels()) {
+        int cents = order.figures.value(amount.key);
+        QString label = amount.label;
+        if (amount.key == QLatin1String("discount")) {
+            if (cents == 0)
+                continue;
+            cents = -cents;
+            if (!order.coupon.isEmpty())
+                label = QStringLiteral("Coupon ") + oneLine(order.coupon);
+        }
+        body += label + QStringLiteral("= ") + money(cents) + nl;
+    }
+    body += kRule64 + nl;
+    if (prefs.SI[0]) {
+        body += kRule64 + nl + shoppingcart.SIHeadtext + nl + kRule64 + nl;
+        if (prefs.SISameBI && !order.posted.value(QStringLiteral("SameAsBill")).isEmpty())
+            body += shoppingcart.SISameBIText + nl;
+        body += fieldLines(shippingFields(), order);
+    }
+    if (prefs.CommentsBox)
+        body += kRule64 + nl + quoted(shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
+    if (prefs.BI[0]) {
+        body += kRule64 + nl + shoppingcart.BIHeadText + nl + kRule64 + nl + fieldLines(billingFields(), order);
+        if (anyPaymentType())
+            body += shoppingcart.biccnText + QStringLiteral("= ") + lastFour(order.posted.value(QStringLiteral("CCnumber")))
+                + nl + shoppingcart.BIcceText + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate")))
+                + nl;
+    }
+    body += kRule64 + nl + QStringLiteral("This Order was created using Kestrix Tarvel by KVR Design") + nl + kRule64 + nl;
+    if (!prefs.ClientEmailFooter.isEmpty())
+        body += prefs.ClientEmailFooter + nl;
+    return body;
+}
 
 QString orderMailBlock(int indent)
 {
@@ -182,17 +349,12 @@ QString orderMailBlock(int indent)
             T::code("HEADER", textLine(prefs.ClientEmailHeader, at("HEADER"))),
             T::phpDoubleQuoted("LEAD_IN", shoppingcart.PHPProcess1Text),
             T::phpDoubleQuoted("ORDERED_ON", shoppingcart.PHPProcess2Text),
-            T::phpDoubleQuoted("ITEM", shoppingcart.PHPProcess3Text),
-            T::code("ITEM_NAME", shoppingcart.CartProductID ? QStringLiteral("$xn[$i] . \" \" . $xd[$i]") : QStringLiteral("$xd[$i]")),
-            T::phpDoubleQuoted("COST", shoppingcart.PHPProcess4Text),
-            T::phpDoubleQuoted("QUANTITY", shoppingcart.PHPProcess5Text),
-            T::phpDoubleQuoted("ORDERED", shoppingcart.PHPProcess6Text),
-            T::code("ITEM_COMMENT", prefs.Comments ? QStringLiteral(" . \" \" . $xf[$i] . \" \"") : QString()),
+            T::code("ITEM_TEXTS", itemTexts()),
             T::code("SHIPPING_METHOD",
                 shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
                                  { T::phpDoubleQuoted("LABEL", shoppingcart.TextShipType) })
                            : QString()),
-            T::code("AMOUNTS", amounts()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
+            T::code("AMOUNTS", labelList(amountLabels())), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
             T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),
             T::code("FOOTER", textLine(prefs.ClientEmailFooter, at("FOOTER"))),
             T::code("DELIVERY", delivery(at("DELIVERY"))) });

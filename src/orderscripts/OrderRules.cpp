@@ -1,18 +1,17 @@
 #include "orderscripts/OrderRules.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
-#include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/CartDiscounts.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -65,8 +64,8 @@ namespace {
             QStringList prices;
             for (const ShippingRules::Range& range : ranges)
                 prices << decimal(flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
-            methods << QStringLiteral("array('value' => %1, 'noship' => %2, 'prices' => %3)")
-                           .arg(php(method.value), boolean(method.noShipping), arrayOf(prices));
+            methods << QStringLiteral("array('value' => %1, 'name' => %2, 'noship' => %3, 'prices' => %4)")
+                           .arg(php(method.value), php(method.name), boolean(method.noShipping), arrayOf(prices));
         }
         QStringList uppers;
         for (const ShippingRules::Range& range : ranges) {
@@ -86,7 +85,9 @@ namespace {
             return QStringLiteral("array('on' => false)");
         const QList<TaxRegion> regions = readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
         QString taxed = QStringLiteral("null");
-        QStringList fields { php(QStringLiteral("X1")) };
+        // The region: the billing address's (the checkout posts it in the billing field of the regions' kind) where
+        // the shopper gave one, else the region chosen on the cart page (X1).
+        QStringList fields;
         if (!regions.isEmpty()) {
             QStringList codes;
             for (const TaxRegion& region : regions) {
@@ -94,10 +95,10 @@ namespace {
                     codes << php(region.code);
             }
             taxed = arrayOf(codes);
-            // The checkout posts the region in the billing field of the regions' kind.
             const char* kinds[] = { "BCity", "BState", "BCountry" };
             fields << php(QLatin1String(kinds[qBound(0, shoppingcart.salesExemptType, 2)]));
         }
+        fields << php(QStringLiteral("X1"));
         return QStringLiteral("array('on' => true, 'rate' => %1, 'regions' => %2, 'fields' => %3, 'default' => %4)")
             .arg(decimal(prefs.SalesValue), taxed, arrayOf(fields), php(shoppingcart.SalesExemptDefaultValue));
     }
@@ -114,39 +115,45 @@ namespace {
             .arg(boolean(!levels.isEmpty()), boolean(onCount), arrayOf(list));
     }
 
-    // The coupons as the lookup script knows them: the merchant's list kept with the program, line by line in its
-    // order (a code may stand on several lines), or the list file on the server that the coupon setting names.
+    // The coupons: the order check asks the store's coupon lookup ("coupon.php", written beside the order scripts),
+    // which keeps the list or names the list file on the server, so the cart page and the order go by one list, one
+    // the merchant edits on the server without a build included.
     QString couponRules()
     {
-        if (!shoppingcart.CouponsEnabled)
-            return QStringLiteral("array('on' => false)");
-        const QString location = shoppingcart.couponsPath.trimmed();
-        static const QRegularExpression absolute(QStringLiteral(R"(^(/|\\\\|[A-Za-z]:[\\/]))"));
-        if (absolute.match(location).hasMatch())
-            return QStringLiteral("array('on' => true, 'list' => array(), 'file' => %1)").arg(php(location));
-        QFile file(AppPaths::userDataFile(QStringLiteral("coupon.txt")));
-        QStringList list;
-        if (file.open(QIODevice::ReadOnly)) {
-            static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
-            for (const QString& raw : QString::fromUtf8(file.readAll()).split(lineEnd)) {
-                const QStringList fields = raw.trimmed().split(QLatin1Char(','));
-                if (fields.size() < 4 || fields[0].isEmpty())
-                    continue;
-                list << QStringLiteral("array('code' => %1, 'type' => %2, 'value' => %3, 'expiry' => %4)")
-                            .arg(php(fields[0]), php(fields[1]), php(fields[2]), php(fields[3]));
-            }
-        }
-        return QStringLiteral("array('on' => true, 'list' => %1, 'file' => '')").arg(arrayOf(list));
+        return shoppingcart.CouponsEnabled ? QStringLiteral("array('on' => true, 'lookup' => 'coupon.php')")
+                                           : QStringLiteral("array('on' => false)");
     }
 
     QString adHocRules()
     {
         QStringList list;
         for (const AdHocRecord& record : adHocRecords()) {
-            list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4)")
-                        .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost));
+            list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4, 'name' => %5)")
+                        .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost),
+                            php(record.name));
         }
         return arrayOf(list);
+    }
+
+    // The posted fields that must not be empty, whatever the checkout's required-field settings say, among those the
+    // checkout asks for: a name (billing or shipping), the billing e-mail (a valid address), and a street where goods
+    // ship.
+    QString askedFields()
+    {
+        QStringList names, mails, streets;
+        for (const RequiredFields::Field& field : RequiredFields::kFields) {
+            if (!RequiredFields::shownOnCheckout(field))
+                continue;
+            const QString posted = QLatin1String(field.formField);
+            if (posted == QLatin1String("BName") || posted == QLatin1String("Name"))
+                names << php(posted);
+            else if (posted == QLatin1String("BEmail"))
+                mails << php(posted);
+            else if (posted == QLatin1String("BStreet") || posted == QLatin1String("Street"))
+                streets << php(posted);
+        }
+        return QStringLiteral("array('name' => %1, 'email' => %2, 'address' => %3)")
+            .arg(arrayOf(names), arrayOf(mails), arrayOf(streets));
     }
 
 } // namespace
@@ -160,7 +167,7 @@ QString CreateOrderRulesPHP()
                 ProgramTemplate::code("MINIMUM", shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
                 ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
                 ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
-                ProgramTemplate::code("ADHOC", adHocRules()) });
+                ProgramTemplate::code("ADHOC", adHocRules()), ProgramTemplate::code("ASKED", askedFields()) });
 }
 
 QString CreateOrderItemsPHP()
@@ -168,8 +175,8 @@ QString CreateOrderItemsPHP()
     QStringList items;
     const auto& priced = ShoppingcartFrontEnd.pricedItems;
     for (auto it = priced.cbegin(); it != priced.cend(); ++it)
-        items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3)")
-                     .arg(php(it.key()), decimal(it->cost), decimal(it->ship));
+        items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'name' => %4)")
+                     .arg(php(it.key()), decimal(it->cost), decimal(it->ship), php(it->name));
     const QString path = QStringLiteral("orderscripts/orderitems.php");
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(path,

@@ -2,6 +2,7 @@
 #include "orderscripts/ShoppingcartProcessing.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "model/AppModule.h"
 #include "model/Prefs.h"
@@ -28,7 +29,8 @@ namespace {
     // The shared routines of the order scripts, as the program carries them.
     QString orderKit()
     {
-        return ProgramTemplate::text(QStringLiteral("orderscripts/orderkit.php"));
+        return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
+            { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -90,12 +92,25 @@ QString refreshBlock()
     return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::php("META", meta) });
 }
 
-// The order summary (every posted value escaped), the failed steps, then the thanks and the link, or the refusal,
-// or the gateway's decline with the decline text.
+// The thank-you text as the receipt shows it: its promise of a redirect (the factory text's) only where the page
+// refreshes.
+QString thanksText()
+{
+    if (refreshWanted())
+        return shoppingcart.PHPProcessBodyText;
+    static const QRegularExpression promise(
+        QStringLiteral("In five seconds you will be redirected to the main page\\.\\s*(<br\\s*/?>)?\\s*(If not then\\s*)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = shoppingcart.PHPProcessBodyText;
+    return text.remove(promise);
+}
+
+// The order summary (every posted value escaped) with the order's total, the failed steps, then the thanks and the
+// link, or the refusal, or the gateway's decline with the decline text.
 QString receiptBlock()
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
-    const QString thanks = EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText) + QStringLiteral("<a href=\"")
+    const QString thanks = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"")
         + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">") + EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text)
         + QStringLiteral("</a>");
     const QString declined = OrderText::gateway() == OrderText::Gateway::None
@@ -109,7 +124,8 @@ QString receiptBlock()
                   : QString()),
             ProgramTemplate::code("ITEM_COMMENT",
                 prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
-            ProgramTemplate::php("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
+            ProgramTemplate::php("TOTAL", Escape::htmlText(prefs.TextTotal)), ProgramTemplate::php("THANKS", thanks),
+            ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart()
@@ -149,9 +165,11 @@ void CreatePHPemail()
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
     if (shoppingcart.ordernum) {
-        // Seeded only where missing: the server advances them, and a rebuild must not start them over.
-        written = ScriptFile::writeIfMissing(QStringLiteral("transaction.dat"), QByteArrayLiteral("10\n")) && written;
-        written = ScriptFile::writeIfMissing(QStringLiteral("ordernum.dat"), QByteArrayLiteral("1\n")) && written;
+        // Seeded only where missing: the server advances them, and a rebuild must not start them over. Each is a PHP
+        // file whose first line exits, so the web server never shows the number.
+        const QByteArray exitLine = QByteArrayLiteral("<?php exit; __halt_compiler();\n");
+        written = ScriptFile::writeIfMissing(QStringLiteral("transaction.php"), exitLine + "10\n") && written;
+        written = ScriptFile::writeIfMissing(QStringLiteral("ordernum.php"), exitLine + "1\n") && written;
     }
 
     PageTemplate::Frame frame;

@@ -279,6 +279,12 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
 
             for (const [what, request] of [
                 ['a post from another site', () => post(own, { Origin: 'http://shop.evil.example' })],
+                ['a post from another port of this host', () => {
+                    const other = new URL(s.php.url);
+                    other.port = String(Number(other.port) + 1);
+                    return post(own, { Origin: other.origin });
+                }],
+                ['a post from https on this host and port', () => post(own, { Origin: origin.replace(/^http:/, 'https:') })],
                 ['a post that names no page at all', () => post(own)],
                 ['a GET', () => fetch(url + '?orderedtotal=3&n%5B0%5D=1', { headers: { Origin: origin } })],
                 ['an item count of 10^9', () => post({ ...own, orderedtotal: '1000000000' }, { Origin: origin })],

@@ -187,7 +187,7 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.builtFolder != folder)
-            ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0") } } };
+            ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
         ShoppingcartFrontEnd.pricedItemsFolder = c.builtFolder;
         ASSERT_TRUE(writeCartPageSet());
         EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);

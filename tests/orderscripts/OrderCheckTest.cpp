@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "coupons/CouponFiles.h"
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/TaxRegions.h"
@@ -32,8 +33,8 @@ struct Result {
 // A small store: item 101 at 12.50 (own shipping 1.00), item 205 at 4.00 (own shipping 0.50); nothing else on.
 void plainStore()
 {
-    ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00") } },
-        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50") } } };
+    ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
+        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } } };
     ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
@@ -83,9 +84,12 @@ protected:
         choose(Processor::PhpMail);
     }
 
-    Result check(const PhpServer::Fields& fields)
+    // build: the order scripts are written first (as the build does); a test that edits the site's files leaves that
+    // out.
+    Result check(const PhpServer::Fields& fields, bool build = true)
     {
-        ShoppingcartProcessing::CreatePHPemail();
+        if (build)
+            ShoppingcartProcessing::CreatePHPemail();
         writeFile(out(QStringLiteral("check.php")), kCheckScript);
         QUrlQuery query;
         for (const auto& [name, value] : fields)
@@ -106,12 +110,14 @@ protected:
             typed.join(QLatin1Char(',')) };
     }
 
-    // Sets up a coupon list as the coupon window keeps it.
-    void coupons(const QString& list)
+    // Sets up a coupon list as the coupon window keeps it, and the site's coupon lookup as a build writes it (kept in
+    // the lookup, or on the server where the store names a list file there).
+    void coupons(const QString& list, const QString& serverList = QString())
     {
         shoppingcart.CouponsEnabled = true;
-        shoppingcart.couponsPath.clear();
+        shoppingcart.couponsPath = serverList;
         writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), list.toUtf8());
+        ASSERT_TRUE(CouponFiles::writeSiteScript());
     }
 };
 
@@ -195,6 +201,17 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
             3190 },
         { "a region that is not taxed", illinoisTaxed,
             cart(QStringLiteral("29.00"), { { QStringLiteral("BState"), QStringLiteral("IA") } }), 2900 },
+        // Where the shopper chose a region on the cart page and gave a billing state, the billing state decides.
+        { "taxed by the billing state, whatever region was chosen", illinoisTaxed,
+            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
+                { QStringLiteral("X1"), QStringLiteral("IA") }, { QStringLiteral("BState"), QStringLiteral("IL") } }),
+            3190 },
+        { "untaxed by the billing state, whatever region was chosen", illinoisTaxed,
+            cart(QStringLiteral("29.00"), { { QStringLiteral("X1"), QStringLiteral("IL") }, { QStringLiteral("BState"), QStringLiteral("IA") } }),
+            2900 },
+        { "the region chosen where no billing state is given", illinoisTaxed,
+            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") }, { QStringLiteral("X1"), QStringLiteral("IL") } }),
+            3190 },
         { "the processing fee", [] {
              shoppingcart.ProcessFee = true;
              shoppingcart.ProcessFeeAmt = QStringLiteral("2.5");
@@ -300,15 +317,62 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
         { "an unknown coupon taken off",
             cart(QStringLiteral("19.00"), { { QStringLiteral("X4"), QStringLiteral("FREE,1,10,12/31/2099") },
                                              { QStringLiteral("pdiscount"), QStringLiteral("10.00") } }),
-            QStringLiteral("The coupon of this order is not known to the store. Please return to the cart page."), 2900 },
+            QStringLiteral("The store no longer accepts the coupon FREE. Please return to the cart page."), 2900 },
         { "an expired coupon taken off with its date moved on",
             cart(QStringLiteral("24.00"), { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2099") },
                                              { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
-            QStringLiteral("The coupon of this order has expired. Please return to the cart page."), 2900 },
+            QStringLiteral("The store no longer accepts the coupon OLD. Please return to the cart page."), 2900 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = check(c.posted);
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.total, c.total);
+    }
+}
+
+// A coupon and the store's discount are never both taken off: the larger of the two is (10 % of 29.00 is 2.90).
+// The list is the one the site's coupon lookup holds at the moment of the order: a coupon the merchant adds to it
+// without a build is taken, one withdrawn after the cart page redeemed it is refused with its code named.
+TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
+{
+    coupons(QStringLiteral("FIVE,1,5,12/31/2099\r\nTWO,1,2,12/31/2099\r\n"));
+    shoppingcart.Discount = shoppingcart.DiscountType1 = true;
+    shoppingcart.Discountstart = QStringLiteral("20");
+    shoppingcart.DiscountLevel = QStringLiteral("10");
+    shoppingcart.DiscountUnit = 0;
+    struct Case {
+        const char* name;
+        PhpServer::Fields posted;
+        QString refusal;
+        int total;
+    };
+    const auto redeemed = [](const char* line, const char* total, const char* off) {
+        return cart(QLatin1String(total), { { QStringLiteral("X4"), QLatin1String(line) }, { QStringLiteral("pdiscount"), QLatin1String(off) } });
+    };
+    const Case cases[] = {
+        { "the coupon is larger", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"), QString(), 2400 },
+        { "the discount is larger", redeemed("TWO,1,2,12/31/2099", "26.10", "2.90"), QString(), 2610 },
+        { "both taken off", redeemed("FIVE,1,5,12/31/2099", "21.10", "7.90"),
+            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page and check out again."),
+            2400 },
+        { "the coupon replacing a larger discount", redeemed("TWO,1,2,12/31/2099", "27.00", "2.00"),
+            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page and check out again."),
+            2610 },
+        { "added to the lookup after the build", redeemed("LATE,1,8,12/31/2099", "21.00", "8.00"), QString(), 2100 },
+        { "withdrawn after it was redeemed", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"),
+            QStringLiteral("The store no longer accepts the coupon FIVE. Please return to the cart page."), 2610 },
+    };
+    ShoppingcartProcessing::CreatePHPemail();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QByteArray(c.name).startsWith("added")) {
+            // The merchant edits the list at the end of the site's lookup script, as the coupon window's help says.
+            writeFile(out(QStringLiteral("coupon.php")), readBytes(QStringLiteral("coupon.php")) + "LATE,1,8,12/31/2099\r\n");
+        } else if (QByteArray(c.name).startsWith("withdrawn")) {
+            writeFile(out(QStringLiteral("coupon.php")), readBytes(QStringLiteral("coupon.php")).replace("FIVE,1,5,12/31/2099\r\n", ""));
+        }
+        const Result r = check(c.posted, false);
         EXPECT_EQ(r.refusal, c.refusal);
         EXPECT_EQ(r.total, c.total);
     }
@@ -344,9 +408,7 @@ TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
     };
     for (const bool onServer : { false, true }) {
         SCOPED_TRACE(onServer ? "a list on the server" : "the list kept with the program");
-        coupons(list);
-        if (onServer)
-            shoppingcart.couponsPath = serverList;
+        coupons(list, onServer ? serverList : QString());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             const Result r = check(c.posted);

@@ -58,8 +58,9 @@ protected:
         shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
         shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
         // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
-        ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0") } },
-            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0") } } };
+        ShoppingcartFrontEnd.pricedItems
+            = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
+                  { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } } };
         ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
         prefs.oneship = true;
         prefs.GroundBox = true;
@@ -95,7 +96,11 @@ protected:
         QStringList ini { QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority,
             QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")) };
         QDir(m_dir.path()).mkpath(QStringLiteral(".sessions"));
-        return m_server.start(m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
+        const bool started
+            = m_server.start(m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
+        // As a browser posts the store's own checkout page.
+        m_server.headers = { { "Origin", m_server.base().toUtf8() } };
+        return started;
     }
 
     // An order as the checkout page posts it: two items (slot 1 skipped, as for an entry of quantity 0), the totals,
@@ -181,6 +186,18 @@ protected:
         if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")) || all.count(QLatin1Char('\n')) > 1)
             return all;
         return QString();
+    }
+
+    // The number an order counter ("transaction" or "ordernum") holds: its file's line after the one that exits;
+    // "<not hidden>" when the file does not begin with that line, "<missing>" when there is none.
+    QString counter(const QString& name) const
+    {
+        const QString path = out(name + QStringLiteral(".php"));
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("<missing>");
+        const QString text = QString::fromUtf8(readBytes(name + QStringLiteral(".php")));
+        const QString exitLine = QStringLiteral("<?php exit; __halt_compiler();\n");
+        return text.startsWith(exitLine) ? text.mid(exitLine.size()).trimmed() : QStringLiteral("<not hidden>");
     }
 
     // The text of the receipt page without markup, its character references read, blanks run together.

@@ -106,8 +106,9 @@ protected:
     // Back to a store that has taken no order: no counters, no mail, no rows, nothing at the stand-in.
     void startAfresh()
     {
-        QFile::remove(out(QStringLiteral("transaction.dat")));
-        QFile::remove(out(QStringLiteral("ordernum.dat")));
+        QFile::remove(out(QStringLiteral("transaction.php")));
+        QFile::remove(out(QStringLiteral("ordernum.php")));
+        QFile::remove(out(QStringLiteral("ordercopies.php")));
         QFile::remove(out(QStringLiteral("orderspool.php")));
         forgetMails();
         if (s_database)
@@ -188,7 +189,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(m_server.complaints(), QStringList());
         const QList<ParsedMail> sent = mails();
-        EXPECT_EQ(file(QStringLiteral("transaction.dat")), QStringLiteral("11"));
+        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
         // Nothing the gateway said, nothing of the card and no server detail reaches the shopper.
         EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
         EXPECT_FALSE(page.contains(QStringLiteral("4111")));
@@ -199,7 +200,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
             EXPECT_TRUE(page.contains(QStringLiteral("Transaction Number = 11 Order Number = 2")));
             EXPECT_TRUE(page.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
             EXPECT_FALSE(page.contains(kDeclineText));
-            EXPECT_EQ(file(QStringLiteral("ordernum.dat")), QStringLiteral("2"));
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
             EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/")).size(), 15);
             ASSERT_EQ(sent.size(), 2);
             EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("jo@example.org") });
@@ -222,7 +223,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
         } else {
             EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
-            EXPECT_EQ(file(QStringLiteral("ordernum.dat")), QStringLiteral("1\n"));
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
             EXPECT_TRUE(sent.isEmpty());
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
             EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
@@ -305,6 +306,7 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
     for (int k = 0; k < 20; ++k) {
         QNetworkRequest req(QUrl(m_server.base() + QStringLiteral("/process.php")));
         req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        req.setRawHeader("Origin", m_server.base().toUtf8());
         QUrlQuery form;
         for (const auto& [name, value] : with(order(), QStringLiteral("theComments"), QString::number(k)))
             form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
@@ -330,12 +332,12 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
     }
     EXPECT_EQ(orders.size(), 20);
     EXPECT_EQ(transactions.size(), 20);
-    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("30"));
-    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("21"));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("30"));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("21"));
 
     ShoppingcartProcessing::CreatePHPemail();
-    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("30"));
-    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("21"));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("30"));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("21"));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
@@ -419,9 +421,9 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     ASSERT_TRUE(serve());
 
     // Every text field carries markup; the item numbers, quantities and amounts, which the store checks against
-    // its prices, stay as the page posts them.
+    // its prices, and the e-mail address, which must be one, stay as the page posts them.
     const QString markup = QStringLiteral("<script>alert(1)</script>\"'");
-    static const QRegularExpression checked(QStringLiteral("^([ncsq]\\[\\d+\\]|orderedtotal|total|shiptotal|saletotal)$"));
+    static const QRegularExpression checked(QStringLiteral("^([ncsq]\\[\\d+\\]|orderedtotal|total|shiptotal|saletotal|BEmail)$"));
     PhpServer::Fields hostile;
     for (auto [name, value] : order())
         hostile.append({ name, checked.match(name).hasMatch() ? value : value + markup });
@@ -440,7 +442,6 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     forgetMails();
     PhpServer::Fields sql = with(order(), QStringLiteral("BName"), QStringLiteral("Kate O'Neil"));
     sql = with(sql, QStringLiteral("BStreet"), QStringLiteral("1'); DROP TABLE orders; -- \\"));
-    sql = with(sql, QStringLiteral("BEmail"), QStringLiteral("jo@example.org\r\nBcc: victim@example.com"));
     EXPECT_TRUE(pageText(post(sql).body).contains(kThanks));
     EXPECT_EQ(rows(QStringLiteral("SELECT bname, baddress FROM customers WHERE bname LIKE 'Kate%'")),
         QStringLiteral("Kate O'Neil\t1'); DROP TABLE orders; -- \\"));
@@ -449,13 +450,24 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
              QStringLiteral("jo@example.org, victim@example.com"), QStringLiteral("victim@example.com>\nTo: x@y.z") }) {
         SCOPED_TRACE(address.toStdString());
         forgetMails();
-        post(with(with(order(), QStringLiteral("BEmail"), address), QStringLiteral("theComments"), address));
+        // An order without one valid address is not taken: nothing is mailed to anyone.
+        const QString page = pageText(
+            post(with(with(order(), QStringLiteral("BEmail"), address), QStringLiteral("theComments"), address)).body);
+        EXPECT_TRUE(page.contains(QStringLiteral("Please enter a valid e-mail address"))) << page.toStdString();
+        EXPECT_TRUE(mails().isEmpty());
+        // Typed into the comments, the same text reaches the merchant as quoted text only (the counts of the
+        // shopper's copies start afresh, as an hour later).
+        QFile::remove(out(QStringLiteral("ordercopies.php")));
+        post(with(order(), QStringLiteral("theComments"), address));
         const QList<ParsedMail> sent = mails();
-        ASSERT_EQ(sent.size(), 1); // the merchant's copy only
-        EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("merchant@example.com") });
-        EXPECT_EQ(sent[0].from, QStringLiteral("shop@example.com")); // the sender falls back to the shop
-        EXPECT_TRUE(sent[0].bcc.isEmpty());
-        EXPECT_TRUE(sent[0].cc.isEmpty());
+        ASSERT_EQ(sent.size(), 2);
+        for (const ParsedMail& m : sent) {
+            EXPECT_TRUE(m.bcc.isEmpty());
+            EXPECT_TRUE(m.cc.isEmpty());
+            EXPECT_EQ(m.to.size(), 1);
+        }
+        EXPECT_FALSE(sent[1].text().contains(QStringLiteral("\nBcc:"))) << sent[1].text().toStdString();
+        EXPECT_FALSE(sent[1].text().contains(QStringLiteral("\nTo:"))) << sent[1].text().toStdString();
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
@@ -468,6 +480,7 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("sendmail_path=/bin/false") }, {} }));
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     PhpServer::Reply r = post(order());
     QString page = pageText(r.body);
     EXPECT_TRUE(page.contains(QStringLiteral("The order could not be mailed to the store.")));
@@ -494,6 +507,76 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
 }
 
 // Printing hands the order to the print command (no shell reads it); a print that fails is reported and spooled.
+// The shopper's copy is no relay: it goes only for an order that passed the check, only to the billing address, only
+// up to its size cap, and at most three an hour to one address and five an hour from one client. The counts are kept in
+// a file the web server does not show; the merchant's mail goes every time.
+TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
+{
+    if (python().isEmpty())
+        GTEST_SKIP() << "python3 is missing";
+    choose(Processor::PhpMail);
+    prefs.ClientEmail = true;
+    prefs.CommentsBox = true;
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    struct Case {
+        const char* name;
+        PhpServer::Fields fields;
+        QStringList to; // who got a mail, in order
+    };
+    const auto to = [](const QString& address) { return with(order(), QStringLiteral("BEmail"), address); };
+    const QString merchant = QStringLiteral("merchant@example.com");
+    const QString a = QStringLiteral("a@example.org");
+    const QString b = QStringLiteral("b@example.org");
+    const Case cases[] = {
+        { "an order the check refuses", with(to(a), QStringLiteral("total"), QStringLiteral("1.00")), {} },
+        { "an order without a name", with(with(to(a), QStringLiteral("BName"), QString()), QStringLiteral("Name"), QString()), {} },
+        { "an order larger than a copy may be", with(to(a), QStringLiteral("theComments"), QString(40000, QLatin1Char('x'))),
+            { merchant } },
+        { "the first to one address", to(a), { a, merchant } },
+        { "the second", to(a), { a, merchant } },
+        { "the third", to(a), { a, merchant } },
+        { "the fourth to that address within the hour", to(a), { merchant } },
+        { "another address: the client's fourth", to(b), { b, merchant } },
+        { "the client's fifth", to(b), { b, merchant } },
+        { "the client's sixth within the hour", to(b), { merchant } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetMails();
+        post(c.fields);
+        QStringList got;
+        for (const ParsedMail& m : mails())
+            got << m.to;
+        EXPECT_EQ(got, c.to);
+    }
+    const PhpServer::Reply counts = m_server.request(QStringLiteral("/ordercopies.php"), {}, true);
+    EXPECT_TRUE(counts.body.isEmpty()) << counts.body.toStdString();
+    EXPECT_TRUE(file(QStringLiteral("ordercopies.php")).contains(QStringLiteral("a@example.org")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// The order counters are PHP files whose first line exits: over HTTP they show nothing. A counter an older build kept
+// in a ".dat" file, which the web server served, is counted on from and then removed.
+TEST_F(OrderRun, TheCountersAreNeverServed)
+{
+    choose(Processor::PhpMail);
+    shoppingcart.ordernum = true;
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    writeFile(out(QStringLiteral("ordernum.dat")), "41");
+    ASSERT_TRUE(serve());
+    EXPECT_TRUE(pageText(post(order()).body).contains(QStringLiteral("Transaction Number = 11 Order Number = 42")));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("ordernum.dat"))));
+    for (const char* name : { "/transaction.php", "/ordernum.php", "/transaction.dat", "/ordernum.dat" }) {
+        SCOPED_TRACE(name);
+        const PhpServer::Reply r = m_server.request(QLatin1String(name), {}, true);
+        EXPECT_FALSE(r.body.contains("11") || r.body.contains("42")) << r.body.toStdString();
+    }
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("42"));
+}
+
 TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
 {
     choose(Processor::PhpPrint);
@@ -547,7 +630,7 @@ TEST_F(OrderRun, TheSameOrderSentTwiceGoesThroughOnce)
     EXPECT_FALSE(again.contains(kThanks));
     EXPECT_EQ(s_gateway->requests().size(), 1);
     EXPECT_EQ(mails().size(), 1);
-    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("2"));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
     // Another order from the same browser goes through.
     EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"),
                                 with(with(order(), QStringLiteral("q[2]"), QStringLiteral("2")), QStringLiteral("total"),
@@ -568,9 +651,25 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
         PhpServer::Fields fields;
         bool get;
         const char* says;
+        QByteArray origin = "own"; // the Origin header the post names ("" for none)
     };
     const Case cases[] = {
         { "a visit", {}, true, "No order was received. Please order from the checkout page." },
+        { "a post from another site", order(), false, "No order was received. Please order from the checkout page.",
+            "https://evil.example" },
+        { "a post naming no origin", order(), false, "No order was received. Please order from the checkout page.", "" },
+        // Whatever the checkout's required-field settings say, no order goes without a name, a valid e-mail address
+        // and, where goods ship, an address.
+        { "an empty checkout",
+            with(with(with(with(order(), QStringLiteral("BName"), QString()), QStringLiteral("Name"), QString()),
+                     QStringLiteral("BEmail"), QString()),
+                QStringLiteral("BStreet"), QString()),
+            false, "Please enter your name on the checkout page." },
+        { "no e-mail address", with(order(), QStringLiteral("BEmail"), QString()), false,
+            "Please enter a valid e-mail address on the checkout page." },
+        { "no address where goods ship",
+            with(with(order(), QStringLiteral("BStreet"), QStringLiteral(" ")), QStringLiteral("Street"), QString()), false,
+            "Please enter the address the order is to be sent to on the checkout page." },
         { "no items", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("0")), false,
             "Your cart is empty: there is no order to send." },
         { "a count that is no number", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("3; DROP")), false,
@@ -591,20 +690,27 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        m_server.headers.clear();
+        if (!c.origin.isEmpty())
+            m_server.headers = { { "Origin", c.origin == "own" ? m_server.base().toUtf8() : c.origin } };
         const PhpServer::Reply r = m_server.request(QStringLiteral("/process.php"), c.fields, c.get);
         EXPECT_TRUE(pageText(r.body).contains(QLatin1String(c.says))) << pageText(r.body).toStdString();
         EXPECT_TRUE(s_gateway->requests().isEmpty());
         EXPECT_TRUE(mails().isEmpty());
-        EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
+        EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty()) << "the cart is kept";
+        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
         EXPECT_EQ(m_server.complaints(), QStringList());
     }
     // A count far beyond the cart is only a bound: the posted items are the order.
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     const QString page = pageText(post(with(order(), QStringLiteral("orderedtotal"), QStringLiteral("1000000000"))).body);
     EXPECT_TRUE(page.contains(QStringLiteral("Product 205 Tea towel @ cost 4.00 with 1 ordered")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// "clearcart.php" erases the cart cookie and every chunk under the cart's one path, then sends the shopper on.
+// "clearcart.php" erases the cart cookie and every chunk under the cart's one path for a post of the store's own
+// pages, then sends the shopper on; a link or refresh (GET), and a post from another site or another port, only send
+// the shopper on.
 TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
 {
     choose(Processor::PhpMail);
@@ -612,14 +718,33 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
     prefs.PHPrefresh = QStringLiteral("https://shop.example/it's-done.html");
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(serve());
-    PhpServer::Reply r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
-    EXPECT_EQ(r.status, 302);
+    PhpServer::Reply r = m_server.request(QStringLiteral("/clearcart.php"), {});
+    EXPECT_EQ(r.status, 303);
     EXPECT_EQ(r.location, QStringLiteral("https://shop.example/it's-done.html"));
     EXPECT_TRUE(r.body.isEmpty());
     QStringList expected { QStringLiteral("NewKtv2") };
     for (int k = 1; k < 15; ++k)
         expected << QStringLiteral("NewKtv2%1").arg(k);
     EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/shop/")), expected);
+    const QByteArray own = m_server.base().toUtf8();
+    const QByteArray otherPort = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port() + 1).toUtf8();
+    const std::pair<const char*, QList<std::pair<QByteArray, QByteArray>>> strangers[] = {
+        { "GET from the store's page", { { "Referer", own + "/index.html" } } },
+        { "post from another site", { { "Origin", "https://evil.example" } } },
+        { "post from another port", { { "Origin", otherPort } } },
+        { "post from https", { { "Origin", "https://127.0.0.1:" + QByteArray::number(m_server.port()) } } },
+        { "post naming no origin", {} },
+        { "post from another site's page", { { "Referer", "http://evil.example/" + own } } },
+    };
+    for (const auto& [name, headers] : strangers) {
+        SCOPED_TRACE(name);
+        m_server.headers = headers;
+        r = m_server.request(QStringLiteral("/clearcart.php"), {}, QByteArray(name).startsWith("GET"));
+        EXPECT_EQ(r.location, QStringLiteral("https://shop.example/it's-done.html"));
+        EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/shop/")), QStringList());
+    }
+    m_server.headers = { { "Referer", own + "/checkout1.php" } };
+    EXPECT_EQ(erasedCartCookies(m_server.request(QStringLiteral("/clearcart.php"), {}), QStringLiteral("/shop/")), expected);
 
     prefs.PHPrefresh.clear();
     shoppingcart.FinalClearCart = true;
@@ -858,7 +983,7 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     }
     EXPECT_TRUE(gateway()->requests().isEmpty());
     EXPECT_TRUE(mails().isEmpty());
-    EXPECT_EQ(file(QStringLiteral("transaction.dat")), QStringLiteral("10\n"));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
     // The honest order goes through, charged the store's total.
     EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));

@@ -109,8 +109,8 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
                 QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "ECHO with numbers", Processor::Echo, false, true,
             { QStringLiteral("echophp.class"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
-                QStringLiteral("ordernum.dat"), QStringLiteral("orderrules.php"), QStringLiteral("process.php"),
-                QStringLiteral("transaction.dat") } },
+                QStringLiteral("ordernum.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php"),
+                QStringLiteral("transaction.php") } },
         { "Payflow Link", Processor::PayflowLink, false, false,
             { QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
                 QStringLiteral("process.php") } },
@@ -127,7 +127,8 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files);
         for (const QString& name : c.files) {
             SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(ScriptFile::isMarked(folder.filePath(name)), !name.endsWith(QLatin1String(".dat")));
+            const bool counterFile = name == QLatin1String("ordernum.php") || name == QLatin1String("transaction.php");
+            EXPECT_EQ(ScriptFile::isMarked(folder.filePath(name)), !counterFile);
         }
         EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
     }
@@ -137,13 +138,13 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
-    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
-    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("1\n"));
-    ASSERT_TRUE(writeFile(out(QStringLiteral("ordernum.dat")), "57"));
-    QFile::remove(out(QStringLiteral("transaction.dat")));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("ordernum.php")), "<?php exit; __halt_compiler();\n57\n"));
+    QFile::remove(out(QStringLiteral("transaction.php")));
     ShoppingcartProcessing::CreatePHPemail();
-    EXPECT_EQ(readBytes(QStringLiteral("ordernum.dat")), QByteArray("57"));
-    EXPECT_EQ(readBytes(QStringLiteral("transaction.dat")), QByteArray("10\n"));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("57"));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
 }
 
 // "process.php" is written with line feeds only (a template's CR LF gives two); "clearcart.php" keeps its carriage
@@ -299,6 +300,7 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
     prefs.aspSubject = QStringLiteral("Order %> <% Response.Write(\"x\") '");
     prefs.ClientEmailFooter = QStringLiteral("Thanks \"friend\"\r\nsee you");
     prefs.BevelASPEmail = true;
+    shoppingcart.CookiePath = QStringLiteral("/shop/");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.BI[0] = c.billing;
@@ -321,6 +323,10 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
         const bool copy = c.billing && c.clientCopy;
         EXPECT_EQ(page.contains(QStringLiteral("Mailer.To = KxMailAddress(request.form(\"BEmail\"))")), copy);
         EXPECT_EQ(page.count(QStringLiteral("Mailer.Send()")), copy ? 2 : 1);
+        // Once the merchant's copy went, every chunk of the cart cookie is erased under the cart's path.
+        const qsizetype erased = page.indexOf(QStringLiteral("For i = 0 To 15 - 1\r  kxChunk = \"NewKtv2\"\r"));
+        EXPECT_GT(erased, page.lastIndexOf(QStringLiteral("Mailer.Send()")));
+        EXPECT_TRUE(page.contains(QStringLiteral("Response.Cookies(kxChunk).Path = \"/shop/\"")));
         if (copy) {
             EXPECT_TRUE(page.contains(
                 QStringLiteral("Mailer.Body = my_body & \"Thanks \"\"friend\"\"\" & vbCrLf & \"see you\"")));

@@ -100,7 +100,7 @@ protected:
         shoppingcart.bevelPaypalPro = true;
         shoppingcart.PayCurrency = QStringLiteral("EUR");
         // What the store's pages sell: item 1 at 19.99.
-        ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0") } } };
+        ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
         ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");

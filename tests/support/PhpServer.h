@@ -156,6 +156,9 @@ public:
         return texts;
     }
 
+    // Headers sent with every request, such as the Origin a browser names (none by default).
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
     // Posts the fields as a form (a GET of the address when get is set) and waits for the reply.
     Reply request(const QString& path, const Fields& fields, bool get = false) const
     {
@@ -167,6 +170,8 @@ public:
     {
         QNetworkRequest req(QUrl(base() + path));
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        for (const auto& [name, value] : headers)
+            req.setRawHeader(name, value);
         QUrlQuery form;
         for (const auto& [name, value] : fields)
             form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),

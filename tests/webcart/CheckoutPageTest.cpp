@@ -80,7 +80,7 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
     ASSERT_TRUE(writeFile(out(QStringLiteral("process.asp")), (ScriptFile::aspMarkerLine() + "old").toUtf8()));
     ASSERT_TRUE(writeFile(out(QStringLiteral("constants.php")), (ScriptFile::phpMarkerLine() + "old").toUtf8()));
     ASSERT_TRUE(writeFile(out(QStringLiteral("mine.php")), "<?php echo 'the merchant\\'s own'; ?>"));
-    ASSERT_TRUE(writeFile(out(QStringLiteral("transaction.dat")), "12\n"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("transaction.php")), "<?php exit; __halt_compiler();\n12\n"));
 
     prefs.BevelPHPEmail = true;
     EXPECT_TRUE(CreateFormPostTag().contains(QStringLiteral("action=\"process.php\"")));
@@ -88,7 +88,7 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
     EXPECT_FALSE(exists(QStringLiteral("process.asp")));
     EXPECT_FALSE(exists(QStringLiteral("constants.php")));
     EXPECT_TRUE(exists(QStringLiteral("mine.php")));
-    EXPECT_TRUE(exists(QStringLiteral("transaction.dat")));
+    EXPECT_TRUE(exists(QStringLiteral("transaction.php")));
 
     // A demonstration folder gets no order script, and none is removed from it.
     {

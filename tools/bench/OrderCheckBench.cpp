@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     shoppingcart.DiscountLevel2 = QStringLiteral("7.5");
     for (int i = 0; i < kItems; ++i)
         ShoppingcartFrontEnd.pricedItems.insert(QString::number(1000 + i),
-            { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0") });
+            { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0"),
+                QStringLiteral("Item %1").arg(i) });
     ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
     ShoppingcartProcessing::CreatePHPemail();
 

@@ -1,6 +1,6 @@
 <?php
-// The order is stored once it went through: the customer (found again by billing name and street, added when new)
-// and the order row, every value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no
+// The order is stored once it went through: a customer row with the order's own addresses and e-mail (shared only
+// with orders that agree in all of them) and the order row, every value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no
 // detail of the server, and the order is kept in the spool.
 $kx_sdesc = "";
 foreach ($xn as $i => $kx_name) {

@@ -4,7 +4,7 @@ $my_body .= "****************************************************************\n"
 $my_body .= "@HEAD@\n";
 $my_body .= "****************************************************************\n";
 foreach (@FIELDS@ as $kx_field => $kx_label) {
-    $my_body .= $kx_label . "= " . kx_posted($kx_field) . "\n";
+    $my_body .= kx_mail_field($kx_label, $kx_field);
 }
 @COPY@
 @CARD@

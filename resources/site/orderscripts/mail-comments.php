@@ -1,3 +1,3 @@
 <?php
 $my_body .= "****************************************************************\n";
-$my_body .= "@LABEL@" . kx_posted('theComments') . "\n";
+$my_body .= kx_quoted("@LABEL@", kx_posted('theComments'));

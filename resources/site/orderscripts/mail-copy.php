@@ -1,5 +1,5 @@
 <?php
-// The shopper's copy goes to one checked address, before the card lines are added.
-if (kx_mail_address(kx_posted('BEmail')) !== '' && !kx_send_mail(kx_posted('BEmail'), @SUBJECT@, $my_body@FOOTER@, $kx_from, false)) {
+// The shopper's copy goes to the billing address, before the card lines are added; a few an hour at most.
+if (!kx_send_copy(@SUBJECT@, $my_body@FOOTER@, $kx_from)) {
     $kx_problems[] = "A copy of the order could not be mailed to you.";
 }

@@ -1,2 +1,2 @@
 <?php
-$my_body .= "@LABEL@= " . kx_posted('ship_type_name') . "\n";
+$my_body .= "@LABEL@= " . kx_one_line($kx_check['method']) . "\n";

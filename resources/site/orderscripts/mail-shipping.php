@@ -5,5 +5,5 @@ $my_body .= "@HEAD@\n";
 $my_body .= "****************************************************************\n";
 @SAME_AS_BILLING@
 foreach (@FIELDS@ as $kx_field => $kx_label) {
-    $my_body .= $kx_label . "= " . kx_posted($kx_field) . "\n";
+    $my_body .= kx_mail_field($kx_label, $kx_field);
 }

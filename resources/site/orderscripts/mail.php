@@ -1,7 +1,8 @@
 <?php
 // The order mail: the order as text in $my_body, a copy for the shopper where the store sends one (made before any
-// card line is added), then the merchant's copy, mailed or printed. The amounts are the store's own figures, which
-// the posted ones matched to the cent. The mail is plain text: what the shopper typed goes in as typed.
+// card line is added), then the merchant's copy, mailed or printed. The items, the shipping method and the amounts are
+// the store's own, which the posted ones matched to the cent. The mail is plain text: what the shopper typed stands
+// on lines of its own, a field's value on its label's line and a note quoted.
 $my_body = "";
 @NUMBERS@
 $kx_from = @FROM@;
@@ -16,17 +17,11 @@ $my_body .= "@LEAD_IN@\n";
 $my_body .= "@ORDERED_ON@" . date("F j, Y, g:i a") . "\n";
 $my_body .= "****************************************************************\n";
 
-// One line per item, without its markup; a price the shopper typed is marked.
-$my_body23 = "";
-foreach ($xn as $i => $kx_name) {
-    $my_body23 .= "@ITEM@" . @ITEM_NAME@ . "@COST@" . $xc[$i] . "@QUANTITY@" . $xq[$i] . "@ORDERED@"@ITEM_COMMENT@ . (isset($kx_check['typed'][$i]) ? " (price typed by the shopper)" : "") . "\n";
-}
-$my_body .= strip_tags($my_body23);
+// One line per item, by the store's names and prices; a price the shopper typed is marked.
+$my_body .= kx_mail_items($kx_check, @ITEM_TEXTS@);
 $my_body .= "************************************\n";
 @SHIPPING_METHOD@
-foreach (@AMOUNTS@ as $kx_figure => $kx_label) {
-    $my_body .= $kx_label . "= " . kx_money($kx_check[$kx_figure]) . "\n";
-}
+$my_body .= kx_mail_amounts($kx_check, @AMOUNTS@);
 $my_body .= "****************************************************************\n";
 @SHIPPING@
 @COMMENTS@

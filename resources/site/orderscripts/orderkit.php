@@ -7,11 +7,25 @@ if (defined('KX_ORDERKIT')) {
 }
 define('KX_ORDERKIT', 1);
 
+// Whatever goes wrong, the shopper sees the scripts' plain messages: PHP's own warnings, which name the server's paths
+// and the database's host, go to the error log only.
+ini_set('display_errors', '0');
+ini_set('log_errors', '1');
+
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
 const KX_CONNECT_SECONDS = 15;    // time limits of every call to a payment service
 const KX_TOTAL_SECONDS = 60;
 const KX_SPOOL = 'orderspool.php';
+// The first line of the files the order scripts keep beside themselves (spool, counters, mail counts): requested over
+// HTTP, such a file ends there and shows nothing.
+const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
 const KX_DONE_KEEP_SECONDS = 86400;
+// The shopper's copy of an order: its largest size, and how many copies one address and one client may get within the
+// hour; the counts are kept in KX_COPY_COUNTS.
+const KX_COPY_MOST_BYTES = 32768;
+const KX_COPIES_PER_ADDRESS = 3;
+const KX_COPIES_PER_CLIENT = 5;
+const KX_COPY_COUNTS = 'ordercopies.php';
 
 // ---- Posted values
 
@@ -182,6 +196,30 @@ function kx_expiry(string $text): array
     return [substr($text, 0, 2), substr($text, -4)];
 }
 
+// ---- Where a request comes from
+
+// True when the request comes from the store's own pages: its Origin header (else its Referer) names this server's
+// scheme, host and port, as the browser reached it (a browser sends one of them with every form it posts, and a page
+// of another site cannot make it name this one).
+function kx_from_own_pages(): bool
+{
+    $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
+    $https = (!empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off')
+        || strtolower((string)($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https';
+    $scheme = $https ? 'https' : 'http';
+    $own = parse_url($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
+    $theirs = parse_url($from);
+    if (!is_array($own) || !is_array($theirs) || !isset($own['host'], $theirs['host'], $theirs['scheme'])) {
+        return false;
+    }
+    $defaultPort = function (string $scheme): int {
+        return strtolower($scheme) === 'https' ? 443 : 80;
+    };
+    return strtolower($theirs['scheme']) === $scheme
+        && strtolower(trim($theirs['host'], '[]')) === strtolower(trim($own['host'], '[]'))
+        && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
+}
+
 // ---- The order's guard: one order, once
 
 function kx_session(): void
@@ -201,7 +239,7 @@ function kx_order_digest(): string
 // a card, so the order needs a positive total.
 function kx_refusal(array $items, string $amount, bool $charges): string
 {
-    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !kx_from_own_pages()) {
         return 'No order was received. Please order from the checkout page.';
     }
     if (count($items) === 0) {
@@ -250,6 +288,9 @@ function kx_erase_cart(string $name, string $path, int $chunks): void
 
 // Advances the counter kept in $file beside the order scripts and returns the new number; null when the file
 // cannot be read and written. The file is locked from its read to its write, so two orders never share a number.
+// The number stands on the line after the one that exits, so the web server never shows it. A counter an older build
+// kept as a bare number in a ".dat" file of the same name, which the web server served, is counted on from and then
+// removed.
 function kx_counter_next(string $file): ?int
 {
     $path = __DIR__ . '/' . $file;
@@ -260,11 +301,19 @@ function kx_counter_next(string $file): ?int
     }
     $number = null;
     if (flock($fp, LOCK_EX)) {
-        $text = fread($fp, 30);
-        $next = (int)($text === false ? '' : $text) + 1;
-        $digits = (string)$next;
-        if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $digits) === strlen($digits) && fflush($fp)) {
+        $text = (string)fread($fp, 200);
+        $current = (int)trim(strpos($text, KX_EXIT_LINE) === 0 ? substr($text, strlen(KX_EXIT_LINE)) : $text);
+        $legacy = __DIR__ . '/' . basename($file, '.php') . '.dat';
+        if (is_file($legacy)) {
+            $current = max($current, (int)trim((string)@file_get_contents($legacy)));
+        }
+        $next = $current + 1;
+        $record = KX_EXIT_LINE . $next . "\n";
+        if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp)) {
             $number = $next;
+            if (is_file($legacy) && !@unlink($legacy)) {
+                kx_log("the old counter file of $file cannot be removed");
+            }
         }
         flock($fp, LOCK_UN);
     }
@@ -290,7 +339,7 @@ function kx_spool(string $text, string $why): bool
         $stat = fstat($fp);
         $record = '';
         if ($stat !== false && $stat['size'] === 0) {
-            $record .= "<?php exit; __halt_compiler();\n";
+            $record .= KX_EXIT_LINE;
         }
         $record .= "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n" . $text . "\n";
         $ok = fseek($fp, 0, SEEK_END) === 0 && fwrite($fp, $record) === strlen($record) && fflush($fp);
@@ -341,6 +390,98 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
         $message = $text;
     }
     return mail($to, kx_header_text($subject), $message, implode("\r\n", $headers));
+}
+
+// The hourly counts: kx_within_hour.
+@HOUR_COUNTS@
+
+// Sends the shopper's copy of an order that passed the check, to its billing address only; a copy larger than the
+// most, or past the hour's counts, is not sent. true when the copy went, or when there was no address to send it to.
+function kx_send_copy(string $subject, string $body, string $from): bool
+{
+    $address = kx_mail_address(kx_posted('BEmail'));
+    if ($address === '') {
+        return true;
+    }
+    if (strlen($body) > KX_COPY_MOST_BYTES) {
+        kx_log('the shopper\'s copy is larger than a copy may be, so it is not sent');
+        return false;
+    }
+    $limits = ['to ' . strtolower($address) => KX_COPIES_PER_ADDRESS,
+        'from ' . (string)($_SERVER['REMOTE_ADDR'] ?? '') => KX_COPIES_PER_CLIENT];
+    if (kx_within_hour(__DIR__ . '/' . KX_COPY_COUNTS, $limits) !== true) {
+        kx_log('the shopper\'s copy is not sent: this address or client had the most copies within the hour');
+        return false;
+    }
+    return kx_send_mail($address, $subject, $body, $from, false);
+}
+
+// ---- The order mail's text
+
+// Text the shopper typed, as the order mail quotes it: the label on a line of its own (no line for no label), then each
+// line of the text after "> ", control characters made blanks. So no typed text can pass for a line of the store's.
+function kx_quoted(string $label, string $text): string
+{
+    $out = rtrim($label) === '' ? '' : rtrim($label) . "\n";
+    $text = trim(str_replace(["\r\n", "\r"], "\n", $text), "\n");
+    if ($text === '') {
+        return $out;
+    }
+    foreach (explode("\n", $text) as $line) {
+        $out .= rtrim('> ' . preg_replace('/[\x00-\x1f\x7f]+/', ' ', $line)) . "\n";
+    }
+    return $out;
+}
+
+// A posted field on a line of its own behind its label.
+function kx_mail_field(string $label, string $field): string
+{
+    return $label . '= ' . kx_one_line(kx_posted($field)) . "\n";
+}
+
+// The order's items as the server worked them out ($check of kx_check_order): each by the store's item number and
+// name and the store's price, with the quantity; the shopper's note to an item quoted below it. An item the rules
+// give no name (rules of an older build) shows its number, with the posted description quoted. $texts: the mail's
+// labels ('item', 'cost', 'quantity', 'ordered'), 'number' (the number goes before the name) and 'comments' (the
+// items' notes are mailed).
+function kx_mail_items(array $check, array $texts): string
+{
+    $body = '';
+    foreach ($check['lines'] as $line) {
+        $named = $line['name'] !== '';
+        $title = $named ? ($texts['number'] ? $line['number'] . ' ' . $line['name'] : $line['name']) : $line['number'];
+        $body .= $texts['item'] . kx_one_line($title) . $texts['cost'] . kx_money($line['cost']) . $texts['quantity']
+            . $line['quantity'] . $texts['ordered'] . ($line['typed'] ? ' (price typed by the shopper)' : '') . "\n";
+        if (!$named) {
+            $body .= kx_quoted('', strip_tags($line['posted']));
+        }
+        if ($texts['comments']) {
+            $body .= kx_quoted('', $line['comment']);
+        }
+    }
+    return $body;
+}
+
+// The order's amounts, each on its line behind its label, in the order of $labels (figure => label): the goods, the
+// fee, the discount (taken off, named by its coupon code where a coupon gave it; no line when nothing was taken off),
+// the tax, the shipping, the total. The lines add up to the total.
+function kx_mail_amounts(array $check, array $labels): string
+{
+    $body = '';
+    foreach ($labels as $figure => $label) {
+        $cents = $check[$figure];
+        if ($figure === 'discount') {
+            if ($cents === 0) {
+                continue;
+            }
+            $cents = -$cents;
+            if ($check['coupon'] !== '') {
+                $label = 'Coupon ' . kx_one_line($check['coupon']);
+            }
+        }
+        $body .= $label . '= ' . kx_money($cents) . "\n";
+    }
+    return $body;
 }
 
 // ---- Printing
@@ -565,7 +706,9 @@ function kx_db_address(string $host): array
     return [$host === '' ? 'localhost' : $host, $port, $socket];
 }
 
-// Stores the order: the customer (found again by billing name and street, added when new) and the order row.
+// Stores the order: its customer row and the order row. Each order's row names a customer with exactly the order's
+// addresses and e-mail: a customer row is shared only by orders that agree in every one of them, and any other order
+// adds its own (a customer found again by name and street alone would lose the new ship-to address and e-mail).
 // Every value is a bound parameter. false when anything failed; the reason goes to the error log only.
 function kx_db_store(array $connection, array $customer, string $sdesc, string $cost, string $ship): bool
 {
@@ -578,20 +721,23 @@ function kx_db_store(array $connection, array $customer, string $sdesc, string $
         [$host, $port, $socket] = kx_db_address($connection['host']);
         $db = new mysqli($host, $connection['user'], $connection['password'], $connection['database'], $port, $socket);
         $db->set_charset('utf8mb4');
-        $find = $db->prepare('SELECT `id` FROM `customers` WHERE `bname` = ? AND `baddress` = ? LIMIT 1');
-        $find->bind_param('ss', $customer['bname'], $customer['baddress']);
+        $columns = ['bname', 'baddress', 'bcity', 'bstate', 'bzip', 'bcountry', 'bphone', 'bfax', 'bemail',
+            'sname', 'saddress', 'scity', 'sstate', 'szip', 'scountry', 'sphone', 'sfax'];
+        $values = [];
+        foreach ($columns as $column) {
+            $values[] = (string)($customer[$column] ?? '');
+        }
+        // Text compares by its bytes, so that a customer differing only in letter case or accents gets a row of its own.
+        $find = $db->prepare('SELECT `id` FROM `customers` WHERE ' . implode(' AND ', array_map(function ($column) {
+            return 'BINARY `' . $column . '` = ?';
+        }, $columns)) . ' LIMIT 1');
+        $find->bind_param(str_repeat('s', count($columns)), ...$values);
         $find->execute();
         $row = $find->get_result()->fetch_assoc();
         $find->close();
         if ($row) {
             $id = (int)$row['id'];
         } else {
-            $columns = ['bname', 'baddress', 'bcity', 'bstate', 'bzip', 'bcountry', 'bphone', 'bfax', 'bemail',
-                'sname', 'saddress', 'scity', 'sstate', 'szip', 'scountry', 'sphone', 'sfax'];
-            $values = [];
-            foreach ($columns as $column) {
-                $values[] = (string)($customer[$column] ?? '');
-            }
             $add = $db->prepare('INSERT INTO `customers` (`' . implode('`, `', $columns) . '`) VALUES ('
                 . implode(', ', array_fill(0, count($columns), '?')) . ')');
             $add->bind_param(str_repeat('s', count($columns)), ...$values);
@@ -666,50 +812,26 @@ function kx_posted_cents(string $name)
     return $cents === null ? false : $cents;
 }
 
-// Today as the store's coupon lookup counts it: a coupon is good up to the day before its expiry date
-// (month/day/year, a real day of a four-digit year).
-function kx_coupon_current(string $expiry): bool
+// The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup script
+// ("coupon.php" beside the order scripts, which keeps the list or names the list file on the server) is read, so the
+// order and the cart page go by one list, the merchant's changes to it included. null when the lookup does not
+// accept the code (unknown, expired or withdrawn) or cannot be read.
+function kx_coupon_of(array $rules, string $code): ?array
 {
-    return preg_match('#^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$#', $expiry, $day) === 1
-        && checkdate((int)$day[1], (int)$day[2], (int)$day[3])
-        && sprintf('%04d%02d%02d', $day[3], $day[1], $day[2]) > date('Ymd');
-}
-
-// The coupon lines the store knows, in the list's order, each with its code, type, value and expiry: from the
-// rules, or from the list file on the server that the rules name. A code may stand on several lines.
-function kx_coupon_list(array $rules): array
-{
-    $coupons = $rules['coupons']['list'] ?? [];
-    $file = $rules['coupons']['file'] ?? '';
-    if ($file !== '' && is_readable($file)) {
-        $coupons = [];
-        foreach (preg_split('/\r\n|\r|\n/', (string)file_get_contents($file)) as $line) {
-            $line = trim($line, " \t");
-            $fields = explode(',', $line);
-            if ($line !== '' && count($fields) >= 4) {
-                $coupons[] = ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
-            }
+    $lookup = __DIR__ . '/' . basename((string)($rules['coupons']['lookup'] ?? 'coupon.php'));
+    if (!function_exists('check_value_in_database')) {
+        if (!is_file($lookup)) {
+            kx_log('the coupon lookup ' . basename($lookup) . ' is missing: no coupon is accepted');
+            return null;
         }
+        require_once $lookup;
     }
-    return $coupons;
-}
-
-// The coupon that code $code redeems, as the lookup answers it: its first line that is still good; null when the list
-// has no line of the code. $expired: the code is listed, but no line of it is good any more.
-function kx_coupon_of(array $rules, string $code, bool &$expired): ?array
-{
-    $expired = false;
-    foreach (kx_coupon_list($rules) as $coupon) {
-        if ((string)$coupon['code'] !== $code) {
-            continue;
-        }
-        if (kx_coupon_current((string)$coupon['expiry'])) {
-            $expired = false;
-            return $coupon;
-        }
-        $expired = true;
+    $line = function_exists('check_value_in_database') ? (string)check_value_in_database($code) : 'invalid';
+    $fields = explode(',', $line);
+    if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== $code) {
+        return null;
     }
-    return null;
+    return ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
 }
 
 /**
@@ -726,6 +848,7 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     $count = 0;
     $itemShipping = 0;
     $typed = [];
+    $lines = [];
     $adhoc = $rules['adhoc'] ?? [];
     foreach ($items as $slot => $item) {
         $rule = $priced[$item['n']] ?? ($adhoc[$item['n']] ?? null);
@@ -753,6 +876,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
         if ($item['s'] !== '' && !empty($rules['indship']) && (kx_cents($item['s']) === null || abs(kx_cents($item['s']) - $ship) > 1)) {
             return $wrong;
         }
+        $lines[$slot] = ['number' => $item['n'], 'name' => (string)($rule['name'] ?? ''), 'cost' => $cost,
+            'quantity' => $quantity, 'typed' => isset($typed[$slot]), 'comment' => $item['f'], 'posted' => $item['d']];
         $goods += $quantity * $cost;
         $itemShipping += $quantity * max(0, $ship);
         $count += $quantity;
@@ -777,22 +902,23 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
         }
     }
     $couponNote = '';
+    $couponCode = '';
     if (!empty($rules['coupons']['on'])) {
         $line = explode(',', kx_posted('X4'));
         if (count($line) >= 4 && trim($line[0]) !== '' && kx_cents($line[2]) !== null && kx_cents($line[2]) > 0) {
-            $expired = false;
-            $coupon = kx_coupon_of($rules, $line[0], $expired);
+            $coupon = kx_coupon_of($rules, $line[0]);
             if ($coupon === null) {
-                $couponNote = $expired ? 'The coupon of this order has expired.' : 'The coupon of this order is not known to the store.';
+                $couponNote = 'The store no longer accepts the coupon ' . kx_one_line($line[0]) . '.';
             } else {
-                // Type 2 takes a percentage off, type 1 an amount; the pages take nothing off for any other.
+                // Type 2 takes a percentage off, type 1 an amount; the pages take nothing off for any other. Where
+                // the store's discount applies too, the shopper gets the larger of the two, never both.
                 $type = trim((string)$coupon['type']);
                 $type = is_numeric($type) ? (float)$type : 0.0;
                 $value = kx_decimal((string)$coupon['value']);
-                if ($type == 2) {
-                    $discount = kx_percent_of($total, $value);
-                } elseif ($type == 1) {
-                    $discount = kx_decimal_cents($value);
+                $off = $type == 2 ? kx_percent_of($total, $value) : ($type == 1 ? kx_decimal_cents($value) : 0);
+                if ($off > $discount) {
+                    $discount = $off;
+                    $couponCode = $line[0];
                 }
             }
         }
@@ -819,6 +945,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
 
     // Shipping: the chosen method's price for the item count or the subtotal, or each item's own shipping.
     $shipping = 0;
+    $methodName = '';
+    $ships = !empty($rules['indship']);
     $ways = $rules['shipping'] ?? ['mode' => 'none'];
     if (($ways['mode'] ?? 'none') !== 'none' && count($ways['methods'] ?? []) > 0) {
         // The cart's method: the checkout posts it as X3, and names it in ship_type_name when it costs something.
@@ -843,6 +971,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
         }
         $method = $ways['methods'][$chosen];
         $shipping = empty($method['noship']) ? kx_decimal_cents(kx_decimal((string)($method['prices'][$range] ?? '0'))) : 0;
+        $methodName = (string)($method['name'] ?? $method['value']);
+        $ships = empty($method['noship']);
     } elseif (!empty($rules['indship'])) {
         $shipping = $itemShipping;
     }
@@ -854,7 +984,8 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     }
 
     $out = ['total' => $total, 'shipping' => $total > 0 ? $shipping : 0, 'tax' => $tax, 'fee' => $fee,
-        'discount' => $discount, 'goods' => $goods, 'typed' => $typed];
+        'discount' => $discount, 'goods' => $goods, 'typed' => $typed, 'lines' => $lines, 'method' => $methodName,
+        'coupon' => $discount > 0 ? $couponCode : '', 'ships' => $ships, 'asked' => $rules['asked'] ?? null];
     // Each amount the page posted, a missing one as nothing, must be the server's to the cent.
     // The checkout page calls the shipping total "shiptotal", the cart page "stotal".
     $shipField = isset($_POST['shiptotal']) || !isset($_POST['stotal']) ? 'shiptotal' : 'stotal';
@@ -869,6 +1000,36 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     $minimum = kx_decimal((string)($rules['minimum'] ?? ''));
     if ($minimum !== null && !kx_cents_above($total, $minimum)) {
         return 'This order is below the store\'s minimum order. Please return to the cart page.';
+    }
+    return '';
+}
+
+// What the checked order ($check of kx_check_order) lacks that no order can go without, among the fields the checkout
+// asks for: a name, a valid e-mail address and, where goods ship, a street; "" when it has them. The checkout's own
+// required-field settings may ask for less: this holds all the same. (Rules of an older build name no fields: every
+// one of them is asked for.)
+function kx_missing_details(array $check): string
+{
+    $asked = $check['asked'] ?? ['name' => ['BName', 'Name'], 'email' => ['BEmail'], 'address' => ['BStreet', 'Street']];
+    $ships = $check['ships'];
+    $filled = function (array $fields): bool {
+        foreach ($fields as $field) {
+            if (kx_one_line(kx_posted($field)) !== '') {
+                return true;
+            }
+        }
+        return count($fields) === 0;
+    };
+    if (!$filled($asked['name'] ?? [])) {
+        return 'Please enter your name on the checkout page.';
+    }
+    foreach ($asked['email'] ?? [] as $field) {
+        if (kx_mail_address(kx_posted($field)) === '') {
+            return 'Please enter a valid e-mail address on the checkout page.';
+        }
+    }
+    if ($ships && !$filled($asked['address'] ?? [])) {
+        return 'Please enter the address the order is to be sent to on the checkout page.';
     }
     return '';
 }

@@ -10,5 +10,6 @@ return array(
     'coupons' => @COUPONS@,
     'tax' => @TAX@,
     'shipping' => @SHIPPING@,
-    'adhoc' => @ADHOC@
+    'adhoc' => @ADHOC@,
+    'asked' => @ASKED@
 );

@@ -1,10 +1,11 @@
 <% 
 ' The order script of an ASP store: mails the order through the server's mail object, a copy to the shopper (one
-' checked address) and the merchant's copy, whose card number shows its last four digits. The amounts are those the
-' checkout page posted.
+' checked address) and the merchant's copy, whose card number shows its last four digits, then empties the cart. The
+' amounts are those the checkout page posted.
 Dim Mailer
 Dim my_subject , my_body
 Dim i , j , n 
+Dim kxChunk
 
 ' The one address a copy may go to: "" when the text is not one plain address.
 Function KxMailAddress(text)
@@ -64,6 +65,14 @@ my_body = my_body &"************************************************************
 my_body = my_body & "This Order was created using Kestrix Tarvel by KVR Design" & Chr(13) & Chr(10)
 my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
 @SEND@
+' The order went through: the cart is emptied, every chunk of its cookie under the path the cart is kept at.
+For i = 0 To @CHUNKS@ - 1
+  kxChunk = @COOKIE_NAME@
+  If i > 0 Then kxChunk = kxChunk & CStr(i)
+  Response.Cookies(kxChunk) = ""
+  Response.Cookies(kxChunk).Expires = DateSerial(1990, 1, 1)
+  Response.Cookies(kxChunk).Path = @COOKIE_PATH@
+Next
 'Created by Kestrix Tarvel by KVR Design
 %> 
 @REFRESH@

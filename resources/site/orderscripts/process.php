@@ -19,11 +19,12 @@ $kx_charges = @CHARGES@;
 $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges);
 
 // The server decides what the order costs: the posted amounts must be the store's, and the charge is the server's
-// total.
+// total. An order without a name, a valid e-mail address or, where goods ship, an address is not taken either.
 $kx_check = array('typed' => array());
 if ($kx_refusal === '') {
     $kx_refusal = kx_check_posted_order($kx_items, $kx_check);
     if ($kx_refusal === '') {
+        $kx_refusal = kx_missing_details($kx_check);
         $kx_amount = kx_money($kx_check['total']);
     }
 }

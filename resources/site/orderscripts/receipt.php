@@ -1,7 +1,7 @@
 <p align="center"><?php
-// The receipt: the reason a refused order was not taken; or the order, what failed after it went through, the
-// gateway's note and the thanks; or why the payment was not made. Every posted value is escaped; the merchant's
-// texts are markup of their own.
+// The receipt: the reason a refused order was not taken; or the order and its total, what failed after it went
+// through, the gateway's note and the thanks; or why the payment was not made. Every posted value is escaped; the
+// merchant's texts are markup of their own.
 if ($kx_refusal !== '') {
     echo "<b>" . kx_h($kx_refusal) . "</b>";
 } elseif ($kx_ok) {
@@ -13,6 +13,7 @@ if ($kx_refusal !== '') {
         $my_body31 .= "Product " . kx_h($xn[$i]) . " " . kx_h(strip_tags($xd[$i])) . " @ cost " . kx_h($xc[$i]) . " with " . kx_h($xq[$i]) . " ordered"@ITEM_COMMENT@ . "\n<br>";
     }
     print $my_body1 . $my_body31;
+    echo "<br>" . @TOTAL@ . " " . kx_money($kx_check['total']) . "\n<br>";
     foreach ($kx_problems as $kx_problem) {
         echo "<br><b>" . kx_h($kx_problem) . "</b>\n";
     }

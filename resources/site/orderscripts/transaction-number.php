@@ -2,7 +2,7 @@
 // Every order that gets this far takes a transaction number; the order number follows once the order went through.
 // The counter is locked from its read to its write, so two orders never share a number. A counter that cannot be
 // advanced does not stop the order: the receipt says so, and the order is kept in the spool.
-$file = "transaction.dat";
+$file = "transaction.php";
 $count = kx_counter_next($file);
 if ($count === null) {
     $count = "";
@@ -10,4 +10,4 @@ if ($count === null) {
     $kx_keep = true;
 }
 $trans = $count;
-$file1 = "ordernum.dat";
+$file1 = "ordernum.php";

@@ -35,17 +35,28 @@ function kxc_escape($s)
     return $out;
 }
 
-$kxc_from = isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
-    : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : '');
-$kxc_from_host = strtolower((string) parse_url((string) $kxc_from, PHP_URL_HOST));
-$kxc_own_host = strtolower((string) parse_url('http://' . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''),
-    PHP_URL_HOST));
+// The post's origin (Origin, else Referer) and this server's, as the browser reached it: scheme, host and port.
+function kxc_origin($address)
+{
+    $parts = parse_url((string) $address);
+    if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])) {
+        return '';
+    }
+    $scheme = strtolower($parts['scheme']);
+    $port = isset($parts['port']) ? $parts['port'] : ($scheme === 'https' ? 443 : 80);
+    return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':' . $port;
+}
+$kxc_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off')
+    || strtolower(isset($_SERVER['HTTP_X_FORWARDED_PROTO']) ? (string) $_SERVER['HTTP_X_FORWARDED_PROTO'] : '') === 'https';
+$kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
+    : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
+$kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
 // The number of cart entries the post names, -1 for none.
 $kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal'])
     && preg_match('/^\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;
 
 if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST'
-    && $kxc_from_host !== '' && $kxc_from_host === $kxc_own_host
+    && $kxc_from !== '' && $kxc_from === $kxc_own
     && $kxc_count >= 0 && $kxc_count <= @MOST_ENTRIES@) {
     // The cart's own fields: shipping total, tax region, fee, shipping method, coupon.
     $kxc_value = '';
