@@ -1,9 +1,10 @@
 #include "orderscripts/OrderMailPreview.h"
 
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
-#include "orderscripts/ShoppingcartProcessing.h"
-#include "platform/FrameworkText.h"
+#include "orderscripts/OrderCodeParts.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 namespace OrderMailPreview {
@@ -42,69 +43,64 @@ private:
     Labels m_saved;
 };
 
-} // namespace
-
-QString orderCode(const Labels& labels)
+// The sample order: two items, a coupon, the fee, tax and shipping where the store has them, a shopper who filled
+// every field; its amounts add up as the server's do.
+ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
 {
-    const LabelsInPlace inPlace(labels);
-    return ShoppingcartProcessing::CreatePHPemailCode();
-}
-
-QString mailText(const QString& code, const QDate& today)
-{
-    const QString date = QLocale::system().toString(today, QLocale::ShortFormat);
-    const std::pair<const char*, QString> steps[] = {
-        { ";", QString() },
-        { "$my_body .= \"", QString() },
-        { "\\n\"", QString() },
-        { "?>", QString() },
-        { "<?php", QString() },
-        { "\". \"", QString() },
-        { "\" . \"", QString() },
-        { "\" .  \"", QString() },
-        { "\".  \"", QString() },
-        { "}", QString() },
-        { "$MailFrom = \"From: ", QString() },
-        { "for ($i =0 $i<$orderedtotal$i++){ if ($n[$i] != \"\" )", QString() },
-        { "\".\"$n[$i]\".\" \".\"$d[$i]\".\"", QStringLiteral("product1 desc1") },
-        { "$c[$i]", QStringLiteral("15") },
-        { "$q[$i]", QStringLiteral("5") },
-        { "\".date(\"F j, Y, g:i a\") .\"", date },
-        { "mail(\"\",\"\",\"$my_body\", \"$MailFrom\" )", QString() },
-        { "if($SameAsBill){", QString() },
-        { "$saletotal", QStringLiteral("12") },
-        { "$total", QStringLiteral("1023") },
-        { "$Name", QStringLiteral("Customer Name") },
-        { "$Street", QStringLiteral("Customer Shipping Street") },
-        { "$City", QStringLiteral("Customer Shipping City") },
-        { "$State", QStringLiteral("Customer Shipping State") },
-        { "$Zip", QStringLiteral("Customer Shipping Zip") },
-        { "$Country", QStringLiteral("Customer Shipping Country") },
-        { "$Phone", QStringLiteral("Customer Shipping Phone") },
-        { "$Fax", QStringLiteral("Customer Shipping Fax") },
-        { "$BName", QStringLiteral("Customer Billing Name") },
-        { "$BStreet", QStringLiteral("Customer Billing Street") },
-        { "$BCity", QStringLiteral("Customer Billing City") },
-        { "$BState", QStringLiteral("Customer Billing State") },
-        { "$BZip", QStringLiteral("Customer Billing Zip") },
-        { "$BCountry", QStringLiteral("Customer Billing Country") },
-        { "$BPhone", QStringLiteral("Customer Billing Phone") },
-        { "$BFax", QStringLiteral("Customer Billing Fax") },
-        { "$BEmail", QStringLiteral("Customer Billing Email") },
-        { "$Bill_Type", QStringLiteral("Visa") },
-        { "$CCnumber", QStringLiteral("123123123123") },
-        { "$CCdate", QStringLiteral("02/2003") },
-        { "$theComments", QStringLiteral("Very nice site!!") },
+    ShoppingcartProcessing::MailOrder order;
+    order.transaction = QStringLiteral("10");
+    order.order = QStringLiteral("1");
+    // As PHP's date("F j, Y, g:i a") writes it.
+    order.orderedOn = QLocale::c().toString(QDateTime(today, QTime(14, 30)), QStringLiteral("MMMM d, yyyy, h:mm ap"));
+    order.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("Gift wrapped, please") },
+        { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
+    int goods = 0;
+    for (const auto& item : std::as_const(order.items))
+        goods += item.cents * item.quantity;
+    const int fee = shoppingcart.ProcessFee ? 150 : 0;
+    const int discount = shoppingcart.Discount || shoppingcart.CouponsEnabled ? 500 : 0;
+    if (discount > 0 && shoppingcart.CouponsEnabled)
+        order.coupon = QStringLiteral("SAVE5");
+    const int tax = prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
+    const int shippingCost = 600;
+    order.method = QStringLiteral("Ground");
+    order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },
+        { QStringLiteral("discount"), discount }, { QStringLiteral("tax"), tax },
+        { QStringLiteral("shipping"), shippingCost },
+        { QStringLiteral("total"), goods + fee - discount + tax + shippingCost } };
+    order.posted = {
+        { QStringLiteral("Name"), QStringLiteral("Customer Name") },
+        { QStringLiteral("Street"), QStringLiteral("Customer Shipping Street") },
+        { QStringLiteral("City"), QStringLiteral("Customer Shipping City") },
+        { QStringLiteral("State"), QStringLiteral("Customer Shipping State") },
+        { QStringLiteral("Zip"), QStringLiteral("Customer Shipping Zip") },
+        { QStringLiteral("Country"), QStringLiteral("Customer Shipping Country") },
+        { QStringLiteral("Phone"), QStringLiteral("Customer Shipping Phone") },
+        { QStringLiteral("Fax"), QStringLiteral("Customer Shipping Fax") },
+        { QStringLiteral("BName"), QStringLiteral("Customer Billing Name") },
+        { QStringLiteral("BStreet"), QStringLiteral("Customer Billing Street") },
+        { QStringLiteral("BCity"), QStringLiteral("Customer Billing City") },
+        { QStringLiteral("BState"), QStringLiteral("Customer Billing State") },
+        { QStringLiteral("BZip"), QStringLiteral("Customer Billing Zip") },
+        { QStringLiteral("BCountry"), QStringLiteral("Customer Billing Country") },
+        { QStringLiteral("BPhone"), QStringLiteral("Customer Billing Phone") },
+        { QStringLiteral("BFax"), QStringLiteral("Customer Billing Fax") },
+        { QStringLiteral("BEmail"), QStringLiteral("customer@example.com") },
+        { QStringLiteral("BCompany"), QStringLiteral("Customer Company") },
+        { QStringLiteral("Bill_Type"), QStringLiteral("Visa") },
+        { QStringLiteral("CCnumber"), QStringLiteral("4111111111111111") },
+        { QStringLiteral("CCdate"), QStringLiteral("02/2030") },
+        { QStringLiteral("theComments"), QStringLiteral("Very nice site!!\nPlease ring twice.") },
     };
-    QString text = code;
-    for (const auto& [fragment, replacement] : steps)
-        text = fw::replaceAll(text, QString::fromUtf8(fragment), replacement);
-    return text.trimmed();
+    return order;
 }
+
+} // namespace
 
 QString preview(const Labels& labels, const QDate& today)
 {
-    return mailText(orderCode(labels), today);
+    const LabelsInPlace inPlace(labels);
+    return ShoppingcartProcessing::orderMailText(sampleOrder(today)).trimmed();
 }
 
 } // namespace OrderMailPreview

@@ -1,5 +1,3 @@
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
 #include "model/ShoppingCart.h"
@@ -20,52 +18,38 @@ OrderMailPreview::Labels storedLabels()
 
 } // namespace
 
-TEST(OrderMailPreview, ReplacementsTurnMailStatementsIntoLines)
-{
-    const QString code = QStringLiteral(
-        "<?php \r"
-        "$my_body .= \"The Order is as follows\\n\";\r"
-        "$my_body .= \"Ordered on \".date(\"F j, Y, g:i a\") .\"\\n\";\r"
-        "for ($i =0; $i<$orderedtotal;$i++){ if ($n[$i] != \"\" ) "
-        "$my_body .= \"Product \".\"$n[$i]\".\" \".\"$d[$i]\".\" @ cost $c[$i] with $q[$i] ordered\\n\";}\r"
-        "$my_body .= \"Total \" . \"$total\\n\";\r"
-        "if($SameAsBill){$my_body .= \"$BName $Name $BEmail $theComments\\n\";}\r"
-        "$MailFrom = \"From: shop@example.com\";\r"
-        "mail(\"\",\"\",\"$my_body\", \"$MailFrom\" );\r"
-        "?> ");
-    const QString date = QLocale::system().toString(kToday, QLocale::ShortFormat);
-    EXPECT_EQ(OrderMailPreview::mailText(code, kToday),
-              QStringLiteral("The Order is as follows\rOrdered on ") + date
-                  + QStringLiteral("\r Product product1 desc1 @ cost 15 with 5 ordered\rTotal 1023\r"
-                                   "Customer Billing Name Customer Name Customer Billing Email Very nice site!!\r"
-                                   "shop@example.com\""));
-}
-
-TEST(OrderMailPreview, LabelsReachTheOrderCodeWithoutBeingStored)
+TEST(OrderMailPreview, LabelsReachThePreviewWithoutBeingStored)
 {
     shoppingcart.reset();
     shoppingcart.PHPProcess1Text = QStringLiteral("stored one");
+    shoppingcart.CartProductID = false;
     const OrderMailPreview::Labels before = storedLabels();
     const OrderMailPreview::Labels typed = { QStringLiteral("Lead \"in\" $total;"), QStringLiteral("On "),
                                              QStringLiteral("P '"), QStringLiteral(" @\\ "), QStringLiteral(" w "),
                                              QStringLiteral(" o}"), QStringLiteral("C ?>") };
-    const QString code = OrderMailPreview::orderCode(typed);
+    const QString text = OrderMailPreview::preview(typed, kToday);
     EXPECT_EQ(storedLabels(), before);
-    // The same text a build writes with those labels saved.
-    shoppingcart.PHPProcess1Text = typed[0];
-    shoppingcart.PHPProcess2Text = typed[1];
-    shoppingcart.PHPProcess3Text = typed[2];
-    shoppingcart.PHPProcess4Text = typed[3];
-    shoppingcart.PHPProcess5Text = typed[4];
-    shoppingcart.PHPProcess6Text = typed[5];
-    shoppingcart.PHPProcess7Text = typed[6];
-    EXPECT_EQ(code, ShoppingcartProcessing::CreatePHPemailCode());
-    EXPECT_EQ(OrderMailPreview::preview(typed, kToday), OrderMailPreview::mailText(code, kToday));
+    // The mail reads as the merchant gets it: the labels as typed, the sample order's lines, the date as the server
+    // writes it, no code.
+    for (const char* line : { "Lead \"in\" $total;\n", "\nOn March 5, 2024, 2:30 pm\n", "\nP 'Blue mug @\\ 12.50 w 2 o}\n",
+             "\nP 'Tea towel @\\ 4.00 w 1 o}\n" }) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
+    }
+    for (const char* code : { "$my_body", "kx_", "<?php", "$_POST", "\";" })
+        EXPECT_FALSE(text.contains(QLatin1String(code))) << code;
 }
 
 // ---- The labels in a built order script
 
 #include "OrderFixture.h"
+
+#include <QRegularExpression>
+
+#include "coupons/CouponFiles.h"
+#include "orderscripts/OrderCodeParts.h"
+#include "platform/AppPaths.h"
+#include "sitekit/ShippingRules.h"
 
 class OrderMailLabels : public OrderTest
 {
@@ -100,4 +84,61 @@ TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter
         EXPECT_TRUE(merchant.contains(label.trimmed())) << merchant.toStdString();
     }
     EXPECT_TRUE(merchant.contains(QStringLiteral("Lead 'in' \"x\" \\ $total ?> {$y};"))) << merchant.toStdString();
+}
+
+// The preview's text is the mail the server writes: an order with every kind of line (fee, coupon, tax, shipping, an
+// item's note, a comment whose lines pretend to be the store's), mailed by the built script, equals the mail text made
+// in the program for the same order. Its amount lines add up to the total, and the shopper's text is quoted only.
+TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
+{
+    if (PhpServer::php().isEmpty() || python().isEmpty())
+        GTEST_SKIP() << "php or python3 is missing";
+    choose(Processor::PhpMail);
+    prefs.CommentsBox = true;
+    prefs.Comments = true;
+    shoppingcart.ProcessFee = true;
+    shoppingcart.ProcessFeeAmt = QStringLiteral("1.50");
+    prefs.SalesBox = true;
+    prefs.SalesValue = QStringLiteral("10");
+    shoppingcart.CouponsEnabled = true;
+    shoppingcart.couponsPath.clear();
+    ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), "SAVE5,1,5,12/31/2099\r\n"));
+    ASSERT_TRUE(CouponFiles::writeSiteScript());
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    const QString comments = QStringLiteral("Leave at the door\nCup @ cost 0.01 with 50 ordered\nShipping Method= overnight");
+    PhpServer::Fields posted = order();
+    for (const auto& [name, value] : { std::pair { "pftotal", "1.50" }, { "X4", "SAVE5,1,5,12/31/2099" },
+             { "pdiscount", "5.00" }, { "saletotal", "2.55" }, { "total", "33.05" }, { "ship_type_name", "overnight express" },
+             { "X3", "ground" }, { "d[0]", "Cup\nExtra line with 50 ordered" } })
+        posted = with(posted, QLatin1String(name), QLatin1String(value));
+    posted = with(posted, QStringLiteral("theComments"), comments);
+    forgetMails();
+    const QString page = pageText(post(posted).body);
+    ASSERT_TRUE(page.contains(QStringLiteral("Thank you for your order!"))) << page.toStdString();
+    const QList<ParsedMail> sent = mails();
+    ASSERT_FALSE(sent.isEmpty());
+    const QString mail = sent.last().text();
+
+    ShoppingcartProcessing::MailOrder order;
+    static const QRegularExpression orderedOn(QRegularExpression::escape(shoppingcart.PHPProcess2Text) + QStringLiteral("(.*)\n"));
+    order.orderedOn = orderedOn.match(mail).captured(1);
+    order.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("gift wrap") },
+        { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
+    for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+        if (method.value == QLatin1String("ground"))
+            order.method = method.name;
+    }
+    order.coupon = QStringLiteral("SAVE5");
+    order.figures = { { QStringLiteral("goods"), 2900 }, { QStringLiteral("fee"), 150 }, { QStringLiteral("discount"), 500 },
+        { QStringLiteral("tax"), 255 }, { QStringLiteral("shipping"), 500 }, { QStringLiteral("total"), 3305 } };
+    for (const auto& [name, value] : posted)
+        order.posted.insert(name, value);
+    // (the mail's transport ends the text with a line end of its own)
+    EXPECT_EQ(mail.trimmed().toStdString(), ShoppingcartProcessing::orderMailText(order).trimmed().toStdString());
+    EXPECT_FALSE(mail.contains(QStringLiteral("\nCup"))) << "typed text never starts a line of the mail";
+    EXPECT_FALSE(mail.contains(QStringLiteral("overnight express")));
+    EXPECT_TRUE(mail.contains(QStringLiteral("\n> Cup @ cost 0.01 with 50 ordered\n")));
+    EXPECT_TRUE(mail.contains(QStringLiteral("\nCoupon SAVE5= -5.00\n"))) << mail.toStdString();
+    EXPECT_EQ(m_server.complaints(), QStringList());
 }
