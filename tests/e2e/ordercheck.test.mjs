@@ -93,12 +93,12 @@ const carts = [
           DiscountUnit1: '0', Discountstart2: '50', DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100',
           DiscountLevel3: '10', DiscountUnit3: '0' },
       header: ['0', '', '0', '0', '0'], total: '55.40' },
-    // the coupon's 10% of 56.48 (5.65) takes the place of the tiers' 7.00; two-day shipping 9.00
+    // the coupon's 10% of 56.48 (5.65) is less than the tiers' 7.00, which stay: 49.48; two-day shipping 9.00
     { name: 'a percent coupon over discount tiers with the fee and flat shipping', coupons: true,
       settings: { ...flatGround, ProcessFee: 'true', ProcessFeeAmt: '2', Discount: 'true', DiscountType1: 'false',
           DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5', DiscountUnit1: '0', Discountstart2: '50',
           DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100', DiscountLevel3: '10', DiscountUnit3: '0' },
-      header: ['9', '', '0', 'twoday', `P,2,10,${future}`], total: '59.83' },
+      header: ['9', '', '0', 'twoday', `P,2,10,${future}`], total: '58.48' },
 ];
 
 // One posted value changed in the page before the order is sent (or a coupon line planted in the cart, which the page
@@ -115,7 +115,8 @@ const tampered = [
       header: ['0', '', '0', '0', `FREE,1,50,${future}`] },
     { name: 'a coupon that has expired', cart: 'an expired coupon', header: ['0', '', '0', '0', `OLD,1,5,${future}`] },
     { name: 'the total', cart: 'plain items', field: 'total', value: '54.46' },
-    { name: 'the region', cart: 'subtotal shipping after a percentage off, the fee and a taxed region', field: 'X1',
+    // (the billing state decides the region where the checkout posts one)
+    { name: 'the region', cart: 'subtotal shipping after a percentage off, the fee and a taxed region', field: 'BState',
       value: 'OR' },
     { name: 'the fee', cart: 'count shipping with an amount coupon, the fee and an untaxed region', field: 'pftotal',
       value: '0.00' },
@@ -128,7 +129,8 @@ async function fillOrder(page) {
     await page.evaluate(() => {
         for (const e of document.forms.form77.elements) {
             if (e.type !== 'text' && e.tagName !== 'TEXTAREA') continue;
-            e.value = e.name === 'CCdate' ? '12/2030' : (e.name === 'CCnumber' ? '4111111111111111' : `v-${e.name}`);
+            e.value = e.name === 'CCdate' ? '12/2030' : (e.name === 'CCnumber' ? '4111111111111111'
+                : (e.name === 'BEmail' ? 'shopper@example.com' : `v-${e.name}`));
         }
     });
 }
@@ -144,6 +146,21 @@ async function sendOrder(page) {
 function mailedTotal(mail) {
     const line = mail.split('\n').find((l) => l.startsWith('Order total= '));
     return line ? line.slice('Order total= '.length).trim() : null;
+}
+
+// Whether the amount lines of the merchant's mail (each behind its label, from the subtotal to the total) add up to its
+// last line, the total; in cents.
+function mailAddsUp(mail) {
+    const lines = mail.split('\n');
+    const from = lines.indexOf('*'.repeat(36));
+    const amounts = [];
+    for (const line of lines.slice(from + 1)) {
+        if (line.startsWith('*'.repeat(64))) break;
+        const m = /= (-?\d+\.\d\d)$/.exec(line);
+        if (m) amounts.push(Math.round(Number(m[1]) * 100));
+    }
+    const total = amounts.pop();
+    return amounts.length > 0 && amounts.reduce((a, b) => a + b, 0) === total;
 }
 
 describe('the server works every order out again', () => {
@@ -171,6 +188,7 @@ describe('the server works every order out again', () => {
                 const mails = s.php.mails();
                 assert.equal(mails.length, 1);
                 assert.equal(mailedTotal(mails[0]), c.total, 'the server\'s total');
+                assert.ok(mailAddsUp(mails[0]), `the mail's lines add up:\n${mails[0]}`);
                 if (c.extra)
                     assert.match(mails[0], /Donation @ cost 7\.77 with 1 ordered \(price typed by the shopper\)/);
 
@@ -184,7 +202,7 @@ describe('the server works every order out again', () => {
                     await Promise.all([page.waitForURL(/process\.php$/), page.click('input[name="Submit Order"]')]);
                     const refusal = await page.innerText('body');
                     assert.doesNotMatch(refusal, /Thank you for your order!/, t.name);
-                    assert.match(refusal, /not match the store's prices|coupon of this order|does not sell/, t.name);
+                    assert.match(refusal, /not match the store's prices|no longer accepts the coupon|does not sell/, t.name);
                     assert.equal(s.php.mails().length, 1, `${t.name}: nothing more is mailed`);
                 }
                 assert.deepEqual(s.allProblems(), []);

@@ -152,7 +152,10 @@ TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
         { "coupon with no number", coupons, 80, 2, couponLine("1", "five", 30), 0, 80 },
         { "no coupon before any cookie", coupons, 80, 2, QStringLiteral("0"), 0, 80 },
         { "a shipping method in place of a coupon", coupons, 80, 2, QStringLiteral("\"ground\""), 0, 80 },
-        { "a coupon replaces the discount", kind1AndCoupons, 150, 1, couponLine("1", "5", 30), 5, 145 },
+        // a coupon and the discount: the larger of the two, never both
+        { "a coupon smaller than the discount", kind1AndCoupons, 150, 1, couponLine("1", "5", 30), 15, 135 },
+        { "a coupon larger than the discount", kind1AndCoupons, 150, 1, couponLine("1", "20", 30), 20, 130 },
+        { "a percent coupon as large as the discount", kind1AndCoupons, 150, 1, couponLine("2", "10", 30), 15, 135 },
         { "the discount without a coupon", kind1AndCoupons, 150, 1, QStringLiteral("\"\""), 15, 135 },
         { "coupons work with no discount kind chosen", noKindAndCoupons, 80, 1, couponLine("2", "50", 9), 40, 40 },
     };
