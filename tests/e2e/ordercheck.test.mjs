@@ -66,6 +66,11 @@ const carts = [
       header: ['0', '', '0', '0', `A,1,5,${future}`], total: '53.48' },
     { name: 'an expired coupon', coupons: true, header: ['0', '', '0', '0', 'OLD,1,5,1/1/2000'], total: '54.48' },
     { name: 'an unknown coupon (the lookup refused it)', coupons: true, header: ['0', '', '0', '0', '0'], total: '54.48' },
+    // The merchant edits the coupon list on the server after the build: the order goes by the list as it is now.
+    { name: 'a coupon added to the list after the build', coupons: true, addCoupon: `N,1,3,${future}`,
+      header: ['0', '', '0', '0', `N,1,3,${future}`], total: '51.48' },
+    { name: 'a coupon withdrawn after it was redeemed', coupons: true, withdraw: 'A',
+      header: ['0', '', '0', '0', `A,1,5,${future}`], total: '49.48', refused: /The store no longer accepts the coupon A\./ },
     { name: 'the minimum order passed', settings: { MinOrder: 'true', MinOrderLimit: '50' },
       header: ['0', '', '0', '0', '0'], total: '54.48' },
     // The cart page offers no checkout below the minimum; an order sent all the same is refused.
@@ -174,6 +179,11 @@ describe('the server works every order out again', () => {
             const s = await buildStore({ ...orderSettings, ...(c.settings ?? {}),
                 ...(c.coupons ? { CouponsEnabled: 'true', couponsPath: couponFile } : {}) });
             try {
+                if (c.addCoupon) fs.appendFileSync(couponFile, `${c.addCoupon}\r\n`);
+                if (c.withdraw) {
+                    fs.writeFileSync(couponFile, fs.readFileSync(couponFile, 'utf8').split('\r\n')
+                        .filter((l) => !l.startsWith(`${c.withdraw},`)).join('\r\n'));
+                }
                 const cart = [...items, ...(c.extra ?? [])];
                 await plantCart(s.browser.context, s.php.url, c.header, cart);
                 let page = await s.open('checkout1.html');
