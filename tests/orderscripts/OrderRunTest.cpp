@@ -408,6 +408,33 @@ TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
 
 // Markup in every posted field comes back escaped; names with apostrophes and SQL are stored as typed; an address
 // that tries to add a recipient gets no mail at all.
+// Every order is stored with its own addresses and e-mail: an order whose billing name and street match an earlier
+// customer's but that ships elsewhere, or names another e-mail, gets a customer row of its own; an order that agrees in
+// every one of them shares the earlier row.
+TEST_F(OrderRun, EachOrderKeepsItsOwnAddresses)
+{
+    if (!databaseReady())
+        GTEST_SKIP() << "MariaDB or python3 is missing";
+    choose(Processor::PhpMail);
+    useDatabase();
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    const PhpServer::Fields elsewhere = with(with(order(), QStringLiteral("Street"), QStringLiteral("2 Low Road")),
+        QStringLiteral("City"), QStringLiteral("Shelbyville"));
+    for (const PhpServer::Fields& fields : { order(), elsewhere, with(order(), QStringLiteral("BEmail"), QStringLiteral("jo@example.net")),
+             order() })
+        EXPECT_TRUE(pageText(post(fields).body).contains(kThanks));
+    EXPECT_EQ(rows(QStringLiteral("SELECT bname, bemail, saddress, scity FROM customers ORDER BY id")),
+        QStringLiteral("Jo Ann Smith\tjo@example.org\t1 High Street\tSpringfield\n"
+                       "Jo Ann Smith\tjo@example.org\t2 Low Road\tShelbyville\n"
+                       "Jo Ann Smith\tjo@example.net\t1 High Street\tSpringfield"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT c.saddress, c.bemail FROM orders o JOIN customers c ON c.id = o.customer ORDER BY o.OrderNum")),
+        QStringLiteral("1 High Street\tjo@example.org\n2 Low Road\tjo@example.org\n1 High Street\tjo@example.net\n"
+                       "1 High Street\tjo@example.org"));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
 TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
 {
     if (!databaseReady())
