@@ -18,41 +18,6 @@ ProductPageScripts& productPageScripts()
     return scripts;
 }
 
-QString rightClickGuardScript(const QString& message)
-{
-    const QString cr = App.KCr;
-    const QStringList lines = {
-        QStringLiteral("<script language=\"Javascript1.2\">"),
-        QString(),
-        QStringLiteral("// Set the message for the alert box"),
-        // The message is a setting: it lands inside a script string and must not end it.
-        QStringLiteral("am = \"") + Escape::jsString(message) + QStringLiteral("\";"),
-        QString(),
-        QStringLiteral("// do not edit below this line"),
-        QString(),
-        QStringLiteral("bV  = parseInt(navigator.appVersion)"),
-        QStringLiteral("bNS = navigator.appName==\"Netscape\""),
-        QStringLiteral("bIE = navigator.appName==\"Microsoft Internet Explorer\""),
-        QString(),
-        QStringLiteral("function nrc(e) {"),
-        QStringLiteral("   if (bNS && e.which > 1){"),
-        QStringLiteral("      alert(am)"),
-        QStringLiteral("      return false"),
-        QStringLiteral("   } else if (bIE && (event.button >1)) {"),
-        QStringLiteral("     alert(am)"),
-        QStringLiteral("     return false;"),
-        QStringLiteral("   }"),
-        QStringLiteral("}"),
-        QString(),
-        QStringLiteral("document.onmousedown = nrc;"),
-        QStringLiteral("if (document.layers) window.captureEvents(Event.MOUSEDOWN);"),
-        QStringLiteral("if (bNS && bV<5) window.onmousedown = nrc;"),
-        QString(),
-        QStringLiteral("</script>"),
-    };
-    return lines.join(cr);
-}
-
 QString imgCreateHTMLpage(int index, QString& description)
 {
     if (index < 0 || index >= prefs.contents.size()) {
@@ -83,7 +48,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += prefs.body7 + prefs.headHTML;
     page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
     if (prefs.JSProtect)
-        page += rightClickGuardScript(prefs.JSRightClickMsg) + cr;
+        page += rightClickGuardScript(prefs.JSRightClickMsg);
     ShoppingcartFrontEnd.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
         page += productPageScripts().CreateJSCookieInd(index);

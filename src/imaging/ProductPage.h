@@ -27,6 +27,3 @@ ProductPageScripts& productPageScripts();
  */
 QString imgCreateHTMLpage(int index, QString& description);
 
-/// The right-click guard script of product pages with the alert text `message`, lines joined by carriage returns,
-/// without a line end after "</script>".
-QString rightClickGuardScript(const QString& message);

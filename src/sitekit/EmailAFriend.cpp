@@ -21,15 +21,6 @@ QString inPhpPage(const QString& text)
     return out;
 }
 
-// The right-click guard of protected images.
-QString rightClickGuard()
-{
-    return QStringLiteral("<script language=\"Javascript1.2\">\n")
-        + ProgramTemplate::fill(
-            QStringLiteral("sitekit/right-click-guard.js"), { ProgramTemplate::js("MESSAGE", prefs.JSRightClickMsg) })
-        + QStringLiteral("</script>\n");
-}
-
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag()
 {
@@ -112,6 +103,14 @@ QString sentMeContent()
 
 } // namespace
 
+QString rightClickGuardScript(const QString& message)
+{
+    return QStringLiteral("<script language=\"Javascript1.2\">\n")
+        + ProgramTemplate::fill(
+            QStringLiteral("sitekit/right-click-guard.js"), { ProgramTemplate::js("MESSAGE", message) })
+        + QStringLiteral("</script>\n");
+}
+
 void ShoppingcartFrontEndModule::EmailAFriendpage()
 {
     CreateBodyNoJS();
@@ -123,7 +122,7 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     frame.bodyTag = friendPageBodyTag();
 
     PageTemplate::Frame form = frame;
-    form.scripts = (prefs.JSProtect ? rightClickGuard() : QString()) + fw::trim(JStext);
+    form.scripts = (prefs.JSProtect ? rightClickGuardScript(prefs.JSRightClickMsg) : QString()) + fw::trim(JStext);
     form.content = emailMeContent();
     if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(form))) {
         notifier().message(QStringLiteral("error in EmailAFriendPage"));

@@ -148,3 +148,7 @@ struct ShoppingcartFrontEndModule {
 };
 
 extern ShoppingcartFrontEndModule ShoppingcartFrontEnd;
+
+// The script element that answers a right click on a page's pictures with `message` (product pages and EmailMe.php
+// when pictures are protected), ended by a line end.
+QString rightClickGuardScript(const QString& message);

@@ -3,6 +3,7 @@
 #include "PageProbes.h"
 #include "WriterFixture.h"
 #include "imaging/PictureFrame.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/QtPrinters.h"
 
 #include "platform/AppPaths.h"
@@ -139,16 +140,21 @@ TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
 
 TEST_F(WriterTest, RightClickGuardKeepsItsMessageInsideTheString)
 {
-    const QString script = rightClickGuardScript(QStringLiteral("No \"copies\"</script>"));
-    const QStringList lines = script.split(QLatin1Char('\r'));
-    ASSERT_EQ(lines.size(), 26);
     // One string literal from the first quote to the last: no quote inside ends it early.
     static const QRegularExpression literal(QStringLiteral("^am = \"(?:[^\"\\\\]|\\\\.)*\";$"));
-    EXPECT_TRUE(literal.match(lines.at(3)).hasMatch()) << qPrintable(lines.at(3));
-    EXPECT_FALSE(lines.at(3).contains(QStringLiteral("</script>")));
-    EXPECT_EQ(lines.at(12), QStringLiteral("   if (bNS && e.which > 1){"));
-    EXPECT_EQ(lines.last(), QStringLiteral("</script>"));
-    EXPECT_EQ(rightClickGuardScript(QString()).split(QLatin1Char('\r')).at(3), QStringLiteral("am = \"\";"));
+    for (const QString& message : { QStringLiteral("No \"copies\"</script>"), QString() }) {
+        SCOPED_TRACE(qPrintable(message));
+        const QStringList lines = rightClickGuardScript(message).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GT(lines.size(), 3);
+        EXPECT_EQ(lines.first(), QStringLiteral("<script language=\"Javascript1.2\">"));
+        EXPECT_EQ(lines.last(), QStringLiteral("</script>"));
+        const QStringList am = lines.filter(QRegularExpression(QStringLiteral("^am = ")));
+        ASSERT_EQ(am.size(), 1);
+        EXPECT_TRUE(literal.match(am.first()).hasMatch()) << qPrintable(am.first());
+        EXPECT_FALSE(am.first().contains(QStringLiteral("</script>")));
+        if (message.isEmpty())
+            EXPECT_EQ(am.first(), QStringLiteral("am = \"\";"));
+    }
 }
 
 TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
