@@ -23,6 +23,16 @@ struct SettingRow
     std::function<QString(const Module&)> save;               // the value as the writer writes it
     std::function<void(Module&, const QString& value)> load;  // applies a value read from a file
     unsigned direction = Both;
+    // The value a new project has, as the file spells it; nullptr: the module's start value. The factory defaults
+    // load it through `load`, so a new project holds what reading this value from a file gives.
+    const char* factory = nullptr;
+
+    SettingRow withFactory(const char* value) const
+    {
+        SettingRow row = *this;
+        row.factory = value;
+        return row;
+    }
 };
 
 template <class Module>
@@ -93,6 +103,24 @@ bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, cons
         return false;
     row->load(m, value);
     return true;
+}
+
+// Loads the factory value of every row that has one, in table order.
+template <class Module>
+void applyFactoryValues(SettingTable<Module> table, Module& m)
+{
+    for (const auto& row : table) {
+        if (row.factory)
+            row.load(m, QString::fromUtf8(row.factory));
+    }
+}
+
+// The factory value of the row whose tag equals the given one (as findSettingRow), or the empty text.
+template <class Module>
+QString factoryValue(SettingTable<Module> table, const QString& tag)
+{
+    const auto* row = findSettingRow(table, tag);
+    return row && row->factory ? QString::fromUtf8(row->factory) : QString();
 }
 
 // "<tag>value</tag>": one settings element, as every section's writer makes it (defined with the project file).

@@ -314,9 +314,13 @@ struct ShoppingCart
     /// Back to the values at program start: empty texts, cleared flags, zeros (no factory value).
     void reset();
 
-    /// Gives the factory values of the cart settings, and of the few page, watermark and cart-page settings of
-    /// other modules that go with them. Called once at start-up, after the application's own factory values.
+    /// Gives the factory values of the settings: the factory column of every settings table (page, cart and
+    /// watermark, with the cart-page settings the cart section carries), then the login code. Defined with the
+    /// factory defaults of the project.
     void ShoppingCartSetPrefsOnLoad();
+    /// The simple login's code before and after the password, and its factory password: no element carries the
+    /// code, and the password is the one every copy of the program knows.
+    void setFactoryLoginCode();
     /// The cart elements of the settings section, in their fixed order, each followed by a carriage return.
     /// Credentials are written in protected form.
     QString ShoppingCartSetPrefs() const;

@@ -117,7 +117,7 @@ const std::vector<Row>& rows()
     static const std::vector<Row> table{
     textRow("ZNT.W1Text", &WaterVarsModule::W1Text),
     intRow("ZNT.w1size", &WaterVarsModule::W1Size),
-    intRow("ZNT.w1sizelist", &WaterVarsModule::W1SizeList),
+    intRow("ZNT.w1sizelist", &WaterVarsModule::W1SizeList).withFactory("6"),
     intRow("ZNT.W1Font", &WaterVarsModule::W1Font),
     textRow("ZNT.w1FontName", &WaterVarsModule::W1FontName),
     boolRow("ZNT.W1Bold", &WaterVarsModule::W1Bold),
@@ -126,7 +126,7 @@ const std::vector<Row>& rows()
     colourRow("ZNT.W1Color", &WaterVarsModule::W1Color),
     intRow("ZNT.W1Position", &WaterVarsModule::W1Position),
     intRow("ZNT.W1Rotation", &WaterVarsModule::W1Rotation),
-    intRow("ZNT.W1Transparency", &WaterVarsModule::W1Transparency),
+    intRow("ZNT.W1Transparency", &WaterVarsModule::W1Transparency).withFactory("255"),
     textRow("ZNT.W1PicX", &WaterVarsModule::W1PicX),
     textRow("ZNT.W1PicY", &WaterVarsModule::W1PicY),
     boolRow("ZNT.W1Custom", &WaterVarsModule::W1Custom),
@@ -139,7 +139,7 @@ const std::vector<Row>& rows()
     boolRow("ZNT.W1Emboss", &WaterVarsModule::W1Emboss),
     textRow("ZNT.W2Text", &WaterVarsModule::W2Text),
     intRow("ZNT.w2size", &WaterVarsModule::W2Size),
-    intRow("ZNT.w2sizelist", &WaterVarsModule::W2SizeList),
+    intRow("ZNT.w2sizelist", &WaterVarsModule::W2SizeList).withFactory("6"),
     intRow("ZNT.W2Font", &WaterVarsModule::W2Font),
     textRow("ZNT.w2FontName", &WaterVarsModule::W2FontName),
     boolRow("ZNT.W2Bold", &WaterVarsModule::W2Bold),
@@ -148,7 +148,7 @@ const std::vector<Row>& rows()
     colourRow("ZNT.W2Color", &WaterVarsModule::W2Color),
     intRow("ZNT.W2Position", &WaterVarsModule::W2Position),
     intRow("ZNT.W2Rotation", &WaterVarsModule::W2Rotation),
-    intRow("ZNT.W2Transparency", &WaterVarsModule::W2Transparency),
+    intRow("ZNT.W2Transparency", &WaterVarsModule::W2Transparency).withFactory("255"),
     textRow("ZNT.W2PicX", &WaterVarsModule::W2PicX),
     textRow("ZNT.W2PicY", &WaterVarsModule::W2PicY),
     boolRow("ZNT.W2Custom", &WaterVarsModule::W2Custom),
@@ -166,17 +166,17 @@ const std::vector<Row>& rows()
     boolRow("ZNT.WaterVars.wiscale", &WaterVarsModule::WiScale),
     intRow("ZNT.WaterVars.WiScalePop", &WaterVarsModule::WiScalePop),
     boolRow("ZNT.BorderTop", &WaterVarsModule::BorderTop),
-    colourRow("ZNT.BorderTopColor", &WaterVarsModule::BorderTopColor),
-    intRow("ZNT.BorderTopHeight", &WaterVarsModule::BorderTopHeight),
+    colourRow("ZNT.BorderTopColor", &WaterVarsModule::BorderTopColor).withFactory("CCCCCC"),
+    intRow("ZNT.BorderTopHeight", &WaterVarsModule::BorderTopHeight).withFactory("5"),
     boolRow("ZNT.BorderRight", &WaterVarsModule::BorderRight),
-    colourRow("ZNT.BorderRightColor", &WaterVarsModule::BorderRightColor),
-    intRow("ZNT.BorderRightHeight", &WaterVarsModule::BorderRightHeight),
+    colourRow("ZNT.BorderRightColor", &WaterVarsModule::BorderRightColor).withFactory("CCCCCC"),
+    intRow("ZNT.BorderRightHeight", &WaterVarsModule::BorderRightHeight).withFactory("5"),
     boolRow("ZNT.BorderLeft", &WaterVarsModule::BorderLeft),
-    colourRow("ZNT.BorderLeftColor", &WaterVarsModule::BorderLeftColor),
-    intRow("ZNT.BorderLeftHeight", &WaterVarsModule::BorderLeftHeight),
+    colourRow("ZNT.BorderLeftColor", &WaterVarsModule::BorderLeftColor).withFactory("CCCCCC"),
+    intRow("ZNT.BorderLeftHeight", &WaterVarsModule::BorderLeftHeight).withFactory("5"),
     boolRow("ZNT.BorderBottom", &WaterVarsModule::BorderBottom),
-    colourRow("ZNT.BorderBottomColor", &WaterVarsModule::BorderBottomColor),
-    intRow("ZNT.BorderBottomHeight", &WaterVarsModule::BorderBottomHeight),
+    colourRow("ZNT.BorderBottomColor", &WaterVarsModule::BorderBottomColor).withFactory("CCCCCC"),
+    intRow("ZNT.BorderBottomHeight", &WaterVarsModule::BorderBottomHeight).withFactory("5"),
     boolRow("ZNT.w1tile", &WaterVarsModule::w1tile),
     boolRow("ZNT.w2tile", &WaterVarsModule::w2tile),
     boolRow("ZNT.witile", &WaterVarsModule::witile),
@@ -204,6 +204,11 @@ const std::vector<Row>& rows()
 }
 
 }  // namespace
+
+void WaterVarsModule::setFactoryValues()
+{
+    applyFactoryValues(SettingTable<WaterVarsModule>(rows()), *this);
+}
 
 QString WaterVarsModule::CreateSaveSettingXML() const
 {

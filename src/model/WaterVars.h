@@ -114,6 +114,8 @@ struct WaterVarsModule
 
     /// Back to the values at program start: empty, 0, false, black, no picture, empty lists.
     void reset();
+    /// The factory values of a new project: the factory column of the watermark rows.
+    void setFactoryValues();
 
     /// The watermark elements of the settings section ("ZNT." + key), each followed by a carriage return; after
     /// them the picture frame's settings (FrameVars), under "ZNT.FrameVars." + their names.

@@ -4,9 +4,10 @@
 
 #include <array>
 
-// The factory values of the page, caption and layout settings and of a few cart texts, then the cart's own factory
-// values (which give seven page settings their final value). Start-up calls it once, before "main_prefs" is read;
-// nothing else does. A failure shows "Error in CreateLoadSettingsXMLDefault" and keeps what was set until then.
+// The factory values of a new project: the few values that no element of the file carries, then
+// ShoppingCart::ShoppingCartSetPrefsOnLoad, which loads the factory column of every settings table. Start-up calls it
+// once, before "main_prefs" is read. A failure shows "Error in CreateLoadSettingsXMLDefault" and keeps what was set
+// until then.
 void CreateLoadSettingXMLDefault();
 
 // A project from nothing, as the program's first start has it: every project module back to its start values, then

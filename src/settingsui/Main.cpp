@@ -10,6 +10,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "project/CartSettingsTable.h"
 #include "project/PrefsSettings.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/PreprocessSnippets.h"
@@ -39,6 +40,16 @@
 #include <QTreeWidget>
 
 namespace {
+
+// What a name left empty takes: the factory value of its setting.
+QString factoryPageText(const char* tag)
+{
+    return factoryValue(prefsSettingRows(), QLatin1String(tag));
+}
+QString factoryCartText(const char* tag)
+{
+    return factoryValue(cartSettingsTable(), QLatin1String(tag));
+}
 
 QPointer<Main>& theWindow()
 {
@@ -404,13 +415,13 @@ void Main::Event_Open()
 
     // What the window fills in by itself is no stored value yet: Save stores it, Cancel leaves the setting alone.
     if (prefs.FileIndexName.isEmpty())
-        IndexFileField->setText(QStringLiteral("index"));
+        IndexFileField->setText(factoryPageText("Index_File_Name"));
     if (prefs.AfileIndexName.isEmpty())
         albumfilefield->setText(QStringLiteral("album"));
     if (fw::trim(shoppingcart.CookieName).isEmpty())
-        fCookieName->setText(QStringLiteral("NewKtv2"));
+        fCookieName->setText(factoryCartText("CookieName"));
     if (fw::trim(shoppingcart.CookiePath).isEmpty())
-        fCookiePath->setText(QStringLiteral("/"));
+        fCookiePath->setText(factoryCartText("CookiePath"));
     // The login runs only in PHP pages.
     if (fphploginbox->isChecked())
         fphploginbox_Action();
@@ -572,13 +583,13 @@ void Main::storeSettings()
 
     // Names left empty take their defaults; a cookie name or path of blanks counts as empty.
     if (form().changed(IndexFileField) && prefs.FileIndexName.isEmpty())
-        prefs.FileIndexName = QStringLiteral("index");
+        prefs.FileIndexName = factoryPageText("Index_File_Name");
     if (form().changed(albumfilefield) && prefs.AfileIndexName.isEmpty())
         prefs.AfileIndexName = QStringLiteral("album");
     if (form().changed(fCookieName) && fw::trim(shoppingcart.CookieName).isEmpty())
-        shoppingcart.CookieName = QStringLiteral("NewKtv2");
+        shoppingcart.CookieName = factoryCartText("CookieName");
     if (form().changed(fCookiePath) && fw::trim(shoppingcart.CookiePath).isEmpty())
-        shoppingcart.CookiePath = QStringLiteral("/");
+        shoppingcart.CookiePath = factoryCartText("CookiePath");
 
     // The simple login lives in the pre-processing text: it goes in when the login is on and the text is empty,
     // follows a new password while the text is still the login code, and comes out when the login is turned off.

@@ -2,8 +2,10 @@
 #include "project/CartSettingsTable.h"
 
 #include "model/Prefs.h"
+#include "model/StartupValues.h"
 #include "model/WaterVars.h"
 #include "platform/SecretStore.h"
+#include "project/FactoryDefaults.h"
 #include "project/ShopletFile.h"
 #include "support/CartLinkedReset.h"
 #include "support/QtPrinters.h"
@@ -28,8 +30,7 @@ namespace {
 const QString CR = QStringLiteral("\r");
 
 // Puts the cart module and what its factory values touch into the state of a start without "main_prefs": program
-// start, the start-up handler's built-in cart values, the application's factory values for the cart module, then
-// the cart factory values.
+// start, the start-up handler's built-in values, then the factory values.
 void startUp()
 {
     prefs.reset();
@@ -38,29 +39,8 @@ void startUp()
     resetCartLinkedSettings();
     cartLinkedSettings().createHTMLOnlyLoaded = nullptr;
 
-    ShoppingCart& c = shoppingcart;
-    for (std::size_t i = 0; i < 30; ++i) {
-        c.fOptionField[i].clear();
-        c.fCostField[i] = QStringLiteral("0");
-        c.fshipField[i] = QStringLiteral("0");
-    }
-    c.salesExemptType = 1;
-    c.VerPro = true;
-
-    const char* bi[] = {"Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax", "email", "Visa",
-                        "Mastercard", "American Express", "Discover", "Checks", "PO", "Cash", "Bank Account",
-                        "Company", "Credit Card Security Code"};
-    for (int i = 1; i <= 19; ++i)
-        c.BIText[i] = QString::fromUtf8(bi[i - 1]);
-    const char* si[] = {"Name", "Address", "City", "State", "Zip", "Country", "Phone", "Fax"};
-    for (int i = 1; i <= 8; ++i)
-        c.SIText[i] = QString::fromUtf8(si[i - 1]);
-    c.SISameBIText = QStringLiteral("Same as Billing Address");
-    c.salesExemptMessage = QStringLiteral("Please select the state in which you live : ");
-    c.searchbuttontext = QStringLiteral("Search");
-    c.searchtext = QStringLiteral("Search for products");
-
-    c.ShoppingCartSetPrefsOnLoad();
+    applyBuiltInValues();
+    CreateLoadSettingXMLDefault();
 }
 
 void loadCart(const QString& section)
