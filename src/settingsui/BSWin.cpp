@@ -188,9 +188,7 @@ QString BSWin::billingHelp(int index)
 BSWin::BSWin()
     : SettingsWindow(QStringLiteral("BSWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Billing and Shipping Options"));
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Billing and Shipping Options"), Sizing::Least, QSize(64, 64));
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
     msgText = controls.get<QLabel>(QStringLiteral("msgText"));
@@ -220,10 +218,8 @@ BSWin::BSWin()
         it.key()->setProperty("hoverClears", it->clearsOnLeave);
     }
 
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(bindings().data(), int(bindings().size()));
-    f->bindEnabling(kEnabling);
-    setForm(std::move(f));
+    installForm(controls).bind(bindings().data(), int(bindings().size()));
+    form().bindEnabling(kEnabling);
     form().load();
     // The site properties window shows the same switches: opened from it, this window starts from what it shows,
     // so Save stores those switches as well (nothing is stored before).

@@ -99,10 +99,8 @@ CustomThemeWin::CustomThemeWin(int theme)
     : SettingsWindow(QStringLiteral("CustomThemeWin"))
     , m_theme(theme)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Custom Theme Setup"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(671, 435);
+    setUpWindow(QStringLiteral("Custom Theme Setup"), Sizing::Fixed, QSize(671, 435));
     const bool selectMode = theme == 6;
     const int fieldWidth = theme == 7 ? 475 : 316;
     std::vector<ctl::Row> rows;
@@ -138,7 +136,6 @@ CustomThemeWin::CustomThemeWin(int theme)
         button->setDefault(false);
     }
     connectSaveAndCancel(this, controls, "SaveButton1", "CloseButton1");
-    auto f = std::make_unique<settings::Form>(controls);
     static std::vector<settings::Binding> kBindings = [] {
         std::vector<settings::Binding> b;
         static const char* const keys[12] = { "URLPathField(0)", "URLPathField(1)", "URLPathField(2)",
@@ -148,8 +145,7 @@ CustomThemeWin::CustomThemeWin(int theme)
             b.push_back({ keys[i], &ButtonsForCart.customImage(kCustomRows[i].image), settings::Link::Text });
         return b;
     }();
-    f->bind(kBindings.data(), int(kBindings.size()));
-    setForm(std::move(f));
+    installForm(controls).bind(kBindings.data(), int(kBindings.size()));
     form().load();
 }
 
@@ -181,8 +177,7 @@ CustomThemeWin& customThemeWin(int theme)
 ButtonsWin::ButtonsWin()
     : SettingsWindow(QStringLiteral("ButtonsWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Set Theme Buttons"));
+    setUpWindow(QStringLiteral("Set Theme Buttons"));
     std::vector<ctl::Row> rows;
     // The label ends where the pop-up begins, so neither covers the other.
     rows.push_back({ Kind::Label, "StaticText11", -1, "", 10, 14, 366, 20,
@@ -215,9 +210,7 @@ ButtonsWin::ButtonsWin()
     static const settings::Binding kBindings[] = {
         { "ThemePop", &ButtonsForCart.CurrentTheme, settings::Link::Index },
     };
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kBindings);
     form().load();
     // A stored theme that no item names (a project edited by hand) shows the first item and stays stored until
     // the user picks one.

@@ -101,10 +101,8 @@ QPointer<CouponWin>& theWindow()
 CouponWin::CouponWin(QWidget* parent)
     : SettingsWindow(QStringLiteral("CouponWin"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Coupon Control"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(800, 600);
+    setUpWindow(QStringLiteral("Coupon Control"), Sizing::Fixed, QSize(800, 600));
 
     const ctl::Controls controls
         = ctl::buildControls(this, kControls, int(std::size(kControls)), [this](const ctl::Row&, QWidget* parent) {
@@ -119,9 +117,7 @@ CouponWin::CouponWin(QWidget* parent)
               view->verticalHeader()->hide();
               return view;
           });
-    auto bound = std::make_unique<settings::Form>(controls);
-    bound->bind(kBindings);
-    setForm(std::move(bound));
+    installForm(controls).bind(kBindings);
 
     UsingCouponsBox = controls.get<QCheckBox>(QStringLiteral("UsingCouponsBox"));
     LoadCoupontxtbutton = controls.get<QPushButton>(QStringLiteral("LoadCoupontxtbutton"));

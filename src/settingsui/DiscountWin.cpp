@@ -128,16 +128,12 @@ QPointer<DiscountWin>& theWindow()
 DiscountWin::DiscountWin(QWidget* parent)
     : SettingsWindow(QStringLiteral("DiscountWin"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Discount Configuration"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Discount Configuration"), Sizing::Least, QSize(64, 64));
     resize(540, 597);
 
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
-    auto bound = std::make_unique<settings::Form>(controls);
-    bound->bind(kBindings);
-    setForm(std::move(bound));
+    installForm(controls).bind(kBindings);
 
     DiscountBox = controls.get<QCheckBox>(QStringLiteral("DiscountBox"));
     DiscountCheckoutTextfield = controls.get<QLineEdit>(QStringLiteral("DiscountCheckoutTextfield"));

@@ -143,11 +143,9 @@ std::vector<ctl::Row> cardGatewayRows(const CardGateway& g)
 PHPEmail::PHPEmail()
     : OrderMailBlockWindow(QStringLiteral("PHPEmail"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("PHP Email"));
     // No close box: the window is left through Save or Cancel; a close by the window manager is Cancel.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(554, 400);
+    setUpWindow(QStringLiteral("PHP Email"), Sizing::Fixed, QSize(554, 400));
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 18, 8, 518, 48,
@@ -161,7 +159,7 @@ PHPEmail::PHPEmail()
         },
         { QPoint(10, 62), QSize(534, 292), "GroupBox1", -1, 1, "From Address in Email :", "Subject in Email:",
           false, 208, kPayPalAlsoForUser });
-    setForm(std::make_unique<settings::Form>(build(this, rows)));
+    installForm(build(this, rows));
     loadWithBlock();
 }
 
@@ -175,10 +173,8 @@ void PHPEmail::storeOwn()
 echoWin::echoWin()
     : OrderMailBlockWindow(QStringLiteral("echoWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setEscapeCancels(true); // Cancel is this window's cancel button
-    setWindowTitle(QStringLiteral("Echo Processing"));
-    setFixedSize(598, 480);
+    setUpWindow(QStringLiteral("Echo Processing"), Sizing::Fixed, QSize(598, 480));
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 19, 9, 561, 47,
@@ -205,7 +201,7 @@ echoWin::echoWin()
         { "fECHOdebug", &shoppingcart.ECHOdebug, settings::Link::Check },
         { "fECHOCheckBox", &shoppingcart.ECHOauthCheckBox, settings::Link::Check },
     };
-    setForm(std::make_unique<settings::Form>(build(this, rows)));
+    installForm(build(this, rows));
     form().bind(own);
     loadWithBlock();
 }
@@ -221,10 +217,8 @@ std::optional<settings::Refusal> echoWin::checkOwn()
 TwoCheckoutWin::TwoCheckoutWin()
     : OrderMailBlockWindow(QStringLiteral("TwoCheckoutWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setEscapeCancels(true); // Cancel is this window's cancel button
-    setWindowTitle(domain() + QStringLiteral(" Processing"));
-    setFixedSize(594, 560);
+    setUpWindow(domain() + QStringLiteral(" Processing"), Sizing::Fixed, QSize(594, 560));
     static const QByteArray intro = (QStringLiteral("This is the setup for using ") + domain()
                                      + QStringLiteral(" as a post processing method using the AIM method. It uses the "
                                                       "PHP email process also to send you the merchant the order email "
@@ -255,7 +249,7 @@ TwoCheckoutWin::TwoCheckoutWin()
     };
     const ctl::Controls controls = build(this, rows);
     followBuiltinCurl(controls);
-    setForm(std::make_unique<settings::Form>(controls));
+    installForm(controls);
     form().bind(own);
     bindInverted("BuiltinCurlBox", &shoppingcart.check2Curl);
     loadWithBlock();
@@ -274,10 +268,8 @@ std::optional<settings::Refusal> TwoCheckoutWin::checkOwn()
 VeriWin::VeriWin()
     : OrderMailBlockWindow(QStringLiteral("VeriWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setEscapeCancels(true); // Cancel is this window's cancel button
-    setWindowTitle(QStringLiteral("Verisign Processing"));
-    setFixedSize(592, 630);
+    setUpWindow(QStringLiteral("Verisign Processing"), Sizing::Fixed, QSize(592, 630));
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 12, 3, 560, 112,
@@ -321,7 +313,7 @@ VeriWin::VeriWin()
         { "fVeriAddress", &shoppingcart.VeriAddress, settings::Link::Text },
         { "fVeriPort", &shoppingcart.VeriPort, settings::Link::Text },
     };
-    setForm(std::make_unique<settings::Form>(build(this, rows)));
+    installForm(build(this, rows));
     form().bind(own);
     loadWithBlock();
     showMode();
@@ -368,10 +360,8 @@ void VeriWin::settingsStoredElsewhere()
 authWin::authWin()
     : OrderMailBlockWindow(QStringLiteral("authWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setEscapeCancels(true); // Cancel is this window's cancel button
-    setWindowTitle(QStringLiteral("Authorize.net Processing"));
-    setFixedSize(597, 630);
+    setUpWindow(QStringLiteral("Authorize.net Processing"), Sizing::Fixed, QSize(597, 630));
     const std::vector<ctl::Row> rows = cardGatewayRows(
         { "This is the setup for using Authorize.net as a post processing method using the AIM method. It uses the PHP "
           "email process also to send you the merchant the order email and you can configure it to send the client an "
@@ -392,7 +382,7 @@ authWin::authWin()
     };
     const ctl::Controls controls = build(this, rows);
     followBuiltinCurl(controls);
-    setForm(std::make_unique<settings::Form>(controls));
+    installForm(controls);
     form().bind(own);
     bindInverted("BuiltinCurlBox", &shoppingcart.AuthorizeNetCurl);
     loadWithBlock();

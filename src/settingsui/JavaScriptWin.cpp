@@ -67,11 +67,9 @@ JavaScriptWin* JavaScriptWin::ifOpen()
 JavaScriptWin::JavaScriptWin()
     : SettingsWindow(QStringLiteral("JavaScriptWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("JavaScript Options "));
     // No close box: Save, Cancel and Ctrl+W leave it (a window-manager close is Cancel).
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setFixedSize(540, 202);
+    setUpWindow(QStringLiteral("JavaScript Options "), Sizing::Fixed, QSize(540, 202));
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     ProtectBox = qobject_cast<QCheckBox*>(controls.byKey.value(QStringLiteral("ProtectBox")));
     RightField = qobject_cast<EditSelectAllTextArea*>(controls.byKey.value(QStringLiteral("RightField")));
@@ -84,10 +82,8 @@ JavaScriptWin::JavaScriptWin()
     Timer1->setSingleShot(true);
     Timer1->setInterval(700);
 
-    auto form = std::make_unique<settings::Form>(controls);
-    form->bind(kBindings);
-    setForm(std::move(form));
-    this->form().load();
+    installForm(controls).bind(kBindings);
+    form().load();
 
     connect(CancelButton1, &QPushButton::clicked, this, &SettingsWindow::discard);
     connect(SaveButton, &QPushButton::clicked, this, &JavaScriptWin::SaveButton_Action);

@@ -136,11 +136,9 @@ void Main::closeIfOpen()
 Main::Main()
     : SettingsWindow(QStringLiteral("Main"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Format HTML and Cart Options"));
     // No close box: the window is left through Save, Cancel or Ctrl+W (a window-manager close is Ctrl+W).
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(mainlayout::kWindowSize);
+    setUpWindow(QStringLiteral("Format HTML and Cart Options"), Sizing::Fixed, mainlayout::kWindowSize);
     makeControls();
     ListBox1_Open();
     connectHandlers();
@@ -230,14 +228,13 @@ void Main::makeControls()
     EditField1->setPlainText(fw::lineEndsToLF(OrderTables::customersTable()));
     EditField2->setPlainText(fw::lineEndsToLF(OrderTables::ordersTable()));
 
-    auto form = std::make_unique<settings::Form>(all);
-    form->bind(mainsettings::bindings().data(), int(mainsettings::bindings().size()));
+    settings::Form& bound = installForm(all);
+    bound.bind(mainsettings::bindings().data(), int(mainsettings::bindings().size()));
     for (const QRadioButton* radio : processorRadios())
-        form->track(radio->objectName(), settings::Link::Check);
+        bound.track(radio->objectName(), settings::Link::Check);
     for (const char* menu : { "CellPadPop", "CellSpacePop", "fNumberAlbumImg" })
-        form->track(QString::fromLatin1(menu), settings::Link::Index);
-    form->bindEnabling(mainsettings::enablingPairs().data(), int(mainsettings::enablingPairs().size()));
-    setForm(std::move(form));
+        bound.track(QString::fromLatin1(menu), settings::Link::Index);
+    bound.bindEnabling(mainsettings::enablingPairs().data(), int(mainsettings::enablingPairs().size()));
 }
 
 std::array<QRadioButton*, 12> Main::processorRadios() const

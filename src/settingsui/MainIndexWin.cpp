@@ -52,16 +52,12 @@ const settings::Binding kBindings[] = {
 MainIndexWin::MainIndexWin()
     : SettingsWindow(QStringLiteral("MainIndexWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Category Configuration Page"));
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Category Configuration Page"), Sizing::Least, QSize(64, 64));
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     auto* msgText = controls.get<QLabel>(QStringLiteral("MsgText"));
     showHoverHelp(this, controls, msgText);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kBindings);
     form().load();
     restoreSize(QSize(619, 454));
 }

@@ -165,15 +165,11 @@ const settings::Binding kProcessBindings[] = {
 emailMsgWin::emailMsgWin()
     : SettingsWindow(QStringLiteral("emailMsgWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Client Email Setup"));
-    setFixedSize(587, 378);
+    setUpWindow(QStringLiteral("Client Email Setup"), Sizing::Fixed, QSize(587, 378));
     const ctl::Controls controls = ctl::buildControls(this, kEmailMsgRows, int(std::size(kEmailMsgRows)));
     connectSaveAndCancel(this, controls, "SaveButton", "CancelButton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kEmailMsgBindings);
-    f->bindEnabling(kEmailMsgEnabling);
-    setForm(std::move(f));
+    installForm(controls).bind(kEmailMsgBindings);
+    form().bindEnabling(kEmailMsgEnabling);
     form().load();
 }
 
@@ -225,9 +221,7 @@ QString PHPSecureMailWin::instructions(int method)
 PHPSecureMailWin::PHPSecureMailWin()
     : SettingsWindow(QStringLiteral("PHPSecureMailWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Configure Secure PHP email"));
-    setMinimumSize(575, 465);
+    setUpWindow(QStringLiteral("Configure Secure PHP email"), Sizing::Least, QSize(575, 465));
     const ctl::Controls controls = ctl::buildControls(this, kSecureRows, int(std::size(kSecureRows)));
     MainField = controls.get<QPlainTextEdit>(QStringLiteral("MainField"));
     msgText = controls.get<QLabel>(QStringLiteral("msgText"));
@@ -238,9 +232,7 @@ PHPSecureMailWin::PHPSecureMailWin()
     for (int i = 0; i < 3; ++i)
         connect(controls.get<QRadioButton>(ctl::key("RadioX", i)), &QRadioButton::clicked, this,
                 &PHPSecureMailWin::SetMain);
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kSecureBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kSecureBindings);
     form().load();
     loadMethod();
     restoreSize(QSize(577, 465));
@@ -333,9 +325,7 @@ bool PHPSecureMailWin::eventFilter(QObject* watched, QEvent* event)
 ProcessPHPSetupWin::ProcessPHPSetupWin()
     : SettingsWindow(QStringLiteral("ProcessPHPSetupWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("process.php setup"));
-    setMinimumSize(580, 550);
+    setUpWindow(QStringLiteral("process.php setup"), Sizing::Least, QSize(580, 550));
     const ctl::Controls controls = ctl::buildControlsAt(
         this, QPoint(0, 0), kProcessRows, [](const ctl::Row&, QWidget* parent) {
             auto* preview = new QTextEdit(parent);
@@ -359,9 +349,7 @@ ProcessPHPSetupWin::ProcessPHPSetupWin()
     for (const char* field : kLabelFields)
         connect(controls.get<QLineEdit>(QString::fromLatin1(field)), &QLineEdit::textChanged, this,
                 &ProcessPHPSetupWin::UpdateEmail);
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kProcessBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kProcessBindings);
     form().load();
     UpdateHTML();
     UpdateEmail();

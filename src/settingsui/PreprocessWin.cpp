@@ -41,9 +41,7 @@ const settings::Binding kBindings[] = {
 PreprocessWin::PreprocessWin()
     : SettingsWindow(QStringLiteral("PreprocessWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Preprocessing Text"));
-    setMinimumSize(525, 375);
+    setUpWindow(QStringLiteral("Preprocessing Text"), Sizing::Least, QSize(525, 375));
     const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)));
     auto* anchors = new ctl::ControlAnchors(this, QSize(525, 375));
     for (const ctl::Row& row : kControls)
@@ -53,9 +51,7 @@ PreprocessWin::PreprocessWin()
     connect(controls.get<QPushButton>(QStringLiteral("insertbutton")), &QPushButton::clicked, this,
             &PreprocessWin::insertbutton_Action);
     connectSaveAndCancel(this, controls, "savebutton1", "closebutton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kBindings);
     form().load();
     restoreSize(QSize(525, 375));
 }

@@ -191,9 +191,7 @@ const settings::Binding kPayPalBindings[] = {
 PayPal::PayPal()
     : SettingsWindow(QStringLiteral("PayPal"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral(" PayPal Site Configuration"));
-    setFixedSize(556, 555);
+    setUpWindow(QStringLiteral(" PayPal Site Configuration"), Sizing::Fixed, QSize(556, 555));
     const ctl::Controls controls = buildPayPalControls(this, payPalRows(), mess);
     // The return address: entering empties the line, moving over it shows its text, leaving keeps it.
     controls.byKey.value(QStringLiteral("ReturnURL"))->setMouseTracking(true);
@@ -207,9 +205,7 @@ PayPal::PayPal()
             &PayPal::followPopups);
     connect(controls.get<QComboBox>(QStringLiteral("NumberPop")), &QComboBox::currentIndexChanged, this,
             &PayPal::followPopups);
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kPayPalBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kPayPalBindings);
     form().load();
     showChoices();
 }
@@ -388,9 +384,7 @@ QString GoogleWin::testCards()
 GoogleWin::GoogleWin()
     : SettingsWindow(QStringLiteral("GoogleWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Configure Google Checkout "));
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Configure Google Checkout "), Sizing::Least, QSize(64, 64));
     const ctl::Controls controls = ctl::buildControls(this, kGoogleRows, int(std::size(kGoogleRows)));
     auto* table = controls.get<QPlainTextEdit>(QStringLiteral("EditField1"));
     table->setPlainText(testCards());
@@ -405,9 +399,7 @@ GoogleWin::GoogleWin()
     }
     table->setTabStopDistance(widest + fm.averageCharWidth() * 2);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kGoogleBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kGoogleBindings);
     form().load();
     showMode();
     restoreSize(QSize(627, 373));
@@ -483,13 +475,9 @@ const settings::Binding kProBindings[] = {
 PayPalProWin::PayPalProWin()
     : SettingsWindow(QStringLiteral("PayPalProWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral(" PayPal Site Configuration"));
-    setFixedSize(556, 399);
+    setUpWindow(QStringLiteral(" PayPal Site Configuration"), Sizing::Fixed, QSize(556, 399));
     const ctl::Controls controls = buildPayPalControls(this, proRows(), mess);
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kProBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kProBindings);
     form().load();
 }
 
@@ -537,17 +525,13 @@ const settings::Binding kPrintBindings[] = {
 PHPprint::PHPprint()
     : SettingsWindow(QStringLiteral("PHPprint"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("PHP print"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setFixedSize(382, 197);
+    setUpWindow(QStringLiteral("PHP print"), Sizing::Fixed, QSize(382, 197));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kPrintRows);
     connectSaveAndCancel(this, controls, "SaveButton1", nullptr);
     connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
             &PHPprint::CancelButton1_Action);
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kPrintBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kPrintBindings);
     form().load();
     form().get<QRadioButton>(QStringLiteral("RadioButton2"))->setChecked(!prefs.phpPrint_Unix);
     form().rememberShown();
@@ -633,18 +617,14 @@ const settings::EnablingPair kAspEnabling[] = { { "RefreshBox", "RefreshField" }
 ASPEmail::ASPEmail()
     : SettingsWindow(QStringLiteral("ASPEmail"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("ASP Email"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(550, 425);
+    setUpWindow(QStringLiteral("ASP Email"), Sizing::Fixed, QSize(550, 425));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kAspRows);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     connect(controls.get<QPushButton>(QStringLiteral("ClientEmailButton")), &QPushButton::clicked, this,
             [] { showOrderMailTextWindow(OrderMailText::ClientEmail); });
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kAspBindings);
-    f->bindEnabling(kAspEnabling);
-    setForm(std::move(f));
+    installForm(controls).bind(kAspBindings);
+    form().bindEnabling(kAspEnabling);
     form().load();
     form().track(QStringLiteral("RefreshBox"), settings::Link::Check);
     showShowAll();
@@ -768,15 +748,11 @@ const settings::Binding kFormMailBindings[] = {
 formMailWin::formMailWin()
     : SettingsWindow(QStringLiteral("formMailWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Form Mail Setup"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(527, 274);
+    setUpWindow(QStringLiteral("Form Mail Setup"), Sizing::Fixed, QSize(527, 274));
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kFormMailRows);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kFormMailBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kFormMailBindings);
     form().load();
 }
 

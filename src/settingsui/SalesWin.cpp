@@ -74,9 +74,7 @@ void mark(QTreeWidgetItem* item, int column, bool on)
 SalesWin::SalesWin()
     : SettingsWindow(QStringLiteral("SalesWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Tax Exemption"));
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Tax Exemption"), Sizing::Least, QSize(64, 64));
     const ctl::Controls controls
         = ctl::buildControls(this, kControls, int(std::size(kControls)), [](const ctl::Row&, QWidget* parent) {
               auto* list = new QTreeWidget(parent);
@@ -116,9 +114,7 @@ SalesWin::SalesWin()
     connect(CheckBox2, &QCheckBox::toggled, this, &SalesWin::CheckBox2_Action);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kBindings);
-    setForm(std::move(f));
+    installForm(controls).bind(kBindings);
     form().load();
     // The region kind: City, State or Country by the stored number, State for any other.
     const int kind = shoppingcart.salesExemptType >= 0 && shoppingcart.salesExemptType <= 2

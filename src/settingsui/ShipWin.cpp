@@ -203,8 +203,7 @@ QStringList ShipWin::figureFields()
 ShipWin::ShipWin()
     : SettingsWindow(QStringLiteral("ShipWin"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Shipping Options Configuration Window"));
+    setUpWindow(QStringLiteral("Shipping Options Configuration Window"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::CustomizeWindowHint);
     setFixedSize(597, 500);
@@ -218,9 +217,7 @@ ShipWin::ShipWin()
     for (const QString& f : figureFields())
         controls.get<QLineEdit>(f)->setValidator(new QRegularExpressionValidator(partialNumber, this));
 
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(bindings().data(), int(bindings().size()));
-    setForm(std::move(f));
+    installForm(controls).bind(bindings().data(), int(bindings().size()));
 
     for (const char* mode : kModes)
         connect(controls.get<QRadioButton>(QString::fromLatin1(mode)), &QRadioButton::toggled, this,

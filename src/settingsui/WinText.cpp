@@ -184,11 +184,9 @@ QStringList WinText::mirroredFields()
 WinText::WinText()
     : SettingsWindow(QStringLiteral("WinText"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Configure HTML  Text"));
     // No close box: the window is left through Save or Cancel; a close by the window manager is Cancel.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(790, 536);
+    setUpWindow(QStringLiteral("Configure HTML  Text"), Sizing::Fixed, QSize(790, 536));
 
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), kColumn);
     PagePanel1 = new CaptionMockPages(this);
@@ -196,9 +194,7 @@ WinText::WinText()
     MsgText = controls.get<QLabel>(QStringLiteral("MsgText"));
     showHoverHelp(this, controls, MsgText);
 
-    auto f = std::make_unique<settings::Form>(controls);
-    f->bind(kCaptions);
-    setForm(std::move(f));
+    installForm(controls).bind(kCaptions);
 
     for (const auto& entry : kMirror) {
         const QString name = QString::fromLatin1(entry.field);

@@ -65,14 +65,11 @@ std::vector<ctl::Row> controlRows()
 winVerify::winVerify()
     : SettingsWindow(QStringLiteral("winVerify"))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Verify on Submit"));
-    setMinimumSize(64, 64);
+    setUpWindow(QStringLiteral("Verify on Submit"), Sizing::Least, QSize(64, 64));
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
-    auto f = std::make_unique<settings::Form>(controls);
-    setForm(std::move(f));
+    installForm(controls);
     loadBoxes();
     restoreSize(QSize(416, 392));
 }

@@ -38,9 +38,30 @@ void SettingsWindow::settingsStoredElsewhere()
 
 SettingsWindow::~SettingsWindow() = default;
 
+void SettingsWindow::setUpWindow(const QString& title)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+}
+
+void SettingsWindow::setUpWindow(const QString& title, Sizing sizing, const QSize& size)
+{
+    setUpWindow(title);
+    if (sizing == Sizing::Fixed)
+        setFixedSize(size);
+    else
+        setMinimumSize(size);
+}
+
 void SettingsWindow::setForm(std::unique_ptr<settings::Form> form)
 {
     m_form = std::move(form);
+}
+
+settings::Form& SettingsWindow::installForm(const ctl::Controls& controls)
+{
+    setForm(std::make_unique<settings::Form>(controls));
+    return form();
 }
 
 QString SettingsWindow::settingsKey(const char* what) const

@@ -92,8 +92,16 @@ protected:
     // Another window has stored its settings: shows them where the user left this window's controls alone.
     // The form's bound controls by default; windows that load controls by hand add those.
     virtual void settingsStoredElsewhere();
+    // ---- the steps every settings window's constructor takes
+    enum class Sizing { Fixed, Least };
+    // The window ends with its closing and bears its title; with a size, it has that size (Fixed) or may be made no
+    // smaller (Least).
+    void setUpWindow(const QString& title);
+    void setUpWindow(const QString& title, Sizing sizing, const QSize& size);
     // Installs the form once the controls exist (the window's constructor calls it after building them).
     void setForm(std::unique_ptr<settings::Form> form);
+    // Installs a form over the controls and returns it, for the window to bind its settings before it loads them.
+    settings::Form& installForm(const ctl::Controls& controls);
     // The checks of Save, before anything is stored: the form's checks; windows add their own.
     virtual std::optional<settings::Refusal> checkSave();
     // Stores what the user changed: the form's bound controls; windows add their own steps.
