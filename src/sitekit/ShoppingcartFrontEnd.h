@@ -22,10 +22,10 @@ enum class BuildOutcome {
  * a build; writers that run outside a build (the coupon window, the ad hoc sample page) read what the last build
  * left. Only the GUI thread touches it.
  *
- * One module, many floors: the kit's routines are defined here in sitekit; the row, index and build routines
- * (CreateRoll, CreateFormLine, CreateName, CreateJavaScript, CreateTopicsLine, the pre-build checks) in the
- * generator, and EmailAFriendHTML beside the image writer whose names it links. Code calls only the routines defined
- * on its own floor or below.
+ * One module, many floors: the kit's routines, the column heading rows among them, are defined here in sitekit; the
+ * row, index and build routines (CreateRoll, CreateFormLine, CreateName, CreateJavaScript, the pre-build checks) in
+ * the generator, and EmailAFriendHTML beside the image writer whose names it links. Code calls only the routines
+ * defined on its own floor or below.
  */
 struct ShoppingcartFrontEndModule {
     // ---- Build state read by the kit
@@ -99,9 +99,6 @@ struct ShoppingcartFrontEndModule {
     bool CheckSubProcesses();
     // The page's option lists and its cart script block.
     void CreateJavaScript();
-    // The column heading rows: of the index table (into prefs.topicline) and of the cart and checkout tables.
-    void CreateTopicsLine();
-    QString CreateTopicsLineCheckout(int kind);
     // The rows of product i of the page, its first cell, its quantity control and the cart's item description.
     QString CreateFormLine(int i, int pageCount);
     QString CreateName(int i, int pageCount);
@@ -127,6 +124,10 @@ struct ShoppingcartFrontEndModule {
     void CreateBodyNoJS();
     QString CreateBodyCustom(const QString& call, const QString& tag) const;
     static QString CreateCSSlinkHead(int level);
+
+    // ---- The column heading rows: of the index table (into prefs.topicline) and of the cart and checkout tables
+    void CreateTopicsLine();
+    QString CreateTopicsLineCheckout(int kind);
 
     // ---- Include scripts "includes/above.js" and "includes/below.js"
     void CreateAboveFile();
