@@ -9,12 +9,14 @@
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/CartDiscounts.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteWriter.h"
 #include "sitekit/TaxRegions.h"
 
 namespace ShoppingcartProcessing {
@@ -124,17 +126,6 @@ namespace {
                                            : QStringLiteral("array('on' => false)");
     }
 
-    QString adHocRules()
-    {
-        QStringList list;
-        for (const AdHocRecord& record : adHocRecords()) {
-            list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4, 'name' => %5)")
-                        .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost),
-                            php(record.name));
-        }
-        return arrayOf(list);
-    }
-
     // The posted fields that must not be empty, whatever the checkout's required-field settings say, among those the
     // checkout asks for: a name (billing or shipping), the billing e-mail (a valid address), and a street where goods
     // ship.
@@ -167,7 +158,7 @@ QString CreateOrderRulesPHP()
                 ProgramTemplate::code("MINIMUM", shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
                 ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
                 ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
-                ProgramTemplate::code("ADHOC", adHocRules()), ProgramTemplate::code("ASKED", askedFields()) });
+                ProgramTemplate::code("ASKED", askedFields()) });
 }
 
 QString CreateOrderItemsPHP()
@@ -182,6 +173,49 @@ QString CreateOrderItemsPHP()
         + ProgramTemplate::fill(path,
             { ProgramTemplate::code("ITEMS",
                 items.join(QStringLiteral(",\n") + QString(OrderText::column(path, "ITEMS"), QLatin1Char(' ')))) });
+}
+
+QString CreateOrderAdHocPHP()
+{
+    QStringList list;
+    for (const AdHocRecord& record : adHocRecords()) {
+        list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4, 'name' => %5)")
+                    .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost),
+                        php(record.name));
+    }
+    return ScriptFile::phpMarkerLine()
+        + ProgramTemplate::fill(QStringLiteral("orderscripts/orderadhoc.php"),
+            { ProgramTemplate::code("ITEMS", arrayOf(list)) });
+}
+
+AdHocPublished publishAdHocItems()
+{
+    const SiteWriter output(prefs.outfield);
+    const auto marked = [&output](const char* name) {
+        const QString path = output.filePath(QString(), QLatin1String(name));
+        return !path.isEmpty() && ScriptFile::isMarked(path);
+    };
+    // The built site checks its orders with scripts that read the ad hoc items' own file: that file, written anew,
+    // makes the new item sellable.
+    if (marked(kAdHocRulesFile))
+        return ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false)
+            ? AdHocPublished::Sellable
+            : AdHocPublished::NeedsBuild;
+    // Order scripts of an older build, or none yet where the checkout is to post to them: only a build makes the
+    // scripts that know the item.
+    if (marked("orderrules.php"))
+        return AdHocPublished::NeedsBuild;
+    switch (CheckoutForm::orderTarget()) {
+    case CheckoutForm::OrderTarget::PhpScript:
+    case CheckoutForm::OrderTarget::PayPalPro:
+        return AdHocPublished::NeedsBuild;
+    case CheckoutForm::OrderTarget::AspScript:
+    case CheckoutForm::OrderTarget::FormMail:
+    case CheckoutForm::OrderTarget::None:
+        break;
+    }
+    // No script of the store checks the items of an order.
+    return AdHocPublished::Sellable;
 }
 
 } // namespace ShoppingcartProcessing

@@ -10,9 +10,21 @@
 namespace ShoppingcartProcessing {
 
 // "orderrules.php": the rules the settings give: currency, each item's own shipping, the fee, the minimum order,
-// the discount levels, the coupons, the sales tax with its regions, the shipping mode, methods, ranges and prices,
-// and the ad hoc items the project records.
+// the discount levels, the coupons, the sales tax with its regions, the shipping mode, methods, ranges and prices.
 QString CreateOrderRulesPHP();
+
+// "orderadhoc.php": the ad hoc items the project records, with their prices, own shipping and names. A file of its
+// own, so that the ad hoc cart maker can make a new item sellable without a build (publishAdHocItems).
+inline constexpr char kAdHocRulesFile[] = "orderadhoc.php";
+QString CreateOrderAdHocPHP();
+
+// Whether an ad hoc item the project records can be ordered on the built site in the output folder as it stands.
+enum class AdHocPublished {
+    Sellable, // the site's order scripts know it now, or no script of the store checks the items of an order
+    NeedsBuild, // the site must be created again (order scripts of an older build, none yet, or the file unwritable)
+};
+// Writes the ad hoc items' file anew into the output folder where the built site's order scripts read it.
+AdHocPublished publishAdHocItems();
 
 // "orderitems.php": the price and own shipping of every item number the pages of the last build sell.
 QString CreateOrderItemsPHP();

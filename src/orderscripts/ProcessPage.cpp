@@ -163,6 +163,7 @@ void CreatePHPemail()
             false);
     // The price rules follow the settings at every writing.
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
+    written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
     if (shoppingcart.ordernum) {
         // Seeded only where missing: the server advances them, and a rebuild must not start them over. Each is a PHP

@@ -19,6 +19,7 @@ const char* const kSiteOwnNames[] = {
     "orderkit",
     "orderrules",
     "orderitems",
+    "orderadhoc",
     "orderspool",
     "constants",
     "CallerService",

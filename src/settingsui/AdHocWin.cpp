@@ -5,6 +5,7 @@
 #include "generator/CartPageSet.h"
 #include "imaging/OutputFolders.h"
 #include "model/Prefs.h"
+#include "orderscripts/OrderRules.h"
 #include "platform/FrameworkText.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
@@ -246,9 +247,19 @@ void AdHocWin::CreateButton_Action()
     sources.cartScript = [] { return shoppingcartJavascript::JSSetCookieandRedirect(QString(), true); };
     const AdHoc::Code code = AdHoc::makeCode(typed, sources);
     // An item of the cookie cart reaches the store's order scripts, which take an order only for what the store
-    // sells: the project keeps the item, and the next order scripts know its price.
-    if (typed.kind == AdHoc::Kind::Normal)
+    // sells: the project keeps the item, and the built site's scripts learn its price now. Where they cannot, the
+    // merchant reads so before the code is there to copy. (The sample's demonstration folder has no order scripts.)
+    if (typed.kind == AdHoc::Kind::Normal) {
         recordAdHocItem({ typed.number, typed.name, typed.cost, typed.ship, typed.userCost });
+        if (siteOrderScriptsWanted()
+            && ShoppingcartProcessing::publishAdHocItems() == ShoppingcartProcessing::AdHocPublished::NeedsBuild) {
+            notifier().message(QStringLiteral("The store's order script takes orders only for items it knows, and the "
+                                              "site in the output folder does not know \"%1\" yet. Please create the "
+                                              "site again before you put this code on your pages, or every order of "
+                                              "the item will be refused.")
+                                   .arg(typed.name.trimmed()));
+        }
+    }
     // The code's lines end as the cart script ends them; the fields show them as lines.
     if (code.header)
         headerField->setPlainText(fw::lineEndsToLF(*code.header));

@@ -973,7 +973,7 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
     EXPECT_EQ(m_server.complaints(), QStringList());
 
     // The shared routines and the price rules (which hold the coupon list) show nothing when requested.
-    for (const char* name : { "/orderkit.php", "/orderrules.php", "/orderitems.php" }) {
+    for (const char* name : { "/orderkit.php", "/orderrules.php", "/orderitems.php", "/orderadhoc.php" }) {
         SCOPED_TRACE(name);
         const PhpServer::Reply r = m_server.request(QLatin1String(name), {}, true);
         EXPECT_EQ(r.status, 200);

@@ -99,20 +99,20 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     };
     const Case cases[] = {
         { "PHP mail", Processor::PhpMail, false, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
                 QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "PHP print", Processor::PhpPrint, false, false,
-            { QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
+            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
                 QStringLiteral("process.php") } },
         { "PHP print, clear cart page", Processor::PhpPrint, true, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
                 QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "ECHO with numbers", Processor::Echo, false, true,
-            { QStringLiteral("echophp.class"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+            { QStringLiteral("echophp.class"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
                 QStringLiteral("ordernum.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php"),
                 QStringLiteral("transaction.php") } },
         { "Payflow Link", Processor::PayflowLink, false, false,
-            { QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
+            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
                 QStringLiteral("process.php") } },
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
+#include "sitekit/ScriptFile.h"
 #include "widgets/Subsystems.h"
 
 #include <QApplication>
@@ -225,6 +226,68 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     EXPECT_EQ(w.headerField->toPlainText(), QString());
     EXPECT_EQ(adHocRecords().size(), 1); // PayPal's and Google's items never reach the order scripts
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+}
+
+// A cookie cart item is ordered through the store's order scripts, which take only items they know: "Create My
+// Button" has the built site's scripts know it at once, or says before the code is there that the site must be
+// created again. Stores whose orders no script of theirs checks need neither.
+TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
+{
+    const QString marker = ScriptFile::phpMarkerLine();
+    struct Case {
+        const char* name;
+        QStringList built; // the marked order scripts in the output folder
+        bool phpOrders; // the checkout posts to the store's PHP order script
+        bool sellable;
+    };
+    const Case cases[] = {
+        { "a site whose scripts read the ad hoc items' file", { QStringLiteral("orderrules.php"),
+              QStringLiteral("orderadhoc.php") }, true, true },
+        { "a site of an older build", { QStringLiteral("orderrules.php") }, true, false },
+        { "an older build whose settings since chose form mail", { QStringLiteral("orderrules.php") }, false, false },
+        { "no site yet, PHP orders", {}, true, false },
+        { "no site yet, orders by form mail", {}, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testNotifier().clear();
+        QTemporaryDir out;
+        prefs.outfield = out.path();
+        prefs.BevelPHPEmail = c.phpOrders;
+        shoppingcart.BevelFormmail = !c.phpOrders;
+        for (const QString& script : c.built) {
+            QFile file(QDir(out.path()).filePath(script));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write((marker + QStringLiteral("<?php return array();\n")).toUtf8());
+        }
+        AdHocWin& w = open();
+        w.namefield->setText(QStringLiteral("Gift wrap"));
+        w.numberfield->setText(QStringLiteral("AH'1"));
+        w.CostField->setText(QStringLiteral("3.25"));
+        QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+        EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("addToCartAH")));
+        QFile rules(QDir(out.path()).filePath(QStringLiteral("orderadhoc.php")));
+        if (c.sellable) {
+            EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+        } else {
+            ASSERT_EQ(testNotifier().messages.size(), 1);
+            EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("\"Gift wrap\"")));
+            EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("create the site again")));
+        }
+        if (c.built.contains(QStringLiteral("orderadhoc.php"))) {
+            ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(rules.readAll());
+            EXPECT_TRUE(text.startsWith(marker));
+            EXPECT_TRUE(text.contains(QStringLiteral("'AH\\'1' => array('cost' => '3.25', 'ship' => '0', 'typed' => false, "
+                                                     "'name' => 'Gift wrap')")))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(rules.exists()); // no order script appears but by a build
+        }
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shoppingcart.AdHocItems.clear();
+    }
 }
 
 // A cost that is not a plain number (typed or pasted in the course of editing) is named, and no button is made that

@@ -12,6 +12,11 @@
 //                                   with, e.g. scaled images and watermark), imports the image files of FOLDER as
 //                                   the Add window's folder button does (file name in neither description) and
 //                                   writes the project to PROJECT with the program's writer
+//   kestrix-devtool adhoc PROJECT OUTDIR NUMBER NAME COST
+//                                   loads PROJECT, makes OUTDIR its output folder and presses "Create My Button" of
+//                                   the ad hoc cart maker for a cookie-cart item of that number, name and cost, as
+//                                   the merchant would after a build; writes the project (which now records the
+//                                   item) back to PROJECT and the button's body code to stdout
 //   kestrix-devtool shoot NAME[.N] FILE [PROJECT]
 //                                   loads PROJECT when given, opens the window NAME (its view N: page or tab N) on
 //                                   the offscreen platform (or the one QT_QPA_PLATFORM names) and writes a PNG
@@ -45,12 +50,17 @@
 #include "project/Main1.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
+#include "settingsui/AdHocWin.h"
 #include "sitekit/ProgramTemplate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -63,6 +73,7 @@ int usage()
     std::fputs("usage: kestrix-devtool [--threads N] [--yes] resave IN OUT\n"
                "       kestrix-devtool [--threads N] [--yes] [--templates] build PROJECT OUTDIR\n"
                "       kestrix-devtool [--threads N] [--yes] import FOLDER PROJECT [BASE]\n"
+               "       kestrix-devtool adhoc PROJECT OUTDIR NUMBER NAME COST\n"
                "       kestrix-devtool shoot NAME[.N] FILE [PROJECT]\n"
                "       kestrix-devtool shoot   (lists the windows)\n"
                "  BASE: a project file whose settings the imported project starts with\n"
@@ -148,6 +159,26 @@ int importFolder(const QString& folder, const QString& project, const QString& b
     if (messages.count() > 0 || !writeProject(project))
         return 1;
     std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.contents.size()));
+    return messages.count() > 0 ? 1 : 0;
+}
+
+int adHocButton(const QStringList& args, StderrNotifier& messages)
+{
+    const QString& project = args.at(1);
+    if (!isFileOrSay(project) || !startWithProject(project))
+        return 1;
+    prefs.outfield = Prefs::GetFullPath(QDir::current().absoluteFilePath(args.at(2)));
+    AdHocWin& window = AdHocWin::showWindow();
+    window.RadioNormal->setChecked(true);
+    window.namefield->setText(args.at(4));
+    window.numberfield->setText(args.at(3));
+    window.CostField->setText(args.at(5));
+    window.CreateButton->click();
+    const QString body = window.bodyfield->toPlainText();
+    window.close();
+    if (!writeProject(project))
+        return 1;
+    std::printf("%s\n", qPrintable(body));
     return messages.count() > 0 ? 1 : 0;
 }
 
@@ -245,6 +276,8 @@ int main(int argc, char** argv)
         return build(args.at(1), args.at(2), messages, listTemplates);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
         return importFolder(args.at(1), args.at(2), args.value(3), messages);
+    if (args.size() == 6 && args.at(0) == QLatin1String("adhoc"))
+        return adHocButton(args, messages);
     if (args.size() == 1 && args.at(0) == QLatin1String("shoot")) {
         std::fputs(qPrintable(shootableWindows()), stdout);
         return 0;

@@ -1043,5 +1043,8 @@ function kx_check_posted_order(array $items, array &$out): string
         kx_log('the price rules orderrules.php and orderitems.php are missing or damaged: no order is taken');
         return 'The store cannot take orders at the moment. Please try again later.';
     }
+    // The ad hoc items have a file of their own, which the ad hoc cart maker writes anew without a build.
+    $adhoc = is_file(__DIR__ . '/orderadhoc.php') ? include __DIR__ . '/orderadhoc.php' : null;
+    $rules['adhoc'] = is_array($adhoc) ? $adhoc : [];
     return kx_check_order($items, $rules, $priced, $out);
 }

@@ -10,6 +10,5 @@ return array(
     'coupons' => @COUPONS@,
     'tax' => @TAX@,
     'shipping' => @SHIPPING@,
-    'adhoc' => @ADHOC@,
     'asked' => @ASKED@
 );
