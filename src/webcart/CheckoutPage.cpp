@@ -233,6 +233,10 @@ private:
                                                           "document.form77.AMOUNT.value =  "
                                                           "document.form77.total.value; }")
                                          : QString()),
+                       ProgramTemplate::code("EMPTY_CART",
+                           CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail
+                               ? QStringLiteral("    EmptyCart();")
+                               : QString()),
                    })
             + cr() + cr();
     }

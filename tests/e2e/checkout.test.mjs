@@ -48,7 +48,8 @@ const processors = [
     { name: 'PHP mail', code: 3, card: true, target: '/process.php' },
     { name: 'PHP print', code: 4, card: true, target: '/process.php' },
     { name: 'ASP mail', code: 2, card: true, target: '/process.asp' },
-    { name: 'form mail', code: 7, target: '/formmail.php', extra: ['recipient', 'email'],
+    // A form-mail service is no script of the store's: the page empties the cart as it sends the order.
+    { name: 'form mail', code: 7, target: '/formmail.php', extra: ['recipient', 'email'], emptiesCart: true,
       settings: { FormMailURL: '/formmail.php', FormMailTo: 'orders@example.com', FormMailFrom: 'shop@example.com' } },
     { name: 'PayPal with the own cart', code: 1, paypalOnly: true, settings: { PayPalAlt2: 'true', PayPal_Email: 'pay@example.com' } },
     { name: 'PHP mail with PayPal beside it', code: 3, card: true, target: '/process.php', paypal: true,
@@ -165,8 +166,10 @@ for (const posted of [false, true]) {
                             ['3.92', '2.00', '4.50', 'ground']);
                         if (p.extra?.includes('recipient')) assert.equal(v.get('recipient'), 'orders@example.com');
                         if (p.extra?.includes('AMOUNT')) assert.equal(v.get('AMOUNT'), total);
-                        // The cart stays until the order went through.
-                        assert.equal(parseCart(await checkout.evaluate(() => document.cookie), 5).items.length, posted ? 2 : 3);
+                        // The cart stays until the order went through, where the store's script can tell.
+                        const left = parseCart(await checkout.evaluate(() => document.cookie), 5);
+                        assert.equal(left.items.length, p.emptiesCart ? 0 : (posted ? 2 : 3));
+                        if (p.emptiesCart) assert.deepEqual(left.stray, []);
                         await checkout.goBack();
                     }
                     if (p.paypal || p.paypalOnly) {
