@@ -115,18 +115,19 @@ QString CreateDiscounts(const QString& columnCount)
         }
         if (s.CouponsEnabled)
             text += ProgramTemplate::text(QStringLiteral("sitekit/coupon-discount.js"));
+        else
+            text += QStringLiteral("var CouponTaken = false;") + cr;
         // No discount takes the total below zero; amounts are whole cents.
         text += QStringLiteral("DiscountAmt = ") + inCents(QStringLiteral("DiscountAmt")) + QLatin1Char(';') + cr
             + QStringLiteral("if (!(DiscountAmt > 0)) { DiscountAmt = 0; }") + cr
             + QStringLiteral("if (DiscountAmt > Total) { DiscountAmt = Total; }") + cr;
+        // One line, named by what it takes off: the store's discount, or the coupon by its code. The items, the fee
+        // and this line add up with the lines below to the total; no line of its own repeats the sum so far.
         const QString label = s.Discount ? js(cleaned(s.DiscountCheckoutText)) : QString();
-        text += QStringLiteral("if (DiscountAmt > 0) {   whattowrite += \"<tr><td colspan=\\\"") + span
-            + QStringLiteral("\\\"> &nbsp; </td>\"") + cr + QStringLiteral("   whattowrite += \"<td>")
-            + js(EncodingToHTMLpartial(prefs.TextTotal)) + QStringLiteral("</td>\";") + cr
-            + QStringLiteral("   whattowrite += \"<td align = center>") + sign
-            + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"") + cr
-            + QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"") + span + QStringLiteral("\\\"> &nbsp;</td>\"")
-            + cr + QStringLiteral("   whattowrite += \"<td>") + label + QLatin1Char('"') + cr
+        text += QStringLiteral("if (DiscountAmt > 0) {   whattowrite += \"<tr class=\\\"CODiscountLine\\\"><td colspan=\\\"") + span
+            + QStringLiteral("\\\"> &nbsp;</td>\"") + cr
+            + QStringLiteral("   whattowrite += \"<td>\" + (CouponTaken ? \"Coupon \" + cartText(X41[0]) : \"") + label
+            + QStringLiteral("\")") + cr
             + QStringLiteral(" whattowrite += \"<input name=\\\"pdiscount\\\"\"") + cr
             + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(DiscountAmt)+\"\\\"></td>\";") + cr
             + (s.FinalAlignleft ? QStringLiteral("   whattowrite += \"<td align =left>- ")

@@ -42,6 +42,7 @@ protected:
         const QString script = QStringLiteral(
             "function round(n) { var c = Math.round(parseFloat((n * 100).toPrecision(12))); return (c / "
             "100).toFixed(2); }\n"
+            "function cartText(s) { return String(s).replace(/&/g, \"&amp;\").replace(/</g, \"&lt;\"); }\n"
             "var Total = %1; var TotalQuant = %2; var X4 = %3; var DiscountAmt = 0; var whattowrite = \"\";\n"
             "(function () {\n%4\n})();\n"
             "console.log(JSON.stringify({ total: Total, discount: DiscountAmt, rows: whattowrite }));\n")
@@ -85,7 +86,7 @@ struct DiscountCase {
 };
 
 // Each discount kind and coupon over carts worked out by hand: thresholds are passed strictly, tiers use their
-// own units, a coupon replaces a discount, an expired or forged coupon gives nothing, amounts are whole cents and
+// own units, a coupon and a discount give the larger, an expired or forged coupon gives nothing, amounts are whole cents and
 // never take the total below zero.
 TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
 {
@@ -172,8 +173,9 @@ TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
-// The two rows: the total before the discount and the discount with its hidden field, both under the page's
-// column count; labels keep the merchant's markup and cannot end the script string.
+// The discount's one row with its hidden field, under the page's column count, named by the store's label or by the
+// coupon's code; no row repeats the total so far. Labels keep the merchant's markup and cannot end the script
+// string; a code is the shopper's text.
 TEST_F(CartDiscounts, RowsAndLabelsInNode)
 {
     shoppingcart.Discount = true;
@@ -183,16 +185,21 @@ TEST_F(CartDiscounts, RowsAndLabelsInNode)
     shoppingcart.DiscountUnit = 0;
     shoppingcart.DiscountPopText = QStringLiteral("Buy <b>more</b>,\rsave \"more\" '</script>");
     shoppingcart.DiscountCheckoutText = QStringLiteral("You\r\nsave \"x\"");
-    prefs.TextTotal = QStringLiteral("Total <i>before</i> \"discount\"");
     shoppingcart.FinalAlignleft = true;
     const Outcome o = run(20, 1, QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(o.discount, 2);
     EXPECT_EQ(o.rows,
         QStringLiteral("<tr><td colspan=\"6\"> <BR>Buy <b>more</b>,<BR>save more </script><BR></td></tr>"
-                       "<tr><td colspan=\"4\"> &nbsp; </td><td>Total <i>before</i> \"discount\"</td>"
-                       "<td align = center>$20.00</td></tr>"
-                       "<tr><td colspan=\"4\"> &nbsp;</td><td>You<BR>save x<input name=\"pdiscount\"  type=hidden "
-                       "value=\"2.00\"></td><td align =left>- $2.00</td></tr>"));
+                       "<tr class=\"CODiscountLine\"><td colspan=\"4\"> &nbsp;</td><td>You<BR>save x<input "
+                       "name=\"pdiscount\"  type=hidden value=\"2.00\"></td><td align =left>- $2.00</td></tr>"));
+
+    shoppingcart.CouponsEnabled = true;
+    shoppingcart.FinalAlignleft = false;
+    const Outcome coupon = run(20, 1, couponLine("1", "3", 30).replace(QStringLiteral("SAVE"), QStringLiteral("<b>")));
+    EXPECT_DOUBLE_EQ(coupon.discount, 3);
+    EXPECT_TRUE(coupon.rows.endsWith(QStringLiteral("<td>Coupon &lt;b><input name=\"pdiscount\"  type=hidden "
+                                                    "value=\"3.00\"></td><td align = center>- $3.00</td></tr>")))
+        << coupon.rows.toStdString();
 }
 
 TEST_F(CartDiscounts, SettingsThatAreNoNumbersAreNamed)
