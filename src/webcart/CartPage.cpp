@@ -305,7 +305,9 @@ private:
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
                 + Escape::htmlText(shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
-                + QStringLiteral("<div id=\"adiv\"> </div>") + nl + QStringLiteral("</td></tr>&nbsp;&nbsp;&nbsp;"));
+                + QStringLiteral("<div id=\"adiv\"> </div>") + nl
+                + QStringLiteral("<script type=\"text/javascript\">couponBox();</script>") + nl
+                + QStringLiteral("</td></tr>&nbsp;&nbsp;&nbsp;"));
         }
         m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
         m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)

@@ -390,7 +390,8 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
 
 QString JS_coupon()
 {
-    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/coupon-check.js"));
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/coupon-check.js"),
+        { ProgramTemplate::js("SIGN", prefs.dollars) });
 }
 
 QString JScreateRequestObject(bool callSearch)

@@ -8,7 +8,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { buildStore, cents, money, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { buildStore, cents, loadsAfter, money, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
 
 const orderSettings = {
@@ -150,6 +151,42 @@ describe('the cart page, the checkout page, the server and the mail agree', () =
             }
         });
     }
+});
+
+describe('coupons the merchant changes after the build', () => {
+    test('one withdrawn after it was redeemed is taken off the cart with the new total; the shopper may take one off', async () => {
+        writeCouponList(couponList);
+        const s = await buildStore({ ...orderSettings, CouponsEnabled: 'true' });
+        try {
+            const listFile = path.join(s.site, 'coupon.php');
+            // FIVE is redeemed, then the merchant withdraws it: the cart page takes it off and says so.
+            await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', `FIVE,1,5,${future}`], six);
+            fs.writeFileSync(listFile, fs.readFileSync(listFile, 'utf8').replace(/FIVE,[^\r\n]*\r\n/, ''));
+            const withdrawn = await s.open('checkout.html');
+            await withdrawn.waitForFunction(() => document.getElementById('adiv').textContent.includes('no longer accepts'));
+            assert.equal(await withdrawn.textContent('#adiv'),
+                'The store no longer accepts the coupon FIVE, so it was taken off your order. Your order total is now $54.48.');
+            assert.equal((await pageTotals(withdrawn)).total, '54.48');
+            assert.equal(parseCart(await withdrawn.evaluate(() => document.cookie), 5).header[4], '0');
+            const page = await s.open('checkout1.html');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(mailLine(s.php.mails()[0], 'Order total='), '54.48');
+
+            // A coupon on the cart can be taken off by the shopper.
+            await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', `TEN,2,10,${future}`], six);
+            const held = await s.open('checkout.html');
+            assert.equal((await pageTotals(held)).total, '49.03');
+            assert.equal(await loadsAfter(held, () => held.click('button:has-text("Remove coupon")')), 1);
+            assert.equal(await held.textContent('#adiv'),
+                'The coupon TEN was taken off your order. Your order total is now $54.48.');
+            assert.equal((await pageTotals(held)).total, '54.48');
+            assert.equal(await held.$('button:has-text("Remove coupon")'), null);
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
 });
 
 describe('ad hoc items', () => {

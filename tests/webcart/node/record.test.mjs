@@ -269,7 +269,7 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     run(cart, 'CookieAll = getallCookie(); X3 = "ground"; Xname[0] = 3; sdesc[0] = "Mug"; cost[0] = 2;' +
         ' ship[0] = 0; quant[0] = 1; comments[0] = "";');
     run(cart, 'showIt("SAVE5,1,5,12/31/2099")');
-    equal(adiv.textContent, 'This coupon is good for $5 off the total order', 'amount coupon message');
+    equal(adiv.textContent, `This coupon is good for ${cfg.dollar}5 off the total order`, 'amount coupon message, in the store\'s currency');
     check(cart.location.reloaded === true, 'page reloaded after a valid coupon');
     let r = record(cart);
     equal([r.header[3], r.header[4]], ['ground', 'SAVE5,1,5,12/31/2099'], 'shipping method and coupon apart');
