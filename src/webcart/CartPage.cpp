@@ -336,7 +336,7 @@ private:
                 m_page.add(shoppingcart.FinalCheckoutPost
                         ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
                         : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + prefs.filesuffix));
-            m_page << QStringLiteral("}</script> ");
+            m_page << QStringLiteral("}") + minimumOrderNote() + QStringLiteral("</script> ");
         } else {
             m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
         }
@@ -345,6 +345,18 @@ private:
         if (shoppingcart.BevelGoogle2)
             m_page.add(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + nl
                 + QStringLiteral("document.write(whattowrite1);") + nl + QStringLiteral("</script>") + nl);
+    }
+
+    // A cart that holds something but stays under the minimum order gets no checkout button: it gets the merchant's
+    // explanation instead, with the minimum in place of its "$X".
+    static QString minimumOrderNote()
+    {
+        if (!shoppingcart.MinOrder || fw::trim(shoppingcart.minOrderText).isEmpty())
+            return QString();
+        QString note = shoppingcart.minOrderText;
+        note.replace(QStringLiteral("$X"), prefs.dollars + fw::trim(shoppingcart.MinOrderLimit));
+        return QStringLiteral(" else if (TotalQuant > 0) { document.write(\"<div class=\\\"COMinOrder\\\">")
+            + js(EncodingToHTMLpartial(note)) + QStringLiteral("</div>\"); }");
     }
 
     void formTag()

@@ -189,6 +189,27 @@ describe('coupons the merchant changes after the build', () => {
     });
 });
 
+describe('the minimum order', () => {
+    test('a cart under it has no checkout button and is told why; one over it checks out', async () => {
+        const s = await buildStore({ ...orderSettings, MinOrder: 'true', MinOrderLimit: '60',
+            minOrderText: 'The minimum amount for each order is $X. Once that amount is in the cart then you will be able to checkout.' });
+        try {
+            await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', '0'], six);
+            let cart = await s.open('checkout.html');
+            assert.equal(await cart.$('input[value="Proceed to Checkout"]'), null);
+            assert.equal(await cart.innerText('.COMinOrder'),
+                'The minimum amount for each order is $60. Once that amount is in the cart then you will be able to checkout.');
+            await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', '0'], [['1', 'Mug', '19.99', '1.25', '3'], ...six.slice(1)]);
+            cart = await s.open('checkout.html');
+            assert.notEqual(await cart.$('input[value="Proceed to Checkout"]'), null);
+            assert.equal(await cart.$('.COMinOrder'), null);
+            assert.deepEqual(s.allProblems(), []);
+        } finally {
+            await s.close();
+        }
+    });
+});
+
 describe('ad hoc items', () => {
     test('an item made after the build sells at once, at the price the server knows', async () => {
         const s = await buildStore(orderSettings);
