@@ -393,10 +393,8 @@ private:
     QString regionChooser() const
     {
         QString html = EncodingToHTMLpartial(shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
-            + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\">");
-        for (const TaxRegion& r : taxRegions())
-            html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
-                + Escape::htmlText(r.name) + QStringLiteral("</option>");
+            + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\">")
+            + regionOptions();
         return html
             + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "
                              "document.form77.state_picked; for (var k = 0; k < s.options.length; k++) { if "

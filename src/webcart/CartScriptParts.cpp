@@ -38,6 +38,15 @@ bool taxRegionsSetUp()
     return !taxRegions().isEmpty();
 }
 
+QString regionOptions()
+{
+    QString html;
+    for (const TaxRegion& r : taxRegions())
+        html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
+            + Escape::htmlText(r.name) + QStringLiteral("</option>");
+    return html;
+}
+
 QString readCart(const QString& source)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/read-cart.js"),

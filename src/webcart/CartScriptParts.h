@@ -20,6 +20,8 @@ QString inCents(const QString& amount);
 bool shippingModeOn();
 QList<TaxRegion> taxRegions();
 bool taxRegionsSetUp();
+// The options of a tax region pick list: each region's code as the value, its name as the text.
+QString regionOptions();
 
 // Reads the cart from `source` (a script expression giving the cart record, "" for none) into the page globals:
 // ShipTotal, X1 to X4 and the item arrays; the fee is the setting's when it is on, else none; without a shipping

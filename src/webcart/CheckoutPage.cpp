@@ -197,6 +197,8 @@ public:
         page += ShoppingcartBackend::CreateBill(false);
         page += ShoppingcartBackend::CreateShip(false);
         page += bottomRow();
+        if (taxRegionsSetUp())
+            page += QStringLiteral("<script type=\"text/javascript\"> restoreTyped();</script>") + cr();
         page += prefs.body5 + cr() + prefs.fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
             + prefs.fbodyend + cr() + prefs.create + cr() + prefs.body6;
@@ -215,6 +217,8 @@ private:
             + ShoppingcartBackend::JSCartValueFunctions();
         if (shippingModeOn())
             text += shoppingcartJavascript::JSShipping() + cr();
+        if (taxRegionsSetUp())
+            text += ProgramTemplate::text(QStringLiteral("webcart/cartpages/billing-region.js")) + cr();
         text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
         return text + QStringLiteral("//--> ") + cr();
     }
@@ -446,13 +450,14 @@ private:
     }
 };
 
-// The locked address cell of the tax region kind: the region code chosen on the cart page, shown as text and
-// posted in a hidden field.
-QString lockedRegionCell(const QString& field, const QString& size)
+// The address cell of the tax region kind: a pick list of the tax regions that shows the region chosen on the cart
+// page. The billing address decides the tax: picking another region there shows the page again with its totals, so
+// the region posted is always the region the page's tax is worked out for.
+QString billingRegionCell(const QString& field)
 {
-    return QStringLiteral("<input type=\"hidden\" name=\"%1\" size=\"%2\">").arg(field, size)
-        + QStringLiteral("  <script type=\"text/javascript\"> document.write(\"&nbsp;\" + cartText(X1)); "
-                         "document.form77.%1.value = X1;</script> ")
+    return QStringLiteral("<select name=\"%1\" onChange=\"setBillingRegion(this.value);\">").arg(field)
+        + regionOptions()
+        + QStringLiteral("</select>  <script type=\"text/javascript\"> showBillingRegion(document.form77.%1);</script> ")
               .arg(field)
         + cr();
 }
@@ -589,13 +594,13 @@ QString CreateBill(bool /*flag*/)
         if (taxRegionsSetUp()) {
             switch (shoppingcart.salesExemptType) {
             case 0:
-                city = lockedRegionCell(QStringLiteral("BCity"), QStringLiteral("35"));
+                city = billingRegionCell(QStringLiteral("BCity"));
                 break;
             case 2:
-                country = lockedRegionCell(QStringLiteral("BCountry"), QStringLiteral("35"));
+                country = billingRegionCell(QStringLiteral("BCountry"));
                 break;
             default:
-                state = lockedRegionCell(QStringLiteral("BState"), QStringLiteral("15"));
+                state = billingRegionCell(QStringLiteral("BState"));
                 break;
             }
             if (shoppingcart.salesExemptType != 2)

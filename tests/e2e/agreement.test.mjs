@@ -210,6 +210,28 @@ describe('the minimum order', () => {
     });
 });
 
+describe('tax by billing state', () => {
+    test('the billing address\'s region decides the tax the page shows and the server charges', async () => {
+        const s = await buildStore({ ...orderSettings, ...flatGround, ...taxCA, ...fee });
+        try {
+            await plantCart(s.browser.context, s.php.url, ['4.5', 'CA', '0', 'ground', '0'], six);
+            const page = await s.open('checkout1.html');
+            assert.equal((await pageTotals(page)).total, '65.64');
+            await page.fill('input[name="BName"]', 'Ann Shopper');
+            assert.equal(await loadsAfter(page, () => page.selectOption('select[name="BState"]', 'OR')), 1);
+            assert.equal((await pageTotals(page)).total, '60.98');
+            assert.equal(await page.inputValue('select[name="BState"]'), 'OR');
+            assert.equal(await page.inputValue('input[name="BName"]'), 'Ann Shopper', 'what was typed stays');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(mailLine(s.php.mails()[0], 'Order total='), '60.98');
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
+});
+
 describe('ad hoc items', () => {
     test('an item made after the build sells at once, at the price the server knows', async () => {
         const s = await buildStore(orderSettings);
