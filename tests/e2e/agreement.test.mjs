@@ -1,14 +1,14 @@
-// What the shopper sees, what the server checks and what the merchant reads agree, on stores built with the devtool
-// and driven in Chromium: for a table of carts the cart page's lines add up to its total, which the checkout page
-// shows, the server charges and the merchant's mail states; a coupon the store no longer accepts is taken off the
-// cart with a message and the new total, so the shopper always has a way to an accepted order; a cart under the
-// minimum order is told why it cannot check out; an ad hoc item made after the build sells at once.
+// What the shopper sees, what the server checks and what the merchant reads agree after the merchant changed things,
+// on stores built with the devtool and driven in Chromium (the table of carts is ordercheck.test.mjs): a coupon the
+// store no longer accepts is taken off the cart with a message and the new total, so the shopper always has a way to
+// an accepted order; a cart under the minimum order is told why it cannot check out; the billing address's region
+// decides the tax; an ad hoc item made after the build sells at once.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { buildStore, cents, loadsAfter, money, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { buildStore, loadsAfter, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
 
@@ -51,26 +51,6 @@ function mailLine(mail, label) {
     return line === undefined ? null : line.slice(label.length).trim();
 }
 
-// The cart page's lines: each totals line by its class with the amount it shows (a discount negative), the labels
-// of every line, and the total.
-async function cartLines(page) {
-    return page.evaluate(() => {
-        const amount = (row) => {
-            const text = row.cells[row.cells.length - 1].innerText.replace(/\s+/g, '');
-            const n = Number(text.replace(/[^0-9.]/g, ''));
-            return text.startsWith('-') ? -n : n;
-        };
-        const lines = {};
-        for (const row of document.querySelectorAll('table.COMainTable tr')) {
-            const kind = ['COProcessfeeLine', 'CODiscountLine', 'COSalesLine', 'COShippingLine']
-                .find((c) => row.classList.contains(c));
-            if (kind) lines[kind] = amount(row);
-        }
-        const labels = [...document.querySelectorAll('table.COMainTable tr')].map((r) => r.innerText);
-        return { lines, labels, total: document.forms.form77.elements.total.value };
-    });
-}
-
 const future = '12/31/2099';
 // The coupon list the coupon window keeps, which the build puts into the site's coupon.php.
 const couponList = `FIVE,1,5,${future}\r\nTEN,2,10,${future}\r\nBIG,1,20,${future}\r\n`;
@@ -80,79 +60,6 @@ const six = [['1', 'Mug', '19.99', '1.25', '2'], ['2', 'Tea', '3', '0.5', '3'], 
 const flatGround = { oneship: 'true', groundbox: 'true', S1Text: '4.5', twodaybox: 'true', S2Text: '9', Zeroshipbox: 'true' };
 const taxCA = { ShowTax_Sales: 'true', SalesTax_Precent: '8.25', ...regionSettings };
 const fee = { ProcessFee: 'true', ProcessFeeAmt: '2', ProcessFeeText: 'Handling' };
-const tenPercentOver50 = { Discount: 'true', DiscountType1: 'true', Discountstart: '50', DiscountLevel: '10', DiscountUnit: '0',
-    DiscountCheckoutText: 'Discount' };
-const tiers = { Discount: 'true', DiscountType1: 'false', DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5',
-    DiscountUnit1: '0', Discountstart2: '50', DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100',
-    DiscountLevel3: '10', DiscountUnit3: '0', DiscountCheckoutText: 'Discount' };
-
-// Each cart: settings, the cart's header (ShipTotal, X1, X2, X3, X4), the goods total and the total worked out by
-// hand; `label` names the discount line where there is one.
-const carts = [
-    { name: 'flat shipping, ground', settings: flatGround, header: ['4.5', '', '0', 'ground', '0'], total: '58.98' },
-    { name: 'flat shipping, two-day', settings: flatGround, header: ['9', '', '0', 'twoday', '0'], total: '63.48' },
-    { name: 'no shipping chosen', settings: flatGround, header: ['999', '', '0', 'zeroship', '0'], total: '54.48' },
-    { name: 'each item\'s own shipping', settings: { indship: 'true' }, header: ['0', '', '0', '0', '0'], total: '58.48' },
-    // 6 items lie in the third count range (3.00)
-    { name: 'shipping by item count',
-      settings: { someship: 'true', groundbox: 'true', M1Text: '2', M2Text: '5', M3text: '10', M4Text: '20',
-          M11text: '1', M21text: '2', M31Text: '3', M41Text: '4' },
-      header: ['3', '', '0', 'ground', '0'], total: '57.48' },
-    // 54.48 lies in the second subtotal range (2.00)
-    { name: 'shipping by subtotal',
-      settings: { someShip2: 'true', groundbox: 'true', M1Text: '50', M2Text: '100', M3text: '0', M11text: '1', M21text: '2' },
-      header: ['2', '', '0', 'ground', '0'], total: '56.48' },
-    // 54.48 + fee 2 = 56.48; tax 8.25% = 4.66; shipping 4.50
-    { name: 'a taxed region with the fee', settings: { ...flatGround, ...taxCA, ...fee },
-      header: ['4.5', 'CA', '0', 'ground', '0'], total: '65.64' },
-    { name: 'an untaxed region with the fee', settings: { ...flatGround, ...taxCA, ...fee },
-      header: ['4.5', 'OR', '0', 'ground', '0'], total: '60.98' },
-    // 10% of 54.48 + 2 = 5.65
-    { name: 'a percentage off with the fee', settings: { ...tenPercentOver50, ...fee },
-      header: ['0', '', '0', '0', '0'], total: '50.83', label: 'Discount' },
-    { name: 'an amount off by item count',
-      settings: { Discount: 'true', DiscountType1: 'false', DiscountType2: 'true', Discountstart: '5', DiscountLevel: '4',
-          DiscountUnit: '1', DiscountCheckoutText: 'Discount' },
-      header: ['0', '', '0', '0', '0'], total: '50.48', label: 'Discount' },
-    { name: 'discount tiers', settings: tiers, header: ['0', '', '0', '0', '0'], total: '47.48', label: 'Discount' },
-    { name: 'an amount coupon with the fee', coupons: true, settings: fee,
-      header: ['0', '', '0', '0', `FIVE,1,5,${future}`], total: '51.48', label: 'Coupon FIVE' },
-    // 10% of 54.48 = 5.45, tax 8.25% of 49.03 = 4.04
-    { name: 'a percent coupon in a taxed region', coupons: true, settings: taxCA,
-      header: ['0', 'CA', '0', '0', `TEN,2,10,${future}`], total: '53.07', label: 'Coupon TEN' },
-    { name: 'a coupon larger than the discount', coupons: true, settings: tiers,
-      header: ['0', '', '0', '0', `BIG,1,20,${future}`], total: '34.48', label: 'Coupon BIG' },
-];
-
-describe('the cart page, the checkout page, the server and the mail agree', () => {
-    for (const c of carts) {
-        test(c.name, async () => {
-            if (c.coupons) writeCouponList(couponList);
-            const s = await buildStore({ ...orderSettings, ...c.settings, ...(c.coupons ? { CouponsEnabled: 'true' } : {}) });
-            try {
-                await plantCart(s.browser.context, s.php.url, c.header, six);
-                const cart = await s.open('checkout.html');
-                const shown = await cartLines(cart);
-                assert.equal(shown.total, c.total, 'the cart page\'s total');
-                const sum = Object.values(shown.lines).reduce((a, b) => a + cents(b), 5448);
-                assert.equal(money(sum), c.total, `the lines add up: ${JSON.stringify(shown.lines)}`);
-                assert.equal(shown.labels.filter((l) => l.includes('Order total')).length, 1, 'one total line');
-                if (c.label) assert.ok(shown.labels.some((l) => l.includes(c.label)), c.label);
-                const page = await s.open('checkout1.html');
-                assert.equal((await pageTotals(page)).total, c.total, 'the checkout page\'s total');
-                assert.match(await sendOrder(page), /Thank you for your order!/);
-                const mails = s.php.mails();
-                assert.equal(mails.length, 1);
-                assert.equal(mailLine(mails[0], 'Order total='), c.total, 'the mailed total');
-                assert.deepEqual(s.allProblems(), []);
-                assert.deepEqual(s.php.phpErrors(), []);
-            } finally {
-                await s.close();
-            }
-        });
-    }
-});
-
 describe('coupons the merchant changes after the build', () => {
     test('one withdrawn after it was redeemed is taken off the cart with the new total; the shopper may take one off', async () => {
         writeCouponList(couponList);

@@ -1,13 +1,13 @@
 // The order script's own check of every order, on stores built with the devtool and driven in Chromium: for a table
-// of carts the checkout page's order goes through "process.php", and the total the server works out (the one its
-// mail states) is the total the page shows, to the cent; the same orders with one posted value changed are refused
-// and nothing is mailed.
+// of carts the cart page's lines add up to its total, with one total line, the checkout page shows that total, its
+// order goes through "process.php", and the total the server works out (the one its mail states) is the total the
+// pages show, to the cent; the same orders with one posted value changed are refused and nothing is mailed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { buildStore, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { buildStore, cartLines, cents, money, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
 import { tempDir } from './lib/harness.mjs';
 
 const future = '12/31/2099';
@@ -26,7 +26,7 @@ const adHoc = JSON.stringify([
 ]);
 
 // Each cart: the store's settings, the cart's header (ShipTotal, X1, X2, X3, X4) and items, and the total worked out
-// by hand.
+// by hand; `label` names the cart page's discount line where there is one.
 const carts = [
     { name: 'plain items', settings: {}, header: ['0', '', '0', '0', '0'], total: '54.48' },
     { name: 'each item\'s own shipping', settings: { indship: 'true' }, header: ['0', '', '0', '0', '0'], total: '58.48' },
@@ -51,6 +51,10 @@ const carts = [
     { name: 'a percentage off the total',
       settings: { Discount: 'true', DiscountType1: 'true', Discountstart: '50', DiscountLevel: '10', DiscountUnit: '0' },
       header: ['0', '', '0', '0', '0'], total: '49.03' },
+    { name: 'a percentage off with the fee',
+      settings: { Discount: 'true', DiscountType1: 'true', Discountstart: '50', DiscountLevel: '10', DiscountUnit: '0',
+          DiscountCheckoutText: 'Discount', ProcessFee: 'true', ProcessFeeAmt: '2' },
+      header: ['0', '', '0', '0', '0'], total: '50.83', label: 'Discount' },
     { name: 'an amount off by item count',
       settings: { Discount: 'true', DiscountType1: 'false', DiscountType2: 'true', Discountstart: '5', DiscountLevel: '4',
           DiscountUnit: '1' },
@@ -61,7 +65,13 @@ const carts = [
           DiscountUnit1: '0', Discountstart2: '50', DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100',
           DiscountLevel3: '10', DiscountUnit3: '0' },
       header: ['0', '', '0', '0', '0'], total: '47.48' },
-    { name: 'a percent coupon', coupons: true, header: ['0', '', '0', '0', `P,2,10,${future}`], total: '49.03' },
+    { name: 'a percent coupon', coupons: true, header: ['0', '', '0', '0', `P,2,10,${future}`], total: '49.03', label: 'Coupon P' },
+    // 54.48 + fee 2 - 5 = 51.48
+    { name: 'an amount coupon with the fee', coupons: true, settings: { ProcessFee: 'true', ProcessFeeAmt: '2' },
+      header: ['0', '', '0', '0', `A,1,5,${future}`], total: '51.48', label: 'Coupon A' },
+    // 10% of 54.48 = 5.45, tax 8.25% of 49.03 = 4.04
+    { name: 'a percent coupon in a taxed region', coupons: true, settings: taxCA,
+      header: ['0', 'CA', '0', '0', `P,2,10,${future}`], total: '53.07', label: 'Coupon P' },
     { name: 'an amount coupon with each item\'s own shipping', coupons: true, settings: { indship: 'true' },
       header: ['0', '', '0', '0', `A,1,5,${future}`], total: '53.48' },
     { name: 'an expired coupon', coupons: true, header: ['0', '', '0', '0', 'OLD,1,5,1/1/2000'], total: '54.48' },
@@ -104,6 +114,12 @@ const carts = [
           DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5', DiscountUnit1: '0', Discountstart2: '50',
           DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100', DiscountLevel3: '10', DiscountUnit3: '0' },
       header: ['9', '', '0', 'twoday', `P,2,10,${future}`], total: '58.48' },
+    // the coupon's 20.00 off is more than the tiers' 7.00
+    { name: 'an amount coupon larger than the discount tiers', coupons: true,
+      settings: { Discount: 'true', DiscountType1: 'false', DiscountType3: 'true', Discountstart1: '20', DiscountLevel1: '5',
+          DiscountUnit1: '0', Discountstart2: '50', DiscountLevel2: '7', DiscountUnit2: '1', Discountstart3: '100',
+          DiscountLevel3: '10', DiscountUnit3: '0' },
+      header: ['0', '', '0', '0', `BIG,1,20,${future}`], total: '34.48', label: 'Coupon BIG' },
 ];
 
 // One posted value changed in the page before the order is sent (or a coupon line planted in the cart, which the page
@@ -175,7 +191,7 @@ describe('the server works every order out again', () => {
             // The coupon list lies on the server, outside the site, where the coupon setting names it.
             const listFolder = tempDir('kestrix-coupons-');
             const couponFile = path.join(listFolder, 'coupons.txt');
-            fs.writeFileSync(couponFile, `P,2,10,${future}\r\nA,1,5,${future}\r\nOLD,1,5,1/1/2000\r\n`);
+            fs.writeFileSync(couponFile, `P,2,10,${future}\r\nA,1,5,${future}\r\nBIG,1,20,${future}\r\nOLD,1,5,1/1/2000\r\n`);
             const s = await buildStore({ ...orderSettings, ...(c.settings ?? {}),
                 ...(c.coupons ? { CouponsEnabled: 'true', couponsPath: couponFile } : {}) });
             try {
@@ -186,6 +202,17 @@ describe('the server works every order out again', () => {
                 }
                 const cart = [...items, ...(c.extra ?? [])];
                 await plantCart(s.browser.context, s.php.url, c.header, cart);
+                const cartPage = await s.open('checkout.html');
+                // The cart page asks the store about a coupon it holds, and shows itself again where the answer
+                // changes the cart.
+                await cartPage.waitForLoadState('networkidle');
+                const shown = await cartLines(cartPage);
+                assert.equal(shown.total, c.total, 'the cart page\'s total');
+                const goods = cart.reduce((sum, [, , cost, , quant]) => sum + cents(cost) * Number(quant), 0);
+                const sum = Object.values(shown.lines).reduce((a, b) => a + cents(b), goods);
+                assert.equal(money(sum), c.total, `the cart page's lines add up: ${JSON.stringify(shown.lines)}`);
+                assert.equal(shown.rows.filter((r) => r.includes('Order total')).length, 1, 'one total line');
+                if (c.label) assert.ok(shown.rows.some((r) => r.includes(c.label)), `a line named ${c.label}`);
                 let page = await s.open('checkout1.html');
                 assert.equal((await pageTotals(page)).total, c.total, 'the checkout page\'s total');
                 const receipt = await sendOrder(page);

@@ -57,6 +57,27 @@ export async function pageTotals(page) {
     });
 }
 
+// The cart page's totals lines, each by its class with the amount it shows (a discount negative), the text of every
+// row of the cart table, and the total: { lines: { COProcessfeeLine, CODiscountLine, COSalesLine, COShippingLine },
+// rows, total }.
+export async function cartLines(page) {
+    return page.evaluate(() => {
+        const amount = (row) => {
+            const text = row.cells[row.cells.length - 1].innerText.replace(/\s+/g, '');
+            const n = Number(text.replace(/[^0-9.]/g, ''));
+            return text.startsWith('-') ? -n : n;
+        };
+        const lines = {};
+        const rows = [...document.querySelectorAll('table.COMainTable tr')];
+        for (const row of rows) {
+            const kind = ['COProcessfeeLine', 'CODiscountLine', 'COSalesLine', 'COShippingLine']
+                .find((c) => row.classList.contains(c));
+            if (kind) lines[kind] = amount(row);
+        }
+        return { lines, rows: rows.map((r) => r.innerText), total: document.forms.form77.elements.total.value };
+    });
+}
+
 // A PHP script that answers with what it was sent: the method, the raw query and body (names in the order the
 // browser sent them) as JSON.
 export const recorderPhp = `<?php
