@@ -3,7 +3,7 @@
 // posts (recorded by PHP's built-in server, PayPal's web cart by a stand-in in the browser) and that no card data
 // goes to PayPal or a form-mail service; the totals of a table of carts on the cart and checkout pages; and the
 // posted-cart prologue of "checkout1.php" under hostile requests.
-import { describe, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -206,6 +206,15 @@ const future = '12/31/2099';
 const sixItems = [['1', 'Mug', '19.99', '1.25', '2'], ['2', 'Tea', '3', '0.5', '3'], ['3', 'Hat', '5.50', '0', '1']]; // 54.48
 
 describe('the cart page and the checkout page add a cart up alike', () => {
+    // The coupons the carts hold are the store's: the cart page asks the store about a coupon it holds and takes off
+    // one the store does not know. The devtool reads the list from the program's per-user data folder.
+    before(() => {
+        const folder = path.join(process.env.XDG_DATA_HOME, 'Kestrix', 'Kestrix');
+        fs.mkdirSync(folder, { recursive: true });
+        fs.writeFileSync(path.join(folder, 'coupon.txt'),
+            `P,2,10,${future}\r\nA,1,5,${future}\r\nOLD,1,5,1/1/2000\r\nBIG,1,500,${future}\r\n`);
+    });
+    after(() => { fs.rmSync(path.join(process.env.XDG_DATA_HOME, 'Kestrix', 'Kestrix', 'coupon.txt'), { force: true }); });
     const flatGround = { oneship: 'true', groundbox: 'true', S1Text: '4.5' };
     const taxCA = { ShowTax_Sales: 'true', SalesTax_Precent: '8.25', ...regionSettings };
     const table = [
@@ -243,6 +252,7 @@ describe('the cart page and the checkout page add a cart up alike', () => {
             try {
                 await plantCart(s.browser.context, s.php.url, c.header, sixItems);
                 const cartPage = await s.open('checkout.html');
+                await cartPage.waitForLoadState('networkidle'); // the coupon is asked about, and an old one taken off
                 assert.equal((await pageTotals(cartPage)).total, c.total, 'cart page');
                 const checkout = await s.open('checkout1.html');
                 assert.equal((await pageTotals(checkout)).total, c.total, 'checkout page');
