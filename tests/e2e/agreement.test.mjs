@@ -1,8 +1,8 @@
 // What the shopper sees, what the server checks and what the merchant reads agree after the merchant changed things,
 // on stores built with the devtool and driven in Chromium (the table of carts is ordercheck.test.mjs): a coupon the
 // store no longer accepts is taken off the cart with a message and the new total, so the shopper always has a way to
-// an accepted order; a cart under the minimum order is told why it cannot check out; the billing address's region
-// decides the tax; an ad hoc item made after the build sells at once.
+// an accepted order, and one added to coupon.php after the build sells; a cart under the minimum order is told why it
+// cannot check out; the billing address's region decides the tax; an ad hoc item made after the build sells at once.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -88,6 +88,28 @@ describe('coupons the merchant changes after the build', () => {
                 'The coupon TEN was taken off your order. Your order total is now $54.48.');
             assert.equal((await pageTotals(held)).total, '54.48');
             assert.equal(await held.$('button:has-text("Remove coupon")'), null);
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
+
+    test('one added to the end of coupon.php without a build sells', async () => {
+        writeCouponList(couponList);
+        const s = await buildStore({ ...orderSettings, CouponsEnabled: 'true', CouponsButtontext: 'Apply' });
+        try {
+            // The coupon window's help: coupons are added at the end of coupon.php, without a build.
+            fs.appendFileSync(path.join(s.site, 'coupon.php'), `NEW,1,4,${future}\r\n`);
+            await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', '0'], six);
+            const cart = await s.open('checkout.html');
+            await cart.fill('#t', 'NEW');
+            assert.equal(await loadsAfter(cart, () => cart.click('button:has-text("Apply")')), 1);
+            assert.equal((await pageTotals(cart)).total, '50.48');
+            const page = await s.open('checkout1.html');
+            assert.equal((await pageTotals(page)).total, '50.48');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(mailLine(s.php.mails()[0], 'Order total='), '50.48');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {

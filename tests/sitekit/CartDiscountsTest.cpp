@@ -86,8 +86,8 @@ struct DiscountCase {
 };
 
 // Each discount kind and coupon over carts worked out by hand: thresholds are passed strictly, tiers use their
-// own units, a coupon and a discount give the larger, an expired or forged coupon gives nothing, amounts are whole cents and
-// never take the total below zero.
+// own units, a coupon and a discount give the larger, an expired or forged coupon gives nothing, amounts are whole
+// cents and never take the total below zero.
 TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
 {
     const auto kind1 = [] {
