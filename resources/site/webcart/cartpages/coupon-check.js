@@ -141,7 +141,13 @@ function couponBox() {
         if (ask.readyState != 4 || ask.status != 200) { return; }
         var answer = String(ask.responseText).replace(/^\s+|\s+$/g, "");
         var line = answer.split(",");
-        if (answer != "invalid" && line.length >= 4 && line[0] == kept[0] && couponCurrent(line)) {
+        var known = line.length >= 4 && line[0] == kept[0];
+        if (answer == "invalid" || (known && !couponCurrent(line))) {
+            removeCoupon("The store no longer accepts the coupon " + kept[0] + ", so it was taken off your order.");
+            return;
+        }
+        // an answer that is no coupon line (a server's error page) leaves the coupon as it is
+        if (known) {
             // (once: a line the cookie cannot give back as it was would otherwise reload the page for ever)
             var updated = null;
             try { updated = window.sessionStorage.getItem("couponUpdated"); } catch (e) { }
@@ -151,9 +157,7 @@ function couponBox() {
                 WriteCookie();
                 window.location.reload();
             }
-            return;
         }
-        removeCoupon("The store no longer accepts the coupon " + kept[0] + ", so it was taken off your order.");
     };
     ask.send(null);
 }
