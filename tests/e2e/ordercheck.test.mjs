@@ -202,23 +202,35 @@ describe('the server works every order out again', () => {
                 }
                 const cart = [...items, ...(c.extra ?? [])];
                 await plantCart(s.browser.context, s.php.url, c.header, cart);
-                const cartPage = await s.open('checkout.html');
-                // The cart page asks the store about a coupon it holds, and shows itself again where the answer
-                // changes the cart.
-                await cartPage.waitForLoadState('networkidle');
-                const shown = await cartLines(cartPage);
-                assert.equal(shown.total, c.total, 'the cart page\'s total');
-                const goods = cart.reduce((sum, [, , cost, , quant]) => sum + cents(cost) * Number(quant), 0);
-                const sum = Object.values(shown.lines).reduce((a, b) => a + cents(b), goods);
-                assert.equal(money(sum), c.total, `the cart page's lines add up: ${JSON.stringify(shown.lines)}`);
-                assert.equal(shown.rows.filter((r) => r.includes('Order total')).length, 1, 'one total line');
-                if (c.label) assert.ok(shown.rows.some((r) => r.includes(c.label)), `a line named ${c.label}`);
+                // (a cart whose coupon was withdrawn goes straight to the checkout: the cart page would take it off)
+                if (!c.withdraw) {
+                    const cartPage = await s.open('checkout.html');
+                    // The cart page asks the store about a coupon it holds, and shows itself again where the answer
+                    // changes the cart.
+                    await cartPage.waitForLoadState('networkidle');
+                    const shown = await cartLines(cartPage);
+                    assert.equal(shown.total, c.total, 'the cart page\'s total');
+                    const goods = cart.reduce((sum, [, , cost, , quant]) => sum + cents(cost) * Number(quant), 0);
+                    const sum = Object.values(shown.lines).reduce((a, b) => a + cents(b), goods);
+                    assert.equal(money(sum), c.total, `the cart page's lines add up: ${JSON.stringify(shown.lines)}`);
+                    assert.equal(shown.rows.filter((r) => r.includes('Order total')).length, 1, 'one total line');
+                    if (c.label) assert.ok(shown.rows.some((r) => r.includes(c.label)), `a line named ${c.label}`);
+                }
                 let page = await s.open('checkout1.html');
                 assert.equal((await pageTotals(page)).total, c.total, 'the checkout page\'s total');
                 const receipt = await sendOrder(page);
                 if (c.refused) {
                     assert.match(receipt, c.refused);
                     assert.equal(s.php.mails().length, 0);
+                    if (c.withdraw) {
+                        // Back on the cart page the coupon is taken off, and the order goes through at the new total.
+                        const back = await s.open('checkout.html');
+                        await back.waitForFunction(() => document.getElementById('adiv').textContent.includes('no longer accepts'));
+                        assert.equal((await pageTotals(back)).total, '54.48');
+                        page = await s.open('checkout1.html');
+                        assert.match(await sendOrder(page), /Thank you for your order!/);
+                        assert.equal(mailedTotal(s.php.mails()[0]), '54.48');
+                    }
                     return;
                 }
                 assert.match(receipt, /Thank you for your order!/, receipt);
