@@ -583,7 +583,6 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
                 return BuildOutcome::Stopped;
             PrefsSaveAllXML1(true);
         }
-        prefs.TypePop = 1;
         if (prefs.StartNUmber < 1)
             prefs.StartNUmber = 1;
         // The output folder the build settles on, the start number (both set by the caller), the own-cart PayPal
@@ -591,6 +590,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         // built-in one) stay as the build leaves them; every other stored setting gets back the value it had.
         const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
             QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
+        prefs.TypePop = 1;
         ShoppingcartFrontEnd.SetDefaultShipping();
         ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;

@@ -1150,22 +1150,16 @@ void Main4::ZCreateButton_Action()
         showLocalViewingWarningOnce();
         CreatingSite = true;
         PrefsSaveAllXML1(true);
-        // Create leaves the project as it was: only the start number it reads from its field, the text-files-only
-        // box and what the build itself keeps (see createSite) stay changed.
-        const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
-            QStringLiteral("CreateHTMLOnly"), QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"),
-            QStringLiteral("Basic_Template") });
+        // The text-files-only box and the start number field are the project's; the build itself (createSite, the
+        // road kestrix-devtool takes too) leaves the project as it was.
         shoppingcart.CreateHTMLOnly = htmlBox->isChecked();
-        prefs.TypePop = 1;
         const QString startText = startnUmberfield->text();
         prefs.StartNUmber = main4rules::startNumberFromText(startText);
         if (main4rules::startNumberReplaced(startText))
             startnUmberfield->setText(QStringLiteral("1"));
         hideMain1();
-        prefs.NewRollName.clear();
-        prefs.NewRollPath = prefs.outfield;
         Progress& progress = showBuildProgress();
-        const bool built = runSiteBuild(progress); // on the build's own copy of the product texts
+        const bool built = runSiteBuild(progress);
         const bool cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
         if (!cancelled && built)
             ShowMainIndexPage();

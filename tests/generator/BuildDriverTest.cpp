@@ -3,11 +3,14 @@
 #include "generator/CartPageSet.h"
 #include "imaging/ProductPage.h"
 #include "platform/FrameworkText.h"
+#include "project/ShopletFile.h"
 #include "sitekit/PageTemplate.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -342,6 +345,55 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
             addProduct(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
         ASSERT_EQ(build(), BuildOutcome::Finished);
         EXPECT_EQ(App.kcr1, products <= 10 ? QStringLiteral("\r") : QString());
+    }
+}
+
+// A build works the settings out for its own pages (the one page-set kind, all products on one page, the border
+// width, the currency sign, the shipping default, option costs, the products' texts as the pages show them): the
+// stored project, as the project file writer writes it, is byte-identical afterwards. kestrix-devtool and the
+// window's Create take this road (the window's test is Main4CreateTest).
+TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        { "factory settings", [] {} },
+        { "a page-set kind and products per page of its own",
+            [] {
+                prefs.TypePop = 0;
+                prefs.spanpop = QStringLiteral("10");
+            } },
+        { "settings the pages normalise",
+            [] {
+                shoppingcart.ProductTableBorder = false;
+                prefs.TbBdrPop = QStringLiteral("3");
+                prefs.dollarfieldenabled = true;
+                prefs.dollarfieldText = QStringLiteral("EUR ");
+                prefs.dollars = QStringLiteral("$");
+                prefs.DefaultShippingCost = QStringLiteral("-4");
+                shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
+                shoppingcart.fCostField[0] = QString();
+            } },
+        { "tax exemption and required fields",
+            [] {
+                shoppingcart.SalesExempt = true;
+                shoppingcart.salesExemptList = QStringLiteral("NY");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("12"), QStringLiteral("Long mug"));
+        addProduct(QStringLiteral("Cap"), QStringLiteral("8"), QStringLiteral("Long cap"));
+        prefs.sdesc[0] = QStringLiteral("own short text");
+        prefs.individualText[1] = QStringLiteral("Cap own``extra");
+        c.setUp();
+        const std::optional<QString> before = buildShopletText();
+        ASSERT_TRUE(before);
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        EXPECT_EQ(buildShopletText(), before);
     }
 }
 

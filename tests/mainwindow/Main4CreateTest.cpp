@@ -55,7 +55,6 @@ protected:
             sdescDuringBuild = prefs.sdesc;
             individualTextDuringBuild = prefs.individualText;
             startNumberDuringBuild = prefs.StartNUmber;
-            typePopDuringBuild = prefs.TypePop;
             building = w->CreatingSite;
             QFile page(QDir(out).filePath("index.html"));
             if (page.open(QIODevice::WriteOnly))
@@ -75,7 +74,6 @@ protected:
     QStringList sdescDuringBuild;
     QStringList individualTextDuringBuild;
     int startNumberDuringBuild = 0;
-    int typePopDuringBuild = -1;
     bool building = false;
 };
 
@@ -228,8 +226,7 @@ TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
         EXPECT_EQ(startNumberDuringBuild, c.stored);
         EXPECT_EQ(w->startnUmberfield->text(), c.shown);
     }
-    // the build makes the one page-set kind; the project keeps its own setting
-    EXPECT_EQ(typePopDuringBuild, 1);
+    // the project keeps its own page-set kind (the build's own is its own: BuildDriverTest)
     EXPECT_EQ(prefs.TypePop, 0);
 }
 
@@ -542,7 +539,8 @@ TEST_F(Main4CreateTest, ToolbarNewAndLoadAskToSaveFirst)
 
 // Create leaves the project as it was: saved, built and saved again, the project file is byte-identical, also when
 // the build normalises settings for its pages (border width, currency sign, shipping default, option costs, the
-// products per page).
+// products per page, the page-set kind, the tax exemption code). The headless build's counterpart is
+// BuildDriverTest.ABuildLeavesTheStoredProjectByteIdentical.
 TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
 {
     for (const bool pictures : { false, true }) {
@@ -562,6 +560,9 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         prefs.dollars = QStringLiteral("$");
         prefs.DefaultShippingCost = QStringLiteral("-4");
         prefs.spanpop = QStringLiteral("10");
+        prefs.TypePop = 0;
+        shoppingcart.SalesExempt = true;
+        shoppingcart.salesExemptList = QStringLiteral("NY");
         shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
         shoppingcart.fCostField[0] = QString();
         addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
