@@ -217,8 +217,6 @@ void BuildRun::prepareSettings()
         if (fw::trim(cost).isEmpty())
             cost = QStringLiteral("0");
     }
-    prefs.TypePop = 1;
-    prefs.spanpop = QString::number(prefs.contents.size());
 }
 
 void BuildRun::writeSharedFiles()
@@ -590,7 +588,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         // built-in one) stay as the build leaves them; every other stored setting gets back the value it had.
         const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
             QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
-        prefs.TypePop = 1;
+        const BuildContextScope context(BuildContext::forBuild());
         ShoppingcartFrontEnd.SetDefaultShipping();
         ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;

@@ -68,7 +68,7 @@ namespace {
             return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
         }
         // the first product of the next index page
-        const int g = int(ShoppingcartFrontEnd.RollNumber * fw::val(prefs.spanpop)) + i + 1;
+        const int g = int(ShoppingcartFrontEnd.RollNumber * fw::val(ShoppingcartFrontEnd.context().productsPerPage)) + i + 1;
         if (g >= ShoppingcartFrontEnd.Contents1.size() || fw::trim(ShoppingcartFrontEnd.paths1.value(g)).isEmpty())
             return QString();
         return ButtonsForCart.ButtonNextPageCreate(pageNameInBuild(g), 1);
@@ -242,9 +242,9 @@ QString CreateJSBody(int i)
         out += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"") + columns
             + QStringLiteral("\" nowrap><p align=\"center\">") + cr;
         out += previousButton(i);
-        if (prefs.TypePop == 0 || prefs.TypePop == 1)
+        if (ShoppingcartFrontEnd.context().showsIndexButton())
             out += ButtonsForCart.ButtonViewIndexCreate(1, false, QString()) + QStringLiteral("&nbsp;&nbsp;");
-        if (prefs.TypePop == 0 || prefs.TypePop == 2)
+        if (ShoppingcartFrontEnd.context().showsAlbumButton())
             out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
         if (shoppingcart.EAF)
             out += ShoppingcartFrontEnd.EmailAFriendHTML(i);

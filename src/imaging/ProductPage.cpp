@@ -35,7 +35,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     const QString& d = description;
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const double n = double(ImagePipeline.RollNumber) * fw::val(prefs.spanpop) + index + 1;
+    const double n = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
     const qsizetype m = ImagePipeline.Contents1.isEmpty() ? prefs.contents.size() : ImagePipeline.Contents1.size();
     const QString title = prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
         + QString::number(m);

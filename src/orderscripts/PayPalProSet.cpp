@@ -10,6 +10,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace PayPalPro {
 
@@ -31,7 +32,7 @@ QString cartPageName()
 
 QString indexPageName()
 {
-    return (prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+    return (ShoppingcartFrontEnd.context().albumsFirst() ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
 }
 
 } // namespace PayPalPro

@@ -49,7 +49,7 @@ namespace {
     // in it neither ends nor changes the address.
     QString indexPageAddress()
     {
-        return Escape::urlComponent(prefs.TypePop == 2 ? prefs.AfileIndexName : prefs.FileIndexName)
+        return Escape::urlComponent(ShoppingcartFrontEnd.context().albumsFirst() ? prefs.AfileIndexName : prefs.FileIndexName)
             + prefs.filesuffix;
     }
 

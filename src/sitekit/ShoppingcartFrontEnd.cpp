@@ -52,6 +52,16 @@ void ShoppingcartFrontEndModule::redimSubArray2()
         list->clear();
 }
 
+const BuildContext& ShoppingcartFrontEndModule::context() const
+{
+    if (run)
+        return *run;
+    // Made afresh at each read, so that a writer outside a run sees the project as it stands.
+    static BuildContext project;
+    project = BuildContext::ofProject();
+    return project;
+}
+
 Progress& ShoppingcartFrontEndModule::progress() const
 {
     static NullProgress none;

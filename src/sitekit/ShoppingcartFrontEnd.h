@@ -1,10 +1,13 @@
 #pragma once
 
+#include "sitekit/BuildContext.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class Progress;
 
@@ -78,6 +81,10 @@ struct ShoppingcartFrontEndModule {
     bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
     bool ColorCurrentRowIND { false }; // the same for the product pages' rows
     bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
+    // The values the running build worked out (BuildContextScope installs them); none outside a run.
+    std::optional<BuildContext> run;
+    // What the writers read: the running build's values, or outside a run the project's own.
+    const BuildContext& context() const;
     // The progress sink of the running build; null outside a build. Writers report through progress().
     Progress* buildProgress { nullptr };
     QString progressStepText; // the upper progress text last set by the driver

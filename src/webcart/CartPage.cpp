@@ -312,7 +312,7 @@ private:
         m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
         m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)
             + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
-        if (prefs.TypePop == 0 || prefs.TypePop == 1)
+        if (ShoppingcartFrontEnd.context().showsIndexButton())
             m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
         const CartLinkedSettings& linked = cartLinkedSettings();
         if (*linked.ShowNumberOfItemsInCart)

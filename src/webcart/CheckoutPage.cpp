@@ -413,7 +413,7 @@ private:
     {
         QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
             + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
-        if (!shoppingcart.finalCheckout && (prefs.TypePop == 0 || prefs.TypePop == 1))
+        if (!shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
             t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
         if (shoppingcart.clientPrint) {

@@ -8,6 +8,7 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartJavascript.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QString goButton(const QString& caption, const QString& address)
 QString searchScript()
 {
     const QString searchPage = QStringLiteral("search") + prefs.filesuffix;
-    const QString indexButton = prefs.TypePop == 0 || prefs.TypePop == 1
+    const QString indexButton = ShoppingcartFrontEnd.context().showsIndexButton()
         ? write(goButton(prefs.TextViewIndex, Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
         : QString();
