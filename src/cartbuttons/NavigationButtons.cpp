@@ -6,6 +6,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 using namespace ButtonText;
 
@@ -103,7 +104,7 @@ QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVar
 
 QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVariable)
 {
-    const Target target { depthPrefix(depth) + Escape::urlComponent(prefs.AfileIndexName),
+    const Target target { depthPrefix(depth) + Escape::urlComponent(ShoppingcartFrontEnd.context().albumIndexName),
         useScriptVariable ? QStringLiteral("returnAlbum") : QString(), prefs.filesuffix };
     if (CurrentTheme == 0)
         return plainButton(prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;

@@ -21,7 +21,7 @@
 #include "project/CartSettingsTable.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
-#include "sitekit/BuildCodeSettings.h"
+#include "sitekit/BuildContext.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CSSfunctions.h"
 #include "sitekit/Escape.h"
@@ -117,9 +117,8 @@ private:
 };
 
 // Everything one run changes that must be back as it was whatever way the run ends: the project's product lists
-// (the run empties and refills them page by page, with the description tokens expanded), the PayPal switch that
-// the own-cart variant turns off for the run, the progress sink of the module, and the product pages' script
-// writers, which the run installs for its own pages only.
+// (the run empties and refills them page by page, with the description tokens expanded), the progress sink of the
+// module, and the product pages' script writers, which the run installs for its own pages only.
 class RunGuard {
 public:
     RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
@@ -148,21 +147,16 @@ public:
         const auto lists = productLists();
         for (size_t i = 0; i < lists.size(); ++i)
             *lists[i] = m_products[i];
-        if (m_payPalSwitched)
-            prefs.BevelPayPal = true;
         m_m.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
-    void payPalSwitched() { m_payPalSwitched = true; }
-
 private:
     ShoppingcartFrontEndModule& m_m;
     std::array<QStringList, 9> m_products;
     ProductPageScripts m_scripts;
-    bool m_payPalSwitched = false;
 };
 
 class BuildRun {
@@ -207,16 +201,8 @@ private:
 void BuildRun::prepareSettings()
 {
     // Settings that the generated pages read, normalised for this run.
-    if (fw::val(prefs.DefaultShippingCost) < 0)
-        prefs.DefaultShippingCost = QStringLiteral("0");
     App.kcr1 = prefs.contents.size() <= 10 ? App.KCr : QString();
-    if (prefs.dollarfieldenabled)
-        prefs.dollars = prefs.dollarfieldText;
-    m_dollarsAsTyped = prefs.dollars;
-    for (QString& cost : shoppingcart.fCostField) {
-        if (fw::trim(cost).isEmpty())
-            cost = QStringLiteral("0");
-    }
+    m_dollarsAsTyped = m_m.context().currencySign;
 }
 
 void BuildRun::writeSharedFiles()
@@ -252,10 +238,10 @@ void BuildRun::copyFullList()
 QString BuildRun::totalsAndButtons(int pageIndex) const
 {
     const QString& cr = App.KCr;
-    if (prefs.BevelPayPal || shoppingcart.bevelGoogle) {
+    if (m_m.context().payPalButtons || shoppingcart.bevelGoogle) {
         return QStringLiteral("<tr>") + cr + QStringLiteral("<td colspan=\"2\"></td>") + cr
             + QStringLiteral("<td>&nbsp;</td>") + cr + QStringLiteral("<td>&nbsp;</td>") + cr
-            + QStringLiteral("<td width=\"100\"> ") + prefs.PayVC + QStringLiteral("</td>") + cr
+            + QStringLiteral("<td width=\"100\"> ") + m_m.context().payPal.viewCart + QStringLiteral("</td>") + cr
             + QStringLiteral("</tr>") + cr;
     }
     const int columns = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
@@ -297,7 +283,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     if (formOpen)
         html += cr;
     QString table = QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"%1\"")
-                        .arg(Escape::htmlAttribute(prefs.TbBdrPop));
+                        .arg(Escape::htmlAttribute(m_m.context().tableBorder));
     if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
         table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(prefs.TableBG)));
     html += table + QStringLiteral(">") + cr;
@@ -353,7 +339,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     m_m.TempStartNumber = m_pageStartNumber;
     m_m.CurrentOptionNum = optionNumberAtStart;
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
-    prefs.dollars = m_dollarsAsTyped;
+    m_m.run->currencySign = m_dollarsAsTyped;
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
@@ -395,12 +381,6 @@ BuildOutcome BuildRun::execute()
     m_m.ColorCurrentRow = false;
     m_m.ColorCurrentRowIND = false;
     m_m.JStext.clear();
-
-    if (prefs.BevelPayPal && shoppingcart.PayPalAlt2) {
-        prefs.BevelPayPal = false;
-        shoppingcart.PayPal2 = true;
-        m_guard.payPalSwitched();
-    }
 
     // The output folder comes first: the style sheet is the first file written into it.
     const QString folder = PathCodec::toNative(prefs.outfield);
@@ -470,6 +450,8 @@ BuildOutcome BuildRun::execute()
 
 BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 {
+    // What the build works out from the project, made once now; the writers read it, the project stays as it is.
+    const BuildContextScope context(BuildContext::forBuild());
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
     WriteWatch watch(projectOwnFiles(),
@@ -542,10 +524,6 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
     m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
         ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
         : QString();
-    if (!shoppingcart.ProductTableBorder)
-        prefs.TbBdrPop = QStringLiteral("0");
-    if (fw::val(prefs.TbBdrPop) < 1)
-        prefs.TbBdrPop = QStringLiteral("0");
     m.CreateHead();
     // A template without its placeholders has shown its message; the pages are built from the pieces it gave
     // (the next build uses the built-in template).
@@ -583,13 +561,11 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         }
         if (prefs.StartNUmber < 1)
             prefs.StartNUmber = 1;
-        // The output folder the build settles on, the start number (both set by the caller), the own-cart PayPal
-        // switch that the build turns on and a custom template that the build found unusable (given up for the
-        // built-in one) stay as the build leaves them; every other stored setting gets back the value it had.
+        // The output folder the build settles on, the start number (both set by the caller) and a custom template
+        // that the build found unusable (given up for the built-in one) stay as the build leaves them; every other
+        // stored setting gets back the value it had.
         const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
-            QStringLiteral("PayPal2"), QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
-        const BuildContextScope context(BuildContext::forBuild());
-        ShoppingcartFrontEnd.SetDefaultShipping();
+            QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
         ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
@@ -609,9 +585,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
             if (i < prefs.individualText.size())
                 prefs.individualText[i] = prefs.contents.at(i);
         }
-        std::optional<BuildCodeSettings> codeSettings(std::in_place);
         const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
-        codeSettings.reset();
         prefs.sdesc = sdesc;
         prefs.individualText = individualText;
 

@@ -3,7 +3,7 @@
 #include "coupons/CouponFiles.h"
 #include "generator/CreateSite.h"
 #include "model/ShoppingCart.h"
-#include "sitekit/BuildCodeSettings.h"
+#include "sitekit/BuildContext.h"
 #include "webcart/ShoppingcartBackend.h"
 
 bool writeCartPageSet(const std::optional<QString>& couponLocation)
@@ -14,8 +14,7 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation)
     // and page frame afresh; the stored settings stay as they are, but for a custom template found unusable, which
     // gives way to the built-in one as in a build.
     const ProjectSettingsKept kept({ QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
-    const BuildCodeSettings freshCode;
-    ShoppingcartFrontEnd.SetDefaultShipping();
+    const BuildContextScope context(BuildContext::forCartPages());
     makePageFrame();
     writeCartAndCheckoutPages();
     if (shoppingcart.CouponsEnabled)

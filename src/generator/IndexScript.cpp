@@ -52,7 +52,7 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        prefs.Tempcosts << shoppingcart.fCostField.at(size_t(code));
+                        prefs.Tempcosts << context().optionCosts.at(size_t(code));
                         tempShip << shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;

@@ -5,8 +5,6 @@
 #include "platform/Notifier.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <optional>
 
@@ -16,18 +14,6 @@ std::function<void(OrderMailWindow)>& mailWindowOpener()
 {
     static std::function<void(OrderMailWindow)> opener;
     return opener;
-}
-
-// The first of the offered methods' cost texts that is not empty; nothing when none qualifies.
-std::optional<QString> firstOfferedCost(const QString& ground, const QString& twoDay, const QString& overnight)
-{
-    if (prefs.GroundBox && !ground.isEmpty())
-        return ground;
-    if (prefs.twodaybox && !twoDay.isEmpty())
-        return twoDay;
-    if (prefs.overnightBox && !overnight.isEmpty())
-        return overnight;
-    return std::nullopt;
 }
 
 } // namespace
@@ -92,7 +78,7 @@ bool checkEmailAFriendSettings()
 
 bool cartSellsTickedOptions()
 {
-    if (!prefs.BevelPayPal && !shoppingcart.bevelGoogle)
+    if (!ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle)
         return false;
     return std::any_of(prefs.options.cbegin(), prefs.options.cend(),
         [](const QString& flags) { return flags.contains(QLatin1Char('1')); });
@@ -134,35 +120,6 @@ void openOrderMailWindow(OrderMailWindow window)
 {
     if (mailWindowOpener())
         mailWindowOpener()(window);
-}
-
-void ShoppingcartFrontEndModule::SetDefaultShipping()
-{
-    try {
-        // Every build starts from "0", so its value never depends on an earlier build.
-        QString value = QStringLiteral("0");
-        if (prefs.zeroshipbox)
-            value = QStringLiteral("999");
-        std::optional<QString> cost;
-        if (prefs.NoShip)
-            value = QStringLiteral("0");
-        else if (prefs.oneship)
-            cost = firstOfferedCost(prefs.S1Text, prefs.S2Text, prefs.S3Text);
-        else if (prefs.SomeShip)
-            cost = firstOfferedCost(prefs.M11Text, prefs.M12Text, prefs.M13Text);
-        if (cost)
-            value = *cost;
-        // The value is written into the cart scripts as a number: a text that is not one plain number becomes
-        // the number it starts with, and a negative one becomes 0.
-        static const QRegularExpression plainNumber(QStringLiteral("^\\d+(\\.\\d+)?$|^\\.\\d+$"));
-        if (fw::val(value) < 0)
-            value = QStringLiteral("0");
-        else if (!plainNumber.match(value).hasMatch())
-            value = fw::str(fw::val(value));
-        prefs.DefaultShippingCost = value;
-    } catch (...) {
-        notifier().message(QStringLiteral("Error in setdefaultShipping"));
-    }
 }
 
 bool ShoppingcartFrontEndModule::CheckSubProcesses()

@@ -78,7 +78,8 @@ public:
         QString html;
         if (prefs.indship) {
             html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(">") + cr
-                + Escape::htmlText(prefs.dollars) + Escape::htmlText(ship) + QStringLiteral("</td>") + cr;
+                + Escape::htmlText(ShoppingcartFrontEnd.context().currencySign) + Escape::htmlText(ship)
+                + QStringLiteral("</td>") + cr;
         }
         const QString anchor = QString::number(r.itemNumber);
         html += QStringLiteral("<td valign=\"middle\" align=\"center\" ") + r.stripe + QStringLiteral(" nowrap> ") + cr
@@ -107,11 +108,12 @@ public:
         QString html = QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" > ") + cr
             + EncodingToHTMLpartial(option) + cr + QStringLiteral("</td>") + cr;
         html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" >") + cr
-            + Escape::htmlText(prefs.dollars) + Escape::htmlText(cost) + QStringLiteral("</td>") + cr;
+            + Escape::htmlText(ShoppingcartFrontEnd.context().currencySign) + Escape::htmlText(cost)
+            + QStringLiteral("</td>") + cr;
         ++m_m.CurrentCost;
         const QString description = cartDescription(r, option);
 
-        if (shoppingcart.bevelGoogle || prefs.BevelPayPal) {
+        if (shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
             return html
                 + buyNowCell({ description, prefs.contents.value(r.i), prefs.sdesc.value(r.i), option, cost,
@@ -136,7 +138,7 @@ public:
             const QString cost = element(prefs.Tempcosts, m_m.CurrentCost);
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
-            const QString s = QStringLiteral(" @ ") + prefs.dollars + cost;
+            const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;
             html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
                 + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(r, option) + s)
                 + QStringLiteral("\">") + EncodingToHTMLpartial(option) + Escape::htmlText(s)
@@ -151,7 +153,7 @@ public:
         // its blanks are encoded.
         const QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control) + QStringLiteral(",")
             + control + QStringLiteral(".value");
-        const QString costArg = CartForm::pulldownCostExpression(control, prefs.dollars);
+        const QString costArg = CartForm::pulldownCostExpression(control, ShoppingcartFrontEnd.context().currencySign);
         return html + ownCartCells(r, 0, descriptionArgs, costArg);
     }
 

@@ -5,8 +5,8 @@
 class Progress;
 
 /**
- * What the Create action runs once the output folder and the build options are settled: the shipping default and
- * the site build (ShoppingcartFrontEnd.SetDefaultShipping, then CreateRoll), reporting to the progress window. The
+ * What the Create action runs once the output folder and the build options are settled: the site build (createSite,
+ * the road kestrix-devtool takes too), reporting to the progress window. The
  * build works on its own copy of the product texts, so the project holds the same products afterwards. The
  * builder returns true only when the whole site was written: a build that failed (it shows its own message) or
  * that stopped at its e-mail settings check returns false, so that no page is opened after it. Cancelling is read

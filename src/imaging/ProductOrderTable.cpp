@@ -33,7 +33,7 @@ namespace {
 
     bool cookieCart()
     {
-        return !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+        return !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
     }
 
     // The own page of the product at `global` in the whole product list of the build.
@@ -68,7 +68,8 @@ namespace {
             return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
         }
         // the first product of the next index page
-        const int g = int(ShoppingcartFrontEnd.RollNumber * fw::val(ShoppingcartFrontEnd.context().productsPerPage)) + i + 1;
+        const int g
+            = int(ShoppingcartFrontEnd.RollNumber * fw::val(ShoppingcartFrontEnd.context().productsPerPage)) + i + 1;
         if (g >= ShoppingcartFrontEnd.Contents1.size() || fw::trim(ShoppingcartFrontEnd.paths1.value(g)).isEmpty())
             return QString();
         return ButtonsForCart.ButtonNextPageCreate(pageNameInBuild(g), 1);
@@ -92,8 +93,8 @@ namespace {
     {
         if (n < 30) {
             const auto k = size_t(qMax(n, 0));
-            return { shoppingcart.fOptionField.at(k), shoppingcart.fCostField.at(k), shoppingcart.fshipField.at(k),
-                false };
+            return { shoppingcart.fOptionField.at(k), ShoppingcartFrontEnd.context().optionCosts.at(k),
+                shoppingcart.fshipField.at(k), false };
         }
         const int field = n - 29;
         return { fw::nthField(listAt(prefs.individualText, p), kFieldSeparator, field),
@@ -119,7 +120,7 @@ namespace {
 
     QString sign()
     {
-        return EncodingToHTMLpartial(prefs.dollars);
+        return EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
     }
 
     // The quantity, add-to-cart, comment and line-total cells of the cookie cart; `key` names the row's controls.
@@ -168,7 +169,8 @@ namespace {
                 + QStringLiteral("\" size=\"1\">") + cr;
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(prefs.TempNumforCost, first + j));
-                const QString priced = QStringLiteral(" @ ") + prefs.dollars + option.price;
+                const QString priced
+                    = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
                 html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
                     + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(p, option.text) + priced)
                     + QStringLiteral("\">") + EncodingToHTMLpartial(option.text) + Escape::htmlText(priced)
@@ -178,8 +180,9 @@ namespace {
             const QString ship = listAt(ShoppingcartFrontEnd.tempShip, first);
             QString args = CartForm::pulldownItemExpression(start, select) + QLatin1Char(',') + select
                 + QStringLiteral(".value,") + CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey))
-                + QLatin1Char(',') + CartForm::pulldownCostExpression(select, prefs.dollars) + QLatin1Char(',')
-                + CartScript::quotedInAttribute(ship);
+                + QLatin1Char(',')
+                + CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign)
+                + QLatin1Char(',') + CartScript::quotedInAttribute(ship);
             if (prefs.Comments)
                 args += QStringLiteral(", document.form.") + QLatin1String(CartForm::kPulldownComments)
                     + QStringLiteral(".value");
@@ -230,7 +233,7 @@ QString CreateJSBody(int i)
 
         const bool background = prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty();
         out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
-            + Escape::htmlAttribute(prefs.TbBdrPop) + QLatin1Char('"')
+            + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"')
             + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"')
                           : QString())
             + QStringLiteral(">") + cr;
@@ -301,7 +304,7 @@ QString CreateJSBody(int i)
         }
 
         out += QStringLiteral("</table>") + QStringLiteral(" <input name=\"shiptotal\" type=hidden  value=")
-            + CartScript::number(prefs.DefaultShippingCost) + QStringLiteral(">") + cr;
+            + CartScript::number(ShoppingcartFrontEnd.context().shippingDefault) + QStringLiteral(">") + cr;
         if (rows < 1)
             out += QStringLiteral(" <input name =total type=hidden  value=0>") + cr;
         out += QStringLiteral(" <input name=\"Stotal\" type=hidden  value=0>") + cr;

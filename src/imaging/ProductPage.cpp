@@ -35,7 +35,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     const QString& d = description;
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const double n = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
+    const double n
+        = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
     const qsizetype m = ImagePipeline.Contents1.isEmpty() ? prefs.contents.size() : ImagePipeline.Contents1.size();
     const QString title = prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
         + QString::number(m);
@@ -52,7 +53,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     ShoppingcartFrontEnd.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
         page += productPageScripts().CreateJSCookieInd(index);
-    prefs.dollars = prefs.dollarfieldText;
+    if (ShoppingcartFrontEnd.run)
+        ShoppingcartFrontEnd.run->currencySign = prefs.dollarfieldText;
     page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + ShoppingcartFrontEnd.BodyField1 + cr;
     page += prefs.body3 + prefs.hbody
         + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>") + cr
@@ -60,7 +62,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += prefs.body4 + cr;
 
     // The product table.
-    page += QStringLiteral("        <table align=\"center\" border=\"") + prefs.TbBdrPop + QLatin1Char('"');
+    page += QStringLiteral("        <table align=\"center\" border=\"") + ShoppingcartFrontEnd.context().tableBorder
+        + QLatin1Char('"');
     if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
         page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
     page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr

@@ -85,7 +85,8 @@ namespace {
     {
         if (!prefs.SalesBox)
             return QStringLiteral("array('on' => false)");
-        const QList<TaxRegion> regions = readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+        const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
+        const QList<TaxRegion> regions = readTaxRegions(tax.SalesExempt, tax.salesExemptList);
         QString taxed = QStringLiteral("null");
         // The region: the billing address's (the checkout posts it in the billing field of the regions' kind) where
         // the shopper gave one, else the region chosen on the cart page (X1).
@@ -102,7 +103,7 @@ namespace {
         }
         fields << php(QStringLiteral("X1"));
         return QStringLiteral("array('on' => true, 'rate' => %1, 'regions' => %2, 'fields' => %3, 'default' => %4)")
-            .arg(decimal(prefs.SalesValue), taxed, arrayOf(fields), php(shoppingcart.SalesExemptDefaultValue));
+            .arg(decimal(prefs.SalesValue), taxed, arrayOf(fields), php(tax.defaultCode));
     }
 
     QString discountRules()

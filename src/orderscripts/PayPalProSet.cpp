@@ -32,7 +32,9 @@ QString cartPageName()
 
 QString indexPageName()
 {
-    return (ShoppingcartFrontEnd.context().albumsFirst() ? prefs.AfileIndexName : prefs.FileIndexName) + prefs.filesuffix;
+    return (ShoppingcartFrontEnd.context().albumsFirst() ? ShoppingcartFrontEnd.context().albumIndexName
+                                                         : prefs.FileIndexName)
+        + prefs.filesuffix;
 }
 
 } // namespace PayPalPro

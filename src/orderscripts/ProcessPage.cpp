@@ -49,7 +49,9 @@ namespace {
     // in it neither ends nor changes the address.
     QString indexPageAddress()
     {
-        return Escape::urlComponent(ShoppingcartFrontEnd.context().albumsFirst() ? prefs.AfileIndexName : prefs.FileIndexName)
+        return Escape::urlComponent(ShoppingcartFrontEnd.context().albumsFirst()
+                       ? ShoppingcartFrontEnd.context().albumIndexName
+                       : prefs.FileIndexName)
             + prefs.filesuffix;
     }
 

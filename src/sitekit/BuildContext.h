@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sitekit/PayPalLinks.h"
+#include "sitekit/TaxRegions.h"
+
 #include <QString>
 
+#include <array>
 #include <optional>
 
 /**
@@ -23,9 +27,48 @@ struct BuildContext {
     bool showsIndexButton() const { return pageSetKind == 0 || pageSetKind == 1; }
     bool showsAlbumButton() const { return pageSetKind == 0 || pageSetKind == 2; }
     bool albumsFirst() const { return pageSetKind == 2; } // the order pages lead back to the album index
+    // The album index page's name without its suffix (the stored prefs.AfileIndexName), "albums" when none is set.
+    QString albumIndexName;
 
+    // Whether the pages sell through PayPal's own buttons (the stored prefs.BevelPayPal) and whether the checkout
+    // offers PayPal beside the own cart (the stored shoppingcart.PayPal2). A build of the own-cart variant of PayPal
+    // (shoppingcart.PayPalAlt2) writes cart pages instead of PayPal's buttons, and its checkout offers PayPal.
+    bool payPalButtons = false;
+    bool payPalBesideCart = false;
+    // The currency sign the pages show (the stored prefs.dollars). A build starts from the sign typed into the
+    // currency field when that field is on; the cart scripts take it without the euro sign (CheckDollar), and a
+    // product page goes on with the typed sign. This one value changes while the run goes on.
+    QString currencySign;
+    // The shipping total the cart starts from (prefs.DefaultShippingCost): a run works it out afresh from the
+    // shipping mode (defaultShipping).
+    QString shippingDefault;
+    // The border width of the product and cart tables (the stored prefs.TbBdrPop); the pages of a run have "0"
+    // unless shoppingcart.ProductTableBorder is on and the width is 1 or more.
+    QString tableBorder;
+    // The prices of the option table (the stored shoppingcart.fCostField); a build sells an option without a price
+    // at 0.
+    std::array<QString, 30> optionCosts;
+
+    // Code the project keeps ready-made in the form the settings windows stored and older projects carry (the
+    // stored prefs.PayVC, PayWA1 and PayWA2; prefs.JSVerify; the tax region texts of the cart settings). A build
+    // and the cart pages written outside one make it afresh from the plain settings, escaped for where it lands,
+    // so that a caption, an account or a switch changed since the window's Save leaves nothing stale.
+    PayPalLinks::Parts payPal;
+    QString requiredFields; // the required-fields test, read through RequiredFields::shownScript
+    TaxRegionTexts tax;
+
+    // The values as the project holds them.
     static BuildContext ofProject();
+    // The project's values as the pages written outside a build show them (the cart pages): the code afresh, the
+    // table border normalised.
+    static BuildContext forCartPages();
+    // What a build works out: the code afresh, the one page-set kind, every product on one page.
     static BuildContext forBuild();
+
+    // The cart's starting shipping total for the shipping mode: "999" with the free choice of methods unless
+    // there is no shipping, the first offered method's cost with one cost or a cost per number of items, "0"
+    // otherwise; a plain non-negative number, as the cart scripts take it.
+    static QString defaultShipping();
 };
 
 // Installs a context in the build module for the length of a run; the one before comes back when the run ends.

@@ -6,6 +6,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QUrl>
 
@@ -48,6 +49,6 @@ QString buyNowCell(const BuyNowItem& item)
                 d, d, item.price, QStringLiteral("BB_BuyButtonForm%1").arg(item.formNumber))
             + QStringLiteral("</td>");
     }
-    return html + prefs.PayWA1 + CartForm::payPalItemName(item.cartDescription) + payPalItemNumber(item)
-        + QStringLiteral("&amount=") + URLEncodeKVR(item.price) + prefs.PayWA2 + QStringLiteral("</td>");
+    return html + ShoppingcartFrontEnd.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription) + payPalItemNumber(item)
+        + QStringLiteral("&amount=") + URLEncodeKVR(item.price) + ShoppingcartFrontEnd.context().payPal.addSecond + QStringLiteral("</td>");
 }

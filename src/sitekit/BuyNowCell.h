@@ -18,5 +18,6 @@ struct BuyNowItem
 };
 
 // From "<td colspan=\"2\" ...> " to "</td>": Google's buy-now form while shoppingcart.bevelGoogle is on, else the
-// PayPal add link (prefs.PayWA1, item name, the item number that prefs.PayNumberPop chooses, amount, prefs.PayWA2).
+// PayPal add link (the run's PayPal links around the item name, the item number that prefs.PayNumberPop chooses and
+// the amount).
 QString buyNowCell(const BuyNowItem& item);

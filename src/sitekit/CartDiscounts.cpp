@@ -8,6 +8,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ShoppingcartBackend {
 
@@ -94,7 +95,7 @@ QString CreateDiscounts(const QString& columnCount)
         const QString& cr = App.KCr;
         const QString span = QString::number(fw::valInt(columnCount));
         const QString spanWide = QString::number(fw::valInt(columnCount) + 2);
-        const QString sign = js(Escape::htmlText(prefs.dollars));
+        const QString sign = js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign));
 
         QString text = cr + QStringLiteral("DiscountAmt =0;") + cr;
         bool onCount = false;

@@ -5,6 +5,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -151,7 +152,7 @@ namespace {
     bool readsAsAmount(const QString& text)
     {
         QString rest = fw::trim(text);
-        const QString sign = fw::trim(prefs.dollars);
+        const QString sign = fw::trim(ShoppingcartFrontEnd.context().currencySign);
         if (!sign.isEmpty() && rest.startsWith(sign, Qt::CaseInsensitive))
             rest = rest.mid(sign.size());
         qsizetype i = 0;
@@ -249,11 +250,12 @@ bool checkCartScriptSettings()
             QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
                            "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
                 .arg(q(shoppingcart.CookiePath)));
-    if (!isDecimalNumber(prefs.DefaultShippingCost))
+    const QString& shippingDefault = ShoppingcartFrontEnd.context().shippingDefault;
+    if (!isDecimalNumber(shippingDefault))
         report(ok,
             QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
                            "costs.")
-                .arg(q(prefs.DefaultShippingCost)));
+                .arg(q(shippingDefault)));
     if (shoppingcart.ProcessFee && !isDecimalNumber(shoppingcart.ProcessFeeAmt))
         report(ok,
             QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
@@ -278,7 +280,7 @@ bool checkCartScriptSettings()
         if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
             continue;
         const QString option = QStringLiteral("of the option %1").arg(q(shoppingcart.fOptionField[n]));
-        checkAmount(ok, shoppingcart.fCostField[n], QStringLiteral("The price ") + option);
+        checkAmount(ok, ShoppingcartFrontEnd.context().optionCosts[n], QStringLiteral("The price ") + option);
         checkAmount(ok, shoppingcart.fshipField[n], QStringLiteral("The shipping cost ") + option);
     }
     return ok;

@@ -9,5 +9,6 @@ QString ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(const QString
 
 void ShoppingcartFrontEndModule::CheckDollar()
 {
-    prefs.dollars.remove(QChar(0x20AC));
+    if (run)
+        run->currencySign.remove(QChar(0x20AC));
 }

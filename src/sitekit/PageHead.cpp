@@ -53,10 +53,11 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     bool onload = false;
     switch (kind) {
     case BodyKind::Index:
-        onload = !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+        onload = !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
         break;
     case BodyKind::Individual:
-        onload = !shoppingcart.bevelGoogle && !(prefs.BevelPayPal && !shoppingcart.PayPalAlt2);
+        onload
+            = !shoppingcart.bevelGoogle && !(ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.PayPalAlt2);
         break;
     case BodyKind::NoJS:
         onload = false;

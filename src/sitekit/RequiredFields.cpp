@@ -117,9 +117,14 @@ QString script(const Choice& chosen, const QString& prompt, Fields fields)
     return text;
 }
 
+QString shownScript(const QString& kept)
+{
+    return script(requiredIn(kept), shoppingcart.JSMessageToUser, Fields::Shown);
+}
+
 QString currentScript()
 {
-    return script(requiredIn(prefs.JSVerify), shoppingcart.JSMessageToUser, Fields::Shown);
+    return shownScript(prefs.JSVerify);
 }
 
 } // namespace RequiredFields

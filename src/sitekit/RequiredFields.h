@@ -51,6 +51,8 @@ enum class Fields { All, Shown };
 // A field holding only blanks counts as empty.
 QString script(const Choice& chosen, const QString& prompt, Fields fields);
 
+// The script the checkout page shows: the fields chosen in the kept script, with shoppingcart.JSMessageToUser.
+QString shownScript(const QString& kept);
 // The script a build writes: the fields chosen in prefs.JSVerify, with shoppingcart.JSMessageToUser.
 QString currentScript();
 

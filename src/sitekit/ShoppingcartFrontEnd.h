@@ -101,8 +101,7 @@ struct ShoppingcartFrontEndModule {
     // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
     // product lists are the same afterwards as before.
     BuildOutcome CreateRoll(Progress& progress);
-    // Pre-build checks: the cart's starting shipping total, and whether the order mail settings are incomplete.
-    void SetDefaultShipping();
+    // Pre-build check: whether the order mail settings are incomplete.
     bool CheckSubProcesses();
     // The page's option lists and its cart script block.
     void CreateJavaScript();
@@ -145,6 +144,7 @@ struct ShoppingcartFrontEndModule {
 
     // ---- Output file names and the currency sign
     static QString GetFileNameNoSuffixWOextension(const QString& name);
+    // The running build's currency sign without the euro sign (for the cart scripts); nothing outside a run.
     void CheckDollar();
 
     // ---- E-mail a friend: the link on a product page and the pages "EmailMe.php" and "SentMe.php"

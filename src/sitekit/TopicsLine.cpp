@@ -15,13 +15,7 @@ QString bold(const QString& title)
 
 bool shortLayout()
 {
-    return prefs.BevelPayPal || shoppingcart.bevelGoogle;
-}
-
-void albumNameDefault()
-{
-    if (prefs.AfileIndexName.isEmpty())
-        prefs.AfileIndexName = QStringLiteral("albums");
+    return ShoppingcartFrontEnd.context().payPalButtons || shoppingcart.bevelGoogle;
 }
 
 } // namespace
@@ -29,7 +23,6 @@ void albumNameDefault()
 void ShoppingcartFrontEndModule::CreateTopicsLine()
 {
     try {
-        albumNameDefault();
         const QString& cr = App.KCr;
         QString text;
         if (shoppingcart.searchbox) {
@@ -67,7 +60,6 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
 QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
 {
     try {
-        albumNameDefault();
         const QString& cr = App.KCr;
         const QString& bg = prefs.titleBGText;
         const auto cell = [&](const QString& attributes, const QString& content) {

@@ -81,7 +81,7 @@ public:
 
 private:
     QString columns(int plus) const { return QString::number(m_columns + plus); }
-    QString sign() const { return js(Escape::htmlText(prefs.dollars)); }
+    QString sign() const { return js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)); }
 
     void head()
     {
@@ -281,7 +281,8 @@ private:
             background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
         m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
                                  "border=\"")
-                + Escape::htmlAttribute(prefs.TbBdrPop) + QLatin1Char('"') + background + QStringLiteral(" > ");
+                + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"') + background
+                + QStringLiteral(" > ");
         m_page.add(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0));
         m_page.add(QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"") + columns(2)
             + QStringLiteral("\" ><script type=\"text/javascript\"> ") + cr);

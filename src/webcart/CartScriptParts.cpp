@@ -7,6 +7,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QStringList>
@@ -30,7 +31,8 @@ bool shippingModeOn()
 
 QList<TaxRegion> taxRegions()
 {
-    return readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+    const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
+    return readTaxRegions(tax.SalesExempt, tax.salesExemptList);
 }
 
 bool taxRegionsSetUp()

@@ -182,7 +182,7 @@ public:
         QString background;
         if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
             background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
-        const QString border = Escape::htmlAttribute(prefs.TbBdrPop);
+        const QString border = Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder);
         page += (shoppingcart.FinalAlignleft
                         ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
                             + QStringLiteral("  class=\"COMainTable\"> ")
@@ -229,8 +229,11 @@ private:
                    {
                        // PayPal's web cart takes the order without the store's own checks.
                        ProgramTemplate::code("PAYPAL_CHOSEN",
-                           shoppingcart.PayPal2 ? QStringLiteral("if (UsingPayPal == 1) {return true;}") : QString()),
-                       ProgramTemplate::code("REQUIRED_FIELDS", RequiredFields::currentScript()),
+                           ShoppingcartFrontEnd.context().payPalBesideCart
+                               ? QStringLiteral("if (UsingPayPal == 1) {return true;}")
+                               : QString()),
+                       ProgramTemplate::code("REQUIRED_FIELDS",
+                           RequiredFields::shownScript(ShoppingcartFrontEnd.context().requiredFields)),
                        // Payflow Link charges the amount it is posted.
                        ProgramTemplate::code("PAYFLOW_AMOUNT",
                            payflowLink() ? QStringLiteral("if (document.form77.AMOUNT && document.form77.total) { "
@@ -279,12 +282,13 @@ private:
     QString amountCell(const QString& amount) const
     {
         return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment())
-            + js(Escape::htmlText(prefs.dollars)) + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"").arg(amount);
+            + js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
+            + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"").arg(amount);
     }
 
     QString getFromCart() const
     {
-        const QString sign = js(EncodingToHTMLpartial(prefs.dollars));
+        const QString sign = js(EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign));
         QString row;
         // The item row: every cart value escaped, the name shown as text with its thumbnail.
         const auto field = [](char letter, const char* array, bool closeCell) {
@@ -337,7 +341,7 @@ private:
             t += addFee() + cr();
         if (shoppingcart.Discount || shoppingcart.CouponsEnabled) {
             t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
-            if (shoppingcart.PayPal2)
+            if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
                     + hiddenField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
                     + QStringLiteral("}") + cr();
@@ -348,7 +352,7 @@ private:
             t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
                 + summaryStart(QStringLiteral("COSalesLine")) + QStringLiteral("   whattowrite += \"<td>")
                 + js(EncodingToHTMLpartial(prefs.SalesTitle)) + QStringLiteral("\"") + cr();
-            if (shoppingcart.PayPal2)
+            if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += hiddenField(QLatin1String(CheckoutForm::kPayPalTax), QStringLiteral("round(SaleTotal)"), false);
             t += hiddenField(QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)"), true)
                 + amountCell(QStringLiteral("SaleTotal")) + QStringLiteral("}") + cr()
@@ -359,7 +363,7 @@ private:
             t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {") + summaryStart(QStringLiteral("COProcessfeeLine"))
                 + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(shoppingcart.ProcessFeeText))
                 + QStringLiteral("\"") + cr();
-            if (shoppingcart.PayPal2)
+            if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += hiddenField(QLatin1String(CheckoutForm::kPayPalFee), QStringLiteral("round(X2)"), false);
             t += hiddenField(QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)"), true)
                 + amountCell(QStringLiteral("X2")) + QStringLiteral("}") + cr();
@@ -370,7 +374,7 @@ private:
             + summaryStart(QStringLiteral("COShippingLine")).replace(QStringLiteral("<tr  "), QStringLiteral("<tr   "))
             + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextShipTotal))
             + QStringLiteral("\"") + cr();
-        if (shoppingcart.PayPal2)
+        if (ShoppingcartFrontEnd.context().payPalBesideCart)
             t += hiddenField(QLatin1String(CheckoutForm::kPayPalShipping), QStringLiteral("round(xShipTotal)"), false);
         t += hiddenField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)"), false)
             + hiddenField(QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)"), true)
@@ -396,7 +400,7 @@ private:
 
     static QString enterPage()
     {
-        if (!shoppingcart.PayPal2)
+        if (!ShoppingcartFrontEnd.context().payPalBesideCart)
             return QString();
         const QStringList card = { CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
             CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
@@ -424,7 +428,7 @@ private:
                 + QStringLiteral("\\\" onClick=\\\"window.print()\\\">\")") + cr() + QStringLiteral(" // --> </script>")
                 + cr();
         }
-        if (shoppingcart.PayPal2) {
+        if (ShoppingcartFrontEnd.context().payPalBesideCart) {
             const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
                                                                                   : fw::trim(shoppingcart.PayCurrency);
             t += QStringLiteral(" <input type=\"hidden\" name=\"bn\" value=\"kvrdesign.cart.%1.%2\">")
@@ -551,7 +555,7 @@ QString CreateBillBar()
                 preselected = int(i);
         }
         t += QStringLiteral("</select>");
-        if (shoppingcart.PayPal2)
+        if (ShoppingcartFrontEnd.context().payPalBesideCart)
             t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; <img src=\"") + QLatin1String(kPayPalButton)
                 + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr();
         t += QStringLiteral("</td></tr>") + cr();

@@ -13,6 +13,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QStringList>
 
@@ -107,7 +108,7 @@ QString CreateShipOptions()
         if (mode == Mode::None)
             return prefs.indship ? Escape::htmlText(shoppingcart.TextShipSelect) + cr : QString();
         const QList<Method> methods = ShippingRules::offeredMethods();
-        const QString sign = Escape::htmlText(prefs.dollars);
+        const QString sign = Escape::htmlText(ShoppingcartFrontEnd.context().currencySign);
         QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
                                         "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"
                                         "return false;\">")

@@ -39,12 +39,12 @@ namespace {
 
     bool dollarSign()
     {
-        return prefs.dollars == QLatin1String("$");
+        return ShoppingcartFrontEnd.context().currencySign == QLatin1String("$");
     }
 
     bool cookieCart()
     {
-        return !prefs.BevelPayPal && !shoppingcart.bevelGoogle;
+        return !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
     }
 
     int itemFieldCount()
@@ -54,7 +54,7 @@ namespace {
 
     QString defaultShipping()
     {
-        return CartScript::number(prefs.DefaultShippingCost);
+        return CartScript::number(ShoppingcartFrontEnd.context().shippingDefault);
     }
 
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
@@ -83,7 +83,7 @@ namespace {
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
             {
                 code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", shoppingcart.SalesExemptDefaultValue),
+                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 number("ITEM_FIELDS", itemFieldCount()),
                 code("ITEM_CHECK",
                     strict ? ProgramTemplate::text(QStringLiteral("webcart/cart/read-record-check.js")) : QString()),
@@ -102,15 +102,14 @@ namespace {
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
             {
                 code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", shoppingcart.SalesExemptDefaultValue),
+                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 code("FEE_FIELD", fee),
                 js("COOKIE_NAME", CartScript::cookieName()),
                 js("COOKIE_PATH", CartScript::cookiePath()),
                 number("MOST_CHUNKS", kMostChunks),
                 number("LAST_CHUNK", kMostChunks - 1),
                 number("COOKIE_LIMIT", kCookieLimit),
-                code("COMMENT_FIELD",
-                    prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
+                code("COMMENT_FIELD", prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
                 js("CART_FULL", fullMessage),
             });
     }
@@ -238,7 +237,7 @@ QString JSInitVariables()
             {
                 code("COOKIE_NAME", CartScript::cookieName()),
                 code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", shoppingcart.SalesExemptDefaultValue),
+                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 code("FEE",
                     shoppingcart.ProcessFee ? CartScript::number(shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
                 number("MOST_QUANTITY", kMostQuantity),

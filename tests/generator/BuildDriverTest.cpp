@@ -329,14 +329,15 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
                                       .arg(QLatin1String(c.expected))));
     }
 
-    // The own-cart variant of PayPal builds cart pages and gives the PayPal switch back.
+    // The own-cart variant of PayPal builds cart pages whose checkout offers PayPal; the project keeps its switches.
     prefs.BevelPayPal = true;
     shoppingcart.PayPalAlt2 = true;
     shoppingcart.PayPal2 = false;
     ASSERT_EQ(build(), BuildOutcome::Finished);
     EXPECT_TRUE(read(QStringLiteral("index.html")).contains(QStringLiteral("name=\"total\"")));
+    EXPECT_TRUE(read(QStringLiteral("checkout1.html")).contains(QStringLiteral("UsingPayPal == 1")));
     EXPECT_TRUE(prefs.BevelPayPal);
-    EXPECT_TRUE(shoppingcart.PayPal2);
+    EXPECT_FALSE(shoppingcart.PayPal2);
 
     // kcr1 follows the product count: ten products or fewer get the extra line ends.
     for (int products : { 10, 11 }) {
@@ -376,10 +377,12 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
                 shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
                 shoppingcart.fCostField[0] = QString();
             } },
-        { "tax exemption and required fields",
+        { "code kept ready-made: PayPal links, required fields, tax regions",
             [] {
-                shoppingcart.SalesExempt = true;
-                shoppingcart.salesExemptList = QStringLiteral("NY");
+                prefs.PayVC = prefs.PayWA1 = prefs.PayWA2 = QStringLiteral("stale");
+                prefs.JSVerify = QStringLiteral("if (document.form77.BName.value == \"\") {alert(\"Name\");}");
+                shoppingcart.SalesExempt = QStringLiteral("x<select><option value=\"NY\">New York</option></select>");
+                shoppingcart.salesExemptList = QStringLiteral("i {");
             } },
     };
     for (const Case& c : cases) {

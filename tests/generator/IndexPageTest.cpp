@@ -101,9 +101,11 @@ TEST_F(IndexPageTest, CartAndCheckoutHeadings)
         EXPECT_EQ(rows.contains(QStringLiteral("<td bgcolor=\"#ABCDEF\" align=left><b>T5</b>")), c.flushLeft);
         EXPECT_FALSE(rows.contains(QStringLiteral("<td>")));
     }
+    // Without an album page name of its own, the pages link "albums"; the project keeps its empty name.
     prefs.AfileIndexName.clear();
     ShoppingcartFrontEnd.CreateTopicsLineCheckout(2);
-    EXPECT_EQ(prefs.AfileIndexName, QStringLiteral("albums"));
+    EXPECT_EQ(ShoppingcartFrontEnd.context().albumIndexName, QStringLiteral("albums"));
+    EXPECT_TRUE(prefs.AfileIndexName.isEmpty());
 }
 
 TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
@@ -126,7 +128,7 @@ TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.DefaultShippingCost = QStringLiteral("12"); // what an earlier build left
+        prefs.DefaultShippingCost = QStringLiteral("12"); // what the project holds does not count
         prefs.zeroshipbox = c.zero;
         prefs.NoShip = c.none;
         prefs.oneship = c.one;
@@ -137,8 +139,8 @@ TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
         prefs.S1Text = prefs.M11Text = QString::fromUtf8(c.s1);
         prefs.S2Text = prefs.M12Text = QString::fromUtf8(c.s2);
         prefs.S3Text = prefs.M13Text = QString::fromUtf8(c.s3);
-        ShoppingcartFrontEnd.SetDefaultShipping();
-        EXPECT_EQ(prefs.DefaultShippingCost, QLatin1String(c.expected));
+        EXPECT_EQ(BuildContext::forBuild().shippingDefault, QLatin1String(c.expected));
+        EXPECT_EQ(BuildContext::forCartPages().shippingDefault, QLatin1String(c.expected));
     }
 }
 

@@ -561,8 +561,9 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         prefs.DefaultShippingCost = QStringLiteral("-4");
         prefs.spanpop = QStringLiteral("10");
         prefs.TypePop = 0;
-        shoppingcart.SalesExempt = true;
-        shoppingcart.salesExemptList = QStringLiteral("NY");
+        prefs.PayVC = QStringLiteral("stale");
+        shoppingcart.SalesExempt = QStringLiteral("x<select><option value=\"NY\">New York</option></select>");
+        shoppingcart.salesExemptList = QStringLiteral("i {");
         shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
         shoppingcart.fCostField[0] = QString();
         addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });

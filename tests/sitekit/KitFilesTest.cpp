@@ -119,8 +119,10 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
     for (const auto& [sign, result] : cases) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
+        const BuildContextScope run(BuildContext::ofProject());
         ShoppingcartFrontEnd.CheckDollar();
-        EXPECT_EQ(prefs.dollars, QString::fromUtf8(result));
+        EXPECT_EQ(ShoppingcartFrontEnd.context().currencySign, QString::fromUtf8(result));
+        EXPECT_EQ(prefs.dollars, QString::fromUtf8(sign)) << "the project keeps its sign";
     }
 }
 
