@@ -18,8 +18,6 @@
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
-#include "project/CartSettingsTable.h"
-#include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
 #include "sitekit/BuildContext.h"
 #include "sitekit/CartScriptValues.h"
@@ -36,6 +34,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -225,7 +224,13 @@ void BuildRun::copyFullList()
         const QString path = prefs.paths.value(i);
         const auto expand = [&path](const QString& text) { return CreateNewDesc(path, text, TokenTarget::Page); };
         for (size_t f = 0; f < copies.size(); ++f) {
-            const QString value = source[f]->value(i);
+            QString value = source[f]->value(i);
+            // The pages show each product's long description as its short description and its name as its own
+            // option name.
+            if (source[f] == &prefs.sdesc && i < prefs.sdesc.size() && i < prefs.desc.size())
+                value = prefs.desc.at(i);
+            else if (source[f] == &prefs.individualText && i < prefs.individualText.size())
+                value = prefs.contents.at(i);
             const bool expanded
                 = source[f] == &prefs.sdesc || source[f] == &prefs.desc || source[f] == &prefs.individualText;
             copies[f]->append(expanded ? expand(value) : value);
@@ -490,31 +495,6 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     return outcome;
 }
 
-namespace {
-
-template <class Module> QStringList settingsSnapshot(SettingTable<Module> rows, const Module& module)
-{
-    QStringList values;
-    for (const auto& row : rows)
-        values << (row.direction == SettingRow<Module>::Both ? row.save(module) : QString());
-    return values;
-}
-
-template <class Module>
-void restoreSettings(SettingTable<Module> rows, Module& module, const QStringList& values, const QStringList& kept)
-{
-    qsizetype i = 0;
-    for (const auto& row : rows) {
-        const QString& before = values.at(i++);
-        if (row.direction != SettingRow<Module>::Both || kept.contains(QLatin1String(row.tag), Qt::CaseInsensitive))
-            continue;
-        if (row.save(module) != before)
-            row.load(module, before);
-    }
-}
-
-} // namespace
-
 void makePageFrame(ShoppingcartFrontEndModule& m)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
@@ -532,19 +512,6 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
     m.htmlformat();
 }
 
-ProjectSettingsKept::ProjectSettingsKept(QStringList keptTags)
-    : m_kept(std::move(keptTags))
-    , m_prefs(settingsSnapshot(prefsSettingRows(), prefs))
-    , m_cart(settingsSnapshot(cartSettingsTable(), shoppingcart))
-{
-}
-
-ProjectSettingsKept::~ProjectSettingsKept()
-{
-    restoreSettings(prefsSettingRows(), prefs, m_prefs, m_kept);
-    restoreSettings(cartSettingsTable(), shoppingcart, m_cart, m_kept);
-}
-
 QString firstIndexPagePath()
 {
     return SiteWriter(prefs.outfield).filePath(QString(), prefs.FileIndexName + prefs.filesuffix);
@@ -559,35 +526,17 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
                 return BuildOutcome::Stopped;
             PrefsSaveAllXML1(true);
         }
-        if (prefs.StartNUmber < 1)
-            prefs.StartNUmber = 1;
-        // The output folder the build settles on, the start number (both set by the caller) and a custom template
-        // that the build found unusable (given up for the built-in one) stay as the build leaves them; every other
-        // stored setting gets back the value it had.
-        const ProjectSettingsKept kept({ QStringLiteral("outfield"), QStringLiteral("StartNumber"),
-            QStringLiteral("Path_for_Custom_Template"), QStringLiteral("Basic_Template") });
         ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
-        ShoppingcartFrontEnd.TempStartNumber = prefs.StartNUmber;
+        // The cart's item numbers start at the project's start number, at 1 at the least.
+        ShoppingcartFrontEnd.TempStartNumber = std::max(prefs.StartNUmber, 1);
         ShoppingcartFrontEnd.pricedItems.clear();
         ShoppingcartFrontEnd.pricedItemsFolder.clear();
         prefs.NewRollName.clear();
         prefs.NewRollPath = prefs.outfield;
 
-        // The pages show each product's long description as its short description and its name as its own
-        // option name. The build gets those texts on its own copy; the project keeps its own.
-        const QStringList sdesc = prefs.sdesc;
-        const QStringList individualText = prefs.individualText;
-        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-            if (i < prefs.sdesc.size() && i < prefs.desc.size())
-                prefs.sdesc[i] = prefs.desc.at(i);
-            if (i < prefs.individualText.size())
-                prefs.individualText[i] = prefs.contents.at(i);
-        }
         const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
-        prefs.sdesc = sdesc;
-        prefs.individualText = individualText;
 
         // A failed build has shown its own message ("Error on Creation" or a writer's).
         if (outcome == BuildOutcome::Finished)

@@ -38,24 +38,6 @@ bool acceptOutputFolder();
  */
 BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
 
-/**
- * Keeps the stored settings of the project (the application and cart sections of the project file) as they stand
- * when it is made: on leaving, every setting that changed meanwhile gets its value back, except the tags named in
- * keptTags. Create holds one around the build, so that the build's normalised settings never reach the project.
- */
-class ProjectSettingsKept {
-public:
-    explicit ProjectSettingsKept(QStringList keptTags);
-    ~ProjectSettingsKept();
-    ProjectSettingsKept(const ProjectSettingsKept&) = delete;
-    ProjectSettingsKept& operator=(const ProjectSettingsKept&) = delete;
-
-private:
-    QStringList m_kept;
-    QStringList m_prefs;
-    QStringList m_cart;
-};
-
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
 // title and totals rows, the table border, the head block, the page template's segments (a custom template
 // without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above

@@ -517,7 +517,7 @@ TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotD
     EXPECT_TRUE(written.contains("<Img0_Name>Mug</Img0_Name>"));
     // Written before the start number was settled, as the project had it.
     EXPECT_TRUE(written.contains("<Roll0_startnumber>0</Roll0_startnumber>")) << written.toStdString();
-    EXPECT_EQ(prefs.StartNUmber, 1);
+    EXPECT_EQ(prefs.StartNUmber, 0) << "the project keeps its own start number";
     EXPECT_EQ(recent.count(), 1);
 }
 
