@@ -350,7 +350,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     PageTemplate::Frame frame;
     frame.title = prefs.titlefield;
     frame.scripts = m_m.JStext;
-    frame.bodyTag = prefs.bodyField;
+    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.trimPieces = true;
     frame.content = pageContent(pageIndex, pageCount, cancelledInRows);
     if (cancelledInRows)

@@ -5,8 +5,9 @@
 #include "platform/Notifier.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
-#include <optional>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ShoppingcartProcessing {
 
@@ -169,7 +170,7 @@ void CreateASPemail()
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + shoppingcart.PreprocessingText;
     frame.title = prefs.titlefield;
-    frame.bodyTag = scriptBlock() + cr + cr + prefs.bodyField;
+    frame.bodyTag = scriptBlock() + cr + cr + ShoppingcartFrontEnd.context().bodyTag;
     frame.content = thanks();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));

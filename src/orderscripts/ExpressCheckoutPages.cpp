@@ -49,7 +49,7 @@ void CreatePayPalPro_doexpresscheckoutpayment()
     frame.scripts = refreshMeta();
     if (!frame.scripts.isEmpty())
         frame.scripts += App.KCr;
-    frame.bodyTag = prefs.bodyField;
+    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.content = ProgramTemplate::fill(QStringLiteral("paypalpro/receipt.php"),
         { ProgramTemplate::code("THANKS", Escape::phpPageMarkup(EncodingToHTMLpartial(shoppingcart.PHPProcessBodyText))),
             ProgramTemplate::attribute("LINK", linkTarget()),

@@ -181,7 +181,7 @@ void CreatePHPemail()
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = prefs.titlefield;
     frame.scripts = refreshBlock();
-    frame.bodyTag = prefs.bodyField;
+    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.content = receiptBlock();
     written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(PageTemplate::assemble(frame)), true) && written;
     if (!written) {

@@ -64,6 +64,7 @@ BuildContext BuildContext::ofProject()
     c.productsPerPage = prefs.spanpop;
     c.albumIndexName = prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : prefs.AfileIndexName;
     c.currencySign = prefs.dollars;
+    c.bodyTag = prefs.bodyField;
     c.payPalButtons = prefs.BevelPayPal;
     c.payPalBesideCart = shoppingcart.PayPal2;
     c.shippingDefault = prefs.DefaultShippingCost;

@@ -39,6 +39,9 @@ struct BuildContext {
     // currency field when that field is on; the cart scripts take it without the euro sign (CheckDollar), and a
     // product page goes on with the typed sign. This one value changes while the run goes on.
     QString currencySign;
+    // The body tag of the index, cart and checkout pages (the stored prefs.bodyField), made afresh for each kind
+    // of page as the run writes it (createBody, CreateBodyNoJS).
+    QString bodyTag;
     // The shipping total the cart starts from (prefs.DefaultShippingCost): a run works it out afresh from the
     // shipping mode (defaultShipping).
     QString shippingDefault;

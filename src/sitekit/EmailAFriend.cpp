@@ -24,7 +24,7 @@ QString inPhpPage(const QString& text)
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
 QString friendPageBodyTag()
 {
-    QString tag = fw::trim(prefs.bodyField);
+    QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
     if (!prefs.BGIMagePath.isEmpty()) {
         const QString name = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));

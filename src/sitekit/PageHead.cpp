@@ -83,6 +83,13 @@ void storeBodyTag(BodyKind kind, QString& property)
     property = *tag;
 }
 
+// Where the page body tags go: the running build's own; a writer called on its own, outside any run, keeps the
+// project's, where the pages it writes then read it.
+QString& pageBodyTag()
+{
+    return ShoppingcartFrontEnd.run ? ShoppingcartFrontEnd.run->bodyTag : prefs.bodyField;
+}
+
 } // namespace
 
 void ShoppingcartFrontEndModule::CreateHead()
@@ -111,7 +118,7 @@ void ShoppingcartFrontEndModule::CreateHead()
 
 void ShoppingcartFrontEndModule::createBody()
 {
-    storeBodyTag(BodyKind::Index, prefs.bodyField);
+    storeBodyTag(BodyKind::Index, pageBodyTag());
 }
 
 void ShoppingcartFrontEndModule::CreateBodyIndivid()
@@ -121,7 +128,7 @@ void ShoppingcartFrontEndModule::CreateBodyIndivid()
 
 void ShoppingcartFrontEndModule::CreateBodyNoJS()
 {
-    storeBodyTag(BodyKind::NoJS, prefs.bodyField);
+    storeBodyTag(BodyKind::NoJS, pageBodyTag());
 }
 
 QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const QString& tag) const

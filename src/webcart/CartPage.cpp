@@ -270,8 +270,8 @@ private:
 
         m_page << prefs.headHTML;
         ShoppingcartFrontEnd.CreateBodyNoJS();
-        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) << fw::trim(prefs.bodyField)
-               << prefs.body3 << prefs.hbody
+        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2))
+               << fw::trim(ShoppingcartFrontEnd.context().bodyTag) << prefs.body3 << prefs.hbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
                << prefs.hbodyend + prefs.body4;
 

@@ -170,8 +170,8 @@ public:
         page += QStringLiteral("</script>") + cr() + prefs.headHTML + cr()
             + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
         ShoppingcartFrontEnd.CreateBodyNoJS();
-        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr() + fw::trim(prefs.bodyField) + cr()
-            + prefs.body3 + cr() + prefs.hbody + cr()
+        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr()
+            + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + prefs.body3 + cr() + prefs.hbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
             + prefs.hbodyend + prefs.body4 + cr();
         CreateSearchPage();

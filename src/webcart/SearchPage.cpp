@@ -53,7 +53,7 @@ void CreateSearchPage()
     frame.title = prefs.titlefield;
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
-    frame.bodyTag = prefs.bodyField;
+    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     QString page = PageTemplate::assemble(frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 

@@ -396,7 +396,12 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
         ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-        EXPECT_EQ(buildShopletText(), before);
+        const QString after = buildShopletText().value_or(QString());
+        qsizetype differs = 0;
+        while (differs < std::min(after.size(), before->size()) && after.at(differs) == before->at(differs))
+            ++differs;
+        EXPECT_TRUE(after == *before) << "first difference near: " << before->mid(differs - 60, 160).toStdString()
+                                      << "\nnow: " << after.mid(differs - 60, 160).toStdString();
     }
 }
 
