@@ -210,7 +210,7 @@ void BuildRun::writeSharedFiles()
     FolderCreate();
     LogoCreate();
     if (shoppingcart.FrameImage)
-        CreatePictureFrameParts(2, prefs.outfield);
+        CreatePictureFrameParts(2, m_m.context().outputFolder);
     m_m.CreateAboveFile();
     m_m.CreateBelowFile();
 }
@@ -391,8 +391,8 @@ BuildOutcome BuildRun::execute()
     const QString folder = PathCodec::toNative(prefs.outfield);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw std::runtime_error("output folder");
-    prefs.outfield = Prefs::GetFullPath(folder);
-    m_m.pricedItemsFolder = prefs.outfield;
+    m_m.run->outputFolder = Prefs::GetFullPath(folder);
+    m_m.pricedItemsFolder = m_m.run->outputFolder;
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
     if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles()))) {
         notifier().message(sourceInSiteFolderMessage(*found));
@@ -456,7 +456,7 @@ BuildOutcome BuildRun::execute()
 BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 {
     // What the build works out from the project, made once now; the writers read it, the project stays as it is.
-    const BuildContextScope context(BuildContext::forBuild());
+    const BuildContextScope runContext(BuildContext::forBuild());
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
     WriteWatch watch(projectOwnFiles(),
@@ -474,7 +474,7 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     }
     // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
     // the product pages and pictures of earlier builds that it no longer writes.
-    const QString folder = PathCodec::toNative(prefs.outfield);
+    const QString folder = PathCodec::toNative(context().outputFolder);
     // (A list that cannot be written is a write failure like any other.)
     if (!watch.written().isEmpty() && QFileInfo(folder).isDir()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();

@@ -10,6 +10,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ const QString kBuiltInLogo = QStringLiteral("wcreated.jpg");
 
 void FolderCreate()
 {
-    const SiteWriter site(prefs.outfield);
+    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     bool ok = !site.root().isEmpty();
     for (const char* folder : {"images", "thumbnails", "pages", "scripts", "includes"})
         ok = site.makeFolder(QLatin1String(folder)) && ok;

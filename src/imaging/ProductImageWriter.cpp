@@ -9,6 +9,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "sitekit/SiteWriter.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 ImagePipelineModule ImagePipeline;
 
@@ -79,7 +80,7 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     const QString stored = prefs.paths.value(index);
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
     job.rotation = prefs.rotation.value(index);
-    const SiteWriter site(prefs.outfield);
+    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
@@ -176,7 +177,7 @@ bool imgCreate(int index, QString& description)
     ImagePipeline.progressTop = top;
 
     const QString page = imgCreateHTMLpage(index, description);
-    const SiteWriter site(prefs.outfield);
+    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, prefs.indexcreator, prefs.indextype1))
         notifier().message(QString::fromLatin1(kImgCreateError));
     return true;

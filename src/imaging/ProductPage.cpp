@@ -72,7 +72,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     if (noPicture) {
         page += name;
     } else if (shoppingcart.FrameImage) {
-        CreatePictureFrameParts(2, prefs.outfield);
+        CreatePictureFrameParts(2, ShoppingcartFrontEnd.context().outputFolder);
         page += CreatePictureFrame(QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth,
                                    ImagePipeline.fullHeight, 1, QString());
     } else {

@@ -61,9 +61,11 @@ namespace {
     bool writeOrderItems()
     {
         const QString name = QStringLiteral("orderitems.php");
-        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty() && ShoppingcartFrontEnd.pricedItemsFolder == prefs.outfield)
+        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty()
+            && ShoppingcartFrontEnd.pricedItemsFolder
+                == Prefs::GetFullPath(ShoppingcartFrontEnd.context().outputFolder))
             return ScriptFile::write(name, CreateOrderItemsPHP().toUtf8(), false);
-        const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
+        const QString path = SiteWriter(ShoppingcartFrontEnd.context().outputFolder).filePath(QString(), name);
         QFile last(path);
         if (path.isEmpty() || !ScriptFile::isMarked(path) || !last.open(QIODevice::ReadOnly))
             return true;

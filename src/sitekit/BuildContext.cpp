@@ -60,6 +60,7 @@ QString BuildContext::defaultShipping()
 BuildContext BuildContext::ofProject()
 {
     BuildContext c;
+    c.outputFolder = prefs.outfield;
     c.pageSetKind = prefs.TypePop;
     c.productsPerPage = prefs.spanpop;
     c.albumIndexName = prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : prefs.AfileIndexName;

@@ -17,6 +17,9 @@
  * context of its own (BuildContextScope).
  */
 struct BuildContext {
+    // The folder the site is written into (the stored prefs.outfield); a build's in its full form, once the build
+    // has made the folder.
+    QString outputFolder;
     // Which index buttons the pages show (the stored prefs.TypePop: 0 both, 1 the index, 2 the albums); a build
     // makes the one page-set kind, 1.
     int pageSetKind = 0;
@@ -37,7 +40,7 @@ struct BuildContext {
     bool payPalBesideCart = false;
     // The currency sign the pages show (the stored prefs.dollars). A build starts from the sign typed into the
     // currency field when that field is on; the cart scripts take it without the euro sign (CheckDollar), and a
-    // product page goes on with the typed sign. This one value changes while the run goes on.
+    // product page goes on with the typed sign. It changes while the run goes on, as the body tag below does.
     QString currencySign;
     // The body tag of the index, cart and checkout pages (the stored prefs.bodyField), made afresh for each kind
     // of page as the run writes it (createBody, CreateBodyNoJS).

@@ -8,6 +8,7 @@
 #include "model/Prefs.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ScriptFile {
 
@@ -33,7 +34,7 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
     // A demonstration folder (the ad hoc sample's) gets no order script: they carry the store's credentials.
     if (!siteOrderScriptsWanted())
         return true;
-    const SiteWriter writer(prefs.outfield);
+    const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
     return withCreatorType ? writer.writeBytes(QString(), name, bytes, prefs.indexcreator, prefs.indextype1)
                            : writer.writeBytes(QString(), name, bytes);
 }
@@ -42,7 +43,7 @@ bool writeIfMissing(const QString& name, const QByteArray& bytes)
 {
     if (!siteOrderScriptsWanted())
         return true;
-    const QString path = SiteWriter(prefs.outfield).filePath(QString(), name);
+    const QString path = SiteWriter(ShoppingcartFrontEnd.context().outputFolder).filePath(QString(), name);
     if (path.isEmpty())
         return false;
     if (QFileInfo::exists(path))

@@ -1,6 +1,7 @@
 #include "sitekit/SiteOutput.h"
 
 #include "model/Prefs.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ QString redirectedFolder;
 
 QString siteOutputFolder()
 {
-    return innermost ? redirectedFolder : prefs.outfield;
+    return innermost ? redirectedFolder : ShoppingcartFrontEnd.context().outputFolder;
 }
 
 bool siteOrderScriptsWanted()
