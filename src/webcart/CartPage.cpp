@@ -355,7 +355,8 @@ private:
         if (!shoppingcart.MinOrder || fw::trim(shoppingcart.minOrderText).isEmpty())
             return QString();
         QString note = shoppingcart.minOrderText;
-        note.replace(QStringLiteral("$X"), prefs.dollars + fw::trim(shoppingcart.MinOrderLimit));
+        note.replace(
+            QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(shoppingcart.MinOrderLimit));
         return QStringLiteral(" else if (TotalQuant > 0) { document.write(\"<div class=\\\"COMinOrder\\\">")
             + js(EncodingToHTMLpartial(note)) + QStringLiteral("</div>\"); }");
     }

@@ -390,7 +390,7 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
 QString JS_coupon()
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/coupon-check.js"),
-        { ProgramTemplate::js("SIGN", prefs.dollars) });
+        { ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign) });
 }
 
 QString JScreateRequestObject(bool callSearch)
