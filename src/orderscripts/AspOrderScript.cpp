@@ -27,15 +27,6 @@ namespace {
         return OrderText::block(path, indent, values, App.KCr);
     }
 
-    bool anyPaymentType()
-    {
-        for (int i = 10; i <= 16; ++i) {
-            if (prefs.BI[i])
-                return true;
-        }
-        return false;
-    }
-
     // The mail's lines of posted fields: each a label and the field's name, as VBScript strings.
     struct Line {
         const char* label;
@@ -103,7 +94,7 @@ namespace {
             if (prefs.BI[k])
                 lines << fields[k - 1];
         }
-        if (anyPaymentType())
+        if (OrderText::anyPaymentType())
             lines << Line { "Billing Method              = ", "Bill_Type" };
         QString copy;
         if (prefs.ClientEmail) {
@@ -116,7 +107,7 @@ namespace {
                 { T::code("SEND",
                     mailSend(OrderText::column(path, "SEND", at), QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
         }
-        const QString card = anyPaymentType()
+        const QString card = OrderText::anyPaymentType()
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
             : QString();
         return aspBlock(kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });

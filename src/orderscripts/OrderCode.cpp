@@ -4,6 +4,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
 
 namespace ShoppingcartProcessing {
 
@@ -14,22 +15,32 @@ namespace {
 
     const QString kProcess = QStringLiteral("orderscripts/process.php");
     const QString kOrder = QStringLiteral("orderscripts/order.php");
+    const QString kTaken = QStringLiteral("orderscripts/order-taken.php");
     const QString kChargedOrder = QStringLiteral("orderscripts/charged-order.php");
+    const QString kUnchargedOrder = QStringLiteral("orderscripts/uncharged-order.php");
     const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
 
-    // The order once it went through: numbered, stored, mailed, then kept in the spool where a step failed.
+    // The steps only an order that went through takes: its order number and its database row.
+    QString takenSteps(int indent)
+    {
+        const int at = OrderText::column(kTaken, "STEPS", indent);
+        QStringList steps;
+        if (shoppingcart.ordernum)
+            steps << OrderText::block(QStringLiteral("orderscripts/order-number.php"), at);
+        if (shoppingcart.MYSQL)
+            steps << CreateMySQLInsert(at);
+        if (steps.isEmpty())
+            return QString();
+        return OrderText::block(kTaken, indent, { T::code("STEPS", OrderText::stacked(steps, at)) });
+    }
+
+    // The order's record: numbered and stored once it went through, mailed, then kept in the spool where a step
+    // failed or the merchant must look into it.
     QString orderBlock(int indent)
     {
-        const bool numbers = shoppingcart.ordernum;
         return OrderText::block(kOrder, indent,
-            { T::code("ORDER_NUMBER",
-                  numbers ? OrderText::block(QStringLiteral("orderscripts/order-number.php"),
-                                OrderText::column(kOrder, "ORDER_NUMBER", indent))
-                          : QString()),
-                T::code("DATABASE", shoppingcart.MYSQL ? CreateMySQLInsert(OrderText::column(kOrder, "DATABASE", indent)) : QString()),
-                T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))),
-                T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-                T::number("CHUNKS", CartScript::kMostChunks) });
+            { T::code("TAKEN", takenSteps(OrderText::column(kOrder, "TAKEN", indent))),
+                T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
     // The gateway's charge section at indent.
@@ -44,53 +55,47 @@ namespace {
             return CreateVerisign(indent);
         case Gateway::PayflowLink:
             return CreateVerisignLink(indent);
+        case Gateway::PayPalPro:
+            return CreatePayPalPro_dodirectpaymentreciept(indent);
         case Gateway::None:
             break;
         }
         return QString();
     }
 
-    // Where the payment types that need no card go through without a charge: with Authorize.net and 2Checkout, or
-    // ECHO, when the merchant lets them through.
-    bool nonCardGoesThrough(Gateway gateway)
-    {
-        if (OrderText::nonCardCaptions().isEmpty())
-            return false;
-        if (gateway == Gateway::AuthorizeNet)
-            return OrderText::aimSettings().letNonCardThrough;
-        return gateway == Gateway::Echo && shoppingcart.ECHOauthCheckBox;
-    }
-
     // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
-    // once the charge was approved.
+    // once the charge was approved (or may have been made). Where the merchant lets them through, the payment types
+    // that need no card skip the charge.
     QString chargeAndOrder(Gateway gateway, int indent)
     {
         if (gateway == Gateway::None)
-            return orderBlock(indent);
+            return OrderText::block(kUnchargedOrder, indent,
+                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
-        const QString charge = nonCardGoesThrough(gateway)
+        const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
+        const QString charge = letThrough
             ? OrderText::block(kNonCard, chargeAt,
                 { T::code("NON_CARD_TYPES", OrderText::nonCardCaptionList()),
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
-            { T::code("CHARGE", charge), T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
+            { T::code("CHARGE", charge), T::php("CURRENCY", shoppingcart.PayCurrency),
+                T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
 } // namespace
 
 QString CreatePHPemailCode()
 {
-    QString payPalPro = CreatePayPalPro_dodirectpaymentreciept();
-    // The PayPal Pro block is a PHP file of its own, placed between closing and opening tags.
-    if (!payPalPro.isEmpty())
-        payPalPro = QStringLiteral("?>\n") + payPalPro + QStringLiteral("<?php");
     return OrderText::fill(kProcess,
         { T::code("CHARGES", OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
-            T::code("PAYPAL_PRO", payPalPro),
+            T::code("NOT_CHARGED", OrderText::notChargedList()),
+            T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
                 shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER")) : QString()),
-            T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))) });
+            T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
+            T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
+            T::number("CHUNKS", CartScript::kMostChunks) });
 }
 
 } // namespace ShoppingcartProcessing

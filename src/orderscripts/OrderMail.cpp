@@ -29,15 +29,6 @@ namespace {
         return php(Escape::mailHeader(prefs.phpsubject));
     }
 
-    bool anyPaymentType()
-    {
-        for (int i = 10; i <= 16; ++i) {
-            if (prefs.BI[i])
-                return true;
-        }
-        return false;
-    }
-
     bool shipping()
     {
         return !prefs.NoShip || prefs.indship || prefs.oneship || prefs.SomeShip || shoppingcart.SomeShip2;
@@ -131,7 +122,7 @@ namespace {
             if (prefs.BI[f.index])
                 fields.append({ QLatin1String(f.name), shoppingcart.BIText[f.index] });
         }
-        if (anyPaymentType())
+        if (OrderText::anyPaymentType())
             fields.append({ QStringLiteral("Bill_Type"), shoppingcart.biPMText });
         return fields;
     }
@@ -173,7 +164,7 @@ namespace {
     // merchant's GnuPG copy. The security code is never written down.
     QString cardLines(int indent)
     {
-        if (!anyPaymentType())
+        if (!OrderText::anyPaymentType())
             return QString();
         const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", shoppingcart.biccnText),
             T::phpDoubleQuoted("EXPIRY", shoppingcart.BIcceText) };
@@ -325,7 +316,7 @@ QString orderMailText(const MailOrder& order)
         body += kRule64 + nl + quoted(shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
     if (prefs.BI[0]) {
         body += kRule64 + nl + shoppingcart.BIHeadText + nl + kRule64 + nl + fieldLines(billingFields(), order);
-        if (anyPaymentType())
+        if (OrderText::anyPaymentType())
             body += shoppingcart.biccnText + QStringLiteral("= ") + lastFour(order.posted.value(QStringLiteral("CCnumber")))
                 + nl + shoppingcart.BIcceText + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate")))
                 + nl;

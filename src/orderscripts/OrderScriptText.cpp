@@ -3,6 +3,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 
 namespace OrderText {
@@ -82,12 +83,23 @@ Gateway gateway()
         return Gateway::AuthorizeNet;
     if (shoppingcart.BevelVeriSign)
         return shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
+    if (shoppingcart.bevelPaypalPro)
+        return Gateway::PayPalPro;
     return Gateway::None;
 }
 
 bool charges()
 {
-    return gateway() != Gateway::None || shoppingcart.bevelPaypalPro;
+    return gateway() != Gateway::None;
+}
+
+bool anyPaymentType()
+{
+    for (int i = 10; i <= 16; ++i) {
+        if (prefs.BI[i])
+            return true;
+    }
+    return false;
 }
 
 QStringList nonCardCaptions()
@@ -105,6 +117,18 @@ QString nonCardCaptionList()
     QStringList quoted;
     for (const QString& caption : nonCardCaptions())
         quoted << php(caption);
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString notChargedList()
+{
+    if (!charges() || CheckoutForm::nonCardTypesOffered())
+        return QString();
+    QStringList quoted;
+    for (int i = 14; i <= 17; ++i) {
+        if (!shoppingcart.BIText[i].isEmpty())
+            quoted << php(shoppingcart.BIText[i]);
+    }
     return quoted.join(QStringLiteral(", "));
 }
 

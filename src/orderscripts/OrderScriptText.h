@@ -32,16 +32,23 @@ QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& valu
 // A complete single-quoted PHP string holding text (nothing in it is read as code).
 QString php(const QString& text);
 
-// The card gateway of the order code's gateway slot, in the order in which the settings are tested.
-enum class Gateway { None, Echo, AuthorizeNet, PayflowPro, PayflowLink };
+// The card gateway of the order code's gateway slot, in the order in which the settings are tested (PayPal Pro's
+// direct payment last, since the other processors take the checkout form before it).
+enum class Gateway { None, Echo, AuthorizeNet, PayflowPro, PayflowLink, PayPalPro };
 Gateway gateway();
 // True when "process.php" charges a card: a card gateway, or PayPal Pro's direct payment.
 bool charges();
+
+// True when the checkout asks for a payment type (prefs.BI 10 to 16), so the order has card lines.
+bool anyPaymentType();
 
 // The captions (shoppingcart.BIText 14 to 17) of the non-card payment types the checkout offers (prefs.BI).
 QStringList nonCardCaptions();
 // The same as PHP string literals, separated by commas.
 QString nonCardCaptionList();
+// The captions of the non-card payment types as PHP string literals where "process.php" charges every order to a
+// card, so that a post naming one is refused; "" where such orders are taken (no charge, or let through).
+QString notChargedList();
 
 // The settings of the gateway that speaks the Authorize.net protocol: Authorize.net's own, or with 2Checkout chosen
 // the 2Checkout window's (login, password, optional fields, debug, non-card and curl choices).

@@ -55,14 +55,14 @@ namespace ShoppingcartProcessing {
 
 using namespace PayPalPro;
 
-QString CreatePayPalPro_dodirectpaymentreciept()
+QString CreatePayPalPro_dodirectpaymentreciept(int indent)
 {
     if (!shoppingcart.bevelPaypalPro)
         return QString();
     const QString path = QStringLiteral("paypalpro/directpayment.php");
-    return ProgramTemplate::fill(path,
+    return OrderText::block(path, indent,
         { ProgramTemplate::code("BRANDS", cardBrands()), ProgramTemplate::php("CURRENCY", shoppingcart.PayCurrency),
-            ProgramTemplate::code("COUNTRY", countryStatements(OrderText::column(path, "COUNTRY"))) });
+            ProgramTemplate::code("COUNTRY", countryStatements(OrderText::column(path, "COUNTRY", indent))) });
 }
 
 } // namespace ShoppingcartProcessing

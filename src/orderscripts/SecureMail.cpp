@@ -1,5 +1,6 @@
 #include "orderscripts/ShoppingcartProcessing.h"
 
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/SecureMailMode.h"
@@ -23,6 +24,16 @@ namespace {
     }
 
 } // namespace
+
+QString CreatePHPCardSeal(int indent)
+{
+    if (secureMailMode() != SecureMailMode::GnuPG || prefs.BevelPHPprint || !OrderText::anyPaymentType())
+        return QString();
+    return OrderText::block(QStringLiteral("orderscripts/seal-card.php"), indent,
+        { T::php("PROGRAM", shoppingcart.PGPPath), T::php("HOME", shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
+            T::php("RECIPIENT", shoppingcart.PGPUser), T::php("TEMP", shoppingcart.PGPTempPath),
+            T::phpDoubleQuoted("NUMBER", shoppingcart.biccnText), T::phpDoubleQuoted("EXPIRY", shoppingcart.BIcceText) });
+}
 
 // Turns the merchant's copy ($my_body, whose card number shows its last four digits) into $kx_merchant_body:
 // GnuPG-encrypted with the whole card number put back, PGP-encrypted, scrambled with the pass phrase's numbers, or

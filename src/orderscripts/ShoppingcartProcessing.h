@@ -29,7 +29,8 @@ void CreateASPemail();
 // The PHP order code that heads "process.php".
 QString CreatePHPemailCode();
 // The sections of the order code, each at `indent` (the column of its place in the code; the first line not
-// indented): the charge sections of the card gateways, which leave $kx_approved for the order code,
+// indented): the charge sections of the card gateways, which leave the charge's outcome in $kx_outcome ("approved",
+// "declined" or "unknown") and what the gateway says it approved in $kx_paid,
 QString CreateAuthorizenetPHP(int indent = 0); // Authorize.net and 2Checkout
 QString CreateEchoPHP(int indent = 0); // ECHO, through the class of "echophp.class"
 QString CreateVerisign(int indent = 0); // Payflow Pro
@@ -38,14 +39,15 @@ QString CreateVerisignLink(int indent = 0); // Payflow Link
 QString CreatePHPordernum(int indent = 0);
 // the order database section (with shoppingcart.MYSQL),
 QString CreateMySQLInsert(int indent = 0);
+// the GnuPG mail's card lines, encrypted before the order goes on (the order is refused when they cannot be; "" but
+// with GnuPG mail and card lines),
+QString CreatePHPCardSeal(int indent = 0);
 // and the secure-mail section that makes the merchant's copy GnuPG, PGP or scrambled text, or leaves it plain (not
 // when printing).
 QString CreatePHPSecureEmail(int indent = 0);
 
-// PayPal Pro's direct card payment: one complete PHP block ("<?php" ... "?>" and a line end) that the order code
-// places before its own code when shoppingcart.bevelPaypalPro is on; "" when PayPal Pro is off. The block runs only
-// for an order that the order code accepted (it stands inside the order code's guard), after the posted order has
-// been read: it charges $kx_amount (text with two decimals) and, when the charge fails, redirects and exits.
-QString CreatePayPalPro_dodirectpaymentreciept();
+// PayPal Pro's direct card payment, the charge section of a PayPal Pro store (the same contract as the gateways'); ""
+// when PayPal Pro is off. A payment the service refused sends the shopper on to its error page ($kx_redirect).
+QString CreatePayPalPro_dodirectpaymentreciept(int indent = 0);
 
 } // namespace ShoppingcartProcessing

@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/ProgramTemplate.h"
 
 namespace CheckoutForm {
 
@@ -42,6 +43,34 @@ bool cardFieldsPosted()
         break;
     }
     return false;
+}
+
+QString attemptKeyField()
+{
+    return ProgramTemplate::text(QStringLiteral("orderscripts/attempt-key.html"));
+}
+
+bool nonCardTypesOffered()
+{
+    const ShoppingCart& s = shoppingcart;
+    switch (orderTarget()) {
+    case OrderTarget::PayPalPro:
+        return false;
+    case OrderTarget::PhpScript:
+        // The gateways in the order the order script chooses them.
+        if (s.BevelECHO)
+            return s.ECHOauthCheckBox;
+        if (s.BevelAuthorizenet)
+            return s.AuthCheckBox;
+        if (s.Bevel2Checkout)
+            return s.check2CheckBox;
+        return !s.BevelVeriSign;
+    case OrderTarget::AspScript:
+    case OrderTarget::FormMail:
+    case OrderTarget::None:
+        break;
+    }
+    return true;
 }
 
 bool securityCodePosted()

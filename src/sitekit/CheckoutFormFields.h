@@ -91,6 +91,12 @@ inline constexpr char kShipCountry[] = "Country";
 inline constexpr char kShipPhone[] = "Phone";
 inline constexpr char kShipFax[] = "Fax";
 
+// ---- The checkout attempt: a hidden field that the page's script fills with a random key when the page loads, in
+// every form that posts to the store's own order script; the script charges one attempt at most once.
+inline constexpr char kAttemptKey[] = "kx_attempt";
+// The field and its script, for the form's opening.
+QString attemptKeyField();
+
 // ---- Order comments: a text area, with prefs.CommentsBox.
 inline constexpr char kComments[] = "theComments";
 
@@ -131,6 +137,11 @@ OrderTarget orderTarget();
 // Google Checkout and no processor never get card fields, and the PayPal button beside a processor sends the form
 // without them.
 bool cardFieldsPosted();
+// True when the checkout offers the payment types that need no card (checks, purchase order, cash, bank account,
+// each where prefs.BI says): always, unless the order script charges every order to a card. A card gateway takes
+// them only where its merchant lets them through uncharged (ECHO's, Authorize.net's or 2Checkout's setting), to be
+// mailed like any order; Payflow and PayPal Pro have no such setting, so their checkout offers cards only.
+bool nonCardTypesOffered();
 // True when the card fields are posted, the security code is asked for (prefs.BI element 19) and the order script
 // charges the card itself (ECHO, Authorize.net, 2Checkout, Payflow Pro, PayPal Pro): a mail or print script never
 // receives the security code.

@@ -520,6 +520,9 @@ QString CreateFormPostTag()
                 + Escape::htmlAttribute(shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
                 + Escape::htmlAttribute(shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
         }
+        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
+            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro)
+            tag += CheckoutForm::attemptKeyField();
         if (payflowLink())
             tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
                        .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
@@ -546,7 +549,7 @@ QString CreateBillBar()
         t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\" >");
         int preselected = -1;
         for (size_t i = 10; i <= 17; ++i) {
-            if (!bi[i])
+            if (!bi[i] || (i >= 14 && !CheckoutForm::nonCardTypesOffered()))
                 continue;
             t += (preselected < 0 ? QStringLiteral("<option selected value=\"") : QStringLiteral("<option value=\""))
                 + Escape::htmlAttribute(captions[i]) + QStringLiteral("\">") + text(captions[i])

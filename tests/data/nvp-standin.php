@@ -6,7 +6,9 @@
 //
 // In the document root: "requests.log" gets one JSON line per API call ({"method":..., "fields":{...}}, fields
 // URL-decoded); "modes.json" (optional) maps a method to the answer to give: "Success" (the default), "SUCCESS",
-// "SuccessWithWarning", "Failure" or "garbage"; "details.json" (optional) holds extra fields for the answer of
+// "SuccessWithWarning", "Failure", "garbage", "empty" (no body), "broken" (an HTTP error), "slow" (Success after the
+// seconds in "delay", 3 without it), "otheramount" (Success naming 10.00 as the amount paid) or "duplicate" (the
+// refusal of a payment already made for the token); "details.json" (optional) holds extra fields for the answer of
 // GetExpressCheckoutDetails.
 $root = $_SERVER['DOCUMENT_ROOT'];
 
@@ -56,13 +58,36 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
     $modes = standin_read_json($root.'/modes.json');
     $mode = isset($modes[$method]) ? $modes[$method] : 'Success';
     header('Content-Type: text/plain');
+    if ($mode === 'slow') {
+        sleep(is_file($root.'/delay') ? (int) file_get_contents($root.'/delay') : 3);
+        $mode = 'Success';
+    }
     if ($mode === 'garbage') {
         echo "<html><body>Service <b>unavailable</b></body></html>";
         exit;
     }
+    if ($mode === 'empty') {
+        exit;
+    }
+    if ($mode === 'broken') {
+        http_response_code(500);
+        echo 'Internal error';
+        exit;
+    }
+    $paid = isset($fields['AMT']) ? $fields['AMT'] : '';
+    if ($mode === 'otheramount') {
+        $paid = '10.00';
+        $mode = 'Success';
+    }
     $answer = array('TIMESTAMP' => '2026-12-17T12:00:00Z', 'CORRELATIONID' => 'corr'.$number, 'ACK' => $mode,
         'VERSION' => isset($fields['VERSION']) ? $fields['VERSION'] : '', 'BUILD' => '1');
-    if ($mode === 'Failure' || $mode === 'SuccessWithWarning') {
+    if ($mode === 'duplicate') {
+        $answer['ACK'] = 'Failure';
+        $answer['L_ERRORCODE0'] = '10415';
+        $answer['L_SHORTMESSAGE0'] = 'Transaction refused because of an invalid argument.';
+        $answer['L_LONGMESSAGE0'] = 'A successful transaction has already been completed for this token.';
+        $mode = 'Failure';
+    } elseif ($mode === 'Failure' || $mode === 'SuccessWithWarning') {
         $answer['L_ERRORCODE0'] = '10001';
         $answer['L_SHORTMESSAGE0'] = '<script>alert("short")</script>';
         $answer['L_LONGMESSAGE0'] = 'Internal <b>error</b> & more';
@@ -76,12 +101,15 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
             $answer['TOKEN'] = 'EC-'.$number.'X';
         } elseif ($method === 'GetExpressCheckoutDetails') {
             $answer = array_merge($answer, array('TOKEN' => isset($fields['TOKEN']) ? $fields['TOKEN'] : '',
-                'PAYERID' => 'PAYER42', 'SHIPTOSTREET' => '1 <b>Main</b> St', 'SHIPTOCITY' => 'San Jose',
-                'SHIPTOSTATE' => 'CA', 'SHIPTOZIP' => '95131', 'SHIPTOCOUNTRYNAME' => 'United States'),
+                'PAYERID' => 'PAYER42', 'EMAIL' => 'payer@example.org', 'FIRSTNAME' => 'Pat', 'LASTNAME' => 'Payer',
+                'SHIPTONAME' => 'Pat Payer', 'SHIPTOSTREET' => '1 <b>Main</b> St', 'SHIPTOCITY' => 'San Jose',
+                'SHIPTOSTATE' => 'CA', 'SHIPTOZIP' => '95131', 'SHIPTOCOUNTRYCODE' => 'US',
+                'SHIPTOCOUNTRYNAME' => 'United States'),
                 standin_read_json($root.'/details.json'));
         } else {
             $answer['TRANSACTIONID'] = 'TX'.$number.'<i>';
-            $answer['AMT'] = isset($fields['AMT']) ? $fields['AMT'] : '';
+            $answer['AMT'] = $paid;
+            $answer['CURRENCYCODE'] = isset($fields['CURRENCYCODE']) ? $fields['CURRENCYCODE'] : '';
             $answer['AVSCODE'] = 'X';
             $answer['CVV2MATCH'] = 'M';
         }

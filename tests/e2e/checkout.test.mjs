@@ -74,6 +74,8 @@ function expectedNames(p, { paypalRoute, positions = [0, 2] }) {
     if (p.code3 && !paypalRoute) names.push('CCpass');
     names.push('Name', 'Street', 'City', 'State', 'Zip', 'Country', 'Phone', 'Fax', 'theComments');
     names.push(...(p.extra ?? []));
+    // The checkout attempt's key, in every form that posts to the store's own order script.
+    if (p.target === '/process.php') names.push('kx_attempt');
     if (p.paypal || p.paypalOnly) {
         names.push('bn', 'cmd', 'upload', 'business', 'undefined_quantity', 'currency_code', 'tax_cart', 'handling_1', 'handling_cart');
         for (const k of [1, 2]) names.push(`item_name_${k}`, `item_number_${k}`, `amount_${k}`, `quantity_${k}`);
@@ -159,6 +161,7 @@ for (const posted of [false, true]) {
                         assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions }));
                         const v = new Map(pairs);
                         assert.equal(v.get('total'), total);
+                        if (p.target === '/process.php') assert.match(v.get('kx_attempt'), /^[0-9a-f]{32}$/);
                         const last = positions[1];
                         assert.deepEqual([v.get('n[0]'), v.get('q[0]'), v.get(`n[${last}]`), v.get(`c[${last}]`), v.get('orderedtotal')],
                             ['1', '2', '3', '5.50', posted ? '2' : '3']);

@@ -90,17 +90,32 @@ protected:
     }
 
     // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else.
+    // Every request first runs ".limits.php" of the test's folder where a test writes one (see shortLimits()).
     bool serve(const QString& trust = {}, const QStringList& env = {})
     {
         const QString authority = trust.isEmpty() ? m_dir.filePath(QStringLiteral("none.crt")) : trust;
+        QFile limits(m_dir.filePath(QStringLiteral(".limits.php")));
+        if (!limits.exists() && limits.open(QIODevice::WriteOnly))
+            limits.write("<?php\n");
         QStringList ini { QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority,
-            QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")) };
+            QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")),
+            QStringLiteral("auto_prepend_file=") + limits.fileName() };
         QDir(m_dir.path()).mkpath(QStringLiteral(".sessions"));
         const bool started
             = m_server.start(m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
         // As a browser posts the store's own checkout page.
         m_server.headers = { { "Origin", m_server.base().toUtf8() } };
         return started;
+    }
+
+    // The time limits of the payment calls from the next request on: a total of `seconds` (0: the scripts' own).
+    void shortLimits(int seconds)
+    {
+        QFile limits(m_dir.filePath(QStringLiteral(".limits.php")));
+        if (limits.open(QIODevice::WriteOnly))
+            limits.write(seconds == 0 ? QByteArray("<?php\n")
+                                      : "<?php\ndefine('KX_CONNECT_SECONDS', " + QByteArray::number(seconds)
+                        + ");\ndefine('KX_TOTAL_SECONDS', " + QByteArray::number(seconds) + ");\n");
     }
 
     // An order as the checkout page posts it: two items (slot 1 skipped, as for an entry of quantity 0), the totals,

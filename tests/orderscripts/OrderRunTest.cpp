@@ -1,5 +1,7 @@
 #include "OrderFixture.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QNetworkAccessManager>
 
 #include <memory>
@@ -32,6 +34,33 @@ QStringList erasedCartCookies(const PhpServer::Reply& r, const QString& path)
             names << QString::fromLatin1(c.name());
     }
     return names;
+}
+
+// The files under folder (mails, spool, sessions, the attempts' records, anything else a script wrote) that hold the
+// order's card number as typed or as digits, or a common digest of it or of the security code.
+QStringList filesWithCardData(const QString& folder)
+{
+    QList<QByteArray> secrets { "4111 1111 1111 1234", "4111111111111234" };
+    for (const QByteArray& text : { QByteArray("4111 1111 1111 1234"), QByteArray("4111111111111234"), QByteArray("987") }) {
+        for (const auto algorithm : { QCryptographicHash::Md5, QCryptographicHash::Sha1, QCryptographicHash::Sha256,
+                 QCryptographicHash::Sha512 }) {
+            const QByteArray digest = QCryptographicHash::hash(text, algorithm);
+            secrets << digest.toHex() << digest.toBase64() << digest;
+        }
+    }
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = f.readAll();
+        for (const QByteArray& secret : secrets) {
+            if (bytes.contains(secret))
+                found << it.fileInfo().fileName();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -121,48 +150,77 @@ protected:
     static inline std::unique_ptr<MariaDbServer> s_database;
 };
 
-// For each processor and each answer of the gateway: what the shopper reads, what is mailed, numbered and stored.
-TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
+// What a charge came to: approved; approved for another amount than the order's; declined (nothing charged);
+// unknown (the service may have charged).
+enum class Outcome { Approved, OtherAmount, Declined, Unknown };
+
+// For each processor and each answer of the gateway: what the shopper reads, what is charged, mailed, numbered,
+// stored and kept, whether the cart is emptied, and what a second post of the same attempt does. Before each, the
+// same order with a control character in one of its fields reaches nothing at all.
+TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
 {
     if (!peersReady())
         GTEST_SKIP() << "the gateway stand-in (socat, openssl), MariaDB or python3 is missing";
     struct Case {
         Processor processor;
         const char* answer; // the stand-in's mode; "closed": nothing listens at the address
-        bool approved;
+        Outcome outcome;
         bool curlProgram = false;
     };
+    using enum Outcome;
     const Case cases[] = {
-        { Processor::PhpMail, "", true },
-        { Processor::AuthorizeNet, "approve", true },
-        { Processor::AuthorizeNet, "decline", false },
-        { Processor::AuthorizeNet, "error", false },
-        { Processor::AuthorizeNet, "garbage", false },
-        { Processor::AuthorizeNet, "empty", false },
-        { Processor::AuthorizeNet, "broken", false },
-        { Processor::AuthorizeNet, "closed", false },
-        { Processor::AuthorizeNet, "approve", true, true },
-        { Processor::AuthorizeNet, "decline", false, true },
-        { Processor::AuthorizeNet, "closed", false, true },
-        { Processor::TwoCheckout, "approve", true },
-        { Processor::TwoCheckout, "decline", false },
-        { Processor::Echo, "approve", true },
-        { Processor::Echo, "decline", false },
-        { Processor::Echo, "garbage", false },
-        { Processor::Echo, "closed", false },
-        { Processor::PayflowPro, "approve", true },
-        { Processor::PayflowPro, "decline", false },
-        { Processor::PayflowPro, "error", false },
-        { Processor::PayflowPro, "garbage", false },
-        { Processor::PayflowPro, "broken", false },
-        { Processor::PayflowPro, "closed", false },
-        { Processor::PayflowLink, "approve", true },
-        { Processor::PayflowLink, "decline", false },
-        { Processor::PayflowLink, "garbage", false },
+        { Processor::PhpMail, "", Approved },
+        { Processor::AuthorizeNet, "approve", Approved },
+        { Processor::AuthorizeNet, "decline", Declined },
+        { Processor::AuthorizeNet, "error", Declined },
+        { Processor::AuthorizeNet, "garbage", Unknown },
+        { Processor::AuthorizeNet, "empty", Unknown },
+        { Processor::AuthorizeNet, "broken", Unknown },
+        { Processor::AuthorizeNet, "slow", Unknown },
+        { Processor::AuthorizeNet, "otheramount", OtherAmount },
+        { Processor::AuthorizeNet, "closed", Declined },
+        { Processor::AuthorizeNet, "approve", Approved, true },
+        { Processor::AuthorizeNet, "decline", Declined, true },
+        { Processor::AuthorizeNet, "slow", Unknown, true },
+        { Processor::AuthorizeNet, "closed", Declined, true },
+        { Processor::TwoCheckout, "approve", Approved },
+        { Processor::TwoCheckout, "decline", Declined },
+        { Processor::TwoCheckout, "garbage", Unknown },
+        { Processor::TwoCheckout, "otheramount", OtherAmount },
+        { Processor::Echo, "approve", Approved },
+        { Processor::Echo, "decline", Declined },
+        { Processor::Echo, "garbage", Unknown },
+        { Processor::Echo, "empty", Unknown },
+        { Processor::Echo, "broken", Unknown },
+        { Processor::Echo, "slow", Unknown },
+        { Processor::Echo, "otheramount", Approved }, // ECHO's reply does not name the amount
+        { Processor::Echo, "closed", Declined },
+        { Processor::PayflowPro, "approve", Approved },
+        { Processor::PayflowPro, "decline", Declined },
+        { Processor::PayflowPro, "error", Declined },
+        { Processor::PayflowPro, "garbage", Unknown },
+        { Processor::PayflowPro, "empty", Unknown },
+        { Processor::PayflowPro, "broken", Unknown },
+        { Processor::PayflowPro, "slow", Unknown },
+        { Processor::PayflowPro, "otheramount", OtherAmount },
+        // Another request's answer: this attempt's charge is not known to have been approved.
+        { Processor::PayflowPro, "duplicate", Unknown },
+        { Processor::PayflowPro, "closed", Declined },
+        { Processor::PayflowLink, "approve", Approved },
+        { Processor::PayflowLink, "decline", Declined },
+        { Processor::PayflowLink, "garbage", Unknown },
+        { Processor::PayflowLink, "slow", Unknown },
+        { Processor::PayflowLink, "otheramount", OtherAmount },
     };
+    // The fields that get a control character, one per case in turn: the item fields, the card, the comments.
+    const char* const controlled[] = { "theComments", "BName", "f[0]", "CCnumber", "BEmail", "d[2]", "CCpass", "Street" };
     ASSERT_TRUE(serve(s_gateway->trustFile()));
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
+    s_gateway->setDelay(4);
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    int index = 0;
     for (const Case& c : cases) {
+        ++index;
         SCOPED_TRACE(std::string(processorName(c.processor)) + " " + c.answer + (c.curlProgram ? " (curl program)" : ""));
         if (c.curlProgram && curl.isEmpty())
             continue;
@@ -177,25 +235,56 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
         } else {
             s_gateway->setMode(QString::fromLatin1(c.answer));
         }
+        shortLimits(QByteArray(c.answer) == "slow" ? 2 : 0);
         shoppingcart.AuthorizeNetCurl = c.curlProgram;
         shoppingcart.CURLPath = curl;
         shoppingcart.ordernum = true;
         prefs.ClientEmail = true;
         useDatabase();
         ShoppingcartProcessing::CreatePHPemail();
+        const PhpServer::Fields attempt = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("attempt-%1-0123456789abcdef").arg(index));
 
-        const PhpServer::Reply r = post(order());
+        // A NUL or another control character in a field: refused before any call, nothing numbered, kept or mailed.
+        const QString field = QLatin1String(controlled[index % std::size(controlled)]);
+        QString typed;
+        for (const auto& [name, value] : attempt) {
+            if (name == field)
+                typed = value;
+        }
+        const QChar control = index % 3 == 0 ? QChar(0x1b) : QChar(0);
+        PhpServer::Reply r = post(with(attempt, field, typed.left(2) + control + typed.mid(2)));
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(pageText(r.body).contains(QStringLiteral("The order form holds a field that cannot be taken")))
+            << pageText(r.body).toStdString();
+        EXPECT_TRUE(s_gateway->requests().isEmpty());
+        EXPECT_TRUE(mails().isEmpty());
+        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+        EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+        EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
+
+        r = post(attempt);
         const QString page = pageText(r.body);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(m_server.complaints(), QStringList());
         const QList<ParsedMail> sent = mails();
+        const QString spool = file(QStringLiteral("orderspool.php"));
         EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
         // Nothing the gateway said, nothing of the card and no server detail reaches the shopper.
         EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
         EXPECT_FALSE(page.contains(QStringLiteral("4111")));
         EXPECT_FALSE(page.contains(QStringLiteral("987")));
         EXPECT_FALSE(page.contains(QStringLiteral("/usr/")));
-        if (c.approved) {
+        EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(spool.contains(QStringLiteral("987")));
+        for (const ParsedMail& m : sent) {
+            EXPECT_FALSE(m.text().contains(QStringLiteral("4111"))) << m.text().toStdString();
+            EXPECT_FALSE(m.text().contains(QStringLiteral("987")));
+            EXPECT_FALSE(m.text().contains(QStringLiteral("&#39;")));
+            EXPECT_EQ(m.defects, 0);
+        }
+        switch (c.outcome) {
+        case Approved:
+        case OtherAmount:
             EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("Transaction Number = 11 Order Number = 2")));
             EXPECT_TRUE(page.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
@@ -209,32 +298,82 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
             EXPECT_FALSE(sent[0].text().contains(QStringLiteral("Credit Card Number")));
             EXPECT_TRUE(sent[1].text().contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
             EXPECT_TRUE(sent[1].text().contains(QStringLiteral("Order Number = 2\n")));
-            for (const ParsedMail& m : sent) {
-                EXPECT_FALSE(m.text().contains(QStringLiteral("4111"))) << m.text().toStdString();
-                EXPECT_FALSE(m.text().contains(QStringLiteral("987")));
-                EXPECT_FALSE(m.text().contains(QStringLiteral("&#39;")));
-                EXPECT_EQ(m.defects, 0);
-            }
             EXPECT_EQ(rows(QStringLiteral("SELECT cost, ship, REPLACE(sdesc, '\\n', '|') FROM orders")),
                 QStringLiteral("34.00\t5.00\tProduct 101 Blue mug @ cost 12.50 with 2 ordered|Product 205 Tea towel @ "
                                "cost 4.00 with 1 ordered|"));
             EXPECT_EQ(rows(QStringLiteral("SELECT bname, baddress, bemail, scity FROM customers")),
                 QStringLiteral("Jo Ann Smith\t1 High Street\tjo@example.org\tSpringfield"));
-        } else {
+            if (c.outcome == Approved) {
+                EXPECT_EQ(sent[1].subject, QStringLiteral("New order"));
+                EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+            } else {
+                // Taken, as it was charged, and marked for the merchant to check.
+                EXPECT_TRUE(page.contains(QStringLiteral("The payment service approved another amount than your order's.")));
+                EXPECT_EQ(sent[1].subject, QStringLiteral("AMOUNT DIFFERS: New order"));
+                EXPECT_TRUE(sent[1].text().startsWith(QStringLiteral("AMOUNT DIFFERS: the payment service approved 10.00")))
+                    << sent[1].text().toStdString();
+                EXPECT_TRUE(spool.contains(QStringLiteral("AMOUNT DIFFERS"))) << spool.toStdString();
+            }
+            break;
+        case Declined:
             EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
             EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
             EXPECT_TRUE(sent.isEmpty());
+            EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
             EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
             EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM customers")), QStringLiteral("0"));
+            break;
+        case Unknown:
+            // Never shown as declined: the shopper is asked not to pay again, the cart stays, and the merchant has
+            // the order, marked, to settle with the service.
+            EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
+            EXPECT_FALSE(page.contains(kDeclineText));
+            EXPECT_TRUE(page.contains(QStringLiteral("Your payment could not be confirmed"))) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Please do not pay again.")));
+            EXPECT_TRUE(page.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
+            EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("merchant@example.com") });
+            EXPECT_EQ(sent[0].subject, QStringLiteral("PAYMENT UNKNOWN: New order"));
+            EXPECT_TRUE(sent[0].text().startsWith(QStringLiteral("PAYMENT UNKNOWN: ")));
+            EXPECT_TRUE(sent[0].text().contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
+            EXPECT_TRUE(spool.contains(QStringLiteral("PAYMENT UNKNOWN"))) << spool.toStdString();
+            EXPECT_TRUE(spool.contains(QStringLiteral("Blue mug")));
+            EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
+            break;
         }
         const QList<QJsonObject> calls = s_gateway->requests();
-        if (c.processor == Processor::PhpMail || QByteArray(c.answer) == "closed") {
-            EXPECT_TRUE(calls.isEmpty());
-            continue;
+        const bool called = c.processor != Processor::PhpMail && QByteArray(c.answer) != "closed";
+        ASSERT_EQ(calls.size(), called ? 1 : 0);
+
+        // The same attempt posted again (a reload, a second click): an outcome that may have taken money is shown
+        // again and nothing more is charged, numbered or mailed; a declined one is tried again, as a new request.
+        const PhpServer::Reply again = post(attempt);
+        const QString pageAgain = pageText(again.body);
+        if (c.outcome == Declined) {
+            EXPECT_TRUE(pageAgain.contains(kDeclineText)) << pageAgain.toStdString();
+            ASSERT_EQ(s_gateway->requests().size(), called ? 2 : 0);
+            if (called && c.processor == Processor::PayflowPro) {
+                EXPECT_NE(s_gateway->requests()[1].value(QStringLiteral("request_id")),
+                    calls[0].value(QStringLiteral("request_id")));
+            }
+        } else {
+            EXPECT_EQ(s_gateway->requests().size(), calls.size());
+            EXPECT_EQ(mails().size(), sent.size());
+            EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
+            EXPECT_EQ(pageAgain.contains(kThanks), page.contains(kThanks));
+            EXPECT_EQ(pageAgain.contains(QStringLiteral("Your payment could not be confirmed")),
+                page.contains(QStringLiteral("Your payment could not be confirmed")));
+            EXPECT_EQ(pageAgain.contains(QStringLiteral("Transaction Number = 11")), page.contains(QStringLiteral("Transaction Number = 11")));
+            EXPECT_TRUE(pageAgain.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
         }
-        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(m_server.complaints(), QStringList());
+        EXPECT_EQ(filesWithCardData(m_dir.path()), QStringList());
+        if (!called)
+            continue;
         const QString sentBody = calls[0].value(QStringLiteral("body")).toString();
         EXPECT_TRUE(calls[0].value(QStringLiteral("query")).toString().isEmpty()); // nothing in the address
         switch (c.processor) {
@@ -257,7 +396,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
             break;
         case Processor::PayflowPro:
             EXPECT_TRUE(sentBody.contains(QStringLiteral("TRXTYPE=S&TENDER=C&AMT=34.00&ACCT=4111111111111234&EXPDATE=0931")));
-            EXPECT_FALSE(calls[0].value(QStringLiteral("request_id")).toString().isEmpty());
+            EXPECT_EQ(calls[0].value(QStringLiteral("request_id")).toString().size(), 32);
             break;
         case Processor::PayflowLink:
             EXPECT_TRUE(sentBody.contains(QStringLiteral("AMOUNT=34.00&TYPE=S&NAME=Jo+Ann+Smith")));
@@ -267,6 +406,7 @@ TEST_F(OrderRun, EveryProcessorChargesMailsNumbersAndStoresOnlyApprovedOrders)
             break;
         }
     }
+    shortLimits(0);
 }
 
 // A gateway whose certificate the server does not trust is never called: the order is declined, not approved.
@@ -341,12 +481,15 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// The merchant decrypts the GnuPG mail to the order with the whole card number (and never the security code); a key
-// missing from the key ring gives a marked mail without card data, and no plain text stays behind.
-TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
+// The merchant decrypts the GnuPG mail to the order with the whole card number (and never the security code). A
+// mail that cannot be sent leaves its encrypted text in the spool, from which the merchant decrypts the card number;
+// a key missing from the key ring refuses the order before anything is numbered, kept or mailed. gpg looks in the
+// local key ring only and leaves no agent running.
+TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
 {
     const QString gpg = QStandardPaths::findExecutable(QStringLiteral("gpg"));
-    if (gpg.isEmpty() || python().isEmpty())
+    const QString gpgconf = QStandardPaths::findExecutable(QStringLiteral("gpgconf"));
+    if (gpg.isEmpty() || gpgconf.isEmpty() || python().isEmpty())
         GTEST_SKIP() << "gpg or python3 is missing";
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kx-gpg-XXXXXX"));
     ASSERT_TRUE(home.isValid());
@@ -362,10 +505,18 @@ TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
                 QStringLiteral("future-default"), QStringLiteral("default"), QStringLiteral("never") },
         {}, &code);
     ASSERT_EQ(code, 0);
+    // The agent that made the key is stopped: whatever runs after the orders was started by them.
+    const QStringList homedir { QStringLiteral("--homedir"), keyring };
+    runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") });
+    const QString agentSocket = QString::fromUtf8(
+        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("agent-socket") })).trimmed();
+    const QString dirmngrSocket = QString::fromUtf8(
+        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("dirmngr-socket") })).trimmed();
     QDir(home.path()).mkpath(QStringLiteral("spool"));
 
     choose(Processor::PhpMail);
     prefs.ClientEmail = true;
+    shoppingcart.ordernum = true;
     shoppingcart.PHPSecure = true;
     shoppingcart.BuiltInEncrypt = false;
     shoppingcart.PGP = false;
@@ -376,6 +527,7 @@ TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
     ShoppingcartProcessing::CreatePHPemail();
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(serve());
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
     QList<ParsedMail> sent = mails();
     ASSERT_EQ(sent.size(), 2);
@@ -383,27 +535,55 @@ TEST_F(OrderRun, GnuPGMailDecryptsToThePlainOrderAndAMissingKeyMarksIt)
     const QString armoured = sent[1].text();
     ASSERT_TRUE(armoured.contains(QStringLiteral("-----BEGIN PGP MESSAGE-----"))) << armoured.toStdString();
     EXPECT_FALSE(armoured.contains(QStringLiteral("Blue mug")));
+    EXPECT_FALSE(QFile::exists(agentSocket)) << agentSocket.toStdString();
+    EXPECT_FALSE(QFile::exists(dirmngrSocket));
     const QString plain = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") }, armoured.toUtf8()));
     EXPECT_TRUE(plain.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
     EXPECT_TRUE(plain.contains(QStringLiteral("Credit Card Number= 4111111111111234\nCredit Card Expiration= 09/2031\n")));
     EXPECT_FALSE(plain.contains(QStringLiteral("987")));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+    runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") }); // the decryption's
 
-    forgetMails();
+    // The mail cannot be sent: the spool holds the encrypted text, and no card number in the clear.
+    m_server.stop();
+    ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("sendmail_path=/bin/false") }, {} }));
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
+    const QString page = pageText(post(order()).body);
+    EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order and will see to it."))) << page.toStdString();
+    const QString spool = file(QStringLiteral("orderspool.php"));
+    EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+    const qsizetype begin = spool.indexOf(QStringLiteral("-----BEGIN PGP MESSAGE-----"));
+    const qsizetype finish = spool.indexOf(QStringLiteral("-----END PGP MESSAGE-----"));
+    ASSERT_TRUE(begin >= 0 && finish > begin) << spool.toStdString();
+    const QString kept = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") },
+        spool.mid(begin, finish - begin + 25).toUtf8()));
+    EXPECT_TRUE(kept.contains(QStringLiteral("Credit Card Number= 4111111111111234\n"))) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
+    runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") }); // the decryption's
+    m_server.stop();
+    ASSERT_TRUE(serve());
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
+
+    // The merchant's key is not in the key ring (and is looked up nowhere else): the order is refused before it is
+    // numbered, kept or mailed, and the shopper keeps the cart.
+    startAfresh();
+    ShoppingcartProcessing::CreatePHPemail();
     shoppingcart.PGPUser = QStringLiteral("nobody@example.com");
     ShoppingcartProcessing::CreatePHPemail();
-    EXPECT_TRUE(pageText(post(with(order(), QStringLiteral("theComments"), QStringLiteral("second"))).body).contains(kThanks));
-    sent = mails();
-    ASSERT_EQ(sent.size(), 2);
-    const QString marked = sent[1].text();
-    EXPECT_TRUE(marked.startsWith(QStringLiteral("THIS ORDER COULD NOT BE ENCRYPTED."))) << marked.toStdString();
-    EXPECT_TRUE(marked.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
-    EXPECT_FALSE(marked.contains(QStringLiteral("Credit Card")));
-    EXPECT_FALSE(marked.contains(QStringLiteral("1234")));
+    const PhpServer::Reply refused = post(with(order(), QStringLiteral("theComments"), QStringLiteral("second")));
+    EXPECT_TRUE(pageText(refused.body).contains(QStringLiteral("its order mail could not be encrypted. Nothing was charged.")))
+        << pageText(refused.body).toStdString();
+    EXPECT_FALSE(pageText(refused.body).contains(kThanks));
+    EXPECT_TRUE(erasedCartCookies(refused, QStringLiteral("/")).isEmpty());
+    EXPECT_TRUE(mails().isEmpty());
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
+    EXPECT_FALSE(QFile::exists(agentSocket));
+    EXPECT_FALSE(QFile::exists(dirmngrSocket));
     EXPECT_EQ(m_server.complaints(), QStringList());
-    runProgram(QStandardPaths::findExecutable(QStringLiteral("gpgconf")),
-        { QStringLiteral("--homedir"), keyring, QStringLiteral("--kill"), QStringLiteral("all") });
+    runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") });
 }
 
 // Markup in every posted field comes back escaped; names with apostrophes and SQL are stored as typed; an address
@@ -448,9 +628,11 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     ASSERT_TRUE(serve());
 
     // Every text field carries markup; the item numbers, quantities and amounts, which the store checks against
-    // its prices, and the e-mail address, which must be one, stay as the page posts them.
+    // its prices, the e-mail address, which must be one, and the card fields, too short for it, stay as the page
+    // posts them.
     const QString markup = QStringLiteral("<script>alert(1)</script>\"'");
-    static const QRegularExpression checked(QStringLiteral("^([ncsq]\\[\\d+\\]|orderedtotal|total|shiptotal|saletotal|BEmail)$"));
+    static const QRegularExpression checked(
+        QStringLiteral("^([ncsq]\\[\\d+\\]|orderedtotal|total|shiptotal|saletotal|BEmail|CCnumber|CCdate|CCpass)$"));
     PhpServer::Fields hostile;
     for (auto [name, value] : order())
         hostile.append({ name, checked.match(name).hasMatch() ? value : value + markup });
@@ -477,10 +659,14 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
              QStringLiteral("jo@example.org, victim@example.com"), QStringLiteral("victim@example.com>\nTo: x@y.z") }) {
         SCOPED_TRACE(address.toStdString());
         forgetMails();
-        // An order without one valid address is not taken: nothing is mailed to anyone.
+        // An order without one valid address is not taken: nothing is mailed to anyone. An address with a line
+        // break is no field of an order at all.
         const QString page = pageText(
             post(with(with(order(), QStringLiteral("BEmail"), address), QStringLiteral("theComments"), address)).body);
-        EXPECT_TRUE(page.contains(QStringLiteral("Please enter a valid e-mail address"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(address.contains(QLatin1Char('\n'))
+                ? QStringLiteral("The order form holds a field that cannot be taken")
+                : QStringLiteral("Please enter a valid e-mail address")))
+            << page.toStdString();
         EXPECT_TRUE(mails().isEmpty());
         // Typed into the comments, the same text reaches the merchant as quoted text only (the counts of the
         // shopper's copies start afresh, as an hour later).
@@ -637,34 +823,64 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// The same form sent twice (a reload, a double click) is charged, numbered and mailed once.
-TEST_F(OrderRun, TheSameOrderSentTwiceGoesThroughOnce)
+// One checkout attempt is charged once: posted twice at the same moment (two tabs, a double click on a slow
+// network), the second waits for the first and both pages show its receipt. The same order again, as a new attempt,
+// is a new payment with a request id of its own, which the service charges.
+TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
 {
     if (!gatewayReady() || python().isEmpty())
         GTEST_SKIP() << "the gateway stand-in is missing";
     choose(Processor::PayflowPro);
     useStandIn(*s_gateway);
-    s_gateway->setMode(QStringLiteral("approve"));
+    s_gateway->setMode(QStringLiteral("slow"));
+    s_gateway->setDelay(2);
     shoppingcart.ordernum = true;
-    ShoppingcartProcessing::CreatePHPemail();
-    ASSERT_TRUE(serve(s_gateway->trustFile()));
     startAfresh();
     ShoppingcartProcessing::CreatePHPemail();
-    QNetworkAccessManager browser;
-    EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"), order()).body).contains(kThanks));
-    const QString again = pageText(m_server.request(browser, QStringLiteral("/process.php"), order()).body);
-    EXPECT_TRUE(again.contains(QStringLiteral("This order has already been received. It was not sent again."))) << again.toStdString();
-    EXPECT_FALSE(again.contains(kThanks));
+    ASSERT_TRUE(serve(s_gateway->trustFile(), { QStringLiteral("PHP_CLI_SERVER_WORKERS=4") }));
+    m_server.headers = { { "Origin", m_server.base().toUtf8() } };
+    const PhpServer::Fields attempt = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+
+    QNetworkAccessManager manager;
+    QList<QNetworkReply*> replies;
+    for (int k = 0; k < 2; ++k) {
+        QNetworkRequest req(QUrl(m_server.base() + QStringLiteral("/process.php")));
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        req.setRawHeader("Origin", m_server.base().toUtf8());
+        QUrlQuery form;
+        for (const auto& [name, value] : attempt)
+            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        replies << manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+    }
+    QStringList pages;
+    for (QNetworkReply* reply : replies) {
+        if (!reply->isFinished()) {
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        pages << pageText(reply->readAll());
+        reply->deleteLater();
+    }
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Transaction Number = 11 Order Number = 2"))) << page.toStdString();
+    }
     EXPECT_EQ(s_gateway->requests().size(), 1);
     EXPECT_EQ(mails().size(), 1);
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
-    // Another order from the same browser goes through.
-    EXPECT_TRUE(pageText(m_server.request(browser, QStringLiteral("/process.php"),
-                                with(with(order(), QStringLiteral("q[2]"), QStringLiteral("2")), QStringLiteral("total"),
-                                    QStringLiteral("38.00")))
-                                 .body)
-                    .contains(kThanks));
-    EXPECT_EQ(s_gateway->requests().size(), 2);
+
+    // The identical order as a new attempt: a request id of its own, so the service charges it (no DUPLICATE).
+    s_gateway->setMode(QStringLiteral("approve"));
+    const QString page = pageText(post(with(attempt, QStringLiteral("kx_attempt"), QStringLiteral("fedcba9876543210fedcba9876543210"))).body);
+    EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Order Number = 3")));
+    const QList<QJsonObject> calls = s_gateway->requests();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_NE(calls[0].value(QStringLiteral("request_id")), calls[1].value(QStringLiteral("request_id")));
+    // A post without a key is an attempt of its own too.
+    EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
+    EXPECT_EQ(s_gateway->requests().size(), 3);
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 

@@ -76,14 +76,14 @@ TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-login')")));
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-key')")));
     EXPECT_TRUE(code.contains(QStringLiteral("\"x_Description=\" . urlencode('2co order')")));
-    EXPECT_TRUE(code.contains(QStringLiteral("kx_curl_program_post(")));
+    EXPECT_TRUE(code.contains(QStringLiteral("kx_curl_program_call(")));
     EXPECT_TRUE(code.contains(shoppingcart.TwoCheckoutURL));
     EXPECT_FALSE(code.contains(QStringLiteral("an-")));
     choose(Processor::AuthorizeNet);
     code = ShoppingcartProcessing::CreatePHPemailCode();
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-login')")));
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('an-key')")));
-    EXPECT_TRUE(code.contains(QStringLiteral("kx_https_post(")));
+    EXPECT_TRUE(code.contains(QStringLiteral("kx_https_call(")));
     EXPECT_FALSE(code.contains(QStringLiteral("2co")));
 }
 

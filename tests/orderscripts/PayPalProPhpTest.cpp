@@ -7,9 +7,6 @@ namespace {
 
 using Fields = QList<std::pair<QString, QString>>;
 
-// What the order code puts before the direct payment block: the amount it worked out (here: the posted total).
-const QString kOrderCodeHead = QStringLiteral("<?php $kx_amount = isset($_POST['total']) ? $_POST['total'] : ''; ?>\n");
-
 // The cart page's form: the cart (three of item 1 at 19.99, as the fixture's store sells it) and its totals, and the
 // express checkout's own fields.
 const Fields kCartForm { { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
@@ -75,12 +72,11 @@ protected:
     QString m_returnAddress;
 };
 
-TEST_F(PayPalProPhp, EveryPageAndTheDirectPaymentBlockPassTheLinter)
+TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
 {
-    ShoppingcartProcessing::CreatePayPalProPHP();
     prefs.SI[0] = prefs.SI[6] = true;
-    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
-        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'order'; ?>\n")));
+    ShoppingcartProcessing::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePHPemail();
     const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
         QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
         QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"), QStringLiteral("process.php") };
@@ -122,6 +118,7 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
 TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
 {
     ShoppingcartProcessing::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePHPemail();
     struct Answer {
         const char* text;
         const char* json;
@@ -434,66 +431,86 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
     EXPECT_EQ(calls()[0].fields.value(QStringLiteral("CANCELURL")), host + QStringLiteral("checkout.php"));
 }
 
-TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
-{
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    const QString orderCode = QStringLiteral("<?php\nmail('shop@example.com', 'Order', 'An order');\necho 'ORDER TAKEN';\n?>\n");
-    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
-        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + orderCode));
-    ASSERT_TRUE(startPages());
-    const Fields order { { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") },
-        { QStringLiteral("Bill_Type"), QStringLiteral("American Express") },
-        { QStringLiteral("CCnumber"), QStringLiteral("378282246310005") }, { QStringLiteral("CCdate"), QStringLiteral("7/2027") },
-        { QStringLiteral("CCpass"), QStringLiteral("9876") }, { QStringLiteral("Street"), QStringLiteral("1 Elm & Oak") },
-        { QStringLiteral("City"), QStringLiteral("Springfield") }, { QStringLiteral("State"), QStringLiteral("IL") },
-        { QStringLiteral("Zip"), QStringLiteral("62701") }, { QStringLiteral("total"), QStringLiteral("34.65") } };
+namespace {
 
+// An order of the checkout page with a card: one mug (item 1 at 19.99, as the fixture's store sells it).
+const Fields kCardOrder { { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
+    { QStringLiteral("c[0]"), QStringLiteral("19.99") }, { QStringLiteral("q[0]"), QStringLiteral("1") },
+    { QStringLiteral("orderedtotal"), QStringLiteral("1") }, { QStringLiteral("total"), QStringLiteral("19.99") },
+    { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") }, { QStringLiteral("BEmail"), QStringLiteral("ann@example.org") },
+    { QStringLiteral("Bill_Type"), QStringLiteral("American Express") },
+    { QStringLiteral("CCnumber"), QStringLiteral("3782 822463-10005") }, { QStringLiteral("CCdate"), QStringLiteral("7/2027") },
+    { QStringLiteral("CCpass"), QStringLiteral("9876") }, { QStringLiteral("Street"), QStringLiteral("1 Elm & Oak") },
+    { QStringLiteral("City"), QStringLiteral("Springfield") }, { QStringLiteral("State"), QStringLiteral("IL") },
+    { QStringLiteral("Zip"), QStringLiteral("62701") } };
+
+// The card order with one field changed ("name=value"), and an attempt key of its own.
+Fields cardOrder(const QString& change, int attempt)
+{
+    Fields posted = kCardOrder;
+    const qsizetype equals = change.indexOf(QLatin1Char('='));
+    for (auto& field : posted) {
+        if (equals > 0 && field.first == change.left(equals))
+            field.second = change.mid(equals + 1);
+    }
+    posted.append({ QStringLiteral("kx_attempt"), QStringLiteral("attempt-key-%1-0123456789").arg(attempt) });
+    return posted;
+}
+
+} // namespace
+
+TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWhenCharged)
+{
+    prefs.phpto = QStringLiteral("orders@example.com");
+    prefs.ClientEmail = true;
+    prefs.BI[0] = prefs.BI[9] = true; // the billing section, with the shopper's address for the copy
+    serve();
     struct Case {
         const char* mode;
         const char* change; // a field given another value, "name=value"
-        bool charged;
         bool called;
+        const char* shows; // the receipt's words, or "APIError.php" for the error page
     };
     const Case cases[] = {
-        { "Success", "", true, true },
-        { "SUCCESS", "CCdate=07/27", true, true },
-        { "Failure", "", false, true },
-        { "SuccessWithWarning", "", true, true }, // made with a warning: the order is taken
-        { "garbage", "", false, true },
-        { "Success", "Bill_Type=Checks", false, false },
-        { "Success", "Bill_Type=Mastercard ", false, false },
-        { "Success", "total=abc", false, false },
-        { "Success", "total=0", false, false },
+        { "Success", "", true, "Thank you for your order!" },
+        { "SUCCESS", "CCdate=07/27", true, "Thank you for your order!" },
+        // Made with a warning and naming its transaction: the order is taken.
+        { "SuccessWithWarning", "", true, "Thank you for your order!" },
+        { "Failure", "", true, "APIError.php" },
+        // An answer that cannot be read: the money may have been taken.
+        { "garbage", "", true, "Your payment could not be confirmed" },
+        { "Success", "Bill_Type=Checks", false, "This store takes payment by card only." },
+        { "Success", "Bill_Type=Mastercard ", false, "This payment type cannot be charged to a card." },
+        { "Success", "total=abc", false, "The order total is not valid." },
+        { "Success", "total=0", false, "The order total is not valid." },
     };
+    int attempt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.change);
         answer(QStringLiteral("doDirectPayment"), QString::fromLatin1(c.mode));
-        Fields posted = order;
-        const QStringList change = QString::fromLatin1(c.change).split(QLatin1Char('='));
-        for (auto& field : posted) {
-            if (change.size() == 2 && field.first == change[0])
-                field.second = change[1];
-        }
         const int callsBefore = calls().size();
         const int mailsBefore = m_pages.mails().size();
         Shopper shopper;
-        const Reply r = shopper.post(page(QStringLiteral("process.php")), posted);
+        const Reply r = shopper.post(page(QStringLiteral("process.php")), cardOrder(QString::fromLatin1(c.change), ++attempt));
         EXPECT_EQ(calls().size(), callsBefore + (c.called ? 1 : 0));
-        if (c.charged) {
-            EXPECT_EQ(r.status, 200);
-            EXPECT_EQ(r.body, QStringLiteral("ORDER TAKEN"));
-            EXPECT_EQ(m_pages.mails().size(), mailsBefore + 1);
-        } else {
+        if (QLatin1String(c.shows) == QLatin1String("APIError.php")) {
             EXPECT_EQ(r.status, 302);
             EXPECT_EQ(r.location, QStringLiteral("APIError.php"));
-            EXPECT_FALSE(r.body.contains(QStringLiteral("ORDER TAKEN")));
             EXPECT_EQ(m_pages.mails().size(), mailsBefore);
+            continue;
         }
+        EXPECT_EQ(r.status, 200);
+        EXPECT_TRUE(r.body.contains(QLatin1String(c.shows))) << r.body.toStdString();
+        const bool taken = QLatin1String(c.shows) == QLatin1String("Thank you for your order!");
+        const bool unknown = QByteArray(c.mode) == "garbage";
+        // The merchant hears of every order that was, or may have been, charged; the shopper of those taken.
+        EXPECT_EQ(m_pages.mails().size(), mailsBefore + (taken ? 2 : unknown ? 1 : 0));
     }
     const Call charge = calls()[0];
     EXPECT_EQ(charge.method, QStringLiteral("doDirectPayment"));
     const QMap<QString, QString> expected { { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") },
-        { QStringLiteral("AMT"), QStringLiteral("34.65") }, { QStringLiteral("CREDITCARDTYPE"), QStringLiteral("Amex") },
+        { QStringLiteral("AMT"), QStringLiteral("19.99") }, { QStringLiteral("CREDITCARDTYPE"), QStringLiteral("Amex") },
+        // The card number goes with its digits only, as the shopper's blanks and dashes would be refused.
         { QStringLiteral("ACCT"), QStringLiteral("378282246310005") }, { QStringLiteral("EXPDATE"), QStringLiteral("072027") },
         { QStringLiteral("CVV2"), QStringLiteral("9876") }, { QStringLiteral("FIRSTNAME"), QStringLiteral("Ann") },
         { QStringLiteral("LASTNAME"), QStringLiteral("Lee") }, { QStringLiteral("STREET"), QStringLiteral("1 Elm & Oak") },
@@ -511,22 +528,20 @@ TEST_F(PayPalProPhp, DirectPaymentLetsTheOrderGoOnOnlyWhenTheCardWasCharged)
 TEST_F(PayPalProPhp, DirectPaymentSendsTheShoppersCountryWhenTheCheckoutAsksForIt)
 {
     prefs.SI[0] = prefs.SI[6] = true;
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ASSERT_TRUE(write(path(QStringLiteral("process.php")),
-        kOrderCodeHead + ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept() + QStringLiteral("<?php echo 'ORDER TAKEN'; ?>\n")));
-    ASSERT_TRUE(startPages());
+    serve();
     struct Case {
         const char* posted;
         const char* sent;
     };
     const Case cases[] = { { "de", "DE" }, { " Germany ", "DE" }, { "united  kingdom", "GB" }, { "", "US" },
         { "Narnia", "NARNIA" } };
+    int attempt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.posted);
         Shopper shopper;
-        shopper.post(page(QStringLiteral("process.php")),
-            { { QStringLiteral("Bill_Type"), QStringLiteral("Visa") }, { QStringLiteral("total"), QStringLiteral("5") },
-                { QStringLiteral("Country"), QString::fromLatin1(c.posted) } });
+        Fields order = cardOrder(QString(), ++attempt);
+        order.append({ QStringLiteral("Country"), QString::fromLatin1(c.posted) });
+        shopper.post(page(QStringLiteral("process.php")), order);
         EXPECT_EQ(calls().last().fields.value(QStringLiteral("COUNTRYCODE")), QString::fromLatin1(c.sent));
     }
 }

@@ -97,8 +97,9 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     shoppingcart.BIText[12] = QStringLiteral("Amex's card");
     shoppingcart.PayCurrency = QStringLiteral("GBP");
     const QString block = ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept();
-    EXPECT_TRUE(block.startsWith(QStringLiteral("<?php\n\nrequire_once 'CallerService.php';\n")));
-    EXPECT_TRUE(block.endsWith(QStringLiteral("\n?>\n")));
+    // A charge section of the order code like the gateways': no tags of its own.
+    EXPECT_FALSE(block.contains(QStringLiteral("<?php")));
+    EXPECT_FALSE(block.contains(QStringLiteral("?>")));
     EXPECT_TRUE(block.contains(
         QStringLiteral("$cardBrands = array('Visa' => 'Visa', 'Amex\\'s card' => 'Amex', 'Discover' => 'Discover');")));
     EXPECT_TRUE(block.contains(QStringLiteral("$currencyCode = urlencode('GBP');")));

@@ -109,7 +109,18 @@ public:
         }
         return all;
     }
-    void forget() const { QFile::remove(site() + QStringLiteral("/requests")); }
+    void forget() const
+    {
+        QFile::remove(site() + QStringLiteral("/requests"));
+        QFile::remove(site() + QStringLiteral("/seen.json"));
+    }
+    // How long the "slow" mode waits before it answers.
+    void setDelay(int seconds) const
+    {
+        QFile f(site() + QStringLiteral("/delay"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::number(seconds));
+    }
 
 private:
     QString site() const { return m_dir.filePath(QStringLiteral("site")); }

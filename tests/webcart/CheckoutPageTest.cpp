@@ -127,8 +127,8 @@ TEST_F(CheckoutPage, FormTagByProcessor)
                 shoppingcart.BevelVeriSign = true;
                 shoppingcart.VerPro = false;
             },
-            "process.php", { QStringLiteral("AMOUNT") } },
-        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, "process.php", {} },
+            "process.php", { QStringLiteral("kx_attempt"), QStringLiteral("AMOUNT") } },
+        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, "process.php", { QStringLiteral("kx_attempt") } },
         { "Google", [] { shoppingcart.bevelGoogle = true; }, "", {} },
     };
     for (const Case& c : cases) {
@@ -165,9 +165,10 @@ TEST_F(CheckoutPage, SectionsFollowTheirSwitches)
     for (const int width : rowWidths(CreateBill(false) + CreateShip(false)))
         EXPECT_EQ(width, 7);
 
-    // A card gateway gets the security code; only other ways to pay: no card rows.
+    // A card gateway gets the security code; only other ways to pay (which the merchant lets through): no card rows.
     prefs.BevelPHPEmail = false;
     shoppingcart.BevelAuthorizenet = true;
+    shoppingcart.AuthCheckBox = true;
     EXPECT_TRUE(fieldNames(CreateBillBar()).contains(QStringLiteral("CCpass")));
     for (size_t i = 10; i <= 13; ++i)
         prefs.BI[i] = false;
@@ -185,6 +186,54 @@ TEST_F(CheckoutPage, SectionsFollowTheirSwitches)
     EXPECT_EQ(fieldNames(CreateShip(false)), QStringList { QStringLiteral("theComments") });
     prefs.CommentsBox = false;
     EXPECT_EQ(CreateShip(false), QString());
+}
+
+// The payment types that need no card are offered where the order script takes them: without a card gateway, or
+// where the merchant lets them through the gateway uncharged. Elsewhere every order is charged to a card.
+TEST_F(CheckoutPage, PaymentTypesWithoutACardAreOfferedWhereTheyAreTaken)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "PHP mail", [] { prefs.BevelPHPEmail = true; }, true },
+        { "Authorize.net", [] { shoppingcart.BevelAuthorizenet = true; }, false },
+        { "Authorize.net letting them through",
+            [] { shoppingcart.BevelAuthorizenet = shoppingcart.AuthCheckBox = true; }, true },
+        { "2Checkout", [] { shoppingcart.Bevel2Checkout = shoppingcart.AuthCheckBox = true; }, false },
+        { "2Checkout letting them through", [] { shoppingcart.Bevel2Checkout = shoppingcart.check2CheckBox = true; }, true },
+        { "ECHO", [] { shoppingcart.BevelECHO = shoppingcart.AuthCheckBox = true; }, false },
+        { "ECHO letting them through", [] { shoppingcart.BevelECHO = shoppingcart.ECHOauthCheckBox = true; }, true },
+        { "Payflow Pro",
+            [] {
+                shoppingcart.BevelVeriSign = shoppingcart.VerPro = true;
+                shoppingcart.AuthCheckBox = shoppingcart.ECHOauthCheckBox = true;
+            },
+            false },
+        { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, false },
+    };
+    const char* captions[] = { "Visa", "Mastercard", "American Express", "Discover", "Checks", "PO", "Cash", "Bank Account" };
+    for (size_t i = 10; i <= 17; ++i)
+        shoppingcart.BIText[i] = QString::fromLatin1(captions[i - 10]);
+    static const QRegularExpression option(QStringLiteral("<option[^>]*value=\"([^\"]*)\""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.BevelPHPEmail = false;
+        shoppingcart.BevelAuthorizenet = shoppingcart.Bevel2Checkout = shoppingcart.BevelECHO = shoppingcart.BevelVeriSign
+            = shoppingcart.VerPro = shoppingcart.bevelPaypalPro = false;
+        shoppingcart.AuthCheckBox = shoppingcart.check2CheckBox = shoppingcart.ECHOauthCheckBox = false;
+        c.choose();
+        QStringList offered;
+        auto m = option.globalMatch(CreateBillBar());
+        while (m.hasNext())
+            offered << m.next().captured(1);
+        QStringList expected { "Visa", "Mastercard", "American Express", "Discover" };
+        if (c.offered)
+            expected << QStringList { "Checks", "PO", "Cash", "Bank Account" };
+        EXPECT_EQ(offered, expected);
+    }
 }
 
 TEST_F(CheckoutPage, PageFileSearchPageAndFailure)

@@ -1,8 +1,10 @@
 <?php
 // The charge through a gateway that speaks the Authorize.net protocol (Authorize.net and 2Checkout differ in the
-// address and the account only), for the order code's $kx_amount. The transport verifies the gateway's certificate
-// and has time limits. The reply is read field by field: response code 1 approves, 2 declines, 3 is an error, and
-// anything else, no reply included, is an error. Nothing of the request or the reply reaches the page.
+// address and the account only), for the order code's $kx_amount. The transport verifies the gateway's certificate,
+// follows no redirect and has time limits. The reply is read field by field: response code 1 approves (the reply
+// names the amount approved), 2 declines and 3 is an error, both with nothing charged; code 4 (held for review),
+// any other answer and no answer after the request went out leave the outcome unknown. Nothing of the request or
+// the reply reaches the page.
 $authnet_url = @URL@;
 $description = "Online Services: ";
 $invoice = sprintf("%06d", random_int(111111, 999999));
@@ -51,7 +53,8 @@ $data .= "x_ship_to_country=" . urlencode(kx_posted('Country')) . "&";
 // The merchant's own customer id, invoice number and description, those the settings give.
 @MERCHANT_FIELDS@
 
-$return_string = kx_reply_lines(@POST@);
+$kx_call = @POST@;
+$return_string = kx_reply_lines($kx_call['reply']);
 $auth_status = explode(",", $return_string[0] ?? "");
 @DEBUG_LOG@
 $results = array(
@@ -81,14 +84,20 @@ $results = array(
     "x_md5_hash" => $auth_status[37] ?? "",
     "x_cvv2_resp_code" => $auth_status[38] ?? ""
 );
-$kx_approved = $results["x_response_code"] === "1";
-if (!$kx_approved) {
-    if ($results["x_response_code"] === "2") {
-        $card_status = "Declined: " . $results["x_response_reason_text"];
-    } elseif ($results["x_response_code"] === "3") {
-        $card_status = "Error: " . $results["x_response_reason_text"];
-    } else {
-        $card_status = "Error: The payment could not be completed. Please try again later.";
-    }
-    kx_log("payment not approved: " . $card_status);
+$kx_paid = array('amount' => $results["x_amount"], 'currency' => '');
+if ($results["x_response_code"] === "1") {
+    $kx_outcome = 'approved';
+} elseif ($results["x_response_code"] === "2") {
+    $kx_outcome = 'declined';
+    $card_status = "Declined: " . $results["x_response_reason_text"];
+} elseif ($results["x_response_code"] === "3") {
+    $kx_outcome = 'declined';
+    $card_status = "Error: " . $results["x_response_reason_text"];
+} elseif ($kx_call['reply'] !== null) {
+    $kx_outcome = 'unknown';
+} else {
+    $kx_outcome = kx_no_answer($kx_call, $card_status);
+}
+if ($kx_outcome !== 'approved') {
+    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status);
 }

@@ -1,7 +1,8 @@
 <?php
 // The charge through the ECHO gateway class of "echophp.class", for the order code's $kx_amount. The class posts
-// the sale over HTTPS and reads the reply field by field: Submit() is true only for the gateway's approval. The
-// gateway's own answer is never shown; what went wrong goes to the server's error log.
+// the sale over HTTPS and reads the reply field by field; its outcome() is the approval, a decline (or no connection:
+// nothing charged), or unknown. The gateway's own answer is never shown; what went wrong goes to the server's error
+// log.
 include_once(__DIR__ . "/echophp.class");
 $echoPHP = new EchoPHP;
 $echoPHP->set_EchoServer(@URL@);
@@ -26,22 +27,27 @@ $echoPHP->set_billing_zip(kx_posted('BZip'));
 $echoPHP->set_billing_email(kx_posted('BEmail'));
 // The gateway is told not to trace the transaction; the error log, where asked for above, stays on.
 $echoPHP->set_debug("F");
-$echoPHP->set_cc_number(kx_posted('CCnumber'));
+$echoPHP->set_cc_number(kx_card_digits(kx_posted('CCnumber')));
 $echoPHP->set_grand_total($kx_amount);
 list($month, $year) = kx_expiry(kx_posted('CCdate'));
 $echoPHP->set_ccexp_month($month);
 $echoPHP->set_ccexp_year($year);
 $scounter = time();
 $echoPHP->set_counter($scounter);
-$kx_approved = $echoPHP->Submit();
-if ($kx_approved) {
+$echoPHP->Submit();
+$kx_outcome = $echoPHP->outcome();
+if ($kx_outcome === 'approved') {
     $kx_note = "<b>Congratulations!</b> Your transaction was successful. ";
-} else {
+} elseif ($kx_outcome === 'declined' && !$echoPHP->sent) {
+    $card_status = "Error: The payment service could not be reached. Nothing was charged; please try again later.";
+} elseif ($kx_outcome === 'declined') {
     $card_status = "Declined: We were unable to verify your information.  Please click the back button and recheck the form.";
     if ($echoPHP->decline_code == "1013") {
         // ECHO refused the merchant's login: the PIN or the transaction kinds are wrong, which only the merchant can
         // put right.
         $kx_note = '<b>Transaction Declined: Decline code 1013</b><br><br>The merchant account could not login to the ECHOnline server (maybe your PIN is incorrect?), or transaction_type or order_type was found to be invalid. To ensure your ECHO-ID and PIN are correct, you should be able to login to the <a href="https://wwws.echo-inc.com/login.asp">ECHO Merchant Center</a>. If you can\'t, please contact <i>ECHO</i> Customer Service at (800) 262-3246 ext. 0 and they will help you resolve the problem.';
     }
-    kx_log("payment not approved: " . $card_status);
+}
+if ($kx_outcome !== 'approved') {
+    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status);
 }

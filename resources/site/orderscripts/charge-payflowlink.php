@@ -21,6 +21,6 @@ $transaction = array(
     'ORDERFORM' => 'False',
     'SHOWCONFIRM' => 'False'
 );
-$kx_reply = kx_https_post(kx_service_url(@ADDRESS@), http_build_query($transaction, '', '&'));
-$kx_fields = $kx_reply === null ? array() : kx_nvp_parse(trim($kx_reply));
+$kx_call = kx_https_call(kx_service_url(@ADDRESS@), http_build_query($transaction, '', '&'));
+$kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
 @OUTCOME@

@@ -1,6 +1,7 @@
 <?php
-// Payflow Pro: the sale goes to the service as name-value pairs over HTTPS, with a request id made from the order,
-// so that the same order sent twice is answered, not charged, again.
+// Payflow Pro: the sale goes to the service as name-value pairs over HTTPS, with a request id made from the checkout
+// attempt and its try: the service answers a request id it has seen with that request's outcome marked DUPLICATE,
+// and charges nothing again.
 list($month, $year) = kx_expiry(kx_posted('CCdate'));
 $transaction = array(
     'USER' => @LOGIN@,
@@ -13,6 +14,6 @@ $transaction = array(
     'ACCT' => kx_card_digits(kx_posted('CCnumber')),
     'EXPDATE' => $month . substr($year, -2)
 );
-$kx_reply = kx_https_post(kx_service_url(@ADDRESS@), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . substr(kx_order_digest(), 0, 32), 'X-VPS-CLIENT-TIMEOUT: 45'));
-$kx_fields = $kx_reply === null ? array() : kx_nvp_parse(trim($kx_reply));
+$kx_call = kx_https_call(kx_service_url(@ADDRESS@), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . kx_request_id($kx_attempt), 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
+$kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
 @OUTCOME@

@@ -1,6 +1,39 @@
 <?php
-@CHARGE@
+// The charge. The attempt is marked as under way before the call, and the guard armed, so that a later post of it,
+// or the guard should this script stop, knows that money may have been taken. The charge section leaves one of three
+// outcomes in $kx_outcome: approved; declined (nothing was charged); unknown (no answer, an answer that cannot be
+// read, a time-out after the request went out), when money may have been taken. An approved order goes on to its
+// record; one whose payment is unknown is kept and mailed to the merchant, marked, and the shopper told not to pay
+// again; a declined one ends here.
+$kx_outcome = 'unknown';
+kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT));
+kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
+try {
+    @CHARGE@
+} catch (Throwable $kx_e) {
+    kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
+    $kx_outcome = 'unknown';
+}
 
-if ($kx_approved) {
+if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
+    // Where the service says what it approved, it must be the order's amount in the store's currency.
+    $kx_differs = $kx_outcome === 'approved' ? kx_amount_differs($kx_paid, $kx_amount, @CURRENCY@) : '';
+    if ($kx_differs !== '') {
+        $kx_mark = 'AMOUNT DIFFERS';
+        $kx_mark_note = $kx_differs;
+        $kx_problems[] = "The payment service approved another amount than your order's. The store will check your payment and contact you.";
+        $kx_keep = true;
+    }
+    $kx_ok = true;
+    kx_attempt_save($kx_attempt, $kx_outcome, compact(KX_RECEIPT));
+    kx_guard_arm('order taken', 'Your order was received. The store has kept it and will see to it. Thank you!');
+} elseif ($kx_outcome === 'unknown') {
+    $kx_mark = 'PAYMENT UNKNOWN';
+    $kx_mark_note = 'the payment service gave no answer that could be read. Check with the service whether this order was charged before you fulfil it; the shopper was asked not to pay again.';
+    $kx_keep = true;
+} else {
+    kx_guard_disarm();
+}
+if ($kx_outcome !== 'declined') {
     @ORDER@
 }

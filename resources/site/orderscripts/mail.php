@@ -2,8 +2,9 @@
 // The order mail: the order as text in $my_body, a copy for the shopper where the store sends one (made before any
 // card line is added), then the merchant's copy, mailed or printed. The items, the shipping method and the amounts are
 // the store's own, which the posted ones matched to the cent. The mail is plain text: what the shopper typed stands
-// on lines of its own, a field's value on its label's line and a note quoted.
-$my_body = "";
+// on lines of its own, a field's value on its label's line and a note quoted. An order the merchant must look into (a
+// payment not confirmed, another amount approved) says so on its first line.
+$my_body = $kx_mark === '' ? "" : $kx_mark . ": " . $kx_mark_note . "\n\n";
 @NUMBERS@
 $kx_from = @FROM@;
 @FROM_SHOPPER@

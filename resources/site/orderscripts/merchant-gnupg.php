@@ -4,4 +4,6 @@
 // once.
 $kx_secret = substr_replace($my_body, $kx_card_full, $kx_card_at, $kx_card_length);
 $kx_crypted = kx_gpg_encrypt(@PROGRAM@, @HOME@, @RECIPIENT@, $kx_secret, @TEMP@);
+// Should the mail not go out, the spool keeps this text, the only one that holds the card number.
+$kx_secret_copy = $kx_crypted;
 @UNENCRYPTED@

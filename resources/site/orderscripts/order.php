@@ -1,24 +1,25 @@
 <?php
-// The order went through (its payment, where it has one, was made): it is numbered, stored and mailed or printed.
-$kx_ok = true;
-@ORDER_NUMBER@
-@DATABASE@
-@ORDER_MAIL@
+// The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered, stored
+// and mailed or printed; one whose payment is unknown is mailed to the merchant only, marked. Any failure of a step,
+// PHP errors included (the guard throws them), is caught here: the order is then kept in the spool, a file the web
+// server never serves, and the receipt says so. So is an order the merchant must look into.
+try {
+    @TAKEN@
+    @ORDER_MAIL@
+} catch (Throwable $kx_e) {
+    $kx_problems[] = kx_step_failed($kx_e);
+    $kx_keep = true;
+}
 
-// A step that failed keeps the order in the spool, a file the web server never serves, and the receipt says so.
 if ($kx_keep) {
-    if (kx_spool($my_body, implode(' ', $kx_problems))) {
+    $kx_why = trim($kx_mark . ' ' . implode(' ', $kx_problems));
+    if (kx_spool(kx_spool_text(), $kx_why)) {
         $kx_problems[] = "The store has kept your order and will see to it.";
-    } elseif ($kx_charges || $kx_delivered) {
+    } elseif ($kx_outcome !== 'uncharged' || $kx_delivered) {
         $kx_problems[] = "Please contact the store about your order: it could not be recorded.";
     } else {
         // Nothing was charged and nothing reached the store: the order did not go through, and may be sent again.
         $kx_ok = false;
         $card_status = "Error: Your order could not be sent to the store. Please try again later.";
     }
-}
-// The order is remembered, so that the same form sent again does nothing, and the shopper's cart is emptied.
-if ($kx_ok) {
-    kx_order_done();
-    kx_erase_cart(@COOKIE_NAME@, @COOKIE_PATH@, @CHUNKS@);
 }

@@ -13,19 +13,26 @@ ini_set('display_errors', '0');
 ini_set('log_errors', '1');
 
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
-const KX_CONNECT_SECONDS = 15;    // time limits of every call to a payment service
-const KX_TOTAL_SECONDS = 60;
 const KX_SPOOL = 'orderspool.php';
 // The first line of the files the order scripts keep beside themselves (spool, counters, mail counts): requested over
 // HTTP, such a file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
-const KX_DONE_KEEP_SECONDS = 86400;
 // The shopper's copy of an order: its largest size, and how many copies one address and one client may get within the
 // hour; the counts are kept in KX_COPY_COUNTS.
 const KX_COPY_MOST_BYTES = 32768;
 const KX_COPIES_PER_ADDRESS = 3;
 const KX_COPIES_PER_CLIENT = 5;
 const KX_COPY_COUNTS = 'ordercopies.php';
+const KX_ATTEMPTS = 'orderattempts';              // the folder of the checkout attempts' records
+const KX_ATTEMPT_KEEP_SECONDS = 14 * 86400;       // how long an attempt's outcome is kept for a post that repeats it
+// Time limits of every call to a payment service, in seconds. A server may set its own by defining these constants
+// before this file is loaded (in a file PHP prepends); the tests shorten them so that a slow service is met quickly.
+if (!defined('KX_CONNECT_SECONDS')) {
+    define('KX_CONNECT_SECONDS', 15);
+}
+if (!defined('KX_TOTAL_SECONDS')) {
+    define('KX_TOTAL_SECONDS', 60);
+}
 
 // ---- Posted values
 
@@ -220,55 +227,347 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
-// ---- The order's guard: one order, once
+// ---- The posted fields' check
 
-function kx_session(): void
+// The longest text each posted field may hold, in bytes; a field not named here may hold KX_FIELD_CAP. The item
+// fields (posted as arrays, one value per cart entry) count each value.
+const KX_FIELD_CAP = 500;
+const KX_FIELD_CAPS = [
+    'n' => 255, 'd' => 2000, 'c' => 32, 's' => 32, 'q' => 32, 'f' => 2000,
+    'orderedtotal' => 32, 'total' => 32, 'shiptotal' => 32, 'stotal' => 32, 'saletotal' => 32, 'pftotal' => 32,
+    'pdiscount' => 32, 'BEmail' => 254, 'CCnumber' => 40, 'CCdate' => 20, 'CCpass' => 10, 'kx_attempt' => 64,
+    'theComments' => 65536,
+];
+// The fields that take lines (and tabs): the order's comments, and the cart's item descriptions and notes, which may
+// hold the line breaks of a product's text (the mail puts each on lines of its own).
+const KX_FIELDS_WITH_LINES = ['theComments', 'd', 'f'];
+// The fields that the checkout posts as arrays, one value per cart entry.
+const KX_ITEM_FIELDS = ['n', 'd', 'c', 's', 'q', 'f'];
+
+// Whether one posted value may be taken: valid UTF-8, within its cap, and no control character (C0, DEL or C1) but
+// line ends and tabs where the field takes lines.
+function kx_field_ok(string $name, string $value): bool
 {
-    if (session_status() === PHP_SESSION_NONE && !headers_sent()
-        && !@session_start(['cookie_httponly' => true, 'cookie_samesite' => 'Lax', 'use_strict_mode' => true])) {
-        kx_log('no session could be started, so an order sent twice cannot be told from two orders');
+    if (strlen($value) > (KX_FIELD_CAPS[$name] ?? KX_FIELD_CAP)) {
+        return false;
     }
+    // Text that is not UTF-8 makes the match fail rather than find nothing.
+    $controls = in_array($name, KX_FIELDS_WITH_LINES, true) ? '/[\x00-\x08\x0b\x0c\x0e-\x1f\x7f\x{80}-\x{9f}]/u'
+        : '/[\x00-\x1f\x7f\x{80}-\x{9f}]/u';
+    return preg_match($controls, $value) === 0;
 }
 
-function kx_order_digest(): string
+// Why the posted fields cannot be taken, as the shopper reads it; "" when every one may be. Checked before anything
+// else happens, so that no value that a mail, a log, the database or a payment service could choke on gets that far.
+function kx_fields_refusal(array $fields): string
 {
-    return hash('sha256', serialize($_POST));
-}
-
-// Why the posted order is not taken, as the shopper reads it; "" when it may go on. $charges: the script charges
-// a card, so the order needs a positive total.
-function kx_refusal(array $items, string $amount, bool $charges): string
-{
-    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !kx_from_own_pages()) {
-        return 'No order was received. Please order from the checkout page.';
+    $refusal = 'The order form holds a field that cannot be taken: characters that are not allowed, or too long a text. '
+        . 'Nothing was charged. Please return to the checkout page and check what you typed.';
+    if (count($fields) > 200) {
+        return $refusal;
     }
-    if (count($items) === 0) {
-        return 'Your cart is empty: there is no order to send.';
-    }
-    if ($charges && ($amount === '' || kx_cents($amount) <= 0)) {
-        return 'The order total is not valid. Please return to the checkout page.';
-    }
-    kx_session();
-    $done = $_SESSION['kx_done'] ?? [];
-    if (is_array($done) && isset($done[kx_order_digest()])) {
-        return 'This order has already been received. It was not sent again.';
+    foreach ($fields as $name => $value) {
+        $name = (string)$name;
+        if (is_array($value)) {
+            // Only the item fields are lists, of plain values, one per cart entry.
+            if (!in_array($name, KX_ITEM_FIELDS, true) || count($value) > KX_MOST_ITEMS) {
+                return $refusal;
+            }
+            foreach ($value as $entry) {
+                if (!is_string($entry) || !kx_field_ok($name, $entry)) {
+                    return $refusal;
+                }
+            }
+        } elseif (!is_string($value) || !kx_field_ok($name, $value)) {
+            return $refusal;
+        }
     }
     return '';
 }
 
-// Remembers that this order went through, so that sending the same form again does nothing.
-function kx_order_done(): void
+// ---- The order's start and its refusals
+
+// Starts an order script's answer: the page is held back until the script ends, so that a script stopped by an
+// error can still show the shopper a plain page in its place (see the guard below).
+function kx_begin(): void
 {
+    ob_start();
+}
+
+// The shopper's session, its cookie out of the page's scripts' reach, sent only with the store's own requests (and
+// only over https where the page came that way).
+function kx_session(): void
+{
+    $https = !empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off';
+    if (session_status() === PHP_SESSION_NONE && !headers_sent()
+        && !@session_start(['cookie_httponly' => true, 'cookie_samesite' => 'Lax', 'cookie_secure' => $https,
+            'use_strict_mode' => true])) {
+        kx_log('no session could be started');
+    }
+}
+
+// Why the posted order is not taken, as the shopper reads it; "" when it may go on. $charges: the script charges
+// a card, so the order needs a positive total and a payment type that is charged (none of $notCharged, the types
+// that need no card where the store charges every order).
+function kx_refusal(array $items, string $amount, bool $charges, array $notCharged = []): string
+{
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !kx_from_own_pages()) {
+        return 'No order was received. Please order from the checkout page.';
+    }
+    $fields = kx_fields_refusal($_POST);
+    if ($fields !== '') {
+        return $fields;
+    }
+    if (count($items) === 0) {
+        return 'Your cart is empty: there is no order to send.';
+    }
+    if ($charges && in_array(kx_posted('Bill_Type'), $notCharged, true)) {
+        return 'This store takes payment by card only. Please return to the checkout page and choose a card.';
+    }
+    if ($charges && ($amount === '' || kx_cents($amount) <= 0)) {
+        return 'The order total is not valid. Please return to the checkout page.';
+    }
+    return '';
+}
+
+// ---- One checkout attempt, charged once
+
+// The variables that the receipt reads: kept with an attempt's outcome, so that a post that repeats the attempt shows
+// the same receipt.
+const KX_RECEIPT = ['xn', 'xd', 'xc', 'xq', 'xf', 'kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outcome',
+    'kx_problems', 'kx_note', 'card_status', 'kx_paid'];
+
+// The key of a checkout attempt: the checkout page makes one when it loads and posts it; a post without one (or
+// with one that is not a key) gets one made here, so that it counts as an attempt of its own.
+function kx_attempt_key(string $posted): string
+{
+    return preg_match('/^[A-Za-z0-9_-]{16,64}$/', $posted) ? $posted : bin2hex(random_bytes(16));
+}
+
+/**
+ * Opens the record of the checkout attempt $key and holds its lock until kx_attempt_release(): a second post of the
+ * same attempt (a reload, a double click, a second tab) waits here until the first is done. Returns the attempt:
+ * 'stored' is true when an earlier post went through, or may have been charged (its receipt is in 'receipt');
+ * 'tries' counts the charges made for it so far (a declined one may be tried again). Without a key (no order was
+ * posted) the attempt has no record and no lock.
+ */
+function kx_attempt_open(string $key): array
+{
+    $attempt = ['key' => $key, 'fp' => false, 'stored' => false, 'state' => '', 'tries' => 0, 'receipt' => []];
+    if ($key === '') {
+        return $attempt;
+    }
     kx_session();
-    $done = is_array($_SESSION['kx_done'] ?? null) ? $_SESSION['kx_done'] : [];
-    $now = time();
-    foreach ($done as $digest => $when) {
-        if (!is_int($when) || $now - $when > KX_DONE_KEEP_SECONDS) {
-            unset($done[$digest]);
+    if (session_status() === PHP_SESSION_ACTIVE) {
+        $_SESSION['kx_attempt'] = $key;
+    }
+    $folder = __DIR__ . '/' . KX_ATTEMPTS;
+    if (!is_dir($folder) && !@mkdir($folder, 0700) && !is_dir($folder)) {
+        kx_log('the folder of the checkout attempts cannot be made, so a second post of an order cannot be told');
+        return $attempt;
+    }
+    kx_attempt_sweep($folder);
+    // Named by a digest of the key, so that the folder's list gives away no key.
+    $fp = @fopen($folder . '/' . hash('sha256', $key) . '.php', 'c+');
+    if ($fp === false || !flock($fp, LOCK_EX)) {
+        kx_log('the record of a checkout attempt cannot be opened');
+        return $attempt;
+    }
+    $attempt['fp'] = $fp;
+    $text = stream_get_contents($fp);
+    $record = is_string($text) ? json_decode((string)substr($text, strpos($text, "\n") + 1), true) : null;
+    if (is_array($record)) {
+        $attempt['state'] = (string)($record['state'] ?? '');
+        $attempt['tries'] = (int)($record['tries'] ?? 0);
+        $attempt['receipt'] = is_array($record['receipt'] ?? null) ? $record['receipt'] : [];
+        // A charge under way when its script stopped may have been made: it counts as an outcome not known.
+        $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged'], true);
+        if ($attempt['state'] === 'charging') {
+            $attempt['receipt']['kx_outcome'] = 'unknown';
+            $attempt['receipt']['kx_ok'] = false;
         }
     }
-    $done[kx_order_digest()] = $now;
-    $_SESSION['kx_done'] = $done;
+    return $attempt;
+}
+
+// Removes the records of attempts older than their keeping time.
+function kx_attempt_sweep(string $folder): void
+{
+    $old = time() - KX_ATTEMPT_KEEP_SECONDS;
+    foreach (glob($folder . '/*.php') ?: [] as $file) {
+        if (@filemtime($file) < $old) {
+            @unlink($file);
+        }
+    }
+}
+
+// Writes the attempt's state and the receipt of its outcome ('charging' before a payment service is called).
+function kx_attempt_save(array &$attempt, string $state, array $receipt): void
+{
+    $attempt['state'] = $state;
+    if ($state === 'charging') {
+        $attempt['tries']++;
+    }
+    $attempt['receipt'] = array_intersect_key($receipt, array_flip(KX_RECEIPT));
+    if ($attempt['fp'] === false) {
+        return;
+    }
+    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'receipt' => $attempt['receipt']],
+            JSON_INVALID_UTF8_SUBSTITUTE);
+    $fp = $attempt['fp'];
+    if (!(rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp))) {
+        kx_log('the record of a checkout attempt cannot be written');
+    }
+}
+
+// The receipt an earlier post of the attempt left, for the receipt to show again.
+function kx_attempt_receipt(array $attempt): array
+{
+    return array_intersect_key($attempt['receipt'], array_flip(KX_RECEIPT));
+}
+
+// Lets the next post of the attempt in.
+function kx_attempt_release(array &$attempt): void
+{
+    if ($attempt['fp'] !== false) {
+        flock($attempt['fp'], LOCK_UN);
+        fclose($attempt['fp']);
+        $attempt['fp'] = false;
+    }
+}
+
+// The request id of the attempt's current charge, for the services that take one (32 characters): the same for the
+// same charge, another for a new try after a decline.
+function kx_request_id(array $attempt): string
+{
+    return substr(hash('sha256', 'request ' . $attempt['key'] . ' ' . $attempt['tries']), 0, 32);
+}
+
+// ---- The guard: nothing ends the script between a charge and its record
+
+/**
+ * Arms the guard for the steps that follow: from here on any PHP error is thrown as an exception (for the steps'
+ * try blocks to catch), and should the script stop all the same (a fatal error, a time limit), the order is kept in
+ * the spool marked $why and the shopper is shown $page in place of the receipt. Arming again changes the texts.
+ */
+function kx_guard_arm(string $why, string $page): void
+{
+    global $kx_guard;
+    if (!isset($kx_guard)) {
+        register_shutdown_function('kx_guard_stopped');
+    }
+    if (empty($kx_guard['armed'])) {
+        set_error_handler('kx_guard_error');
+    }
+    $kx_guard = ['armed' => true, 'why' => $why, 'page' => $page];
+}
+
+function kx_guard_disarm(): void
+{
+    global $kx_guard;
+    if (!empty($kx_guard['armed'])) {
+        restore_error_handler();
+        $kx_guard['armed'] = false;
+    }
+}
+
+function kx_guard_error(int $severity, string $message, string $file = '', int $line = 0): bool
+{
+    if (!(error_reporting() & $severity)) {
+        return false; // silenced with "@": the call's result says what happened
+    }
+    throw new ErrorException($message, 0, $severity, $file, $line);
+}
+
+// What a step that failed leaves: the reason in the error log, and the line the receipt shows.
+function kx_step_failed(Throwable $e): string
+{
+    kx_log('an order step failed: ' . get_class($e) . ': ' . $e->getMessage() . ' at ' . basename($e->getFile()) . ':' . $e->getLine());
+    return 'The store could not finish recording your order.';
+}
+
+// The script stopped while the guard was armed: the order goes to the spool, and the shopper sees a plain page.
+function kx_guard_stopped(): void
+{
+    global $kx_guard;
+    if (empty($kx_guard['armed'])) {
+        return;
+    }
+    $kx_guard['armed'] = false;
+    $error = error_get_last();
+    kx_log('the order script stopped before the order was recorded' . ($error ? ': ' . $error['message'] : ''));
+    kx_spool(kx_spool_text(), $kx_guard['why'] . ' (the order script stopped before it was done)');
+    while (ob_get_level() > 0) {
+        ob_end_clean();
+    }
+    if (!headers_sent()) {
+        http_response_code(200);
+        header('Content-Type: text/html; charset=utf-8');
+    }
+    echo "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Your order</title></head><body>\n<p><b>"
+        . kx_h($kx_guard['page']) . "</b></p>\n</body></html>\n";
+}
+
+// What the spool keeps of this order: the merchant's encrypted copy where one was made (it alone holds the card
+// number), else the order mail's text, else the order as posted, each with the card lines encrypted on their own
+// where GnuPG mail made them.
+function kx_spool_text(): string
+{
+    if (isset($GLOBALS['kx_secret_copy']) && is_string($GLOBALS['kx_secret_copy']) && $GLOBALS['kx_secret_copy'] !== '') {
+        return $GLOBALS['kx_secret_copy'];
+    }
+    $body = $GLOBALS['my_body'] ?? '';
+    return (is_string($body) && $body !== '' ? $body : kx_order_summary()) . kx_sealed_card_text();
+}
+
+// The card lines that GnuPG mail encrypted before the charge, with a line that says what they are; "" without them.
+function kx_sealed_card_text(): string
+{
+    $sealed = $GLOBALS['kx_card_sealed'] ?? null;
+    return is_string($sealed) && $sealed !== '' ? "\nThe card, encrypted to the merchant's key:\n" . $sealed : '';
+}
+
+// The order as posted, for the spool when the order mail's text was not made: the items, the amount and every field
+// as typed, the card as its last four digits and never its security code.
+function kx_order_summary(): string
+{
+    $text = 'Order received ' . date('F j, Y, g:i a') . "\n";
+    foreach (kx_read_items() as $item) {
+        $text .= 'Product ' . kx_one_line($item['n'] . ' ' . strip_tags($item['d'])) . ' @ cost ' . kx_one_line($item['c'])
+            . ' with ' . kx_one_line($item['q']) . " ordered\n";
+    }
+    foreach ($_POST as $name => $value) {
+        if (is_string($value) && !preg_match('/^(CC(number|pass)|kx_attempt)$/', (string)$name)) {
+            $text .= $name . ': ' . kx_one_line($value) . "\n";
+        }
+    }
+    return $text . 'CCnumber: ' . kx_last_four(kx_posted('CCnumber')) . "\n";
+}
+
+// The outcome of a charge whose call brought no answer that could be read: unknown when the request may have
+// reached the service, declined (nothing was charged) when no connection was made.
+function kx_no_answer(array $call, string &$status): string
+{
+    if ($call['sent']) {
+        return 'unknown';
+    }
+    $status = 'Error: The payment service could not be reached. Nothing was charged; please try again later.';
+    return 'declined';
+}
+
+// Where a service says what it approved ($paid: 'amount' and 'currency', each "" where the reply does not carry it),
+// why that is not the order's ($amount in $currency); "" when it is, or the reply does not say.
+function kx_amount_differs(array $paid, string $amount, string $currency): string
+{
+    $approved = kx_cents((string)($paid['amount'] ?? ''));
+    $approvedCurrency = strtoupper(trim((string)($paid['currency'] ?? '')));
+    $other = (trim((string)($paid['amount'] ?? '')) !== '' && $approved !== kx_cents($amount))
+        || ($approvedCurrency !== '' && $currency !== '' && $approvedCurrency !== strtoupper($currency));
+    if (!$other) {
+        return '';
+    }
+    return 'the payment service approved ' . kx_one_line(trim(($paid['amount'] ?? '') . ' ' . ($paid['currency'] ?? '')))
+        . ' for this order of ' . trim($amount . ' ' . $currency) . '.';
 }
 
 // ---- The shopper's cart
@@ -544,7 +843,10 @@ function kx_gpg_encrypt(string $program, string $home, string $recipient, string
 {
     $env = getenv();
     $env['GNUPGHOME'] = $home;
-    return kx_run_encrypter([$program, '--batch', '--yes', '--no-tty', '--quiet', '--trust-model', 'always',
+    // The merchant's key is looked up in the local key ring only, and gpg starts no agent or key server helper that
+    // would stay behind: encrypting to a public key needs neither.
+    return kx_run_encrypter([$program, '--batch', '--yes', '--no-tty', '--quiet', '--no-autostart',
+        '--auto-key-locate', 'clear,local', '--no-auto-key-retrieve', '--trust-model', 'always',
         '--armor', '--encrypt', '--recipient', $recipient, '--output', '-', '{plain}'], $env, $text, $folder, false);
 }
 
@@ -557,13 +859,15 @@ function kx_pgp_encrypt(string $program, string $home, string $recipient, string
 
 // ---- Payment services
 
-// Posts $body to an https address with the peer's certificate and host name verified and both time limits set;
-// the reply's body, or null when the call failed (no answer, refused, an HTTP error).
-function kx_https_post(string $url, string $body, array $headers = []): ?string
+// Posts $body to an https address with the peer's certificate and host name verified, no redirect followed and both
+// time limits set. The answer: 'reply', the reply's body (null when the call failed: no answer, refused, an HTTP
+// error, a time-out), and 'sent', false only when the request cannot have reached the service (no connection was
+// made), so that a call that failed after its request went out is never taken for a charge not made.
+function kx_https_call(string $url, string $body, array $headers = []): array
 {
     if (!preg_match('~^https://~i', $url) || !function_exists('curl_init')) {
         kx_log('payment service address refused or curl missing: ' . $url);
-        return null;
+        return ['reply' => null, 'sent' => false];
     }
     $ch = curl_init($url);
     curl_setopt_array($ch, [
@@ -581,27 +885,31 @@ function kx_https_post(string $url, string $body, array $headers = []): ?string
     ]);
     $reply = curl_exec($ch);
     $code = (int)curl_getinfo($ch, CURLINFO_RESPONSE_CODE);
+    // The request's bytes that went out: none when the connection or its TLS handshake failed.
+    $sent = (int)curl_getinfo($ch, CURLINFO_REQUEST_SIZE) > 0;
     $error = curl_error($ch);
     curl_close($ch);
     if (!is_string($reply) || $code < 200 || $code > 299) {
-        kx_log("payment service call failed: $error (HTTP $code)");
-        return null;
+        kx_log("payment service call failed: $error (HTTP $code)" . ($sent ? ' after the request went out' : ''));
+        return ['reply' => null, 'sent' => $sent];
     }
-    return $reply;
+    return ['reply' => $reply, 'sent' => true];
 }
 
-// The same call through the curl program at $curl (no shell): the body goes to its standard input.
-function kx_curl_program_post(string $curl, string $url, string $body): ?string
+// The same call through the curl program at $curl (no shell; the body goes to its standard input), with the same
+// limits. Its exit codes tell a connection never made (no host, refused, TLS) from a failure after the request.
+function kx_curl_program_call(string $curl, string $url, string $body): array
 {
     if (!preg_match('~^https://~i', $url) || !is_file($curl) || !is_executable($curl)) {
         kx_log('payment service address refused or the curl program is missing');
-        return null;
+        return ['reply' => null, 'sent' => false];
     }
-    $command = [$curl, '-sS', '--fail', '--proto', '=https', '--proto-redir', '=https', '-L',
-        '--connect-timeout', (string)KX_CONNECT_SECONDS, '-m', '120', '--data-binary', '@-', $url];
+    $command = [$curl, '-sS', '--fail', '--proto', '=https', '--max-redirs', '0',
+        '--connect-timeout', (string)KX_CONNECT_SECONDS, '--max-time', (string)KX_TOTAL_SECONDS,
+        '--data-binary', '@-', $url];
     $process = @proc_open($command, [0 => ['pipe', 'r'], 1 => ['pipe', 'w'], 2 => ['file', '/dev/null', 'w']], $pipes);
     if (!is_resource($process)) {
-        return null;
+        return ['reply' => null, 'sent' => false];
     }
     fwrite($pipes[0], $body);
     fclose($pipes[0]);
@@ -609,10 +917,13 @@ function kx_curl_program_post(string $curl, string $url, string $body): ?string
     fclose($pipes[1]);
     $code = proc_close($process);
     if ($code !== 0 || !is_string($reply)) {
+        // 1 to 7: no such protocol, a malformed address, no host, no connection; 35 to 91: the TLS handshake or the
+        // certificate failed.
+        $unsent = in_array($code, [1, 2, 3, 5, 6, 7, 35, 51, 53, 54, 58, 59, 60, 64, 66, 77, 80, 83, 90, 91], true);
         kx_log("payment service call through the curl program failed (exit $code)");
-        return null;
+        return ['reply' => null, 'sent' => !$unsent];
     }
-    return $reply;
+    return ['reply' => $reply, 'sent' => true];
 }
 
 // The lines of a reply, without their line ends (an empty list for no reply).

@@ -1,15 +1,25 @@
 <?php
-// The outcome of a Payflow reply, read as fields in $kx_fields: RESULT 0 is the approval; a reply without a RESULT
-// is an error, any other RESULT a decline with the service's message. A refusal goes to the server's error log with
-// what was sent and answered, passwords and card numbers masked.
-$kx_approved = ($kx_fields['RESULT'] ?? '') === '0';
-if (!$kx_approved) {
-    if ($kx_reply === null) {
-        $card_status = "Error: Couldn't establish link to Verisign.";
-    } elseif (!isset($kx_fields['RESULT'])) {
-        $card_status = "Error: The payment service gave no answer that could be read.";
-    } else {
-        $card_status = "Declined: " . ($kx_fields['RESPMSG'] ?? '');
-    }
-    kx_log("payment not approved: " . $card_status . "; request: " . kx_masked_fields($transaction) . "; reply: " . kx_masked_fields($kx_fields));
+// The outcome of a Payflow reply, read as fields in $kx_fields. RESULT 0 is the approval, unless the reply is marked
+// DUPLICATE: the service then repeats the answer of an earlier request of this id, a charge this server has no record
+// of, so the outcome is unknown. RESULT 126 (held by the service's fraud review) may still be charged: unknown too.
+// A negative RESULT says the service could not process the sale, any other RESULT is a decline: nothing was charged
+// in either case. A reply without a RESULT is unknown when the request went out. The reply names the amount where
+// it approved another (a partial approval). What was sent and answered goes to the server's error log, passwords
+// and card numbers masked.
+$kx_result = $kx_fields['RESULT'] ?? null;
+$kx_paid = array('amount' => $kx_fields['AMT'] ?? '', 'currency' => '');
+if ($kx_result === '0' && ($kx_fields['DUPLICATE'] ?? '') !== '1') {
+    $kx_outcome = 'approved';
+} elseif ($kx_result === '0' || $kx_result === '126') {
+    $kx_outcome = 'unknown';
+} elseif ($kx_result !== null && preg_match('/^-?\d+$/', $kx_result)) {
+    $kx_outcome = 'declined';
+    $card_status = ((int)$kx_result < 0 ? "Error: " : "Declined: ") . ($kx_fields['RESPMSG'] ?? '');
+} elseif ($kx_call['reply'] !== null) {
+    $kx_outcome = 'unknown';
+} else {
+    $kx_outcome = kx_no_answer($kx_call, $card_status);
+}
+if ($kx_outcome !== 'approved') {
+    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status . "; request: " . kx_masked_fields($transaction) . "; reply: " . kx_masked_fields($kx_fields));
 }

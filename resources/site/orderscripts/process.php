@@ -4,6 +4,7 @@
 // mails it. The receipt at the foot of the page shows what came of it. Nothing is charged, numbered, stored or mailed
 // for an order that is refused.
 require_once __DIR__ . '/orderkit.php';
+kx_begin();
 
 // The posted order: its item slots, and each item field as a column keyed by slot.
 $kx_items = kx_read_items();
@@ -16,32 +17,62 @@ $kx_cents = kx_cents(kx_posted('total'));
 $kx_amount = $kx_cents === null ? '' : kx_money($kx_cents);
 // A store that charges a card here needs an order with a total to charge.
 $kx_charges = @CHARGES@;
-$kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges);
-
-// The server decides what the order costs: the posted amounts must be the store's, and the charge is the server's
-// total. An order without a name, a valid e-mail address or, where goods ship, an address is not taken either.
 $kx_check = array('typed' => array());
-if ($kx_refusal === '') {
-    $kx_refusal = kx_check_posted_order($kx_items, $kx_check);
-    if ($kx_refusal === '') {
-        $kx_refusal = kx_missing_details($kx_check);
-        $kx_amount = kx_money($kx_check['total']);
-    }
-}
 
-// What the steps leave for the receipt: whether the order went through, what failed (and whether the order must
-// therefore be kept in the spool), whether it reached the store, the gateway's note, and why a payment was not made.
+// What the steps leave for the receipt: whether the order went through, the charge's outcome ("approved",
+// "declined", "unknown", or "uncharged" for an order taken without a charge) and what the service said it approved,
+// what failed (and whether the order must therefore be kept in the spool), whether it reached the store, the mark
+// of an order the merchant must look into, the gateway's note, why a payment was not made, and a page to go to
+// instead of the receipt.
 $kx_ok = false;
+$kx_outcome = '';
+$kx_paid = array();
 $kx_keep = false;
 $kx_delivered = false;
 $kx_problems = array();
+$kx_mark = '';
+$kx_mark_note = '';
 $kx_note = '';
 $card_status = '';
 $trans = '';
 $order = '';
-if ($kx_refusal === '') {
-    @PAYPAL_PRO@
-    @TRANSACTION_NUMBER@
-    @CHARGE@
+$kx_redirect = '';
+
+// One checkout attempt (the key the checkout page posts) is charged at most once: a second post of it waits for the
+// first and shows its receipt again.
+$kx_attempt = kx_attempt_open(($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' ? kx_attempt_key(kx_posted('kx_attempt')) : '');
+if ($kx_attempt['stored']) {
+    extract(kx_attempt_receipt($kx_attempt));
+    $kx_refusal = '';
+} else {
+    $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges, array(@NOT_CHARGED@));
+    // The server decides what the order costs: the posted amounts must be the store's, and the charge is the
+    // server's total.
+    if ($kx_refusal === '') {
+        $kx_refusal = kx_check_posted_order($kx_items, $kx_check);
+        if ($kx_refusal === '') {
+            // An order without a name, a valid e-mail address or, where goods ship, an address is not taken either.
+            $kx_refusal = kx_missing_details($kx_check);
+            $kx_amount = kx_money($kx_check['total']);
+        }
+    }
+    @SEAL_CARD@
+    if ($kx_refusal === '') {
+        @TRANSACTION_NUMBER@
+        @CHARGE@
+        // The outcome is kept for a post that repeats the attempt; one that failed before any charge may be sent
+        // again.
+        kx_attempt_save($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT));
+        kx_guard_disarm();
+    }
+}
+kx_attempt_release($kx_attempt);
+// The cart is emptied once the order went through.
+if ($kx_ok) {
+    kx_erase_cart(@COOKIE_NAME@, @COOKIE_PATH@, @CHUNKS@);
+}
+if ($kx_redirect !== '') {
+    header('Location: ' . $kx_redirect);
+    exit;
 }
 ?> 

@@ -1,10 +1,11 @@
 <p align="center"><?php
 // The receipt: the reason a refused order was not taken; or the order and its total, what failed after it went
-// through, the gateway's note and the thanks; or why the payment was not made. Every posted value is escaped; the
-// merchant's texts are markup of their own.
+// through, the gateway's note and the thanks; or, for a payment that could not be confirmed, the order and the
+// request not to pay again; or why the payment was not made. Every posted value is escaped; the merchant's texts are
+// markup of their own.
 if ($kx_refusal !== '') {
     echo "<b>" . kx_h($kx_refusal) . "</b>";
-} elseif ($kx_ok) {
+} elseif ($kx_ok || $kx_outcome === 'unknown') {
     $my_body1 = "";
     @NUMBERS@
     $my_body1 .= "Ordered on " . date("F j, Y, g:i a") . "\n" . "<br>" . "<br>";
@@ -14,11 +15,16 @@ if ($kx_refusal !== '') {
     }
     print $my_body1 . $my_body31;
     echo "<br>" . @TOTAL@ . " " . kx_money($kx_check['total']) . "\n<br>";
+    if (!$kx_ok) {
+        echo "<br><b>Your payment could not be confirmed: the payment service gave no clear answer. Please do not pay again. The store will check the payment and contact you.</b>\n";
+    }
     foreach ($kx_problems as $kx_problem) {
         echo "<br><b>" . kx_h($kx_problem) . "</b>\n";
     }
-    echo $kx_note;
-    echo @THANKS@ . "\n";
+    if ($kx_ok) {
+        echo $kx_note;
+        echo @THANKS@ . "\n";
+    }
 } else {
     echo kx_h($card_status);
     echo("\n<br>");

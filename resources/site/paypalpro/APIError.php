@@ -1,8 +1,7 @@
 <?php
 /* Shows why a payment did not go through: the transfer's error, or the service's answer with its numbered errors. */
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
+require_once __DIR__ . '/orderkit.php';
+kx_session();
 $resArray = isset($_SESSION['reshash']) && is_array($_SESSION['reshash']) ? $_SESSION['reshash'] : array();
 
 /* Values from the service are text, never markup. */

@@ -1,6 +1,8 @@
 <?php
-/* The one page that talks to the payment service: hash_call sends one call of its name-value API, deformatNVP reads
-   an answer. The other pages load this page, which also starts the shopper's session. */
+/* The one page that talks to the payment service: nvp_call sends one call of its name-value API, hash_call the same
+   for the calls that take no money, deformatNVP reads an answer. The other pages load this page, which also starts
+   the shopper's session. */
+require_once __DIR__ . '/orderkit.php';
 require_once 'constants.php';
 
 $API_UserName=API_USERNAME;
@@ -9,25 +11,27 @@ $API_Signature=API_SIGNATURE;
 $API_Endpoint =API_ENDPOINT;
 $version=VERSION;
 
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
+// The shopper's session: its cookie out of the pages' scripts' reach, sent only with the store's own requests, and
+// only over https where the page came that way.
+kx_session();
 
-/* Sends one call and returns the answer's fields by name. A transfer that fails leaves its error in the session for
-   the error page and ends the request there: a call that did not arrive is never taken for an answer. */
-function hash_call($methodName,$nvpStr)
+/* Sends one call and returns what came of it: 'fields', the answer's fields by name (none when the transfer failed);
+   'sent', false only when the request cannot have reached the service (no connection was made), so that a payment
+   whose call failed later is never taken for one not made; 'error', the transfer's error number and text, or null.
+   Nothing of the transfer is traced. */
+function nvp_call($methodName,$nvpStr)
 {
     global $API_Endpoint,$version,$API_UserName,$API_Password,$API_Signature;
 
     $ch = curl_init();
     curl_setopt($ch, CURLOPT_URL,$API_Endpoint);
-    curl_setopt($ch, CURLOPT_VERBOSE, 1);
     curl_setopt($ch, CURLOPT_SSL_VERIFYPEER, true);
     curl_setopt($ch, CURLOPT_SSL_VERIFYHOST, 2);
     curl_setopt($ch, CURLOPT_RETURNTRANSFER,1);
     curl_setopt($ch, CURLOPT_POST, 1);
-    curl_setopt($ch, CURLOPT_CONNECTTIMEOUT, 20);
-    curl_setopt($ch, CURLOPT_TIMEOUT, 60);
+    curl_setopt($ch, CURLOPT_FOLLOWLOCATION, false);
+    curl_setopt($ch, CURLOPT_CONNECTTIMEOUT, KX_CONNECT_SECONDS);
+    curl_setopt($ch, CURLOPT_TIMEOUT, KX_TOTAL_SECONDS);
     // The credentials travel over TLS only; plain HTTP reaches this machine alone (a stand-in for tests).
     $host = strtolower((string) parse_url($API_Endpoint, PHP_URL_HOST));
     $protocols = CURLPROTO_HTTPS;
@@ -43,22 +47,41 @@ function hash_call($methodName,$nvpStr)
     curl_setopt($ch,CURLOPT_POSTFIELDS,$nvpreq);
 
     $response = curl_exec($ch);
-    $nvpResArray=deformatNVP(is_string($response) ? $response : '');
+    $status = (int) curl_getinfo($ch, CURLINFO_RESPONSE_CODE);
+    $call = array('fields' => array(), 'sent' => (int) curl_getinfo($ch, CURLINFO_REQUEST_SIZE) > 0, 'error' => null);
+    if (curl_errno($ch)) {
+        $call['error'] = array(curl_errno($ch), curl_error($ch));
+    } elseif (is_string($response) && $status >= 200 && $status <= 299) {
+        $call['fields'] = deformatNVP($response);
+    }
+    curl_close($ch);
 
     // The request is kept for reference without the secrets and the card.
     $nvpReqArray=deformatNVP($nvpreq);
     unset($nvpReqArray['PWD'], $nvpReqArray['SIGNATURE'], $nvpReqArray['ACCT'], $nvpReqArray['CVV2']);
     $_SESSION['nvpReqArray']=$nvpReqArray;
+    return $call;
+}
 
-    if (curl_errno($ch)) {
-        $_SESSION['curl_error_no']=curl_errno($ch);
-        $_SESSION['curl_error_msg']=curl_error($ch);
-        curl_close($ch);
-        header("Location: APIError.php");
-        exit;
+/* Sends one call that takes no money and returns the answer's fields by name. A transfer that fails leaves its error
+   in the session for the error page and ends the request there: a call that did not arrive is never taken for an
+   answer. */
+function hash_call($methodName,$nvpStr)
+{
+    $call = nvp_call($methodName, $nvpStr);
+    if ($call['error'] !== null) {
+        nvp_transfer_failed($call['error']);
     }
-    curl_close($ch);
-    return $nvpResArray;
+    return $call['fields'];
+}
+
+/* Sends the shopper to the error page with the error of a transfer that failed, and ends the request. */
+function nvp_transfer_failed($error)
+{
+    $_SESSION['curl_error_no'] = $error[0];
+    $_SESSION['curl_error_msg'] = $error[1];
+    header("Location: APIError.php");
+    exit;
 }
 
 /* Reads name-value pairs ("A=1&B=2"), each name and value URL-decoded; a name given twice keeps its last value. */
@@ -122,6 +145,28 @@ function nvp_payment_taken($resArray)
             .(isset($resArray['L_LONGMESSAGE'.$i]) ? $resArray['L_LONGMESSAGE'.$i] : ''));
     }
     return true;
+}
+
+/* What a payment call came to: "approved" when the money was taken (above); "declined" when the service refused the
+   payment in an answer that says so, or no connection was made (nothing was charged); "unknown" when the request went
+   out and no answer that can be read came back (a time-out, the service's server error, garbage), and when the
+   service calls the payment a repeat of one already made (10412, 10415, 11607), which this store has no record of. */
+function nvp_payment_outcome($call)
+{
+    $fields = $call['fields'];
+    if (nvp_payment_taken($fields)) {
+        return 'approved';
+    }
+    $ack = strtoupper(isset($fields['ACK']) ? (string) $fields['ACK'] : '');
+    if ($ack === 'FAILURE' || $ack === 'FAILUREWITHWARNING') {
+        for ($i = 0; isset($fields['L_ERRORCODE'.$i]); $i++) {
+            if (in_array((string) $fields['L_ERRORCODE'.$i], array('10412', '10415', '11607'), true)) {
+                return 'unknown';
+            }
+        }
+        return 'declined';
+    }
+    return $call['sent'] ? 'unknown' : 'declined';
 }
 
 /* A posted form field as text; '' when it was not posted or is no text. */

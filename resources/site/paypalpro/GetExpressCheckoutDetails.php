@@ -8,9 +8,6 @@ if (!defined('EXPRESS_CHECKOUT_REVIEW')) {
     header('Location: ReviewOrder.php'.($query === '' ? '' : '?'.$query));
     exit;
 }
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
 $request = $_POST + $_GET;
 $orderKeys = array('token' => 'token', 'paymentAmount' => 'paymentAmount', 'currCodeType' => 'currencyCodeType',
     'paymentType' => 'paymentType');

@@ -4,9 +4,6 @@
    details and shows the review page. */
 require_once 'CallerService.php';
 require_once 'constants.php';
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
 $request = $_POST + $_GET;
 $currencyCodeType = @CURRENCY@;
 $paymentType = 'Sale';

@@ -1,61 +1,58 @@
 <?php
+// PayPal Pro's direct card payment (doDirectPayment through "CallerService.php") for the order code's $kx_amount in
+// the store's currency. The card number goes with its digits only; the card type is the service's name for the
+// posted payment type. A success (also one with warnings, when it names its transaction) approves, and its answer
+// names the amount and currency it approved. A refusal that the service states is a decline, shown on the error
+// page; no connection is a decline too (nothing was charged); any other failure after the request went out (a
+// time-out, an answer that cannot be read, the service's own server error) leaves the payment unknown.
+require_once __DIR__ . '/CallerService.php';
 
-require_once 'CallerService.php';
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
-
-/* The card is charged the amount the order code worked out ($kx_amount) before anything else of the order happens;
-   the order goes on only when the service approved the charge. */
 $paymentType = urlencode('Sale');
-$BName = trim(nvp_posted('BName'));
+$BName = trim(kx_posted('BName'));
 $names = explode(' ', $BName);
 $BFName = $names[0];
 $BLName = $names[count($names) - 1];
 $firstName = urlencode($BFName);
 $lastName = urlencode($BLName);
 $cardBrands = array(@BRANDS@);
-$postedType = nvp_posted('Bill_Type');
-if (!isset($cardBrands[$postedType])) {
-    nvp_refuse('This payment type cannot be charged to a card. Please choose a credit card.');
-}
-$creditCardType = urlencode($cardBrands[$postedType]);
-$creditCardNumber = urlencode(nvp_posted('CCnumber'));
+$postedType = kx_posted('Bill_Type');
+$creditCardType = urlencode(isset($cardBrands[$postedType]) ? $cardBrands[$postedType] : '');
+$creditCardNumber = urlencode(kx_card_digits(kx_posted('CCnumber')));
 
 // Month must be padded with leading zero
-$aCCdate = nvp_posted('CCdate');
-if (preg_match('#^\s*(\d{1,2})\s*/\s*(\d{2}|\d{4})\s*$#', $aCCdate, $expiry)) {
-    $month = $expiry[1];
-    $year = strlen($expiry[2]) === 2 ? '20'.$expiry[2] : $expiry[2];
-} else {
-    $month = substr($aCCdate, 0, 2);
-    $year = substr($aCCdate, -4);
-}
+list($month, $year) = kx_expiry(kx_posted('CCdate'));
 $padDateMonth = str_pad(urlencode($month), 2, '0', STR_PAD_LEFT);
 $expDateYear = urlencode($year);
-$cvv2Number = urlencode(nvp_posted('CCpass'));
-$address1 = urlencode(nvp_posted('Street'));
-$city = urlencode(nvp_posted('City'));
-$state = urlencode(nvp_posted('State'));
-$zip = urlencode(nvp_posted('Zip'));
+$cvv2Number = urlencode(kx_posted('CCpass'));
+$address1 = urlencode(kx_posted('Street'));
+$city = urlencode(kx_posted('City'));
+$state = urlencode(kx_posted('State'));
+$zip = urlencode(kx_posted('Zip'));
 $currencyCode = urlencode(@CURRENCY@);
-$amount = nvp_amount(nvp_amount_cents(isset($kx_amount) ? $kx_amount : ''), @CURRENCY@);
-if ($amount === '') {
-    nvp_refuse('The amount of this order is not valid.');
-}
-$amount = urlencode($amount);
+$amount = urlencode(nvp_amount(nvp_amount_cents($kx_amount), @CURRENCY@));
 @COUNTRY@
 
-$nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardType&ACCT=$creditCardNumber&EXPDATE=".$padDateMonth.$expDateYear."&CVV2=$cvv2Number&FIRSTNAME=$firstName&LASTNAME=$lastName&STREET=$address1&CITY=$city&STATE=$state".
-"&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode";
-
-$resArray = hash_call("doDirectPayment", $nvpstr);
-
-if (!nvp_payment_taken($resArray)) {
-    $_SESSION['reshash'] = $resArray;
-    $location = "APIError.php";
-    header("Location: $location");
-    exit;
+if ($creditCardType === '' || $amount === '') {
+    // Not a card the service takes, or an amount the currency cannot hold: nothing is sent.
+    $kx_outcome = 'declined';
+    $card_status = $creditCardType === '' ? 'Error: This payment type cannot be charged to a card. Please choose a credit card.'
+        : 'Error: The amount of this order cannot be paid in the store\'s currency.';
+} else {
+    $nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardType&ACCT=$creditCardNumber&EXPDATE=".$padDateMonth.$expDateYear."&CVV2=$cvv2Number&FIRSTNAME=$firstName&LASTNAME=$lastName&STREET=$address1&CITY=$city&STATE=$state".
+    "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode";
+    $kx_call = nvp_call("doDirectPayment", $nvpstr);
+    $resArray = $kx_call['fields'];
+    $kx_outcome = nvp_payment_outcome($kx_call);
+    if ($kx_outcome === 'approved') {
+        $kx_paid = array('amount' => isset($resArray['AMT']) ? $resArray['AMT'] : '',
+            'currency' => isset($resArray['CURRENCYCODE']) ? $resArray['CURRENCYCODE'] : '');
+    } elseif ($kx_outcome === 'declined') {
+        // The error page shows what the service said, or why it could not be reached.
+        $_SESSION['reshash'] = $resArray;
+        if ($kx_call['error'] !== null) {
+            $_SESSION['curl_error_no'] = $kx_call['error'][0];
+            $_SESSION['curl_error_msg'] = $kx_call['error'][1];
+        }
+        $kx_redirect = 'APIError.php';
+    }
 }
-
-?>
