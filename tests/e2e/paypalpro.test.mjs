@@ -108,24 +108,42 @@ describe('PayPal Pro', () => {
         assert.equal(set.fields.PWD, "pa'ss\\word");
         assert.equal(set.fields.CANCELURL, `${s.php.url}checkout.html`);
 
+        const mailsBefore = s.php.mails().length;
         const paid = page.waitForURL(/DoExpressCheckoutPayment\.php/);
         await page.locator('input[value="Pay"]').click();
         await paid;
         const receipt = await page.innerText('body');
-        assert.match(receipt, /Transaction ID:\s+TX\d+<i>/);
-        assert.match(receipt, new RegExp(`Amount:\\s+EUR ${total.replace('.', '\\.')}`));
+        assert.match(receipt, /PayPal transaction ID: TX\d+<i>/);
+        assert.match(receipt, /Mug @ cost 19\.99 with 2 ordered/);
         const pay = calls().at(-1);
         assert.equal(pay.method, 'DoExpressCheckoutPayment');
         assert.equal(pay.fields.AMT, total);
         assert.equal(pay.fields.IPADDRESS, '127.0.0.1');
+        assert.equal(pay.fields.L_NAME0, 'Mug');
+        assert.equal(pay.fields.L_NAME1, 'Hat');
         for (let tries = 0; tries < 50 && (await cartCookies()).length > 0; tries++) await page.waitForTimeout(50);
         assert.deepEqual(await cartCookies(), []);
+        // The merchant's mail names the items and the ship-to address the service gave.
+        const mails = s.php.mails().slice(mailsBefore);
+        const merchant = mails.find((m) => /^To: orders@example\.com/m.test(m));
+        assert.ok(merchant, mails.join('\n----\n'));
+        assert.match(merchant, /Mug @ cost 19\.99 with 2 ordered/);
+        assert.match(merchant, /Hat @ cost 5\.50 with 1 ordered/);
+        assert.match(merchant, /1 <b>Main<\/b> St/);
+        assert.match(merchant, /San Jose/);
 
-        // A reload shows the receipt again and pays nothing more.
-        const count = calls().length;
+        // A reload of the payment page, and the Pay button of the review page again, show the receipt again and
+        // pay, number and mail nothing more.
+        const payments = () => calls().filter((c) => c.method === 'DoExpressCheckoutPayment').length;
+        const count = payments();
         await page.reload();
-        assert.match(await page.innerText('body'), /Transaction ID:/);
-        assert.equal(calls().length, count);
+        assert.match(await page.innerText('body'), /PayPal transaction ID:/);
+        await page.goBack();
+        await page.locator('input[value="Pay"]').click();
+        await page.waitForURL(/DoExpressCheckoutPayment\.php/);
+        assert.match(await page.innerText('body'), /PayPal transaction ID:/);
+        assert.equal(payments(), count);
+        assert.equal(s.php.mails().length, mailsBefore + mails.length);
         assert.deepEqual(s.problems(), []);
     });
 

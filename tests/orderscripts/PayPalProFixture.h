@@ -43,6 +43,8 @@ public:
             form.addQueryItem(name, QString::fromLatin1(QUrl::toPercentEncoding(value)));
         QNetworkRequest req = request(url);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        // As a browser posts a form of the page it shows: from the server's own origin.
+        req.setRawHeader("Origin", QUrl(url).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString().toUtf8());
         return finish(m_manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8()));
     }
 

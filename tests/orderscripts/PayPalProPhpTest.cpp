@@ -61,6 +61,14 @@ protected:
         return shopper.get(approved.location);
     }
 
+    // The review page's Pay button: its form posts the checkout's attempt key to the payment page.
+    Reply payFromReview(Shopper& shopper, const Reply& review)
+    {
+        static const QRegularExpression key(QStringLiteral("name=\"kx_attempt\" value=\"([0-9a-f]{32})\""));
+        return shopper.post(page(QStringLiteral("DoExpressCheckoutPayment.php")),
+            { { QStringLiteral("kx_attempt"), key.match(review.body).captured(1) } });
+    }
+
     int count(const QString& method) const
     {
         int n = 0;
@@ -166,15 +174,25 @@ TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
     }
 }
 
-TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStarted)
+// The express road pays the store's total once, names the items to the service, and ends in the order record of
+// every order: the merchant's mail with the items and the ship-to address the service gave, the shopper's copy, the
+// order number, the receipt.
+TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndRecordsTheOrder)
 {
+    prefs.phpto = QStringLiteral("orders@example.com");
+    prefs.ClientEmail = true;
+    for (const int i : { 0, 1, 9 })
+        prefs.BI[i] = true;
+    for (int i = 0; i <= 6; ++i)
+        prefs.SI[i] = true;
+    shoppingcart.ordernum = true;
     serve();
     Shopper shopper;
     const Reply review = toReview(shopper);
     ASSERT_EQ(review.status, 200) << review.location.toStdString() << review.body.toStdString();
     EXPECT_TRUE(review.body.contains(QStringLiteral("<td class=\"field\">Order Total:</td>\n<td>EUR 59.97</td>")));
     EXPECT_TRUE(review.body.contains(QStringLiteral("<td>1 &lt;b&gt;Main&lt;/b&gt; St</td>")));
-    EXPECT_TRUE(review.body.contains(QStringLiteral("<form action=\"DoExpressCheckoutPayment.php\">")));
+    EXPECT_TRUE(review.body.contains(QStringLiteral("<form action=\"DoExpressCheckoutPayment.php\" method=\"post\">")));
 
     const QList<Call> started = calls();
     ASSERT_EQ(started.size(), 2);
@@ -190,15 +208,25 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStarted)
     EXPECT_EQ(set.fields.value(QStringLiteral("ReturnUrl")),
         page(QStringLiteral("ReviewOrder.php?currencyCodeType=EUR&paymentType=Sale&paymentAmount=59.97")));
     EXPECT_EQ(set.fields.value(QStringLiteral("CANCELURL")), page(QStringLiteral("checkout.html")));
+    // The items, for the buyer's receipt from the service: they add up to the amount.
+    const QMap<QString, QString> items { { QStringLiteral("L_NAME0"), QStringLiteral("Mug") },
+        { QStringLiteral("L_NUMBER0"), QStringLiteral("1") }, { QStringLiteral("L_QTY0"), QStringLiteral("3") },
+        { QStringLiteral("L_AMT0"), QStringLiteral("19.99") }, { QStringLiteral("ITEMAMT"), QStringLiteral("59.97") },
+        { QStringLiteral("SHIPPINGAMT"), QStringLiteral("0.00") }, { QStringLiteral("TAXAMT"), QStringLiteral("0.00") } };
+    for (auto it = items.begin(); it != items.end(); ++it)
+        EXPECT_EQ(set.fields.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(started[1].method, QStringLiteral("GetExpressCheckoutDetails"));
     EXPECT_EQ(started[1].fields.value(QStringLiteral("TOKEN")), QStringLiteral("EC-1X"));
 
-    const Reply receipt = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+    // A plain request of the payment page pays nothing.
+    EXPECT_EQ(shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php"))).location, QStringLiteral("checkout.html"));
+    EXPECT_EQ(calls().size(), 2);
+    const Reply receipt = payFromReview(shopper, review);
     ASSERT_EQ(receipt.status, 200) << receipt.location.toStdString();
-    EXPECT_TRUE(receipt.body.contains(QStringLiteral("<td class=\"field\">Transaction ID:</td>\n<td>TX3&lt;i&gt;</td>")));
-    EXPECT_TRUE(receipt.body.contains(QStringLiteral("<td>EUR 59.97</td>")));
-    EXPECT_TRUE(receipt.body.contains(QStringLiteral("Thank you for your order!<br><BR>If not then <a href=\"index.html\">Click Here</a>")));
-    EXPECT_TRUE(receipt.body.contains(QStringLiteral("var cartName = \"NewKtv2\";")));
+    const QString shown = receipt.body;
+    EXPECT_TRUE(shown.contains(QStringLiteral("PayPal transaction ID: TX3&lt;i&gt;"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Thank you for your order!"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Product 1 Mug @ cost 19.99 with 3 ordered")));
     ASSERT_EQ(calls().size(), 3);
     const Call pay = calls()[2];
     EXPECT_EQ(pay.method, QStringLiteral("DoExpressCheckoutPayment"));
@@ -209,11 +237,27 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStarted)
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(pay.fields.value(it.key()), it.value()) << it.key().toStdString();
 
-    // A reload shows the same receipt and pays nothing more.
-    const Reply again = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+    EXPECT_EQ(pay.fields.value(QStringLiteral("L_NAME0")), QStringLiteral("Mug"));
+    EXPECT_EQ(pay.fields.value(QStringLiteral("L_QTY0")), QStringLiteral("3"));
+
+    // The order record: the merchant's mail names the items and the ship-to address; the shopper gets a copy.
+    const QStringList sent = m_pages.mails();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.filter(QStringLiteral("To: payer@example.org")).size(), 1);
+    const QString mail = sent.filter(QStringLiteral("To: orders@example.com")).value(0);
+    // (The fixture's store has no labels for the mail's lines.)
+    EXPECT_TRUE(mail.contains(QStringLiteral("\nMug19.993\n"))) << mail.toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("1 <b>Main</b> St"))) << mail.toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("San Jose")));
+    EXPECT_TRUE(mail.contains(QStringLiteral("Pat Payer")));
+    EXPECT_TRUE(mail.contains(QStringLiteral("Order Number = 2")));
+
+    // A reload (the same post again) shows the same receipt and pays, numbers and mails nothing more.
+    const Reply again = payFromReview(shopper, review);
     EXPECT_EQ(again.status, 200);
-    EXPECT_TRUE(again.body.contains(QStringLiteral("<td>TX3&lt;i&gt;</td>")));
+    EXPECT_TRUE(again.body.contains(QStringLiteral("PayPal transaction ID: TX3&lt;i&gt;")));
     EXPECT_EQ(calls().size(), 3);
+    EXPECT_EQ(m_pages.mails().size(), 2);
     // The session keeps no secret of the merchant.
     EXPECT_FALSE(sessionFiles().contains(QStringLiteral("SIG-")));
     EXPECT_FALSE(sessionFiles().contains(QStringLiteral("pw'")));
@@ -298,7 +342,6 @@ TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWord
         { "SetExpressCheckout", "garbage", false },
         { "GetExpressCheckoutDetails", "Failure", false },
         { "DoExpressCheckoutPayment", "Failure", false },
-        { "DoExpressCheckoutPayment", "garbage", false },
         // A payment made with a warning was made: its receipt shows, not an error over money taken.
         { "DoExpressCheckoutPayment", "SuccessWithWarning", true },
     };
@@ -310,10 +353,10 @@ TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWord
         Shopper shopper;
         Reply last = toReview(shopper);
         if (last.status == 200)
-            last = shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php")));
+            last = payFromReview(shopper, last);
         if (c.paid) {
             EXPECT_EQ(last.status, 200);
-            EXPECT_TRUE(last.body.contains(QStringLiteral("Transaction ID:")));
+            EXPECT_TRUE(last.body.contains(QStringLiteral("PayPal transaction ID:")));
             continue;
         }
         EXPECT_EQ(last.status, 302);
@@ -464,7 +507,13 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
     prefs.phpto = QStringLiteral("orders@example.com");
     prefs.ClientEmail = true;
     prefs.BI[0] = prefs.BI[9] = true; // the billing section, with the shopper's address for the copy
-    serve();
+    // The payment calls' time limit is two seconds; the stand-in's slow answer comes after four.
+    QFile limits(m_dir.filePath(QStringLiteral("limits.php")));
+    ASSERT_TRUE(limits.open(QIODevice::WriteOnly));
+    limits.write("<?php\ndefine('KX_CONNECT_SECONDS', 2);\ndefine('KX_TOTAL_SECONDS', 2);\n");
+    limits.close();
+    write(m_dir.filePath(QStringLiteral("standin/delay")), QStringLiteral("4"));
+    serve({ QStringLiteral("auto_prepend_file=") + limits.fileName() });
     struct Case {
         const char* mode;
         const char* change; // a field given another value, "name=value"
@@ -483,6 +532,16 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         { "Success", "Bill_Type=Mastercard ", false, "This payment type cannot be charged to a card." },
         { "Success", "total=abc", false, "The order total is not valid." },
         { "Success", "total=0", false, "The order total is not valid." },
+        // A control character in a field: refused before the call.
+        { "Success", "BName=Ann \x1b Lee", false, "The order form holds a field that cannot be taken" },
+        // Taken, as it was charged, and marked for the merchant.
+        { "otheramount", "", true, "The payment service approved another amount than your order" },
+        // The service calls it a repeat of a payment this store has no record of; no answer; a server error; no
+        // answer in time: the money may have been taken.
+        { "duplicate", "", true, "Your payment could not be confirmed" },
+        { "empty", "", true, "Your payment could not be confirmed" },
+        { "broken", "", true, "Your payment could not be confirmed" },
+        { "slow", "", true, "Your payment could not be confirmed" }, // last: the stand-in is busy until it answers
     };
     int attempt = 0;
     for (const Case& c : cases) {
@@ -490,6 +549,7 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         answer(QStringLiteral("doDirectPayment"), QString::fromLatin1(c.mode));
         const int callsBefore = calls().size();
         const int mailsBefore = m_pages.mails().size();
+        QFile::remove(path(QStringLiteral("ordercopies.php"))); // the shopper's copies counted afresh, as an hour later
         Shopper shopper;
         const Reply r = shopper.post(page(QStringLiteral("process.php")), cardOrder(QString::fromLatin1(c.change), ++attempt));
         EXPECT_EQ(calls().size(), callsBefore + (c.called ? 1 : 0));
@@ -501,8 +561,9 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         }
         EXPECT_EQ(r.status, 200);
         EXPECT_TRUE(r.body.contains(QLatin1String(c.shows))) << r.body.toStdString();
-        const bool taken = QLatin1String(c.shows) == QLatin1String("Thank you for your order!");
-        const bool unknown = QByteArray(c.mode) == "garbage";
+        const bool taken = r.body.contains(QStringLiteral("Thank you for your order!"));
+        const bool unknown = QLatin1String(c.shows) == QLatin1String("Your payment could not be confirmed");
+        EXPECT_EQ(taken, !unknown && c.called);
         // The merchant hears of every order that was, or may have been, charged; the shopper of those taken.
         EXPECT_EQ(m_pages.mails().size(), mailsBefore + (taken ? 2 : unknown ? 1 : 0));
     }

@@ -29,10 +29,10 @@ TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
         EXPECT_FALSE(text.contains(QLatin1Char('\r')));
         EXPECT_FALSE(text.contains(QStringLiteral("old text")));
     }
-    // Every page is trimmed but the payment page, which keeps the template's last blanks and line ends.
+    // Every page is trimmed; the payment page ends handing the order to the order script, whose receipt it shows.
     EXPECT_TRUE(read(QStringLiteral("constants.php")).endsWith(QStringLiteral("define('VERSION', '2.3');\n?>")));
     EXPECT_TRUE(read(QStringLiteral("APIError.php")).endsWith(QStringLiteral("</html>")));
-    EXPECT_TRUE(read(QStringLiteral("DoExpressCheckoutPayment.php")).endsWith(QStringLiteral("</body></html>  \n\n")));
+    EXPECT_TRUE(read(QStringLiteral("DoExpressCheckoutPayment.php")).endsWith(QStringLiteral("require __DIR__.'/process.php';")));
 }
 
 TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
@@ -108,15 +108,10 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
     EXPECT_EQ(ShoppingcartProcessing::CreatePayPalPro_dodirectpaymentreciept(), QString());
 }
 
-TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInThePaymentPage)
+TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInTheReviewPage)
 {
-    prefs.body1 = QStringLiteral("<?xml version=\"1.0\"?>\r<html><head><title>");
     prefs.titlefield = QStringLiteral("<?= 'code' ?>");
-    ShoppingcartProcessing::CreatePayPalPro_doexpresscheckoutpayment();
     ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails();
-    const QString payment = read(QStringLiteral("DoExpressCheckoutPayment.php"));
-    EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>xml version=\"1.0\"?>")));
-    EXPECT_TRUE(payment.contains(QStringLiteral("<?php echo '<?'; ?>= 'code' ?>")));
     EXPECT_TRUE(read(QStringLiteral("GetExpressCheckoutDetails.php"))
                     .contains(QStringLiteral("<title><?php echo '<?'; ?>= 'code' ?></title>")));
 }

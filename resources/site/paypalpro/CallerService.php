@@ -169,6 +169,44 @@ function nvp_payment_outcome($call)
     return $call['sent'] ? 'unknown' : 'declined';
 }
 
+/* The order's items as the service's item fields, so that the buyer's receipt from the service lists them: a line
+   per cart entry (name, item number, quantity, unit price), a line for what the store's rules add or take off beyond
+   them (discounts, fees), and the item, shipping and tax totals, which add up to the amount charged. '' when an
+   amount cannot be said in the currency: the payment then goes without items. */
+function nvp_item_fields($items, $check, $currency)
+{
+    $fields = '';
+    $line = 0;
+    $sum = 0;
+    foreach ($items as $item) {
+        $cents = kx_cents($item['c']);
+        $quantity = (int) $item['q'];
+        $name = trim(strip_tags($item['d']));
+        $fields .= '&L_NAME'.$line.'='.urlencode(substr($name === '' ? $item['n'] : $name, 0, 127)).'&L_NUMBER'.$line.'='.urlencode($item['n'])
+            .'&L_QTY'.$line.'='.$quantity.'&L_AMT'.$line.'='.urlencode(nvp_line_amount((int) $cents, $currency));
+        $sum += (int) $cents * $quantity;
+        $line++;
+    }
+    $goods = $check['total'] - $check['shipping'] - $check['tax'];
+    if ($goods !== $sum) {
+        $fields .= '&L_NAME'.$line.'='.urlencode($goods < $sum ? 'Discount' : 'Fee').'&L_QTY'.$line.'=1&L_AMT'.$line.'='
+            .urlencode(nvp_line_amount($goods - $sum, $currency));
+    }
+    $fields .= '&ITEMAMT='.nvp_line_amount($goods, $currency).'&SHIPPINGAMT='.nvp_line_amount($check['shipping'], $currency)
+        .'&TAXAMT='.nvp_line_amount($check['tax'], $currency);
+    return strpos($fields, '=&') !== false || substr($fields, -1) === '=' ? '' : $fields;
+}
+
+/* An amount of an item line, which may be nothing or less (a discount); '' when the currency cannot hold it. */
+function nvp_line_amount($cents, $currency)
+{
+    if ($cents === 0) {
+        return $currency === 'JPY' ? '0' : '0.00';
+    }
+    $amount = nvp_amount(abs($cents), $currency);
+    return $amount === '' ? '' : ($cents < 0 ? '-' : '').$amount;
+}
+
 /* A posted form field as text; '' when it was not posted or is no text. */
 function nvp_posted($name)
 {

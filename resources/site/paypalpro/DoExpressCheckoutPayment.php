@@ -1,40 +1,17 @@
 <?php
-/* Completes the payment the shopper approved on the service and shows the receipt. The approval is used once: the
-   order is taken out of the session before the call, so a reload or a second click shows the receipt again and pays
-   nothing more. */
-require_once 'CallerService.php';
-if (session_status() !== PHP_SESSION_ACTIVE) {
-    session_start();
-}
-if (isset($_SESSION['token'], $_SESSION['payer_id'], $_SESSION['paymentAmount'], $_SESSION['currCodeType'], $_SESSION['paymentType'])) {
-    $token = urlencode($_SESSION['token']);
-    $payerID = urlencode($_SESSION['payer_id']);
-    $paymentType = urlencode($_SESSION['paymentType']);
-    $paymentAmount = urlencode($_SESSION['paymentAmount']);
-    $currCodeType = urlencode($_SESSION['currCodeType']);
-    $ipAddress = urlencode(isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '');
-    unset($_SESSION['token'], $_SESSION['payer_id'], $_SESSION['paymentAmount'], $_SESSION['currCodeType'], $_SESSION['paymentType']);
-
-    $nvpstr = '&TOKEN='.$token.'&PAYERID='.$payerID.'&PAYMENTACTION='.$paymentType.'&AMT='.$paymentAmount.'&CURRENCYCODE='.$currCodeType.'&IPADDRESS='.$ipAddress;
-    $resArray = hash_call('DoExpressCheckoutPayment', $nvpstr);
-    if (!nvp_payment_taken($resArray)) {
-        $_SESSION['reshash'] = $resArray;
-        header('Location: APIError.php');
-        exit;
-    }
-    $_SESSION['receipt'] = array('CURRENCYCODE' => $currCodeType);
-    foreach (array('TRANSACTIONID', 'AMT', 'AVSCODE', 'CVV2MATCH') as $field) {
-        $_SESSION['receipt'][$field] = isset($resArray[$field]) ? $resArray[$field] : '';
-    }
-} elseif (!isset($_SESSION['receipt'])) {
-    // Nothing approved to pay and no payment to show: back to the cart.
+/* Completes the payment the shopper approved on the service, as an order of the store's order script: the review
+   page posts here with the checkout's attempt key, and the order is the cart the checkout started with, with the
+   payer and the ship-to address the service gave. The order script checks and charges it once (a reload or a second
+   click shows the same receipt), and records it as it records every order: order number, merchant mail, shopper
+   copy, database row, receipt. A request that is no such post pays nothing and goes back to the cart. */
+require_once __DIR__.'/CallerService.php';
+$kx_express = isset($_SESSION['kx_express']) && is_array($_SESSION['kx_express']) ? $_SESSION['kx_express'] : null;
+$posted = isset($_POST['kx_attempt']) && is_string($_POST['kx_attempt']) ? $_POST['kx_attempt'] : '';
+if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') !== 'POST' || $kx_express === null
+    || !hash_equals($kx_express['attempt'], $posted)) {
     header('Location: '.@CARTPAGE@);
     exit;
 }
-
-/* The receipt's values are text from the service, never markup. */
-function receipt_text($field)
-{
-    return htmlspecialchars((string) $_SESSION['receipt'][$field], ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
-}
-?>
+$_POST = $kx_express['order'];
+$_POST['kx_attempt'] = $kx_express['attempt'];
+require __DIR__.'/process.php';

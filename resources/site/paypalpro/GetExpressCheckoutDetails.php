@@ -19,6 +19,25 @@ foreach ($orderKeys as $sessionKey => $parameter) {
 $_SESSION['payer_id'] = isset($request['PayerID']) && is_string($request['PayerID']) ? $request['PayerID'] : '';
 $resArray = isset($_SESSION['reshash']) && is_array($_SESSION['reshash']) ? $_SESSION['reshash'] : array();
 
+/* The order the payment page hands to the order script: the cart the checkout started with, the payer and the
+   ship-to address the service gave, and the checkout attempt's key, which the form below posts. */
+function review_detail($array, $key)
+{
+    return isset($array[$key]) && is_string($array[$key]) ? trim($array[$key]) : '';
+}
+$cart = isset($_SESSION['kx_express_cart']) && is_array($_SESSION['kx_express_cart']) ? $_SESSION['kx_express_cart'] : array();
+$street2 = review_detail($resArray, 'SHIPTOSTREET2');
+$_SESSION['kx_express'] = array('token' => $_SESSION['token'], 'payer' => $_SESSION['payer_id'],
+    // A reload of this page keeps the checkout's attempt, so that a payment made is not made again.
+    'attempt' => isset($_SESSION['kx_express']['token'], $_SESSION['kx_express']['attempt'])
+        && $_SESSION['kx_express']['token'] === $_SESSION['token'] ? $_SESSION['kx_express']['attempt'] : bin2hex(random_bytes(16)),
+    'order' => array_merge($cart, array('Bill_Type' => 'PayPal',
+        'BName' => trim(review_detail($resArray, 'FIRSTNAME').' '.review_detail($resArray, 'LASTNAME')),
+        'BEmail' => review_detail($resArray, 'EMAIL'), 'Name' => review_detail($resArray, 'SHIPTONAME'),
+        'Street' => review_detail($resArray, 'SHIPTOSTREET').($street2 === '' ? '' : ', '.$street2),
+        'City' => review_detail($resArray, 'SHIPTOCITY'), 'State' => review_detail($resArray, 'SHIPTOSTATE'),
+        'Zip' => review_detail($resArray, 'SHIPTOZIP'), 'Country' => review_detail($resArray, 'SHIPTOCOUNTRYCODE'))));
+
 /* Values from the request and the service are text, never markup. */
 function review_text($value)
 {
@@ -37,7 +56,8 @@ function review_field($array, $key)
 @CSSLINK@
 </head>
 <body>
-<form action="DoExpressCheckoutPayment.php">
+<form action="DoExpressCheckoutPayment.php" method="post">
+<input type="hidden" name="kx_attempt" value="<?php echo review_text($_SESSION['kx_express']['attempt']); ?>">
 <center>
 <table class="api">
 <tr>

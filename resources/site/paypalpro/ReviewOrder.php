@@ -20,8 +20,11 @@ if (!isset($request['token'])) {
     require_once __DIR__ . '/orderkit.php';
     $kx_items = kx_read_items();
     $kx_check = array();
-    $kx_refusal = count($kx_items) === 0 ? 'Your cart is empty: there is no order to send.'
-        : kx_check_posted_order($kx_items, $kx_check);
+    $kx_refusal = kx_fields_refusal($_POST);
+    if ($kx_refusal === '') {
+        $kx_refusal = count($kx_items) === 0 ? 'Your cart is empty: there is no order to send.'
+            : kx_check_posted_order($kx_items, $kx_check);
+    }
     if ($kx_refusal !== '') {
         nvp_refuse($kx_refusal);
     }
@@ -31,7 +34,8 @@ if (!isset($request['token'])) {
     }
     $returnURL = urlencode($url.'/ReviewOrder.php?currencyCodeType='.urlencode($currencyCodeType).'&paymentType='.urlencode($paymentType).'&paymentAmount='.urlencode($paymentAmount));
     $cancelURL = urlencode($url.'/'.rawurlencode(@CARTPAGE@));
-    $nvpstr = '&Amt='.urlencode($paymentAmount).'&PAYMENTACTION='.urlencode($paymentType).'&ReturnUrl='.$returnURL.'&CANCELURL='.$cancelURL.'&CURRENCYCODE='.urlencode($currencyCodeType);
+    $nvpstr = '&Amt='.urlencode($paymentAmount).'&PAYMENTACTION='.urlencode($paymentType).'&ReturnUrl='.$returnURL.'&CANCELURL='.$cancelURL.'&CURRENCYCODE='.urlencode($currencyCodeType)
+        .nvp_item_fields($kx_items, $kx_check, $currencyCodeType);
 
     $resArray = hash_call('SetExpressCheckout', $nvpstr);
     $_SESSION['reshash'] = $resArray;
@@ -42,7 +46,9 @@ if (!isset($request['token'])) {
         $_SESSION['paymentAmount'] = $paymentAmount;
         $_SESSION['currCodeType'] = $currencyCodeType;
         $_SESSION['paymentType'] = $paymentType;
-        unset($_SESSION['payer_id'], $_SESSION['receipt']);
+        // The cart as posted is the order that the payment page hands to the order script.
+        $_SESSION['kx_express_cart'] = $_POST;
+        unset($_SESSION['payer_id']);
         header('Location: '.PAYPAL_URL.urlencode($resArray['TOKEN']));
         exit;
     }

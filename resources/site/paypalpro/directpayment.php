@@ -4,7 +4,9 @@
 // posted payment type. A success (also one with warnings, when it names its transaction) approves, and its answer
 // names the amount and currency it approved. A refusal that the service states is a decline, shown on the error
 // page; no connection is a decline too (nothing was charged); any other failure after the request went out (a
-// time-out, an answer that cannot be read, the service's own server error) leaves the payment unknown.
+// time-out, an answer that cannot be read, the service's own server error) leaves the payment unknown. An order of
+// express checkout ($kx_express, set by "DoExpressCheckoutPayment.php") is paid the same way with the payment the
+// shopper approved on the service (DoExpressCheckoutPayment) in place of the card. Both name the order's items.
 require_once __DIR__ . '/CallerService.php';
 
 $paymentType = urlencode('Sale');
@@ -32,20 +34,28 @@ $currencyCode = urlencode(@CURRENCY@);
 $amount = urlencode(nvp_amount(nvp_amount_cents($kx_amount), @CURRENCY@));
 @COUNTRY@
 
-if ($creditCardType === '' || $amount === '') {
+$kx_items_sent = nvp_item_fields($kx_items, $kx_check, @CURRENCY@);
+if (isset($kx_express) && $amount !== '') {
+    $kx_call = nvp_call("DoExpressCheckoutPayment", '&TOKEN='.urlencode($kx_express['token']).'&PAYERID='.urlencode($kx_express['payer'])
+        ."&PAYMENTACTION=$paymentType&AMT=$amount&CURRENCYCODE=$currencyCode&IPADDRESS="
+        .urlencode(isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '').$kx_items_sent);
+} elseif ($creditCardType === '' || $amount === '') {
     // Not a card the service takes, or an amount the currency cannot hold: nothing is sent.
     $kx_outcome = 'declined';
     $card_status = $creditCardType === '' ? 'Error: This payment type cannot be charged to a card. Please choose a credit card.'
         : 'Error: The amount of this order cannot be paid in the store\'s currency.';
 } else {
     $nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardType&ACCT=$creditCardNumber&EXPDATE=".$padDateMonth.$expDateYear."&CVV2=$cvv2Number&FIRSTNAME=$firstName&LASTNAME=$lastName&STREET=$address1&CITY=$city&STATE=$state".
-    "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode";
+    "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode".$kx_items_sent;
     $kx_call = nvp_call("doDirectPayment", $nvpstr);
+}
+if (isset($kx_call)) {
     $resArray = $kx_call['fields'];
     $kx_outcome = nvp_payment_outcome($kx_call);
     if ($kx_outcome === 'approved') {
         $kx_paid = array('amount' => isset($resArray['AMT']) ? $resArray['AMT'] : '',
             'currency' => isset($resArray['CURRENCYCODE']) ? $resArray['CURRENCYCODE'] : '');
+        $kx_note = '<br>PayPal transaction ID: '.kx_h(isset($resArray['TRANSACTIONID']) ? (string) $resArray['TRANSACTIONID'] : '').'<br>';
     } elseif ($kx_outcome === 'declined') {
         // The error page shows what the service said, or why it could not be reached.
         $_SESSION['reshash'] = $resArray;
