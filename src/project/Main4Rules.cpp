@@ -17,7 +17,7 @@ QString shippingPlusCostText(const QString& dollars, const QString& ship, const 
 
 QString totalCostText(const QString& dollars, const QString& ship, const QString& cost)
 {
-    return dollars + fw::str(fw::val(ship) + fw::val(cost));
+    return dollars + QString::number(fw::val(ship) + fw::val(cost), 'f', 2);
 }
 
 QSize previewSize(const QSize& picture, int thumbHeight)

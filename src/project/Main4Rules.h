@@ -14,7 +14,7 @@ namespace main4rules {
 // ("$5 + $20"). Shipping comes first.
 QString shippingPlusCostText(const QString& dollars, const QString& ship, const QString& cost);
 // The right half: the sign followed by the sum of the numbers at the start of the two texts (0 where a text
-// starts with none; "1,000" counts as 1, "10``12" as 10), in the general number form.
+// starts with none; "1,000" counts as 1, "10``12" as 10), with its cents like every amount of the store.
 QString totalCostText(const QString& dollars, const QString& ship, const QString& cost);
 
 // The size of a product's preview in the main window for a picture of `picture` at the thumbnail height

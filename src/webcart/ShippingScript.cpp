@@ -43,11 +43,20 @@ QString lowerLabel(const Range& range)
     return fw::str(std::floor(range.lower) + 1);
 }
 
-// A price as the table shows it: as typed, an empty one as the 0 that the script charges for it.
+// A price as the table shows it: the amount the script charges (an empty price charges 0), with its cents like
+// every other amount of the cart pages.
 QString shownPrice(const QString& text)
 {
-    const QString t = fw::trim(text);
-    return Escape::htmlText(t.isEmpty() ? QStringLiteral("0") : t);
+    return QString::number(fw::val(fw::trim(text)), 'f', 2);
+}
+
+// A range no cart falls in: the first one when it ends below one item, or at a subtotal of 0 (an empty first
+// bound), since a cart holds at least one item at a price. The script keeps it, never charging it; the table
+// does not show it.
+bool neverCharged(const Range& range)
+{
+    const double least = ShippingRules::mode() == Mode::ByCount ? 1 : 0.01;
+    return !range.hasLower && !range.open && range.upper < least;
 }
 
 } // namespace
@@ -109,10 +118,11 @@ QString CreateShipOptions()
             return prefs.indship ? Escape::htmlText(shoppingcart.TextShipSelect) + cr : QString();
         const QList<Method> methods = ShippingRules::offeredMethods();
         const QString sign = Escape::htmlText(ShoppingcartFrontEnd.context().currencySign);
+        // The select is named by the caption above it.
         QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
                                         "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"
-                                        "return false;\">")
-            + cr;
+                                        "return false;\"")
+            + Escape::ariaLabel(shoppingcart.TextShipSelect) + QStringLiteral(">") + cr;
         for (const Method& method : methods)
             select += QStringLiteral("<option value=\"") + method.value + QStringLiteral("\">")
                 + Escape::htmlText(method.name) + QStringLiteral("</option>") + cr;
@@ -144,6 +154,8 @@ QString CreateShipOptions()
         }
         text += QStringLiteral("</tr>") + cr;
         for (const Range& range : ShippingRules::ranges()) {
+            if (neverCharged(range))
+                continue;
             QString label = range.hasLower ? lowerLabel(range) : QStringLiteral("0 ");
             label += range.open ? QStringLiteral(" and above")
                                 : QStringLiteral(" - ") + Escape::htmlText(range.upperText);

@@ -48,11 +48,11 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
         const char* total;
     };
     const Case cases[] = {
-        { "20", "5", "$5 + $20", "$25" },
-        { "10``12", "0", "$0 + $10``12", "$10" }, // of joined values only the first counts
-        { "1,000", "", "$ + $1,000", "$1" }, // the comma ends the number
-        { "2.5", "10", "$10 + $2.5", "$12.5" },
-        { "abc", "x", "$x + $abc", "$0" },
+        { "20", "5", "$5 + $20", "$25.00" },
+        { "10``12", "0", "$0 + $10``12", "$10.00" }, // of joined values only the first counts
+        { "1,000", "", "$ + $1,000", "$1.00" }, // the comma ends the number
+        { "2.5", "10", "$10 + $2.5", "$12.50" },
+        { "abc", "x", "$x + $abc", "$0.00" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
@@ -70,12 +70,12 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
     EXPECT_EQ(prefs.dollars, "");
     clickCell(0, OrderListBox::Name);
     EXPECT_EQ(w->ShippingText->text(), "5 + 20");
-    EXPECT_EQ(w->TotalCostText->text(), "25");
+    EXPECT_EQ(w->TotalCostText->text(), "25.00");
     w->DollarBox->click();
     EXPECT_TRUE(w->dollarField->isEnabled());
     typeInto(w->dollarField, "EUR ");
     EXPECT_EQ(prefs.dollars, "EUR ");
-    EXPECT_EQ(w->TotalCostText->text(), "EUR 25");
+    EXPECT_EQ(w->TotalCostText->text(), "EUR 25.00");
 }
 
 // A cost or shipping text that also holds the product's option amounts ("11.00``38.00") shows in the list as the
@@ -125,7 +125,7 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     EXPECT_EQ(allProducts().at(1), before.at(1));
     EXPECT_EQ(w->ShippingField->text(), "1250");
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Name), "Big mug");
-    EXPECT_EQ(w->TotalCostText->text(), "$1251");
+    EXPECT_EQ(w->TotalCostText->text(), "$1251.00");
 
     // A click on another row takes the commas out of the typed cost.
     clickCell(1, OrderListBox::Name);
@@ -178,7 +178,7 @@ TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
     QApplication::processEvents(); // the list ends the edit on its next turn
     EXPECT_EQ(prefs.individualCostText.at(1), "1500");
     EXPECT_EQ(w->CostField->text(), "1500");
-    EXPECT_EQ(w->TotalCostText->text(), "$1501");
+    EXPECT_EQ(w->TotalCostText->text(), "$1501.00");
     // Leaving a field afterwards does not put the old cost back.
     w->NameField->setFocus();
     leaveField();
@@ -255,7 +255,7 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
     EXPECT_EQ(w->NameField->toPlainText(), "");
     EXPECT_EQ(w->descField->toPlainText(), "");
     EXPECT_EQ(w->CostField->text(), "");
-    EXPECT_EQ(w->TotalCostText->text(), "$25");
+    EXPECT_EQ(w->TotalCostText->text(), "$25.00");
     // With no product a typed description goes nowhere and the field is emptied.
     typeInto(w->descField, "orphan");
     leaveField();

@@ -40,10 +40,10 @@ TEST(Main4Rules, PreviewSize)
 TEST(Main4Rules, TotalsLine)
 {
     EXPECT_EQ(shippingPlusCostText("$", "5", "20"), "$5 + $20");
-    EXPECT_EQ(totalCostText("$", "5", "20"), "$25");
-    EXPECT_EQ(totalCostText("", "0.1", "0.2"), "0.3");
-    EXPECT_EQ(totalCostText("$", "", "10``12"), "$10");
-    EXPECT_EQ(totalCostText("$", "1,000", "1"), "$2");
+    EXPECT_EQ(totalCostText("$", "5", "20"), "$25.00");
+    EXPECT_EQ(totalCostText("", "0.1", "0.2"), "0.30");
+    EXPECT_EQ(totalCostText("$", "", "10``12"), "$10.00");
+    EXPECT_EQ(totalCostText("$", "1,000", "1"), "$2.00");
 }
 
 TEST(Main4Rules, StartNumber)

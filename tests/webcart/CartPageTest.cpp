@@ -79,7 +79,7 @@ TEST_F(CartPage, ShippingOptionsTable)
                 methods();
                 prefs.oneship = true;
             },
-            { { "Type", "<i>Cost</i>" }, { "Ground", "$4.5" }, { "Overnight", "$0" }, { "Pick up", "" } }, all },
+            { { "Type", "<i>Cost</i>" }, { "Ground", "$4.50" }, { "Overnight", "$0.00" }, { "Pick up", "" } }, all },
         { "by count",
             [&] {
                 methods();
@@ -88,7 +88,7 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M2Text = QStringLiteral("5");
                 prefs.M3Text = QStringLiteral("5");
             },
-            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1", "$7" }, { "3 and above", "$2", "$8" } }, all },
+            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1.00", "$7.00" }, { "3 and above", "$2.00", "$8.00" } }, all },
         { "by subtotal",
             [&] {
                 methods();
@@ -97,8 +97,8 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M2Text = QStringLiteral("99.99");
                 prefs.M3Text = QStringLiteral("200");
             },
-            { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1", "$7" }, { "50.01 - 99.99", "$2", "$8" },
-                { "100.00 and above", "$3", "$9" } },
+            { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1.00", "$7.00" }, { "50.01 - 99.99", "$2.00", "$8.00" },
+                { "100.00 and above", "$3.00", "$9.00" } },
             all },
         { "factory bounds",
             [&] {
@@ -107,7 +107,15 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M1Text = prefs.M2Text = prefs.M3Text = prefs.M4Text = QStringLiteral("0");
                 prefs.M12Text = QStringLiteral("0");
             },
-            { { "Items", "Two Day" }, { "0  and above", "$0" } }, { QStringLiteral("twoday") } },
+            { { "Items", "Two Day" }, { "0  and above", "$0.00" } }, { QStringLiteral("twoday") } },
+        // No cart has 0 items, so the range up to an empty first bound is charged to none and not shown.
+        { "empty first bound",
+            [&] {
+                methods();
+                prefs.SomeShip = true;
+                prefs.M2Text = QStringLiteral("10");
+            },
+            { { "Items", "Ground", "Overnight" }, { "1 and above", "$2.00", "$8.00" } }, all },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
