@@ -74,7 +74,8 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
         return QString();
     return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName()
         + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" ></a>\";") + App.KCr;
+        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + attrInJs(prefs.textcartemptycart)
+        + QLatin1String("\\\" ></a>\";") + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)

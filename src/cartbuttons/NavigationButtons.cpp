@@ -83,9 +83,7 @@ QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& que
         Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate", "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
-    // The checkout image carries no alt text.
-    return linkOpen(target) + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ></a>")
-        + App.KCr;
+    return linkOpen(target) + imageWithAlt(prefs.TextCheckout, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail)

@@ -102,9 +102,7 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         const QString& cr = App.KCr;
         JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
             + QStringLiteral("<!-- ") + cr + cartScript + cr + cr + QStringLiteral("//-->") + cr
-            + QStringLiteral("</script>") + cr + QStringLiteral("<noscript>") + cr
-            + QStringLiteral("This site requires JavaScript and cookies to be turned on in your web browser")
-            + QStringLiteral("</noscript>") + cr;
+            + QStringLiteral("</script>") + cr;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateJavaScript"));
     }

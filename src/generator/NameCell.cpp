@@ -66,9 +66,11 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
             return name + cr + shortText;
         QString cell = wrapper.open + link;
         if (hasImage) {
-            cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3>")
+            // The thumbnail is the link's only content: its alt text, the product's name, names the link.
+            cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
                         .arg(thumbAddress, Escape::htmlAttribute(prefs.TmbBdrPop),
-                            descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString())
+                            descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
+                            Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;
         } else {
             cell += name + cr + shortText + QStringLiteral("</a>");

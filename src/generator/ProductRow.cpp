@@ -88,14 +88,16 @@ public:
         r.itemNumber += r.pullDown ? r.n : 1;
         if (prefs.Comments) {
             html += QStringLiteral("<td align=\"center\" ") + r.stripe + QStringLiteral("> ") + cr
-                + QStringLiteral(" <input name=\"") + CartForm::commentsName(sfx)
-                + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
+                + QStringLiteral(" <input name=\"") + CartForm::commentsName(sfx) + QStringLiteral("\"")
+                + Escape::ariaLabel(QStringLiteral("Comments"))
+                + QStringLiteral(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
                 + QStringLiteral(");return false;\">") + cr + QStringLiteral("</td>") + cr;
         }
         html += QStringLiteral("<td align=\"center\" ") + r.stripe
             + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
-            + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx)
-            + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
+            + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx) + QStringLiteral("\"")
+            + Escape::ariaLabel(prefs.title5field) + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\">")
+            + QStringLiteral("</td>") + cr;
         return html;
     }
 
@@ -131,7 +133,8 @@ public:
         const QString& cr = App.KCr;
         const QString control = QStringLiteral("document.form.Option00") + QString::number(r.i);
         QString html = QStringLiteral("<td ") + r.stripe + QStringLiteral(" colspan=\"2\">")
-            + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\">") + cr;
+            + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\"")
+            + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
         for (int j = 0; j < r.n; ++j) {
             const int code = element(prefs.TempNumforCost, m_m.lastselectedoption + j);
             const QString option = optionName(code, r.i);

@@ -86,7 +86,10 @@ void CreateBar()
     bar += QStringLiteral("\"><img src=\"") + src + QLatin1Char('"');
     bar += QStringLiteral(" width=\"") + QString::number(w);
     bar += QStringLiteral("\" height=\"") + QString::number(h);
-    bar += QStringLiteral("\" border=\"0\" ></a></td>") + cr;
+    // The logo is the link's only content, so its alt text says where the link goes.
+    const QString alt = custom ? (prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : prefs.CustomLogoLink)
+                               : QStringLiteral("Created with Kestrix");
+    bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
     prefs.create = bar;
     prefs.Create2 = bar;

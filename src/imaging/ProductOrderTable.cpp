@@ -137,11 +137,13 @@ namespace {
             + quantityControl + cr + ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)) + cr;
         if (prefs.Comments) {
             html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"")
-                + commentsName + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
+                + commentsName + QStringLiteral("\"") + Escape::ariaLabel(shoppingcart.CommentsText)
+                + QStringLiteral(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
                 + QStringLiteral(");return false;\">") + cr;
         }
         html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"") + lineTotalName
-            + QStringLiteral("\" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr + QStringLiteral("</tr>")
+            + QStringLiteral("\"") + Escape::ariaLabel(prefs.title5field)
+            + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr + QStringLiteral("</tr>")
             + cr;
         return html;
     }
@@ -166,7 +168,7 @@ namespace {
             const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html += QStringLiteral("<tr><td") + s + QStringLiteral(" colspan=\"2\" nowrap>")
                 + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
-                + QStringLiteral("\" size=\"1\">") + cr;
+                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(prefs.TempNumforCost, first + j));
                 const QString priced
@@ -287,7 +289,8 @@ QString CreateJSBody(int i)
                 out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 1)
                     + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
                     + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
-                    + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\">") + cr
+                    + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\"")
+                    + Escape::ariaLabel(prefs.title5field) + QStringLiteral(">") + cr
                     + QStringLiteral("</td></tr>");
             }
             out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
@@ -295,7 +298,8 @@ QString CreateJSBody(int i)
             const CartLinkedSettings& linked = cartLinkedSettings();
             if (*linked.ShowNumberOfItemsInCart) {
                 out += *linked.ShowNumberOfItemsInCarttext + QStringLiteral("&nbsp;")
-                    + QStringLiteral("<input name=\"totalincart\" value=\"0\" size=\"4\"> \n")
+                    + QStringLiteral("<input name=\"totalincart\" value=\"0\" size=\"4\"")
+                    + Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext) + QStringLiteral("> \n")
                     + QStringLiteral("<script type=\"text/javascript\"></script> \n");
             }
             out += ButtonsForCart.ButtonViewCartCreate(1, QString()) + QStringLiteral("&nbsp;") + cr

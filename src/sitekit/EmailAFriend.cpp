@@ -123,6 +123,8 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
 
     PageTemplate::Frame form = frame;
     form.scripts = (prefs.JSProtect ? rightClickGuardScript(prefs.JSRightClickMsg) : QString()) + fw::trim(JStext);
+    if (!JStext.isEmpty())
+        form.bodyStart = PageTemplate::javaScriptNotice();
     form.content = emailMeContent();
     if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(form))) {
         notifier().message(QStringLiteral("error in EmailAFriendPage"));

@@ -1,6 +1,7 @@
 #include "sitekit/Escape.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringView>
 
 namespace {
@@ -70,6 +71,19 @@ QString merchantAttribute(const QString& text)
     out.replace(QLatin1String("<BR>"), QLatin1String(" "));
     out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     return out;
+}
+
+QString accessibleName(const QString& caption)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    QString shown = caption;
+    shown.replace(tag, QStringLiteral(" "));
+    return merchantAttribute(shown).simplified();
+}
+
+QString ariaLabel(const QString& caption)
+{
+    return QStringLiteral(" aria-label=\"") + accessibleName(caption) + QLatin1Char('"');
 }
 
 QString jsString(const QString& text)

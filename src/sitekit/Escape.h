@@ -20,6 +20,13 @@ QString htmlAttribute(const QString& text);
 // working, line ends become blanks, and a double quote can no longer end the attribute.
 QString merchantAttribute(const QString& text);
 
+// A merchant caption as the name of a control or a picture (aria-label, alt), in a quoted attribute: what the
+// caption shows, without its tags, with each run of blanks and line ends as one blank; the merchant's character
+// references keep working and a double quote cannot end the attribute.
+QString accessibleName(const QString& caption);
+// The attribute that names a control by the caption beside it: " aria-label=" and the quoted accessibleName.
+QString ariaLabel(const QString& caption);
+
 // The inside of a JavaScript string literal in either quote, also inside an inline <script> element: backslash,
 // both quotes, "<" and ">" (so "</script" and "<!--" cannot appear), CR, LF, U+2028, U+2029 and the other control
 // characters become escapes. The caller writes the quotes.

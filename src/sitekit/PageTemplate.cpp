@@ -46,7 +46,7 @@ QString builtIn()
     static const QString text = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
                                                "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r"
                                                "\r"
-                                               "<html>\r"
+                                               "<html lang=\"en\">\r"
                                                "<head>\r"
                                                "<title><!--ZippetTitle --></title>\r"
                                                "<!--ZippetHead -->\r"
@@ -109,6 +109,13 @@ QString missingPlaceholdersMessage()
     return lines.join(App.KCr);
 }
 
+QString javaScriptNotice()
+{
+    return QStringLiteral("<noscript>") + App.KCr
+        + QStringLiteral("This site requires JavaScript and cookies to be turned on in your web browser")
+        + QStringLiteral("</noscript>") + App.KCr;
+}
+
 QString includeScript(const QString& file, int depth)
 {
     return QStringLiteral("<SCRIPT language=\"JavaScript\" SRC=\"%1includes/%2\"></SCRIPT>")
@@ -131,6 +138,7 @@ QString assemble(const Frame& frame)
     page += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
     page += piece(ShoppingcartFrontEnd.createbodycustom1(prefs.body2));
     page += cr + piece(frame.bodyTag) + cr;
+    page += frame.bodyStart;
     page += markup(prefs.body3) + cr;
     page += markup(prefs.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
         + markup(prefs.hbodyend);

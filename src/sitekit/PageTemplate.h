@@ -50,6 +50,7 @@ struct Frame {
     bool cssLink = true; // link the site style sheet
     QString scripts; // the page's script block, after the style-sheet link
     QString bodyTag; // the body start tag
+    QString bodyStart; // what the body shows first (the notice for browsers without scripts)
     QString content; // the table slot
     int depth = 0; // folders between the page and the output folder (0 or 1)
     bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
@@ -60,6 +61,9 @@ struct Frame {
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
 QString assemble(const Frame& frame);
+
+// The notice that a browser without scripts shows: it opens the body, since text in the head is no head content.
+QString javaScriptNotice();
 
 // The script element that loads an include script ("above.js" or "below.js") from a page `depth` folders down.
 QString includeScript(const QString& file, int depth);

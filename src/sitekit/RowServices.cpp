@@ -50,12 +50,14 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
         const QString id = single && shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
                                                                        : CartForm::rowKey(n, k);
         const QString name = CartForm::quantityName(id);
+        // The control is named by its column's caption, which a screen reader would not tie to it.
+        const QString label = Escape::ariaLabel(prefs.title4field);
         if (prefs.PopupMenu1 == 4)
-            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\">").arg(name) + App.kcr1;
+            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\"%2>").arg(name, label) + App.kcr1;
         const QList<int> values = quantityValues(prefs.PopupMenu1);
         if (values.isEmpty())
             return QString();
-        QString html = QStringLiteral("<select name=\"%1\" size=\"1\">").arg(name) + App.kcr1;
+        QString html = QStringLiteral("<select name=\"%1\" size=\"1\"%2>").arg(name, label) + App.kcr1;
         for (qsizetype v = 0; v < values.size(); ++v) {
             const QString number = QString::number(values.at(v));
             html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
@@ -94,7 +96,8 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
             const QString address = shoppingcart.ShowImageinCartAdvanced
                 ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
                 : QStringLiteral("thumbnails/") + Prefs::URLEncode(file);
-            text = QStringLiteral("<img src=\"") + address + QStringLiteral("\"><br>");
+            text = QStringLiteral("<img src=\"") + address + QStringLiteral("\" alt=\"")
+                + Escape::accessibleName(name) + QStringLiteral("\"><br>");
         }
         const QString item = outputImageName(name);
         const QString& custom = prefs.scdescCustom;

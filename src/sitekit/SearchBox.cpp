@@ -11,8 +11,12 @@ QString CreateSearch()
     if (!shoppingcart.searchbox)
         return QString();
     const QString owner = searchFormDetached() ? QStringLiteral(" form=\"form\"") : QString();
+    // The box is named by the caption before it, or by its button when that caption is empty.
+    const QString label = Escape::ariaLabel(Escape::accessibleName(shoppingcart.searchtext).isEmpty()
+            ? shoppingcart.searchbuttontext
+            : shoppingcart.searchtext);
     return EncodingToHTMLpartial(shoppingcart.searchtext) + QStringLiteral("&nbsp;")
-        + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\"%1>").arg(owner)
+        + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\"%1%2>").arg(owner, label)
         + App.KCr
         + QStringLiteral("<input type=\"submit\" value=\"%1\"%2>")
               .arg(Escape::merchantAttribute(shoppingcart.searchbuttontext), owner)

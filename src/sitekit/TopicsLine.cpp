@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -18,6 +20,17 @@ bool shortLayout()
     return ShoppingcartFrontEnd.context().payPalButtons || shoppingcart.bevelGoogle;
 }
 
+// A caption that points at the thumbnails tells nothing true on a page without any: a text-only build, or a page
+// whose products have no picture.
+bool captionShown(const QString& caption)
+{
+    if (!caption.contains(QLatin1String("thumbnail"), Qt::CaseInsensitive))
+        return true;
+    if (shoppingcart.CreateHTMLOnly)
+        return false;
+    return std::any_of(prefs.paths.cbegin(), prefs.paths.cend(), [](const QString& p) { return !p.isEmpty(); });
+}
+
 } // namespace
 
 void ShoppingcartFrontEndModule::CreateTopicsLine()
@@ -31,8 +44,9 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
                 + CreateSearch() + QStringLiteral("</td></tr>") + cr;
         }
         const int columns = 5 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
-        text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns) + bold(prefs.TextindexClick)
-            + QStringLiteral("</td></tr>") + cr;
+        if (captionShown(prefs.TextindexClick))
+            text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns)
+                + bold(prefs.TextindexClick) + QStringLiteral("</td></tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
         text += QStringLiteral("<td>") + bold(prefs.title1field) + QStringLiteral("</td>") + cr;
         text += QStringLiteral("<td>") + bold(prefs.title2field) + QStringLiteral("</td>") + cr;

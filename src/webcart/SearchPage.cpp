@@ -1,11 +1,15 @@
 #include "webcart/SearchPage.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartJavascript.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -45,8 +49,12 @@ QString searchScript()
 
 void CreateSearchPage()
 {
+    // The search data is the site owner's own file: the page loads it when the output folder holds one, and asks
+    // for no file that is not there (without it the page still shows its keyword form).
+    const bool hasList = QFileInfo(QDir(siteOutputFolder()).filePath(QStringLiteral("list.js"))).isFile();
     // The keywords are read from the address by the cart script's createRequestObject().
-    const QString scriptBlock = QStringLiteral("<script src=\"list.js\"></script>\n<script>\n")
+    const QString scriptBlock = (hasList ? QStringLiteral("<script src=\"list.js\"></script>\n") : QString())
+        + QStringLiteral("<script>\n")
         + shoppingcartJavascript::JScreateRequestObject(true) + searchScript() + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;

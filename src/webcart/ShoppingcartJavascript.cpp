@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -27,8 +28,6 @@ namespace {
 
     const QString kCartFull = QStringLiteral("Please checkout now, your cart is full");
     const QString kAdHocCartFull = QStringLiteral("Please checkout now, the cart is full");
-    const QString kJavaScriptNeeded
-        = QStringLiteral("This site requires JavaScript and cookies to be turned on in your web browser");
 
     template <class List> auto listAt(const List& list, qsizetype i)
     {
@@ -382,8 +381,7 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
             });
         return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables()
             + JSGetAllCookie() + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
-            + QStringLiteral("</script>") + App.KCr + QStringLiteral("<noscript>") + App.KCr + kJavaScriptNeeded
-            + QStringLiteral("</noscript>") + App.KCr;
+            + QStringLiteral("</script>") + App.KCr + PageTemplate::javaScriptNotice();
     });
 }
 

@@ -273,11 +273,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
                 const QJsonObject img = elements[1].toObject();
                 EXPECT_EQ(link.value(QStringLiteral("tag")).toString(), QStringLiteral("a"));
                 EXPECT_EQ(link.value(QStringLiteral("href")).toString(), e.href);
-                const bool noAlt = e.id == QLatin1String("checkout") || e.id == QLatin1String("emptycart");
-                if (noAlt)
-                    EXPECT_FALSE(img.contains(QStringLiteral("alt")));
-                else
-                    EXPECT_EQ(img.value(QStringLiteral("alt")).toString(), e.caption);
+                EXPECT_EQ(img.value(QStringLiteral("alt")).toString(), e.caption);
                 if (!e.call.isEmpty()) {
                     const QJsonArray calls = link.value(QStringLiteral("calls")).toArray();
                     ASSERT_GE(calls.size(), 1);

@@ -59,7 +59,7 @@ describe('the cookie cart', () => {
         const cart = await cartOf(page, 5);
         assert.equal(cart.header.length, 5);
         assert.deepEqual(cart.items, [{
-            number: '1', desc: `<img src="thumbnails/${encodeURIComponent(pictureName)}.jpg"><br> ${pictureName}`, cost: '19.99', ship: '1',
+            number: '1', desc: `<img src="thumbnails/${encodeURIComponent(pictureName)}.jpg" alt="&#201;t&#233; &#224; Paris"><br> ${pictureName}`, cost: '19.99', ship: '1',
             quant: '3',
         }]);
         assert.deepEqual(cart.stray, []);

@@ -53,8 +53,10 @@ describe('a small store', () => {
             return { ...p, path: file };
         });
         writeProject(path.join(root, 'shop.shoplet'), withPaths, settings);
+        // The site owner puts the search data beside the search page of a built site; the next build links it in.
         built = runDevtool('build', path.join(root, 'shop.shoplet'), site);
         fs.writeFileSync(path.join(site, 'list.js'), listJs);
+        if (built.status === 0) built = runDevtool('build', path.join(root, 'shop.shoplet'), site);
         php = await startPhp(site);
     });
 

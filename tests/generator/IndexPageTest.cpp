@@ -73,6 +73,32 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
     }
 }
 
+// A caption that points at thumbnails is shown only where the page has some.
+TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
+{
+    const struct {
+        const char* name;
+        const char* caption;
+        bool htmlOnly;
+        const char* path;
+        bool shown;
+    } cases[] = {
+        { "pictures", "Click on the thumbnails", false, "/p/a.jpg", true },
+        { "text-only build", "Click on the thumbnails", true, "/p/a.jpg", false },
+        { "no product with a picture", "Click on the Thumbnails", false, "", false },
+        { "a caption of the merchant's own", "Our teas", true, "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.TextindexClick = QString::fromUtf8(c.caption);
+        shoppingcart.CreateHTMLOnly = c.htmlOnly;
+        prefs.paths = { QString::fromUtf8(c.path) };
+        ShoppingcartFrontEnd.CreateTopicsLine();
+        EXPECT_EQ(prefs.topicline.contains(QStringLiteral("TopicLine")), c.shown) << prefs.topicline.toStdString();
+        EXPECT_TRUE(prefs.topicline.contains(QStringLiteral("<b>T1</b>")));
+    }
+}
+
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
     prefs.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
@@ -200,9 +226,9 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
     };
     const Case cases[] = {
         { "own cart", false, false, false, false, true, false, "", "<form name=\"form\" id=\"form\" method=\"get\">",
-            "<tr>\r<td colspan=\"4\" align=\"right\"><input name=\"Stotal\" type=\"hidden\" size=\"12\" value=\"0\">"
-            "T5&nbsp;</td>\r<td width=\"100\" align=\"center\"><input name=\"total\" onChange=\"Calculate()\" "
-            "size=\"12\" value=\"0\"></td>\r</tr>\r<tr>\r<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>\r" },
+            "<tr>\r<td colspan=\"4\" align=\"right\"><input name=\"Stotal\" type=\"hidden\" value=\"0\">"
+            "T5&nbsp;</td>\r<td width=\"100\" align=\"center\"><input name=\"total\" aria-label=\"T5\" "
+            "onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>\r</tr>\r<tr>\r<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>\r" },
         { "own cart with shipping and comment cells", false, false, false, true, true, true, "  ",
             "<form name=\"form\" id=\"form\" method=\"get\">",
             "<td colspan=\"6\" align=\"right\"><input name=\"Stotal\"", "<td colspan=\"5\" align=\"right\">" },

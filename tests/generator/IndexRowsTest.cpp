@@ -209,11 +209,13 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     ShoppingcartFrontEnd.CurrentOptionNum = 12;
     ShoppingcartFrontEnd.TempStartNumber = 7;
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
-    EXPECT_TRUE(row.contains(QStringLiteral("<select name=\"Option12A\" size=\"1\">")));
-    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tOption12A\" onChange=\"Calculate()\"")));
+    // each control is named by its column's caption
+    EXPECT_TRUE(row.contains(QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
+    EXPECT_TRUE(row.contains(
+        QStringLiteral("<input name=\"tOption12A\" aria-label=\"%1\" onChange=\"Calculate()\"").arg(prefs.title5field)));
     const QString args = QStringLiteral("'7','Mug.jpg%20Mug',document.form.Option12A[document.form.Option12A."
                                         "selectedIndex].value,'4.50','1.25', document.form.tComments12A.value");
-    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tComments12A\" onChange=\"Calculate()\" size=\"12\"  "
+    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tComments12A\" aria-label=\"Comments\" onChange=\"Calculate()\" size=\"12\"  "
                                             "onBlur=\"setCookie(")
         + args + QStringLiteral(");return false;\">")))
         << row.toStdString();
@@ -383,7 +385,7 @@ TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
         SCOPED_TRACE(c.name);
         prefs.PopupMenu1 = c.kind;
         const QString html = ShoppingcartFrontEnd.CreateQuantity(c.row, c.option, false);
-        EXPECT_TRUE(html.startsWith(QStringLiteral("<select name=\"%1\" size=\"1\">").arg(QLatin1String(c.name))));
+        EXPECT_TRUE(html.startsWith(QStringLiteral("<select name=\"%1\" size=\"1\" aria-label=\"Quantity\">").arg(QLatin1String(c.name))));
         EXPECT_TRUE(html.contains(QLatin1String(c.firstOption))) << html.toStdString();
         EXPECT_EQ(count(html, QStringLiteral("<option ")), c.options);
         if (c.expression) {
@@ -392,7 +394,7 @@ TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
     }
     prefs.PopupMenu1 = 4;
     EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(3, 0, false),
-        QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\">"));
+        QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\" aria-label=\"Quantity\">"));
     EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3A")), QStringLiteral("document.form.Option3A.value"));
     shoppingcart.SingleOptionPulldown = true;
     EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, true).contains(QStringLiteral("name=\"Option0\"")));
@@ -435,11 +437,11 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
         ShoppingcartFrontEnd
             .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)
             .toUtf8());
-    EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\"><br>A"));
+    EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\" alt=\"sunset\"><br>A"));
     shoppingcart.ShowImageinCartAdvanced = true;
     shoppingcart.ShowImageinCartURL = QStringLiteral("https://shop.example");
     EXPECT_TRUE(QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
-                    .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\">")));
+                    .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\" alt=\"Sunset\">")));
     // A text product has no thumbnail, so its cart line shows none.
     EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", " ", 0), QStringLiteral("A"));
 }
@@ -481,7 +483,7 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         EXPECT_EQ(prefs.Tempcosts, c.listCosts);
         EXPECT_EQ(prefs.TempNumforCost, c.codes);
         EXPECT_EQ(ShoppingcartFrontEnd.tempShip.size(), c.listCosts.size());
-        EXPECT_EQ(ShoppingcartFrontEnd.JStext.contains(QStringLiteral("<noscript>")), c.script);
+        EXPECT_EQ(!ShoppingcartFrontEnd.JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
         const QString block = ShoppingcartFrontEnd.JStext;
         ShoppingcartFrontEnd.CreateJavaScript();

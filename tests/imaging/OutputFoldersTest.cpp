@@ -38,16 +38,16 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
         {"0", "https://example.org/?a=1&b=\"2\"",
          QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  <tr>"
                         "<td><a href=\"https://example.org/?a=1&amp;b=&quot;2&quot;\"><img src=\"wcreated.jpg\" "
-                        "width=\"250\" height=\"75\" border=\"0\" ></a></td>\r</tr> </table> \r"),
+                        "width=\"250\" height=\"75\" border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
          true},
         {"0", "", QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  "
                                  "<tr><td><a href=\"\"><img src=\"wcreated.jpg\" width=\"250\" height=\"75\" "
-                                 "border=\"0\" ></a></td>\r</tr> </table> \r"),
+                                 "border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
          true},
         {"2", "x.html",
          QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"120\" align=\"center\">  <tr>"
                         "<td><a href=\"x.html\"><img src=\"my%20%22logo%22%20%231.png\" width=\"120\" "
-                        "height=\"60\" border=\"0\" ></a></td>\r</tr> </table> \r"),
+                        "height=\"60\" border=\"0\" alt=\"x.html\" ></a></td>\r</tr> </table> \r"),
          false},
         {"1", "x.html", QString(), true},
         {"", "x.html", QString(), true},

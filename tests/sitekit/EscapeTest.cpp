@@ -63,6 +63,30 @@ TEST(Escape, MerchantAttributeKeepsEntitiesAndBlocksQuotes)
     EXPECT_EQ(Escape::merchantAttribute(QStringLiteral("Men's\r\nshoes")), QStringLiteral("Men&#39;s shoes"));
 }
 
+TEST(Escape, AccessibleNameIsWhatTheCaptionShows)
+{
+    const struct {
+        const char* caption;
+        const char* name;
+    } cases[] = {
+        { "<b>Total</b> Cost", "Total Cost" },
+        { "Your<br>coupon:\r\n", "Your coupon:" },
+        { "Men's \"best\" &amp; more", "Men&#39;s &quot;best&quot; &amp; more" },
+        { "<img src=x onerror=\"alert(1)\">", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(Escape::accessibleName(QString::fromUtf8(c.caption)), QString::fromUtf8(c.name));
+    }
+    for (const QString& s : kHostile) {
+        SCOPED_TRACE(s.toStdString());
+        const QString out = Escape::accessibleName(s);
+        EXPECT_FALSE(out.contains(QLatin1Char('"')));
+        EXPECT_FALSE(out.contains(QLatin1Char('\r')));
+        EXPECT_FALSE(out.contains(QLatin1Char('\n')));
+    }
+}
+
 TEST(Escape, JsStringStaysInsideItsLiteralAndItsScriptElement)
 {
     for (const QString& s : kHostile) {

@@ -34,7 +34,7 @@ TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
     EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
     const QStringList expected = {
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
-                       "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r\r<html>\r<head>\r<title>"),
+                       "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r\r<html lang=\"en\">\r<head>\r<title>"),
         QStringLiteral("</title>\r"),
         QStringLiteral("\r</head>\r"),
         QStringLiteral("\r<div align=\"center\">\r"),

@@ -372,7 +372,7 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
         { 1, "<option value=\"15\">15</option>", "f.Option2B.options.selectedIndex = quant[i];" },
         { 2, "<option value=\"20\">20</option>", "f.Option2B.options.selectedIndex = quant[i]/2;" },
         { 3, "<option value=\"50\">50</option>", "f.Option2B.options.selectedIndex = quant[i]/5;" },
-        { 4, "<input name=\"Option2B\" size=\"5\" value=\"0\">", "f.Option2B.value = quant[i];" },
+        { 4, "<input name=\"Option2B\" size=\"5\" value=\"0\" aria-label=", "f.Option2B.value = quant[i];" },
         { 5, "<option value=\"1\">1</option>", "f.Option2B.options.selectedIndex = quant[i];" },
         { 6, "<option value=\"1\" selected>1</option>", "f.Option2B.options.selectedIndex = quant[i]-1;" },
     };

@@ -163,8 +163,11 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
     EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"
                                               "'19.99','1.50', document.form.tComments5A.value);return false;\"")));
-    EXPECT_TRUE(table.contains(QStringLiteral("<input name=\"tComments5A\" onChange=\"Calculate()\"")));
-    EXPECT_TRUE(table.contains(QStringLiteral("<input name=\"tOption5A\" onChange=\"Calculate()\"")));
+    // each field is named by its column's caption
+    EXPECT_TRUE(table.contains(QStringLiteral("<input name=\"tComments5A\" aria-label=\"%1\" onChange=\"Calculate()\"")
+                                   .arg(shoppingcart.CommentsText)));
+    EXPECT_TRUE(table.contains(
+        QStringLiteral("<input name=\"tOption5A\" aria-label=\"%1\" onChange=\"Calculate()\"").arg(prefs.title5field)));
     EXPECT_TRUE(table.contains(QStringLiteral("name=\"Option5A\"")));
     // the attribute holds no double quote that the description brought
     const QString handler = table.section(QStringLiteral("onClick=\""), 1).section(QLatin1Char('"'), 0, 0);

@@ -29,6 +29,11 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     ShoppingcartFrontEnd.loadCustom();
     ShoppingcartFrontEnd.CreateHead();
     ShoppingcartFrontEnd.CreateBodyNoJS();
+    // the site owner's search data, which the page loads when it is there
+    writeFile(dir.path(), QStringLiteral("list.js"),
+        QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"
+                       "var links = ['', 'p001.html', 'p002.html'];\nvar matched = [0, 0, 0];\nvar found = [0];\n"
+                       "var keywords = [];\n"));
     CreateSearchPage();
     // the include scripts that every page of the site loads
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("includes")));
@@ -47,10 +52,6 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     page.replace(
         QStringLiteral("<head>"), QStringLiteral("<head><link rel=\"icon\" href=\"data:,\">"), Qt::CaseInsensitive);
     writeFile(dir.path(), QStringLiteral("search.html"), page);
-    writeFile(dir.path(), QStringLiteral("list.js"),
-        QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"
-                       "var links = ['', 'p001.html', 'p002.html'];\nvar matched = [0, 0, 0];\nvar found = [0];\n"
-                       "var keywords = [];\n"));
     if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
         GTEST_SKIP() << "chromium is not installed";
     runNode(QStringLiteral("search-chromium.test.mjs"), { dir.path() });

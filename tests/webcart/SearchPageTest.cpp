@@ -71,8 +71,13 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     const QString page = read(QStringLiteral("search.html"));
     EXPECT_FALSE(page.contains(QLatin1Char('\r')));
     EXPECT_TRUE(page.startsWith(QStringLiteral("<?php /* login */ ?>\n<!DOCTYPE HTML")));
-    EXPECT_TRUE(
-        page.contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
+    // Without the site owner's search data the page asks for none; with it the page loads it first.
+    EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title>\n<script>\n")));
+    EXPECT_FALSE(page.contains(QStringLiteral("src=\"list.js\"")));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("list.js")), kList));
+    CreateSearchPage();
+    EXPECT_TRUE(read(QStringLiteral("search.html"))
+            .contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
     EXPECT_TRUE(page.contains(QStringLiteral("</script>\n<META HTTP-EQUIV=\"content-type\"")));
     EXPECT_FALSE(page.contains(QStringLiteral("KVRDefault.css")));
     EXPECT_TRUE(page.contains(QStringLiteral("SRC=\"includes/above.js\"")));
@@ -167,5 +172,8 @@ TEST_F(SearchPageTest, SearchBox)
     shoppingcart.searchbox = true;
     EXPECT_EQ(CreateSearch(),
         QStringLiteral("Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
-                       "maxlength=\"40\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
+                       "maxlength=\"40\" aria-label=\"Find it\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
+    // without a caption the box is named by its button
+    shoppingcart.searchtext.clear();
+    EXPECT_TRUE(CreateSearch().contains(QStringLiteral("maxlength=\"40\" aria-label=\"Go &quot;now&quot;\">")));
 }

@@ -51,7 +51,7 @@ try {
     await page.click('input[id="#a3"]');
     let stored = await items(page);
     equal(stored.map((i) => [i[0], i[4]]), [['3', '5']], 'the item is updated, not added again');
-    equal(stored[0][1], '<img src="thumbnails/Mug.jpg"><br>Mug.jpg Mug', 'the description reads back decoded');
+    equal(stored[0][1], '<img src="thumbnails/Mug.jpg" alt="Mug"><br>Mug.jpg Mug', 'the description reads back decoded');
 
     // a second product page adds to the same cart
     ({ page } = await open('p002.html'));

@@ -3,8 +3,8 @@ FORM_DATA = createRequestObject();
 // The search form, for a visit without keywords.
 function CreateForm() {
     document.write('<form name="searchengine">');
-    document.write('<center>Keywords:&nbsp;&nbsp;');
-    document.write('<input type="text" name="keywords" value="" maxlength="40">');
+    document.write('<center><label>Keywords:&nbsp;&nbsp;');
+    document.write('<input type="text" name="keywords" value="" maxlength="40"></label>');
     document.write('<input type="button" name="go" value="Click To Start Search" onClick="search(document.searchengine.keywords.value)">');
     document.write('<br>');
     document.write('</center></form>');
