@@ -54,7 +54,8 @@ QString CreatePictureFrame(const QString& source, int width, int height, int lev
     const QString h = QString::number(height);
     const QString p = level == 1 ? QStringLiteral("../") : QString();
     const QString src = Escape::htmlAttribute(source);
-    auto img = [&p](const char* part) { return QStringLiteral("<img src=\"") + p + QLatin1String(part); };
+    // The frame's parts are decoration: an empty alt text keeps screen readers from naming them.
+    auto img = [&p](const char* part) { return QStringLiteral("<img alt=\"\" src=\"") + p + QLatin1String(part); };
 
     QString tags;
     tags += img("images/FR_tl.gif\"  border=\"0\" >");

@@ -89,7 +89,7 @@ private:
         if (!shoppingcart.PreprocessingNotCart)
             m_page.add(shoppingcart.PreprocessingText);
         m_page.add(fw::trim(prefs.body1))
-            .add(m_checkout ? QStringLiteral("View Cart") : QStringLiteral("Configure Shipping Options"))
+            .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
             .add(fw::trim(prefs.body7))
             .add(prefs.headHTML)
             .add(ShoppingcartFrontEndModule::CreateCSSlinkHead(0));
@@ -177,7 +177,8 @@ private:
                     + QStringLiteral("\" + cartText(ship[i]) + \"</td>\"");
         page << QStringLiteral("   whattowrite += \"<td align = center>\"")
              << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
-             << QStringLiteral(" whattowrite += \"\\\"  size=6 value=\\\"\"+cartText(quant[i])+\"\\\">\";");
+             << QStringLiteral(" whattowrite += \"\\\"  size=6") + js(Escape::ariaLabel(prefs.title4field))
+                    + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
         page.add(ButtonsForCart.ButtonChangeCreate());
         if (shoppingcart.BevelGoogle2) {
             const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
@@ -268,7 +269,6 @@ private:
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
-        m_page << prefs.headHTML;
         ShoppingcartFrontEnd.CreateBodyNoJS();
         m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2))
                << fw::trim(ShoppingcartFrontEnd.context().bodyTag) << prefs.body3 << prefs.hbody
@@ -302,13 +302,14 @@ private:
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
             m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
                 + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl + EncodingToHTMLpartial(shoppingcart.CouponsText) + nl
-                + QStringLiteral("<input type=\"text\" id=\"t\" >") + nl
+                + QStringLiteral("<input type=\"text\" id=\"t\"") + Escape::ariaLabel(shoppingcart.CouponsText)
+                + QStringLiteral(" >") + nl
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
                 + Escape::htmlText(shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
                 + QStringLiteral("<div id=\"adiv\"> </div>") + nl
                 + QStringLiteral("<script type=\"text/javascript\">couponBox();</script>") + nl
-                + QStringLiteral("</td></tr>&nbsp;&nbsp;&nbsp;"));
+                + QStringLiteral("</td></tr>"));
         }
         m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
         m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)
@@ -379,7 +380,7 @@ private:
                                "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
                 + nl + tab.repeated(7)
                 + QStringLiteral(
-                    "<input type=\"hidden\" name=\"paymentAmount\" size=\"5\" maxlength=\"7\" value=\"1.00\" />")
+                    "<input type=\"hidden\" name=\"paymentAmount\" value=\"1.00\" />")
                 + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">")
                 + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
@@ -387,7 +388,8 @@ private:
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
                     + Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix) + QStringLiteral("\"> ");
         } else {
-            m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"\"> ");
+            // No action: the form goes back to the page itself.
+            m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"> ");
         }
     }
 
@@ -395,7 +397,8 @@ private:
     QString regionChooser() const
     {
         QString html = EncodingToHTMLpartial(shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
-            + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\">")
+            + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
+            + Escape::ariaLabel(shoppingcart.salesExemptMessage) + QStringLiteral(">")
             + regionOptions();
         return html
             + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "

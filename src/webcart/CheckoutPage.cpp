@@ -167,8 +167,8 @@ public:
         page += fw::trim(prefs.body1) + fw::trim(EncodingToHTMLpartial(prefs.titlefield)) + fw::trim(prefs.body7)
             + prefs.headHTML;
         page += script();
-        page += QStringLiteral("</script>") + cr() + prefs.headHTML + cr()
-            + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
+        // The head block (character set, keywords) stands once, before the script.
+        page += QStringLiteral("</script>") + cr() + cr() + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
         ShoppingcartFrontEnd.CreateBodyNoJS();
         page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr()
             + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + prefs.body3 + cr() + prefs.hbody + cr()
@@ -466,10 +466,21 @@ QString billingRegionCell(const QString& field)
         + cr();
 }
 
+// A field of the form with the caption beside it as its name: the caption stands in a cell of its own, which a
+// screen reader does not tie to the field. A hidden field, which nobody fills in, stays as it is.
+QString named(const QString& control, const QString& caption)
+{
+    if (control.contains(QLatin1String("type=\"hidden\"")))
+        return control;
+    const qsizetype end = control.indexOf(QLatin1Char('>'));
+    return control.left(end) + Escape::ariaLabel(caption) + control.mid(end);
+}
+
 QString billRow(const QString& caption, const QString& input, int span)
 {
     return QStringLiteral("<tr><td>") + caption + QStringLiteral("</td>") + cr() + QStringLiteral("<td colspan=\"")
-        + QString::number(span) + QStringLiteral("\">") + cr() + input + cr() + QStringLiteral("</td></tr>") + cr();
+        + QString::number(span) + QStringLiteral("\">") + cr() + named(input, caption) + cr()
+        + QStringLiteral("</td></tr>") + cr();
 }
 
 } // namespace
@@ -509,9 +520,12 @@ QString ProcessPOSTData()
 QString CreateFormPostTag()
 {
     try {
+        // Without an order address the form goes back to the page itself, as a form without an action does.
+        const QString action = orderAction();
         QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
-                                     "VerifySubmit();\" action=\"")
-            + Escape::htmlAttribute(orderAction()) + QStringLiteral("\">") + cr();
+                                     "VerifySubmit();\"")
+            + (action.isEmpty() ? QString() : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
+            + QStringLiteral(">") + cr();
         if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
             tag += QStringLiteral("<input type=\"hidden\" name=\"")
                 + Escape::htmlAttribute(shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
@@ -546,7 +560,8 @@ QString CreateBillBar()
             + QStringLiteral("\"><b>") + text(shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
         t += QStringLiteral("<tr><td>") + text(shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
             + QString::number(span) + QStringLiteral("\">") + cr();
-        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\" >");
+        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"") + Escape::ariaLabel(shoppingcart.BIptText)
+            + QStringLiteral(" >");
         int preselected = -1;
         for (size_t i = 10; i <= 17; ++i) {
             if (!bi[i] || (i >= 14 && !CheckoutForm::nonCardTypesOffered()))
@@ -568,18 +583,20 @@ QString CreateBillBar()
             return t;
         t += QStringLiteral("<tr><td> Credit Card #</td><td colspan=\"") + QString::number(span)
             + QStringLiteral("\"> <input type=\"text\" name =\"CCnumber\" size =\"40\" autocomplete=\"cc-number\" "
-                             "></td></tr>")
+                             "aria-label=\"Credit Card #\"></td></tr>")
             + cr();
         const QString date = QStringLiteral("  <input type=\"text\" name =\"CCdate\" size =\"10\" "
-                                            "autocomplete=\"cc-exp\" >(mm/yyyy)</td>");
+                                            "autocomplete=\"cc-exp\" aria-label=\"Expiration Date (mm/yyyy)\">(mm/yyyy)</td>");
         if (!CheckoutForm::securityCodePosted())
             return t + QStringLiteral("<tr><td> Expiration Date </td><td colspan=\"") + QString::number(span)
                 + QStringLiteral("\">") + date + QStringLiteral("</tr>") + cr();
         return t + QStringLiteral("<tr><td> Expiration Date </td><td >") + date + cr()
             + QStringLiteral("<td colspan=\"") + QString::number(span - 2) + QStringLiteral("\">") + text(captions[19])
             + QStringLiteral("</td>") + cr()
-            + QStringLiteral("<td> <input type=\"text\" name =\"CCpass\" size =\"10\" autocomplete=\"cc-csc\" "
-                             "></td></tr>")
+            + QStringLiteral("<td>") + named(QStringLiteral(" <input type=\"text\" name =\"CCpass\" size =\"10\" "
+                                                               "autocomplete=\"cc-csc\" >"),
+                                          text(captions[19]))
+            + QStringLiteral("</td></tr>")
             + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1) + QStringLiteral("\">")
             + fw::trim(EncodingToHTMLpartial(shoppingcart.CCPassText)) + QStringLiteral("</td></tr>") + cr();
     } catch (...) {
@@ -637,10 +654,10 @@ QString CreateBill(bool /*flag*/)
             t += billRow(caption(2), QStringLiteral(" <input type=\"text\" name=\"BStreet\" size=\"55\">"), n);
         if (bi[3]) {
             t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
-                + city + QStringLiteral("</td>") + cr();
+                + named(city, caption(3)) + QStringLiteral("</td>") + cr();
             if (bi[4])
                 t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
-                    + state + QStringLiteral("</td>") + cr();
+                    + named(state, caption(4)) + QStringLiteral("</td>") + cr();
             else
                 t += QStringLiteral("<td>&nbsp;</td>");
             if (bi[5]) {
@@ -648,9 +665,8 @@ QString CreateBill(bool /*flag*/)
                 t += QStringLiteral("<td ")
                     + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                     + QStringLiteral(">") + caption(5)
-                    + QStringLiteral(" <input type=\"text\" name=\"BZip\" "
-                                     "size=\"15\"></td>")
-                    + cr();
+                    + named(QStringLiteral(" <input type=\"text\" name=\"BZip\" size=\"15\">"), caption(5))
+                    + QStringLiteral("</td>") + cr();
             } else {
                 t += QStringLiteral("<td>&nbsp;</td>") + cr();
             }
@@ -665,10 +681,11 @@ QString CreateBill(bool /*flag*/)
             t += billRow(caption(6), country, n);
         if (bi[7] && bi[8]) {
             t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr()
-                + QStringLiteral(" <td><input type=\"text\" name=\"BPhone\" size =\"20\" ></td>") + cr()
+                + QStringLiteral(" <td>") + named(QStringLiteral("<input type=\"text\" name=\"BPhone\" size =\"20\" >"), caption(7))
+                + QStringLiteral("</td>") + cr()
                 + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td>") + cr()
                 + QStringLiteral("<td colspan=\"") + QString::number(n - 2) + QStringLiteral("\">") + cr()
-                + QStringLiteral(" <input type=\"text\" name=\"BFax\" size=\"20\" >") + cr()
+                + named(QStringLiteral(" <input type=\"text\" name=\"BFax\" size=\"20\" >"), caption(8)) + cr()
                 + QStringLiteral("</td></tr>") + cr();
         } else if (bi[7]) {
             t += billRow(caption(7), QStringLiteral(" <input type=\"text\" name=\"BPhone\" size=\"20\" >"), n);
@@ -693,8 +710,8 @@ QString CreateComments()
         return QStringLiteral(" <tr>  <td colspan=\"") + width + QStringLiteral("\">")
             + EncodingToHTMLpartial(prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
             + QStringLiteral(" <tr>  <td colspan=\"") + width
-            + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width
-            + QStringLiteral("\" Cols=\"90\"></textarea></p></td></tr>") + cr();
+            + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width + QStringLiteral("\" Cols=\"90\"")
+            + Escape::ariaLabel(prefs.TextComments) + QStringLiteral("></textarea></p></td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in createComments"));
         return QString();
@@ -718,11 +735,13 @@ QString CreateShip(bool /*flag*/)
                 + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
             if (prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
-                    + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\">")
+                    + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\"")
+                    + Escape::ariaLabel(shoppingcart.SISameBIText) + QStringLiteral(">")
                     + EncodingToHTMLpartial(shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>") + cr();
             const auto own = [&](size_t i, const QString& input) {
                 return QStringLiteral("<tr><td>") + caption(i) + QStringLiteral("</td>") + (i == 2 ? QString() : cr())
-                    + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">") + input + cr();
+                    + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">")
+                    + named(input, caption(i)) + cr();
             };
             if (si[1])
                 t += own(1, QStringLiteral("<input type=\"text\" name=\"Name\" size=\"55\"></td></tr>"));
@@ -730,10 +749,13 @@ QString CreateShip(bool /*flag*/)
                 t += own(2, QStringLiteral("<input type=\"text\" name=\"Street\" size=\"55\"></td></tr>"));
             if (si[3]) {
                 t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr()
-                    + QStringLiteral("<td><input type=\"text\" name=\"City\" size=\"35\"></td>") + cr();
+                    + QStringLiteral("<td>") + named(QStringLiteral("<input type=\"text\" name=\"City\" size=\"35\">"), caption(3))
+                    + QStringLiteral("</td>") + cr();
                 if (si[4])
                     t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr()
-                        + QStringLiteral("<td><input type=\"text\" name=\"State\" size=\"15\"></td>") + cr();
+                        + QStringLiteral("<td>")
+                        + named(QStringLiteral("<input type=\"text\" name=\"State\" size=\"15\">"), caption(4))
+                        + QStringLiteral("</td>") + cr();
                 else
                     t += QStringLiteral("<td>&nbsp;</td>") + cr();
                 if (si[5]) {
@@ -741,7 +763,8 @@ QString CreateShip(bool /*flag*/)
                     t += QStringLiteral("<td ")
                         + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                         + QStringLiteral("nowrap>") + caption(5)
-                        + QStringLiteral(" <input type=\"text\" name=\"Zip\" size=\"15\" ></td>") + cr();
+                        + named(QStringLiteral(" <input type=\"text\" name=\"Zip\" size=\"15\" >"), caption(5))
+                        + QStringLiteral("</td>") + cr();
                 } else {
                     t += QStringLiteral("<td>&nbsp;</td>") + cr();
                 }
@@ -757,13 +780,14 @@ QString CreateShip(bool /*flag*/)
             if (si[7]) {
                 t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr();
                 if (si[8])
-                    t += QStringLiteral(" <td><input type=\"text\" name=\"Phone\" size=\"20\" ></td>") + cr()
-                        + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td><td colspan=\"")
-                        + QString::number(n - 2) + QStringLiteral("\"> <input type=\"text\" name =\"Fax\" size=\"20\">")
-                        + cr();
+                    t += QStringLiteral(" <td>")
+                        + named(QStringLiteral("<input type=\"text\" name=\"Phone\" size=\"20\" >"), caption(7))
+                        + QStringLiteral("</td>") + cr() + QStringLiteral("<td>") + caption(8)
+                        + QStringLiteral("</td><td colspan=\"") + QString::number(n - 2) + QStringLiteral("\">")
+                        + named(QStringLiteral(" <input type=\"text\" name =\"Fax\" size=\"20\">"), caption(8)) + cr();
                 else
-                    t += QStringLiteral("<td colspan=\"") + QString::number(n)
-                        + QStringLiteral("\"> <input type=\"text\" name=\"Phone\" size=\"20\">") + cr();
+                    t += QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">")
+                        + named(QStringLiteral(" <input type=\"text\" name=\"Phone\" size=\"20\">"), caption(7)) + cr();
                 t += QStringLiteral("</td></tr>") + cr();
             } else if (si[8]) {
                 t += own(8, QStringLiteral(" <input type=\"text\" name=\"Fax\" size=\"20\"></td></tr>"));

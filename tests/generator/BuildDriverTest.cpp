@@ -155,7 +155,8 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
         built << read(page);
         QFile::remove(out(page));
     }
-    EXPECT_TRUE(built[0].contains(QStringLiteral("<title>View Cart</title><meta name=\"keywords\" content=\"mugs\">")));
+    EXPECT_TRUE(built[0].contains(
+        QStringLiteral("<title>Configure Shipping Options</title><meta name=\"keywords\" content=\"mugs\">")));
 
     // What a build of another project leaves, or a program that has built nothing yet.
     for (QString* piece : { &prefs.body1, &prefs.body2, &prefs.body3, &prefs.body4, &prefs.body5, &prefs.body6,

@@ -184,7 +184,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/framed%20one.jpg\" width=\"300\" height=\"200\" "
                                              "alt=\"images/framed%20one.jpg\" border=\"0\">")));
     EXPECT_TRUE(
-        page.contains(QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
+        page.contains(QStringLiteral("<img alt=\"\" src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
 }
 
 TEST_F(WriterTest, FrameTableText)
@@ -192,15 +192,15 @@ TEST_F(WriterTest, FrameTableText)
     ImagePipeline.PictureFrameSizeFromImage = 12;
     const QString expected = QStringLiteral(
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n<tr>\n<td nowrap><a href=\"pages/p001.html\">"
-        "<img src=\"images/FR_tl.gif\"  border=\"0\" >"
-        "<img src=\"images/FR_t.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
-        "<img src=\"images/FR_tr.gif\"  border=\"0\" ><br>"
-        "<img src=\"images/FR_l.gif\" width=\"12\" height=\"100\"  border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_tl.gif\"  border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_t.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_tr.gif\"  border=\"0\" ><br>"
+        "<img alt=\"\" src=\"images/FR_l.gif\" width=\"12\" height=\"100\"  border=\"0\" >"
         "<img src=\"thumbnails/a%20b.jpg\" width=\"133\" height=\"100\" alt=\"thumbnails/a%20b.jpg\" border=\"0\">"
-        "<img src=\"images/FR_r.gif\" width=\"12\" height=\"100\"  border=\"0\" ><br>"
-        "<img src=\"images/FR_bl.gif\"  border=\"0\" >"
-        "<img src=\"images/FR_b.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
-        "<img src=\"images/FR_br.gif\" border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_r.gif\" width=\"12\" height=\"100\"  border=\"0\" ><br>"
+        "<img alt=\"\" src=\"images/FR_bl.gif\"  border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_b.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
+        "<img alt=\"\" src=\"images/FR_br.gif\" border=\"0\" >"
         "</a></td>\n</tr>\n</table>\n");
     EXPECT_EQ(
         CreatePictureFrame(QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),

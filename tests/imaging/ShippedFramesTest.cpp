@@ -101,7 +101,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
         EXPECT_EQ(copy.readAll(), shipped.readAll());
     }
     const QString topEdge
-        = QStringLiteral("<img src=\"../images/FR_t.gif\" width=\"240\" height=\"%1\"  border=\"0\" >");
+        = QStringLiteral("<img alt=\"\" src=\"../images/FR_t.gif\" width=\"240\" height=\"%1\"  border=\"0\" >");
     EXPECT_TRUE(page.contains(topEdge.arg(shippedWidth)));
 
     // The thumbnail's frame on an index page in the output folder: the browser finds and decodes all nine pictures.

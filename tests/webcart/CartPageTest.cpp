@@ -145,13 +145,15 @@ TEST_F(CartPage, ShippingOptionsTable)
 
 TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 {
+    prefs.body1 = QStringLiteral("<title>");
+    prefs.body7 = QStringLiteral("</title>");
     CreateShoppingCartPage(true);
     CreateShoppingCartPage(false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     const QString checkout = read(QStringLiteral("checkout.html"));
     const QString viewcart = read(QStringLiteral("viewcart.html"));
-    EXPECT_TRUE(checkout.contains(QStringLiteral("View Cart")));
-    EXPECT_TRUE(viewcart.contains(QStringLiteral("Configure Shipping Options")));
+    EXPECT_TRUE(checkout.contains(QStringLiteral("<title>Configure Shipping Options</title>")));
+    EXPECT_TRUE(viewcart.contains(QStringLiteral("<title>View Cart</title>")));
     // A folder in the page's place: the page cannot be written, and the writer says so.
     ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout.php")));
     prefs.filesuffix = QStringLiteral(".php");

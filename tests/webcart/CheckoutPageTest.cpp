@@ -99,7 +99,9 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
     }
     // No processor: no order script stays.
     prefs.BevelNone = true;
-    EXPECT_TRUE(CreateFormPostTag().contains(QStringLiteral("action=\"\">")));
+    // no order address: the form goes back to the page, without an empty action
+    EXPECT_TRUE(CreateFormPostTag().startsWith(
+        QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return VerifySubmit();\">")));
     EXPECT_FALSE(exists(QStringLiteral("process.php")));
     EXPECT_TRUE(exists(QStringLiteral("mine.php")));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
@@ -138,10 +140,10 @@ TEST_F(CheckoutPage, FormTagByProcessor)
             = false;
         c.choose();
         const QString tag = CreateFormPostTag();
-        EXPECT_TRUE(
-            tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
-                                          "VerifySubmit();\" action=\"%1\">\r")
-                               .arg(QLatin1String(c.action))))
+        const QString action = *c.action ? QStringLiteral(" action=\"%1\"").arg(QLatin1String(c.action)) : QString();
+        EXPECT_TRUE(tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                                  "VerifySubmit();\"%1>\r")
+                                       .arg(action)))
             << tag.toStdString();
         EXPECT_EQ(fieldNames(tag), c.fields);
     }
