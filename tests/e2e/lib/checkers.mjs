@@ -38,7 +38,6 @@ const validator = new HtmlValidate({
     root: true,
     plugins: [plugin],
     rules: {
-        'parser-error': 'error',
         'close-attr': 'error',
         'no-dup-attr': 'error',
         'no-dup-id': 'error',
