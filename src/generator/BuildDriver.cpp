@@ -255,11 +255,11 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     const QString checkout = ButtonsForCart.ButtonCheckoutCreate(0, query);
     QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
-        + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">") + EncodingToHTMLpartial(prefs.title5field)
-        + QStringLiteral("&nbsp;</td>") + cr;
+        + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
+        + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
     html += QStringLiteral("<td width=\"100\" align=\"center\">") + QStringLiteral("<input name=\"total\"")
-        + Escape::ariaLabel(prefs.title5field) + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>")
-        + cr;
+        + Escape::ariaLabel(prefs.title5field)
+        + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr;
     html += QStringLiteral("</tr>") + cr;
     html += QStringLiteral("<tr>") + cr;
     html += QStringLiteral("<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>") + cr;

@@ -96,8 +96,8 @@ public:
         html += QStringLiteral("<td align=\"center\" ") + r.stripe
             + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
             + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx) + QStringLiteral("\"")
-            + Escape::ariaLabel(prefs.title5field) + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\">")
-            + QStringLiteral("</td>") + cr;
+            + Escape::ariaLabel(prefs.title5field)
+            + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
         return html;
     }
 

@@ -87,8 +87,9 @@ void CreateBar()
     bar += QStringLiteral(" width=\"") + QString::number(w);
     bar += QStringLiteral("\" height=\"") + QString::number(h);
     // The logo is the link's only content, so its alt text says where the link goes.
-    const QString alt = custom ? (prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : prefs.CustomLogoLink)
-                               : QStringLiteral("Created with Kestrix");
+    const QString alt = custom
+        ? (prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : prefs.CustomLogoLink)
+        : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
     prefs.create = bar;

@@ -290,8 +290,7 @@ QString CreateJSBody(int i)
                     + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
                     + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
                     + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\"")
-                    + Escape::ariaLabel(prefs.title5field) + QStringLiteral(">") + cr
-                    + QStringLiteral("</td></tr>");
+                    + Escape::ariaLabel(prefs.title5field) + QStringLiteral(">") + cr + QStringLiteral("</td></tr>");
             }
             out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
                 + QStringLiteral("\">");

@@ -96,8 +96,8 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
             const QString address = shoppingcart.ShowImageinCartAdvanced
                 ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
                 : QStringLiteral("thumbnails/") + Prefs::URLEncode(file);
-            text = QStringLiteral("<img src=\"") + address + QStringLiteral("\" alt=\"")
-                + Escape::accessibleName(name) + QStringLiteral("\"><br>");
+            text = QStringLiteral("<img src=\"") + address + QStringLiteral("\" alt=\"") + Escape::accessibleName(name)
+                + QStringLiteral("\"><br>");
         }
         const QString item = outputImageName(name);
         const QString& custom = prefs.scdescCustom;

@@ -12,9 +12,9 @@ QString CreateSearch()
         return QString();
     const QString owner = searchFormDetached() ? QStringLiteral(" form=\"form\"") : QString();
     // The box is named by the caption before it, or by its button when that caption is empty.
-    const QString label = Escape::ariaLabel(Escape::accessibleName(shoppingcart.searchtext).isEmpty()
-            ? shoppingcart.searchbuttontext
-            : shoppingcart.searchtext);
+    const QString label
+        = Escape::ariaLabel(Escape::accessibleName(shoppingcart.searchtext).isEmpty() ? shoppingcart.searchbuttontext
+                                                                                      : shoppingcart.searchtext);
     return EncodingToHTMLpartial(shoppingcart.searchtext) + QStringLiteral("&nbsp;")
         + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\"%1%2>").arg(owner, label)
         + App.KCr

@@ -178,7 +178,7 @@ private:
         page << QStringLiteral("   whattowrite += \"<td align = center>\"")
              << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
              << QStringLiteral(" whattowrite += \"\\\"  size=6") + js(Escape::ariaLabel(prefs.title4field))
-                    + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
+                + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
         page.add(ButtonsForCart.ButtonChangeCreate());
         if (shoppingcart.BevelGoogle2) {
             const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
@@ -379,10 +379,9 @@ private:
                 QStringLiteral("<form name = \"form77\" id=\"form77\" action=\"ReviewOrder.php\" method=\"POST\" "
                                "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
                 + nl + tab.repeated(7)
-                + QStringLiteral(
-                    "<input type=\"hidden\" name=\"paymentAmount\" value=\"1.00\" />")
-                + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">")
-                + nl + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
+                + QStringLiteral("<input type=\"hidden\" name=\"paymentAmount\" value=\"1.00\" />") + nl
+                + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">") + nl
+                + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
         } else if (shoppingcart.searchbox) {
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")

@@ -524,7 +524,8 @@ QString CreateFormPostTag()
         const QString action = orderAction();
         QString tag = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
                                      "VerifySubmit();\"")
-            + (action.isEmpty() ? QString() : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
+            + (action.isEmpty() ? QString()
+                                : QStringLiteral(" action=\"") + Escape::htmlAttribute(action) + QLatin1Char('"'))
             + QStringLiteral(">") + cr();
         if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
             tag += QStringLiteral("<input type=\"hidden\" name=\"")
@@ -585,20 +586,21 @@ QString CreateBillBar()
             + QStringLiteral("\"> <input type=\"text\" name =\"CCnumber\" size =\"40\" autocomplete=\"cc-number\" "
                              "aria-label=\"Credit Card #\"></td></tr>")
             + cr();
-        const QString date = QStringLiteral("  <input type=\"text\" name =\"CCdate\" size =\"10\" "
-                                            "autocomplete=\"cc-exp\" aria-label=\"Expiration Date (mm/yyyy)\">(mm/yyyy)</td>");
+        const QString date
+            = QStringLiteral("  <input type=\"text\" name =\"CCdate\" size =\"10\" "
+                             "autocomplete=\"cc-exp\" aria-label=\"Expiration Date (mm/yyyy)\">(mm/yyyy)</td>");
         if (!CheckoutForm::securityCodePosted())
             return t + QStringLiteral("<tr><td> Expiration Date </td><td colspan=\"") + QString::number(span)
                 + QStringLiteral("\">") + date + QStringLiteral("</tr>") + cr();
         return t + QStringLiteral("<tr><td> Expiration Date </td><td >") + date + cr()
             + QStringLiteral("<td colspan=\"") + QString::number(span - 2) + QStringLiteral("\">") + text(captions[19])
-            + QStringLiteral("</td>") + cr()
-            + QStringLiteral("<td>") + named(QStringLiteral(" <input type=\"text\" name =\"CCpass\" size =\"10\" "
-                                                               "autocomplete=\"cc-csc\" >"),
-                                          text(captions[19]))
-            + QStringLiteral("</td></tr>")
-            + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1) + QStringLiteral("\">")
-            + fw::trim(EncodingToHTMLpartial(shoppingcart.CCPassText)) + QStringLiteral("</td></tr>") + cr();
+            + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
+            + named(QStringLiteral(" <input type=\"text\" name =\"CCpass\" size =\"10\" "
+                                   "autocomplete=\"cc-csc\" >"),
+                text(captions[19]))
+            + QStringLiteral("</td></tr>") + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1)
+            + QStringLiteral("\">") + fw::trim(EncodingToHTMLpartial(shoppingcart.CCPassText))
+            + QStringLiteral("</td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in Billing Bar"));
         return t;
@@ -680,10 +682,9 @@ QString CreateBill(bool /*flag*/)
         if (bi[6])
             t += billRow(caption(6), country, n);
         if (bi[7] && bi[8]) {
-            t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr()
-                + QStringLiteral(" <td>") + named(QStringLiteral("<input type=\"text\" name=\"BPhone\" size =\"20\" >"), caption(7))
-                + QStringLiteral("</td>") + cr()
-                + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td>") + cr()
+            t += QStringLiteral("<tr><td>") + caption(7) + QStringLiteral("</td>") + cr() + QStringLiteral(" <td>")
+                + named(QStringLiteral("<input type=\"text\" name=\"BPhone\" size =\"20\" >"), caption(7))
+                + QStringLiteral("</td>") + cr() + QStringLiteral("<td>") + caption(8) + QStringLiteral("</td>") + cr()
                 + QStringLiteral("<td colspan=\"") + QString::number(n - 2) + QStringLiteral("\">") + cr()
                 + named(QStringLiteral(" <input type=\"text\" name=\"BFax\" size=\"20\" >"), caption(8)) + cr()
                 + QStringLiteral("</td></tr>") + cr();
@@ -710,8 +711,9 @@ QString CreateComments()
         return QStringLiteral(" <tr>  <td colspan=\"") + width + QStringLiteral("\">")
             + EncodingToHTMLpartial(prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
             + QStringLiteral(" <tr>  <td colspan=\"") + width
-            + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width + QStringLiteral("\" Cols=\"90\"")
-            + Escape::ariaLabel(prefs.TextComments) + QStringLiteral("></textarea></p></td></tr>") + cr();
+            + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width
+            + QStringLiteral("\" Cols=\"90\"") + Escape::ariaLabel(prefs.TextComments)
+            + QStringLiteral("></textarea></p></td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in createComments"));
         return QString();
@@ -748,12 +750,11 @@ QString CreateShip(bool /*flag*/)
             if (si[2])
                 t += own(2, QStringLiteral("<input type=\"text\" name=\"Street\" size=\"55\"></td></tr>"));
             if (si[3]) {
-                t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr()
-                    + QStringLiteral("<td>") + named(QStringLiteral("<input type=\"text\" name=\"City\" size=\"35\">"), caption(3))
+                t += QStringLiteral("<tr><td>") + caption(3) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
+                    + named(QStringLiteral("<input type=\"text\" name=\"City\" size=\"35\">"), caption(3))
                     + QStringLiteral("</td>") + cr();
                 if (si[4])
-                    t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr()
-                        + QStringLiteral("<td>")
+                    t += QStringLiteral("<td>") + caption(4) + QStringLiteral("</td>") + cr() + QStringLiteral("<td>")
                         + named(QStringLiteral("<input type=\"text\" name=\"State\" size=\"15\">"), caption(4))
                         + QStringLiteral("</td>") + cr();
                 else

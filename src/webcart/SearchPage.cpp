@@ -54,8 +54,8 @@ void CreateSearchPage()
     const bool hasList = QFileInfo(QDir(siteOutputFolder()).filePath(QStringLiteral("list.js"))).isFile();
     // The keywords are read from the address by the cart script's createRequestObject().
     const QString scriptBlock = (hasList ? QStringLiteral("<script src=\"list.js\"></script>\n") : QString())
-        + QStringLiteral("<script>\n")
-        + shoppingcartJavascript::JScreateRequestObject(true) + searchScript() + QStringLiteral("</script>\n");
+        + QStringLiteral("<script>\n") + shoppingcartJavascript::JScreateRequestObject(true) + searchScript()
+        + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;
     frame.title = prefs.titlefield;

@@ -174,7 +174,8 @@ TEST_F(ButtonsFixture, ImageButtonsOfAThemeFolder)
         { "view cart, index page", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
             R"(<a href="viewcart.html?index=2"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR },
         { "checkout has no alt", [] { return ButtonsForCart.ButtonCheckoutCreate(1, QString()); },
-            R"(<a href="../checkout.html"><img alt="Proceed to Checkout" src="../CheckoutPic1.gif" border="0" ></a>)" + CR },
+            R"(<a href="../checkout.html"><img alt="Proceed to Checkout" src="../CheckoutPic1.gif" border="0" ></a>)"
+                + CR },
         { "view index, fixed", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
             R"(<a href="../index.html"><img alt="View Index" src="../viewIndexPic1.gif" border="0" ></a>)" + CR },
         { "view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },

@@ -59,7 +59,8 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     // The long description stands in the short description's place on the pages.
     EXPECT_TRUE(page.contains(QStringLiteral("Long <b>text</b>")));
     EXPECT_FALSE(page.contains(QStringLiteral("own short text")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<input name=\"total\" aria-label=\"Total Cost\" onChange=\"Calculate()\"")));
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("<input name=\"total\" aria-label=\"Total Cost\" onChange=\"Calculate()\"")));
     // The notice for browsers without scripts opens the body: text in the head would end the head early.
     const qsizetype body = page.indexOf(QStringLiteral("<body"));
     EXPECT_GT(body, page.indexOf(QStringLiteral("</head>")));

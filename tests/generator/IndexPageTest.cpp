@@ -228,7 +228,8 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
         { "own cart", false, false, false, false, true, false, "", "<form name=\"form\" id=\"form\" method=\"get\">",
             "<tr>\r<td colspan=\"4\" align=\"right\"><input name=\"Stotal\" type=\"hidden\" value=\"0\">"
             "T5&nbsp;</td>\r<td width=\"100\" align=\"center\"><input name=\"total\" aria-label=\"T5\" "
-            "onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>\r</tr>\r<tr>\r<td align=\"left\">&nbsp;&nbsp;&nbsp;</td>\r" },
+            "onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>\r</tr>\r<tr>\r<td "
+            "align=\"left\">&nbsp;&nbsp;&nbsp;</td>\r" },
         { "own cart with shipping and comment cells", false, false, false, true, true, true, "  ",
             "<form name=\"form\" id=\"form\" method=\"get\">",
             "<td colspan=\"6\" align=\"right\"><input name=\"Stotal\"", "<td colspan=\"5\" align=\"right\">" },

@@ -210,13 +210,15 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     ShoppingcartFrontEnd.TempStartNumber = 7;
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
     // each control is named by its column's caption
-    EXPECT_TRUE(row.contains(QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
     EXPECT_TRUE(row.contains(
-        QStringLiteral("<input name=\"tOption12A\" aria-label=\"%1\" onChange=\"Calculate()\"").arg(prefs.title5field)));
+        QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
+    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tOption12A\" aria-label=\"%1\" onChange=\"Calculate()\"")
+                                 .arg(prefs.title5field)));
     const QString args = QStringLiteral("'7','Mug.jpg%20Mug',document.form.Option12A[document.form.Option12A."
                                         "selectedIndex].value,'4.50','1.25', document.form.tComments12A.value");
-    EXPECT_TRUE(row.contains(QStringLiteral("<input name=\"tComments12A\" aria-label=\"Comments\" onChange=\"Calculate()\" size=\"12\"  "
-                                            "onBlur=\"setCookie(")
+    EXPECT_TRUE(row.contains(
+        QStringLiteral("<input name=\"tComments12A\" aria-label=\"Comments\" onChange=\"Calculate()\" size=\"12\"  "
+                       "onBlur=\"setCookie(")
         + args + QStringLiteral(");return false;\">")))
         << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("$1.25</td>")));
@@ -385,7 +387,8 @@ TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
         SCOPED_TRACE(c.name);
         prefs.PopupMenu1 = c.kind;
         const QString html = ShoppingcartFrontEnd.CreateQuantity(c.row, c.option, false);
-        EXPECT_TRUE(html.startsWith(QStringLiteral("<select name=\"%1\" size=\"1\" aria-label=\"Quantity\">").arg(QLatin1String(c.name))));
+        EXPECT_TRUE(html.startsWith(
+            QStringLiteral("<select name=\"%1\" size=\"1\" aria-label=\"Quantity\">").arg(QLatin1String(c.name))));
         EXPECT_TRUE(html.contains(QLatin1String(c.firstOption))) << html.toStdString();
         EXPECT_EQ(count(html, QStringLiteral("<option ")), c.options);
         if (c.expression) {
@@ -440,8 +443,9 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\" alt=\"sunset\"><br>A"));
     shoppingcart.ShowImageinCartAdvanced = true;
     shoppingcart.ShowImageinCartURL = QStringLiteral("https://shop.example");
-    EXPECT_TRUE(QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
-                    .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\" alt=\"Sunset\">")));
+    EXPECT_TRUE(
+        QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
+            .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\" alt=\"Sunset\">")));
     // A text product has no thumbnail, so its cart line shows none.
     EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", " ", 0), QStringLiteral("A"));
 }

@@ -183,8 +183,8 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     }
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"../images/framed%20one.jpg\" width=\"300\" height=\"200\" "
                                              "alt=\"images/framed%20one.jpg\" border=\"0\">")));
-    EXPECT_TRUE(
-        page.contains(QStringLiteral("<img alt=\"\" src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
+    EXPECT_TRUE(page.contains(
+        QStringLiteral("<img alt=\"\" src=\"../images/FR_t.gif\" width=\"300\" height=\"12\"  border=\"0\" >")));
 }
 
 TEST_F(WriterTest, FrameTableText)

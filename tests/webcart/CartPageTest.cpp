@@ -88,7 +88,8 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M2Text = QStringLiteral("5");
                 prefs.M3Text = QStringLiteral("5");
             },
-            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1.00", "$7.00" }, { "3 and above", "$2.00", "$8.00" } }, all },
+            { { "Items", "Ground", "Overnight" }, { "0  - 2", "$1.00", "$7.00" }, { "3 and above", "$2.00", "$8.00" } },
+            all },
         { "by subtotal",
             [&] {
                 methods();
@@ -97,8 +98,8 @@ TEST_F(CartPage, ShippingOptionsTable)
                 prefs.M2Text = QStringLiteral("99.99");
                 prefs.M3Text = QStringLiteral("200");
             },
-            { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1.00", "$7.00" }, { "50.01 - 99.99", "$2.00", "$8.00" },
-                { "100.00 and above", "$3.00", "$9.00" } },
+            { { "Items", "Ground", "Overnight" }, { "0  - 50", "$1.00", "$7.00" },
+                { "50.01 - 99.99", "$2.00", "$8.00" }, { "100.00 and above", "$3.00", "$9.00" } },
             all },
         { "factory bounds",
             [&] {

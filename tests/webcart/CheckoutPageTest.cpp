@@ -141,9 +141,10 @@ TEST_F(CheckoutPage, FormTagByProcessor)
         c.choose();
         const QString tag = CreateFormPostTag();
         const QString action = *c.action ? QStringLiteral(" action=\"%1\"").arg(QLatin1String(c.action)) : QString();
-        EXPECT_TRUE(tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
-                                                  "VerifySubmit();\"%1>\r")
-                                       .arg(action)))
+        EXPECT_TRUE(
+            tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
+                                          "VerifySubmit();\"%1>\r")
+                               .arg(action)))
             << tag.toStdString();
         EXPECT_EQ(fieldNames(tag), c.fields);
     }

@@ -76,7 +76,8 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     EXPECT_FALSE(page.contains(QStringLiteral("src=\"list.js\"")));
     ASSERT_TRUE(writeFile(out(QStringLiteral("list.js")), kList));
     CreateSearchPage();
-    EXPECT_TRUE(read(QStringLiteral("search.html"))
+    EXPECT_TRUE(
+        read(QStringLiteral("search.html"))
             .contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
     EXPECT_TRUE(page.contains(QStringLiteral("</script>\n<META HTTP-EQUIV=\"content-type\"")));
     EXPECT_FALSE(page.contains(QStringLiteral("KVRDefault.css")));
@@ -171,8 +172,9 @@ TEST_F(SearchPageTest, SearchBox)
     EXPECT_EQ(CreateSearch(), QString());
     shoppingcart.searchbox = true;
     EXPECT_EQ(CreateSearch(),
-        QStringLiteral("Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
-                       "maxlength=\"40\" aria-label=\"Find it\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
+        QStringLiteral(
+            "Find <b>it</b>&nbsp;<input type=\"text\" name=\"keywords\" value=\"\" "
+            "maxlength=\"40\" aria-label=\"Find it\">\r<input type=\"submit\" value=\"Go &quot;now&quot;\">\r"));
     // without a caption the box is named by its button
     shoppingcart.searchtext.clear();
     EXPECT_TRUE(CreateSearch().contains(QStringLiteral("maxlength=\"40\" aria-label=\"Go &quot;now&quot;\">")));
