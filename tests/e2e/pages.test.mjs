@@ -34,15 +34,15 @@ const stores = [
 // The pages a shopper walks through: the index, a product, the two cart pages and the checkout.
 const walk = ['index.html', 'pages/p001.html', 'checkout.html', 'viewcart.html', 'checkout1.html'];
 
-for (const spec of stores) {
-    describe(`the ${spec.kind} store`, () => {
+for (const shop of stores) {
+    describe(`the ${shop.kind} store`, () => {
         const s = {};
 
         before(async () => {
             s.root = tempDir();
             s.site = path.join(s.root, 'site');
             let products = goods;
-            if (spec.photos) {
+            if (shop.photos) {
                 fs.mkdirSync(path.join(s.root, 'photos'));
                 products = [1, 2, 3].map((n) => {
                     const file = path.join(s.root, 'photos', `photo${n}.jpg`);
@@ -50,7 +50,7 @@ for (const spec of stores) {
                     return { name: `Photo ${n}`, desc: 'A photo', cost: '2', ship: '0', path: file };
                 });
             }
-            writeProject(path.join(s.root, 'store.shoplet'), products, { Window_Title: `${spec.kind} shop`, ...spec.settings });
+            writeProject(path.join(s.root, 'store.shoplet'), products, { Window_Title: `${shop.kind} shop`, ...shop.settings });
             s.built = runDevtool('build', path.join(s.root, 'store.shoplet'), s.site);
             s.products = products;
             s.php = await startPhp(s.site);
@@ -90,14 +90,14 @@ for (const spec of stores) {
             assert.equal(title('viewcart.html'), 'View Cart');
             assert.equal(title('checkout.html'), 'Configure Shipping Options');
             const index = fs.readFileSync(path.join(s.site, 'index.html'), 'utf8');
-            assert.equal(/thumbnail/i.test(index), Boolean(spec.photos), 'the index speaks of thumbnails');
+            assert.equal(/thumbnail/i.test(index), Boolean(shop.photos), 'the index speaks of thumbnails');
 
             const { page, problems } = await openPage(s.browser.context, s.php.url + 'checkout.html');
             const table = await page.evaluate(() => [...document.querySelectorAll('table.COshipTable tr')]
                 .map((r) => [...r.cells].map((c) => c.innerText.trim())));
             await page.close();
             assert.deepEqual(problems, []);
-            assert.deepEqual(table.slice(0, -1), spec.settings.oneship
+            assert.deepEqual(table.slice(0, -1), shop.settings.oneship
                 ? [['Type of Shipping', 'Cost'], ['Ground', '$4.50']]
                 : [['Quantity', 'Ground', 'Two Day Air'], ['1 and above', '$4.50', '$9.00']]);
         });
