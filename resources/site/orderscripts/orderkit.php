@@ -357,10 +357,6 @@ function kx_attempt_open(string $key): array
     if ($key === '') {
         return $attempt;
     }
-    kx_session();
-    if (session_status() === PHP_SESSION_ACTIVE) {
-        $_SESSION['kx_attempt'] = $key;
-    }
     $folder = __DIR__ . '/' . KX_ATTEMPTS;
     if (!is_dir($folder) && !@mkdir($folder, 0700) && !is_dir($folder)) {
         kx_log('the folder of the checkout attempts cannot be made, so a second post of an order cannot be told');
