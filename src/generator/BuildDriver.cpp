@@ -173,8 +173,8 @@ private:
     bool cancelled() const
     {
         if (m_progress.cancelRequested())
-            shoppingcart.CancelEverything = true;
-        return shoppingcart.CancelEverything;
+            m_m.CancelEverything = true;
+        return m_m.CancelEverything;
     }
     void setTexts(const QString& top, const QString& bottom)
     {
@@ -182,7 +182,6 @@ private:
         ImagePipeline.progressTop = top;
         m_progress.setTexts(top, bottom);
     }
-    void prepareSettings();
     void writeSharedFiles();
     void copyFullList();
     bool writeIndexPage(int pageIndex, int pageCount);
@@ -196,13 +195,6 @@ private:
     int m_pageStartNumber = 0;
     QString m_dollarsAsTyped;
 };
-
-void BuildRun::prepareSettings()
-{
-    // Settings that the generated pages read, normalised for this run.
-    App.kcr1 = prefs.contents.size() <= 10 ? App.KCr : QString();
-    m_dollarsAsTyped = m_m.context().currencySign;
-}
 
 void BuildRun::writeSharedFiles()
 {
@@ -296,14 +288,14 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     m_progress.setRange(100);
 
     m_m.CreateTopicsLine();
-    html += prefs.topicline;
+    html += m_m.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
     ImagePipeline.Contents1 = m_m.Contents1;
     ImagePipeline.pageOffset = int(m_m.contents2.size());
     ImagePipeline.RollNumber = m_m.RollNumber;
     if (!prepareProductImages() || cancelled()) {
-        shoppingcart.CancelEverything = true;
+        m_m.CancelEverything = true;
         cancelledInRows = true;
         return QString();
     }
@@ -317,7 +309,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
         html += m_m.CreateFormLine(int(i), pageCount);
         ++m_m.CurrentOptionNum;
     }
-    for (const int entries : prefs.tempcount) {
+    for (const int entries : m_m.tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);
             break;
@@ -332,7 +324,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
 
 bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 {
-    setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + prefs.NewRollName);
+    setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + m_m.NewRollName);
     m_progress.setThumbnail(QImage());
     m_progress.setRange(0);
 
@@ -360,8 +352,8 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
         return false;
     const QString page = PageTemplate::assemble(frame);
 
-    setTexts(QStringLiteral("Creating html files for Roll ") + prefs.NewRollName,
-        QStringLiteral("Creating main index html file for Roll ") + prefs.NewRollName);
+    setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
+        QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
     const QString name
         = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + prefs.filesuffix;
     if (!writeWebFile(QString(), name, page))
@@ -402,7 +394,7 @@ BuildOutcome BuildRun::execute()
         return BuildOutcome::Failed;
     }
 
-    prepareSettings();
+    m_dollarsAsTyped = m_m.context().currencySign;
     m_m.CreateCSSsheet1();
     makePageFrame(m_m);
     m_pageStartNumber = m_m.TempStartNumber;
@@ -424,9 +416,9 @@ BuildOutcome BuildRun::execute()
     // One index page holds every product.
     const qsizetype count = m_m.Contents1.size();
     const int pageCount = count > 0 ? 1 : 0;
-    prefs.tempcount.clear();
-    prefs.Tempcosts.clear();
-    prefs.TempNumforCost.clear();
+    m_m.tempcount.clear();
+    m_m.Tempcosts.clear();
+    m_m.TempNumforCost.clear();
     m_m.CookieCurNum = 0;
     if (count > 0) {
         const auto lists = productLists();
@@ -489,7 +481,7 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     if (watch.failed()) {
         messages.showWriteFailure();
         // The build stopped at the failure, not at the user's Cancel.
-        shoppingcart.CancelEverything = progress.cancelRequested();
+        CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
     // A writer that failed has shown its message and let the build go on; the site is then incomplete.
@@ -501,15 +493,15 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 void makePageFrame(ShoppingcartFrontEndModule& m)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    prefs.titleBGText = prefs.TitleBGBox
+    m.titleBGText = prefs.TitleBGBox
         ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
     m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
         ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
         : QString();
     m.CreateHead();
-    // A template without its placeholders has shown its message; the pages are built from the pieces it gave
-    // (the next build uses the built-in template).
+    // A template without its placeholders has shown its message; this run's pages are built from the built-in one
+    // (the project keeps its choice).
     m.loadCustom();
     CreateBar();
     m.htmlformat();
@@ -523,7 +515,7 @@ QString firstIndexPagePath()
 BuildOutcome createSite(Progress& progress, ProjectCopy copy)
 {
     try {
-        shoppingcart.CancelEverything = false;
+        ShoppingcartFrontEnd.CancelEverything = false;
         if (copy == ProjectCopy::Refresh) {
             if (!acceptOutputFolder())
                 return BuildOutcome::Stopped;
@@ -536,8 +528,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         ShoppingcartFrontEnd.TempStartNumber = std::max(prefs.StartNUmber, 1);
         ShoppingcartFrontEnd.pricedItems.clear();
         ShoppingcartFrontEnd.pricedItemsFolder.clear();
-        prefs.NewRollName.clear();
-        prefs.NewRollPath = prefs.outfield;
+        ShoppingcartFrontEnd.NewRollName.clear();
 
         const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
 

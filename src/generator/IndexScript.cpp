@@ -32,10 +32,10 @@ QString itemName(qsizetype p, int code)
 void ShoppingcartFrontEndModule::CreateJavaScript()
 {
     try {
-        prefs.Tempcosts.clear();
+        ShoppingcartFrontEnd.Tempcosts.clear();
         tempShip.clear();
-        prefs.tempcount.clear();
-        prefs.TempNumforCost.clear();
+        ShoppingcartFrontEnd.tempcount.clear();
+        ShoppingcartFrontEnd.TempNumforCost.clear();
         lastselectedoption = 0;
 
         const qsizetype count = prefs.contents.size();
@@ -52,17 +52,18 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        prefs.Tempcosts << context().optionCosts.at(size_t(code));
+                        ShoppingcartFrontEnd.Tempcosts << context().optionCosts.at(size_t(code));
                         tempShip << shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;
-                        prefs.Tempcosts << fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, field);
+                        ShoppingcartFrontEnd.Tempcosts
+                            << fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, field);
                         tempShip << fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, field);
                     }
-                    prefs.TempNumforCost << code;
+                    ShoppingcartFrontEnd.TempNumforCost << code;
                     ++entries;
                 }
-                prefs.tempcount << entries;
+                ShoppingcartFrontEnd.tempcount << entries;
             }
             JStext.clear();
             return;
@@ -73,13 +74,13 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         for (qsizetype p = 0; p < count; ++p) {
             const QString cost = fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, 1);
             if (fw::val(cost) > 0) {
-                prefs.tempcount << 1;
-                prefs.Tempcosts << fw::trim(cost);
+                ShoppingcartFrontEnd.tempcount << 1;
+                ShoppingcartFrontEnd.Tempcosts << fw::trim(cost);
                 QString ship = fw::trim(fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, 1));
                 tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
-                prefs.TempNumforCost << 30;
+                ShoppingcartFrontEnd.TempNumforCost << 30;
             } else {
-                prefs.tempcount << 0;
+                ShoppingcartFrontEnd.tempcount << 0;
             }
         }
 
@@ -87,12 +88,12 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         // first number + k), as the cart script numbers them.
         int number = TempStartNumber;
         int entry = 0;
-        for (qsizetype p = 0; p < prefs.tempcount.size(); ++p) {
-            const int rows = prefs.tempcount.at(p);
+        for (qsizetype p = 0; p < ShoppingcartFrontEnd.tempcount.size(); ++p) {
+            const int rows = ShoppingcartFrontEnd.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
                 pricedItems.insert(QString::number(number + k),
-                    { prefs.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")),
-                        itemName(p, prefs.TempNumforCost.value(entry)) });
+                    { ShoppingcartFrontEnd.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")),
+                        itemName(p, ShoppingcartFrontEnd.TempNumforCost.value(entry)) });
             number += rows;
         }
 

@@ -43,7 +43,7 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const int last = int(prefs.contents.size()) - 1;
         progress().setTexts(progressStepText,
             QStringLiteral("Creating html file for Image ") + QString::number(i + 1) + QStringLiteral(" for Roll")
-                + prefs.NewRollName);
+                + ShoppingcartFrontEnd.NewRollName);
         // A page of one product is complete once its only row is written.
         progress().setValue(last > 0 ? i * 100 / last : 100);
 
@@ -61,7 +61,7 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
 
         if (hasImage && shoppingcart.FrameImage)
-            return CreatePictureFrame(thumbAddress, prefs.tmbwidth, prefs.tmbheight, 2, pageAddress);
+            return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
         if (!hasImage && shoppingcart.FrameImage)
             return name + cr + shortText;
         QString cell = wrapper.open + link;

@@ -104,9 +104,9 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const int code = element(prefs.TempNumforCost, m_m.lastselectedoption + k);
+        const int code = element(ShoppingcartFrontEnd.TempNumforCost, m_m.lastselectedoption + k);
         const QString option = optionName(code, r.i);
-        const QString cost = element(prefs.Tempcosts, m_m.CurrentCost);
+        const QString cost = element(ShoppingcartFrontEnd.Tempcosts, m_m.CurrentCost);
         QString html = QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" > ") + cr
             + EncodingToHTMLpartial(option) + cr + QStringLiteral("</td>") + cr;
         html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" >") + cr
@@ -136,9 +136,9 @@ public:
             + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\"")
             + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
         for (int j = 0; j < r.n; ++j) {
-            const int code = element(prefs.TempNumforCost, m_m.lastselectedoption + j);
+            const int code = element(ShoppingcartFrontEnd.TempNumforCost, m_m.lastselectedoption + j);
             const QString option = optionName(code, r.i);
-            const QString cost = element(prefs.Tempcosts, m_m.CurrentCost);
+            const QString cost = element(ShoppingcartFrontEnd.Tempcosts, m_m.CurrentCost);
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;
@@ -168,7 +168,7 @@ QString descriptionPart(const QString& x)
 {
     if (fw::trim(x).isEmpty())
         return QStringLiteral("&nbsp;");
-    return prefs.rbody + x + prefs.rbodyend + App.KCr;
+    return ShoppingcartFrontEnd.rbody + x + ShoppingcartFrontEnd.rbodyend + App.KCr;
 }
 
 } // namespace
@@ -183,10 +183,10 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
     RowContext r;
     r.i = i;
     r.itemNumber = TempStartNumber;
-    if (i < 0 || i >= prefs.tempcount.size())
+    if (i < 0 || i >= ShoppingcartFrontEnd.tempcount.size())
         return QString();
     try {
-        r.n = prefs.tempcount.at(i);
+        r.n = ShoppingcartFrontEnd.tempcount.at(i);
         RowWriter writer(*this);
 
         QString encoded = EncodingToHTMLpartial(prefs.sdesc.value(i));

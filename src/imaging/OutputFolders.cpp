@@ -59,8 +59,8 @@ void LogoCreate()
 void CreateBar()
 {
     // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
-    prefs.create.clear();
-    prefs.Create2.clear();
+    ShoppingcartFrontEnd.create.clear();
+    ShoppingcartFrontEnd.Create2.clear();
     const bool custom = prefs.LogoPop == QLatin1String("2");
     int w = 250;
     int h = 75;
@@ -92,7 +92,8 @@ void CreateBar()
         : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
-    prefs.create = bar;
-    prefs.Create2 = bar;
-    prefs.Create2.replace(prefs.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
+    ShoppingcartFrontEnd.create = bar;
+    ShoppingcartFrontEnd.Create2 = bar;
+    ShoppingcartFrontEnd.Create2.replace(
+        ShoppingcartFrontEnd.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
 }

@@ -13,7 +13,8 @@ void FolderCreate();
 /// prefs.LogoPop is "2", then a copy of the custom logo file under its own name, replacing an older copy.
 void LogoCreate();
 
-/// Builds the logo bars prefs.create (for pages in the output folder) and prefs.Create2 (for pages in "pages").
+/// Builds the logo bars ShoppingcartFrontEnd.create (for pages in the output folder) and ShoppingcartFrontEnd.Create2
+/// (for pages in "pages").
 /// Both are empty when prefs.LogoPop is neither "0" nor "2", and after a failure ("Error on CreateBar").
 void CreateBar();
 

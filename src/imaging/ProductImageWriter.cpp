@@ -161,16 +161,18 @@ bool imgCreate(int index, QString& description)
             progress.setTexts(top, QStringLiteral("Scaling and creating image"));
             progress.setTexts(top, QStringLiteral("Creating Image file in image Folder"));
         }
-        progress.setTexts(top, QStringLiteral("Copying Image to Image Folder for Roll ") + prefs.NewRollName);
+        progress.setTexts(
+            top, QStringLiteral("Copying Image to Image Folder for Roll ") + ShoppingcartFrontEnd.NewRollName);
     }
     if (r.outcome == Outcome::Done) {
         ImagePipeline.fullWidth = r.full.width();
         ImagePipeline.fullHeight = r.full.height();
-        prefs.tmbwidth = r.thumb.width();
-        prefs.tmbheight = r.thumb.height();
+        ImagePipeline.tmbwidth = r.thumb.width();
+        ImagePipeline.tmbheight = r.thumb.height();
         if (!r.thumbnail.isNull()) {
-            progress.setTexts(top, QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll")
-                                       + prefs.NewRollName);
+            progress.setTexts(top,
+                QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll")
+                    + ShoppingcartFrontEnd.NewRollName);
             progress.setThumbnail(r.thumbnail);
         }
     }

@@ -24,6 +24,8 @@ struct ImagePipelineModule
     // ---- Sizes handed on by the image writer (kept when a product gets none)
     int fullWidth{0};
     int fullHeight{0};
+    int tmbwidth { 0 }; // the thumbnail's
+    int tmbheight { 0 };
 
     // ---- Frame parts (see PictureFrame.h)
     bool createdPictureFrameParts{false};
@@ -74,8 +76,8 @@ bool finishProductImages();
 /**
  * The product image writer: product `index` of the current index page gets its image in "images", its thumbnail
  * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
- * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets prefs.tmbwidth,
- * prefs.tmbheight, ImagePipeline.fullWidth and fullHeight when the product has a picture. Messages go to the
+ * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets ImagePipeline.tmbwidth,
+ * tmbheight, fullWidth and fullHeight when the product has a picture. Messages go to the
  * notifier in order. Returns false when the product got no page (its source is not a picture, or a Cancel stopped the
  * picture work while it waited for it).
  */

@@ -131,7 +131,7 @@ namespace {
         QString html;
         if (prefs.indship) {
             html += QStringLiteral("<td class=\"ShipLine\"") + s + QStringLiteral(" ><p align=\"center\">") + sign()
-                + Escape::htmlText(ship) + QStringLiteral("</td>") + App.kcr1;
+                + Escape::htmlText(ship) + QStringLiteral("</td>") + ShoppingcartFrontEnd.context().rowLineEnd;
         }
         html += QStringLiteral("<td  align=\"center\" ") + s + QStringLiteral(" nowrap><p align=\"center\">")
             + quantityControl + cr + ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)) + cr;
@@ -159,7 +159,7 @@ namespace {
     QString optionRows(int p, int first)
     {
         const QString& cr = App.KCr;
-        const int rows = listAt(prefs.tempcount, p);
+        const int rows = listAt(ShoppingcartFrontEnd.tempcount, p);
         const int start = ShoppingcartFrontEnd.TempStartNumber;
         const int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
         QString html;
@@ -170,7 +170,7 @@ namespace {
                 + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
                 + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
             for (int j = 0; j < rows; ++j) {
-                const Option option = optionData(p, listAt(prefs.TempNumforCost, first + j));
+                const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, first + j));
                 const QString priced
                     = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
                 html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
@@ -196,11 +196,11 @@ namespace {
         for (int j = 0; j < rows; ++j) {
             const QString s = stripe();
             const int e = first + j;
-            const Option option = optionData(p, listAt(prefs.TempNumforCost, e));
+            const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, e));
             html += QStringLiteral("<tr><td") + s + QStringLiteral(">") + EncodingToHTMLpartial(option.text)
                 + (option.own ? cr : QString()) + QStringLiteral("</td><td") + s
                 + QStringLiteral("><p align=\"center\">") + sign() + Escape::htmlText(option.price)
-                + QStringLiteral("</td>") + App.kcr1;
+                + QStringLiteral("</td>") + ShoppingcartFrontEnd.context().rowLineEnd;
             if (!cookieCart()) {
                 html += processorCell(p, option, j);
                 continue;
@@ -210,7 +210,7 @@ namespace {
             QString args = CartScript::quotedInAttribute(QString::number(item)) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(cartDescription(p, option.text)) + QLatin1Char(',')
                 + CartForm::SetSCQuantity(key) + QLatin1Char(',')
-                + CartScript::quotedInAttribute(listAt(prefs.Tempcosts, e)) + QLatin1Char(',')
+                + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.Tempcosts, e)) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.tempShip, e));
             if (prefs.Comments)
                 args += QStringLiteral(", document.form.") + CartForm::commentsName(key) + QStringLiteral(".value");
@@ -231,7 +231,7 @@ QString CreateJSBody(int i)
     try {
         const int c = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
-        const int rows = listAt(prefs.tempcount, i);
+        const int rows = listAt(ShoppingcartFrontEnd.tempcount, i);
 
         const bool background = prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty();
         out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
@@ -261,7 +261,7 @@ QString CreateJSBody(int i)
         if (rows > 0) {
             int first = 0;
             for (int p = 0; p < i; ++p)
-                first += listAt(prefs.tempcount, p);
+                first += listAt(ShoppingcartFrontEnd.tempcount, p);
             if (shoppingcart.SingleOptionPulldown) {
                 out += QStringLiteral("<tr><td colspan=\"2\" > <p align=\"center\">")
                     + EncodingToHTMLpartial(prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")

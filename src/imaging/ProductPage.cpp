@@ -44,9 +44,9 @@ QString imgCreateHTMLpage(int index, QString& description)
 
     QString page;
     page += shoppingcart.PreprocessingText;
-    page += prefs.body1;
+    page += ShoppingcartFrontEnd.body1;
     page += Escape::htmlText(title);
-    page += prefs.body7 + prefs.headHTML;
+    page += ShoppingcartFrontEnd.body7 + ShoppingcartFrontEnd.headHTML;
     page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
     if (prefs.JSProtect)
         page += rightClickGuardScript(prefs.JSRightClickMsg);
@@ -55,11 +55,12 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += productPageScripts().CreateJSCookieInd(index);
     if (ShoppingcartFrontEnd.run)
         ShoppingcartFrontEnd.run->currencySign = prefs.dollarfieldText;
-    page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + ShoppingcartFrontEnd.BodyField1 + cr;
-    page += prefs.body3 + prefs.hbody
+    page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2))
+        + ShoppingcartFrontEnd.BodyField1 + cr;
+    page += ShoppingcartFrontEnd.body3 + ShoppingcartFrontEnd.hbody
         + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>") + cr
-        + prefs.hbodyend;
-    page += prefs.body4 + cr;
+        + ShoppingcartFrontEnd.hbodyend;
+    page += ShoppingcartFrontEnd.body4 + cr;
 
     // The product table.
     page += QStringLiteral("        <table align=\"center\" border=\"") + ShoppingcartFrontEnd.context().tableBorder
@@ -87,8 +88,9 @@ QString imgCreateHTMLpage(int index, QString& description)
     } else {
         page += prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
         if (hasDescription)
-            page += QStringLiteral("        <tr>") + cr + QStringLiteral("        <td>") + prefs.rbody + d
-                + prefs.rbodyend + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+            page += QStringLiteral("        <tr>") + cr + QStringLiteral("        <td>") + ShoppingcartFrontEnd.rbody
+                + d + ShoppingcartFrontEnd.rbodyend + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>")
+                + cr;
     }
     page += QStringLiteral("        </table>");
 
@@ -105,16 +107,16 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += productPageScripts().CreateJSBody(index);
     if (formAround)
         page += QStringLiteral("</form>") + cr;
-    page += prefs.body5 + prefs.fbody
+    page += ShoppingcartFrontEnd.body5 + ShoppingcartFrontEnd.fbody
         + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>") + cr
-        + prefs.fbodyend;
-    page += prefs.Create2 + cr;
-    page += prefs.body6;
+        + ShoppingcartFrontEnd.fbodyend;
+    page += ShoppingcartFrontEnd.Create2 + cr;
+    page += ShoppingcartFrontEnd.body6;
 
     Progress& progress = ImagePipeline.progressSink();
-    progress.setTexts(ImagePipeline.progressTop, QStringLiteral("Creating html file for Image ")
-                                                     + QString::number(index + 1) + QStringLiteral(" for Roll ")
-                                                     + prefs.NewRollName);
+    progress.setTexts(ImagePipeline.progressTop,
+        QStringLiteral("Creating html file for Image ") + QString::number(index + 1) + QStringLiteral(" for Roll ")
+            + ShoppingcartFrontEnd.NewRollName);
     progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
     return page;
 }

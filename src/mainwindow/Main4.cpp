@@ -29,6 +29,7 @@
 #include "widgets/FileChoosers.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/Subsystems.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1138,7 +1139,7 @@ void Main4::ZCreateButton_Action()
     try {
         // The fields' edits belong to the project that is copied and built.
         UpdateOnLostFocus();
-        shoppingcart.CancelEverything = false;
+        ShoppingcartFrontEnd.CancelEverything = false;
         const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             notifier().message(QStringLiteral("Please select an output folder"));
@@ -1160,7 +1161,7 @@ void Main4::ZCreateButton_Action()
         hideMain1();
         Progress& progress = showBuildProgress();
         const bool built = runSiteBuild(progress);
-        const bool cancelled = shoppingcart.CancelEverything || progress.cancelRequested();
+        const bool cancelled = ShoppingcartFrontEnd.CancelEverything || progress.cancelRequested();
         if (!cancelled && built)
             ShowMainIndexPage();
         CreatingSite = false;

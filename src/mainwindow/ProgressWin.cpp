@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ void ProgressWin::Event_Open()
 void ProgressWin::CancelButton_Action()
 {
     m_cancelled = true;
-    shoppingcart.CancelEverything = true;
+    ShoppingcartFrontEnd.CancelEverything = true;
 }
 
 void ProgressWin::beginBuild()
@@ -147,7 +148,7 @@ void ProgressWin::setThumbnail(const QImage& image)
 
 bool ProgressWin::cancelRequested() const
 {
-    return m_cancelled.load() || bool(shoppingcart.CancelEverything);
+    return m_cancelled.load() || bool(ShoppingcartFrontEnd.CancelEverything);
 }
 
 void ProgressWin::closeEvent(QCloseEvent* event)

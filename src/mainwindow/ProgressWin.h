@@ -35,7 +35,7 @@ public:
     QPushButton* CancelButton;
 
     void Event_Open();
-    // Sets the cancel flag and shoppingcart.CancelEverything; the build stops at its next test.
+    // Sets the cancel flag and ShoppingcartFrontEnd.CancelEverything; the build stops at its next test.
     void CancelButton_Action();
 
     // A build starts: the cancel flag is cleared and the window comes up, application-modal.

@@ -6,7 +6,6 @@ void AppModule::reset()
 {
     KCr.clear();
     kBreak.clear();
-    kcr1.clear();
     quick = 0;
     CurrentVersionKVR.clear();
     ZQVersion.clear();

@@ -15,7 +15,6 @@ struct AppModule
 {
     QString KCr;                 // carriage return, set at start-up
     QString kBreak;              // ":", set at start-up
-    QString kcr1;                // never assigned: stays empty
     int quick = 0;               // 1 when the media layer is present (always, here, once start-up has run)
     QString CurrentVersionKVR;   // version text, built at start-up
     QString ZQVersion;           // settings version of the project file, restored and written by the project code

@@ -53,11 +53,6 @@ struct Prefs
     std::array<bool, 20> BI{};
     std::array<bool, 9> SI{};
 
-    // Per-build option lists, refilled by every site build before the cart scripts are written.
-    QStringList Tempcosts{QString()};
-    QList<int> TempNumforCost{0};
-    QList<int> tempcount{0};
-
     // Project file and running program
     QString AlbumFile;  // file item: absolute path, "" for none
     QString albumname;
@@ -67,8 +62,6 @@ struct Prefs
     bool ShowedMacWarning{false};
     bool fileBox{false};
     bool filebox1{false};
-    QString NewRollName;
-    QString NewRollPath;
     QString NewRollDesc;
     bool MissingCosts{false};
     bool noOptionsSelected{false};
@@ -91,18 +84,10 @@ struct Prefs
     bool BasicBox{false};
     bool CustomBox{false};
     QString CustomPathField;
-    QString body1;
-    QString body2;
-    QString body3;
-    QString body4;
-    QString body5;
-    QString body6;
-    QString body7;
     QString Basic_Html;
     QString titlefield;
     QString KeywordsField;
     QString DescriptionField;
-    QString headHTML;
     QString bodyField;
     bool JSProtect{false};
     QString JSRightClickMsg;
@@ -119,7 +104,6 @@ struct Prefs
     QString BGIMagePath;
     bool TBBGBox{false};
     bool TitleBGBox{false};
-    QString titleBGText;
 
     // Text formatting
     QString Rfr;
@@ -129,8 +113,6 @@ struct Prefs
     bool rb{false};
     bool RI{false};
     bool RU{false};
-    QString rbody;
-    QString rbodyend;
     QString Hfr;
     QString Ha;
     QString Hft;
@@ -138,8 +120,6 @@ struct Prefs
     bool HB{false};
     bool HI{false};
     bool HU{false};
-    QString hbody;
-    QString hbodyend;
     QString FFr;
     QString Fa;
     QString FFt;
@@ -147,10 +127,6 @@ struct Prefs
     bool FB{false};
     bool FI{false};
     bool FU{false};
-    QString fbody;
-    QString fbodyend;
-    QString tbody;
-    QString tbodyend;
     QString HeaderField;
     QString FooterField;
 
@@ -171,17 +147,12 @@ struct Prefs
     bool cellhw{false};
     QString tmbaln;
     QString tmbAlnEnd;
-    int tmbwidth{0};
-    int tmbheight{0};
     int PopMenu{0};
     QString LogoPop;
     QString CustomLogoPath;
     QString CustomLogoLink;
     QImage CustomLogoCanvas;
-    QString create;
-    QString Create2;
     QString NavFooter;
-    QString topicline;
     bool titleimgBox{false};
     int DescShowPop{0};
     QString ProductSpanningText;
@@ -226,7 +197,6 @@ struct Prefs
     int scdesc{0};
     QString scdescCustom;
     QString JSVerify;
-    QString DefaultShippingCost;
 
     // Shipping cost model
     bool NoShip{false};

@@ -3,35 +3,8 @@
 #include <QString>
 
 #include <array>
-#include <atomic>
 
 #include "model/ButtonImages.h"
-
-/**
- * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
- * (assign, test) and copies its current value, so the module stays copyable.
- */
-class RunFlag
-{
-public:
-    RunFlag(bool b = false) : m_value(b) {}
-    RunFlag(const RunFlag& other) : m_value(other.m_value.load()) {}
-    RunFlag& operator=(const RunFlag& other)
-    {
-        m_value.store(other.m_value.load());
-        return *this;
-    }
-    RunFlag& operator=(bool b)
-    {
-        m_value.store(b);
-        return *this;
-    }
-    operator bool() const { return m_value.load(); }
-    bool operator==(const RunFlag& other) const { return m_value.load() == other.m_value.load(); }
-
-private:
-    std::atomic_bool m_value;
-};
 
 inline constexpr char kPaypalProEndpoint[] = "https://api-3t.paypal.com/nvp";
 inline constexpr char kPaypalProUrl[] = "https://www.paypal.com/webscr&cmd=_express-checkout&token=";
@@ -307,7 +280,6 @@ struct ShoppingCart
     std::array<QString, 10> CategoryOptions;
 
     // ---- Run-time values
-    RunFlag CancelEverything;  // set by the progress window's Cancel; a build may test it from worker threads
     bool CreateHTMLOnly{false};
     QString tmpEditText;
 

@@ -41,7 +41,6 @@ void CreateLoadSettingXMLDefault()
     try {
         // The values no element carries; the rest is the settings tables' factory column.
         prefs.tbBdr = QStringLiteral(" border=1 ");
-        prefs.DefaultShippingCost = QStringLiteral("0");
         prefs.ImgAln = QStringLiteral("<div align=\"center\"> ");
         prefs.ImgAlnEnd = QStringLiteral("</div>");
         const std::array<QString, 30>& options = factoryOptionNames();
@@ -74,7 +73,6 @@ void applyFactoryProject()
     prefs.LastFolderHolder = running.LastFolderHolder;
     prefs.dollars = running.dollars;
     prefs.ShowedMacWarning = running.ShowedMacWarning;
-    shoppingcart.CancelEverything = cart.CancelEverything;
     WaterVars.SavedSetupList = setups;
     WaterVars.SavedSetupListText = setupTexts;
 }

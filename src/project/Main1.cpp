@@ -551,7 +551,6 @@ void Main1::SaveButton1_Action()
                 shoppingcart.fshipField[i] = shipField[i];
         }
         storeProductInHand();
-        prefs.NewRollName.clear();
         prefs.NewRollDesc.clear();
     } catch (...) {
         notifier().message(QStringLiteral("An Error in save Roll"));

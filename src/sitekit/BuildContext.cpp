@@ -1,5 +1,6 @@
 #include "sitekit/BuildContext.h"
 
+#include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
@@ -53,7 +54,7 @@ QString BuildContext::defaultShipping()
         return value;
     } catch (...) {
         notifier().message(QStringLiteral("Error in setdefaultShipping"));
-        return prefs.DefaultShippingCost;
+        return QStringLiteral("0");
     }
 }
 
@@ -68,7 +69,7 @@ BuildContext BuildContext::ofProject()
     c.bodyTag = prefs.bodyField;
     c.payPalButtons = prefs.BevelPayPal;
     c.payPalBesideCart = shoppingcart.PayPal2;
-    c.shippingDefault = prefs.DefaultShippingCost;
+    c.shippingDefault = defaultShipping();
     c.tableBorder = prefs.TbBdrPop;
     c.optionCosts = shoppingcart.fCostField;
     c.payPal = { prefs.PayVC, prefs.PayWA1, prefs.PayWA2 };
@@ -86,7 +87,7 @@ BuildContext BuildContext::forCartPages()
     BuildContext c = ofProject();
     if (!shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
         c.tableBorder = QStringLiteral("0");
-    c.shippingDefault = defaultShipping();
+    c.rowLineEnd = prefs.contents.size() <= 10 ? App.KCr : QString();
     c.payPal = PayPalLinks::current();
     c.requiredFields = RequiredFields::currentScript();
     c.tax = currentTaxRegionTexts();

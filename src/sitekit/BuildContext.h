@@ -45,9 +45,11 @@ struct BuildContext {
     // The body tag of the index, cart and checkout pages (the stored prefs.bodyField), made afresh for each kind
     // of page as the run writes it (createBody, CreateBodyNoJS).
     QString bodyTag;
-    // The shipping total the cart starts from (prefs.DefaultShippingCost): a run works it out afresh from the
-    // shipping mode (defaultShipping).
+    // The shipping total the cart starts from, worked out from the shipping mode (defaultShipping).
     QString shippingDefault;
+    // The line end after each row of the product and cart tables and each quantity control: the store's line end
+    // for a store of ten products or fewer, nothing for a larger one (no stored setting: the project has none).
+    QString rowLineEnd;
     // The border width of the product and cart tables (the stored prefs.TbBdrPop); the pages of a run have "0"
     // unless shoppingcart.ProductTableBorder is on and the width is 1 or more.
     QString tableBorder;

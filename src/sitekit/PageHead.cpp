@@ -113,7 +113,7 @@ void ShoppingcartFrontEndModule::CreateHead()
             + cr;
     }
     head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;
-    prefs.headHTML = fw::trim(head);
+    ShoppingcartFrontEnd.headHTML = fw::trim(head);
 }
 
 void ShoppingcartFrontEndModule::createBody()
@@ -133,7 +133,7 @@ void ShoppingcartFrontEndModule::CreateBodyNoJS()
 
 QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const QString& tag) const
 {
-    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(prefs.body2);
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(ShoppingcartFrontEnd.body2);
     if (!m.hasMatch())
         return tag;
     const QString found = m.captured(0);

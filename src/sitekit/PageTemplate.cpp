@@ -90,13 +90,14 @@ Segments cut(const QString& text)
 
 void store(const Segments& s)
 {
-    prefs.body1 = s.body1;
-    prefs.body7 = s.body7;
-    prefs.body2 = s.body2;
-    prefs.body3 = s.body3;
-    prefs.body4 = s.body4;
-    prefs.body5 = s.body5;
-    prefs.body6 = s.body6;
+    ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    m.body1 = s.body1;
+    m.body7 = s.body7;
+    m.body2 = s.body2;
+    m.body3 = s.body3;
+    m.body4 = s.body4;
+    m.body5 = s.body5;
+    m.body6 = s.body6;
 }
 
 QString missingPlaceholdersMessage()
@@ -130,25 +131,25 @@ QString assemble(const Frame& frame)
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
     QString page = frame.preprocessing ? shoppingcart.PreprocessingText : QString();
     page += frame.serverCode;
-    page += piece(prefs.body1) + markup(frame.title) + piece(prefs.body7);
+    page += piece(ShoppingcartFrontEnd.body1) + markup(frame.title) + piece(ShoppingcartFrontEnd.body7);
     page += frame.beforeHead;
-    page += piece(prefs.headHTML);
+    page += piece(ShoppingcartFrontEnd.headHTML);
     if (frame.cssLink)
         page += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
     page += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
-    page += piece(ShoppingcartFrontEnd.createbodycustom1(prefs.body2));
+    page += piece(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2));
     page += cr + piece(frame.bodyTag) + cr;
     page += frame.bodyStart;
-    page += markup(prefs.body3) + cr;
-    page += markup(prefs.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
-        + markup(prefs.hbodyend);
-    page += markup(prefs.body4) + cr;
+    page += markup(ShoppingcartFrontEnd.body3) + cr;
+    page += markup(ShoppingcartFrontEnd.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
+        + markup(ShoppingcartFrontEnd.hbodyend);
+    page += markup(ShoppingcartFrontEnd.body4) + cr;
     page += frame.content;
-    page += markup(prefs.body5) + cr;
-    page += markup(prefs.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
-        + markup(prefs.fbodyend) + cr;
-    page += markup(frame.depth > 0 ? prefs.Create2 : prefs.create) + cr;
-    page += markup(prefs.body6);
+    page += markup(ShoppingcartFrontEnd.body5) + cr;
+    page += markup(ShoppingcartFrontEnd.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
+        + markup(ShoppingcartFrontEnd.fbodyend) + cr;
+    page += markup(frame.depth > 0 ? ShoppingcartFrontEnd.Create2 : ShoppingcartFrontEnd.create) + cr;
+    page += markup(ShoppingcartFrontEnd.body6);
     return page;
 }
 
@@ -177,13 +178,14 @@ bool ShoppingcartFrontEndModule::loadCustom()
     }
 
     const PageTemplate::Segments segments = PageTemplate::cut(text);
-    PageTemplate::store(segments);
     if (!PageTemplate::accepts(segments)) {
+        // The run goes on with the built-in template; the project keeps the merchant's choice, so the message comes
+        // again with every build until the template is mended or another is chosen.
         notifier().message(PageTemplate::missingPlaceholdersMessage());
-        prefs.CustomPathField.clear();
-        prefs.BasicBox = true;
+        PageTemplate::store(PageTemplate::cut(PageTemplate::builtIn()));
         return false;
     }
+    PageTemplate::store(segments);
     return true;
 }
 

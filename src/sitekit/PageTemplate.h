@@ -38,7 +38,7 @@ Segments cut(const QString& text);
 bool accepts(const Segments& segments);
 // A template file's text: UTF-8 when it is valid UTF-8, else Windows-1252 (decodeForeignText).
 QString decodeText(const QByteArray& bytes);
-// Stores a cut into prefs.body1..body7.
+// Stores a cut into the build module's body1..body7.
 void store(const Segments& segments);
 // The nine-line message shown for a template that lacks its placeholders.
 QString missingPlaceholdersMessage();

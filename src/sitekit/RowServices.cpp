@@ -53,18 +53,20 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
         // The control is named by its column's caption, which a screen reader would not tie to it.
         const QString label = Escape::ariaLabel(prefs.title4field);
         if (prefs.PopupMenu1 == 4)
-            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\"%2>").arg(name, label) + App.kcr1;
+            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\"%2>").arg(name, label)
+                + ShoppingcartFrontEnd.context().rowLineEnd;
         const QList<int> values = quantityValues(prefs.PopupMenu1);
         if (values.isEmpty())
             return QString();
-        QString html = QStringLiteral("<select name=\"%1\" size=\"1\"%2>").arg(name, label) + App.kcr1;
+        QString html = QStringLiteral("<select name=\"%1\" size=\"1\"%2>").arg(name, label)
+            + ShoppingcartFrontEnd.context().rowLineEnd;
         for (qsizetype v = 0; v < values.size(); ++v) {
             const QString number = QString::number(values.at(v));
             html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
                         .arg(number, v == 0 ? QStringLiteral(" selected") : QString())
-                + App.kcr1;
+                + ShoppingcartFrontEnd.context().rowLineEnd;
         }
-        return html + QStringLiteral("</select>") + App.kcr1;
+        return html + QStringLiteral("</select>") + ShoppingcartFrontEnd.context().rowLineEnd;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Quantity"));
         return QString();

@@ -7,9 +7,41 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 class Progress;
+
+/**
+ * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
+ * (assign, test) and copies its current value, so the module stays copyable.
+ */
+class RunFlag {
+public:
+    RunFlag(bool b = false)
+        : m_value(b)
+    {
+    }
+    RunFlag(const RunFlag& other)
+        : m_value(other.m_value.load())
+    {
+    }
+    RunFlag& operator=(const RunFlag& other)
+    {
+        m_value.store(other.m_value.load());
+        return *this;
+    }
+    RunFlag& operator=(bool b)
+    {
+        m_value.store(b);
+        return *this;
+    }
+    operator bool() const { return m_value.load(); }
+    bool operator==(const RunFlag& other) const { return m_value.load() == other.m_value.load(); }
+
+private:
+    std::atomic_bool m_value;
+};
 
 // How a site build ended. Only Finished means the whole site was written.
 enum class BuildOutcome {
@@ -81,6 +113,28 @@ struct ShoppingcartFrontEndModule {
     bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
     bool ColorCurrentRowIND { false }; // the same for the product pages' rows
     bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
+    // The page frame the run made for its pages (makePageFrame): the pieces of the template cut at its placeholders
+    // (loadCustom), the head (CreateHead), the wrappers of the above, below and description texts (htmlformat), the
+    // navigation bar of the index pages and of the pages one folder down (CreateBar) and the column heading row of the
+    // index table (CreateTopicsLine). Writers outside a build read what the last build made.
+    QString body1, body2, body3, body4, body5, body6, body7;
+    QString headHTML;
+    QString hbody, hbodyend; // the text above the table
+    QString fbody, fbodyend; // the text below it
+    QString rbody, rbodyend; // a product's description
+    QString create; // the navigation bar of the index pages
+    QString Create2; // the same for the pages one folder down
+    QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
+    QString topicline;
+    // The page's option lists, refilled by CreateJavaScript for each index page: the price of every entry, the
+    // option number of every entry (30 for the product's own price) and the count of entries of every product.
+    QStringList Tempcosts { QString() };
+    QList<int> TempNumforCost { 0 };
+    QList<int> tempcount { 0 };
+    // The name of the product group the progress texts name; a build has none.
+    QString NewRollName;
+    // The build's cancel flag: set by the progress window's Cancel, tested by the build, from worker threads too.
+    RunFlag CancelEverything;
     // The values the running build worked out (BuildContextScope installs them); none outside a run.
     std::optional<BuildContext> run;
     // What the writers read: the running build's values, or outside a run the project's own.
@@ -114,12 +168,14 @@ struct ShoppingcartFrontEndModule {
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
 
-    // ---- Page template: cut the chosen template into prefs.body1..body7 and strip a custom template's body tag.
-    // loadCustom returns false when the template lacked its placeholders or could not be read.
+    // ---- Page template: cut the chosen template into body1..body7 and strip a custom template's body tag.
+    // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
+    // this run) or could not be read (the pieces stay as they were).
     bool loadCustom();
     QString createbodycustom1(const QString& text) const;
 
-    // ---- Text block formatting: the opening and closing wrappers of the above, below and description texts.
+    // ---- Text block formatting: the opening and closing wrappers of the above, below and description texts
+    // (hbody, fbody, rbody and their ends).
     void htmlformat();
     static QString SetFontSize(int size);
 
@@ -131,7 +187,7 @@ struct ShoppingcartFrontEndModule {
     QString CreateBodyCustom(const QString& call, const QString& tag) const;
     static QString CreateCSSlinkHead(int level);
 
-    // ---- The column heading rows: of the index table (into prefs.topicline) and of the cart and checkout tables
+    // ---- The column heading rows: of the index table (into topicline) and of the cart and checkout tables
     void CreateTopicsLine();
     QString CreateTopicsLineCheckout(int kind);
 

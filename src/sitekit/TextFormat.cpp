@@ -101,18 +101,18 @@ void buildBlock(const BlockLook& look)
 
 void ShoppingcartFrontEndModule::htmlformat()
 {
-    prefs.fbody.clear();
-    prefs.fbodyend.clear();
-    prefs.hbody.clear();
-    prefs.hbodyend.clear();
-    prefs.rbody.clear();
-    prefs.rbodyend.clear();
-    buildBlock({ prefs.FFr, prefs.Fa, prefs.FFt, prefs.Fs, prefs.FB, prefs.FI, prefs.FU, shoppingcart.CssB, prefs.fbody,
-        prefs.fbodyend });
-    buildBlock({ prefs.Hfr, prefs.Ha, prefs.Hft, prefs.Hs, prefs.HB, prefs.HI, prefs.HU, shoppingcart.CssA, prefs.hbody,
-        prefs.hbodyend });
-    buildBlock({ prefs.Rfr, prefs.Ra, prefs.rft, prefs.Rs, prefs.rb, prefs.RI, prefs.RU, shoppingcart.CssD, prefs.rbody,
-        prefs.rbodyend });
+    ShoppingcartFrontEnd.fbody.clear();
+    ShoppingcartFrontEnd.fbodyend.clear();
+    ShoppingcartFrontEnd.hbody.clear();
+    ShoppingcartFrontEnd.hbodyend.clear();
+    ShoppingcartFrontEnd.rbody.clear();
+    ShoppingcartFrontEnd.rbodyend.clear();
+    buildBlock({ prefs.FFr, prefs.Fa, prefs.FFt, prefs.Fs, prefs.FB, prefs.FI, prefs.FU, shoppingcart.CssB,
+        ShoppingcartFrontEnd.fbody, ShoppingcartFrontEnd.fbodyend });
+    buildBlock({ prefs.Hfr, prefs.Ha, prefs.Hft, prefs.Hs, prefs.HB, prefs.HI, prefs.HU, shoppingcart.CssA,
+        ShoppingcartFrontEnd.hbody, ShoppingcartFrontEnd.hbodyend });
+    buildBlock({ prefs.Rfr, prefs.Ra, prefs.rft, prefs.Rs, prefs.rb, prefs.RI, prefs.RU, shoppingcart.CssD,
+        ShoppingcartFrontEnd.rbody, ShoppingcartFrontEnd.rbodyend });
 }
 
 QString ShoppingcartFrontEndModule::SetFontSize(int size)

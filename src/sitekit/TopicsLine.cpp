@@ -64,8 +64,8 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
                                                        : QStringLiteral("<td align=\"center\">"))
                 + bold(prefs.title5field) + QStringLiteral("</td>") + cr;
         }
-        text += QStringLiteral("</tr>") + cr + App.kcr1;
-        prefs.topicline = text;
+        text += QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
+        ShoppingcartFrontEnd.topicline = text;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
     }
@@ -75,7 +75,7 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
 {
     try {
         const QString& cr = App.KCr;
-        const QString& bg = prefs.titleBGText;
+        const QString& bg = ShoppingcartFrontEnd.titleBGText;
         const auto cell = [&](const QString& attributes, const QString& content) {
             return QStringLiteral("<td ") + bg + attributes + QStringLiteral(">") + content + QStringLiteral("</td>")
                 + cr;
@@ -107,7 +107,7 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
                 text
                     += cell(center, QStringLiteral("<b>") + *cartLinkedSettings().DeleteTitle + QStringLiteral("</b>"));
         }
-        return text + QStringLiteral("</tr>") + cr + App.kcr1;
+        return text + QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
         return QString();

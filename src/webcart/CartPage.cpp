@@ -88,10 +88,10 @@ private:
         const QString& cr = App.KCr;
         if (!shoppingcart.PreprocessingNotCart)
             m_page.add(shoppingcart.PreprocessingText);
-        m_page.add(fw::trim(prefs.body1))
+        m_page.add(fw::trim(ShoppingcartFrontEnd.body1))
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
-            .add(fw::trim(prefs.body7))
-            .add(prefs.headHTML)
+            .add(fw::trim(ShoppingcartFrontEnd.body7))
+            .add(ShoppingcartFrontEnd.headHTML)
             .add(ShoppingcartFrontEndModule::CreateCSSlinkHead(0));
         m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
                << QStringLiteral("<!-- ");
@@ -270,10 +270,11 @@ private:
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
         ShoppingcartFrontEnd.CreateBodyNoJS();
-        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2))
-               << fw::trim(ShoppingcartFrontEnd.context().bodyTag) << prefs.body3 << prefs.hbody
+        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2))
+               << fw::trim(ShoppingcartFrontEnd.context().bodyTag) << ShoppingcartFrontEnd.body3
+               << ShoppingcartFrontEnd.hbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
-               << prefs.hbodyend + prefs.body4;
+               << ShoppingcartFrontEnd.hbodyend + ShoppingcartFrontEnd.body4;
 
         formTag();
         QString background;
@@ -407,10 +408,10 @@ private:
 
     void foot()
     {
-        m_page << prefs.body5 << prefs.fbody
+        m_page << ShoppingcartFrontEnd.body5 << ShoppingcartFrontEnd.fbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>")
-               << prefs.fbodyend << prefs.create;
-        m_page.add(prefs.body6);
+               << ShoppingcartFrontEnd.fbodyend << ShoppingcartFrontEnd.create;
+        m_page.add(ShoppingcartFrontEnd.body6);
     }
 
     bool m_checkout;

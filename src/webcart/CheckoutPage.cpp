@@ -164,16 +164,17 @@ public:
         page += ShoppingcartBackend::ProcessPOSTData();
         if (!(shoppingcart.PreprocessingNotCart && shoppingcart.finalCheckout))
             page += shoppingcart.PreprocessingText;
-        page += fw::trim(prefs.body1) + fw::trim(EncodingToHTMLpartial(prefs.titlefield)) + fw::trim(prefs.body7)
-            + prefs.headHTML;
+        page += fw::trim(ShoppingcartFrontEnd.body1) + fw::trim(EncodingToHTMLpartial(prefs.titlefield))
+            + fw::trim(ShoppingcartFrontEnd.body7) + ShoppingcartFrontEnd.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
         page += QStringLiteral("</script>") + cr() + cr() + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
         ShoppingcartFrontEnd.CreateBodyNoJS();
-        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(prefs.body2)) + cr()
-            + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + prefs.body3 + cr() + prefs.hbody + cr()
+        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)) + cr()
+            + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + ShoppingcartFrontEnd.body3 + cr()
+            + ShoppingcartFrontEnd.hbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
-            + prefs.hbodyend + prefs.body4 + cr();
+            + ShoppingcartFrontEnd.hbodyend + ShoppingcartFrontEnd.body4 + cr();
         CreateSearchPage();
         page += ShoppingcartBackend::CreateFormPostTag();
         if (!prefs.TextCheckOutDesc.isEmpty())
@@ -199,9 +200,9 @@ public:
         page += bottomRow();
         if (taxRegionsSetUp())
             page += QStringLiteral("<script type=\"text/javascript\"> restoreTyped();</script>") + cr();
-        page += prefs.body5 + cr() + prefs.fbody + cr()
+        page += ShoppingcartFrontEnd.body5 + cr() + ShoppingcartFrontEnd.fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
-            + prefs.fbodyend + cr() + prefs.create + cr() + prefs.body6;
+            + ShoppingcartFrontEnd.fbodyend + cr() + ShoppingcartFrontEnd.create + cr() + ShoppingcartFrontEnd.body6;
         return page;
     }
 
@@ -557,8 +558,9 @@ QString CreateBillBar()
         const int span = sectionSpan();
         const auto& bi = prefs.BI;
         const auto& captions = shoppingcart.BIText;
-        t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(span + 1)
-            + QStringLiteral("\"><b>") + text(shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
+        t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
+            + QString::number(span + 1) + QStringLiteral("\"><b>") + text(shoppingcart.biPMText)
+            + QStringLiteral("</b></td></tr>");
         t += QStringLiteral("<tr><td>") + text(shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
             + QString::number(span) + QStringLiteral("\">") + cr();
         t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"") + Escape::ariaLabel(shoppingcart.BIptText)
@@ -645,9 +647,10 @@ QString CreateBill(bool /*flag*/)
             any = any || bi[i];
         if (!any)
             return t;
-        t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
-            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(shoppingcart.BIHeadText)
-            + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>") + cr();
+        t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
+            + QString::number(n + 1) + QStringLiteral("\">") + cr() + QStringLiteral("<b>")
+            + text(shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>")
+            + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
         if (bi[18])
@@ -732,8 +735,8 @@ QString CreateShip(bool /*flag*/)
             any = any || si[i];
         QString t;
         if (si[0] && any) {
-            t += QStringLiteral("<tr><td ") + prefs.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
-                + QStringLiteral("\"><b>") + EncodingToHTMLpartial(shoppingcart.SIHeadtext)
+            t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
+                + QString::number(n + 1) + QStringLiteral("\"><b>") + EncodingToHTMLpartial(shoppingcart.SIHeadtext)
                 + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
             if (prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()

@@ -154,14 +154,14 @@ namespace {
         int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
         int entry = 0;
         for (int p = 0; p < firstProduct; ++p)
-            entry += listAt(prefs.tempcount, p);
+            entry += listAt(ShoppingcartFrontEnd.tempcount, p);
         for (int p = firstProduct; p <= lastProduct; ++p) {
-            const int rows = listAt(prefs.tempcount, p);
+            const int rows = listAt(ShoppingcartFrontEnd.tempcount, p);
             for (int k = 0; k < rows; ++k) {
                 const QString t = QString::number(CartForm::itemNumber(start, k));
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
                 const QString q = CartForm::SetSCQuantity(key);
-                const QString cost = CartScript::number(listAt(prefs.Tempcosts, entry));
+                const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.Tempcosts, entry));
                 const QString match = QStringLiteral("if (Xname[i] == '") + t + QStringLiteral("')  {");
                 if (!pulldown) {
                     const bool shortForm = !productPage && prefs.PopupMenu1 >= 0 && prefs.PopupMenu1 <= 3;
@@ -347,7 +347,7 @@ QString CreateJSCookieMain()
 
 QString CreateJSCookieInd(int p)
 {
-    if (prefs.contents.isEmpty() || p < 0 || p >= prefs.tempcount.size())
+    if (prefs.contents.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
         return QString();
     return guarded("Error in CreateJSCookieInd", [p] {
         const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;

@@ -5,6 +5,7 @@
 #include "platform/FrameworkText.h"
 #include "project/ShopletFile.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -124,10 +125,10 @@ TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
     prefs.TitleBG = QStringLiteral("ABCDEF");
     ASSERT_EQ(build(), BuildOutcome::Finished);
     const QByteArray first = readBytes(QStringLiteral("index.html"));
-    const QString titleBg = prefs.titleBGText;
+    const QString titleBg = ShoppingcartFrontEnd.titleBGText;
     prefs.TitleBGBox = false; // a switch turned off leaves no colour from the build before
     ASSERT_EQ(build(), BuildOutcome::Finished);
-    EXPECT_TRUE(prefs.titleBGText.isEmpty());
+    EXPECT_TRUE(ShoppingcartFrontEnd.titleBGText.isEmpty());
     EXPECT_FALSE(titleBg.isEmpty());
     EXPECT_EQ(readBytes(QStringLiteral("index.html")), first);
 }
@@ -160,11 +161,10 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
         QStringLiteral("<title>Configure Shipping Options</title><meta name=\"keywords\" content=\"mugs\">")));
 
     // What a build of another project leaves, or a program that has built nothing yet.
-    for (QString* piece : { &prefs.body1, &prefs.body2, &prefs.body3, &prefs.body4, &prefs.body5, &prefs.body6,
-             &prefs.body7, &prefs.headHTML, &prefs.hbody, &prefs.hbodyend, &prefs.fbody, &prefs.fbodyend,
-             &prefs.create, &prefs.titleBGText, &ShoppingcartFrontEnd.ThemeTotalBGString })
+    ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    for (QString* piece : { &m.body1, &m.body2, &m.body3, &m.body4, &m.body5, &m.body6, &m.body7, &m.headHTML, &m.hbody,
+             &m.hbodyend, &m.fbody, &m.fbodyend, &m.create, &m.titleBGText, &m.ThemeTotalBGString })
         piece->clear();
-    prefs.DefaultShippingCost = QStringLiteral("0");
     ASSERT_TRUE(writeCartPageSet());
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_EQ(read(pages[i]), built[i]) << pages[i].toStdString();
@@ -262,7 +262,7 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
         progress.cancelAt = c.cancelAt;
         progress.cancelled = c.cancelAt < 0;
         EXPECT_EQ(createSite(progress), BuildOutcome::Cancelled);
-        EXPECT_TRUE(shoppingcart.CancelEverything);
+        EXPECT_TRUE(ShoppingcartFrontEnd.CancelEverything);
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
         EXPECT_EQ(productLists(), before);
@@ -345,15 +345,30 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
     EXPECT_TRUE(prefs.BevelPayPal);
     EXPECT_FALSE(shoppingcart.PayPal2);
 
-    // kcr1 follows the product count: ten products or fewer get the extra line ends.
+    // The rows' line ends follow the product count: ten products or fewer get the extra line ends.
     for (int products : { 10, 11 }) {
         prefs.ArrayReDim();
         for (int i = 0; i < products; ++i)
             addProduct(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
         ASSERT_EQ(build(), BuildOutcome::Finished);
-        EXPECT_EQ(App.kcr1, products <= 10 ? QStringLiteral("\r") : QString());
+        EXPECT_EQ(read(QStringLiteral("index.html")).contains(QStringLiteral("</tr>\r\r")), products <= 10);
+        EXPECT_TRUE(ShoppingcartFrontEnd.context().rowLineEnd.isEmpty()) << "a value of the run only";
     }
 }
+
+// What a build makes for itself (the page frame, the option lists, the thumbnail's size, the cancel flag, the rows'
+// line ends) has no member in the settings modules, so no build can leave it there.
+// clang-format off
+template <typename P, typename C, typename A>
+constexpr bool settingsHoldRunValues = requires(P p) { p.body1; } || requires(P p) { p.body7; }
+    || requires(P p) { p.headHTML; } || requires(P p) { p.hbody; } || requires(P p) { p.fbody; }
+    || requires(P p) { p.rbody; } || requires(P p) { p.create; } || requires(P p) { p.Create2; }
+    || requires(P p) { p.titleBGText; } || requires(P p) { p.topicline; } || requires(P p) { p.Tempcosts; }
+    || requires(P p) { p.tempcount; } || requires(P p) { p.TempNumforCost; } || requires(P p) { p.tmbwidth; }
+    || requires(P p) { p.NewRollName; } || requires(P p) { p.DefaultShippingCost; }
+    || requires(C c) { c.CancelEverything; } || requires(A a) { a.kcr1; };
+// clang-format on
+static_assert(!settingsHoldRunValues<Prefs, ShoppingCart, AppModule>);
 
 // A build works the settings out for its own pages (the one page-set kind, all products on one page, the border
 // width, the currency sign, the shipping default, option costs, the products' texts as the pages show them): the
@@ -364,9 +379,18 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
     struct Case {
         const char* what;
         std::function<void()> setUp;
+        BuildOutcome outcome = BuildOutcome::Finished;
     };
     const Case cases[] = {
         { "factory settings", [] {} },
+        { "a custom template without its placeholders: this run takes the built-in one",
+            [this] {
+                ASSERT_TRUE(writeFile(out(QStringLiteral("plain.html")), "<html><body>no placeholders</body></html>"));
+                prefs.BasicBox = false;
+                prefs.CustomBox = true;
+                prefs.CustomPathField = out(QStringLiteral("plain.html"));
+            },
+            BuildOutcome::Failed },
         { "a page-set kind and products per page of its own",
             [] {
                 prefs.TypePop = 0;
@@ -379,7 +403,6 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
                 prefs.dollarfieldenabled = true;
                 prefs.dollarfieldText = QStringLiteral("EUR ");
                 prefs.dollars = QStringLiteral("$");
-                prefs.DefaultShippingCost = QStringLiteral("-4");
                 shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
                 shoppingcart.fCostField[0] = QString();
             } },
@@ -401,7 +424,7 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
         c.setUp();
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
-        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        ASSERT_EQ(build(), c.outcome) << testNotifier().messages.join('|').toStdString();
         const QString after = buildShopletText().value_or(QString());
         qsizetype differs = 0;
         while (differs < std::min(after.size(), before->size()) && after.at(differs) == before->at(differs))
@@ -494,19 +517,17 @@ TEST_F(BuildDriverTest, ATemplateWithoutItsPlaceholdersShowsItsMessageAndTheBuil
     prefs.BasicBox = false;
     prefs.CustomBox = true;
     prefs.CustomPathField = out(QStringLiteral("plain.html"));
-    // The pages are written from the empty pieces; the message tells the merchant, so the build does not count as
-    // finished and no page is opened.
-    EXPECT_EQ(build(), BuildOutcome::Failed);
-    EXPECT_EQ(testNotifier().messages, QStringList { PageTemplate::missingPlaceholdersMessage() });
-    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("index.html"))));
-    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("search.html"))));
-    EXPECT_TRUE(prefs.BasicBox);
-    EXPECT_TRUE(prefs.CustomPathField.isEmpty());
-
-    // The next build has the built-in template.
-    testNotifier().clear();
-    EXPECT_EQ(build(), BuildOutcome::Finished);
-    EXPECT_TRUE(read(QStringLiteral("index.html")).trimmed().endsWith(QStringLiteral("</html>")));
+    // The pages of the run are written from the built-in template; the message tells the merchant, so the build does
+    // not count as finished and no page is opened. The project keeps the choice: the next build tells again.
+    for (int run = 0; run < 2; ++run) {
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Failed);
+        EXPECT_EQ(testNotifier().messages, QStringList { PageTemplate::missingPlaceholdersMessage() });
+        EXPECT_TRUE(read(QStringLiteral("index.html")).startsWith(QStringLiteral("<!DOCTYPE HTML")));
+        EXPECT_TRUE(read(QStringLiteral("search.html")).trimmed().endsWith(QStringLiteral("</html>")));
+        EXPECT_FALSE(prefs.BasicBox);
+        EXPECT_EQ(prefs.CustomPathField, out(QStringLiteral("plain.html")));
+    }
 }
 
 TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotDoneSo)
@@ -553,7 +574,7 @@ TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnE
     prefs.ArrayReDim();
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_FALSE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
-    EXPECT_TRUE(prefs.tempcount.isEmpty());
+    EXPECT_TRUE(ShoppingcartFrontEnd.tempcount.isEmpty());
 }
 
 // Colours land in attributes of every page: each one in use must be six hexadecimal digits, or the build stops

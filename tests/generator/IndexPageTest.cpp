@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 #include "sitekit/PayPalLinks.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 
@@ -60,9 +61,9 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.searchbox = c.search;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        prefs.topicline = QStringLiteral("old");
+        ShoppingcartFrontEnd.topicline = QStringLiteral("old");
         ShoppingcartFrontEnd.CreateTopicsLine();
-        const QString& rows = prefs.topicline;
+        const QString& rows = ShoppingcartFrontEnd.topicline;
         EXPECT_TRUE(
             rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
@@ -94,14 +95,15 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         prefs.paths = { QString::fromUtf8(c.path) };
         ShoppingcartFrontEnd.CreateTopicsLine();
-        EXPECT_EQ(prefs.topicline.contains(QStringLiteral("TopicLine")), c.shown) << prefs.topicline.toStdString();
-        EXPECT_TRUE(prefs.topicline.contains(QStringLiteral("<b>T1</b>")));
+        EXPECT_EQ(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("TopicLine")), c.shown)
+            << ShoppingcartFrontEnd.topicline.toStdString();
+        EXPECT_TRUE(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("<b>T1</b>")));
     }
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
-    prefs.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    ShoppingcartFrontEnd.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
     shoppingcart.searchbox = true;
     prefs.Comments = true;
     struct Case {
@@ -154,7 +156,6 @@ TEST_F(IndexPageTest, DefaultShippingFollowsTheShippingMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.DefaultShippingCost = QStringLiteral("12"); // what the project holds does not count
         prefs.zeroshipbox = c.zero;
         prefs.NoShip = c.none;
         prefs.oneship = c.one;

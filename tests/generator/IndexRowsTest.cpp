@@ -1,4 +1,5 @@
 #include "DriverFixture.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 
@@ -13,16 +14,16 @@ struct Entry {
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    prefs.tempcount.clear();
-    prefs.Tempcosts.clear();
-    prefs.TempNumforCost.clear();
+    ShoppingcartFrontEnd.tempcount.clear();
+    ShoppingcartFrontEnd.Tempcosts.clear();
+    ShoppingcartFrontEnd.TempNumforCost.clear();
     ShoppingcartFrontEnd.tempShip.clear();
     for (const auto& entries : products) {
-        prefs.tempcount << int(entries.size());
+        ShoppingcartFrontEnd.tempcount << int(entries.size());
         for (const Entry& e : entries) {
-            prefs.Tempcosts << QString::fromUtf8(e.cost);
+            ShoppingcartFrontEnd.Tempcosts << QString::fromUtf8(e.cost);
             ShoppingcartFrontEnd.tempShip << QString::fromUtf8(e.ship);
-            prefs.TempNumforCost << e.code;
+            ShoppingcartFrontEnd.TempNumforCost << e.code;
         }
     }
     ShoppingcartFrontEnd.CurrentCost = 0;
@@ -41,8 +42,8 @@ protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        prefs.rbody = QStringLiteral("<p>");
-        prefs.rbodyend = QStringLiteral("</p>");
+        ShoppingcartFrontEnd.rbody = QStringLiteral("<p>");
+        ShoppingcartFrontEnd.rbodyend = QStringLiteral("</p>");
         prefs.dollars = QStringLiteral("$");
         prefs.scdesc = 0;
         prefs.PopupMenu1 = 0;
@@ -168,7 +169,7 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    prefs.tempcount[0] = 2; // says two entries, the lists hold one
+    ShoppingcartFrontEnd.tempcount[0] = 2; // says two entries, the lists hold one
     ShoppingcartFrontEnd.TempStartNumber = 3;
     EXPECT_EQ(ShoppingcartFrontEnd.CreateFormLine(0, 1), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
@@ -483,16 +484,16 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
         ShoppingcartFrontEnd.JStext = QStringLiteral("old");
         ShoppingcartFrontEnd.CreateJavaScript();
-        EXPECT_EQ(prefs.tempcount, c.counts);
-        EXPECT_EQ(prefs.Tempcosts, c.listCosts);
-        EXPECT_EQ(prefs.TempNumforCost, c.codes);
+        EXPECT_EQ(ShoppingcartFrontEnd.tempcount, c.counts);
+        EXPECT_EQ(ShoppingcartFrontEnd.Tempcosts, c.listCosts);
+        EXPECT_EQ(ShoppingcartFrontEnd.TempNumforCost, c.codes);
         EXPECT_EQ(ShoppingcartFrontEnd.tempShip.size(), c.listCosts.size());
         EXPECT_EQ(!ShoppingcartFrontEnd.JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
         const QString block = ShoppingcartFrontEnd.JStext;
         ShoppingcartFrontEnd.CreateJavaScript();
         EXPECT_EQ(ShoppingcartFrontEnd.JStext, block);
-        EXPECT_EQ(prefs.tempcount, c.counts);
+        EXPECT_EQ(ShoppingcartFrontEnd.tempcount, c.counts);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "project/SiteFiles.h"
 #include "support/FileBytes.h"
 #include "support/NoRoomToWrite.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QColor>
 #include <QImage>
@@ -197,7 +198,7 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
         QStringLiteral("Error on Creation: \"%1\" could not be written: ").arg(out(QStringLiteral("KVRDefault.css")))))
         << testNotifier().messages.at(0).toStdString();
-    EXPECT_FALSE(shoppingcart.CancelEverything) << "the build stopped at the failure, not at a Cancel";
+    EXPECT_FALSE(ShoppingcartFrontEnd.CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
     // Pictures that cannot be written, on the picture work's threads: in the site of the first build, a folder takes
     // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's).

@@ -2,6 +2,7 @@
 
 #include "WriterFixture.h"
 #include "support/QtPrinters.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -61,10 +62,10 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
         prefs.CustomLogoCanvas = custom;
         LogoCreate();
         CreateBar();
-        EXPECT_EQ(prefs.create, c.create);
+        EXPECT_EQ(ShoppingcartFrontEnd.create, c.create);
         QString create2 = c.create;
         create2.replace(QStringLiteral("<img src=\""), QStringLiteral("<img src=\"../"));
-        EXPECT_EQ(prefs.Create2, create2);
+        EXPECT_EQ(ShoppingcartFrontEnd.Create2, create2);
         EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("wcreated.jpg"))), c.builtInFile);
         if (c.builtInFile) {
             QImageReader reader(out(QStringLiteral("wcreated.jpg")));
@@ -80,8 +81,8 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     prefs.CustomLogoCanvas = QImage();
     CreateBar();
     EXPECT_EQ(messages().messages, QStringList{QStringLiteral("Error on CreateBar")});
-    EXPECT_TRUE(prefs.create.isEmpty());
-    EXPECT_TRUE(prefs.Create2.isEmpty());
+    EXPECT_TRUE(ShoppingcartFrontEnd.create.isEmpty());
+    EXPECT_TRUE(ShoppingcartFrontEnd.Create2.isEmpty());
 }
 
 // A custom logo that is no picture (any local file the project names) is not copied into the published site.

@@ -124,7 +124,7 @@ protected:
         b.thumb = out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"));
         b.rotation = rotation;
         b.pageSize = QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight);
-        b.thumbSize = QSize(prefs.tmbwidth, prefs.tmbheight);
+        b.thumbSize = QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight);
         b.copied = QByteArray(format) == "jpeg" && rotation == QLatin1String("0") && mode == FullSize;
         return b;
     }

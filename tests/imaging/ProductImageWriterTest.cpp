@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 
 #include "platform/FileMeta.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -98,7 +99,7 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
         ASSERT_TRUE(imgCreate(0, description));
         EXPECT_EQ(sizeOf(out(QStringLiteral("images/") + name + QStringLiteral(".jpg"))), c.image);
         EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"))), c.thumb);
-        EXPECT_EQ(QSize(prefs.tmbwidth, prefs.tmbheight), c.thumb);
+        EXPECT_EQ(QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight), c.thumb);
         EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), c.image);
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
@@ -396,15 +397,15 @@ TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
 TEST_F(WriterTest, TextProductGetsOnlyItsPageAndKeepsTheSizes)
 {
     addProduct(QStringLiteral("Gift card"), QStringLiteral("  "));
-    prefs.tmbwidth = 33;
-    prefs.tmbheight = 44;
+    ImagePipeline.tmbwidth = 33;
+    ImagePipeline.tmbheight = 44;
     QString description = QStringLiteral("one\r\ntwo");
     EXPECT_TRUE(imgCreate(0, description));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/Gift card.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/Gift card.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
-    EXPECT_EQ(prefs.tmbwidth, 33);
-    EXPECT_EQ(prefs.tmbheight, 44);
+    EXPECT_EQ(ImagePipeline.tmbwidth, 33);
+    EXPECT_EQ(ImagePipeline.tmbheight, 44);
     EXPECT_EQ(description, QStringLiteral("one<br><br>two"));
 }
 
@@ -451,7 +452,7 @@ TEST_F(WriterTest, HtmlOnlyBuildWritesNoPictures)
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/h.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/h.jpg"))));
     EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), QSize(1200, 1600));
-    EXPECT_EQ(QSize(prefs.tmbwidth, prefs.tmbheight), QSize(75, 100));
+    EXPECT_EQ(QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight), QSize(75, 100));
 }
 
 TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
@@ -491,8 +492,11 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         for (int i = 0; i < prefs.contents.size(); ++i) {
             QString description;
             EXPECT_TRUE(imgCreate(i, description));
-            sizes << QStringLiteral("%1x%2 %3x%4").arg(prefs.tmbwidth).arg(prefs.tmbheight)
-                         .arg(ImagePipeline.fullWidth).arg(ImagePipeline.fullHeight);
+            sizes << QStringLiteral("%1x%2 %3x%4")
+                         .arg(ImagePipeline.tmbwidth)
+                         .arg(ImagePipeline.tmbheight)
+                         .arg(ImagePipeline.fullWidth)
+                         .arg(ImagePipeline.fullHeight);
         }
         ImagePipeline.progress = nullptr;
         QMap<QString, QByteArray> files;
@@ -557,7 +561,7 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
 TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)
 {
     prefs.ImgHeight = true;
-    prefs.NewRollName = QStringLiteral("Spring");
+    ShoppingcartFrontEnd.NewRollName = QStringLiteral("Spring");
     addProduct(QStringLiteral("a"), fixture(QStringLiteral("a.jpg"), quadrants(400, 300)));
     addProduct(QStringLiteral("t"), QString());
     RecordingProgress progress;

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 
 #include "platform/AppPaths.h"
+#include "imaging/ProductImageWriter.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -109,11 +110,11 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     QFile probe(index);
     ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
     probe.write((QStringLiteral("<!DOCTYPE html><html><head><title>waiting</title></head><body>")
-                 + CreatePictureFrame(QStringLiteral("thumbnails/framed.jpg"), prefs.tmbwidth, prefs.tmbheight, 2,
-                                      QStringLiteral("pages/p001.html"))
-                 + QStringLiteral("<script>window.onload = function () { var n = 0;"
-                                  " for (var i of document.images) if (i.complete && i.naturalWidth > 0) ++n;"
-                                  " document.title = 'loaded ' + n; };</script></body></html>"))
+        + CreatePictureFrame(QStringLiteral("thumbnails/framed.jpg"), ImagePipeline.tmbwidth, ImagePipeline.tmbheight,
+            2, QStringLiteral("pages/p001.html"))
+        + QStringLiteral("<script>window.onload = function () { var n = 0;"
+                         " for (var i of document.images) if (i.complete && i.naturalWidth > 0) ++n;"
+                         " document.title = 'loaded ' + n; };</script></body></html>"))
                     .toUtf8());
     probe.close();
     const std::optional<QString> title = browserTitle(index);

@@ -9,6 +9,8 @@
 #include "project/ShopletFile.h"
 #include "project/SiteFiles.h"
 #include "shell/Menu.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/FileBytes.h"
 
 #include <QAction>
 #include <QDir>
@@ -193,7 +195,7 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
     EXPECT_FALSE(w->CreatingSite);
 
     setSiteBuilder([](Progress&) {
-        shoppingcart.CancelEverything = true;
+        ShoppingcartFrontEnd.CancelEverything = true;
         return true;
     });
     w->ZCreateButton->click();
@@ -202,7 +204,7 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
     // The next press starts with the flag cleared.
     installRecordingBuilder(true);
     w->ZCreateButton->click();
-    EXPECT_FALSE(shoppingcart.CancelEverything);
+    EXPECT_FALSE(ShoppingcartFrontEnd.CancelEverything);
     EXPECT_EQ(testLauncher().opened.size(), 1);
 }
 
@@ -558,7 +560,6 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         prefs.dollarfieldenabled = true;
         prefs.dollarfieldText = QStringLiteral("EUR ");
         prefs.dollars = QStringLiteral("$");
-        prefs.DefaultShippingCost = QStringLiteral("-4");
         prefs.spanpop = QStringLiteral("10");
         prefs.TypePop = 0;
         prefs.PayVC = QStringLiteral("stale");
@@ -580,6 +581,11 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
             prefs.Comments = true;
             shoppingcart.WATERMARKBox = true;
             WaterVars.W1Text = QStringLiteral("<!--ZippetFileName-->");
+            // A custom template without its placeholders: the run takes the built-in one and says so.
+            writeFile(path("plain.html"), "<html><body>no placeholders</body></html>");
+            prefs.BasicBox = false;
+            prefs.CustomBox = true;
+            prefs.CustomPathField = path("plain.html");
         }
         const QString file = path("round.shoplet");
         ASSERT_TRUE(writeProjectText(file, *buildShopletText()));

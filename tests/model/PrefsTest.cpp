@@ -4,6 +4,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ TEST_F(PrefsTest, StartValues)
     EXPECT_EQ(prefs.SI.size(), 9u);
     for (bool b : prefs.BI)
         EXPECT_FALSE(b);
-    EXPECT_EQ(prefs.Tempcosts, QStringList{QString()});
-    EXPECT_EQ(prefs.TempNumforCost, QList<int>{0});
-    EXPECT_EQ(prefs.tempcount, QList<int>{0});
+    EXPECT_EQ(ShoppingcartFrontEnd.Tempcosts, QStringList { QString() });
+    EXPECT_EQ(ShoppingcartFrontEnd.TempNumforCost, QList<int> { 0 });
+    EXPECT_EQ(ShoppingcartFrontEnd.tempcount, QList<int> { 0 });
 }
 
 TEST_F(PrefsTest, NewRollHoldsOneEmptyProduct)

@@ -2,6 +2,7 @@
 
 #include "orderscripts/OrderTables.h"
 #include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 class OrderScripts : public OrderTest
 {
@@ -152,7 +153,7 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
 TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
 {
     choose(Processor::PhpMail);
-    prefs.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
+    ShoppingcartFrontEnd.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
     ShoppingcartProcessing::CreatePHPemail();
     const QByteArray page = readBytes(QStringLiteral("process.php"));
     EXPECT_FALSE(page.contains('\r'));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "sitekit/ScriptFile.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("Call
 TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
 {
     ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
-    prefs.body6 = QStringLiteral("</body></html>  \r\r");
+    ShoppingcartFrontEnd.body6 = QStringLiteral("</body></html>  \r\r");
     ShoppingcartProcessing::CreatePayPalProPHP();
     EXPECT_EQ(testNotifier().messages, QStringList());
     for (const QString& name : kPages) {

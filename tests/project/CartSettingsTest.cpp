@@ -679,7 +679,6 @@ void takeUncarried(ShoppingCart& to, const ShoppingCart& from)
     to.fOptionField = from.fOptionField;
     to.fCostField = from.fCostField;
     to.fshipField = from.fshipField;
-    to.CancelEverything = from.CancelEverything;
     to.tmpEditText = from.tmpEditText;
     to.CategoryName = from.CategoryName;
     to.CategoryDesc = from.CategoryDesc;

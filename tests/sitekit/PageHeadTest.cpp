@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 class PageHeadTest : public KitTest {
 protected:
@@ -14,14 +15,14 @@ TEST_F(PageHeadTest, HeadBlock)
 {
     const QString charset = QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">");
     ShoppingcartFrontEnd.CreateHead();
-    EXPECT_EQ(prefs.headHTML, charset);
+    EXPECT_EQ(ShoppingcartFrontEnd.headHTML, charset);
 
     prefs.KeywordsField = QStringLiteral("shoes, \"red\" socks");
     prefs.DescriptionField = QStringLiteral("Tom & Jerry's <shop>");
     prefs.JSProtect = true;
     shoppingcart.CSSbox = true;
     ShoppingcartFrontEnd.CreateHead();
-    EXPECT_EQ(prefs.headHTML,
+    EXPECT_EQ(ShoppingcartFrontEnd.headHTML,
         QStringLiteral("<meta name=\"keywords\" content=\"shoes, &quot;red&quot; socks\">\r"
                        "<meta name=\"description\" content=\"Tom &amp; Jerry&#39;s &lt;shop&gt;\">\r"
                        "<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">\r"
@@ -136,13 +137,13 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.body2 = QString::fromUtf8(c.body2);
+        ShoppingcartFrontEnd.body2 = QString::fromUtf8(c.body2);
         EXPECT_EQ(ShoppingcartFrontEnd.CreateBodyCustom(QLatin1String(c.call), QStringLiteral("<GEN>")),
             QLatin1String(c.merged));
     }
 
     // the builders merge only with a custom template in use
-    prefs.body2 = QStringLiteral("<body class=t>");
+    ShoppingcartFrontEnd.body2 = QStringLiteral("<body class=t>");
     ShoppingcartFrontEnd.createBody();
     EXPECT_TRUE(prefs.bodyField.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
     prefs.CustomBox = true;

@@ -1,6 +1,7 @@
 #include "sitekit/PageTemplate.h"
 
 #include "KitFixture.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <utility>
 
@@ -10,7 +11,8 @@ namespace {
 
 QStringList segments()
 {
-    return { prefs.body1, prefs.body7, prefs.body2, prefs.body3, prefs.body4, prefs.body5, prefs.body6 };
+    const ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    return { m.body1, m.body7, m.body2, m.body3, m.body4, m.body5, m.body6 };
 }
 
 } // namespace
@@ -102,9 +104,11 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         { "empty file", true, "" },
         { "missing file", false, "" },
     };
+    prefs.BasicBox = true;
+    ASSERT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    const QStringList builtIn = segments();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testNotifier().clear();
         if (c.makeFile) {
             useCustom(c.file);
         } else {
@@ -112,17 +116,19 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
             prefs.CustomBox = true;
             prefs.CustomPathField = m_dir.filePath(QStringLiteral("gone.html"));
         }
-        EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
-        EXPECT_EQ(testNotifier().messages, QStringList { message });
-        EXPECT_TRUE(prefs.CustomPathField.isEmpty());
-        EXPECT_TRUE(prefs.BasicBox);
-        EXPECT_TRUE(prefs.CustomBox); // the other button of the pair is left alone
-        if (!c.file.contains("plain")) {
-            EXPECT_EQ(segments(), QStringList(7, QString()));
+        const QString chosen = prefs.CustomPathField;
+        // This load goes on with the built-in template; the project keeps the merchant's choice, so the next load
+        // tells again.
+        for (int load = 0; load < 2; ++load) {
+            testNotifier().clear();
+            ShoppingcartFrontEnd.body7.clear();
+            EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+            EXPECT_EQ(testNotifier().messages, QStringList { message });
+            EXPECT_EQ(segments(), builtIn);
+            EXPECT_EQ(prefs.CustomPathField, chosen);
+            EXPECT_FALSE(prefs.BasicBox);
+            EXPECT_TRUE(prefs.CustomBox);
         }
-        // the next load uses the built-in template
-        EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
-        EXPECT_EQ(prefs.body7, QStringLiteral("</title>\r"));
     }
 }
 
@@ -177,20 +183,20 @@ TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
 
 TEST_F(PageTemplateTest, PageAssemblyOrder)
 {
-    prefs.body1 = QStringLiteral(" [1] ");
-    prefs.body7 = QStringLiteral(" [7]\r");
-    prefs.body2 = QStringLiteral("\r[2]\r");
-    prefs.body3 = QStringLiteral("[3]");
-    prefs.body4 = QStringLiteral("[4]");
-    prefs.body5 = QStringLiteral("[5]");
-    prefs.body6 = QStringLiteral("[6]");
-    prefs.headHTML = QStringLiteral("[head]");
-    prefs.hbody = QStringLiteral("[h]");
-    prefs.hbodyend = QStringLiteral("[/h]");
-    prefs.fbody = QStringLiteral("[f]");
-    prefs.fbodyend = QStringLiteral("[/f]");
-    prefs.create = QStringLiteral("[logo]");
-    prefs.Create2 = QStringLiteral("[logo2]");
+    ShoppingcartFrontEnd.body1 = QStringLiteral(" [1] ");
+    ShoppingcartFrontEnd.body7 = QStringLiteral(" [7]\r");
+    ShoppingcartFrontEnd.body2 = QStringLiteral("\r[2]\r");
+    ShoppingcartFrontEnd.body3 = QStringLiteral("[3]");
+    ShoppingcartFrontEnd.body4 = QStringLiteral("[4]");
+    ShoppingcartFrontEnd.body5 = QStringLiteral("[5]");
+    ShoppingcartFrontEnd.body6 = QStringLiteral("[6]");
+    ShoppingcartFrontEnd.headHTML = QStringLiteral("[head]");
+    ShoppingcartFrontEnd.hbody = QStringLiteral("[h]");
+    ShoppingcartFrontEnd.hbodyend = QStringLiteral("[/h]");
+    ShoppingcartFrontEnd.fbody = QStringLiteral("[f]");
+    ShoppingcartFrontEnd.fbodyend = QStringLiteral("[/f]");
+    ShoppingcartFrontEnd.create = QStringLiteral("[logo]");
+    ShoppingcartFrontEnd.Create2 = QStringLiteral("[logo2]");
     shoppingcart.PreprocessingText = QStringLiteral("<?php /*pre*/ ?>");
 
     PageTemplate::Frame frame;

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 class TextFormatTest : public KitTest {
 protected:
@@ -14,9 +15,11 @@ protected:
 TEST_F(TextFormatTest, FactorySettingsGiveParagraphs)
 {
     ShoppingcartFrontEnd.htmlformat();
-    for (const QString* open : { &prefs.fbody, &prefs.hbody, &prefs.rbody })
+    for (const QString* open :
+        { &ShoppingcartFrontEnd.fbody, &ShoppingcartFrontEnd.hbody, &ShoppingcartFrontEnd.rbody })
         EXPECT_EQ(*open, QStringLiteral("<p>"));
-    for (const QString* close : { &prefs.fbodyend, &prefs.hbodyend, &prefs.rbodyend })
+    for (const QString* close :
+        { &ShoppingcartFrontEnd.fbodyend, &ShoppingcartFrontEnd.hbodyend, &ShoppingcartFrontEnd.rbodyend })
         EXPECT_EQ(*close, QStringLiteral("</p>"));
 }
 
@@ -61,11 +64,11 @@ TEST_F(TextFormatTest, AboveTextLooks)
         prefs.HU = c.u;
         shoppingcart.CssA = QLatin1String(c.cssClass);
         ShoppingcartFrontEnd.htmlformat();
-        EXPECT_EQ(prefs.hbody, QLatin1String(c.open));
-        EXPECT_EQ(prefs.hbodyend, QLatin1String(c.close));
+        EXPECT_EQ(ShoppingcartFrontEnd.hbody, QLatin1String(c.open));
+        EXPECT_EQ(ShoppingcartFrontEnd.hbodyend, QLatin1String(c.close));
         // the other two blocks keep their own look
-        EXPECT_EQ(prefs.fbody, QStringLiteral("<p>"));
-        EXPECT_EQ(prefs.rbodyend, QStringLiteral("</p>"));
+        EXPECT_EQ(ShoppingcartFrontEnd.fbody, QStringLiteral("<p>"));
+        EXPECT_EQ(ShoppingcartFrontEnd.rbodyend, QStringLiteral("</p>"));
     }
 }
 
@@ -76,11 +79,11 @@ TEST_F(TextFormatTest, EachBlockReadsItsOwnSettings)
     prefs.Rfr = QStringLiteral("8");
     shoppingcart.CssD = QStringLiteral("desc");
     ShoppingcartFrontEnd.htmlformat();
-    EXPECT_EQ(prefs.fbody, QStringLiteral("<H4><i>"));
-    EXPECT_EQ(prefs.fbodyend, QStringLiteral("</i></H4>"));
-    EXPECT_EQ(prefs.hbody, QStringLiteral("<p>"));
-    EXPECT_EQ(prefs.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
-    EXPECT_EQ(prefs.rbodyend, QStringLiteral("</SPAN>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.fbody, QStringLiteral("<H4><i>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.fbodyend, QStringLiteral("</i></H4>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.hbody, QStringLiteral("<p>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
+    EXPECT_EQ(ShoppingcartFrontEnd.rbodyend, QStringLiteral("</SPAN>"));
 }
 
 TEST(SetFontSize, Table)

@@ -116,7 +116,7 @@ TEST_F(TemplateWindowsTest, CheckJudgesTheTextWithoutTouchingTheCurrentSegments)
         // Without its own ZippetHead comment, ZippetHeader's is taken as the head place.
         { QStringLiteral("<title><!--ZippetTitle --></title><!--ZippetHeader--><body><!--ZippetBody -->"), true },
     };
-    prefs.body1 = QStringLiteral("segment in force");
+    ShoppingcartFrontEnd.body1 = QStringLiteral("segment in force");
     CustomWiz& wiz = customWiz();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(60).toStdString());
@@ -125,7 +125,7 @@ TEST_F(TemplateWindowsTest, CheckJudgesTheTextWithoutTouchingTheCurrentSegments)
         EXPECT_EQ(wiz.failedtoValidateCustom, !c.accepted);
         EXPECT_EQ(testNotifier().messages,
             c.accepted ? QStringList() : QStringList { PageTemplate::missingPlaceholdersMessage() });
-        EXPECT_EQ(prefs.body1, QStringLiteral("segment in force"));
+        EXPECT_EQ(ShoppingcartFrontEnd.body1, QStringLiteral("segment in force"));
     }
     const PageTemplate::Segments s = PageTemplate::cut(kPage);
     EXPECT_EQ(s.body1, QStringLiteral("<html>\n<head>\n<title>"));
@@ -251,7 +251,7 @@ TEST_F(TemplateWindowsTest, CreateAndUseMakesTheSavedTemplateCurrentForTheNextBu
     testNotifier().clear();
     EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
     EXPECT_EQ(testNotifier().messages, QStringList());
-    EXPECT_EQ(prefs.body1, QStringLiteral("<html>\n<head>\n<title>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.body1, QStringLiteral("<html>\n<head>\n<title>"));
 }
 
 TEST_F(TemplateWindowsTest, CreateTemplateLeavesTheChoiceAndARejectedTextStaysOpen)

@@ -2,6 +2,7 @@
 
 #include "cartbuttons/ButtonsForCart.h"
 #include "sitekit/KitFixture.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 
@@ -146,8 +147,8 @@ TEST_F(CartPage, ShippingOptionsTable)
 
 TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 {
-    prefs.body1 = QStringLiteral("<title>");
-    prefs.body7 = QStringLiteral("</title>");
+    ShoppingcartFrontEnd.body1 = QStringLiteral("<title>");
+    ShoppingcartFrontEnd.body7 = QStringLiteral("</title>");
     CreateShoppingCartPage(true);
     CreateShoppingCartPage(false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();

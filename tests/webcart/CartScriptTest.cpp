@@ -7,6 +7,8 @@
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
+#include "sitekit/BuildContext.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +18,14 @@ namespace {
 
 class CartScript : public ::testing::Test {
 protected:
+    // The project's values with the cart's starting shipping total a build of another shipping mode works out.
+    static BuildContext withShippingDefault(const QString& shipping)
+    {
+        BuildContext c = BuildContext::ofProject();
+        c.shippingDefault = shipping;
+        return c;
+    }
+
     void SetUp() override
     {
         setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
@@ -30,10 +40,12 @@ protected:
         ShoppingcartFrontEnd.reset();
     }
 
-    // Writes the scripts of the current settings into dir: the index page script, the product page script of
-    // product 0, the cart page's script, the ad hoc script and the search query parser.
-    void writeScripts(const QString& dir)
+    // Writes the scripts of the current settings into dir as a build writes them, with the cart starting from
+    // shipping: the index page script, the product page script of product 0, the cart page's script, the ad hoc
+    // script and the search query parser.
+    void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
+        const BuildContextScope run(withShippingDefault(shipping));
         writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
         writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
         writeFile(dir, QStringLiteral("cart.js"),
@@ -116,8 +128,8 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "cookie path without a slash", [] { shoppingcart.CookiePath = QStringLiteral("shop"); }, "cookie path" },
         { "cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); },
             "cookie path" },
-        { "default shipping cost not a number", [] { prefs.DefaultShippingCost = QStringLiteral("4,50"); },
-            "default shipping cost" },
+        { "default shipping cost not a number",
+            [] { ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral("4,50")); }, "default shipping cost" },
         { "fee not a number while on",
             [] {
                 shoppingcart.ProcessFee = true;
@@ -132,7 +144,8 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
             nullptr },
         // an amount the cart could not read would not be sold at all, with no word of it
         { "product price with the store's currency sign",
-            [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); }, "The price of the product \"Mug\" \"$19.99\"" },
+            [] { prefs.individualCostText[0] = QStringLiteral("$19.99"); },
+            "The price of the product \"Mug\" \"$19.99\"" },
         { "product price with the store's currency sign in letters",
             [] {
                 prefs.dollars = QStringLiteral("Fr.");
@@ -149,10 +162,10 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
             "The price of the product \"Mug\" \"\u20ac4\"" },
         { "product price with a sign after it", [] { prefs.individualCostText[0] = QStringLiteral("12.50 CHF"); },
             "The price of the product \"Mug\" \"12.50 CHF\"" },
-        { "product price below one with a decimal comma",
-            [] { prefs.individualCostText[0] = QStringLiteral("0,50"); }, "The price of the product \"Mug\" \"0,50\"" },
-        { "product price starting with a decimal comma",
-            [] { prefs.individualCostText[0] = QStringLiteral(",99"); }, "The price of the product \"Mug\" \",99\"" },
+        { "product price below one with a decimal comma", [] { prefs.individualCostText[0] = QStringLiteral("0,50"); },
+            "The price of the product \"Mug\" \"0,50\"" },
+        { "product price starting with a decimal comma", [] { prefs.individualCostText[0] = QStringLiteral(",99"); },
+            "The price of the product \"Mug\" \",99\"" },
         { "product shipping below one with a decimal comma",
             [] { prefs.individualShipText[0] = QStringLiteral("0,75"); },
             "The shipping cost of the product \"Mug\" \"0,75\"" },
@@ -187,7 +200,7 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "blank and signed amounts pass",
             [] {
                 prefs.individualCostText[2] = QStringLiteral(" ");
-                prefs.DefaultShippingCost = QStringLiteral(" +5 ");
+                ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral(" +5 "));
             },
             nullptr },
     };
@@ -215,11 +228,10 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     ASSERT_TRUE(dir.isValid());
     shoppingcart.CookieName = QStringLiteral("my cart\"");
     shoppingcart.CookiePath = QStringLiteral("/a b;");
-    prefs.DefaultShippingCost = QStringLiteral("4,50");
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("007");
-    prefs.Tempcosts[0] = QStringLiteral("19,99");
-    writeScripts(dir.path());
+    ShoppingcartFrontEnd.Tempcosts[0] = QStringLiteral("19,99");
+    writeScripts(dir.path(), QStringLiteral("4,50"));
     runNode(QStringLiteral("record.test.mjs"),
         { dir.path(),
             QStringLiteral("{\"name\":\"NewKtv2\",\"path\":\"/\",\"comments\":false,\"indship\":false,"
@@ -402,14 +414,14 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
-    prefs.Tempcosts = { QStringLiteral("19.99") }; // the second product's entry is missing
+    ShoppingcartFrontEnd.Tempcosts = { QStringLiteral("19.99") }; // the second product's entry is missing
     EXPECT_EQ(CreateJSCookieMain(), QString());
     EXPECT_EQ(CreateJSCookieInd(1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
     // the order table keeps what it built before the failure
-    prefs.TempNumforCost = { 30 };
+    ShoppingcartFrontEnd.TempNumforCost = { 30 };
     const QString table = CreateJSBody(1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));

@@ -38,20 +38,19 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     ShoppingcartFrontEnd.paths2.clear();
     prefs.dollars = QStringLiteral("$");
     prefs.dollarfieldText = QStringLiteral("$");
-    prefs.DefaultShippingCost = QStringLiteral("4.50");
     prefs.filesuffix = QStringLiteral(".html");
     prefs.PopupMenu1 = 0;
-    prefs.tempcount.clear();
-    prefs.Tempcosts.clear();
-    prefs.TempNumforCost.clear();
+    ShoppingcartFrontEnd.tempcount.clear();
+    ShoppingcartFrontEnd.Tempcosts.clear();
+    ShoppingcartFrontEnd.TempNumforCost.clear();
     for (const TestProduct& p : products) {
         prefs.ArrayAppend(ProductRow { { p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"),
             p.path, QStringLiteral("0"), p.name, p.cost, p.ship } });
         const bool priced = fw::val(p.cost) > 0;
-        prefs.tempcount << (priced ? 1 : 0);
+        ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);
         if (priced) {
-            prefs.Tempcosts << p.cost;
-            prefs.TempNumforCost << 30;
+            ShoppingcartFrontEnd.Tempcosts << p.cost;
+            ShoppingcartFrontEnd.TempNumforCost << 30;
             ShoppingcartFrontEnd.tempShip << p.ship;
         }
     }

@@ -5,6 +5,7 @@
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
 #include "webcart/ShoppingcartJavascript.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -185,9 +186,9 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    prefs.tempcount = { 3, 0, 0, 0 };
-    prefs.TempNumforCost = { 0, 1, 2 };
-    prefs.Tempcosts = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
+    ShoppingcartFrontEnd.tempcount = { 3, 0, 0, 0 };
+    ShoppingcartFrontEnd.TempNumforCost = { 0, 1, 2 };
+    ShoppingcartFrontEnd.Tempcosts = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
     ShoppingcartFrontEnd.tempShip = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
     for (int k = 0; k < 3; ++k) {
         shoppingcart.fOptionField[size_t(k)] = QStringLiteral("Size %1").arg(k);
