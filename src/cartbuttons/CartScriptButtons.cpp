@@ -7,6 +7,7 @@
 #include "cartbuttons/ButtonText.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
+#include "sitekit/ProjectSettings.h"
 
 using namespace ButtonText;
 
@@ -15,7 +16,7 @@ namespace {
 // The view-cart page that the Change, Delete and Empty Cart image links lead to.
 QString cartPageName()
 {
-    return attrInJs(QStringLiteral("checkout") + prefs.filesuffix);
+    return attrInJs(QStringLiteral("checkout") + project().prefs.filesuffix);
 }
 
 } // namespace
@@ -23,7 +24,7 @@ QString cartPageName()
 QString ButtonsForCartModule::ButtonChangeCreate()
 {
     const QString& cr = App.KCr;
-    const QString caption = attrInJs(prefs.textcartChange);
+    const QString caption = attrInJs(project().prefs.textcartChange);
     const QLatin1String handler(
         "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";");
     if (CurrentTheme == 0)
@@ -46,7 +47,7 @@ QString ButtonsForCartModule::ButtonChangeCreate()
 QString ButtonsForCartModule::ButtonDeleteCreate()
 {
     const QString& cr = App.KCr;
-    const QString caption = attrInJs(prefs.textcartdelete);
+    const QString caption = attrInJs(project().prefs.textcartdelete);
     if (CurrentTheme == 0)
         // Two statements that together append one input element; each ends at its line end.
         return QLatin1String("   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]") + cr
@@ -66,7 +67,7 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     if (CurrentTheme == 0)
-        return QLatin1String(" whattowrite += \"<input type=button value=\\\"") + attrInJs(prefs.textcartemptycart)
+        return QLatin1String(" whattowrite += \"<input type=button value=\\\"") + attrInJs(project().prefs.textcartemptycart)
             + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";") + App.KCr;
     const Source image = imageSource(
         Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
@@ -74,13 +75,13 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
         return QString();
     return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName()
         + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + attrInJs(prefs.textcartemptycart)
+        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + attrInJs(project().prefs.textcartemptycart)
         + QLatin1String("\\\" ></a>\";") + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
 {
-    const QString caption = attrInJs(prefs.TextCheckout);
+    const QString caption = attrInJs(project().prefs.TextCheckout);
     if (CurrentTheme == 0)
         return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
             + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
@@ -97,7 +98,7 @@ QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
 QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
-    const QString caption = attrInJs(prefs.TextCheckout);
+    const QString caption = attrInJs(project().prefs.TextCheckout);
     if (CurrentTheme == 0)
         return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
             + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;

@@ -6,6 +6,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 using namespace ButtonText;
@@ -54,7 +55,7 @@ QString imageWithAlt(const QString& caption, const QString& src)
 
 Target pageTarget(int depth, const QString& page, const QString& query)
 {
-    QString after = prefs.filesuffix;
+    QString after = project().prefs.filesuffix;
     if (!query.isEmpty())
         after += QLatin1Char('?') + query;
     return { depthPrefix(depth) + page, QString(), after };
@@ -66,49 +67,49 @@ QString ButtonsForCartModule::ButtonViewCartCreate(int depth, const QString& que
 {
     const Target target = pageTarget(depth, QStringLiteral("viewcart"), query);
     if (CurrentTheme == 0)
-        return plainButton(prefs.TextViewCart, target) + App.KCr;
+        return plainButton(project().prefs.TextViewCart, target) + App.KCr;
     const Source image = imageSource(
         Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate", "unable to find View Cart Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(prefs.TextViewCart, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(project().prefs.TextViewCart, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& query)
 {
     const Target target = pageTarget(depth, QStringLiteral("checkout"), query);
     if (CurrentTheme == 0)
-        return plainButton(prefs.TextCheckout, target) + App.KCr;
+        return plainButton(project().prefs.TextCheckout, target) + App.KCr;
     const Source image = imageSource(
         Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate", "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(prefs.TextCheckout, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(project().prefs.TextCheckout, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail)
 {
     // The index name is one path component of the address: "#" or "%" in it must not end or change the address.
-    const Target target { depthPrefix(depth) + Escape::urlComponent(prefs.FileIndexName),
-        useScriptVariable ? QStringLiteral("returnIndex") : QString(), prefs.filesuffix + tail };
+    const Target target { depthPrefix(depth) + Escape::urlComponent(project().prefs.FileIndexName),
+        useScriptVariable ? QStringLiteral("returnIndex") : QString(), project().prefs.filesuffix + tail };
     if (CurrentTheme == 0)
-        return plainButton(prefs.TextViewIndex, target) + App.KCr;
+        return plainButton(project().prefs.TextViewIndex, target) + App.KCr;
     const Source image = imageSource(
         Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate", "unable to find View Index Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(prefs.TextViewIndex, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(project().prefs.TextViewIndex, image.src) + App.KCr;
 }
 
 QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVariable)
 {
     const Target target { depthPrefix(depth) + Escape::urlComponent(ShoppingcartFrontEnd.context().albumIndexName),
-        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), prefs.filesuffix };
+        useScriptVariable ? QStringLiteral("returnAlbum") : QString(), project().prefs.filesuffix };
     if (CurrentTheme == 0)
-        return plainButton(prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
+        return plainButton(project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
     const Source image = imageSource(
         Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate", "unable to find View Album Button custom image");
     if (!image.ok)
         return QString();
-    return linkOpen(target) + imageWithAlt(prefs.TextAlbumLink, image.src) + App.KCr;
+    return linkOpen(target) + imageWithAlt(project().prefs.TextAlbumLink, image.src) + App.KCr;
 }

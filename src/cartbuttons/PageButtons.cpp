@@ -6,6 +6,7 @@
 #include "cartbuttons/ButtonText.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
+#include "sitekit/ProjectSettings.h"
 
 using namespace ButtonText;
 
@@ -14,7 +15,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     // The argument list is script that the row writer built for this attribute; it goes in as given. The button
     // must stay on one line: a line end inside the handler (a description typed over two lines, in either form)
     // would end its script strings, so line ends go from every part, the closing one included.
-    QString caption = prefs.textcartAddtocart;
+    QString caption = project().prefs.textcartAddtocart;
     caption.remove(QLatin1Char('\r'));
     caption.remove(QLatin1Char('\n'));
     caption = attr(caption);
@@ -58,29 +59,29 @@ QString ButtonsForCartModule::ButtonNextPageCreate(const QString& pageName, int 
     // The neighbouring page lies in the same folder: the link gets no prefix, only the image does.
     const QString link = Prefs::URLEncode(pageName);
     if (CurrentTheme == 0)
-        return productPagePlain(prefs.TextNext, link);
+        return productPagePlain(project().prefs.TextNext, link);
     const Source image = imageSource(
         Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate", "unable to find Next Page Button custom image");
     if (!image.ok)
         return QString();
-    return productPageImage(prefs.TextNext, link, image.src);
+    return productPageImage(project().prefs.TextNext, link, image.src);
 }
 
 QString ButtonsForCartModule::ButtonPreviousPageCreate(const QString& pageName, int depth)
 {
     const QString link = Prefs::URLEncode(pageName);
     if (CurrentTheme == 0)
-        return productPagePlain(prefs.TextPrevious, link);
+        return productPagePlain(project().prefs.TextPrevious, link);
     const Source image = imageSource(Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
         "unable to find Previous Button custom image");
     if (!image.ok)
         return QString();
-    return productPageImage(prefs.TextPrevious, link, image.src);
+    return productPageImage(project().prefs.TextPrevious, link, image.src);
 }
 
 QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
 {
-    const QString caption = attr(prefs.textcartsubmit);
+    const QString caption = attr(project().prefs.textcartsubmit);
     const QLatin1String spaces("&nbsp;&nbsp;");
     if (CurrentTheme == 0) {
         if (throughEnterPage)

@@ -8,6 +8,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QRegularExpression>
 
@@ -52,7 +53,7 @@ Code normalCode(const Item& item, const Sources& sources)
     QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
         + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
     // With per-item comments the cart's setCookie takes a comment as well: an ad hoc item has none.
-    if (prefs.Comments)
+    if (project().prefs.Comments)
         arguments += QStringLiteral(",''");
     QString body = formStart(item.number);
     if (item.userCost)

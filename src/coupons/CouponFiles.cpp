@@ -6,6 +6,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
@@ -82,7 +83,7 @@ bool CreateCoupon(const QString& folder, const QString& location, const CouponLi
 
 bool writeSiteScript()
 {
-    return writeSiteScript(listLocation(shoppingcart.couponsPath));
+    return writeSiteScript(listLocation(project().shoppingcart.couponsPath));
 }
 
 bool writeSiteScript(const QString& location)

@@ -24,6 +24,7 @@
 #include "sitekit/CSSfunctions.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
@@ -201,7 +202,7 @@ void BuildRun::writeSharedFiles()
     m_m.createBody();
     FolderCreate();
     LogoCreate();
-    if (shoppingcart.FrameImage)
+    if (project().shoppingcart.FrameImage)
         CreatePictureFrameParts(2, m_m.context().outputFolder);
     m_m.CreateAboveFile();
     m_m.CreateBelowFile();
@@ -235,22 +236,22 @@ void BuildRun::copyFullList()
 QString BuildRun::totalsAndButtons(int pageIndex) const
 {
     const QString& cr = App.KCr;
-    if (m_m.context().payPalButtons || shoppingcart.bevelGoogle) {
+    if (m_m.context().payPalButtons || project().shoppingcart.bevelGoogle) {
         return QStringLiteral("<tr>") + cr + QStringLiteral("<td colspan=\"2\"></td>") + cr
             + QStringLiteral("<td>&nbsp;</td>") + cr + QStringLiteral("<td>&nbsp;</td>") + cr
             + QStringLiteral("<td width=\"100\"> ") + m_m.context().payPal.viewCart + QStringLiteral("</td>") + cr
             + QStringLiteral("</tr>") + cr;
     }
-    const int columns = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+    const int columns = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
     const QString viewCart = ButtonsForCart.ButtonViewCartCreate(0, query);
     const QString checkout = ButtonsForCart.ButtonCheckoutCreate(0, query);
     QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
-        + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
+        + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
     html += QStringLiteral("<td width=\"100\" align=\"center\">") + QStringLiteral("<input name=\"total\"")
-        + Escape::ariaLabel(prefs.title5field)
+        + Escape::ariaLabel(project().prefs.title5field)
         + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr;
     html += QStringLiteral("</tr>") + cr;
     html += QStringLiteral("<tr>") + cr;
@@ -270,10 +271,10 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     if (searchFormDetached()) {
         html += detachedSearchForm(0);
         formOpen = false;
-    } else if (shoppingcart.searchbox) {
+    } else if (project().shoppingcart.searchbox) {
         html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"%1\">")
-                    .arg(Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix));
-    } else if (!shoppingcart.bevelGoogle) {
+                    .arg(Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix));
+    } else if (!project().shoppingcart.bevelGoogle) {
         html += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\">");
     } else {
         formOpen = false;
@@ -282,8 +283,8 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
         html += cr;
     QString table = QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"%1\"")
                         .arg(Escape::htmlAttribute(m_m.context().tableBorder));
-    if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
-        table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(prefs.TableBG)));
+    if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
+        table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(project().prefs.TableBG)));
     html += table + QStringLiteral(">") + cr;
     m_progress.setRange(100);
 
@@ -341,7 +342,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
-    frame.title = prefs.titlefield;
+    frame.title = project().prefs.titlefield;
     frame.scripts = m_m.JStext;
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     if (!m_m.JStext.isEmpty())
@@ -355,7 +356,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
         QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
     const QString name
-        = prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + prefs.filesuffix;
+        = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + project().prefs.filesuffix;
     if (!writeWebFile(QString(), name, page))
         notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
     return true;
@@ -364,10 +365,10 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 void BuildRun::writeClosingPages()
 {
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
-    if (shoppingcart.EAF)
+    if (project().shoppingcart.EAF)
         m_m.EmailAFriendpage();
     writeCartAndCheckoutPages();
-    if (shoppingcart.CouponsEnabled)
+    if (project().shoppingcart.CouponsEnabled)
         CouponFiles::writeSiteScript();
 }
 
@@ -383,7 +384,7 @@ BuildOutcome BuildRun::execute()
     m_m.JStext.clear();
 
     // The output folder comes first: the style sheet is the first file written into it.
-    const QString folder = PathCodec::toNative(prefs.outfield);
+    const QString folder = PathCodec::toNative(project().prefs.outfield);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw std::runtime_error("output folder");
     m_m.run->outputFolder = Prefs::GetFullPath(folder);
@@ -450,7 +451,9 @@ BuildOutcome BuildRun::execute()
 
 BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 {
-    // What the build works out from the project, made once now; the writers read it, the project stays as it is.
+    // The project as it stands now is what every writer of this build reads (project()); what the build works out
+    // from it is made once now as well. Neither changes what the user keeps.
+    const BuildSnapshot snapshot;
     const BuildContextScope runContext(BuildContext::forBuild());
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
@@ -493,11 +496,11 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
 void makePageFrame(ShoppingcartFrontEndModule& m)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    m.titleBGText = prefs.TitleBGBox
-        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(prefs.TitleBG) + QStringLiteral("\" ")
+    m.titleBGText = project().prefs.TitleBGBox
+        ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(project().prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
-    m.ThemeTotalBGString = shoppingcart.ThemeTotalBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
+    m.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
         : QString();
     m.CreateHead();
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
@@ -509,7 +512,7 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
 
 QString firstIndexPagePath()
 {
-    return SiteWriter(prefs.outfield).filePath(QString(), prefs.FileIndexName + prefs.filesuffix);
+    return SiteWriter(project().prefs.outfield).filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
 }
 
 BuildOutcome createSite(Progress& progress, ProjectCopy copy)
@@ -525,7 +528,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
         // The cart's item numbers start at the project's start number, at 1 at the least.
-        ShoppingcartFrontEnd.TempStartNumber = std::max(prefs.StartNUmber, 1);
+        ShoppingcartFrontEnd.TempStartNumber = std::max(project().prefs.StartNUmber, 1);
         ShoppingcartFrontEnd.pricedItems.clear();
         ShoppingcartFrontEnd.pricedItemsFolder.clear();
         ShoppingcartFrontEnd.NewRollName.clear();

@@ -4,6 +4,7 @@
 #include "generator/CreateSite.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/BuildContext.h"
+#include "sitekit/ProjectSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
 bool writeCartPageSet(const std::optional<QString>& couponLocation)
@@ -16,7 +17,7 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation)
     const BuildContextScope context(BuildContext::forCartPages());
     makePageFrame();
     writeCartAndCheckoutPages();
-    if (shoppingcart.CouponsEnabled)
+    if (project().shoppingcart.CouponsEnabled)
         couponLocation ? CouponFiles::writeSiteScript(*couponLocation) : CouponFiles::writeSiteScript();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -18,7 +19,7 @@ const QString kFieldSeparator = QStringLiteral("``");
 // its picture and markup.
 QString itemName(qsizetype p, int code)
 {
-    const QString option = code >= 0 && code < 30 ? shoppingcart.fOptionField.at(size_t(code))
+    const QString option = code >= 0 && code < 30 ? project().shoppingcart.fOptionField.at(size_t(code))
                                                   : fw::nthField(prefs.individualText.value(p), kFieldSeparator, code - 29);
     QString name = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd.SetSCDesc(prefs.contents.value(p), option, prefs.sdesc.value(p), QString(), -1).toLatin1());
@@ -53,7 +54,7 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                     const int code = position - 1;
                     if (code < 30) {
                         ShoppingcartFrontEnd.Tempcosts << context().optionCosts.at(size_t(code));
-                        tempShip << shoppingcart.fshipField.at(size_t(code));
+                        tempShip << project().shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;
                         ShoppingcartFrontEnd.Tempcosts

@@ -7,6 +7,7 @@
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
@@ -35,7 +36,7 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
 {
     (void)pageCount;
     try {
-        const AlignWrapper wrapper = alignWrapper(prefs.TmbAlnPop);
+        const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
         if (i < 0 || i >= prefs.paths.size() || i >= prefs.contents.size())
             return QString();
         const QString& cr = App.KCr;
@@ -60,15 +61,15 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const bool hasImage = !fw::trim(prefs.paths.at(i)).isEmpty();
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
 
-        if (hasImage && shoppingcart.FrameImage)
+        if (hasImage && project().shoppingcart.FrameImage)
             return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
-        if (!hasImage && shoppingcart.FrameImage)
+        if (!hasImage && project().shoppingcart.FrameImage)
             return name + cr + shortText;
         QString cell = wrapper.open + link;
         if (hasImage) {
             // The thumbnail is the link's only content: its alt text, the product's name, names the link.
             cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
-                        .arg(thumbAddress, Escape::htmlAttribute(prefs.TmbBdrPop),
+                        .arg(thumbAddress, Escape::htmlAttribute(project().prefs.TmbBdrPop),
                             descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
                             Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;

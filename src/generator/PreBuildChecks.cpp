@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
@@ -27,17 +28,17 @@ bool checkColourSettings()
         const QString& value;
         bool used;
     } colours[] = {
-        { "page background", prefs.BGColor, true },
-        { "text", prefs.TextPrefColor, true },
-        { "link", prefs.LinkColor, prefs.LinkColor != QLatin1String("^!^!") },
-        { "visited link", prefs.VLinkColor, prefs.VLinkColor != QLatin1String("^!^!") },
-        { "active link", prefs.ALinkColor, prefs.ALinkColor != QLatin1String("^!^!") },
-        { "table background", prefs.TableBG, prefs.TBBGBox },
-        { "title background", prefs.TitleBG, prefs.TitleBGBox },
-        { "first stripe", shoppingcart.ThemeStripeColor1, shoppingcart.ThemeStripe },
-        { "second stripe", shoppingcart.ThemeStripeColor2, shoppingcart.ThemeStripe },
-        { "blank cell background", shoppingcart.ThemeBlankBGColor, shoppingcart.ThemeBlankBG },
-        { "total row background", shoppingcart.ThemeTotalBGColor, shoppingcart.ThemeTotalBG },
+        { "page background", project().prefs.BGColor, true },
+        { "text", project().prefs.TextPrefColor, true },
+        { "link", project().prefs.LinkColor, project().prefs.LinkColor != QLatin1String("^!^!") },
+        { "visited link", project().prefs.VLinkColor, project().prefs.VLinkColor != QLatin1String("^!^!") },
+        { "active link", project().prefs.ALinkColor, project().prefs.ALinkColor != QLatin1String("^!^!") },
+        { "table background", project().prefs.TableBG, project().prefs.TBBGBox },
+        { "title background", project().prefs.TitleBG, project().prefs.TitleBGBox },
+        { "first stripe", project().shoppingcart.ThemeStripeColor1, project().shoppingcart.ThemeStripe },
+        { "second stripe", project().shoppingcart.ThemeStripeColor2, project().shoppingcart.ThemeStripe },
+        { "blank cell background", project().shoppingcart.ThemeBlankBGColor, project().shoppingcart.ThemeBlankBG },
+        { "total row background", project().shoppingcart.ThemeTotalBGColor, project().shoppingcart.ThemeTotalBG },
     };
     static const QRegularExpression hexColour(QStringLiteral("\\A[0-9A-Fa-f]{6}\\z"));
     bool ok = true;
@@ -55,7 +56,7 @@ bool checkColourSettings()
 
 bool checkEmailAFriendSettings()
 {
-    if (!shoppingcart.EAF)
+    if (!project().shoppingcart.EAF)
         return true;
     // One plain address: no blanks, commas, angle brackets, quotes or line ends, a dot in the domain.
     static const QRegularExpression address(
@@ -70,16 +71,16 @@ bool checkEmailAFriendSettings()
                                           "enter one address, for example shop@example.com.")
                                .arg(QLatin1String(name), value));
     };
-    if (!shoppingcart.EAFfromEmail.isEmpty())
-        check(shoppingcart.EAFfromEmail, "From");
-    if (shoppingcart.EAFbcc)
-        check(shoppingcart.EAFbccEmail, "Bcc");
+    if (!project().shoppingcart.EAFfromEmail.isEmpty())
+        check(project().shoppingcart.EAFfromEmail, "From");
+    if (project().shoppingcart.EAFbcc)
+        check(project().shoppingcart.EAFbccEmail, "Bcc");
     return ok;
 }
 
 bool cartSellsTickedOptions()
 {
-    if (!ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle)
+    if (!ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle)
         return false;
     return std::any_of(prefs.options.cbegin(), prefs.options.cend(),
         [](const QString& flags) { return flags.contains(QLatin1Char('1')); });
@@ -126,7 +127,7 @@ void openOrderMailWindow(OrderMailWindow window)
 bool ShoppingcartFrontEndModule::CheckSubProcesses()
 {
     try {
-        if (prefs.BevelNone)
+        if (project().prefs.BevelNone)
             return false;
         const auto check = [](OrderMailWindow window, const QString& to, const QString& from, bool fromNeeded,
                                const QString& subject) {
@@ -144,11 +145,11 @@ bool ShoppingcartFrontEndModule::CheckSubProcesses()
                 report(QStringLiteral("Please enter a subject for the email"));
             return missing;
         };
-        if (prefs.BevelASPEmail)
-            return check(OrderMailWindow::ASPEmail, prefs.aspTo, prefs.aspFrom, true, prefs.aspSubject);
-        if (prefs.BevelPHPEmail)
+        if (project().prefs.BevelASPEmail)
+            return check(OrderMailWindow::ASPEmail, project().prefs.aspTo, project().prefs.aspFrom, true, project().prefs.aspSubject);
+        if (project().prefs.BevelPHPEmail)
             return check(
-                OrderMailWindow::PHPEmail, prefs.phpto, prefs.phpfrom, !shoppingcart.FromClient, prefs.phpsubject);
+                OrderMailWindow::PHPEmail, project().prefs.phpto, project().prefs.phpfrom, !project().shoppingcart.FromClient, project().prefs.phpsubject);
         return false;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CheckSubProcesses"));

@@ -9,6 +9,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <stdexcept>
@@ -44,7 +45,7 @@ public:
     QString optionName(int code, int i) const
     {
         if (code >= 0 && code < 30)
-            return shoppingcart.fOptionField.at(size_t(code));
+            return project().shoppingcart.fOptionField.at(size_t(code));
         return fw::nthField(prefs.individualText.value(i), kFieldSeparator, code - 29);
     }
 
@@ -69,14 +70,14 @@ public:
         const QString sfx = suffix(k);
         const QString quantity = m_m.SetSCQuantity(sfx);
         const QString ship = element(m_m.tempShip, m_m.CurrentCost - 1);
-        const QString comment = prefs.Comments
+        const QString comment = project().prefs.Comments
             ? QStringLiteral(", document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
             : QString();
         const QString args = cartDescriptionArgs + QStringLiteral(",") + quantity + QStringLiteral(",") + costArg
             + QStringLiteral(",") + CartScript::quotedInAttribute(ship) + comment;
 
         QString html;
-        if (prefs.indship) {
+        if (project().prefs.indship) {
             html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(">") + cr
                 + Escape::htmlText(ShoppingcartFrontEnd.context().currencySign) + Escape::htmlText(ship)
                 + QStringLiteral("</td>") + cr;
@@ -86,7 +87,7 @@ public:
             + m_m.CreateQuantity(m_m.CurrentOptionNum, k, false) + addToCartButton(args, anchor)
             + QStringLiteral("</td>") + cr;
         r.itemNumber += r.pullDown ? r.n : 1;
-        if (prefs.Comments) {
+        if (project().prefs.Comments) {
             html += QStringLiteral("<td align=\"center\" ") + r.stripe + QStringLiteral("> ") + cr
                 + QStringLiteral(" <input name=\"") + CartForm::commentsName(sfx) + QStringLiteral("\"")
                 + Escape::ariaLabel(QStringLiteral("Comments"))
@@ -96,7 +97,7 @@ public:
         html += QStringLiteral("<td align=\"center\" ") + r.stripe
             + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
             + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx) + QStringLiteral("\"")
-            + Escape::ariaLabel(prefs.title5field)
+            + Escape::ariaLabel(project().prefs.title5field)
             + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
         return html;
     }
@@ -115,7 +116,7 @@ public:
         ++m_m.CurrentCost;
         const QString description = cartDescription(r, option);
 
-        if (shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
+        if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
             return html
                 + buyNowCell({ description, prefs.contents.value(r.i), prefs.sdesc.value(r.i), option, cost,
@@ -134,7 +135,7 @@ public:
         const QString control = QStringLiteral("document.form.Option00") + QString::number(r.i);
         QString html = QStringLiteral("<td ") + r.stripe + QStringLiteral(" colspan=\"2\">")
             + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\"")
-            + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
+            + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">") + cr;
         for (int j = 0; j < r.n; ++j) {
             const int code = element(ShoppingcartFrontEnd.TempNumforCost, m_m.lastselectedoption + j);
             const QString option = optionName(code, r.i);
@@ -176,9 +177,9 @@ QString descriptionPart(const QString& x)
 QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
 {
     const QString& cr = App.KCr;
-    const int b = prefs.indship ? 5 : 4;
-    const QString spacer = shoppingcart.ThemeBlankBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
+    const int b = project().prefs.indship ? 5 : 4;
+    const QString spacer = project().shoppingcart.ThemeBlankBG
+        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
         : QString();
     RowContext r;
     r.i = i;
@@ -191,7 +192,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
 
         QString encoded = EncodingToHTMLpartial(prefs.sdesc.value(i));
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-        const QString linked = shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
+        const QString linked = project().shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
                 + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")
                                                                   : encoded;
 
@@ -203,12 +204,12 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
             html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + descriptionPart(linked)
                 + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
                 + cr;
-            html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (prefs.Comments ? 2 : 1))
+            html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (project().prefs.Comments ? 2 : 1))
                 + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
             return html;
         }
 
-        r.pullDown = shoppingcart.SingleOptionPulldown;
+        r.pullDown = project().shoppingcart.SingleOptionPulldown;
         const int n = r.n;
         html += QStringLiteral("<tr>") + cr;
         if (r.pullDown || (n >= 3 && descriptionAlignText))
@@ -220,10 +221,10 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         html += CreateName(i, pageCount) + QStringLiteral("</td>") + cr;
 
         for (int k = 0; k < n; ++k) {
-            if (shoppingcart.ThemeStripe) {
+            if (project().shoppingcart.ThemeStripe) {
                 r.stripe = QStringLiteral(" bgcolor=\"#")
                     + Escape::htmlAttribute(
-                        ColorCurrentRow ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2)
+                        ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2)
                     + QStringLiteral("\" ");
                 ColorCurrentRow = !ColorCurrentRow;
             }
@@ -232,7 +233,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
                 html += QStringLiteral("<tr> ");
                 if (!descriptionAlignText) {
                     html += QStringLiteral("<td> ") + cr
-                        + descriptionPart(shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
+                        + descriptionPart(project().shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
                         + QStringLiteral("</td>");
                 }
             }
@@ -246,7 +247,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
             html += QStringLiteral("</tr>") + cr;
             if (n == 1 || r.pullDown) {
                 html += QStringLiteral("<tr>") + QStringLiteral("<td> ") + cr + descriptionPart(encoded)
-                    + (prefs.indship || r.pullDown ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
+                    + (project().prefs.indship || r.pullDown ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
                                                    : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
             }
             if (r.pullDown)

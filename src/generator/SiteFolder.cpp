@@ -8,6 +8,7 @@
 #include "platform/PathCodec.h"
 #include "platform/WriteWatch.h"
 #include "project/SiteFiles.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,8 +56,8 @@ QStringList foreignEntries(const QString& root)
 bool holdsUnlistedSite(const QString& root)
 {
     return QFileInfo::exists(PathCodec::join(root, QStringLiteral("KVRDefault.css")))
-        || (PathCodec::isSafeComponent(prefs.FileIndexName + prefs.filesuffix)
-            && QFileInfo::exists(PathCodec::join(root, prefs.FileIndexName + prefs.filesuffix)));
+        || (PathCodec::isSafeComponent(project().prefs.FileIndexName + project().prefs.filesuffix)
+            && QFileInfo::exists(PathCodec::join(root, project().prefs.FileIndexName + project().prefs.filesuffix)));
 }
 
 // A refusal: the message, and no build.
@@ -107,7 +108,7 @@ QStringList projectOwnFiles()
 {
     QStringList files = productSourceFiles();
     for (const QString& stored :
-        { prefs.albumFilePath, prefs.CustomPathField, prefs.CustomLogoPath, prefs.BGIMagePath, WaterVars.WiPath }) {
+        { project().prefs.albumFilePath, project().prefs.CustomPathField, project().prefs.CustomLogoPath, project().prefs.BGIMagePath, project().WaterVars.WiPath }) {
         if (!fw::trim(stored).isEmpty())
             files << PathCodec::toNative(fw::trim(stored));
     }
@@ -138,7 +139,7 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found)
 
 bool acceptOutputFolder()
 {
-    const QString stored = PathCodec::toNative(prefs.outfield);
+    const QString stored = PathCodec::toNative(project().prefs.outfield);
     const QFileInfo info(stored);
     // A folder still to be made holds nothing; a path that is no folder is the build's own failure to report.
     if (!PathCodec::isPosix(stored) || !info.isDir())

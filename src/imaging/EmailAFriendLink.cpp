@@ -4,6 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 // The link to the e-mail-a-friend page of a product page's order table: it names the picture under the name the
@@ -20,6 +21,6 @@ QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
     const QString href = QStringLiteral("EmailMe.php?img=")
         + (hasPicture ? Escape::urlComponent(::productImageName(index)) : QString()) + QStringLiteral("&desc=")
         + Escape::urlComponent(prefs.sdesc.at(index));
-    return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + shoppingcart.EAFsendButton
+    return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + project().shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + QLatin1Char('\n');
 }

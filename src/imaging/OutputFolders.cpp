@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -34,7 +35,7 @@ void FolderCreate()
 void LogoCreate()
 {
     const SiteWriter site(siteOutputFolder());
-    if (prefs.LogoPop != QLatin1String("2")) {
+    if (project().prefs.LogoPop != QLatin1String("2")) {
         const QString target = site.filePath(QString(), kBuiltInLogo);
         const QImage logo = wcreated3();
         if (target.isEmpty() || logo.isNull()) {
@@ -51,9 +52,9 @@ void LogoCreate()
         return;
     }
     // A custom logo that is gone is passed over without a word; the bar still names it.
-    const QString source = PathCodec::toNative(prefs.CustomLogoPath);
-    if (!prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyPicture(prefs.CustomLogoPath, QString(), PathCodec::fileName(prefs.CustomLogoPath));
+    const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
+    if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
+        site.copyPicture(project().prefs.CustomLogoPath, QString(), PathCodec::fileName(project().prefs.CustomLogoPath));
 }
 
 void CreateBar()
@@ -61,34 +62,34 @@ void CreateBar()
     // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
     ShoppingcartFrontEnd.create.clear();
     ShoppingcartFrontEnd.Create2.clear();
-    const bool custom = prefs.LogoPop == QLatin1String("2");
+    const bool custom = project().prefs.LogoPop == QLatin1String("2");
     int w = 250;
     int h = 75;
     QString img = kBuiltInLogo;
     if (custom) {
-        const QString name = PathCodec::fileName(prefs.CustomLogoPath);
-        if (prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
+        const QString name = PathCodec::fileName(project().prefs.CustomLogoPath);
+        if (project().prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
             notifier().message(QStringLiteral("Error on CreateBar"));
             return;
         }
-        w = prefs.CustomLogoCanvas.width();
-        h = prefs.CustomLogoCanvas.height();
+        w = project().prefs.CustomLogoCanvas.width();
+        h = project().prefs.CustomLogoCanvas.height();
         img = name;
     }
-    if (prefs.LogoPop != QLatin1String("0") && !custom)
+    if (project().prefs.LogoPop != QLatin1String("0") && !custom)
         return;
     const QString cr = App.KCr;
     const QString src = Escape::htmlAttribute(Prefs::URLEncode(img));
     QString bar = QStringLiteral("<br>  ") + cr;
     bar += QStringLiteral("<table  class=\"LogoTable\" border= \"1\" width=\"") + QString::number(w);
     bar += QStringLiteral("\" align=\"center\">  <tr>");
-    bar += QStringLiteral("<td><a href=\"") + Escape::htmlAttribute(prefs.CustomLogoLink);
+    bar += QStringLiteral("<td><a href=\"") + Escape::htmlAttribute(project().prefs.CustomLogoLink);
     bar += QStringLiteral("\"><img src=\"") + src + QLatin1Char('"');
     bar += QStringLiteral(" width=\"") + QString::number(w);
     bar += QStringLiteral("\" height=\"") + QString::number(h);
     // The logo is the link's only content, so its alt text says where the link goes.
     const QString alt = custom
-        ? (prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : prefs.CustomLogoLink)
+        ? (project().prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : project().prefs.CustomLogoLink)
         : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;

@@ -8,6 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -384,12 +385,12 @@ void fullSizeImage(ImageJob& job)
 std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromModules()
 {
     auto s = std::make_shared<ImageBuildSettings>();
-    s->scaled = prefs.ImgHeight;
-    s->scaledHeight = prefs.ImgHeightSize;
-    s->thumbHeight = prefs.ThumbField;
-    s->htmlOnly = shoppingcart.CreateHTMLOnly;
-    s->watermark = shoppingcart.WATERMARKBox;
-    s->watermarkFullsize = shoppingcart.WatermarkFullsize;
+    s->scaled = project().prefs.ImgHeight;
+    s->scaledHeight = project().prefs.ImgHeightSize;
+    s->thumbHeight = project().prefs.ThumbField;
+    s->htmlOnly = project().shoppingcart.CreateHTMLOnly;
+    s->watermark = project().shoppingcart.WATERMARKBox;
+    s->watermarkFullsize = project().shoppingcart.WatermarkFullsize;
     s->water = WaterVars;
     s->frame = FrameVars;
     return s;

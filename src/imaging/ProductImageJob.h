@@ -2,6 +2,7 @@
 
 #include "model/FrameVars.h"
 #include "model/WaterVars.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QImage>
 #include <QList>
@@ -31,12 +32,12 @@ class QThreadPool;
 /// The settings of one build that every product's picture work reads, taken once when the build starts.
 struct ImageBuildSettings
 {
-    bool scaled{false};          // prefs.ImgHeight
-    QString scaledHeight;        // prefs.ImgHeightSize
-    QString thumbHeight;         // prefs.ThumbField
-    bool htmlOnly{false};        // shoppingcart.CreateHTMLOnly
-    bool watermark{false};       // shoppingcart.WATERMARKBox
-    bool watermarkFullsize{false}; // shoppingcart.WatermarkFullsize
+    bool scaled{false};          // project().prefs.ImgHeight
+    QString scaledHeight;        // project().prefs.ImgHeightSize
+    QString thumbHeight;         // project().prefs.ThumbField
+    bool htmlOnly{false};        // project().shoppingcart.CreateHTMLOnly
+    bool watermark{false};       // project().shoppingcart.WATERMARKBox
+    bool watermarkFullsize{false}; // project().shoppingcart.WatermarkFullsize
     WaterVarsModule water;       // the watermark; its texts are replaced by each job's expanded ones
     FrameVarsModule frame;
 

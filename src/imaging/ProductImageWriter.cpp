@@ -8,6 +8,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -63,8 +64,8 @@ QString productImageName(int index)
 
 QString productPageName(int index)
 {
-    return prefs.MakeIndividualPageName(prefs.contents.value(index), ImagePipeline.pageOffset + index,
-                                        shoppingcart.UseImageasFileName, ImagePipeline.Contents1);
+    return project().prefs.MakeIndividualPageName(prefs.contents.value(index), ImagePipeline.pageOffset + index,
+                                        project().shoppingcart.UseImageasFileName, ImagePipeline.Contents1);
 }
 
 namespace {
@@ -154,7 +155,7 @@ bool imgCreate(int index, QString& description)
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(prefs.contents.size());
     const bool htmlOnly = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly
-                                                 : bool(shoppingcart.CreateHTMLOnly);
+                                                 : bool(project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(prefs.contents.size()) - 1));
@@ -180,7 +181,7 @@ bool imgCreate(int index, QString& description)
 
     const QString page = imgCreateHTMLpage(index, description);
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
-    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, prefs.indexcreator, prefs.indextype1))
+    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator, project().prefs.indextype1))
         notifier().message(QString::fromLatin1(kImgCreateError));
     return true;
 }

@@ -12,6 +12,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -33,14 +34,14 @@ namespace {
 
     bool cookieCart()
     {
-        return !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
+        return !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
     }
 
     // The own page of the product at `global` in the whole product list of the build.
     QString pageNameInBuild(int global)
     {
         const QStringList& all = ShoppingcartFrontEnd.Contents1;
-        return prefs.MakeIndividualPageName(listAt(all, global), global, shoppingcart.UseImageasFileName, all);
+        return project().prefs.MakeIndividualPageName(listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
 
     QString previousButton(int i)
@@ -93,8 +94,8 @@ namespace {
     {
         if (n < 30) {
             const auto k = size_t(qMax(n, 0));
-            return { shoppingcart.fOptionField.at(k), ShoppingcartFrontEnd.context().optionCosts.at(k),
-                shoppingcart.fshipField.at(k), false };
+            return { project().shoppingcart.fOptionField.at(k), ShoppingcartFrontEnd.context().optionCosts.at(k),
+                project().shoppingcart.fshipField.at(k), false };
         }
         const int field = n - 29;
         return { fw::nthField(listAt(prefs.individualText, p), kFieldSeparator, field),
@@ -104,10 +105,10 @@ namespace {
 
     QString stripe()
     {
-        if (!shoppingcart.ThemeStripe)
+        if (!project().shoppingcart.ThemeStripe)
             return QString();
         bool& toggle = ShoppingcartFrontEnd.ColorCurrentRowIND;
-        const QString colour = toggle ? shoppingcart.ThemeStripeColor1 : shoppingcart.ThemeStripeColor2;
+        const QString colour = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
         return QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(colour) + QStringLiteral("\" ");
     }
@@ -129,20 +130,20 @@ namespace {
     {
         const QString& cr = App.KCr;
         QString html;
-        if (prefs.indship) {
+        if (project().prefs.indship) {
             html += QStringLiteral("<td class=\"ShipLine\"") + s + QStringLiteral(" ><p align=\"center\">") + sign()
                 + Escape::htmlText(ship) + QStringLiteral("</td>") + ShoppingcartFrontEnd.context().rowLineEnd;
         }
         html += QStringLiteral("<td  align=\"center\" ") + s + QStringLiteral(" nowrap><p align=\"center\">")
             + quantityControl + cr + ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)) + cr;
-        if (prefs.Comments) {
+        if (project().prefs.Comments) {
             html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"")
-                + commentsName + QStringLiteral("\"") + Escape::ariaLabel(shoppingcart.CommentsText)
+                + commentsName + QStringLiteral("\"") + Escape::ariaLabel(project().shoppingcart.CommentsText)
                 + QStringLiteral(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
                 + QStringLiteral(");return false;\">") + cr;
         }
         html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"") + lineTotalName
-            + QStringLiteral("\"") + Escape::ariaLabel(prefs.title5field)
+            + QStringLiteral("\"") + Escape::ariaLabel(project().prefs.title5field)
             + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr + QStringLiteral("</tr>")
             + cr;
         return html;
@@ -163,12 +164,12 @@ namespace {
         const int start = ShoppingcartFrontEnd.TempStartNumber;
         const int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
         QString html;
-        if (shoppingcart.SingleOptionPulldown) {
+        if (project().shoppingcart.SingleOptionPulldown) {
             const QString s = stripe();
             const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html += QStringLiteral("<tr><td") + s + QStringLiteral(" colspan=\"2\" nowrap>")
                 + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
-                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(prefs.title2field) + QStringLiteral(">") + cr;
+                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">") + cr;
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, first + j));
                 const QString priced
@@ -185,7 +186,7 @@ namespace {
                 + QLatin1Char(',')
                 + CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign)
                 + QLatin1Char(',') + CartScript::quotedInAttribute(ship);
-            if (prefs.Comments)
+            if (project().prefs.Comments)
                 args += QStringLiteral(", document.form.") + QLatin1String(CartForm::kPulldownComments)
                     + QStringLiteral(".value");
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
@@ -212,7 +213,7 @@ namespace {
                 + CartForm::SetSCQuantity(key) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.Tempcosts, e)) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.tempShip, e));
-            if (prefs.Comments)
+            if (project().prefs.Comments)
                 args += QStringLiteral(", document.form.") + CartForm::commentsName(key) + QStringLiteral(".value");
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
                 CartForm::commentsName(key), CartForm::lineTotalName(key), args, item,
@@ -229,17 +230,17 @@ QString CreateJSBody(int i)
     const QString& cr = App.KCr;
     QString out;
     try {
-        const int c = 4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+        const int c = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
         const int rows = listAt(ShoppingcartFrontEnd.tempcount, i);
 
-        const bool background = prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty();
+        const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
         out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
             + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"')
-            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"')
+            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"')
                           : QString())
             + QStringLiteral(">") + cr;
-        if (shoppingcart.searchbox) {
+        if (project().shoppingcart.searchbox) {
             out += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"") + columns
                 + QStringLiteral("\">") + cr + CreateSearch() + QStringLiteral("</td></tr>") + cr;
         }
@@ -251,7 +252,7 @@ QString CreateJSBody(int i)
             out += ButtonsForCart.ButtonViewIndexCreate(1, false, QString()) + QStringLiteral("&nbsp;&nbsp;");
         if (ShoppingcartFrontEnd.context().showsAlbumButton())
             out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
-        if (shoppingcart.EAF)
+        if (project().shoppingcart.EAF)
             out += ShoppingcartFrontEnd.EmailAFriendHTML(i);
         const bool nextConsidered = i < ShoppingcartFrontEnd.Contents1.size() - 1;
         if (nextConsidered)
@@ -262,24 +263,24 @@ QString CreateJSBody(int i)
             int first = 0;
             for (int p = 0; p < i; ++p)
                 first += listAt(ShoppingcartFrontEnd.tempcount, p);
-            if (shoppingcart.SingleOptionPulldown) {
+            if (project().shoppingcart.SingleOptionPulldown) {
                 out += QStringLiteral("<tr><td colspan=\"2\" > <p align=\"center\">")
-                    + EncodingToHTMLpartial(prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")
-                    + EncodingToHTMLpartial(prefs.title3field) + QStringLiteral("</td>") + cr;
+                    + EncodingToHTMLpartial(project().prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")
+                    + EncodingToHTMLpartial(project().prefs.title3field) + QStringLiteral("</td>") + cr;
             } else {
-                out += QStringLiteral("<tr><td> <p align=\"center\">") + EncodingToHTMLpartial(prefs.title2field)
-                    + QStringLiteral("</td>") + titleCell(prefs.title3field);
+                out += QStringLiteral("<tr><td> <p align=\"center\">") + EncodingToHTMLpartial(project().prefs.title2field)
+                    + QStringLiteral("</td>") + titleCell(project().prefs.title3field);
             }
             if (!cookieCart()) {
                 out += QStringLiteral("<td colspan=\"2\" ><p align=\"center\">")
-                    + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("</td>") + cr;
+                    + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("</td>") + cr;
             } else {
-                if (prefs.indship)
-                    out += titleCell(prefs.title6field);
-                out += titleCell(prefs.title4field);
-                if (prefs.Comments)
-                    out += titleCell(shoppingcart.CommentsText);
-                out += titleCell(prefs.title5field);
+                if (project().prefs.indship)
+                    out += titleCell(project().prefs.title6field);
+                out += titleCell(project().prefs.title4field);
+                if (project().prefs.Comments)
+                    out += titleCell(project().shoppingcart.CommentsText);
+                out += titleCell(project().prefs.title5field);
             }
             out += optionRows(i, first);
         }
@@ -288,9 +289,9 @@ QString CreateJSBody(int i)
             if (rows > 0) {
                 out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 1)
                     + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
-                    + EncodingToHTMLpartial(prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
+                    + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
                     + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\"")
-                    + Escape::ariaLabel(prefs.title5field) + QStringLiteral(">") + cr + QStringLiteral("</td></tr>");
+                    + Escape::ariaLabel(project().prefs.title5field) + QStringLiteral(">") + cr + QStringLiteral("</td></tr>");
             }
             out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
                 + QStringLiteral("\">");

@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -38,23 +39,23 @@ QString imgCreateHTMLpage(int index, QString& description)
     const double n
         = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
     const qsizetype m = ImagePipeline.Contents1.isEmpty() ? prefs.contents.size() : ImagePipeline.Contents1.size();
-    const QString title = prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
+    const QString title = project().prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
         + QString::number(m);
     const bool alignText = cartLinkedSettings().descriptionAlignText && *cartLinkedSettings().descriptionAlignText;
 
     QString page;
-    page += shoppingcart.PreprocessingText;
+    page += project().shoppingcart.PreprocessingText;
     page += ShoppingcartFrontEnd.body1;
     page += Escape::htmlText(title);
     page += ShoppingcartFrontEnd.body7 + ShoppingcartFrontEnd.headHTML;
     page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
-    if (prefs.JSProtect)
-        page += rightClickGuardScript(prefs.JSRightClickMsg);
+    if (project().prefs.JSProtect)
+        page += rightClickGuardScript(project().prefs.JSRightClickMsg);
     ShoppingcartFrontEnd.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
         page += productPageScripts().CreateJSCookieInd(index);
     if (ShoppingcartFrontEnd.run)
-        ShoppingcartFrontEnd.run->currencySign = prefs.dollarfieldText;
+        ShoppingcartFrontEnd.run->currencySign = project().prefs.dollarfieldText;
     page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2))
         + ShoppingcartFrontEnd.BodyField1 + cr;
     page += ShoppingcartFrontEnd.body3 + ShoppingcartFrontEnd.hbody
@@ -65,28 +66,28 @@ QString imgCreateHTMLpage(int index, QString& description)
     // The product table.
     page += QStringLiteral("        <table align=\"center\" border=\"") + ShoppingcartFrontEnd.context().tableBorder
         + QLatin1Char('"');
-    if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
-        page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
+    if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
+        page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
     page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr
-        + prefs.ImgAln;
+        + project().prefs.ImgAln;
     const bool noPicture = index < prefs.paths.size() && fw::trim(prefs.paths.at(index)).isEmpty();
     if (noPicture) {
         page += name;
-    } else if (shoppingcart.FrameImage) {
+    } else if (project().shoppingcart.FrameImage) {
         CreatePictureFrameParts(2, ShoppingcartFrontEnd.context().outputFolder);
         page += CreatePictureFrame(QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth,
                                    ImagePipeline.fullHeight, 1, QString());
     } else {
         page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
-            + QStringLiteral("\" border=\"") + prefs.TmbBdrPop + QLatin1Char('"');
+            + QStringLiteral("\" border=\"") + project().prefs.TmbBdrPop + QLatin1Char('"');
         if (alignText)
             page += QStringLiteral(" align=\"center\" ");
         page += QStringLiteral(" alt=\"") + Escape::htmlAttribute(img) + QStringLiteral("\" > ") + cr;
     }
     if (alignText && hasDescription) {
-        page += d + prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+        page += d + project().prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
     } else {
-        page += prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+        page += project().prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
         if (hasDescription)
             page += QStringLiteral("        <tr>") + cr + QStringLiteral("        <td>") + ShoppingcartFrontEnd.rbody
                 + d + ShoppingcartFrontEnd.rbodyend + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>")
@@ -95,11 +96,11 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += QStringLiteral("        </table>");
 
     // With Google Checkout the order table holds buy-now forms, which may not stand inside the page's form.
-    const bool formAround = !shoppingcart.bevelGoogle;
+    const bool formAround = !project().shoppingcart.bevelGoogle;
     if (searchFormDetached())
         page += detachedSearchForm(1);
-    else if (shoppingcart.searchbox)
-        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search") + prefs.filesuffix
+    else if (project().shoppingcart.searchbox)
+        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search") + project().prefs.filesuffix
             + QStringLiteral("\">") + cr;
     else if (formAround)
         page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;

@@ -9,6 +9,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -45,16 +46,16 @@ namespace {
     QString mailSend(int indent, const QString& recipient, const QString& body)
     {
         return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
-            { T::vbs("SUBJECT", Escape::mailHeader(prefs.aspSubject)), T::vbs("FROM", Escape::mailHeader(prefs.aspFrom)),
+            { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)), T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)),
                 T::code("TO", recipient), T::code("BODY", body) });
     }
 
     QString totals()
     {
         QList<Line> lines { { "Shipping Total       = ", "shiptotal" } };
-        if (prefs.SalesBox)
+        if (project().prefs.SalesBox)
             lines << Line { "Sales Tax Total    = ", "saletotal" };
-        if (shoppingcart.ProcessFee)
+        if (project().shoppingcart.ProcessFee)
             lines << Line { "Process Fee    = ", "pftotal" };
         lines << Line { "Order Total             = ", "total" };
         return lineList(lines);
@@ -62,17 +63,17 @@ namespace {
 
     QString shippingSection(int indent)
     {
-        if (!prefs.SI[0])
+        if (!project().prefs.SI[0])
             return QString();
         QList<Line> lines;
-        if (prefs.SISameBI)
+        if (project().prefs.SISameBI)
             lines << Line { "Shipping Address is the same as the Billing Address = ", "SameAsBill" };
         const Line fields[] = { { "Shipping name                = ", "Name" }, { "Shipping Street               = ", "Street" },
             { "Shipping City                  = ", "City" }, { "Shipping State                 = ", "State" },
             { "Shipping Zip                     = ", "Zip" }, { "Shipping Country              =", "Country" },
             { "Shipping Phone                 = ", "Phone" }, { "Shipping Fax                     = ", "Fax" } };
         for (int k = 1; k <= 8; ++k) {
-            if (prefs.SI[k])
+            if (project().prefs.SI[k])
                 lines << fields[k - 1];
         }
         return aspBlock(QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", lineList(lines)) });
@@ -82,7 +83,7 @@ namespace {
     // digits and expiry.
     QString billingSection(int indent)
     {
-        if (!prefs.BI[0])
+        if (!project().prefs.BI[0])
             return QString();
         QList<Line> lines;
         const Line fields[] = { { "Billing Name              = ", "BName" }, { "Billing Street             = ", "BStreet" },
@@ -91,18 +92,18 @@ namespace {
             { "Billing Phone               = ", "BPhone" }, { "Billing Fax                   = ", "BFax" },
             { "Billing Email                 = ", "BEmail" } };
         for (int k = 1; k <= 9; ++k) {
-            if (prefs.BI[k])
+            if (project().prefs.BI[k])
                 lines << fields[k - 1];
         }
         if (OrderText::anyPaymentType())
             lines << Line { "Billing Method              = ", "Bill_Type" };
         QString copy;
-        if (prefs.ClientEmail) {
+        if (project().prefs.ClientEmail) {
             const QString path = QStringLiteral("orderscripts/asp-copy.asp");
             const int at = OrderText::column(kBilling, "COPY", indent);
             QString body = QStringLiteral("my_body");
-            if (!prefs.ClientEmailFooter.isEmpty())
-                body += QStringLiteral(" & ") + Escape::vbsString(prefs.ClientEmailFooter);
+            if (!project().prefs.ClientEmailFooter.isEmpty())
+                body += QStringLiteral(" & ") + Escape::vbsString(project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
                 { T::code("SEND",
                     mailSend(OrderText::column(path, "SEND", at), QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
@@ -116,7 +117,7 @@ namespace {
     // The page refreshes to the address the settings give, after the three seconds its text names.
     bool refresh()
     {
-        return !prefs.ASPRefresh.isEmpty();
+        return !project().prefs.ASPRefresh.isEmpty();
     }
 
     QString scriptBlock()
@@ -124,17 +125,17 @@ namespace {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
             { T::code("COMMENTS",
-                  prefs.CommentsBox ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {}) : QString()),
+                  project().prefs.CommentsBox ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {}) : QString()),
                 T::code("ITEM_COMMENT",
-                    prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")") : QString()),
+                    project().prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")") : QString()),
                 T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
                 T::code("BILLING", billingSection(at("BILLING"))),
-                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(prefs.aspTo)), QStringLiteral("my_body"))),
+                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)), QStringLiteral("my_body"))),
                 T::number("CHUNKS", CartScript::kMostChunks), T::vbs("COOKIE_NAME", CartScript::cookieName()),
                 T::vbs("COOKIE_PATH", CartScript::cookiePath()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
-                                    { T::attribute("ADDRESS", prefs.ASPRefresh) })
+                                    { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
                               : QString()) });
     }
 
@@ -144,7 +145,7 @@ namespace {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
                   refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : QString()),
-                T::attribute("HOME", Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix) });
+                T::attribute("HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
     }
 
 } // namespace
@@ -159,8 +160,8 @@ void CreateASPemail()
     PageTemplate::Frame frame;
     frame.preprocessing = false;
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
-        + shoppingcart.PreprocessingText;
-    frame.title = prefs.titlefield;
+        + project().shoppingcart.PreprocessingText;
+    frame.title = project().prefs.titlefield;
     frame.bodyTag = scriptBlock() + cr + cr + ShoppingcartFrontEnd.context().bodyTag;
     frame.content = thanks();
     if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(frame).toUtf8(), true)) {

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -25,7 +26,7 @@ QString CreateAuthorizenetPHP(int indent)
     }
     const QString request = QStringLiteral("$authnet_url, rtrim($data, \"& \")");
     const QString post = settings.curlProgram
-        ? QStringLiteral("kx_curl_program_call(%1, %2)").arg(OrderText::php(shoppingcart.CURLPath), request)
+        ? QStringLiteral("kx_curl_program_call(%1, %2)").arg(OrderText::php(project().shoppingcart.CURLPath), request)
         : QStringLiteral("kx_https_call(%1)").arg(request);
     const QString debugLog = settings.debug
         ? OrderText::block(QStringLiteral("orderscripts/charge-authorizenet-debug.php"), OrderText::column(path, "DEBUG_LOG", indent))

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -12,11 +13,11 @@ namespace T = ProgramTemplate;
 QString CreateEchoPHP(int indent)
 {
     const QString path = QStringLiteral("orderscripts/charge-echo.php");
-    const QString debug = shoppingcart.ECHOdebug
+    const QString debug = project().shoppingcart.ECHOdebug
         ? OrderText::block(QStringLiteral("orderscripts/charge-echo-debug.php"), OrderText::column(path, "DEBUG", indent))
         : QString();
     return OrderText::block(path, indent,
-        { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", shoppingcart.ECHOid), T::php("PIN", shoppingcart.EchOpin),
+        { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", project().shoppingcart.ECHOid), T::php("PIN", project().shoppingcart.EchOpin),
             T::code("DEBUG", debug) });
 }
 

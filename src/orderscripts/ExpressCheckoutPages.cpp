@@ -7,6 +7,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ShoppingcartProcessing {
@@ -17,7 +18,7 @@ void CreatePayPalPro_revieworder()
 {
     writePage(QStringLiteral("ReviewOrder.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/ReviewOrder.php"),
-            { ProgramTemplate::php("CURRENCY", shoppingcart.PayCurrency), ProgramTemplate::php("CARTPAGE", cartPageName()) }),
+            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency), ProgramTemplate::php("CARTPAGE", cartPageName()) }),
         true);
 }
 
@@ -25,7 +26,7 @@ void CreatePayPalPro_getexpresscheckoutdetails()
 {
     writePage(QStringLiteral("GetExpressCheckoutDetails.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/GetExpressCheckoutDetails.php"),
-            { ProgramTemplate::code("TITLE", Escape::phpPageMarkup(prefs.titlefield)),
+            { ProgramTemplate::code("TITLE", Escape::phpPageMarkup(project().prefs.titlefield)),
                 ProgramTemplate::code("CSSLINK", ShoppingcartFrontEnd.CreateCSSlinkHead(0)) }),
         true);
 }

@@ -5,6 +5,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -25,9 +26,9 @@ namespace {
     {
         const int at = OrderText::column(kTaken, "STEPS", indent);
         QStringList steps;
-        if (shoppingcart.ordernum)
+        if (project().shoppingcart.ordernum)
             steps << OrderText::block(QStringLiteral("orderscripts/order-number.php"), at);
-        if (shoppingcart.MYSQL)
+        if (project().shoppingcart.MYSQL)
             steps << CreateMySQLInsert(at);
         if (steps.isEmpty())
             return QString();
@@ -79,7 +80,7 @@ namespace {
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
-            { T::code("CHARGE", charge), T::php("CURRENCY", shoppingcart.PayCurrency),
+            { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
                 T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
@@ -92,7 +93,7 @@ QString CreatePHPemailCode()
             T::code("NOT_CHARGED", OrderText::notChargedList()),
             T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
-                shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER")) : QString()),
+                project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER")) : QString()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
             T::number("CHUNKS", CartScript::kMostChunks) });

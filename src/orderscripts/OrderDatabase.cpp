@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -10,8 +11,8 @@ namespace T = ProgramTemplate;
 QString CreateMySQLInsert(int indent)
 {
     return OrderText::block(QStringLiteral("orderscripts/database.php"), indent,
-        { T::php("HOST", shoppingcart.MYSQLhost), T::php("DATABASE", shoppingcart.MYSQLdb), T::php("USER", shoppingcart.MYSQLuser),
-            T::php("PASSWORD", shoppingcart.MYSQLpass) });
+        { T::php("HOST", project().shoppingcart.MYSQLhost), T::php("DATABASE", project().shoppingcart.MYSQLdb), T::php("USER", project().shoppingcart.MYSQLuser),
+            T::php("PASSWORD", project().shoppingcart.MYSQLpass) });
 }
 
 } // namespace ShoppingcartProcessing

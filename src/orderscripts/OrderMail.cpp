@@ -8,6 +8,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/SecureMailMode.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -26,12 +27,12 @@ namespace {
 
     QString subject()
     {
-        return php(Escape::mailHeader(prefs.phpsubject));
+        return php(Escape::mailHeader(project().prefs.phpsubject));
     }
 
     bool shipping()
     {
-        return !prefs.NoShip || prefs.indship || prefs.oneship || prefs.SomeShip || shoppingcart.SomeShip2;
+        return !project().prefs.NoShip || project().prefs.indship || project().prefs.oneship || project().prefs.SomeShip || project().shoppingcart.SomeShip2;
     }
 
     struct Field {
@@ -71,14 +72,14 @@ namespace {
     QList<MailLabel> amountLabels()
     {
         QList<MailLabel> l { { QStringLiteral("goods"), QStringLiteral("Subtotal") } };
-        if (shoppingcart.ProcessFee)
-            l.append({ QStringLiteral("fee"), shoppingcart.ProcessFeeText + QLatin1Char(' ') });
-        l.append({ QStringLiteral("discount"), shoppingcart.DiscountCheckoutText });
-        if (prefs.SalesBox)
-            l.append({ QStringLiteral("tax"), prefs.SalesTitle });
+        if (project().shoppingcart.ProcessFee)
+            l.append({ QStringLiteral("fee"), project().shoppingcart.ProcessFeeText + QLatin1Char(' ') });
+        l.append({ QStringLiteral("discount"), project().shoppingcart.DiscountCheckoutText });
+        if (project().prefs.SalesBox)
+            l.append({ QStringLiteral("tax"), project().prefs.SalesTitle });
         if (shipping())
-            l.append({ QStringLiteral("shipping"), prefs.TextShipTotal });
-        l.append({ QStringLiteral("total"), prefs.TextTotal });
+            l.append({ QStringLiteral("shipping"), project().prefs.TextShipTotal });
+        l.append({ QStringLiteral("total"), project().prefs.TextTotal });
         return l;
     }
 
@@ -93,12 +94,12 @@ namespace {
     // The mail's texts of an item line, and whether its number and the shopper's note to it are mailed.
     QString itemTexts()
     {
-        return fieldList({ pair(QStringLiteral("item"), shoppingcart.PHPProcess3Text),
-            pair(QStringLiteral("cost"), shoppingcart.PHPProcess4Text),
-            pair(QStringLiteral("quantity"), shoppingcart.PHPProcess5Text),
-            pair(QStringLiteral("ordered"), shoppingcart.PHPProcess6Text),
-            php(QStringLiteral("number")) + (shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
-            php(QStringLiteral("comments")) + (prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
+        return fieldList({ pair(QStringLiteral("item"), project().shoppingcart.PHPProcess3Text),
+            pair(QStringLiteral("cost"), project().shoppingcart.PHPProcess4Text),
+            pair(QStringLiteral("quantity"), project().shoppingcart.PHPProcess5Text),
+            pair(QStringLiteral("ordered"), project().shoppingcart.PHPProcess6Text),
+            php(QStringLiteral("number")) + (project().shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
+            php(QStringLiteral("comments")) + (project().prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
     }
 
     QList<MailLabel> shippingFields()
@@ -107,8 +108,8 @@ namespace {
         const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" }, { 6, "Country" },
             { 7, "Phone" }, { 8, "Fax" } };
         for (const Field& f : all) {
-            if (prefs.SI[f.index])
-                fields.append({ QLatin1String(f.name), shoppingcart.SIText[f.index] });
+            if (project().prefs.SI[f.index])
+                fields.append({ QLatin1String(f.name), project().shoppingcart.SIText[f.index] });
         }
         return fields;
     }
@@ -119,43 +120,43 @@ namespace {
         const Field all[] = { { 1, "BName" }, { 2, "BStreet" }, { 3, "BCity" }, { 4, "BState" }, { 5, "BZip" },
             { 6, "BCountry" }, { 7, "BPhone" }, { 8, "BFax" }, { 9, "BEmail" }, { 18, "BCompany" } };
         for (const Field& f : all) {
-            if (prefs.BI[f.index])
-                fields.append({ QLatin1String(f.name), shoppingcart.BIText[f.index] });
+            if (project().prefs.BI[f.index])
+                fields.append({ QLatin1String(f.name), project().shoppingcart.BIText[f.index] });
         }
         if (OrderText::anyPaymentType())
-            fields.append({ QStringLiteral("Bill_Type"), shoppingcart.biPMText });
+            fields.append({ QStringLiteral("Bill_Type"), project().shoppingcart.biPMText });
         return fields;
     }
 
     QString shippingSection(int indent)
     {
-        if (!prefs.SI[0])
+        if (!project().prefs.SI[0])
             return QString();
-        const QString same = prefs.SISameBI
+        const QString same = project().prefs.SISameBI
             ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"), column(kShipping, "SAME_AS_BILLING", indent),
-                { T::phpDoubleQuoted("TEXT", shoppingcart.SISameBIText) })
+                { T::phpDoubleQuoted("TEXT", project().shoppingcart.SISameBIText) })
             : QString();
         return block(kShipping, indent,
-            { T::phpDoubleQuoted("HEAD", shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
+            { T::phpDoubleQuoted("HEAD", project().shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
                 T::code("FIELDS", labelList(shippingFields())) });
     }
 
     QString commentSection(int indent)
     {
-        if (!prefs.CommentsBox)
+        if (!project().prefs.CommentsBox)
             return QString();
         return block(QStringLiteral("orderscripts/mail-comments.php"), indent,
-            { T::phpDoubleQuoted("LABEL", shoppingcart.PHPProcess7Text) });
+            { T::phpDoubleQuoted("LABEL", project().shoppingcart.PHPProcess7Text) });
     }
 
     // The customer's copy, sent before any card data is added.
     QString customerCopy(int indent)
     {
-        if (!prefs.ClientEmail)
+        if (!project().prefs.ClientEmail)
             return QString();
-        const QString footer = prefs.ClientEmailFooter.isEmpty()
+        const QString footer = project().prefs.ClientEmailFooter.isEmpty()
             ? QString()
-            : QStringLiteral(" . \"") + Escape::phpDoubleQuoted(prefs.ClientEmailFooter) + QLatin1Char('"');
+            : QStringLiteral(" . \"") + Escape::phpDoubleQuoted(project().prefs.ClientEmailFooter) + QLatin1Char('"');
         return block(QStringLiteral("orderscripts/mail-copy.php"), indent,
             { T::code("SUBJECT", subject()), T::code("FOOTER", footer) });
     }
@@ -166,8 +167,8 @@ namespace {
     {
         if (!OrderText::anyPaymentType())
             return QString();
-        const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", shoppingcart.biccnText),
-            T::phpDoubleQuoted("EXPIRY", shoppingcart.BIcceText) };
+        const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText),
+            T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) };
         const QString full = secureMailMode() == SecureMailMode::GnuPG
             ? block(QStringLiteral("orderscripts/mail-card-full.php"), column(kCard, "FULL_NUMBER", indent), labels)
             : QString();
@@ -177,10 +178,10 @@ namespace {
     // The billing address, the payment type, the customer's copy and the card lines.
     QString billingSection(int indent)
     {
-        if (!prefs.BI[0])
+        if (!project().prefs.BI[0])
             return QString();
         return block(kBilling, indent,
-            { T::phpDoubleQuoted("HEAD", shoppingcart.BIHeadText), T::code("FIELDS", labelList(billingFields())),
+            { T::phpDoubleQuoted("HEAD", project().shoppingcart.BIHeadText), T::code("FIELDS", labelList(billingFields())),
                 T::code("COPY", customerCopy(column(kBilling, "COPY", indent))),
                 T::code("CARD", cardLines(column(kBilling, "CARD", indent))) });
     }
@@ -188,13 +189,13 @@ namespace {
     // The print-out, or the merchant's mail after the secure-mail section made its text.
     QString delivery(int indent)
     {
-        if (prefs.BevelPHPprint)
+        if (project().prefs.BevelPHPprint)
             return block(QStringLiteral("orderscripts/deliver-print.php"), indent,
-                { T::php("COMMAND", prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
+                { T::php("COMMAND", project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
         return block(kDeliverMail, indent,
             { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
-                T::php("TO", Escape::mailHeader(prefs.phpto)), T::code("SUBJECT", subject()),
-                T::code("ATTACH", shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
+                T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::code("SUBJECT", subject()),
+                T::code("ATTACH", project().shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
     }
 
     // ---- The same mail written here, as orderkit.php's routines write it.
@@ -276,23 +277,23 @@ QString orderMailText(const MailOrder& order)
 {
     const QChar nl = QLatin1Char('\n');
     QString body;
-    if (shoppingcart.ordernum)
+    if (project().shoppingcart.ordernum)
         body += QStringLiteral("Transaction Number = ") + order.transaction + nl + QStringLiteral("Order Number = ")
             + order.order + nl + kRule64 + nl;
-    if (!prefs.ClientEmailHeader.isEmpty())
-        body += prefs.ClientEmailHeader + nl;
-    body += kRule64 + nl + shoppingcart.PHPProcess1Text + nl + shoppingcart.PHPProcess2Text + order.orderedOn + nl + kRule64
+    if (!project().prefs.ClientEmailHeader.isEmpty())
+        body += project().prefs.ClientEmailHeader + nl;
+    body += kRule64 + nl + project().shoppingcart.PHPProcess1Text + nl + project().shoppingcart.PHPProcess2Text + order.orderedOn + nl + kRule64
         + nl;
     for (const MailOrder::Item& item : order.items) {
-        const QString title = shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
-        body += shoppingcart.PHPProcess3Text + oneLine(title) + shoppingcart.PHPProcess4Text + money(item.cents)
-            + shoppingcart.PHPProcess5Text + QString::number(item.quantity) + shoppingcart.PHPProcess6Text + nl;
-        if (prefs.Comments)
+        const QString title = project().shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
+        body += project().shoppingcart.PHPProcess3Text + oneLine(title) + project().shoppingcart.PHPProcess4Text + money(item.cents)
+            + project().shoppingcart.PHPProcess5Text + QString::number(item.quantity) + project().shoppingcart.PHPProcess6Text + nl;
+        if (project().prefs.Comments)
             body += quoted(QString(), item.comment);
     }
     body += kRule36 + nl;
     if (shipping())
-        body += shoppingcart.TextShipType + QStringLiteral("= ") + oneLine(order.method) + nl;
+        body += project().shoppingcart.TextShipType + QStringLiteral("= ") + oneLine(order.method) + nl;
     for (const MailLabel& amount : amountLabels()) {
         int cents = order.figures.value(amount.key);
         QString label = amount.label;
@@ -306,24 +307,24 @@ QString orderMailText(const MailOrder& order)
         body += label + QStringLiteral("= ") + money(cents) + nl;
     }
     body += kRule64 + nl;
-    if (prefs.SI[0]) {
-        body += kRule64 + nl + shoppingcart.SIHeadtext + nl + kRule64 + nl;
-        if (prefs.SISameBI && !order.posted.value(QStringLiteral("SameAsBill")).isEmpty())
-            body += shoppingcart.SISameBIText + nl;
+    if (project().prefs.SI[0]) {
+        body += kRule64 + nl + project().shoppingcart.SIHeadtext + nl + kRule64 + nl;
+        if (project().prefs.SISameBI && !order.posted.value(QStringLiteral("SameAsBill")).isEmpty())
+            body += project().shoppingcart.SISameBIText + nl;
         body += fieldLines(shippingFields(), order);
     }
-    if (prefs.CommentsBox)
-        body += kRule64 + nl + quoted(shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
-    if (prefs.BI[0]) {
-        body += kRule64 + nl + shoppingcart.BIHeadText + nl + kRule64 + nl + fieldLines(billingFields(), order);
+    if (project().prefs.CommentsBox)
+        body += kRule64 + nl + quoted(project().shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
+    if (project().prefs.BI[0]) {
+        body += kRule64 + nl + project().shoppingcart.BIHeadText + nl + kRule64 + nl + fieldLines(billingFields(), order);
         if (OrderText::anyPaymentType())
-            body += shoppingcart.biccnText + QStringLiteral("= ") + lastFour(order.posted.value(QStringLiteral("CCnumber")))
-                + nl + shoppingcart.BIcceText + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate")))
+            body += project().shoppingcart.biccnText + QStringLiteral("= ") + lastFour(order.posted.value(QStringLiteral("CCnumber")))
+                + nl + project().shoppingcart.BIcceText + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate")))
                 + nl;
     }
     body += kRule64 + nl + QStringLiteral("This Order was created using Kestrix Tarvel by KVR Design") + nl + kRule64 + nl;
-    if (!prefs.ClientEmailFooter.isEmpty())
-        body += prefs.ClientEmailFooter + nl;
+    if (!project().prefs.ClientEmailFooter.isEmpty())
+        body += project().prefs.ClientEmailFooter + nl;
     return body;
 }
 
@@ -332,22 +333,22 @@ QString orderMailBlock(int indent)
     const auto at = [indent](const char* name) { return column(kMail, name, indent); };
     return block(kMail, indent,
         { T::code("NUMBERS",
-              shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS")) : QString()),
-            T::php("FROM", Escape::mailHeader(prefs.phpfrom)),
+              project().shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS")) : QString()),
+            T::php("FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::code("FROM_SHOPPER",
-                shoppingcart.FromClient ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
+                project().shoppingcart.FromClient ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
                                         : QString()),
-            T::code("HEADER", textLine(prefs.ClientEmailHeader, at("HEADER"))),
-            T::phpDoubleQuoted("LEAD_IN", shoppingcart.PHPProcess1Text),
-            T::phpDoubleQuoted("ORDERED_ON", shoppingcart.PHPProcess2Text),
+            T::code("HEADER", textLine(project().prefs.ClientEmailHeader, at("HEADER"))),
+            T::phpDoubleQuoted("LEAD_IN", project().shoppingcart.PHPProcess1Text),
+            T::phpDoubleQuoted("ORDERED_ON", project().shoppingcart.PHPProcess2Text),
             T::code("ITEM_TEXTS", itemTexts()),
             T::code("SHIPPING_METHOD",
                 shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
-                                 { T::phpDoubleQuoted("LABEL", shoppingcart.TextShipType) })
+                                 { T::phpDoubleQuoted("LABEL", project().shoppingcart.TextShipType) })
                            : QString()),
             T::code("AMOUNTS", labelList(amountLabels())), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
             T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),
-            T::code("FOOTER", textLine(prefs.ClientEmailFooter, at("FOOTER"))),
+            T::code("FOOTER", textLine(project().prefs.ClientEmailFooter, at("FOOTER"))),
             T::code("DELIVERY", delivery(at("DELIVERY"))) });
 }
 

@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderCodeParts.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -57,11 +58,11 @@ ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
     int goods = 0;
     for (const auto& item : std::as_const(order.items))
         goods += item.cents * item.quantity;
-    const int fee = shoppingcart.ProcessFee ? 150 : 0;
-    const int discount = shoppingcart.Discount || shoppingcart.CouponsEnabled ? 500 : 0;
-    if (discount > 0 && shoppingcart.CouponsEnabled)
+    const int fee = project().shoppingcart.ProcessFee ? 150 : 0;
+    const int discount = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled ? 500 : 0;
+    if (discount > 0 && project().shoppingcart.CouponsEnabled)
         order.coupon = QStringLiteral("SAVE5");
-    const int tax = prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
+    const int tax = project().prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
     const int shippingCost = 600;
     order.method = QStringLiteral("Ground");
     order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },

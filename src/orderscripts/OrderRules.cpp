@@ -12,6 +12,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
@@ -83,7 +84,7 @@ namespace {
 
     QString taxRules()
     {
-        if (!prefs.SalesBox)
+        if (!project().prefs.SalesBox)
             return QStringLiteral("array('on' => false)");
         const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
         const QList<TaxRegion> regions = readTaxRegions(tax.SalesExempt, tax.salesExemptList);
@@ -99,11 +100,11 @@ namespace {
             }
             taxed = arrayOf(codes);
             const char* kinds[] = { "BCity", "BState", "BCountry" };
-            fields << php(QLatin1String(kinds[qBound(0, shoppingcart.salesExemptType, 2)]));
+            fields << php(QLatin1String(kinds[qBound(0, project().shoppingcart.salesExemptType, 2)]));
         }
         fields << php(QStringLiteral("X1"));
         return QStringLiteral("array('on' => true, 'rate' => %1, 'regions' => %2, 'fields' => %3, 'default' => %4)")
-            .arg(decimal(prefs.SalesValue), taxed, arrayOf(fields), php(tax.defaultCode));
+            .arg(decimal(project().prefs.SalesValue), taxed, arrayOf(fields), php(tax.defaultCode));
     }
 
     QString discountRules()
@@ -123,7 +124,7 @@ namespace {
     // the merchant edits on the server without a build included.
     QString couponRules()
     {
-        return shoppingcart.CouponsEnabled ? QStringLiteral("array('on' => true, 'lookup' => 'coupon.php')")
+        return project().shoppingcart.CouponsEnabled ? QStringLiteral("array('on' => true, 'lookup' => 'coupon.php')")
                                            : QStringLiteral("array('on' => false)");
     }
 
@@ -154,9 +155,9 @@ QString CreateOrderRulesPHP()
 {
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(QStringLiteral("orderscripts/orderrules.php"),
-            { ProgramTemplate::php("CURRENCY", shoppingcart.PayCurrency), ProgramTemplate::code("OWN_SHIPPING", boolean(prefs.indship)),
-                ProgramTemplate::code("FEE", shoppingcart.ProcessFee ? decimal(shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
-                ProgramTemplate::code("MINIMUM", shoppingcart.MinOrder ? decimal(shoppingcart.MinOrderLimit) : QStringLiteral("''")),
+            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency), ProgramTemplate::code("OWN_SHIPPING", boolean(project().prefs.indship)),
+                ProgramTemplate::code("FEE", project().shoppingcart.ProcessFee ? decimal(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
+                ProgramTemplate::code("MINIMUM", project().shoppingcart.MinOrder ? decimal(project().shoppingcart.MinOrderLimit) : QStringLiteral("''")),
                 ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
                 ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
                 ProgramTemplate::code("ASKED", askedFields()) });
@@ -191,7 +192,7 @@ QString CreateOrderAdHocPHP()
 
 AdHocPublished publishAdHocItems()
 {
-    const SiteWriter output(prefs.outfield);
+    const SiteWriter output(project().prefs.outfield);
     const auto marked = [&output](const char* name) {
         const QString path = output.filePath(QString(), QLatin1String(name));
         return !path.isEmpty() && ScriptFile::isMarked(path);

@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace OrderText {
 
@@ -77,13 +78,13 @@ QString php(const QString& text)
 
 Gateway gateway()
 {
-    if (shoppingcart.BevelECHO)
+    if (project().shoppingcart.BevelECHO)
         return Gateway::Echo;
-    if (shoppingcart.BevelAuthorizenet || shoppingcart.Bevel2Checkout)
+    if (project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout)
         return Gateway::AuthorizeNet;
-    if (shoppingcart.BevelVeriSign)
-        return shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
-    if (shoppingcart.bevelPaypalPro)
+    if (project().shoppingcart.BevelVeriSign)
+        return project().shoppingcart.VerPro ? Gateway::PayflowPro : Gateway::PayflowLink;
+    if (project().shoppingcart.bevelPaypalPro)
         return Gateway::PayPalPro;
     return Gateway::None;
 }
@@ -96,7 +97,7 @@ bool charges()
 bool anyPaymentType()
 {
     for (int i = 10; i <= 16; ++i) {
-        if (prefs.BI[i])
+        if (project().prefs.BI[i])
             return true;
     }
     return false;
@@ -106,8 +107,8 @@ QStringList nonCardCaptions()
 {
     QStringList captions;
     for (int i = 14; i <= 17; ++i) {
-        if (prefs.BI[i])
-            captions << shoppingcart.BIText[i];
+        if (project().prefs.BI[i])
+            captions << project().shoppingcart.BIText[i];
     }
     return captions;
 }
@@ -126,8 +127,8 @@ QString notChargedList()
         return QString();
     QStringList quoted;
     for (int i = 14; i <= 17; ++i) {
-        if (!shoppingcart.BIText[i].isEmpty())
-            quoted << php(shoppingcart.BIText[i]);
+        if (!project().shoppingcart.BIText[i].isEmpty())
+            quoted << php(project().shoppingcart.BIText[i]);
     }
     return quoted.join(QStringLiteral(", "));
 }
@@ -144,7 +145,7 @@ AimSettings aimSettings()
 
 QString echoUrl()
 {
-    return shoppingcart.ECHOServerURL;
+    return project().shoppingcart.ECHOServerURL;
 }
 
 } // namespace OrderText

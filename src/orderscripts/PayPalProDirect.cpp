@@ -7,6 +7,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -22,8 +23,8 @@ QString cardBrands()
     static const char* const brands[] = { "Visa", "MasterCard", "Amex", "Discover" };
     QStringList pairs;
     for (int i = 10; i <= 13; ++i) {
-        if (prefs.BI[i])
-            pairs << Escape::phpString(shoppingcart.BIText[i]) + QStringLiteral(" => ")
+        if (project().prefs.BI[i])
+            pairs << Escape::phpString(project().shoppingcart.BIText[i]) + QStringLiteral(" => ")
                     + Escape::phpString(QLatin1String(brands[i - 10]));
     }
     return pairs.join(QStringLiteral(", "));
@@ -33,7 +34,7 @@ QString cardBrands()
 // read with the English names of the countries; a checkout that does not ask sends "US".
 QString countryStatements(int indent)
 {
-    if (!prefs.SI[0] || !prefs.SI[6])
+    if (!project().prefs.SI[0] || !project().prefs.SI[6])
         return OrderText::block(QStringLiteral("paypalpro/country-us.php"), indent);
     QStringList names;
     for (int t = int(QLocale::AnyTerritory) + 1; t <= int(QLocale::LastTerritory); ++t) {
@@ -57,11 +58,11 @@ using namespace PayPalPro;
 
 QString CreatePayPalPro_dodirectpaymentreciept(int indent)
 {
-    if (!shoppingcart.bevelPaypalPro)
+    if (!project().shoppingcart.bevelPaypalPro)
         return QString();
     const QString path = QStringLiteral("paypalpro/directpayment.php");
     return OrderText::block(path, indent,
-        { ProgramTemplate::code("BRANDS", cardBrands()), ProgramTemplate::php("CURRENCY", shoppingcart.PayCurrency),
+        { ProgramTemplate::code("BRANDS", cardBrands()), ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
             ProgramTemplate::code("COUNTRY", countryStatements(OrderText::column(path, "COUNTRY", indent))) });
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -27,14 +28,14 @@ bool writePage(const QString& name, QString text, bool trim)
 
 QString cartPageName()
 {
-    return QStringLiteral("checkout") + prefs.filesuffix;
+    return QStringLiteral("checkout") + project().prefs.filesuffix;
 }
 
 QString indexPageName()
 {
     return (ShoppingcartFrontEnd.context().albumsFirst() ? ShoppingcartFrontEnd.context().albumIndexName
-                                                         : prefs.FileIndexName)
-        + prefs.filesuffix;
+                                                         : project().prefs.FileIndexName)
+        + project().prefs.filesuffix;
 }
 
 } // namespace PayPalPro
@@ -57,11 +58,11 @@ void CreatePayPalPro_constants()
 {
     // The credentials are PHP string literals, so any character of a password or signature stays what it is.
     const QString text = ProgramTemplate::fill(QStringLiteral("paypalpro/constants.php"),
-        { ProgramTemplate::php("USER", shoppingcart.PaypalPro_apiuser),
-            ProgramTemplate::php("PASSWORD", shoppingcart.PaypalPro_password),
-            ProgramTemplate::php("SIGNATURE", shoppingcart.PaypalPro_signature),
-            ProgramTemplate::php("ENDPOINT", shoppingcart.PaypalPro_endpoint),
-            ProgramTemplate::php("PAYPALURL", shoppingcart.PaypalPro_url) });
+        { ProgramTemplate::php("USER", project().shoppingcart.PaypalPro_apiuser),
+            ProgramTemplate::php("PASSWORD", project().shoppingcart.PaypalPro_password),
+            ProgramTemplate::php("SIGNATURE", project().shoppingcart.PaypalPro_signature),
+            ProgramTemplate::php("ENDPOINT", project().shoppingcart.PaypalPro_endpoint),
+            ProgramTemplate::php("PAYPALURL", project().shoppingcart.PaypalPro_url) });
     writePage(QStringLiteral("constants.php"), text, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -13,8 +14,8 @@ namespace {
     // address), and the reply's outcome.
     QString payflow(const QString& path, int indent, QList<T::Value> values)
     {
-        values << T::php("LOGIN", shoppingcart.VeriLogin) << T::php("PARTNER", shoppingcart.veriPartner)
-               << T::php("ADDRESS", shoppingcart.VeriAddress)
+        values << T::php("LOGIN", project().shoppingcart.VeriLogin) << T::php("PARTNER", project().shoppingcart.veriPartner)
+               << T::php("ADDRESS", project().shoppingcart.VeriAddress)
                << T::code("OUTCOME",
                       OrderText::block(QStringLiteral("orderscripts/payflow-outcome.php"), OrderText::column(path, "OUTCOME", indent)));
         return OrderText::block(path, indent, values);
@@ -24,7 +25,7 @@ namespace {
 
 QString CreateVerisign(int indent)
 {
-    return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent, { T::php("PASSWORD", shoppingcart.VeriPass) });
+    return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent, { T::php("PASSWORD", project().shoppingcart.VeriPass) });
 }
 
 QString CreateVerisignLink(int indent)

@@ -6,6 +6,7 @@
 #include "orderscripts/SecureMailMode.h"
 #include "platform/Notifier.h"
 #include "sitekit/CheckoutFormFields.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -13,9 +14,9 @@ void warnOfPlainCardMail()
 {
     if (!CheckoutForm::cardFieldsPosted() || OrderText::charges())
         return;
-    if (!prefs.BI[10] && !prefs.BI[11] && !prefs.BI[12] && !prefs.BI[13])
+    if (!project().prefs.BI[10] && !project().prefs.BI[11] && !project().prefs.BI[12] && !project().prefs.BI[13])
         return;
-    if (!prefs.BevelASPEmail && secureMailMode() == SecureMailMode::GnuPG && !prefs.BevelPHPprint)
+    if (!project().prefs.BevelASPEmail && secureMailMode() == SecureMailMode::GnuPG && !project().prefs.BevelPHPprint)
         return;
     notifier().notice(QStringLiteral(
         "Orders paid by card reach you by plain mail or print-out, which show only the last four digits of each card "

@@ -16,6 +16,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
@@ -42,7 +43,7 @@ namespace {
 
     bool refreshWanted()
     {
-        return !fw::trim(prefs.PHPrefresh).isEmpty();
+        return !fw::trim(project().prefs.PHPrefresh).isEmpty();
     }
 
     // The store's first index page as a link from the order pages: its name is one path component, so "#" or "%"
@@ -51,8 +52,8 @@ namespace {
     {
         return Escape::urlComponent(ShoppingcartFrontEnd.context().albumsFirst()
                        ? ShoppingcartFrontEnd.context().albumIndexName
-                       : prefs.FileIndexName)
-            + prefs.filesuffix;
+                       : project().prefs.FileIndexName)
+            + project().prefs.filesuffix;
     }
 
     // The items the pages sell: made afresh after a build of this run into this folder; otherwise the list the last
@@ -78,7 +79,7 @@ QString linkTarget()
 {
     if (!refreshWanted())
         return indexPageAddress();
-    return shoppingcart.FinalClearCart ? shoppingcart.FinalClearCartURL : prefs.PHPrefresh;
+    return project().shoppingcart.FinalClearCart ? project().shoppingcart.FinalClearCartURL : project().prefs.PHPrefresh;
 }
 
 QString refreshMeta()
@@ -101,11 +102,11 @@ QString refreshBlock()
 QString thanksText()
 {
     if (refreshWanted())
-        return shoppingcart.PHPProcessBodyText;
+        return project().shoppingcart.PHPProcessBodyText;
     static const QRegularExpression promise(
         QStringLiteral("In five seconds you will be redirected to the main page\\.\\s*(<br\\s*/?>)?\\s*(If not then\\s*)?"),
         QRegularExpression::CaseInsensitiveOption);
-    QString text = shoppingcart.PHPProcessBodyText;
+    QString text = project().shoppingcart.PHPProcessBodyText;
     return text.remove(promise);
 }
 
@@ -115,26 +116,26 @@ QString receiptBlock()
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
     const QString thanks = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"")
-        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">") + EncodingToHTMLpartial(shoppingcart.PHPProcessBody1Text)
+        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
         + QStringLiteral("</a>");
     const QString declined = OrderText::gateway() == OrderText::Gateway::None
         ? QString()
         : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
-            { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(shoppingcart.PHPProcessBodyfailText)) });
+            { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
     return OrderText::fill(path,
         { ProgramTemplate::code("NUMBERS",
-              shoppingcart.ordernum
+              project().shoppingcart.ordernum
                   ? OrderText::block(QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
                   : QString()),
             ProgramTemplate::code("ITEM_COMMENT",
-                prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
-            ProgramTemplate::php("TOTAL", Escape::htmlText(prefs.TextTotal)), ProgramTemplate::php("THANKS", thanks),
+                project().prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
+            ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)), ProgramTemplate::php("THANKS", thanks),
             ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart()
 {
-    const QString target = refreshWanted() ? prefs.PHPrefresh : indexPageAddress();
+    const QString target = refreshWanted() ? project().prefs.PHPrefresh : indexPageAddress();
     QStringList names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << php(k == 0 ? QString() : QString::number(k));
@@ -158,7 +159,7 @@ void CreatePHPemail()
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
     }
-    if (shoppingcart.FinalClearCart || prefs.BevelPHPEmail || shoppingcart.bevelPaypalPro)
+    if (project().shoppingcart.FinalClearCart || project().prefs.BevelPHPEmail || project().shoppingcart.bevelPaypalPro)
         CreateClearCart();
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
@@ -169,7 +170,7 @@ void CreatePHPemail()
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
-    if (shoppingcart.ordernum) {
+    if (project().shoppingcart.ordernum) {
         // Seeded only where missing: the server advances them, and a rebuild must not start them over. Each is a PHP
         // file whose first line exits, so the web server never shows the number.
         const QByteArray exitLine = QByteArrayLiteral("<?php exit; __halt_compiler();\n");
@@ -181,7 +182,7 @@ void CreatePHPemail()
     frame.preprocessing = false;
     frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
-    frame.title = prefs.titlefield;
+    frame.title = project().prefs.titlefield;
     frame.scripts = refreshBlock();
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.content = receiptBlock();

@@ -4,6 +4,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/SecureMailMode.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
@@ -16,8 +17,8 @@ namespace {
     QString encrypted(const QString& path, const QString& homeFolder, int indent)
     {
         return OrderText::block(path, indent,
-            { T::php("PROGRAM", shoppingcart.PGPPath), T::php("HOME", shoppingcart.PGPphpPath + homeFolder),
-                T::php("RECIPIENT", shoppingcart.PGPUser), T::php("TEMP", shoppingcart.PGPTempPath),
+            { T::php("PROGRAM", project().shoppingcart.PGPPath), T::php("HOME", project().shoppingcart.PGPphpPath + homeFolder),
+                T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
                 T::code("UNENCRYPTED",
                     OrderText::block(QStringLiteral("orderscripts/merchant-unencrypted.php"),
                         OrderText::column(path, "UNENCRYPTED", indent))) });
@@ -27,12 +28,12 @@ namespace {
 
 QString CreatePHPCardSeal(int indent)
 {
-    if (secureMailMode() != SecureMailMode::GnuPG || prefs.BevelPHPprint || !OrderText::anyPaymentType())
+    if (secureMailMode() != SecureMailMode::GnuPG || project().prefs.BevelPHPprint || !OrderText::anyPaymentType())
         return QString();
     return OrderText::block(QStringLiteral("orderscripts/seal-card.php"), indent,
-        { T::php("PROGRAM", shoppingcart.PGPPath), T::php("HOME", shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
-            T::php("RECIPIENT", shoppingcart.PGPUser), T::php("TEMP", shoppingcart.PGPTempPath),
-            T::phpDoubleQuoted("NUMBER", shoppingcart.biccnText), T::phpDoubleQuoted("EXPIRY", shoppingcart.BIcceText) });
+        { T::php("PROGRAM", project().shoppingcart.PGPPath), T::php("HOME", project().shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
+            T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
+            T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText), T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) });
 }
 
 // Turns the merchant's copy ($my_body, whose card number shows its last four digits) into $kx_merchant_body:
@@ -43,7 +44,7 @@ QString CreatePHPSecureEmail(int indent)
     switch (secureMailMode()) {
     case SecureMailMode::Scrambled: {
         QStringList numbers;
-        for (const int number : scrambleNumbers(shoppingcart.BuiltInEncryptPassPhrase))
+        for (const int number : scrambleNumbers(project().shoppingcart.BuiltInEncryptPassPhrase))
             numbers << QString::number(number);
         return OrderText::block(QStringLiteral("orderscripts/merchant-scrambled.php"), indent,
             { T::code("NUMBERS", numbers.join(QStringLiteral(", "))) });

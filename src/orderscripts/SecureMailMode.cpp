@@ -1,16 +1,17 @@
 #include "orderscripts/SecureMailMode.h"
 
 #include "model/ShoppingCart.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
 
 SecureMailMode secureMailMode()
 {
-    if (!shoppingcart.PHPSecure)
+    if (!project().shoppingcart.PHPSecure)
         return SecureMailMode::Plain;
-    if (shoppingcart.BuiltInEncrypt)
+    if (project().shoppingcart.BuiltInEncrypt)
         return SecureMailMode::Scrambled;
-    return shoppingcart.PGP ? SecureMailMode::Pgp : SecureMailMode::GnuPG;
+    return project().shoppingcart.PGP ? SecureMailMode::Pgp : SecureMailMode::GnuPG;
 }
 
 QList<int> scrambleNumbers(const QString& passPhrase)

@@ -10,7 +10,8 @@
  *
  * The Create...Code and section generators only return text and write nothing, so that the order-mail preview can
  * call CreatePHPemailCode without touching the output folder; CreatePHPemail and CreateASPemail alone write files.
- * Every routine reads the settings modules (prefs, shoppingcart) at the moment of the call and keeps nothing.
+ * Every routine reads the settings (project(): the build's snapshot during a build) at the moment of the call and
+ * keeps nothing.
  */
 namespace ShoppingcartProcessing {
 

@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -17,11 +18,11 @@ namespace {
 // The first of the offered methods' cost texts that is not empty; nothing when none qualifies.
 std::optional<QString> firstOfferedCost(const QString& ground, const QString& twoDay, const QString& overnight)
 {
-    if (prefs.GroundBox && !ground.isEmpty())
+    if (project().prefs.GroundBox && !ground.isEmpty())
         return ground;
-    if (prefs.twodaybox && !twoDay.isEmpty())
+    if (project().prefs.twodaybox && !twoDay.isEmpty())
         return twoDay;
-    if (prefs.overnightBox && !overnight.isEmpty())
+    if (project().prefs.overnightBox && !overnight.isEmpty())
         return overnight;
     return std::nullopt;
 }
@@ -33,15 +34,15 @@ QString BuildContext::defaultShipping()
     try {
         // Every build starts from "0", so its value never depends on an earlier build.
         QString value = QStringLiteral("0");
-        if (prefs.zeroshipbox)
+        if (project().prefs.zeroshipbox)
             value = QStringLiteral("999");
         std::optional<QString> cost;
-        if (prefs.NoShip)
+        if (project().prefs.NoShip)
             value = QStringLiteral("0");
-        else if (prefs.oneship)
-            cost = firstOfferedCost(prefs.S1Text, prefs.S2Text, prefs.S3Text);
-        else if (prefs.SomeShip)
-            cost = firstOfferedCost(prefs.M11Text, prefs.M12Text, prefs.M13Text);
+        else if (project().prefs.oneship)
+            cost = firstOfferedCost(project().prefs.S1Text, project().prefs.S2Text, project().prefs.S3Text);
+        else if (project().prefs.SomeShip)
+            cost = firstOfferedCost(project().prefs.M11Text, project().prefs.M12Text, project().prefs.M13Text);
         if (cost)
             value = *cost;
         // The value is written into the cart scripts as a number: a text that is not one plain number becomes
@@ -61,31 +62,31 @@ QString BuildContext::defaultShipping()
 BuildContext BuildContext::ofProject()
 {
     BuildContext c;
-    c.outputFolder = prefs.outfield;
-    c.pageSetKind = prefs.TypePop;
-    c.productsPerPage = prefs.spanpop;
-    c.albumIndexName = prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : prefs.AfileIndexName;
-    c.currencySign = prefs.dollars;
-    c.bodyTag = prefs.bodyField;
-    c.payPalButtons = prefs.BevelPayPal;
-    c.payPalBesideCart = shoppingcart.PayPal2;
+    c.outputFolder = project().prefs.outfield;
+    c.pageSetKind = project().prefs.TypePop;
+    c.productsPerPage = project().prefs.spanpop;
+    c.albumIndexName = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
+    c.currencySign = project().prefs.dollars;
+    c.bodyTag = project().prefs.bodyField;
+    c.payPalButtons = project().prefs.BevelPayPal;
+    c.payPalBesideCart = project().shoppingcart.PayPal2;
     c.shippingDefault = defaultShipping();
-    c.tableBorder = prefs.TbBdrPop;
-    c.optionCosts = shoppingcart.fCostField;
-    c.payPal = { prefs.PayVC, prefs.PayWA1, prefs.PayWA2 };
-    c.requiredFields = prefs.JSVerify;
-    c.tax.SalesExempt = shoppingcart.SalesExempt;
-    c.tax.salesExempt2 = shoppingcart.salesExempt2;
-    c.tax.salesExemptList = shoppingcart.salesExemptList;
-    c.tax.salesExemptOnLoad = shoppingcart.salesExemptOnLoad;
-    c.tax.defaultCode = shoppingcart.SalesExemptDefaultValue;
+    c.tableBorder = project().prefs.TbBdrPop;
+    c.optionCosts = project().shoppingcart.fCostField;
+    c.payPal = { project().prefs.PayVC, project().prefs.PayWA1, project().prefs.PayWA2 };
+    c.requiredFields = project().prefs.JSVerify;
+    c.tax.SalesExempt = project().shoppingcart.SalesExempt;
+    c.tax.salesExempt2 = project().shoppingcart.salesExempt2;
+    c.tax.salesExemptList = project().shoppingcart.salesExemptList;
+    c.tax.salesExemptOnLoad = project().shoppingcart.salesExemptOnLoad;
+    c.tax.defaultCode = project().shoppingcart.SalesExemptDefaultValue;
     return c;
 }
 
 BuildContext BuildContext::forCartPages()
 {
     BuildContext c = ofProject();
-    if (!shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
+    if (!project().shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
         c.tableBorder = QStringLiteral("0");
     c.rowLineEnd = prefs.contents.size() <= 10 ? App.KCr : QString();
     c.payPal = PayPalLinks::current();
@@ -101,12 +102,12 @@ BuildContext BuildContext::forBuild()
         if (fw::trim(cost).isEmpty())
             cost = QStringLiteral("0");
     }
-    if (c.payPalButtons && shoppingcart.PayPalAlt2) {
+    if (c.payPalButtons && project().shoppingcart.PayPalAlt2) {
         c.payPalButtons = false;
         c.payPalBesideCart = true;
     }
-    if (prefs.dollarfieldenabled)
-        c.currencySign = prefs.dollarfieldText;
+    if (project().prefs.dollarfieldenabled)
+        c.currencySign = project().prefs.dollarfieldText;
     c.pageSetKind = 1;
     c.productsPerPage = QString::number(prefs.contents.size());
     return c;

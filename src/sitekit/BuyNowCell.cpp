@@ -6,6 +6,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QUrl>
@@ -16,7 +17,7 @@ namespace {
 QString payPalItemNumber(const BuyNowItem& item)
 {
     QString v;
-    switch (prefs.PayNumberPop) {
+    switch (project().prefs.PayNumberPop) {
     case 1:
         v = URLEncodeKVR(item.productName) + QLatin1Char(' ') + item.option;
         break;
@@ -24,10 +25,10 @@ QString payPalItemNumber(const BuyNowItem& item)
         v = URLEncodeKVR(item.shortDescription) + QLatin1Char(' ') + item.option;
         break;
     case 3:
-        v = prefs.PayNumber + QLatin1Char(' ') + item.option;
+        v = project().prefs.PayNumber + QLatin1Char(' ') + item.option;
         break;
     case 4:
-        v = prefs.PayNumber;
+        v = project().prefs.PayNumber;
         break;
     default:
         return QString();
@@ -41,7 +42,7 @@ QString payPalItemNumber(const BuyNowItem& item)
 QString buyNowCell(const BuyNowItem& item)
 {
     const QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + App.KCr;
-    if (shoppingcart.bevelGoogle) {
+    if (project().shoppingcart.bevelGoogle) {
         const QString d
             = ShoppingcartBackend::googleItemText(QUrl::fromPercentEncoding(item.cartDescription.toUtf8()));
         return html

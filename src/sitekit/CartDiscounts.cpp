@@ -8,6 +8,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ShoppingcartBackend {
@@ -147,7 +148,7 @@ QList<AppliedLevel> discountLevels(bool* onCount)
 {
     bool count = false;
     QList<AppliedLevel> applied;
-    const QList<Level> levels = shoppingcart.Discount ? chosenLevels(count) : QList<Level>();
+    const QList<Level> levels = project().shoppingcart.Discount ? chosenLevels(count) : QList<Level>();
     for (const Level& level : levels) {
         if (levelUsed(level, levels.size() > 1))
             applied << AppliedLevel { CartScript::number(*level.start), CartScript::number(*level.level), level.unit == 0 };
@@ -159,7 +160,7 @@ QList<AppliedLevel> discountLevels(bool* onCount)
 
 bool checkDiscountSettings()
 {
-    if (!shoppingcart.Discount)
+    if (!project().shoppingcart.Discount)
         return true;
     bool ok = true;
     bool onCount = false;

@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
@@ -51,7 +52,7 @@ QString restoreQuantityStatement(const QString& form, const QString& key)
     const QString kept = QStringLiteral("if (") + control + QStringLiteral(".selectedIndex < 0) {") + control
         + QStringLiteral(".options[") + control
         + QStringLiteral(".options.length] = new Option(quant[i], quant[i], true, true);}continue;}");
-    switch (prefs.PopupMenu1) {
+    switch (project().prefs.PopupMenu1) {
     case 2:
         return select + QStringLiteral(" = quant[i]/2;") + kept;
     case 3:

@@ -5,6 +5,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
@@ -200,13 +201,13 @@ bool isDecimalNumber(const QString& text)
 
 QString cookieName()
 {
-    return isCookieNameUsable(shoppingcart.CookieName) ? shoppingcart.CookieName
+    return isCookieNameUsable(project().shoppingcart.CookieName) ? project().shoppingcart.CookieName
                                                        : QString::fromLatin1(kDefaultCookieName);
 }
 
 QString cookiePath()
 {
-    return isCookiePathUsable(shoppingcart.CookiePath) ? shoppingcart.CookiePath : QStringLiteral("/");
+    return isCookiePathUsable(project().shoppingcart.CookiePath) ? project().shoppingcart.CookiePath : QStringLiteral("/");
 }
 
 QString number(const QString& text)
@@ -240,27 +241,27 @@ QString quotedInAttribute(const QString& text)
 bool checkCartScriptSettings()
 {
     bool ok = true;
-    if (!isCookieNameUsable(shoppingcart.CookieName))
+    if (!isCookieNameUsable(project().shoppingcart.CookieName))
         report(ok,
             QStringLiteral("The cookie name %1 cannot be used. Please use letters, digits and \"_\" only, "
                            "beginning with a letter, for example NewKtv2.")
-                .arg(q(shoppingcart.CookieName)));
-    if (!isCookiePathUsable(shoppingcart.CookiePath))
+                .arg(q(project().shoppingcart.CookieName)));
+    if (!isCookiePathUsable(project().shoppingcart.CookiePath))
         report(ok,
             QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
                            "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
-                .arg(q(shoppingcart.CookiePath)));
+                .arg(q(project().shoppingcart.CookiePath)));
     const QString& shippingDefault = ShoppingcartFrontEnd.context().shippingDefault;
     if (!isDecimalNumber(shippingDefault))
         report(ok,
             QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
                            "costs.")
                 .arg(q(shippingDefault)));
-    if (shoppingcart.ProcessFee && !isDecimalNumber(shoppingcart.ProcessFeeAmt))
+    if (project().shoppingcart.ProcessFee && !isDecimalNumber(project().shoppingcart.ProcessFeeAmt))
         report(ok,
             QStringLiteral("The processing fee %1 is not a number. Please enter it as digits with at most "
                            "one \".\", for example 2.50.")
-                .arg(q(shoppingcart.ProcessFeeAmt)));
+                .arg(q(project().shoppingcart.ProcessFeeAmt)));
     // A product's own price or shipping text in words ("Call us") is the merchant's way of selling nothing: that
     // option gets no order row. Text that reads as an amount is meant to sell, but "12,50" would be sold at the
     // number it starts with while the page shows the text, and "0,50" or "$5" would silently not be sold at all,
@@ -276,12 +277,12 @@ bool checkCartScriptSettings()
         for (const QString& ship : prefs.individualShipText.value(p).split(QStringLiteral("``")))
             checkSold(ship, QStringLiteral("The shipping cost ") + product);
     }
-    for (size_t n = 0; n < shoppingcart.fOptionField.size(); ++n) {
-        if (fw::trim(shoppingcart.fOptionField[n]).isEmpty())
+    for (size_t n = 0; n < project().shoppingcart.fOptionField.size(); ++n) {
+        if (fw::trim(project().shoppingcart.fOptionField[n]).isEmpty())
             continue;
-        const QString option = QStringLiteral("of the option %1").arg(q(shoppingcart.fOptionField[n]));
+        const QString option = QStringLiteral("of the option %1").arg(q(project().shoppingcart.fOptionField[n]));
         checkAmount(ok, ShoppingcartFrontEnd.context().optionCosts[n], QStringLiteral("The price ") + option);
-        checkAmount(ok, shoppingcart.fshipField[n], QStringLiteral("The shipping cost ") + option);
+        checkAmount(ok, project().shoppingcart.fshipField[n], QStringLiteral("The shipping cost ") + option);
     }
     return ok;
 }

@@ -3,6 +3,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace CheckoutForm {
 
@@ -11,22 +12,22 @@ namespace {
     // The gateways whose charge the PHP order script makes with the card data of the form.
     bool phpScriptCharges()
     {
-        return shoppingcart.BevelECHO || shoppingcart.BevelAuthorizenet || shoppingcart.Bevel2Checkout
-            || (shoppingcart.BevelVeriSign && shoppingcart.VerPro);
+        return project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
+            || (project().shoppingcart.BevelVeriSign && project().shoppingcart.VerPro);
     }
 
 } // namespace
 
 OrderTarget orderTarget()
 {
-    if (prefs.BevelASPEmail)
+    if (project().prefs.BevelASPEmail)
         return OrderTarget::AspScript;
-    if (prefs.BevelPHPEmail || prefs.BevelPHPprint || shoppingcart.BevelECHO || shoppingcart.BevelAuthorizenet
-        || shoppingcart.Bevel2Checkout || shoppingcart.BevelVeriSign)
+    if (project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet
+        || project().shoppingcart.Bevel2Checkout || project().shoppingcart.BevelVeriSign)
         return OrderTarget::PhpScript;
-    if (shoppingcart.BevelFormmail)
+    if (project().shoppingcart.BevelFormmail)
         return OrderTarget::FormMail;
-    if (shoppingcart.bevelPaypalPro)
+    if (project().shoppingcart.bevelPaypalPro)
         return OrderTarget::PayPalPro;
     return OrderTarget::None;
 }
@@ -75,7 +76,7 @@ bool nonCardTypesOffered()
 
 bool securityCodePosted()
 {
-    if (!prefs.BI[19])
+    if (!project().prefs.BI[19])
         return false;
     const OrderTarget target = orderTarget();
     return target == OrderTarget::PayPalPro || (target == OrderTarget::PhpScript && phpScriptCharges());

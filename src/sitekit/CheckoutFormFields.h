@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sitekit/ProjectSettings.h"
 #include <QString>
 
 /**
@@ -22,9 +23,9 @@ inline constexpr char kFormName[] = "form77";
 inline constexpr char kItemNumber = 'n'; // product id; always
 inline constexpr char kItemName = 'd'; // item name (the cart's description); always
 inline constexpr char kItemCost = 'c'; // unit price as the cart holds it; always
-inline constexpr char kItemShipping = 's'; // shipping per unit; cart page always, checkout page with prefs.indship
+inline constexpr char kItemShipping = 's'; // shipping per unit; cart page always, checkout page with project().prefs.indship
 inline constexpr char kItemQuantity = 'q'; // quantity; always
-inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with prefs.Comments
+inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with project().prefs.Comments
 
 // "n[3]" for (kItemNumber, 3).
 inline QString itemField(char letter, int position)
@@ -35,8 +36,8 @@ inline QString itemField(char letter, int position)
 // ---- Order totals of the checkout page (amounts in whole cents, two decimals)
 inline constexpr char kOrderedTotal[] = "orderedtotal"; // number of cart entries, quantity 0 included; always
 inline constexpr char kDiscount[] = "pdiscount"; // discount taken off; discounts or coupons on, above 0
-inline constexpr char kSalesTax[] = "saletotal"; // sales tax; prefs.SalesBox and the region is taxed
-inline constexpr char kFee[] = "pftotal"; // processing fee; shoppingcart.ProcessFee and above 0
+inline constexpr char kSalesTax[] = "saletotal"; // sales tax; project().prefs.SalesBox and the region is taxed
+inline constexpr char kFee[] = "pftotal"; // processing fee; project().shoppingcart.ProcessFee and above 0
 inline constexpr char kShipTypeName[] = "ship_type_name"; // the chosen shipping method's option value; with shiptotal
 inline constexpr char kShipTotal[] = "shiptotal"; // shipping; shipping and order total above 0
 inline constexpr char kTotal[] = "total"; // order total; always
@@ -55,7 +56,7 @@ inline constexpr char kCartCoupon[] = "X4"; // the redeemed coupon line, or "0"
 // ---- PayPal Pro express checkout: the cart page's form posts these to "ReviewOrder.php".
 inline constexpr char kExpressAmount[] = "paymentAmount"; // the cart total, two decimals
 inline constexpr char kExpressType[] = "paymentType"; // "Sale"
-inline constexpr char kExpressCurrency[] = "currencyCodeType"; // shoppingcart.PayCurrency
+inline constexpr char kExpressCurrency[] = "currencyCodeType"; // project().shoppingcart.PayCurrency
 
 // ---- Billing section: each with its switch of prefs.BI (1, 18, 2, 3, 4, 5, 6, 7, 8, 9) and the section shown.
 // With tax regions set up, the field of the region kind (BCity, BState or BCountry) is hidden and holds the
@@ -81,7 +82,7 @@ inline constexpr char kCardDate[] = "CCdate"; // "mm/yyyy" as typed
 inline constexpr char kCardCode[] = "CCpass";
 
 // ---- Shipping section: each with its entry of prefs.SI (1 to 8) and the section shown.
-inline constexpr char kSameAsBilling[] = "SameAsBill"; // checkbox without a value attribute; with prefs.SISameBI
+inline constexpr char kSameAsBilling[] = "SameAsBill"; // checkbox without a value attribute; with project().prefs.SISameBI
 inline constexpr char kShipName[] = "Name";
 inline constexpr char kShipStreet[] = "Street";
 inline constexpr char kShipCity[] = "City";
@@ -115,7 +116,7 @@ inline constexpr char kPayPalItemName[] = "item_name_";
 inline constexpr char kPayPalItemNumber[] = "item_number_";
 inline constexpr char kPayPalItemAmount[] = "amount_";
 inline constexpr char kPayPalItemQuantity[] = "quantity_";
-inline constexpr char kPayPalItemComment[] = "comments_"; // with prefs.Comments
+inline constexpr char kPayPalItemComment[] = "comments_"; // with project().prefs.Comments
 inline constexpr char kPayPalTax[] = "tax_cart"; // with kSalesTax
 inline constexpr char kPayPalFee[] = "handling_1"; // with kFee
 inline constexpr char kPayPalShipping[] = "handling_cart"; // with kShipTotal

@@ -6,6 +6,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/WebFile.h"
 
@@ -25,8 +26,8 @@ QString inPhpPage(const QString& text)
 QString friendPageBodyTag()
 {
     QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
-    if (!prefs.BGIMagePath.isEmpty()) {
-        const QString name = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(prefs.BGIMagePath)));
+    if (!project().prefs.BGIMagePath.isEmpty()) {
+        const QString name = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(project().prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));
     }
     return tag;
@@ -98,7 +99,7 @@ QString sentMeMailScript()
 QString sentMeContent()
 {
     return ProgramTemplate::fill(
-        QStringLiteral("sitekit/sentme-result.php"), { ProgramTemplate::code("SENT_TEXT", inPhpPage(shoppingcart.EAFmsgB)) });
+        QStringLiteral("sitekit/sentme-result.php"), { ProgramTemplate::code("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
 }
 
 } // namespace
@@ -116,13 +117,13 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     CreateBodyNoJS();
 
     PageTemplate::Frame frame;
-    frame.title = inPhpPage(prefs.titlefield);
+    frame.title = inPhpPage(project().prefs.titlefield);
     frame.depth = 1;
     frame.trimPieces = true;
     frame.bodyTag = friendPageBodyTag();
 
     PageTemplate::Frame form = frame;
-    form.scripts = (prefs.JSProtect ? rightClickGuardScript(prefs.JSRightClickMsg) : QString()) + fw::trim(JStext);
+    form.scripts = (project().prefs.JSProtect ? rightClickGuardScript(project().prefs.JSRightClickMsg) : QString()) + fw::trim(JStext);
     if (!JStext.isEmpty())
         form.bodyStart = PageTemplate::javaScriptNotice();
     form.content = emailMeContent();

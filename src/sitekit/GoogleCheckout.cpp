@@ -4,6 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -50,7 +51,7 @@ namespace {
 
     QString currency()
     {
-        const QString c = fw::trim(shoppingcart.PayCurrency);
+        const QString c = fw::trim(project().shoppingcart.PayCurrency);
         return c.isEmpty() ? QStringLiteral("USD") : c;
     }
 
@@ -59,7 +60,7 @@ namespace {
 QString googleCheckoutBase()
 {
     // Testing mode (the Google Checkout window) sends every form and button to the service's sandbox.
-    return shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
+    return project().shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
                                       : QStringLiteral("https://checkout.google.com");
 }
 
@@ -70,14 +71,14 @@ QString googleCartNamespace()
 
 QString googleCheckoutFormAddress()
 {
-    return googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/") + Escape::urlComponent(shoppingcart.GoogleID)
+    return googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/") + Escape::urlComponent(project().shoppingcart.GoogleID)
         + QStringLiteral("/checkoutForm");
 }
 
 QString googleCheckoutButtonImage()
 {
     return googleCheckoutBase() + QStringLiteral("/buttons/checkout.gif?merchant_id=")
-        + Escape::urlComponent(shoppingcart.GoogleID)
+        + Escape::urlComponent(project().shoppingcart.GoogleID)
         + QStringLiteral("&w=180&h=46&style=white&variant=text&loc=en_US");
 }
 
@@ -135,9 +136,9 @@ QString CreateGoogleCartButton(
         const QString nl = QStringLiteral("\n");
         const QString id = formId.isEmpty() ? QStringLiteral("BB_BuyButtonForm") : formId;
         const QString action = googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/")
-            + Escape::urlComponent(shoppingcart.GoogleID) + QStringLiteral("/checkout");
+            + Escape::urlComponent(project().shoppingcart.GoogleID) + QStringLiteral("/checkout");
         const QString image = googleCheckoutBase() + QStringLiteral("/buttons/buy.gif?merchant_id=")
-            + Escape::urlComponent(shoppingcart.GoogleID)
+            + Escape::urlComponent(project().shoppingcart.GoogleID)
             + QStringLiteral("&w=117&h=48&style=white&variant=text&oc=en_US");
         return QStringLiteral("<form action=\"") + Escape::htmlAttribute(action) + QStringLiteral("\" id=\"")
             + Escape::htmlAttribute(id) + QStringLiteral("\" method=\"post\" name=\"BB_BuyButtonForm\">") + nl
@@ -145,7 +146,7 @@ QString CreateGoogleCartButton(
             + QStringLiteral("<input name=\"cart\" type=\"hidden\" value=\"")
             + CreateGoogleCartxml(name, description, price) + QStringLiteral("\" />") + nl
             + QStringLiteral("<input name=\"signature\" type=\"hidden\" value=\"")
-            + CreateGoogleSignaturexml(shoppingcart.GoogleKey, CreateGoogleCartPlaintext(name, description, price))
+            + CreateGoogleSignaturexml(project().shoppingcart.GoogleKey, CreateGoogleCartPlaintext(name, description, price))
             + QStringLiteral("\" />") + nl + QStringLiteral("<input alt=\"Buy now!\" src=\"")
             + Escape::htmlAttribute(image) + QStringLiteral("\" type=\"image\" />") + nl + QStringLiteral("</form>")
             + nl;

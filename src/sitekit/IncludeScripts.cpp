@@ -2,6 +2,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/WebFile.h"
 
@@ -19,12 +20,12 @@ QString includeStatement(const QString& text)
 
 void ShoppingcartFrontEndModule::CreateAboveFile()
 {
-    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(prefs.HeaderField)))
+    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(project().prefs.HeaderField)))
         notifier().message(QStringLiteral("error in Create Above Text File"));
 }
 
 void ShoppingcartFrontEndModule::CreateBelowFile()
 {
-    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(prefs.FooterField)))
+    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(project().prefs.FooterField)))
         notifier().message(QStringLiteral("error in Create Below Text File"));
 }

@@ -10,6 +10,7 @@
 #include "platform/PathCodec.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
@@ -20,7 +21,7 @@ enum class BodyKind { Index, Individual, NoJS };
 
 bool customTemplateInUse()
 {
-    return !prefs.CustomPathField.isEmpty() && prefs.CustomBox;
+    return !project().prefs.CustomPathField.isEmpty() && project().prefs.CustomBox;
 }
 
 // The body tag of one of the three builders; no value when the background image cannot be reached.
@@ -28,10 +29,10 @@ std::optional<QString> buildBodyTag(BodyKind kind)
 {
     QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
                       .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
-                          Escape::htmlAttribute(prefs.BGColor), Escape::htmlAttribute(prefs.TextPrefColor));
+                          Escape::htmlAttribute(project().prefs.BGColor), Escape::htmlAttribute(project().prefs.TextPrefColor));
 
-    if (!prefs.BGIMagePath.isEmpty()) {
-        const std::optional<QString> source = PathCodec::resolveInExistingFolder(prefs.BGIMagePath);
+    if (!project().prefs.BGIMagePath.isEmpty()) {
+        const std::optional<QString> source = PathCodec::resolveInExistingFolder(project().prefs.BGIMagePath);
         const QString name = source ? PathCodec::fileName(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
@@ -44,7 +45,7 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     const struct {
         const char* attribute;
         const QString& colour;
-    } links[] = { { "link", prefs.LinkColor }, { "vlink", prefs.VLinkColor }, { "Alink", prefs.ALinkColor } };
+    } links[] = { { "link", project().prefs.LinkColor }, { "vlink", project().prefs.VLinkColor }, { "Alink", project().prefs.ALinkColor } };
     for (const auto& link : links) {
         if (!link.colour.isEmpty() && link.colour != QLatin1String("^!^!"))
             tag += QStringLiteral(" %1=\"#%2\"").arg(QLatin1String(link.attribute), Escape::htmlAttribute(link.colour));
@@ -53,11 +54,11 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     bool onload = false;
     switch (kind) {
     case BodyKind::Index:
-        onload = !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
+        onload = !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
         break;
     case BodyKind::Individual:
         onload
-            = !shoppingcart.bevelGoogle && !(ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.PayPalAlt2);
+            = !project().shoppingcart.bevelGoogle && !(ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
         break;
     case BodyKind::NoJS:
         onload = false;
@@ -96,20 +97,20 @@ void ShoppingcartFrontEndModule::CreateHead()
 {
     const QString& cr = App.KCr;
     QString head;
-    if (!prefs.KeywordsField.isEmpty())
+    if (!project().prefs.KeywordsField.isEmpty())
         head
-            += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(prefs.KeywordsField))
+            += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(project().prefs.KeywordsField))
             + cr;
-    if (!prefs.DescriptionField.isEmpty()) {
+    if (!project().prefs.DescriptionField.isEmpty()) {
         head += QStringLiteral("<meta name=\"description\" content=\"%1\">")
-                    .arg(Escape::htmlAttribute(prefs.DescriptionField))
+                    .arg(Escape::htmlAttribute(project().prefs.DescriptionField))
             + cr;
     }
-    if (prefs.JSProtect)
+    if (project().prefs.JSProtect)
         head += QStringLiteral("<META HTTP-EQUIV=\"imagetoolbar\" CONTENT=\"no\">") + cr;
-    if (shoppingcart.CSSbox) {
+    if (project().shoppingcart.CSSbox) {
         head += QStringLiteral("<LINK type=\"text/css\" rel=\"stylesheet\" href=\"%1\">")
-                    .arg(Escape::htmlAttribute(shoppingcart.CSSURL))
+                    .arg(Escape::htmlAttribute(project().shoppingcart.CSSURL))
             + cr;
     }
     head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;

@@ -12,6 +12,7 @@
 #include "platform/RegularFile.h"
 #include "sitekit/Escape.h"
 #include "platform/PathCodec.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
@@ -129,7 +130,7 @@ QString assemble(const Frame& frame)
     // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
     const auto markup = [&frame](const QString& s) { return frame.phpPage ? Escape::phpPageMarkup(s) : s; };
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
-    QString page = frame.preprocessing ? shoppingcart.PreprocessingText : QString();
+    QString page = frame.preprocessing ? project().shoppingcart.PreprocessingText : QString();
     page += frame.serverCode;
     page += piece(ShoppingcartFrontEnd.body1) + markup(frame.title) + piece(ShoppingcartFrontEnd.body7);
     page += frame.beforeHead;
@@ -158,10 +159,10 @@ QString assemble(const Frame& frame)
 bool ShoppingcartFrontEndModule::loadCustom()
 {
     QString text;
-    if (prefs.BasicBox) {
+    if (project().prefs.BasicBox) {
         text = PageTemplate::builtIn();
     } else {
-        const QString path = PathCodec::toNative(prefs.CustomPathField);
+        const QString path = PathCodec::toNative(project().prefs.CustomPathField);
         const QFileInfo info(path);
         if (!path.isEmpty() && info.exists()) {
             // A template is a page: a file larger than this is none, and a pipe or device is never waited on.
@@ -191,7 +192,7 @@ bool ShoppingcartFrontEndModule::loadCustom()
 
 QString ShoppingcartFrontEndModule::createbodycustom1(const QString& text) const
 {
-    if (prefs.CustomPathField.isEmpty() || !prefs.CustomBox)
+    if (project().prefs.CustomPathField.isEmpty() || !project().prefs.CustomBox)
         return text;
     const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(text);
     if (!m.hasMatch())

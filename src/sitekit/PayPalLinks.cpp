@@ -4,6 +4,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace PayPalLinks {
 
@@ -42,12 +43,12 @@ Parts current()
 {
     const QString& cr = App.KCr;
     const QString site = QStringLiteral("https://") + QLatin1String(kSiteHost);
-    const QString business = Escape::urlComponent(prefs.PayEmail);
+    const QString business = Escape::urlComponent(project().prefs.PayEmail);
     Parts parts;
 
     parts.viewCart = QStringLiteral("<a href=\"#\" onClick=\"window.open('") + site
         + QStringLiteral("/cart/display=1&business=") + business + kWindowOpenTail + cr;
-    switch (prefs.PayVCSelect) {
+    switch (project().prefs.PayVCSelect) {
     case 0:
         parts.viewCart += stockPicture(kSiteHost, "/images/view_cart.gif");
         break;
@@ -55,7 +56,7 @@ Parts current()
         parts.viewCart += stockPicture(kSiteHost, "/images/view_cart_02.gif");
         break;
     case 2:
-        parts.viewCart += picture(prefs.PayVCField);
+        parts.viewCart += picture(project().prefs.PayVCField);
         break;
     default:
         // No picture: the link still closes, so the rest of the page stays outside it.
@@ -65,15 +66,15 @@ Parts current()
     parts.addFirst = QStringLiteral("<a href=\"#\" onclick=\"window.open('") + site
         + QStringLiteral("/cart/add=1&business=") + business + QStringLiteral("&item_name=");
 
-    parts.addSecond = addressPiece("image_url", prefs.PayimageURL) + addressPiece("return", prefs.PayReturnURL)
-        + addressPiece("cancel_return", prefs.PayCancelURL) + QStringLiteral("&currency_code=")
-        + Escape::urlComponent(shoppingcart.PayCurrency) + kWindowOpenTail + cr;
+    parts.addSecond = addressPiece("image_url", project().prefs.PayimageURL) + addressPiece("return", project().prefs.PayReturnURL)
+        + addressPiece("cancel_return", project().prefs.PayCancelURL) + QStringLiteral("&currency_code=")
+        + Escape::urlComponent(project().shoppingcart.PayCurrency) + kWindowOpenTail + cr;
     static const char* const stock[] = { "/images/sc-but-01.gif", "/images/sc-but-02.gif", "/images/sc-but-03.gif",
                                          "/images/x-click-but22.gif" };
-    if (prefs.PayWASelect >= 0 && prefs.PayWASelect < 4)
-        parts.addSecond += stockPicture(kPictureHost, stock[prefs.PayWASelect]);
-    else if (prefs.PayWASelect == 4)
-        parts.addSecond += picture(prefs.PayWAField);
+    if (project().prefs.PayWASelect >= 0 && project().prefs.PayWASelect < 4)
+        parts.addSecond += stockPicture(kPictureHost, stock[project().prefs.PayWASelect]);
+    else if (project().prefs.PayWASelect == 4)
+        parts.addSecond += picture(project().prefs.PayWAField);
     else
         parts.addSecond += QStringLiteral("</a>");
     return parts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sitekit/ProjectSettings.h"
 #include <QString>
 
 /**
@@ -18,9 +19,9 @@ inline constexpr char kPictureHost[] = "www.paypalobjects.com";
 
 struct Parts
 {
-    QString viewCart; // prefs.PayVC
-    QString addFirst; // prefs.PayWA1: ends just after "&item_name="
-    QString addSecond; // prefs.PayWA2: starts with a query piece beginning "&"
+    QString viewCart; // project().prefs.PayVC
+    QString addFirst; // project().prefs.PayWA1: ends just after "&item_name="
+    QString addSecond; // project().prefs.PayWA2: starts with a query piece beginning "&"
 };
 
 // The parts for the current PayPal settings (prefs.PayEmail, PayimageURL, PayReturnURL, PayCancelURL,

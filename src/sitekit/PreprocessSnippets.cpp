@@ -3,6 +3,7 @@
 #include "model/AppModule.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace PreprocessSnippets {
 
@@ -15,7 +16,7 @@ QString phpDoubleQuoted(const QString& text)
 
 QString login()
 {
-    return shoppingcart.PHPLoginText1 + phpDoubleQuoted(shoppingcart.PHPloginPass) + shoppingcart.PHPLoginText2;
+    return project().shoppingcart.PHPLoginText1 + phpDoubleQuoted(project().shoppingcart.PHPloginPass) + project().shoppingcart.PHPLoginText2;
 }
 
 QString errorReporting()

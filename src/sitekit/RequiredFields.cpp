@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace RequiredFields {
 
@@ -55,12 +56,12 @@ bool shownOnCheckout(const Field& field)
 {
     switch (field.label) {
     case Label::Billing:
-        return prefs.BI[0] && prefs.BI[size_t(field.index)];
+        return project().prefs.BI[0] && project().prefs.BI[size_t(field.index)];
     case Label::Shipping:
-        return prefs.SI[0] && prefs.SI[size_t(field.index)];
+        return project().prefs.SI[0] && project().prefs.SI[size_t(field.index)];
     case Label::CardNumber:
     case Label::CardDate:
-        return prefs.BI[0] && CheckoutForm::cardFieldsPosted();
+        return project().prefs.BI[0] && CheckoutForm::cardFieldsPosted();
     }
     return false;
 }
@@ -69,13 +70,13 @@ QString label(const Field& field)
 {
     switch (field.label) {
     case Label::Billing:
-        return shoppingcart.BIText[size_t(field.index)];
+        return project().shoppingcart.BIText[size_t(field.index)];
     case Label::Shipping:
-        return shoppingcart.SIText[size_t(field.index)];
+        return project().shoppingcart.SIText[size_t(field.index)];
     case Label::CardNumber:
-        return shoppingcart.biccnText;
+        return project().shoppingcart.biccnText;
     case Label::CardDate:
-        return shoppingcart.BIcceText;
+        return project().shoppingcart.BIcceText;
     }
     return {};
 }
@@ -88,8 +89,8 @@ QString paysWithoutCard()
 {
     QStringList captions;
     for (size_t i = 14; i <= 17; ++i) {
-        if (prefs.BI[i])
-            captions << QLatin1Char('"') + Escape::jsString(shoppingcart.BIText[i]) + QLatin1Char('"');
+        if (project().prefs.BI[i])
+            captions << QLatin1Char('"') + Escape::jsString(project().shoppingcart.BIText[i]) + QLatin1Char('"');
     }
     if (captions.isEmpty())
         return QStringLiteral("false");
@@ -119,12 +120,12 @@ QString script(const Choice& chosen, const QString& prompt, Fields fields)
 
 QString shownScript(const QString& kept)
 {
-    return script(requiredIn(kept), shoppingcart.JSMessageToUser, Fields::Shown);
+    return script(requiredIn(kept), project().shoppingcart.JSMessageToUser, Fields::Shown);
 }
 
 QString currentScript()
 {
-    return shownScript(prefs.JSVerify);
+    return shownScript(project().prefs.JSVerify);
 }
 
 } // namespace RequiredFields

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sitekit/ProjectSettings.h"
 #include <QString>
 
 #include <array>
@@ -23,7 +24,7 @@ struct Field
     const char* caption; // its caption
     const char* formField; // the order form's input it tests
     Label label; // which caption names the field in the alert
-    int index; // entry of shoppingcart.BIText / SIText and of prefs.BI / SI
+    int index; // entry of project().shoppingcart.BIText / SIText and of project().prefs.BI / SI
 };
 
 // The 20 fields in the order in which the script tests them.

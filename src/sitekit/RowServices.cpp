@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
@@ -47,15 +48,15 @@ QList<int> quantityValues(int kind)
 QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 {
     try {
-        const QString id = single && shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
+        const QString id = single && project().shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
                                                                        : CartForm::rowKey(n, k);
         const QString name = CartForm::quantityName(id);
         // The control is named by its column's caption, which a screen reader would not tie to it.
-        const QString label = Escape::ariaLabel(prefs.title4field);
-        if (prefs.PopupMenu1 == 4)
+        const QString label = Escape::ariaLabel(project().prefs.title4field);
+        if (project().prefs.PopupMenu1 == 4)
             return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\"%2>").arg(name, label)
                 + ShoppingcartFrontEnd.context().rowLineEnd;
-        const QList<int> values = quantityValues(prefs.PopupMenu1);
+        const QList<int> values = quantityValues(project().prefs.PopupMenu1);
         if (values.isEmpty())
             return QString();
         QString html = QStringLiteral("<select name=\"%1\" size=\"1\"%2>").arg(name, label)
@@ -76,7 +77,7 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 QString ShoppingcartFrontEndModule::SetSCQuantity(const QString& suffix) const
 {
     const QString control = QStringLiteral("document.form.Option") + suffix;
-    if (prefs.PopupMenu1 == 4)
+    if (project().prefs.PopupMenu1 == 4)
         return control + QStringLiteral(".value");
     return control + QStringLiteral("[") + control + QStringLiteral(".selectedIndex].value");
 }
@@ -87,7 +88,7 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
     try {
         QString text;
         // A product without a picture has no thumbnail to show in the cart.
-        if (shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
+        if (project().shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
             // The thumbnail is written under the product's (unique) output image name, so the cart names the same
             // file, whatever the source image file is called.
             const QString file = globalIndex >= 0 && globalIndex < Contents1.size() && Contents1.at(globalIndex) == name
@@ -95,16 +96,16 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
                 : outputImageName(name);
             // The file name is encoded as in every other address of the site, so "#", "%" or a quote in it cannot
             // cut the address short once the cart reads the description back.
-            const QString address = shoppingcart.ShowImageinCartAdvanced
-                ? shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
+            const QString address = project().shoppingcart.ShowImageinCartAdvanced
+                ? project().shoppingcart.ShowImageinCartURL + QStringLiteral("/thumbnails/") + Prefs::URLEncode(file)
                 : QStringLiteral("thumbnails/") + Prefs::URLEncode(file);
             text = QStringLiteral("<img src=\"") + address + QStringLiteral("\" alt=\"") + Escape::accessibleName(name)
                 + QStringLiteral("\"><br>");
         }
         const QString item = outputImageName(name);
-        const QString& custom = prefs.scdescCustom;
+        const QString& custom = project().prefs.scdescCustom;
         QStringList parts;
-        switch (prefs.scdesc) {
+        switch (project().prefs.scdesc) {
         case 1:
             parts = { item, option, sdesc };
             break;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "model/Prefs.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -35,7 +36,7 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
     if (!siteOrderScriptsWanted())
         return true;
     const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
-    return withCreatorType ? writer.writeBytes(QString(), name, bytes, prefs.indexcreator, prefs.indextype1)
+    return withCreatorType ? writer.writeBytes(QString(), name, bytes, project().prefs.indexcreator, project().prefs.indextype1)
                            : writer.writeBytes(QString(), name, bytes);
 }
 

@@ -5,12 +5,13 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/ProjectSettings.h"
 
 namespace ShippingRules {
 
 namespace {
 
-    const std::array<const QString*, 4> kBounds = { &prefs.M1Text, &prefs.M2Text, &prefs.M3Text, &prefs.M4Text };
+    const std::array<const QString*, 4> kBounds = { &project().prefs.M1Text, &project().prefs.M2Text, &project().prefs.M3Text, &project().prefs.M4Text };
 
     Method priced(const char* value, const QString& name, const QString& flat, const char* flatName,
         std::array<const QString*, 4> prices, int methodDigit)
@@ -41,11 +42,11 @@ namespace {
 
 Mode mode()
 {
-    if (prefs.oneship)
+    if (project().prefs.oneship)
         return Mode::Flat;
-    if (prefs.SomeShip)
+    if (project().prefs.SomeShip)
         return Mode::ByCount;
-    if (shoppingcart.SomeShip2)
+    if (project().shoppingcart.SomeShip2)
         return Mode::BySubtotal;
     return Mode::None;
 }
@@ -53,19 +54,19 @@ Mode mode()
 QList<Method> offeredMethods()
 {
     QList<Method> methods;
-    if (prefs.GroundBox)
-        methods << priced("ground", prefs.Ground, prefs.S1Text, "S1Text",
-            { &prefs.M11Text, &prefs.M21Text, &prefs.M31Text, &prefs.M41Text }, 1);
-    if (prefs.twodaybox)
-        methods << priced("twoday", prefs.twoday, prefs.S2Text, "S2Text",
-            { &prefs.M12Text, &prefs.M22Text, &prefs.M32Text, &prefs.M42Text }, 2);
-    if (prefs.overnightBox)
-        methods << priced("overnight", prefs.overnight, prefs.S3Text, "S3Text",
-            { &prefs.M13Text, &prefs.M23Text, &prefs.M33Text, &prefs.M43Text }, 3);
-    if (prefs.zeroshipbox) {
+    if (project().prefs.GroundBox)
+        methods << priced("ground", project().prefs.Ground, project().prefs.S1Text, "S1Text",
+            { &project().prefs.M11Text, &project().prefs.M21Text, &project().prefs.M31Text, &project().prefs.M41Text }, 1);
+    if (project().prefs.twodaybox)
+        methods << priced("twoday", project().prefs.twoday, project().prefs.S2Text, "S2Text",
+            { &project().prefs.M12Text, &project().prefs.M22Text, &project().prefs.M32Text, &project().prefs.M42Text }, 2);
+    if (project().prefs.overnightBox)
+        methods << priced("overnight", project().prefs.overnight, project().prefs.S3Text, "S3Text",
+            { &project().prefs.M13Text, &project().prefs.M23Text, &project().prefs.M33Text, &project().prefs.M43Text }, 3);
+    if (project().prefs.zeroshipbox) {
         Method none;
         none.value = QStringLiteral("zeroship");
-        none.name = prefs.zeroshiptext;
+        none.name = project().prefs.zeroshiptext;
         none.noShipping = true;
         methods << none;
     }

@@ -4,6 +4,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
@@ -70,5 +71,5 @@ Progress& ShoppingcartFrontEndModule::progress() const
 
 bool writeWebFile(const QString& folder, const QString& name, const QString& text)
 {
-    return SiteWriter(siteOutputFolder()).writeText(folder, name, text, prefs.indexcreator, prefs.indextype1);
+    return SiteWriter(siteOutputFolder()).writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
 }

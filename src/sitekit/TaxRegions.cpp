@@ -3,6 +3,7 @@
 #include "model/AppModule.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <optional>
 
@@ -228,13 +229,13 @@ TaxRegionTexts makeTaxRegionTexts(const QList<TaxRegion>& regions, const QString
 
 TaxRegionTexts currentTaxRegionTexts()
 {
-    const QList<TaxRegion> regions = readTaxRegions(shoppingcart.SalesExempt, shoppingcart.salesExemptList);
+    const QList<TaxRegion> regions = readTaxRegions(project().shoppingcart.SalesExempt, project().shoppingcart.salesExemptList);
     if (regions.isEmpty()) {
         TaxRegionTexts none;
-        none.defaultCode = shoppingcart.SalesExemptDefaultValue;
+        none.defaultCode = project().shoppingcart.SalesExemptDefaultValue;
         return none;
     }
-    return makeTaxRegionTexts(regions, shoppingcart.salesExemptMessage);
+    return makeTaxRegionTexts(regions, project().shoppingcart.salesExemptMessage);
 }
 
 QList<TaxRegion> usStateRegions()

@@ -2,6 +2,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
@@ -107,11 +108,11 @@ void ShoppingcartFrontEndModule::htmlformat()
     ShoppingcartFrontEnd.hbodyend.clear();
     ShoppingcartFrontEnd.rbody.clear();
     ShoppingcartFrontEnd.rbodyend.clear();
-    buildBlock({ prefs.FFr, prefs.Fa, prefs.FFt, prefs.Fs, prefs.FB, prefs.FI, prefs.FU, shoppingcart.CssB,
+    buildBlock({ project().prefs.FFr, project().prefs.Fa, project().prefs.FFt, project().prefs.Fs, project().prefs.FB, project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB,
         ShoppingcartFrontEnd.fbody, ShoppingcartFrontEnd.fbodyend });
-    buildBlock({ prefs.Hfr, prefs.Ha, prefs.Hft, prefs.Hs, prefs.HB, prefs.HI, prefs.HU, shoppingcart.CssA,
+    buildBlock({ project().prefs.Hfr, project().prefs.Ha, project().prefs.Hft, project().prefs.Hs, project().prefs.HB, project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA,
         ShoppingcartFrontEnd.hbody, ShoppingcartFrontEnd.hbodyend });
-    buildBlock({ prefs.Rfr, prefs.Ra, prefs.rft, prefs.Rs, prefs.rb, prefs.RI, prefs.RU, shoppingcart.CssD,
+    buildBlock({ project().prefs.Rfr, project().prefs.Ra, project().prefs.rft, project().prefs.Rs, project().prefs.rb, project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD,
         ShoppingcartFrontEnd.rbody, ShoppingcartFrontEnd.rbodyend });
 }
 

@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -17,7 +18,7 @@ QString bold(const QString& title)
 
 bool shortLayout()
 {
-    return ShoppingcartFrontEnd.context().payPalButtons || shoppingcart.bevelGoogle;
+    return ShoppingcartFrontEnd.context().payPalButtons || project().shoppingcart.bevelGoogle;
 }
 
 // A caption that points at the thumbnails tells nothing true on a page without any: a text-only build, or a page
@@ -26,7 +27,7 @@ bool captionShown(const QString& caption)
 {
     if (!caption.contains(QLatin1String("thumbnail"), Qt::CaseInsensitive))
         return true;
-    if (shoppingcart.CreateHTMLOnly)
+    if (project().shoppingcart.CreateHTMLOnly)
         return false;
     return std::any_of(prefs.paths.cbegin(), prefs.paths.cend(), [](const QString& p) { return !p.isEmpty(); });
 }
@@ -38,31 +39,31 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
     try {
         const QString& cr = App.KCr;
         QString text;
-        if (shoppingcart.searchbox) {
+        if (project().shoppingcart.searchbox) {
             text += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"%1\">")
                         .arg(shortLayout() ? 5 : 6)
                 + CreateSearch() + QStringLiteral("</td></tr>") + cr;
         }
-        const int columns = 5 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
-        if (captionShown(prefs.TextindexClick))
+        const int columns = 5 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
+        if (captionShown(project().prefs.TextindexClick))
             text += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\">").arg(columns)
-                + bold(prefs.TextindexClick) + QStringLiteral("</td></tr>") + cr;
+                + bold(project().prefs.TextindexClick) + QStringLiteral("</td></tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
-        text += QStringLiteral("<td>") + bold(prefs.title1field) + QStringLiteral("</td>") + cr;
-        text += QStringLiteral("<td>") + bold(prefs.title2field) + QStringLiteral("</td>") + cr;
-        text += QStringLiteral("<td align=\"center\">") + bold(prefs.title3field) + QStringLiteral("</td>") + cr;
+        text += QStringLiteral("<td>") + bold(project().prefs.title1field) + QStringLiteral("</td>") + cr;
+        text += QStringLiteral("<td>") + bold(project().prefs.title2field) + QStringLiteral("</td>") + cr;
+        text += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title3field) + QStringLiteral("</td>") + cr;
         if (shortLayout()) {
-            text += QStringLiteral("<td colspan=\"2\">") + bold(prefs.title5field) + QStringLiteral("</td>") + cr;
+            text += QStringLiteral("<td colspan=\"2\">") + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
         } else {
-            if (prefs.indship)
+            if (project().prefs.indship)
                 text
-                    += QStringLiteral("<td align=\"center\">") + bold(prefs.title6field) + QStringLiteral("</td>") + cr;
-            text += QStringLiteral("<td>") + bold(prefs.title4field) + QStringLiteral("</td>") + cr;
-            if (prefs.Comments)
+                    += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title6field) + QStringLiteral("</td>") + cr;
+            text += QStringLiteral("<td>") + bold(project().prefs.title4field) + QStringLiteral("</td>") + cr;
+            if (project().prefs.Comments)
                 text += QStringLiteral("<td align=\"center\"><b>Comments</b></td>") + cr;
-            text += (shoppingcart.SingleOptionPulldown ? QStringLiteral("<td align=\"center\" colspan=\"3\">")
+            text += (project().shoppingcart.SingleOptionPulldown ? QStringLiteral("<td align=\"center\" colspan=\"3\">")
                                                        : QStringLiteral("<td align=\"center\">"))
-                + bold(prefs.title5field) + QStringLiteral("</td>") + cr;
+                + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
         }
         text += QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
         ShoppingcartFrontEnd.topicline = text;
@@ -81,28 +82,28 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
                 + cr;
         };
         QString text;
-        if (shoppingcart.searchbox && kind == 0)
+        if (project().shoppingcart.searchbox && kind == 0)
             text += QStringLiteral("<tr>") + cell(QStringLiteral("align=\"right\" colspan=\"6\""), CreateSearch())
                 + QStringLiteral("</tr>") + cr;
         text += QStringLiteral("<tr>") + cr;
-        if (shoppingcart.CartProductID) {
-            text += cell(QString(), bold(prefs.title1field));
-            text += cell(QString(), bold(prefs.title2field));
+        if (project().shoppingcart.CartProductID) {
+            text += cell(QString(), bold(project().prefs.title1field));
+            text += cell(QString(), bold(project().prefs.title2field));
         } else {
-            text += cell(QStringLiteral("colspan=\"2\""), bold(prefs.title2field));
+            text += cell(QStringLiteral("colspan=\"2\""), bold(project().prefs.title2field));
         }
         const QString center = QStringLiteral("align = center");
-        text += cell(center, bold(prefs.title3field));
+        text += cell(center, bold(project().prefs.title3field));
         if (shortLayout()) {
-            text += cell(QStringLiteral("colspan=\"2\""), bold(prefs.title5field));
+            text += cell(QStringLiteral("colspan=\"2\""), bold(project().prefs.title5field));
         } else {
-            if (prefs.indship)
-                text += cell(center, bold(prefs.title6field));
-            text += cell(center, bold(prefs.title4field));
-            if (prefs.Comments)
-                text += cell(center, QStringLiteral("<b>") + shoppingcart.CommentsText + QStringLiteral("</b>"));
-            text += cell(kind == 2 && shoppingcart.FinalAlignleft ? QStringLiteral("align=left") : center,
-                bold(prefs.title5field));
+            if (project().prefs.indship)
+                text += cell(center, bold(project().prefs.title6field));
+            text += cell(center, bold(project().prefs.title4field));
+            if (project().prefs.Comments)
+                text += cell(center, QStringLiteral("<b>") + project().shoppingcart.CommentsText + QStringLiteral("</b>"));
+            text += cell(kind == 2 && project().shoppingcart.FinalAlignleft ? QStringLiteral("align=left") : center,
+                bold(project().prefs.title5field));
             if (kind == 0 || kind == 1)
                 text
                     += cell(center, QStringLiteral("<b>") + *cartLinkedSettings().DeleteTitle + QStringLiteral("</b>"));

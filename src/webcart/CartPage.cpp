@@ -2,6 +2,7 @@
 // with the item rows, the totals lines with their hidden order fields, and the form, table, coupon box and
 // checkout buttons.
 
+#include "sitekit/ProjectSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
 #include "cartbuttons/ButtonsForCart.h"
@@ -38,7 +39,7 @@ const char kExpressCheckoutImage[] = "https://www.paypal.com/en_US/i/btn/btn_xpr
 // express checkout, whose server works the order out again from it.
 bool postsTheCart()
 {
-    return shoppingcart.FinalCheckoutPost || shoppingcart.bevelPaypalPro;
+    return project().shoppingcart.FinalCheckoutPost || project().shoppingcart.bevelPaypalPro;
 }
 
 // The page text, line by line: each piece is followed by App.KCr unless appended with add().
@@ -64,7 +65,7 @@ class CartPageWriter {
 public:
     explicit CartPageWriter(bool checkoutVariant)
         : m_checkout(checkoutVariant)
-        , m_columns(4 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0))
+        , m_columns(4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0))
     {
     }
 
@@ -86,8 +87,8 @@ private:
     void head()
     {
         const QString& cr = App.KCr;
-        if (!shoppingcart.PreprocessingNotCart)
-            m_page.add(shoppingcart.PreprocessingText);
+        if (!project().shoppingcart.PreprocessingNotCart)
+            m_page.add(project().shoppingcart.PreprocessingText);
         m_page.add(fw::trim(ShoppingcartFrontEnd.body1))
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
             .add(fw::trim(ShoppingcartFrontEnd.body7))
@@ -97,7 +98,7 @@ private:
                << QStringLiteral("<!-- ");
         m_page.add(shoppingcartJavascript::JSInitVariables() + cr + cr);
         m_page << QStringLiteral("var whattowrite1 = \"\";");
-        if (shoppingcart.CouponsEnabled)
+        if (project().shoppingcart.CouponsEnabled)
             m_page.add(shoppingcartJavascript::JS_coupon());
         m_page.add(shoppingcartJavascript::JSGetAllCookie() + cr + cr + cr)
             .add(shoppingcartJavascript::JSWriteCookie() + cr + cr)
@@ -112,7 +113,7 @@ private:
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
                        { ProgramTemplate::code("EMPTY_CART", emptyCart(QStringLiteral("window.location.reload();"))) })
             + cr + cr);
-        if (shoppingcart.FinalCheckoutPost)
+        if (project().shoppingcart.FinalCheckoutPost)
             // The form posts to the checkout page, whose own script checks the order; here nothing stops it.
             m_page << QStringLiteral("function VerifySubmit() { return true; }");
     }
@@ -124,7 +125,7 @@ private:
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
         if (taxRegionsSetUp())
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
-        const QString googleButton = shoppingcart.BevelGoogle2
+        const QString googleButton = project().shoppingcart.BevelGoogle2
             ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
                 { ProgramTemplate::js(
                     "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage())) })
@@ -147,7 +148,7 @@ private:
     QString row() const
     {
         Page page;
-        if (shoppingcart.CartProductID) {
+        if (project().shoppingcart.CartProductID) {
             page << QStringLiteral(
                 "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
                 "\"</td>\"")
@@ -163,7 +164,7 @@ private:
             QList<Field> fields = { { CheckoutForm::kItemName, "sdesc" }, { CheckoutForm::kItemNumber, "Xname" },
                 { CheckoutForm::kItemCost, "cost" }, { CheckoutForm::kItemShipping, "ship" },
                 { CheckoutForm::kItemQuantity, "quant" } };
-            if (prefs.Comments)
+            if (project().prefs.Comments)
                 fields << Field { CheckoutForm::kItemComment, "comments" };
             for (const Field& f : fields)
                 page << QStringLiteral(" whattowrite += \"<input name=\\\"%1[\"+ i +\"]\\\"  type=hidden "
@@ -172,22 +173,22 @@ private:
         }
         page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                 + QStringLiteral("\" + cartText(cost[i]) + \"</td>\"");
-        if (prefs.indship)
+        if (project().prefs.indship)
             page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                     + QStringLiteral("\" + cartText(ship[i]) + \"</td>\"");
         page << QStringLiteral("   whattowrite += \"<td align = center>\"")
              << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
-             << QStringLiteral(" whattowrite += \"\\\"  size=6") + js(Escape::ariaLabel(prefs.title4field))
+             << QStringLiteral(" whattowrite += \"\\\"  size=6") + js(Escape::ariaLabel(project().prefs.title4field))
                 + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
         page.add(ButtonsForCart.ButtonChangeCreate());
-        if (shoppingcart.BevelGoogle2) {
-            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(shoppingcart.PayCurrency);
+        if (project().shoppingcart.BevelGoogle2) {
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
             page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
                 { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) }));
         }
         page << QStringLiteral("   whattowrite += \"</td>\"");
-        if (prefs.Comments)
+        if (project().prefs.Comments)
             page << QStringLiteral("   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"");
         page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
                 + QStringLiteral("\"+ round(indTotal)+ \"</td>\"");
@@ -214,27 +215,27 @@ private:
     QString totals() const
     {
         Page page;
-        if (shoppingcart.Discount || shoppingcart.CouponsEnabled)
+        if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled)
             page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
         page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
         page << saleTotal();
-        if (prefs.SalesBox) {
+        if (project().prefs.SalesBox) {
             page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
             page.add(taxTest());
-            totalsRow(page, QStringLiteral("COSalesLine"), prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
+            totalsRow(page, QStringLiteral("COSalesLine"), project().prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
                 QStringLiteral("SaleTotal"));
             page << QStringLiteral(" else {SaleTotal = 0;}");
         }
-        if (shoppingcart.ProcessFee) {
+        if (project().shoppingcart.ProcessFee) {
             page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
-            totalsRow(page, QStringLiteral("COProcessfeeLine"), shoppingcart.ProcessFeeText,
+            totalsRow(page, QStringLiteral("COProcessfeeLine"), project().shoppingcart.ProcessFeeText,
                 QLatin1String(CheckoutForm::kFee), QStringLiteral("X2"));
         }
         if (shippingModeOn())
             page << QStringLiteral("SetShip2();");
         page.add(shippingAmount());
         page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
-        totalsRow(page, QStringLiteral("COShippingLine"), prefs.TextShipTotal,
+        totalsRow(page, QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
             QLatin1String(CheckoutForm::kCartShipping), QStringLiteral("xShipTotal"));
         page << grandTotal();
         page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
@@ -244,7 +245,7 @@ private:
                 + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"");
         page.add(ButtonsForCart.ButtonEmptyCartCreate(0));
         page << QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
-             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
+             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextTotal))
                 + QLatin1Char('"')
              << QStringLiteral(" whattowrite += \"<input name=\\\"total\\\"\"")
              << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
@@ -278,8 +279,8 @@ private:
 
         formTag();
         QString background;
-        if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
-            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
+        if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
         m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
                                  "border=\"")
                 + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"') + background
@@ -299,14 +300,14 @@ private:
                 m_page << QStringLiteral("<script type=\"text/javascript\"> ") << QStringLiteral("SetShip();")
                        << QStringLiteral("</script> ");
         }
-        if (shoppingcart.CouponsEnabled) {
+        if (project().shoppingcart.CouponsEnabled) {
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
             m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
-                + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl + EncodingToHTMLpartial(shoppingcart.CouponsText) + nl
-                + QStringLiteral("<input type=\"text\" id=\"t\"") + Escape::ariaLabel(shoppingcart.CouponsText)
+                + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl + EncodingToHTMLpartial(project().shoppingcart.CouponsText) + nl
+                + QStringLiteral("<input type=\"text\" id=\"t\"") + Escape::ariaLabel(project().shoppingcart.CouponsText)
                 + QStringLiteral(" >") + nl
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
-                + Escape::htmlText(shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
+                + Escape::htmlText(project().shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
                 + QStringLiteral("<div id=\"adiv\"> </div>") + nl
                 + QStringLiteral("<script type=\"text/javascript\">couponBox();</script>") + nl
@@ -325,27 +326,27 @@ private:
         m_page.add(QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;"));
         if (m_checkout) {
             m_page << QStringLiteral("<script type=\"text/javascript\"> ");
-            m_page << (shoppingcart.MinOrder ? QStringLiteral("if (Total > ")
-                        + CartScript::number(shoppingcart.MinOrderLimit) + QStringLiteral(" ){")
+            m_page << (project().shoppingcart.MinOrder ? QStringLiteral("if (Total > ")
+                        + CartScript::number(project().shoppingcart.MinOrderLimit) + QStringLiteral(" ){")
                                              : QStringLiteral("if (Total > 0 ){"));
-            if (shoppingcart.bevelPaypalPro)
+            if (project().shoppingcart.bevelPaypalPro)
                 m_page.add(QStringLiteral("document.write('<input type=\\\"image\\\" name=\\\"submit\\\" src=\\\"")
                     + QLatin1String(kExpressCheckoutImage) + QStringLiteral("\\\" />&nbsp;&nbsp;&nbsp;');") + nl);
-            if (shoppingcart.finalCheckout)
-                m_page.add(shoppingcart.FinalCheckoutPost
-                        ? ButtonsForCart.ButtonCheckout1CreatePOST(shoppingcart.finalURL)
-                        : ButtonsForCart.ButtonCheckout1Create(shoppingcart.finalURL));
+            if (project().shoppingcart.finalCheckout)
+                m_page.add(project().shoppingcart.FinalCheckoutPost
+                        ? ButtonsForCart.ButtonCheckout1CreatePOST(project().shoppingcart.finalURL)
+                        : ButtonsForCart.ButtonCheckout1Create(project().shoppingcart.finalURL));
             else
-                m_page.add(shoppingcart.FinalCheckoutPost
+                m_page.add(project().shoppingcart.FinalCheckoutPost
                         ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
-                        : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + prefs.filesuffix));
+                        : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + project().prefs.filesuffix));
             m_page << QStringLiteral("}") + minimumOrderNote() + QStringLiteral("</script> ");
         } else {
             m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
         }
         m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
         // Google's form stands after the cart's form, never inside it.
-        if (shoppingcart.BevelGoogle2)
+        if (project().shoppingcart.BevelGoogle2)
             m_page.add(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + nl
                 + QStringLiteral("document.write(whattowrite1);") + nl + QStringLiteral("</script>") + nl);
     }
@@ -354,11 +355,11 @@ private:
     // explanation instead, with the minimum in place of its "$X".
     static QString minimumOrderNote()
     {
-        if (!shoppingcart.MinOrder || fw::trim(shoppingcart.minOrderText).isEmpty())
+        if (!project().shoppingcart.MinOrder || fw::trim(project().shoppingcart.minOrderText).isEmpty())
             return QString();
-        QString note = shoppingcart.minOrderText;
+        QString note = project().shoppingcart.minOrderText;
         note.replace(
-            QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(shoppingcart.MinOrderLimit));
+            QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(project().shoppingcart.MinOrderLimit));
         return QStringLiteral(" else if (TotalQuant > 0) { document.write(\"<div class=\\\"COMinOrder\\\">")
             + js(EncodingToHTMLpartial(note)) + QStringLiteral("</div>\"); }");
     }
@@ -369,13 +370,13 @@ private:
         const QString tab = QStringLiteral("\t");
         const QString verify = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
                                               "VerifySubmit();\" action=\"");
-        if (shoppingcart.FinalCheckoutPost && shoppingcart.finalCheckout) {
-            m_page << verify + Escape::htmlAttribute(shoppingcart.finalURL) + QStringLiteral("\">");
-        } else if (shoppingcart.FinalCheckoutPost) {
+        if (project().shoppingcart.FinalCheckoutPost && project().shoppingcart.finalCheckout) {
+            m_page << verify + Escape::htmlAttribute(project().shoppingcart.finalURL) + QStringLiteral("\">");
+        } else if (project().shoppingcart.FinalCheckoutPost) {
             m_page << verify + QStringLiteral("checkout1.php\">");
-        } else if (shoppingcart.bevelPaypalPro) {
-            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(shoppingcart.PayCurrency);
+        } else if (project().shoppingcart.bevelPaypalPro) {
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
             m_page.add(
                 QStringLiteral("<form name = \"form77\" id=\"form77\" action=\"ReviewOrder.php\" method=\"POST\" "
                                "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
@@ -384,9 +385,9 @@ private:
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">") + nl
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
-        } else if (shoppingcart.searchbox) {
+        } else if (project().shoppingcart.searchbox) {
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
-                    + Escape::htmlAttribute(QStringLiteral("search") + prefs.filesuffix) + QStringLiteral("\"> ");
+                    + Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix) + QStringLiteral("\"> ");
         } else {
             // No action: the form goes back to the page itself.
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"> ");
@@ -396,9 +397,9 @@ private:
     // The tax region pick list, made afresh from the regions: the shopper's region (X1) is shown chosen.
     QString regionChooser() const
     {
-        QString html = EncodingToHTMLpartial(shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
+        QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
-            + Escape::ariaLabel(shoppingcart.salesExemptMessage) + QStringLiteral(">")
+            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">")
             + regionOptions();
         return html
             + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "
@@ -433,7 +434,7 @@ void CreateShoppingCartPage(bool checkoutVariant)
     try {
         const QString page = CartPageWriter(checkoutVariant).build();
         const QString name
-            = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart")) + prefs.filesuffix;
+            = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart")) + project().prefs.filesuffix;
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("cart page not written");
     } catch (...) {
@@ -452,8 +453,8 @@ bool checkCartPageSettings()
                                           "\".\", for example 4.50.")
                                .arg(what, value));
     };
-    check(prefs.SalesBox, prefs.SalesValue, QStringLiteral("The sales tax rate"));
-    check(shoppingcart.MinOrder, shoppingcart.MinOrderLimit, QStringLiteral("The minimum order"));
+    check(project().prefs.SalesBox, project().prefs.SalesValue, QStringLiteral("The sales tax rate"));
+    check(project().shoppingcart.MinOrder, project().shoppingcart.MinOrderLimit, QStringLiteral("The minimum order"));
     if (!checkDiscountSettings())
         ok = false;
     return ok;

@@ -6,6 +6,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "webcart/ShoppingcartJavascript.h"
@@ -56,23 +57,23 @@ QString readCart(const QString& source)
             ProgramTemplate::code("SOURCE", source),
             ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
             ProgramTemplate::code("FEE",
-                shoppingcart.ProcessFee ? CartScript::number(shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
+                project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
             // Without a shipping mode nothing is charged for shipping but each item's own shipping.
             ProgramTemplate::code("SHIPPING_RESET",
-                prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),
+                project().prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),
         });
 }
 
 QString itemShipping()
 {
-    return prefs.indship
+    return project().prefs.indship
         ? QStringLiteral("shipCents += Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("ship[i]")))
         : QString();
 }
 
 QString shippingTotal()
 {
-    return prefs.indship ? QStringLiteral("ShipTotal = shipCents / 100;") : QString();
+    return project().prefs.indship ? QStringLiteral("ShipTotal = shipCents / 100;") : QString();
 }
 
 QString addFee()
@@ -83,11 +84,11 @@ QString addFee()
 
 QString saleTotal()
 {
-    if (!prefs.SalesBox)
+    if (!project().prefs.SalesBox)
         return QStringLiteral("         var SaleTotal = 0;");
     // The rate is a percentage: Total times the rate is the tax in cents.
     return QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / 100;")
-        .arg(CartScript::number(prefs.SalesValue));
+        .arg(CartScript::number(project().prefs.SalesValue));
 }
 
 QString taxTest()

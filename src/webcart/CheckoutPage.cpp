@@ -3,6 +3,7 @@
 // the order form's target (which also has the order scripts written) and the posted-cart prologue of
 // "checkout1.php".
 
+#include "sitekit/ProjectSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
 #include "Version.h"
@@ -60,7 +61,7 @@ QString text(const QString& caption)
 // The page's column count: the item columns before the label and amount columns of the totals rows.
 int columnCount()
 {
-    return 3 + (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+    return 3 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
 }
 
 // The span of the input cells of the billing, payment and shipping rows.
@@ -71,20 +72,20 @@ int sectionSpan()
 
 QString alignment()
 {
-    return shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
+    return project().shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
 }
 
 bool payflowLink()
 {
-    return shoppingcart.BevelVeriSign && !shoppingcart.VerPro;
+    return project().shoppingcart.BevelVeriSign && !project().shoppingcart.VerPro;
 }
 
 // The processors that the form's own Submit control serves when PayPal is offered beside them.
 bool routedProcessor()
 {
-    return prefs.BevelASPEmail || prefs.BevelPHPEmail || prefs.BevelPHPprint || shoppingcart.BevelAuthorizenet
-        || shoppingcart.Bevel2Checkout || shoppingcart.BevelECHO || shoppingcart.BevelVeriSign
-        || shoppingcart.BevelFormmail;
+    return project().prefs.BevelASPEmail || project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelAuthorizenet
+        || project().shoppingcart.Bevel2Checkout || project().shoppingcart.BevelECHO || project().shoppingcart.BevelVeriSign
+        || project().shoppingcart.BevelFormmail;
 }
 
 // The address the order form goes to for the chosen processor.
@@ -97,7 +98,7 @@ QString orderAction()
     case CheckoutForm::OrderTarget::PayPalPro:
         return QStringLiteral("process.php");
     case CheckoutForm::OrderTarget::FormMail:
-        return shoppingcart.FormMailURL;
+        return project().shoppingcart.FormMailURL;
     case CheckoutForm::OrderTarget::None:
         break;
     }
@@ -162,9 +163,9 @@ public:
         QString page;
         // The posted cart comes first: its cookie goes out before anything else of the page.
         page += ShoppingcartBackend::ProcessPOSTData();
-        if (!(shoppingcart.PreprocessingNotCart && shoppingcart.finalCheckout))
-            page += shoppingcart.PreprocessingText;
-        page += fw::trim(ShoppingcartFrontEnd.body1) + fw::trim(EncodingToHTMLpartial(prefs.titlefield))
+        if (!(project().shoppingcart.PreprocessingNotCart && project().shoppingcart.finalCheckout))
+            page += project().shoppingcart.PreprocessingText;
+        page += fw::trim(ShoppingcartFrontEnd.body1) + fw::trim(EncodingToHTMLpartial(project().prefs.titlefield))
             + fw::trim(ShoppingcartFrontEnd.body7) + ShoppingcartFrontEnd.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
@@ -177,14 +178,14 @@ public:
             + ShoppingcartFrontEnd.hbodyend + ShoppingcartFrontEnd.body4 + cr();
         CreateSearchPage();
         page += ShoppingcartBackend::CreateFormPostTag();
-        if (!prefs.TextCheckOutDesc.isEmpty())
-            page += QStringLiteral("<p align=\"center\">") + EncodingToHTMLpartial(prefs.TextCheckOutDesc)
+        if (!project().prefs.TextCheckOutDesc.isEmpty())
+            page += QStringLiteral("<p align=\"center\">") + EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)
                 + QStringLiteral("</p>");
         QString background;
-        if (prefs.TBBGBox && !fw::trim(prefs.TableBG).isEmpty())
-            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(prefs.TableBG) + QLatin1Char('"');
+        if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
+            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
         const QString border = Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder);
-        page += (shoppingcart.FinalAlignleft
+        page += (project().shoppingcart.FinalAlignleft
                         ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
                             + QStringLiteral("  class=\"COMainTable\"> ")
                         : QStringLiteral("<table align=\"center\"  border=\"") + border + QLatin1Char('"') + background
@@ -258,7 +259,7 @@ private:
     // cart page's post, the cookie cart); else the cookie cart.
     static QString cartSource()
     {
-        if (!shoppingcart.FinalCheckoutPost)
+        if (!project().shoppingcart.FinalCheckoutPost)
             return QStringLiteral("getallCookie()");
         return QStringLiteral("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
                               "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
@@ -299,7 +300,7 @@ private:
                            closeCell ? QStringLiteral("</td>") : QString())
                 + cr();
         };
-        row += shoppingcart.CartProductID
+        row += project().shoppingcart.CartProductID
             ? QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
                              "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
                 + cr()
@@ -309,12 +310,12 @@ private:
         row += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
         row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
             + QStringLiteral("\" + cartText(cost[i]);") + cr() + field(CheckoutForm::kItemCost, "cost", true);
-        if (prefs.indship)
+        if (project().prefs.indship)
             row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
                 + QStringLiteral("\" + cartText(ship[i]);") + cr() + field(CheckoutForm::kItemShipping, "ship", true);
         row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
             + field(CheckoutForm::kItemQuantity, "quant", true);
-        if (prefs.Comments)
+        if (project().prefs.Comments)
             row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
                 + field(CheckoutForm::kItemComment, "comments", true);
         row += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
@@ -330,7 +331,7 @@ private:
             + pp(CheckoutForm::kPayPalItemNumber, QStringLiteral("Xname[i]"))
             + pp(CheckoutForm::kPayPalItemAmount, QStringLiteral("cost[i]"))
             + pp(CheckoutForm::kPayPalItemQuantity, QStringLiteral("quant[i]"));
-        if (prefs.Comments)
+        if (project().prefs.Comments)
             row += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
         // The totals, as the cart page adds them up.
         QString t = hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
@@ -338,9 +339,9 @@ private:
         // method (also when it costs nothing) and the redeemed coupon.
         for (const char* choice : { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
             t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
-        if (shoppingcart.ProcessFee)
+        if (project().shoppingcart.ProcessFee)
             t += addFee() + cr();
-        if (shoppingcart.Discount || shoppingcart.CouponsEnabled) {
+        if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled) {
             t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
@@ -349,20 +350,20 @@ private:
         }
         t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
         t += saleTotal() + cr();
-        if (prefs.SalesBox) {
+        if (project().prefs.SalesBox) {
             t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
                 + summaryStart(QStringLiteral("COSalesLine")) + QStringLiteral("   whattowrite += \"<td>")
-                + js(EncodingToHTMLpartial(prefs.SalesTitle)) + QStringLiteral("\"") + cr();
+                + js(EncodingToHTMLpartial(project().prefs.SalesTitle)) + QStringLiteral("\"") + cr();
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += hiddenField(QLatin1String(CheckoutForm::kPayPalTax), QStringLiteral("round(SaleTotal)"), false);
             t += hiddenField(QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)"), true)
                 + amountCell(QStringLiteral("SaleTotal")) + QStringLiteral("}") + cr()
                 + QStringLiteral(" else {SaleTotal = 0;}") + cr();
         }
-        if (shoppingcart.ProcessFee) {
+        if (project().shoppingcart.ProcessFee) {
             // The fee line stands where the fee is charged: on a cart that holds something.
             t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {") + summaryStart(QStringLiteral("COProcessfeeLine"))
-                + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(shoppingcart.ProcessFeeText))
+                + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().shoppingcart.ProcessFeeText))
                 + QStringLiteral("\"") + cr();
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += hiddenField(QLatin1String(CheckoutForm::kPayPalFee), QStringLiteral("round(X2)"), false);
@@ -373,7 +374,7 @@ private:
             t += QStringLiteral("SetShip2();") + cr();
         t += shippingAmount() + QStringLiteral("if (xShipTotal > 0 && Total > 0  ) {")
             + summaryStart(QStringLiteral("COShippingLine")).replace(QStringLiteral("<tr  "), QStringLiteral("<tr   "))
-            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextShipTotal))
+            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextShipTotal))
             + QStringLiteral("\"") + cr();
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
             t += hiddenField(QLatin1String(CheckoutForm::kPayPalShipping), QStringLiteral("round(xShipTotal)"), false);
@@ -384,7 +385,7 @@ private:
         t += QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
             + js(ShoppingcartFrontEnd.ThemeTotalBGString)
             + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr()
-            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(prefs.TextTotal))
+            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextTotal))
             + QStringLiteral("\"") + cr()
             + hiddenField(QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)"), true)
             + amountCell(QStringLiteral("Total")) + cr();
@@ -418,27 +419,27 @@ private:
     {
         QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
             + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
-        if (!shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
+        if (!project().shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
             t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
-        if (shoppingcart.clientPrint) {
+        if (project().shoppingcart.clientPrint) {
             t += QStringLiteral(" <script type=\"text/javascript\" language=\"Javascript\"><!--") + cr()
                 + QStringLiteral(" if(window.print)") + cr()
                 + QStringLiteral(" document.write(\"<input type=button value=\\\"")
-                + js(Escape::htmlAttribute(shoppingcart.ClientPrintText))
+                + js(Escape::htmlAttribute(project().shoppingcart.ClientPrintText))
                 + QStringLiteral("\\\" onClick=\\\"window.print()\\\">\")") + cr() + QStringLiteral(" // --> </script>")
                 + cr();
         }
         if (ShoppingcartFrontEnd.context().payPalBesideCart) {
-            const QString currency = fw::trim(shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(shoppingcart.PayCurrency);
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
+                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
             t += QStringLiteral(" <input type=\"hidden\" name=\"bn\" value=\"kvrdesign.cart.%1.%2\">")
                      .arg(BuildVersion::major)
                      .arg(BuildVersion::minor)
                 + cr() + QStringLiteral(" <input type=\"hidden\" name=\"cmd\" value=\"_cart\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"upload\" value=\"1\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"business\" value=\"")
-                + Escape::htmlAttribute(prefs.PayEmail) + QStringLiteral("\"> ") + cr()
+                + Escape::htmlAttribute(project().prefs.PayEmail) + QStringLiteral("\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"undefined_quantity\" value=\"1\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"currency_code\" value=\"")
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + QStringLiteral(" <img src=\"")
@@ -491,13 +492,13 @@ namespace ShoppingcartBackend {
 QString ProcessPOSTData()
 {
     try {
-        if (!shoppingcart.FinalCheckoutPost)
+        if (!project().shoppingcart.FinalCheckoutPost)
             return QString();
         // The item's fields in the order of the cart record: number, description, cost, shipping, quantity and,
         // with comments on, the comment.
         QStringList letters = { QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("s"),
             QStringLiteral("q") };
-        if (prefs.Comments)
+        if (project().prefs.Comments)
             letters << QStringLiteral("f");
         QStringList itemFields;
         for (const QString& letter : letters)
@@ -530,11 +531,11 @@ QString CreateFormPostTag()
             + QStringLiteral(">") + cr();
         if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail) {
             tag += QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
+                + Escape::htmlAttribute(project().shoppingcart.FormMailToValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailTo) + QStringLiteral("\">") + cr()
                 + QStringLiteral("<input type=\"hidden\" name=\"")
-                + Escape::htmlAttribute(shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
-                + Escape::htmlAttribute(shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
+                + Escape::htmlAttribute(project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
+                + Escape::htmlAttribute(project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
         }
         if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
             || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro)
@@ -556,14 +557,14 @@ QString CreateBillBar()
     QString t;
     try {
         const int span = sectionSpan();
-        const auto& bi = prefs.BI;
-        const auto& captions = shoppingcart.BIText;
+        const auto& bi = project().prefs.BI;
+        const auto& captions = project().shoppingcart.BIText;
         t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-            + QString::number(span + 1) + QStringLiteral("\"><b>") + text(shoppingcart.biPMText)
+            + QString::number(span + 1) + QStringLiteral("\"><b>") + text(project().shoppingcart.biPMText)
             + QStringLiteral("</b></td></tr>");
-        t += QStringLiteral("<tr><td>") + text(shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
+        t += QStringLiteral("<tr><td>") + text(project().shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
             + QString::number(span) + QStringLiteral("\">") + cr();
-        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"") + Escape::ariaLabel(shoppingcart.BIptText)
+        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"") + Escape::ariaLabel(project().shoppingcart.BIptText)
             + QStringLiteral(" >");
         int preselected = -1;
         for (size_t i = 10; i <= 17; ++i) {
@@ -601,7 +602,7 @@ QString CreateBillBar()
                                    "autocomplete=\"cc-csc\" >"),
                 text(captions[19]))
             + QStringLiteral("</td></tr>") + cr() + QStringLiteral("<tr><td colspan=\"") + QString::number(span + 1)
-            + QStringLiteral("\">") + fw::trim(EncodingToHTMLpartial(shoppingcart.CCPassText))
+            + QStringLiteral("\">") + fw::trim(EncodingToHTMLpartial(project().shoppingcart.CCPassText))
             + QStringLiteral("</td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in Billing Bar"));
@@ -612,15 +613,15 @@ QString CreateBillBar()
 QString CreateBill(bool /*flag*/)
 {
     try {
-        const auto& bi = prefs.BI;
-        const auto& captions = shoppingcart.BIText;
+        const auto& bi = project().prefs.BI;
+        const auto& captions = project().shoppingcart.BIText;
         const int n = sectionSpan();
         const auto caption = [&](size_t i) { return text(captions[i]); };
         QString city = QStringLiteral("<input type=\"text\" name=\"BCity\" size=\"35\">");
         QString state = QStringLiteral("<input type=\"text\" name=\"BState\" size=\"15\" >");
         QString country = QStringLiteral("<input type=\"text\" name=\"BCountry\" size=\"30\">");
         if (taxRegionsSetUp()) {
-            switch (shoppingcart.salesExemptType) {
+            switch (project().shoppingcart.salesExemptType) {
             case 0:
                 city = billingRegionCell(QStringLiteral("BCity"));
                 break;
@@ -631,7 +632,7 @@ QString CreateBill(bool /*flag*/)
                 state = billingRegionCell(QStringLiteral("BState"));
                 break;
             }
-            if (shoppingcart.salesExemptType != 2)
+            if (project().shoppingcart.salesExemptType != 2)
                 country = QLatin1Char(' ') + country;
         }
         QString t;
@@ -649,7 +650,7 @@ QString CreateBill(bool /*flag*/)
             return t;
         t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
             + QString::number(n + 1) + QStringLiteral("\">") + cr() + QStringLiteral("<b>")
-            + text(shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>")
+            + text(project().shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>")
             + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
@@ -666,7 +667,7 @@ QString CreateBill(bool /*flag*/)
             else
                 t += QStringLiteral("<td>&nbsp;</td>");
             if (bi[5]) {
-                const int extra = (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+                const int extra = (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
                 t += QStringLiteral("<td ")
                     + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                     + QStringLiteral(">") + caption(5)
@@ -708,14 +709,14 @@ QString CreateBill(bool /*flag*/)
 QString CreateComments()
 {
     try {
-        if (!prefs.CommentsBox)
+        if (!project().prefs.CommentsBox)
             return QString();
         const QString width = QString::number(columnCount() + 2);
         return QStringLiteral(" <tr>  <td colspan=\"") + width + QStringLiteral("\">")
-            + EncodingToHTMLpartial(prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
+            + EncodingToHTMLpartial(project().prefs.TextComments) + QStringLiteral("  </td> </tr>") + cr()
             + QStringLiteral(" <tr>  <td colspan=\"") + width
             + QStringLiteral("\"><p>   <textarea name=\"theComments\" Rows=\"") + width
-            + QStringLiteral("\" Cols=\"90\"") + Escape::ariaLabel(prefs.TextComments)
+            + QStringLiteral("\" Cols=\"90\"") + Escape::ariaLabel(project().prefs.TextComments)
             + QStringLiteral("></textarea></p></td></tr>") + cr();
     } catch (...) {
         notifier().message(QStringLiteral("Error in createComments"));
@@ -726,8 +727,8 @@ QString CreateComments()
 QString CreateShip(bool /*flag*/)
 {
     try {
-        const auto& si = prefs.SI;
-        const auto& captions = shoppingcart.SIText;
+        const auto& si = project().prefs.SI;
+        const auto& captions = project().shoppingcart.SIText;
         const int n = sectionSpan();
         const auto caption = [&](size_t i) { return text(captions[i]); };
         bool any = false;
@@ -736,13 +737,13 @@ QString CreateShip(bool /*flag*/)
         QString t;
         if (si[0] && any) {
             t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-                + QString::number(n + 1) + QStringLiteral("\"><b>") + EncodingToHTMLpartial(shoppingcart.SIHeadtext)
+                + QString::number(n + 1) + QStringLiteral("\"><b>") + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext)
                 + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
-            if (prefs.SISameBI)
+            if (project().prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
                     + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\"")
-                    + Escape::ariaLabel(shoppingcart.SISameBIText) + QStringLiteral(">")
-                    + EncodingToHTMLpartial(shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>") + cr();
+                    + Escape::ariaLabel(project().shoppingcart.SISameBIText) + QStringLiteral(">")
+                    + EncodingToHTMLpartial(project().shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>") + cr();
             const auto own = [&](size_t i, const QString& input) {
                 return QStringLiteral("<tr><td>") + caption(i) + QStringLiteral("</td>") + (i == 2 ? QString() : cr())
                     + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">")
@@ -763,7 +764,7 @@ QString CreateShip(bool /*flag*/)
                 else
                     t += QStringLiteral("<td>&nbsp;</td>") + cr();
                 if (si[5]) {
-                    const int extra = (prefs.indship ? 1 : 0) + (prefs.Comments ? 1 : 0);
+                    const int extra = (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
                     t += QStringLiteral("<td ")
                         + (extra > 0 ? QStringLiteral("colspan=\"%1\"").arg(extra + 1) + cr() : QString())
                         + QStringLiteral("nowrap>") + caption(5)
@@ -810,8 +811,8 @@ void CreateCheckoutPage(bool /*flag*/)
         const QString page = CheckoutWriter().build();
         ShoppingcartFrontEnd.progress().setTexts(
             QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
-        const QString name = shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
-                                                            : QStringLiteral("checkout1") + prefs.filesuffix;
+        const QString name = project().shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
+                                                            : QStringLiteral("checkout1") + project().prefs.filesuffix;
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("checkout page not written");
     } catch (...) {

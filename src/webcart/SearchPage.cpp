@@ -9,6 +9,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartJavascript.h"
@@ -33,9 +34,9 @@ QString goButton(const QString& caption, const QString& address)
 // The search functions; the buttons are the site's own.
 QString searchScript()
 {
-    const QString searchPage = QStringLiteral("search") + prefs.filesuffix;
+    const QString searchPage = QStringLiteral("search") + project().prefs.filesuffix;
     const QString indexButton = ShoppingcartFrontEnd.context().showsIndexButton()
-        ? write(goButton(prefs.TextViewIndex, Escape::urlComponent(prefs.FileIndexName) + prefs.filesuffix)
+        ? write(goButton(project().prefs.TextViewIndex, Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
         : QString();
     return ProgramTemplate::fill(QStringLiteral("webcart/search/search.js"),
@@ -58,13 +59,13 @@ void CreateSearchPage()
         + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;
-    frame.title = prefs.titlefield;
+    frame.title = project().prefs.titlefield;
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     QString page = PageTemplate::assemble(frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
-    if (!writeWebFile(QString(), QStringLiteral("search") + prefs.filesuffix, page))
+    if (!writeWebFile(QString(), QStringLiteral("search") + project().prefs.filesuffix, page))
         notifier().message(QStringLiteral("Error in createSearchPage"));
 }

@@ -2,6 +2,7 @@
 // shipping rules, so the select lists the methods in the order the script numbers them and the price table shows
 // exactly the ranges and prices that the script charges.
 
+#include "sitekit/ProjectSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
 #include "model/AppModule.h"
@@ -115,14 +116,14 @@ QString CreateShipOptions()
         const QString& cr = App.KCr;
         const Mode mode = ShippingRules::mode();
         if (mode == Mode::None)
-            return prefs.indship ? Escape::htmlText(shoppingcart.TextShipSelect) + cr : QString();
+            return project().prefs.indship ? Escape::htmlText(project().shoppingcart.TextShipSelect) + cr : QString();
         const QList<Method> methods = ShippingRules::offeredMethods();
         const QString sign = Escape::htmlText(ShoppingcartFrontEnd.context().currencySign);
         // The select is named by the caption above it.
         QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
                                         "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"
                                         "return false;\"")
-            + Escape::ariaLabel(shoppingcart.TextShipSelect) + QStringLiteral(">") + cr;
+            + Escape::ariaLabel(project().shoppingcart.TextShipSelect) + QStringLiteral(">") + cr;
         for (const Method& method : methods)
             select += QStringLiteral("<option value=\"") + method.value + QStringLiteral("\">")
                 + Escape::htmlText(method.name) + QStringLiteral("</option>") + cr;
@@ -131,7 +132,7 @@ QString CreateShipOptions()
         QString text;
         if (mode == Mode::Flat) {
             text = QStringLiteral("<table  class=\"COshipTable\" align=center><tr><td>")
-                + Escape::htmlText(shoppingcart.TextShipType) + QStringLiteral("</td><td>") + shoppingcart.TextShipCost
+                + Escape::htmlText(project().shoppingcart.TextShipType) + QStringLiteral("</td><td>") + project().shoppingcart.TextShipCost
                 + QStringLiteral("</td></tr>");
             for (const Method& method : methods) {
                 // The no-shipping choice costs nothing and shows no price.
@@ -140,12 +141,12 @@ QString CreateShipOptions()
                     + QStringLiteral("</td></tr>") + cr;
             }
             return text + QStringLiteral("<tr><td colspan=\"2\"><br>") + cr
-                + Escape::htmlText(shoppingcart.TextShipSelect) + cr + select;
+                + Escape::htmlText(project().shoppingcart.TextShipSelect) + cr + select;
         }
 
         int columns = 1;
         text = QStringLiteral("<table border=\"1\"   class=\"COshipTable\" ><tr><td>")
-            + Escape::htmlText(shoppingcart.TextShipQuantity) + QStringLiteral("</td>");
+            + Escape::htmlText(project().shoppingcart.TextShipQuantity) + QStringLiteral("</td>");
         for (const Method& method : methods) {
             if (method.noShipping)
                 continue;
@@ -168,7 +169,7 @@ QString CreateShipOptions()
             text += QStringLiteral("</tr>") + cr;
         }
         return text + QStringLiteral("<tr><td colspan=\"") + QString::number(columns) + QStringLiteral("\"><br>") + cr
-            + EncodingToHTMLpartial(shoppingcart.TextShipSelect) + cr + select;
+            + EncodingToHTMLpartial(project().shoppingcart.TextShipSelect) + cr + select;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Shipping Options"));
         return QString();

@@ -8,6 +8,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <stdexcept>
@@ -43,12 +44,12 @@ namespace {
 
     bool cookieCart()
     {
-        return !ShoppingcartFrontEnd.context().payPalButtons && !shoppingcart.bevelGoogle;
+        return !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
     }
 
     int itemFieldCount()
     {
-        return prefs.Comments ? 6 : 5;
+        return project().prefs.Comments ? 6 : 5;
     }
 
     QString defaultShipping()
@@ -87,7 +88,7 @@ namespace {
                 code("ITEM_CHECK",
                     strict ? ProgramTemplate::text(QStringLiteral("webcart/cart/read-record-check.js")) : QString()),
                 code("READ_COMMENT",
-                    prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";") : QString()),
+                    project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";") : QString()),
             });
     }
 
@@ -95,8 +96,8 @@ namespace {
     QString storeCart(const QString& fullMessage)
     {
         // The fee is the setting's while it is on.
-        const QString fee = shoppingcart.ProcessFee
-            ? QStringLiteral("escape(") + CartScript::number(shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
+        const QString fee = project().shoppingcart.ProcessFee
+            ? QStringLiteral("escape(") + CartScript::number(project().shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
             : QStringLiteral("escape(X2) || 0");
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
             {
@@ -108,7 +109,7 @@ namespace {
                 number("MOST_CHUNKS", kMostChunks),
                 number("LAST_CHUNK", kMostChunks - 1),
                 number("COOKIE_LIMIT", kCookieLimit),
-                code("COMMENT_FIELD", prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
+                code("COMMENT_FIELD", project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
                 js("CART_FULL", fullMessage),
             });
     }
@@ -122,7 +123,7 @@ namespace {
 
     CommentParts commentParts()
     {
-        if (!prefs.Comments)
+        if (!project().prefs.Comments)
             return {};
         return { QStringLiteral(", PageComments"), QStringLiteral("comments[comments.length] = PageComments;"),
             QStringLiteral(" comments.length--;") };
@@ -148,7 +149,7 @@ namespace {
     // state as it stands when the products' rows are written.
     RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
     {
-        const bool pulldown = shoppingcart.SingleOptionPulldown;
+        const bool pulldown = project().shoppingcart.SingleOptionPulldown;
         RowClauses out;
         int start = ShoppingcartFrontEnd.TempStartNumber;
         int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
@@ -164,9 +165,9 @@ namespace {
                 const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.Tempcosts, entry));
                 const QString match = QStringLiteral("if (Xname[i] == '") + t + QStringLiteral("')  {");
                 if (!pulldown) {
-                    const bool shortForm = !productPage && prefs.PopupMenu1 >= 0 && prefs.PopupMenu1 <= 3;
+                    const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
                     out.restore += match + QStringLiteral("Xname[i] ='") + t + QStringLiteral("';");
-                    if (prefs.Comments)
+                    if (project().prefs.Comments)
                         out.restore += (productPage ? QStringLiteral("document.form.") : QStringLiteral("f."))
                             + CartForm::commentsName(key) + QStringLiteral(".value = comments[i];");
                     out.restore += CartForm::restoreQuantityStatement(
@@ -184,7 +185,7 @@ namespace {
                     out.clause += QStringLiteral(" quant[i]=PageQuant ;");
                 } else {
                     out.clause += QStringLiteral(" quant[i] = cartQuantity(") + q + QStringLiteral(");");
-                    if (prefs.Comments)
+                    if (project().prefs.Comments)
                         out.clause += productPage ? QStringLiteral(" comments[i] = document.form.")
                                 + CartForm::commentsName(key) + QStringLiteral(".value;")
                                                   : QStringLiteral(" comments[i] = PageComments;");
@@ -238,7 +239,7 @@ QString JSInitVariables()
                 code("DEFAULT_SHIPPING", defaultShipping()),
                 js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 code("FEE",
-                    shoppingcart.ProcessFee ? CartScript::number(shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
+                    project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
                 number("MOST_QUANTITY", kMostQuantity),
             });
     });
@@ -260,9 +261,9 @@ QString JSsameasbill()
         static const char* const kFields[] = { "Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax" };
         QString text = QStringLiteral("function SAB() { f = document.form77;");
         // A field is on the page only when its section is on too.
-        const bool sections = prefs.BI[0] && prefs.SI[0];
+        const bool sections = project().prefs.BI[0] && project().prefs.SI[0];
         for (int i = 1; i <= 8; ++i) {
-            if (sections && prefs.BI[size_t(i)] && prefs.SI[size_t(i)])
+            if (sections && project().prefs.BI[size_t(i)] && project().prefs.SI[size_t(i)])
                 text += QStringLiteral(" f.%1.value = f.B%1.value;").arg(QLatin1String(kFields[i - 1]));
         }
         return text + QStringLiteral("return true;}");
@@ -275,7 +276,7 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
         const bool count = countAllowed && *cartLinkedSettings().ShowNumberOfItemsInCart;
         // With one shipping cost per item the shipping total is worked out here; otherwise it is the cart page's
         // choice, restored from the cookie, and stays as it is.
-        const bool itemShipping = prefs.indship;
+        const bool itemShipping = project().prefs.indship;
         const QString cents = QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))");
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
             {
@@ -304,7 +305,7 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
             {
                 code("COMMENT_PARAMETER", comment.parameter),
                 code("PULLDOWN_TOTAL",
-                    shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
+                    project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
                 code("ITEM_CLAUSES", clauseText),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(kCartFull)),
@@ -370,14 +371,14 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
             {
                 code("COMMENT_PARAMETER", comment.parameter),
                 // The stand-alone page need not carry the product page's form.
-                code("PULLDOWN_TOTAL", flag && shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
+                code("PULLDOWN_TOTAL", flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
                 code("DEFAULT_COMMENT",
-                    prefs.Comments ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
+                    project().prefs.Comments ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
                                    : QString()),
                 code("READ_RECORD", readRecord()),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(kAdHocCartFull)),
-                js("CART_PAGE", QStringLiteral("viewcart") + prefs.filesuffix),
+                js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
             });
         return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables()
             + JSGetAllCookie() + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr

@@ -434,6 +434,41 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
     }
 }
 
+// A window may change the project while a build runs (the progress window keeps the program answering); every file of
+// the site still comes from the project as it was when the build started.
+TEST_F(BuildDriverTest, EveryPageComesFromTheProjectAsTheBuildFoundIt)
+{
+    class MeddlingProgress : public RecordingProgress {
+    public:
+        void setTexts(const QString& top, const QString& bottom) override
+        {
+            RecordingProgress::setTexts(top, bottom);
+            prefs.titlefield = QStringLiteral("Changed title");
+            prefs.BGColor = QStringLiteral("123456");
+            shoppingcart.CookieName = QStringLiteral("changedcookie");
+        }
+    };
+    addProduct(QStringLiteral("Mug"), QStringLiteral("12"), QStringLiteral("Long mug"));
+    shoppingcart.EAF = true;
+    prefs.titlefield = QStringLiteral("Shop title");
+    prefs.BGColor = QStringLiteral("ABCDEF");
+    shoppingcart.CookieName = QStringLiteral("shopcookie");
+
+    MeddlingProgress progress;
+    ASSERT_EQ(createSite(progress), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    ASSERT_FALSE(progress.texts.isEmpty());
+    EXPECT_TRUE(read(QStringLiteral("index.html")).contains(QStringLiteral("<title>Shop title</title>")));
+    for (const QString& file : filesWritten()) {
+        if (!file.endsWith(QStringLiteral(".html")) && !file.endsWith(QStringLiteral(".php")))
+            continue;
+        const QString text = read(file);
+        EXPECT_FALSE(text.contains(QStringLiteral("Changed title"))) << file.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("123456"))) << file.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("changedcookie"))) << file.toStdString();
+    }
+    EXPECT_TRUE(read(QStringLiteral("index.html")).contains(QStringLiteral("ABCDEF")));
+}
+
 TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/FrameVars.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
+
+/**
+ * The stored settings every writer of the site reads: the page settings and products, the cart settings, the
+ * watermark and the picture frame. During a build they are the build's own copy, taken once when it starts
+ * (BuildSnapshot), so every file of a site comes from one and the same project and no writer can change what the
+ * user keeps; the member names are those of the modules they copy. Outside a build (a writer called by a window, or
+ * by a test of one writer) they are the project's live settings.
+ */
+struct ProjectSettings {
+    const Prefs& prefs;
+    const ShoppingCart& shoppingcart;
+    const WaterVarsModule& WaterVars;
+    const FrameVarsModule& FrameVars;
+};
+
+// The settings of the running build, or the live settings outside a build.
+const ProjectSettings& project();
+
+// Copies the settings modules and hands the copy to the writers, through project(), for as long as it lives. Made by
+// the build driver when a build starts; one before it comes back when it ends.
+class BuildSnapshot {
+public:
+    BuildSnapshot();
+    ~BuildSnapshot();
+    BuildSnapshot(const BuildSnapshot&) = delete;
+    BuildSnapshot& operator=(const BuildSnapshot&) = delete;
+
+private:
+    const Prefs m_prefs;
+    const ShoppingCart m_shoppingcart;
+    const WaterVarsModule m_waterVars;
+    const FrameVarsModule m_frameVars;
+    const ProjectSettings m_settings;
+    const ProjectSettings* m_before;
+};
