@@ -391,8 +391,8 @@ std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromModules()
     s->htmlOnly = project().shoppingcart.CreateHTMLOnly;
     s->watermark = project().shoppingcart.WATERMARKBox;
     s->watermarkFullsize = project().shoppingcart.WatermarkFullsize;
-    s->water = WaterVars;
-    s->frame = FrameVars;
+    s->water = project().WaterVars;
+    s->frame = project().FrameVars;
     return s;
 }
 

@@ -12,38 +12,6 @@ namespace OrderMailPreview {
 
 namespace {
 
-std::array<QString*, 7> storedLabels()
-{
-    return { &shoppingcart.PHPProcess1Text, &shoppingcart.PHPProcess2Text, &shoppingcart.PHPProcess3Text,
-             &shoppingcart.PHPProcess4Text, &shoppingcart.PHPProcess5Text, &shoppingcart.PHPProcess6Text,
-             &shoppingcart.PHPProcess7Text };
-}
-
-// Puts the labels in place of the stored ones while it lives.
-class LabelsInPlace
-{
-public:
-    explicit LabelsInPlace(const Labels& labels)
-    {
-        const auto stored = storedLabels();
-        for (size_t i = 0; i < stored.size(); ++i) {
-            m_saved[i] = *stored[i];
-            *stored[i] = labels[i];
-        }
-    }
-    ~LabelsInPlace()
-    {
-        const auto stored = storedLabels();
-        for (size_t i = 0; i < stored.size(); ++i)
-            *stored[i] = m_saved[i];
-    }
-    LabelsInPlace(const LabelsInPlace&) = delete;
-    LabelsInPlace& operator=(const LabelsInPlace&) = delete;
-
-private:
-    Labels m_saved;
-};
-
 // The sample order: two items, a coupon, the fee, tax and shipping where the store has them, a shopper who filled
 // every field; its amounts add up as the server's do.
 ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
@@ -100,7 +68,14 @@ ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
 
 QString preview(const Labels& labels, const QDate& today)
 {
-    const LabelsInPlace inPlace(labels);
+    // The mail as the build would write it with the labels the window shows, which may not be saved yet.
+    const BuildSnapshot withLabels([&labels](BuildSnapshot::Copy& copy) {
+        QString* const stored[] = { &copy.shoppingcart.PHPProcess1Text, &copy.shoppingcart.PHPProcess2Text,
+            &copy.shoppingcart.PHPProcess3Text, &copy.shoppingcart.PHPProcess4Text, &copy.shoppingcart.PHPProcess5Text,
+            &copy.shoppingcart.PHPProcess6Text, &copy.shoppingcart.PHPProcess7Text };
+        for (size_t i = 0; i < labels.size(); ++i)
+            *stored[i] = labels[i];
+    });
     return ShoppingcartProcessing::orderMailText(sampleOrder(today)).trimmed();
 }
 

@@ -27,7 +27,7 @@ namespace {
     // The levels of the first chosen kind, and whether the test is on the item count; none when no kind is chosen.
     QList<Level> chosenLevels(bool& onCount)
     {
-        const ShoppingCart& s = shoppingcart;
+        const ShoppingCart& s = project().shoppingcart;
         onCount = false;
         if (s.DiscountType1 || s.DiscountType2) {
             onCount = !s.DiscountType1;
@@ -90,7 +90,7 @@ namespace {
 QString CreateDiscounts(const QString& columnCount)
 {
     try {
-        const ShoppingCart& s = shoppingcart;
+        const ShoppingCart& s = project().shoppingcart;
         if (!s.Discount && !s.CouponsEnabled)
             return QString();
         const QString& cr = App.KCr;

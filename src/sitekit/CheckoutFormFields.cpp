@@ -53,7 +53,7 @@ QString attemptKeyField()
 
 bool nonCardTypesOffered()
 {
-    const ShoppingCart& s = shoppingcart;
+    const ShoppingCart& s = project().shoppingcart;
     switch (orderTarget()) {
     case OrderTarget::PayPalPro:
         return false;

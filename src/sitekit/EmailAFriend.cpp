@@ -37,7 +37,7 @@ QString friendPageBodyTag()
 // texts are markup of the page.
 QString emailMeContent()
 {
-    const auto& sc = shoppingcart;
+    const auto& sc = project().shoppingcart;
     return ProgramTemplate::fill(QStringLiteral("sitekit/emailme-form.php"),
         {
             ProgramTemplate::code("INTRO", inPhpPage(sc.EAFmsgA)),
@@ -59,7 +59,7 @@ constexpr int kMailsPerHour = 10;
 // the merchant's own (not the factory's example). "" where none is: the mail's link is then the page's name alone.
 QString pagesAddress()
 {
-    const auto& sc = shoppingcart;
+    const auto& sc = project().shoppingcart;
     const std::pair<bool, QString> known[] = { { sc.finalCheckout, sc.finalURL }, { sc.FinalClearCart, sc.FinalClearCartURL } };
     for (const auto& [on, address] : known) {
         const QUrl url(address.trimmed(), QUrl::StrictMode);
@@ -78,7 +78,7 @@ QString pagesAddress()
 // The mail script of SentMe.php. Settings are PHP string literals; header values have no line ends.
 QString sentMeMailScript()
 {
-    const auto& sc = shoppingcart;
+    const auto& sc = project().shoppingcart;
     const QString from = Escape::mailHeader(sc.EAFfromEmail);
     // A copy to the store's own address, when the settings ask for one.
     const QString bcc = sc.EAFbcc ? QStringLiteral("$MailFrom .= 'bcc:' . %1 . \"\\n\";")

@@ -13,13 +13,16 @@ const ProjectSettings& project()
 }
 
 BuildSnapshot::BuildSnapshot()
-    : m_prefs(prefs)
-    , m_shoppingcart(shoppingcart)
-    , m_waterVars(WaterVars)
-    , m_frameVars(FrameVars)
-    , m_settings { m_prefs, m_shoppingcart, m_waterVars, m_frameVars }
+    : BuildSnapshot([](Copy&) {})
+{
+}
+
+BuildSnapshot::BuildSnapshot(const std::function<void(Copy&)>& adjust)
+    : m_copy { prefs, shoppingcart, WaterVars, FrameVars }
+    , m_settings { m_copy.prefs, m_copy.shoppingcart, m_copy.WaterVars, m_copy.FrameVars }
     , m_before(current)
 {
+    adjust(m_copy);
     current = &m_settings;
 }
 

@@ -5,6 +5,8 @@
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
 
+#include <functional>
+
 /**
  * The stored settings every writer of the site reads: the page settings and products, the cart settings, the
  * watermark and the picture frame. During a build they are the build's own copy, taken once when it starts
@@ -23,19 +25,24 @@ struct ProjectSettings {
 const ProjectSettings& project();
 
 // Copies the settings modules and hands the copy to the writers, through project(), for as long as it lives. Made by
-// the build driver when a build starts; one before it comes back when it ends.
+// the build driver when a build starts; one before it comes back when it ends. A caller that shows what the writers
+// would make of settings not yet saved (a window's preview) makes one with those values put into the copy.
 class BuildSnapshot {
 public:
+    struct Copy {
+        Prefs prefs;
+        ShoppingCart shoppingcart;
+        WaterVarsModule WaterVars;
+        FrameVarsModule FrameVars;
+    };
     BuildSnapshot();
+    explicit BuildSnapshot(const std::function<void(Copy&)>& adjust);
     ~BuildSnapshot();
     BuildSnapshot(const BuildSnapshot&) = delete;
     BuildSnapshot& operator=(const BuildSnapshot&) = delete;
 
 private:
-    const Prefs m_prefs;
-    const ShoppingCart m_shoppingcart;
-    const WaterVarsModule m_waterVars;
-    const FrameVarsModule m_frameVars;
+    Copy m_copy;
     const ProjectSettings m_settings;
     const ProjectSettings* m_before;
 };
