@@ -42,12 +42,6 @@
 
 namespace {
 
-std::array<QStringList*, 9> productLists()
-{
-    return { &prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.options, &prefs.paths, &prefs.rotation,
-        &prefs.individualCostText, &prefs.individualText, &prefs.individualShipText };
-}
-
 // The messages of one build, installed while it runs. Counts the failures shown, so the build can tell whether a
 // writer it called reported one. A file that cannot be written stops the build: the first such failure is shown
 // once, naming the file and the reason, in place of the message of the writer that met it, and every later
@@ -124,9 +118,7 @@ public:
     RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
         : m_m(m)
     {
-        const auto lists = productLists();
-        for (size_t i = 0; i < lists.size(); ++i)
-            m_products[i] = *lists[i];
+        m_products = prefs.products;
         m_m.buildProgress = &progress;
         ImagePipeline.startBuild();
         ImagePipeline.progress = &progress;
@@ -144,9 +136,7 @@ public:
     {
         ImagePipeline.finishBuild();
         ImagePipeline.progress = nullptr;
-        const auto lists = productLists();
-        for (size_t i = 0; i < lists.size(); ++i)
-            *lists[i] = m_products[i];
+        prefs.products = m_products;
         m_m.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
@@ -155,7 +145,7 @@ public:
 
 private:
     ShoppingcartFrontEndModule& m_m;
-    std::array<QStringList, 9> m_products;
+    QList<Product> m_products;
     ProductPageScripts m_scripts;
 };
 
@@ -210,26 +200,18 @@ void BuildRun::writeSharedFiles()
 
 void BuildRun::copyFullList()
 {
-    const auto source = productLists();
-    const auto copies = m_m.fullListCopies();
-    const qsizetype count = prefs.contents.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString path = prefs.paths.value(i);
-        const auto expand = [&path](const QString& text) { return CreateNewDesc(path, text, TokenTarget::Page); };
-        for (size_t f = 0; f < copies.size(); ++f) {
-            QString value = source[f]->value(i);
-            // The pages show each product's long description as its short description and its name as its own
-            // option name.
-            if (source[f] == &prefs.sdesc && i < prefs.sdesc.size() && i < prefs.desc.size())
-                value = prefs.desc.at(i);
-            else if (source[f] == &prefs.individualText && i < prefs.individualText.size())
-                value = prefs.contents.at(i);
-            const bool expanded
-                = source[f] == &prefs.sdesc || source[f] == &prefs.desc || source[f] == &prefs.individualText;
-            copies[f]->append(expanded ? expand(value) : value);
-        }
+    for (const Product& stored : std::as_const(prefs.products)) {
+        const auto expand
+            = [&stored](const QString& text) { return CreateNewDesc(stored.imagePath, text, TokenTarget::Page); };
+        Product product = stored;
+        // The pages show each product's long description as its short description and its name as its own option
+        // name.
+        product.description = expand(stored.description);
+        product.shortDescription = product.description;
+        product.ownOptionNames = expand(stored.name);
+        m_m.products << product;
     }
-    prefs.ArrayReDim();
+    prefs.products.clear();
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
 }
 
@@ -292,8 +274,8 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     html += m_m.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    ImagePipeline.Contents1 = m_m.Contents1;
-    ImagePipeline.pageOffset = int(m_m.contents2.size());
+    ImagePipeline.allProductNames = productNames(m_m.products);
+    ImagePipeline.pageOffset = int(m_m.productsWritten);
     ImagePipeline.RollNumber = m_m.RollNumber;
     if (!prepareProductImages() || cancelled()) {
         m_m.CancelEverything = true;
@@ -301,7 +283,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
         return QString();
     }
 
-    const qsizetype count = prefs.contents.size();
+    const qsizetype count = prefs.products.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (cancelled()) {
             cancelledInRows = true;
@@ -375,8 +357,8 @@ void BuildRun::writeClosingPages()
 BuildOutcome BuildRun::execute()
 {
     m_m.createdPictureFrameParts = false;
-    m_m.redimSubArray1();
-    m_m.redimSubArray2();
+    m_m.products.clear();
+    m_m.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
     // products hand the previous build's cart script on to its e-mail-a-friend page.
     m_m.ColorCurrentRow = false;
@@ -415,31 +397,23 @@ BuildOutcome BuildRun::execute()
     copyFullList();
 
     // One index page holds every product.
-    const qsizetype count = m_m.Contents1.size();
+    const qsizetype count = m_m.products.size();
     const int pageCount = count > 0 ? 1 : 0;
     m_m.tempcount.clear();
     m_m.Tempcosts.clear();
     m_m.TempNumforCost.clear();
     m_m.CookieCurNum = 0;
     if (count > 0) {
-        const auto lists = productLists();
-        const auto copies = m_m.fullListCopies();
-        for (size_t f = 0; f < lists.size(); ++f)
-            *lists[f] = *copies[f];
+        prefs.products = m_m.products;
         if (cancelled())
             return BuildOutcome::Cancelled;
         if (!writeIndexPage(0, pageCount))
             return BuildOutcome::Cancelled;
         ++m_m.RollNumber;
-        const auto written = m_m.writtenPageCopies();
-        for (size_t f = 0; f < lists.size(); ++f)
-            *written[f] += *lists[f];
-        prefs.ArrayReDim();
+        m_m.productsWritten = m_m.products.size();
+        prefs.products.clear();
     }
-    const auto lists = productLists();
-    const auto written = m_m.writtenPageCopies();
-    for (size_t f = 0; f < lists.size(); ++f)
-        *lists[f] = *written[f];
+    prefs.products = m_m.products.mid(0, m_m.productsWritten);
 
     if (cancelled())
         return BuildOutcome::Cancelled;

@@ -20,9 +20,9 @@ const QString kFieldSeparator = QStringLiteral("``");
 QString itemName(qsizetype p, int code)
 {
     const QString option = code >= 0 && code < 30 ? project().shoppingcart.fOptionField.at(size_t(code))
-                                                  : fw::nthField(prefs.individualText.value(p), kFieldSeparator, code - 29);
+                                                  : fw::nthField(prefs.products.value(p).ownOptionNames, kFieldSeparator, code - 29);
     QString name = QUrl::fromPercentEncoding(
-        ShoppingcartFrontEnd.SetSCDesc(prefs.contents.value(p), option, prefs.sdesc.value(p), QString(), -1).toLatin1());
+        ShoppingcartFrontEnd.SetSCDesc(prefs.products.value(p).name, option, prefs.products.value(p).shortDescription, QString(), -1).toLatin1());
     static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
     name.replace(markup, QStringLiteral(" "));
     return name.simplified();
@@ -39,14 +39,14 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         ShoppingcartFrontEnd.TempNumforCost.clear();
         lastselectedoption = 0;
 
-        const qsizetype count = prefs.contents.size();
+        const qsizetype count = prefs.products.size();
         if (count == 0)
             return;
 
         if (cartSellsTickedOptions()) {
             // One entry for every ticked option of each product, in flag order.
             for (qsizetype p = 0; p < count; ++p) {
-                const QString flags = prefs.options.value(p);
+                const QString flags = prefs.products.value(p).optionFlags;
                 int entries = 0;
                 for (int position = 1; position <= flags.size(); ++position) {
                     if (flags.at(position - 1) != QLatin1Char('1'))
@@ -58,8 +58,8 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                     } else {
                         const int field = position - 30;
                         ShoppingcartFrontEnd.Tempcosts
-                            << fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, field);
-                        tempShip << fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, field);
+                            << fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, field);
+                        tempShip << fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, field);
                     }
                     ShoppingcartFrontEnd.TempNumforCost << code;
                     ++entries;
@@ -73,11 +73,11 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         // One entry for each product with a positive price: its own price and shipping. A product's own texts may
         // hold several "``"-joined options; the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
-            const QString cost = fw::nthField(prefs.individualCostText.value(p), kFieldSeparator, 1);
+            const QString cost = fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, 1);
             if (fw::val(cost) > 0) {
                 ShoppingcartFrontEnd.tempcount << 1;
                 ShoppingcartFrontEnd.Tempcosts << fw::trim(cost);
-                QString ship = fw::trim(fw::nthField(prefs.individualShipText.value(p), kFieldSeparator, 1));
+                QString ship = fw::trim(fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, 1));
                 tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
                 ShoppingcartFrontEnd.TempNumforCost << 30;
             } else {

@@ -82,8 +82,8 @@ bool cartSellsTickedOptions()
 {
     if (!ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle)
         return false;
-    return std::any_of(prefs.options.cbegin(), prefs.options.cend(),
-        [](const QString& flags) { return flags.contains(QLatin1Char('1')); });
+    return std::any_of(prefs.products.cbegin(), prefs.products.cend(),
+        [](const Product& product) { return product.optionFlags.contains(QLatin1Char('1')); });
 }
 
 void noticeUnpricedProducts()
@@ -95,13 +95,13 @@ void noticeUnpricedProducts()
     constexpr qsizetype kNamed = 10;
     QStringList names;
     qsizetype unpriced = 0;
-    for (qsizetype p = 0; p < prefs.contents.size(); ++p) {
-        const QString price = fw::trim(fw::nthField(prefs.individualCostText.value(p), QStringLiteral("``"), 1));
+    for (qsizetype p = 0; p < prefs.products.size(); ++p) {
+        const QString price = fw::trim(fw::nthField(prefs.products.value(p).ownOptionCosts, QStringLiteral("``"), 1));
         const bool words = std::any_of(price.cbegin(), price.cend(), [](QChar c) { return c.isLetter(); });
         if (fw::val(price) > 0 || (!price.isEmpty() && words))
             continue;
         if (++unpriced <= kNamed)
-            names << QLatin1Char('"') + prefs.contents.at(p) + QLatin1Char('"');
+            names << QLatin1Char('"') + prefs.products.at(p).name + QLatin1Char('"');
     }
     if (unpriced == 0)
         return;

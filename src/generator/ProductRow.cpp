@@ -46,14 +46,14 @@ public:
     {
         if (code >= 0 && code < 30)
             return project().shoppingcart.fOptionField.at(size_t(code));
-        return fw::nthField(prefs.individualText.value(i), kFieldSeparator, code - 29);
+        return fw::nthField(prefs.products.value(i).ownOptionNames, kFieldSeparator, code - 29);
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
     {
-        const int global = r.i + int(m_m.contents2.size());
+        const int global = r.i + int(m_m.productsWritten);
         return m_m.SetSCDesc(
-            prefs.contents.value(r.i), option, prefs.sdesc.value(r.i), prefs.paths.value(r.i), global);
+            prefs.products.value(r.i).name, option, prefs.products.value(r.i).shortDescription, prefs.products.value(r.i).imagePath, global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
@@ -119,7 +119,7 @@ public:
         if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
             return html
-                + buyNowCell({ description, prefs.contents.value(r.i), prefs.sdesc.value(r.i), option, cost,
+                + buyNowCell({ description, prefs.products.value(r.i).name, prefs.products.value(r.i).shortDescription, option, cost,
                     m_m.CurrentCost })
                 + cr;
         }
@@ -190,7 +190,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         r.n = ShoppingcartFrontEnd.tempcount.at(i);
         RowWriter writer(*this);
 
-        QString encoded = EncodingToHTMLpartial(prefs.sdesc.value(i));
+        QString encoded = EncodingToHTMLpartial(prefs.products.value(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
         const QString linked = project().shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
                 + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")

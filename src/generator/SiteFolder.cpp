@@ -96,8 +96,8 @@ bool inProductFolder(const QString& relative)
 QStringList productSourceFiles()
 {
     QStringList files;
-    for (const QString& stored : std::as_const(prefs.paths)) {
-        const QString path = fw::trim(stored);
+    for (const Product& product : std::as_const(prefs.products)) {
+        const QString path = fw::trim(product.imagePath);
         if (!path.isEmpty())
             files << PathCodec::toNative(path);
     }

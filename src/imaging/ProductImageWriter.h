@@ -16,8 +16,8 @@ struct ImagePipelineModule
 {
     // ---- Set by the build driver
     int RollNumber{0};        // number of the index page being built, 0 for the first
-    QStringList Contents1;    // names of all products of the build, in order
-    int pageOffset{0};        // place in Contents1 of product 0 of the current page (the names already written)
+    QStringList allProductNames; // names of all products of the build, in order
+    int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
     Progress* progress{nullptr}; // the progress window; none shows nothing
     QString progressTop;      // the upper progress text last shown ("File #2 of 9")
 

@@ -40,38 +40,39 @@ namespace {
     // The own page of the product at `global` in the whole product list of the build.
     QString pageNameInBuild(int global)
     {
-        const QStringList& all = ShoppingcartFrontEnd.Contents1;
+        const QStringList all = productNames(ShoppingcartFrontEnd.products);
         return project().prefs.MakeIndividualPageName(listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
 
     QString previousButton(int i)
     {
         if (i >= 1) {
-            if (fw::trim(listAt(prefs.paths, i - 1)).isEmpty())
+            if (fw::trim(listAt(prefs.products, i - 1).imagePath).isEmpty())
                 return QString();
             return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1)
                 + QStringLiteral("&nbsp;&nbsp;");
         }
-        const QStringList& before = ShoppingcartFrontEnd.contents2;
-        if (before.size() < 2)
+        const int written = int(ShoppingcartFrontEnd.productsWritten);
+        if (written < 2)
             return QStringLiteral("&nbsp;");
-        if (fw::trim(ShoppingcartFrontEnd.paths2.value(before.size() - 1)).isEmpty())
+        if (fw::trim(ShoppingcartFrontEnd.products.value(written - 1).imagePath).isEmpty())
             return QString();
-        return ButtonsForCart.ButtonPreviousPageCreate(pageNameInBuild(int(before.size()) - 1), 1)
+        return ButtonsForCart.ButtonPreviousPageCreate(pageNameInBuild(written - 1), 1)
             + QStringLiteral("&nbsp;&nbsp;");
     }
 
     QString nextButton(int i)
     {
-        if (i < prefs.contents.size() - 1) {
-            if (fw::trim(listAt(prefs.paths, i + 1)).isEmpty())
+        if (i < prefs.products.size() - 1) {
+            if (fw::trim(listAt(prefs.products, i + 1).imagePath).isEmpty())
                 return QString();
             return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
         }
         // the first product of the next index page
         const int g
             = int(ShoppingcartFrontEnd.RollNumber * fw::val(ShoppingcartFrontEnd.context().productsPerPage)) + i + 1;
-        if (g >= ShoppingcartFrontEnd.Contents1.size() || fw::trim(ShoppingcartFrontEnd.paths1.value(g)).isEmpty())
+        if (g >= ShoppingcartFrontEnd.products.size()
+            || fw::trim(ShoppingcartFrontEnd.products.value(g).imagePath).isEmpty())
             return QString();
         return ButtonsForCart.ButtonNextPageCreate(pageNameInBuild(g), 1);
     }
@@ -98,9 +99,9 @@ namespace {
                 project().shoppingcart.fshipField.at(k), false };
         }
         const int field = n - 29;
-        return { fw::nthField(listAt(prefs.individualText, p), kFieldSeparator, field),
-            fw::nthField(listAt(prefs.individualCostText, p), kFieldSeparator, field),
-            fw::nthField(listAt(prefs.individualShipText, p), kFieldSeparator, field), true };
+        return { fw::nthField(listAt(prefs.products, p).ownOptionNames, kFieldSeparator, field),
+            fw::nthField(listAt(prefs.products, p).ownOptionCosts, kFieldSeparator, field),
+            fw::nthField(listAt(prefs.products, p).ownOptionShipping, kFieldSeparator, field), true };
     }
 
     QString stripe()
@@ -115,8 +116,8 @@ namespace {
 
     QString cartDescription(int p, const QString& option)
     {
-        return ShoppingcartFrontEnd.SetSCDesc(listAt(prefs.contents, p), option, listAt(prefs.sdesc, p),
-            listAt(prefs.paths, p), p + int(ShoppingcartFrontEnd.contents2.size()));
+        return ShoppingcartFrontEnd.SetSCDesc(listAt(prefs.products, p).name, option, listAt(prefs.products, p).shortDescription,
+            listAt(prefs.products, p).imagePath, p + int(ShoppingcartFrontEnd.productsWritten));
     }
 
     QString sign()
@@ -151,7 +152,7 @@ namespace {
 
     QString processorCell(int p, const Option& option, int row)
     {
-        return buyNowCell({ cartDescription(p, option.text), prefs.contents.value(p), prefs.sdesc.value(p),
+        return buyNowCell({ cartDescription(p, option.text), prefs.products.value(p).name, prefs.products.value(p).shortDescription,
                    option.text, option.price, row })
             + QStringLiteral("</tr>") + App.KCr;
     }
@@ -254,7 +255,7 @@ QString CreateJSBody(int i)
             out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
         if (project().shoppingcart.EAF)
             out += ShoppingcartFrontEnd.EmailAFriendHTML(i);
-        const bool nextConsidered = i < ShoppingcartFrontEnd.Contents1.size() - 1;
+        const bool nextConsidered = i < ShoppingcartFrontEnd.products.size() - 1;
         if (nextConsidered)
             out += nextButton(i);
         out += QStringLiteral("</td></tr>") + (nextConsidered ? QString() : cr);

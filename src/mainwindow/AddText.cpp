@@ -266,7 +266,7 @@ void AddText::Getinfo()
 void AddText::FolderButton_Action()
 {
     if (siteBeingBuilt())
-        return; // the build reads the product lists; the folder can be imported once it has ended
+        return; // the build reads the product list; the folder can be imported once it has ended
     try {
         const QString start = !prefs.LastFolderHolder.isEmpty() ? prefs.LastFolderHolder : prefs.defaultInFolder;
         const QString folder = fileChoosers().chooseFolder(
@@ -283,7 +283,7 @@ void AddText::FolderButton_Action()
         if (link.raise)
             link.raise();
         if (link.showProduct)
-            link.showProduct(int(prefs.contents.size()) - 1);
+            link.showProduct(int(prefs.products.size()) - 1);
         close();
     } catch (...) {
         notifier().message(QStringLiteral("Error in InButton2"));
@@ -315,13 +315,11 @@ void AddText::insert(bool next)
             notifier().message(QStringLiteral("Missing Name Field") + App.KCr + QStringLiteral("Please add a name"));
             return;
         }
-        const ProductRow row = insertedProductRow(name, DescField->toPlainText(),
+        const Product product = insertedProduct(name, DescField->toPlainText(),
             ImageRadio->isChecked() ? paths1 : QString(), checkbox1->isChecked(), CheckBox2->isChecked());
-        const int index = insertProduct(row);
-        if (index < 0)
-            return; // the product lists showed their message and stayed as they were
+        const int index = insertProduct(product);
         Main1& hidden = main1();
-        hidden.OrderBox.AddRow(row);
+        hidden.OrderBox.AddRow(product);
         hidden.stateChanged();
         if (mainWindowLink().showProduct)
             mainWindowLink().showProduct(index);

@@ -475,21 +475,21 @@ void Main1Window::showState()
     const Main1& s = *m_state;
     m_showing = true;
 
-    const QList<ProductRow>& rows = s.OrderBox.rows();
+    const QList<Product>& rows = s.OrderBox.rows();
     bool same = OrderBox->topLevelItemCount() == rows.size();
     for (int r = 0; same && r < rows.size(); ++r) {
         const QTreeWidgetItem* item = OrderBox->topLevelItem(r);
-        for (int c = 0; same && c <= ProductRow::IndividualShip; ++c)
-            same = item->data(c, Qt::DisplayRole).toString() == rows.at(r)[c];
+        for (int c = 0; same && c < ProductColumn::Count; ++c)
+            same = item->data(c, Qt::DisplayRole).toString() == ProductColumn::text(rows.at(r), c);
     }
     if (!same) {
         OrderBox->clear();
         QList<QTreeWidgetItem*> items;
-        for (const ProductRow& product : rows) {
+        for (const Product& product : rows) {
             // Cells 6 to 8 lie beyond the six columns: they are kept, never shown.
             auto* item = new QTreeWidgetItem;
-            for (int c = 0; c <= ProductRow::IndividualShip; ++c)
-                item->setData(c, Qt::DisplayRole, product[c]);
+            for (int c = 0; c < ProductColumn::Count; ++c)
+                item->setData(c, Qt::DisplayRole, ProductColumn::text(product, c));
             items << item;
         }
         OrderBox->addTopLevelItems(items);
@@ -602,7 +602,7 @@ void Main1Window::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     m_state->LoadFolder(Prefs::GetFullPath(urls.first().toLocalFile()));
     if (link.showProduct)
-        link.showProduct(int(prefs.contents.size()) - 1);
+        link.showProduct(int(prefs.products.size()) - 1);
 }
 
 bool Main1Window::eventFilter(QObject* watched, QEvent* e)

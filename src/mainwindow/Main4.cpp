@@ -193,11 +193,12 @@ struct StepFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-QString at(const QStringList& list, int i)
+// Product i of the project; a step that meets an index the list does not have fails.
+const Product& productAt(int i)
 {
-    if (i < 0 || i >= list.size())
+    if (i < 0 || i >= prefs.products.size())
         throw StepFailure("product index");
-    return list.at(i);
+    return prefs.products.at(i);
 }
 
 QIcon iconOf(QImage (*picture)())
@@ -424,7 +425,7 @@ void Main4::Event_Open()
         ShippingField->setEnabled(prefs.indship);
         startnUmberfield->setText(QString::number(prefs.StartNUmber));
         SetShipColumn();
-        prefs.ArrayReDim();
+        prefs.products.clear();
         ReBuildOrderBox();
     } catch (...) {
         notifier().message(QStringLiteral("Error in Main4 open"));
@@ -510,7 +511,7 @@ bool Main4::eventFilter(QObject* watched, QEvent* event)
 
 bool Main4::productIndexValid(int i) const
 {
-    return i >= 0 && i < prefs.contents.size();
+    return i >= 0 && i < prefs.products.size();
 }
 
 bool Main4::selectedRowHasName() const
@@ -542,7 +543,7 @@ void Main4::ReBuildOrderBox()
     try {
         OrderBox->clearSelection();
         OrderBox->setRowCount(0);
-        const int count = int(prefs.contents.size());
+        const int count = int(prefs.products.size());
         auto cell = [](const QString& text, bool editable) {
             auto* item = new QTableWidgetItem(text);
             Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -553,11 +554,11 @@ void Main4::ReBuildOrderBox()
         };
         for (int i = 0; i < count; ++i) {
             OrderBox->insertRow(i);
-            OrderBox->setItem(i, OrderListBox::Name, cell(prefs.contents.at(i), false));
-            OrderBox->setItem(i, OrderListBox::Description, cell(at(prefs.desc, i), false));
-            OrderBox->setItem(i, OrderListBox::Shipping, cell(at(prefs.individualShipText, i), true));
-            OrderBox->setItem(i, OrderListBox::Cost, cell(at(prefs.individualCostText, i), true));
-            OrderBox->setItem(i, OrderListBox::Paths, cell(at(prefs.paths, i), false));
+            OrderBox->setItem(i, OrderListBox::Name, cell(prefs.products.at(i).name, false));
+            OrderBox->setItem(i, OrderListBox::Description, cell(productAt(i).description, false));
+            OrderBox->setItem(i, OrderListBox::Shipping, cell(productAt(i).ownOptionShipping, true));
+            OrderBox->setItem(i, OrderListBox::Cost, cell(productAt(i).ownOptionCosts, true));
+            OrderBox->setItem(i, OrderListBox::Paths, cell(productAt(i).imagePath, false));
         }
         OrderBox->clearSelection();
     } catch (...) {
@@ -582,10 +583,10 @@ QString Main4::fieldText(int which) const
 
 void Main4::showFields(int i)
 {
-    const QString name = at(prefs.contents, i);
-    const QString desc = at(prefs.desc, i);
-    const QString cost = at(prefs.individualCostText, i);
-    const QString ship = at(prefs.individualShipText, i);
+    const QString name = productAt(i).name;
+    const QString desc = productAt(i).description;
+    const QString cost = productAt(i).ownOptionCosts;
+    const QString ship = productAt(i).ownOptionShipping;
     ShippingField->setText(ship);
     CostField->setText(cost);
     descField->setPlainText(desc);
@@ -605,8 +606,8 @@ void Main4::setFieldsEmpty()
 
 void Main4::showTotals(int i)
 {
-    const QString ship = at(prefs.individualShipText, i);
-    const QString cost = at(prefs.individualCostText, i);
+    const QString ship = productAt(i).ownOptionShipping;
+    const QString cost = productAt(i).ownOptionCosts;
     ShippingText->setText(main4rules::shippingPlusCostText(prefs.dollars, ship, cost));
     TotalCostText->setText(main4rules::totalCostText(prefs.dollars, ship, cost));
 }
@@ -627,13 +628,13 @@ void Main4::GetInfo()
 
 void Main4::showCurrentProduct(bool focusDescription)
 {
-    if (CreatingSite || prefs.contents.isEmpty())
+    if (CreatingSite || prefs.products.isEmpty())
         return;
     if (OrderBox->cellText(0, OrderListBox::Name).isEmpty())
         return;
     try {
         const int i = lb;
-        const QString path = at(prefs.paths, i);
+        const QString path = productAt(i).imagePath;
         // Edits still in the fields belong to the product they show, before another one is put there.
         commitFields(true);
         // A product without a picture to show: no preview, and the path line names the product's own picture
@@ -693,32 +694,29 @@ int Main4::commitFields(bool removeShippingCommas)
     bool changed = false;
     const QString name = fieldText(0);
     if (name != m_shown.name) {
-        prefs.contents[i] = name;
+        prefs.products[i].name = name;
         m_shown.name = name;
         changed = true;
     }
     const QString desc = fieldText(1);
     if (desc != m_shown.desc) {
-        at(prefs.desc, i);
-        prefs.desc[i] = desc;
+        prefs.products[i].description = desc;
         m_shown.desc = desc;
         changed = true;
     }
     QString ship = fieldText(3);
     if (ship != m_shown.ship) {
-        at(prefs.individualShipText, i);
         if (removeShippingCommas) {
             ship = main4rules::withoutCommas(ship);
             ShippingField->setText(ship);
         }
-        prefs.individualShipText[i] = ship;
+        prefs.products[i].ownOptionShipping = ship;
         m_shown.ship = ship;
         changed = true;
     }
     const QString cost = fieldText(2);
     if (cost != m_shown.cost) {
-        at(prefs.individualCostText, i);
-        prefs.individualCostText[i] = cost; // the cost keeps its commas here
+        prefs.products[i].ownOptionCosts = cost; // the cost keeps its commas here
         m_shown.cost = cost;
         m_shown.costTyped = true;
         changed = true;
@@ -728,10 +726,10 @@ int Main4::commitFields(bool removeShippingCommas)
     // The product's row shows the new texts at once.
     if (i < OrderBox->rowCount()) {
         m_rebuilding = true;
-        OrderBox->item(i, OrderListBox::Name)->setText(prefs.contents.at(i));
-        OrderBox->item(i, OrderListBox::Description)->setText(prefs.desc.at(i));
-        OrderBox->item(i, OrderListBox::Cost)->setText(prefs.individualCostText.at(i));
-        OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.individualShipText.at(i));
+        OrderBox->item(i, OrderListBox::Name)->setText(prefs.products.at(i).name);
+        OrderBox->item(i, OrderListBox::Description)->setText(prefs.products.at(i).description);
+        OrderBox->item(i, OrderListBox::Cost)->setText(prefs.products.at(i).ownOptionCosts);
+        OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.products.at(i).ownOptionShipping);
         m_rebuilding = false;
     }
     return i;
@@ -756,7 +754,7 @@ void Main4::UpdateOnLostFocus()
     if (CreatingSite)
         return;
     try {
-        if (prefs.desc.isEmpty()) {
+        if (prefs.products.isEmpty()) {
             if (!descField->toPlainText().isEmpty())
                 descField->clear();
             return;
@@ -780,12 +778,13 @@ void Main4::onCellChanged(int row, int column)
 {
     if (m_rebuilding || (column != OrderListBox::Cost && column != OrderListBox::Shipping))
         return;
-    QStringList& list = column == OrderListBox::Cost ? prefs.individualCostText : prefs.individualShipText;
-    if (row < 0 || row >= list.size())
+    if (row < 0 || row >= prefs.products.size())
         return;
+    QString& stored
+        = column == OrderListBox::Cost ? prefs.products[row].ownOptionCosts : prefs.products[row].ownOptionShipping;
     m_rebuilding = true;
     if (CreatingSite) {
-        OrderBox->item(row, column)->setText(list.at(row)); // nothing changes a product during a build
+        OrderBox->item(row, column)->setText(stored); // nothing changes a product during a build
         m_rebuilding = false;
         return;
     }
@@ -793,9 +792,9 @@ void Main4::onCellChanged(int row, int column)
     const QString value = main4rules::withoutCommas(OrderBox->cellText(row, column));
     OrderBox->item(row, column)->setText(value);
     m_rebuilding = false;
-    if (list.at(row) == value)
+    if (stored == value)
         return;
-    list[row] = value;
+    stored = value;
     if (row == m_shown.index) {
         if (column == OrderListBox::Cost) {
             CostField->setText(value);
@@ -817,11 +816,11 @@ bool Main4::OrderBox_CellClick(int row, int column)
     if (CreatingSite)
         return true; // the list stays as it is while a build runs
     try {
-        if (prefs.contents.isEmpty() || prefs.contents.at(0).isEmpty())
+        if (prefs.products.isEmpty() || prefs.products.at(0).name.isEmpty())
             return false;
         OrderBox->finishEditing();
         storeShownProduct();
-        if (row < 0 || row >= prefs.contents.size())
+        if (row < 0 || row >= prefs.products.size())
             return false;
         lb = row;
         ReBuildOrderBox();
@@ -840,8 +839,8 @@ void Main4::storeShownProduct()
     const int i = m_shown.index;
     commitFields(true);
     if (productIndexValid(i) && m_shown.index == i && m_shown.costTyped) {
-        const QString cost = main4rules::withoutCommas(prefs.individualCostText.at(i));
-        prefs.individualCostText[i] = cost;
+        const QString cost = main4rules::withoutCommas(prefs.products.at(i).ownOptionCosts);
+        prefs.products[i].ownOptionCosts = cost;
         CostField->setText(cost);
         m_shown.cost = cost;
     }
@@ -916,14 +915,14 @@ void Main4::DeleteAllButton_Action()
     if (CreatingSite)
         return;
     try {
-        if (prefs.contents.isEmpty())
+        if (prefs.products.isEmpty())
             return;
         // No is the default: Return or a slip of the key keeps the products (there is no undo).
         if (notifier().ask(QStringLiteral("Delete all the products in the list?"),
                 { Notifier::Answer::No, Notifier::Answer::Yes })
             != Notifier::Answer::Yes)
             return;
-        prefs.ArrayReDim();
+        prefs.products.clear();
         clearProductFields();
         OrderBox->viewport()->update();
     } catch (...) {
@@ -952,7 +951,7 @@ void Main4::BevelRight()
 {
     onSelectedProduct(QStringLiteral("Error in RightBevelButton"), [this] {
         lb += 1;
-        if (lb >= prefs.contents.size())
+        if (lb >= prefs.products.size())
             lb = 0;
         OrderBox->selectOneRow(lb);
         GetInfo();
@@ -963,8 +962,8 @@ void Main4::BevelLeft()
 {
     onSelectedProduct(QStringLiteral("Error in leftBevelButton"), [this] {
         lb -= 1;
-        if (lb < 0 || lb >= prefs.contents.size())
-            lb = int(prefs.contents.size()) - 1;
+        if (lb < 0 || lb >= prefs.products.size())
+            lb = int(prefs.products.size()) - 1;
         OrderBox->selectOneRow(lb);
         GetInfo();
     });
@@ -972,12 +971,9 @@ void Main4::BevelLeft()
 
 void Main4::swapProducts(int a, int b)
 {
-    for (QStringList* list : { &prefs.contents, &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths,
-             &prefs.rotation, &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText }) {
-        at(*list, a);
-        at(*list, b);
-        list->swapItemsAt(a, b);
-    }
+    if (!productIndexValid(a) || !productIndexValid(b))
+        throw StepFailure("product index");
+    prefs.products.swapItemsAt(a, b);
     if (m_shown.index == a)
         m_shown.index = b;
     else if (m_shown.index == b)
@@ -990,7 +986,7 @@ void Main4::moveSelectedProduct(int step, const QString& failure)
     onSelectedProduct(failure, [this, step] {
         const int k = OrderBox->selectedRow();
         lb = k;
-        const bool canMove = step < 0 ? k > 0 : k >= 0 && k < prefs.contents.size() - 1;
+        const bool canMove = step < 0 ? k > 0 : k >= 0 && k < prefs.products.size() - 1;
         if (!canMove)
             return;
         swapProducts(k, k + step);
@@ -1018,9 +1014,9 @@ void Main4::BevelDelete()
         if (!productIndexValid(k))
             return;
         m_shown = Shown {}; // the fields show the product that goes
-        prefs.ArrayRemove(k);
+        prefs.products.removeAt(k);
         ReBuildOrderBox();
-        if (prefs.contents.isEmpty()) {
+        if (prefs.products.isEmpty()) {
             setFieldsEmpty();
             PCanvas->setBackdrop(QImage());
             return;
@@ -1041,7 +1037,7 @@ void Main4::productsReplaced()
     lb = 0;
     setFieldsEmpty();
     ReBuildOrderBox();
-    if (prefs.contents.isEmpty()) {
+    if (prefs.products.isEmpty()) {
         PCanvas->setBackdrop(QImage());
         return;
     }
@@ -1053,7 +1049,7 @@ void Main4::firstProductShown()
 {
     if (CreatingSite)
         return;
-    if (lb == 0 && m_shown.index == 0 && OrderBox->rowCount() == prefs.contents.size()) {
+    if (lb == 0 && m_shown.index == 0 && OrderBox->rowCount() == prefs.products.size()) {
         OrderBox->selectOneRow(0);
         return;
     }
@@ -1203,7 +1199,7 @@ void Main4::PushButton1_Action()
         int i = lb;
         if (!productIndexValid(i))
             i = 0;
-        const QString current = at(prefs.paths, i);
+        const QString current = productAt(i).imagePath;
         const QString trimmed = fw::trim(current);
         const QString startFolder
             = trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
@@ -1213,7 +1209,7 @@ void Main4::PushButton1_Action()
                 startFolder, FileTypes::nameFilters(AddText::imageKinds()));
         if (chosen.isEmpty())
             return;
-        prefs.paths[i] = Prefs::GetFullPath(chosen);
+        prefs.products[i].imagePath = Prefs::GetFullPath(chosen);
         ReBuildOrderBox();
         OrderBox->selectOneRow(lb);
         GetInfo();

@@ -77,7 +77,7 @@ PreviewWindow& previewWindow()
 void Main1_PCanvas_MouseUp(int, int)
 {
     const Main1& hidden = main1();
-    const QString path = prefs.paths.value(hidden.lb);
+    const QString path = prefs.products.value(hidden.lb).imagePath;
     if (path.isEmpty())
         return;
     const QImage picture = readPicture(PathCodec::toNative(path));

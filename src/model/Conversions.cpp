@@ -163,7 +163,7 @@ QString Prefs::MakeIndividualPageName(const QString& name, int globalIndex, bool
 {
     if (!useImageAsFileName)
         return QStringLiteral("p00") + QString::number(qint64(globalIndex) + 1) + filesuffix;
-    const QStringList& names = allNames.isEmpty() ? contents : allNames;
+    const QStringList names = allNames.isEmpty() ? productNames(products) : allNames;
     if (globalIndex >= 0 && globalIndex < names.size() && names.at(globalIndex) == name)
         return uniqueOutputImageName(names, globalIndex) + filesuffix;
     return outputImageName(name) + filesuffix;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Product.h"
 #include "model/Roll.h"
 
 #include <QImage>
@@ -11,19 +12,7 @@
 #include <array>
 
 /**
- * One product as the product windows' lists hold it, in their column order: name, long description, short
- * description, option flags, image path, rotation, own option names, their costs, their shipping costs.
- */
-struct ProductRow
-{
-    enum Column { Name, Desc, SDesc, Options, Path, Rotation, IndividualText, IndividualCost, IndividualShip };
-    std::array<QString, 9> cells;
-    const QString& operator[](int column) const { return cells[size_t(column)]; }
-    QString& operator[](int column) { return cells[size_t(column)]; }
-};
-
-/**
- * The in-memory project: the product list (nine parallel lists, one element per product), the product groups, the
+ * The in-memory project: the product list, the product groups, the
  * checkout field switches, the per-build option lists and every scalar setting. Windows copy values in and out,
  * the project file code saves and loads it, the site build reads it and fills the per-build values. Only the GUI
  * thread touches it.
@@ -33,18 +22,8 @@ struct ProductRow
  */
 struct Prefs
 {
-    // ---- Product list: element i of each of the nine lists describes product i; the nine always have the
-    // same length. They start empty (the main window empties them before any product can be added anyway), so
-    // their lengths are equal from the very start.
-    QStringList contents;            // name
-    QStringList desc;                // long description
-    QStringList sdesc;               // short description
-    QStringList options;             // option flag string: character p not "0" = offers option p
-    QStringList paths;               // full path of the source image, "" for a text product
-    QStringList rotation;            // "0" none, "1" quarter turn clockwise, "2" half turn, "3" counter-clockwise
-    QStringList individualText;      // the product's own option names, joined with "``"
-    QStringList individualCostText;  // their costs, same order
-    QStringList individualShipText;  // their shipping costs, same order
+    // The products, in the order the project file and the pages list them.
+    QList<Product> products;
 
     // Product groups of the open project (filled by the project file code).
     QList<Roll> RollList;
@@ -278,16 +257,6 @@ struct Prefs
     QString ClientEmailHeader;
     QString ClientEmailFooter;
 
-    // ---- Product list operations. Each changes all nine lists or, when it fails, none of them: it then shows
-    // its message ("error in ArrayAppend" ...) and returns.
-    void ArrayAppend(const ProductRow& row);
-    // Empties the nine lists; product groups and everything else stay.
-    void ArrayReDim();
-    // Removes product `index`; an index past the end removes the last product, a negative one fails.
-    void ArrayRemove(int index);
-    // The product at `index` as a row, or an empty row when there is none.
-    ProductRow productRow(int index) const;
-
     // ---- Conversions shared by the settings files and the generators.
     // Letter code for generated field names: 0..24 "A".."Y", 25..49 "aB".."aZ", from 50 on "b" and capital letters
     // (50 "bA", 75 "bZ", 76 "bBA"). Every code is a distinct run of ASCII letters.
@@ -319,7 +288,7 @@ struct Prefs
     // The size fitonscreen gives a picture of `size`.
     QSize fitonscreenSize(const QSize& size) const;
 
-    // Restores the values the program starts with: every setting empty/0/false/null, the product lists and
+    // Restores the values the program starts with: every setting empty/0/false/null, the product list and
     // the product groups empty, the switches off, each per-build list holding one empty element.
     void reset();
 };

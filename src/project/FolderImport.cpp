@@ -97,18 +97,16 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
     return items;
 }
 
-ProductRow folderImportRow(
+Product folderImportProduct(
     const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc, bool nameInLongDesc)
 {
-    ProductRow row;
-    row[ProductRow::Name] = item.name;
-    row[ProductRow::SDesc] = nameInShortDesc ? item.name : QString();
-    row[ProductRow::Desc] = nameInLongDesc ? item.name : QString();
-    row[ProductRow::IndividualText] = QString();
-    row[ProductRow::IndividualCost] = QStringLiteral("0");
-    row[ProductRow::IndividualShip] = QStringLiteral("0");
-    row[ProductRow::Options] = optionFlags;
-    row[ProductRow::Path] = item.path;
-    row[ProductRow::Rotation] = QStringLiteral("0");
-    return row;
+    return Product { .name = item.name,
+        .description = nameInLongDesc ? item.name : QString(),
+        .shortDescription = nameInShortDesc ? item.name : QString(),
+        .optionFlags = optionFlags,
+        .imagePath = item.path,
+        .rotation = QStringLiteral("0"),
+        .ownOptionNames = QString(),
+        .ownOptionCosts = QStringLiteral("0"),
+        .ownOptionShipping = QStringLiteral("0") };
 }

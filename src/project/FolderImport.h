@@ -34,5 +34,5 @@ QString folderImportProductName(const QString& fileName, const QString& kind);
 
 // The product an imported file becomes: cost and shipping "0", rotation "0", no own options, the option flags
 // given, and the name in the short and/or long description when asked for.
-ProductRow folderImportRow(
+Product folderImportProduct(
     const FolderImportItem& item, const QString& optionFlags, bool nameInShortDesc, bool nameInLongDesc);

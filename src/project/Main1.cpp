@@ -13,28 +13,41 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 #include <memory>
 #include <stdexcept>
 
 // ---- ProductRowList --------------------------------------------------------------------------------------------
 
-QString ProductRowList::Cell(int row, int column) const
+namespace {
+// The member each column shows, in column order.
+constexpr std::array<QString Product::*, ProductColumn::Count> kColumnMembers
+    = { &Product::name, &Product::description, &Product::shortDescription, &Product::optionFlags, &Product::imagePath,
+          &Product::rotation, &Product::ownOptionNames, &Product::ownOptionCosts, &Product::ownOptionShipping };
+} // namespace
+
+const QString& ProductColumn::text(const Product& product, int column)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column > ProductRow::IndividualShip)
-        return QString();
-    return m_rows.at(row)[column];
+    return product.*kColumnMembers.at(size_t(column));
 }
 
-void ProductRowList::AddRow(const ProductRow& row)
+QString ProductRowList::Cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ProductColumn::Count)
+        return QString();
+    return ProductColumn::text(m_rows.at(row), column);
+}
+
+void ProductRowList::AddRow(const Product& row)
 {
     m_rows.append(row);
 }
 
 void ProductRowList::setCell(int row, int column, const QString& text)
 {
-    if (row >= 0 && row < m_rows.size() && column >= 0 && column <= ProductRow::IndividualShip)
-        m_rows[row][column] = text;
+    if (row >= 0 && row < m_rows.size() && column >= 0 && column < ProductColumn::Count)
+        m_rows[row].*kColumnMembers.at(size_t(column)) = text;
 }
 
 void ProductRowList::DeleteAllRows()
@@ -210,20 +223,17 @@ int Main1::LoadFolder()
             return 0;
         // A list holding a single unnamed product counts as no product; a list with named products after an
         // unnamed first one keeps them all.
-        if (prefs.contents.isEmpty() || (prefs.contents.size() == 1 && prefs.contents.first().isEmpty()))
-            prefs.ArrayReDim();
+        if (prefs.products.size() == 1 && prefs.products.first().name.isEmpty())
+            prefs.products.clear();
         const QString flags = importOptionFlags();
         const QList<FolderImportItem> items = folderImportItems(PathCodec::toNative(incoming), App.quick);
         for (const FolderImportItem& item : items) {
-            const ProductRow row = folderImportRow(item, flags, prefs.fileBox, prefs.filebox1);
-            const qsizetype before = prefs.contents.size();
-            prefs.ArrayAppend(row);
-            if (prefs.contents.size() == before)
-                throw std::runtime_error("product lists out of step");
-            OrderBox.AddRow(row);
+            const Product product = folderImportProduct(item, flags, prefs.fileBox, prefs.filebox1);
+            prefs.products.append(product);
+            OrderBox.AddRow(product);
             ++added;
         }
-        if (prefs.contents.isEmpty()) {
+        if (prefs.products.isEmpty()) {
             notifier().message(QStringLiteral("No images were found in this folder.") + App.KCr
                 + QStringLiteral("Please make sure the images have extensions and Choose Again"));
             return 0;
@@ -242,8 +252,8 @@ void Main1::ReBuildOrderBox()
 {
     try {
         OrderBox.DeleteAllRows();
-        for (int i = 0; i < prefs.contents.size(); ++i)
-            OrderBox.AddRow(prefs.productRow(i));
+        for (const Product& product : std::as_const(prefs.products))
+            OrderBox.AddRow(product);
     } catch (...) {
         notifier().message(QStringLiteral("Error on RebuildOrderBox"));
     }
@@ -253,16 +263,16 @@ void Main1::ReBuildOrderBox()
 void Main1::GetInfo()
 {
     try {
-        if (prefs.contents.isEmpty() || prefs.contents.first().isEmpty() || OrderBox.Cell(0, 0).isEmpty())
+        if (prefs.products.isEmpty() || prefs.products.first().name.isEmpty() || OrderBox.Cell(0, 0).isEmpty())
             return;
-        if (lb < 0 || lb >= prefs.contents.size())
+        if (lb < 0 || lb >= prefs.products.size())
             return;
-        const QString p = prefs.paths.value(lb);
+        const QString p = prefs.products.value(lb).imagePath;
         if (p.isEmpty() || p == QLatin1String(" ")) {
             PCanvas.backdrop = QImage();
-            descField = prefs.desc.value(lb);
-            SDescField = prefs.sdesc.value(lb);
-            NameField = prefs.contents.value(lb);
+            descField = prefs.products.value(lb).description;
+            SDescField = prefs.products.value(lb).shortDescription;
+            NameField = prefs.products.value(lb).name;
             focusedField = QStringLiteral("SDescField");
             m_fieldsOf = lb;
             m_shownRotation = pressedRotation();
@@ -283,9 +293,9 @@ void Main1::GetInfo()
         PCanvas.size = size;
         PCanvas.backdrop = scaled;
         prefs.holdPic = scaled;
-        descField = prefs.desc.value(lb);
-        SDescField = prefs.sdesc.value(lb);
-        NameField = prefs.contents.value(lb);
+        descField = prefs.products.value(lb).description;
+        SDescField = prefs.products.value(lb).shortDescription;
+        NameField = prefs.products.value(lb).name;
         HeightText = QString::number(scaled.height()) + QStringLiteral(" pixels");
         WidthText = QString::number(scaled.width()) + QStringLiteral(" pixels");
         PathText = p;
@@ -302,10 +312,10 @@ void Main1::GetInfo()
 
 void Main1::SetRotation2(int index)
 {
-    if (index < 0 || index >= prefs.rotation.size())
+    if (index < 0 || index >= prefs.products.size())
         return;
     try {
-        const QString value = prefs.rotation.at(index);
+        const QString value = prefs.products.at(index).rotation;
         const auto press = [this](int down) {
             Bevel0 = down == 0;
             Bevel90 = down == 1;
@@ -342,7 +352,7 @@ void Main1::SetRotation2(int index)
 void Main1::OrderBox_Change()
 {
     const int r = OrderBox.ListIndex();
-    if (r != -1 && r <= prefs.contents.size() - 1)
+    if (r != -1 && r <= prefs.products.size() - 1)
         return;
     OrderBox.setListIndex(lb);
 }
@@ -352,12 +362,12 @@ void Main1::OrderBox_Change()
 Main1::OptionPages Main1::productOptions(int index)
 {
     OptionPages o;
-    const QString flags = prefs.options.value(index);
+    const QString flags = prefs.products.value(index).optionFlags;
     for (int n = 0; n < 36; ++n)
         o.flags[size_t(n)] = n < flags.size() && flags.at(n) == QLatin1Char('1');
-    const QString names = prefs.individualText.value(index);
-    const QString costs = prefs.individualCostText.value(index);
-    const QString ships = prefs.individualShipText.value(index);
+    const QString names = prefs.products.value(index).ownOptionNames;
+    const QString costs = prefs.products.value(index).ownOptionCosts;
+    const QString ships = prefs.products.value(index).ownOptionShipping;
     for (int k = 0; k < 6; ++k) {
         o.names[size_t(k)] = fw::nthField(names, kFieldSeparator, k + 1);
         const QString cost = fw::nthField(costs, kFieldSeparator, k + 1);
@@ -385,7 +395,7 @@ Main1::OptionPages Main1::pagesNow() const
 void Main1::recosts(int index)
 {
     try {
-        if (index < 0 || index >= prefs.contents.size())
+        if (index < 0 || index >= prefs.products.size())
             return;
         const OptionPages o = productOptions(index);
         for (size_t i = 0; i < 30; ++i)
@@ -446,10 +456,10 @@ void Main1::GiveAllButton_Action()
                 CostField[i] = fw::trim(CostField[i]);
             flags += OptionBox[i] ? QLatin1Char('1') : QLatin1Char('0');
         }
-        for (int p = 0; p < prefs.options.size(); ++p) {
+        for (int p = 0; p < prefs.products.size(); ++p) {
             // The product's own option flags follow the 30 common ones and stay as they were.
-            prefs.options[p] = flags + prefs.options.at(p).mid(30);
-            OrderBox.setCell(p, ProductRow::Options, prefs.options.at(p));
+            prefs.products[p].optionFlags = flags + prefs.products.at(p).optionFlags.mid(30);
+            OrderBox.setCell(p, ProductColumn::Options, prefs.products.at(p).optionFlags);
         }
     } catch (...) {
         notifier().message(QStringLiteral("Error applying options to all products"));
@@ -504,7 +514,7 @@ void Main1::SDescField_LostFocus()
 void Main1::storeProductInHand()
 {
     const int p = lb;
-    if (p < 0 || p >= prefs.contents.size())
+    if (p < 0 || p >= prefs.products.size())
         return;
     // Only what the pages show of this very product, and only what differs from it, is stored: a page that was
     // never filled from the product, or was left as it was filled, changes nothing.
@@ -515,23 +525,23 @@ void Main1::storeProductInHand()
             QString flags;
             for (bool on : now.flags)
                 flags += on ? QLatin1Char('1') : QLatin1Char('0');
-            prefs.options[p] = flags + prefs.options.at(p).mid(36);
+            prefs.products[p].optionFlags = flags + prefs.products.at(p).optionFlags.mid(36);
         }
         if (now.names != was.names)
-            prefs.individualText[p] = joinFields(now.names);
+            prefs.products[p].ownOptionNames = joinFields(now.names);
         if (now.costs != was.costs)
-            prefs.individualCostText[p] = joinFields(now.costs);
+            prefs.products[p].ownOptionCosts = joinFields(now.costs);
         if (now.ships != was.ships)
-            prefs.individualShipText[p] = joinFields(now.ships);
+            prefs.products[p].ownOptionShipping = joinFields(now.ships);
     }
     if (m_fieldsOf == p) {
         const int rotation = pressedRotation();
         if (rotation != m_shownRotation)
-            prefs.rotation[p] = QString::number(rotation);
-        if (SDescField != prefs.sdesc.at(p))
-            prefs.sdesc[p] = SDescField;
-        if (descField != prefs.desc.at(p))
-            prefs.desc[p] = descField;
+            prefs.products[p].rotation = QString::number(rotation);
+        if (SDescField != prefs.products.at(p).shortDescription)
+            prefs.products[p].shortDescription = SDescField;
+        if (descField != prefs.products.at(p).description)
+            prefs.products[p].description = descField;
     }
 }
 
@@ -568,24 +578,12 @@ void Main1::cancelButton1_Action()
 void Main1::updateOrderBox()
 {
     try {
-        if (prefs.contents.isEmpty() || prefs.contents.first().isEmpty() || CheckCosts())
+        if (prefs.products.isEmpty() || prefs.products.first().name.isEmpty() || CheckCosts())
             return;
         // Rows written back must stand for the products one by one; a mirror that does not is refilled instead.
-        if (OrderBox.ListCount() == prefs.contents.size()) {
+        if (OrderBox.ListCount() == prefs.products.size()) {
             focusedField.clear();
-            const QList<ProductRow> rows = OrderBox.rows();
-            QList<ProductRow> before;
-            for (int i = 0; i < prefs.contents.size(); ++i)
-                before << prefs.productRow(i);
-            prefs.ArrayReDim();
-            for (const ProductRow& row : rows)
-                prefs.ArrayAppend(row);
-            if (prefs.contents.size() != rows.size()) {
-                prefs.ArrayReDim();
-                for (const ProductRow& row : before)
-                    prefs.ArrayAppend(row);
-                throw std::runtime_error("product lists not rewritten");
-            }
+            prefs.products = OrderBox.rows();
         }
         ReBuildOrderBox();
         OrderBox.setListIndex(lb);

@@ -13,6 +13,15 @@
 #include <memory>
 
 /**
+ * The columns of the product windows' lists, in their order; each shows one member of the product.
+ */
+struct ProductColumn {
+    enum Column { Name, Desc, SDesc, Options, Path, Rotation, IndividualText, IndividualCost, IndividualShip, Count };
+    // The text `product` shows in `column` (one of the above).
+    static const QString& text(const Product& product, int column);
+};
+
+/**
  * A list of product rows with one selected row (-1 for none), as the hidden product window keeps its mirror of
  * the product list. Every change of the selection made by code calls the change hook, also one the hook makes
  * itself; selecting the selected row or a row the list does not have is no change.
@@ -20,10 +29,10 @@
 class ProductRowList {
 public:
     int ListCount() const { return int(m_rows.size()); }
-    const QList<ProductRow>& rows() const { return m_rows; }
+    const QList<Product>& rows() const { return m_rows; }
     // Cell `column` of row `row`; "" for a cell the list does not have.
     QString Cell(int row, int column) const;
-    void AddRow(const ProductRow& row);
+    void AddRow(const Product& row);
     // Sets one cell of a row the list has; other rows and cells are left alone.
     void setCell(int row, int column, const QString& text);
     // Deletes every row; a selection that was there is cleared (a change).
@@ -35,7 +44,7 @@ public:
     std::function<void()> onChange;
 
 private:
-    QList<ProductRow> m_rows;
+    QList<Product> m_rows;
     int m_selected = -1;
 };
 

@@ -65,10 +65,11 @@ QString productCsvText()
             + QLatin1Char(',') + cr;
     }
     t += kProductHeader + cr;
-    for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-        for (const QStringList* list : { &prefs.contents, &prefs.sdesc, &prefs.desc, &prefs.paths, &prefs.options,
-                 &prefs.rotation, &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText })
-            t += csvField(list->value(i)) + QLatin1Char(',');
+    for (qsizetype i = 0; i < prefs.products.size(); ++i) {
+        const Product& p = prefs.products.at(i);
+        for (const QString* field : { &p.name, &p.shortDescription, &p.description, &p.imagePath, &p.optionFlags,
+                 &p.rotation, &p.ownOptionNames, &p.ownOptionCosts, &p.ownOptionShipping })
+            t += csvField(*field) + QLatin1Char(',');
         t += QLatin1Char(',') + cr;
     }
     // Every carriage return becomes CR LF, those inside values too; the import turns CR LF back into CR.
@@ -197,7 +198,7 @@ std::optional<QList<CsvRecord>> productCsvRecords(const QString& text)
 // lose, with No, which keeps them, as the default answer.
 bool replacingProductsConfirmed(qsizetype count)
 {
-    const qsizetype current = prefs.contents.size();
+    const qsizetype current = prefs.products.size();
     if (current == 0)
         return true;
     const auto products
@@ -249,7 +250,7 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
 // Replaces the product list with the records' products.
 void applyProductCsv(const QList<CsvRecord>& records)
 {
-    prefs.ArrayReDim();
+    prefs.products.clear();
     readRolls(records, prefs.RollList);
     if (!prefs.RollList.isEmpty()) {
         refreshProducts();

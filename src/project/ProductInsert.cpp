@@ -4,31 +4,26 @@
 
 #include <algorithm>
 
-ProductRow insertedProductRow(const QString& name, const QString& description, const QString& imagePath,
-    bool nameInShortDesc, bool nameInLongDesc)
+Product insertedProduct(const QString& name, const QString& description, const QString& imagePath, bool nameInShortDesc,
+    bool nameInLongDesc)
 {
-    ProductRow row;
-    row[ProductRow::Name] = name;
-    row[ProductRow::SDesc] = nameInShortDesc ? name + App.KCr + description : description;
-    row[ProductRow::Desc] = nameInLongDesc ? name + App.KCr + description : description;
-    row[ProductRow::Path] = imagePath;
-    row[ProductRow::Options] = QStringLiteral("1") + QString(30, QLatin1Char('0'));
-    row[ProductRow::Rotation] = QStringLiteral("0");
-    row[ProductRow::IndividualText] = QString();
-    row[ProductRow::IndividualCost] = QStringLiteral("0");
-    row[ProductRow::IndividualShip] = QStringLiteral("0");
-    return row;
+    return Product { .name = name,
+        .description = nameInLongDesc ? name + App.KCr + description : description,
+        .shortDescription = nameInShortDesc ? name + App.KCr + description : description,
+        .optionFlags = QStringLiteral("1") + QString(30, QLatin1Char('0')),
+        .imagePath = imagePath,
+        .rotation = QStringLiteral("0"),
+        .ownOptionNames = QString(),
+        .ownOptionCosts = QStringLiteral("0"),
+        .ownOptionShipping = QStringLiteral("0") };
 }
 
-int insertProduct(const ProductRow& row)
+int insertProduct(const Product& product)
 {
-    if (prefs.contents.isEmpty() || (prefs.contents.size() == 1 && prefs.contents.first().isEmpty()))
-        prefs.ArrayReDim();
-    const qsizetype before = prefs.contents.size();
-    prefs.ArrayAppend(row);
-    if (prefs.contents.size() == before)
-        return -1;
-    return int(prefs.contents.size() - 1);
+    if (prefs.products.size() == 1 && prefs.products.first().name.isEmpty())
+        prefs.products.clear();
+    prefs.products.append(product);
+    return int(prefs.products.size() - 1);
 }
 
 QSize addTextPreviewSize(const QSize& picture)

@@ -51,7 +51,7 @@ bool mayWriteOverOpenFile(const QString& target)
         QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
                        "read, and a Save replaces it with the %2 products that are open. Save over it?")
             .arg(PathCodec::fileName(cut))
-            .arg(prefs.contents.size()),
+            .arg(prefs.products.size()),
         { Notifier::Answer::Cancel, Notifier::Answer::Save });
     return answer == Notifier::Answer::Save;
 }
@@ -78,13 +78,13 @@ bool writeProjectText(const QString& path, const QString& text)
 void MenuNewKVR()
 {
     try {
-        if (prefs.contents.isEmpty())
+        if (prefs.products.isEmpty())
             return;
         App.PromptSave = false;
         App.PromptSave = !projectUi().confirmNewShoplet();
         if (App.PromptSave)
             return;
-        prefs.ArrayReDim();
+        prefs.products.clear();
         prefs.RollList.clear();
         prefs.albumname = QStringLiteral("untitled");
         prefs.AlbumFile.clear();
@@ -202,7 +202,7 @@ bool PrefsLoadAllXML()
         if (chosen.isEmpty() || !QFileInfo::exists(chosen))
             return false;
         const ProjectSnapshot before = ProjectSnapshot::take();
-        prefs.ArrayReDim();
+        prefs.products.clear();
         App.prefs.clear();
         App.PrefsProduct.clear();
         App.PrefsName.clear();
@@ -236,21 +236,16 @@ bool CreatePrefs()
 namespace {
 
 // What a Save writes, in a form that compares cheaply: the settings section as text, and what the product section is
-// made of (the product lists, the output folder and the start number of its roll header) as values. The product
+// made of (the product list, the output folder and the start number of its roll header) as values. The product
 // section writes each value escaped one to one, so equal values are an equal text; and a list copied here shares its
 // data with the program's until an edit changes it, so an untouched list compares at once, whatever its length.
 struct ProjectState {
     std::optional<QString> settings;
     QString outputFolder;
     int startNumber = 0;
-    std::array<QStringList, 9> products;
+    QList<Product> products;
 
-    static ProjectState now()
-    {
-        return { buildSettingsSection(), prefs.outfield, prefs.StartNUmber,
-            { prefs.contents, prefs.desc, prefs.sdesc, prefs.options, prefs.paths, prefs.rotation,
-                prefs.individualText, prefs.individualCostText, prefs.individualShipText } };
-    }
+    static ProjectState now() { return { buildSettingsSection(), prefs.outfield, prefs.StartNUmber, prefs.products }; }
     bool operator==(const ProjectState&) const = default;
 };
 
@@ -294,7 +289,7 @@ bool saveChangesFirst()
 
 void FileRestoreDefaults_Action()
 {
-    prefs.ArrayReDim();
+    prefs.products.clear();
     projectUi().refreshProductList();
     prefs.BGIMagePath.clear();
     QFile::remove(mainPrefsFile());

@@ -63,17 +63,17 @@ std::optional<QString> buildProductSection()
         roll.RollMainDesc = QStringLiteral("ZQDesc");
         roll.RollMainpath = prefs.outfield;
         roll.RollStartNumber = prefs.StartNUmber;
-        const qsizetype count = prefs.contents.size();
-        for (qsizetype i = 0; i < count; ++i) {
-            roll.Rollcontents.append(prefs.contents.at(i));
-            roll.Rolldesc.append(prefs.desc.at(i));
-            roll.Rollpaths.append(prefs.paths.at(i));
-            roll.Rolloptions.append(prefs.options.at(i));
-            roll.RollRotation.append(prefs.rotation.at(i));
-            roll.RollSDesc.append(prefs.sdesc.at(i));
-            roll.RollindividualText.append(prefs.individualText.at(i));
-            roll.RollIndividualCostText.append(prefs.individualCostText.at(i));
-            roll.RollindividualShipText.append(prefs.individualShipText.at(i));
+        const qsizetype count = prefs.products.size();
+        for (const Product& p : std::as_const(prefs.products)) {
+            roll.Rollcontents.append(p.name);
+            roll.Rolldesc.append(p.description);
+            roll.Rollpaths.append(p.imagePath);
+            roll.Rolloptions.append(p.optionFlags);
+            roll.RollRotation.append(p.rotation);
+            roll.RollSDesc.append(p.shortDescription);
+            roll.RollindividualText.append(p.ownOptionNames);
+            roll.RollIndividualCostText.append(p.ownOptionCosts);
+            roll.RollindividualShipText.append(p.ownOptionShipping);
         }
 
         const QString blank = QStringLiteral(" ");
@@ -91,17 +91,16 @@ std::optional<QString> buildProductSection()
             out += XMLCreateName(rk + QStringLiteral("_password"), r.RollPassword) + blank;
             for (qsizetype i = 0; i < count; ++i) {
                 const QString img = QStringLiteral("Img") + QString::number(i);
-                out += XMLCreateName(img + QStringLiteral("_Name"), prefs.contents.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_SDesc"), prefs.sdesc.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_Desc"), prefs.desc.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_Options"), prefs.options.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_Path"), prefs.paths.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_Rotation"), prefs.rotation.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualText"), prefs.individualText.at(i)) + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualCostText"), prefs.individualCostText.at(i))
-                    + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualshipText"), prefs.individualShipText.at(i))
-                    + blank;
+                const Product& p = prefs.products.at(i);
+                out += XMLCreateName(img + QStringLiteral("_Name"), p.name) + blank;
+                out += XMLCreateName(img + QStringLiteral("_SDesc"), p.shortDescription) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Desc"), p.description) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Options"), p.optionFlags) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Path"), p.imagePath) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Rotation"), p.rotation) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualText"), p.ownOptionNames) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualCostText"), p.ownOptionCosts) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualshipText"), p.ownOptionShipping) + blank;
                 out += kcr();
             }
         }
@@ -473,9 +472,9 @@ QString readShopletText(const QString& path)
 void refreshWindow()
 {
     projectUi().refreshProductList();
-    if (prefs.contents.size() >= 2) {
-        projectUi().showProductFields(
-            prefs.contents.at(0), prefs.desc.at(0), prefs.individualCostText.at(0), prefs.individualShipText.at(0));
+    if (prefs.products.size() >= 2) {
+        const Product& first = prefs.products.first();
+        projectUi().showProductFields(first.name, first.description, first.ownOptionCosts, first.ownOptionShipping);
     }
 }
 
@@ -485,15 +484,15 @@ void refreshProducts()
         return;
     const Roll& roll = prefs.RollList.at(0);
     for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
-        prefs.contents.append(roll.Rollcontents.value(i));
-        prefs.paths.append(roll.Rollpaths.value(i));
-        prefs.desc.append(roll.Rolldesc.value(i));
-        prefs.sdesc.append(roll.RollSDesc.value(i));
-        prefs.rotation.append(roll.RollRotation.value(i));
-        prefs.options.append(roll.Rolloptions.value(i));
-        prefs.individualText.append(roll.RollindividualText.value(i));
-        prefs.individualCostText.append(roll.RollIndividualCostText.value(i));
-        prefs.individualShipText.append(roll.RollindividualShipText.value(i));
+        prefs.products.append(Product { .name = roll.Rollcontents.value(i),
+            .description = roll.Rolldesc.value(i),
+            .shortDescription = roll.RollSDesc.value(i),
+            .optionFlags = roll.Rolloptions.value(i),
+            .imagePath = roll.Rollpaths.value(i),
+            .rotation = roll.RollRotation.value(i),
+            .ownOptionNames = roll.RollindividualText.value(i),
+            .ownOptionCosts = roll.RollIndividualCostText.value(i),
+            .ownOptionShipping = roll.RollindividualShipText.value(i) });
     }
 }
 
@@ -568,7 +567,7 @@ bool PrefsLoadAllXML1(const QString& file)
                                           "does. The %2 products that could be read are open. Save asks before it "
                                           "writes over the file; Save As keeps the file as it is.")
                                .arg(prefs.albumname)
-                               .arg(prefs.contents.size()));
+                               .arg(prefs.products.size()));
     }
     for (const QString& m : std::as_const(pageNameMessages))
         notifier().message(m);
@@ -588,7 +587,7 @@ bool openShopletDocument(const QString& file)
     App.prefs.clear();
     App.PrefsProduct.clear();
     App.PrefsName.clear();
-    prefs.ArrayReDim();
+    prefs.products.clear();
     prefs.RollList.clear();
     if (PrefsLoadAllXML1(file))
         return true;

@@ -10,8 +10,8 @@
 struct BuyNowItem
 {
     QString cartDescription;  // the cart line's text, percent-encoded as the cart script keeps it
-    QString productName;      // prefs.contents of the product: item numbers made of its name
-    QString shortDescription; // prefs.sdesc of the product: item numbers made of it
+    QString productName; // the product's name: item numbers made of its name
+    QString shortDescription; // the product's short description: item numbers made of it
     QString option;           // the entry's option name
     QString price;
     int formNumber = 0;       // names Google's buy-now form: unique on the page

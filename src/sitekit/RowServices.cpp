@@ -91,8 +91,9 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
         if (project().shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
             // The thumbnail is written under the product's (unique) output image name, so the cart names the same
             // file, whatever the source image file is called.
-            const QString file = globalIndex >= 0 && globalIndex < Contents1.size() && Contents1.at(globalIndex) == name
-                ? uniqueOutputImageName(Contents1, globalIndex)
+            const QString file
+                = globalIndex >= 0 && globalIndex < products.size() && products.at(globalIndex).name == name
+                ? uniqueOutputImageName(productNames(products), globalIndex)
                 : outputImageName(name);
             // The file name is encoded as in every other address of the site, so "#", "%" or a quote in it cannot
             // cut the address short once the cart reads the description back.

@@ -29,30 +29,6 @@ void ShoppingcartFrontEndModule::reset()
     *this = ShoppingcartFrontEndModule();
 }
 
-std::array<QStringList*, 9> ShoppingcartFrontEndModule::fullListCopies()
-{
-    return { &Contents1, &sdesc1, &desc1, &options1, &paths1, &rotation1, &individualCostText1, &individualText1,
-        &individualShipText1 };
-}
-
-std::array<QStringList*, 9> ShoppingcartFrontEndModule::writtenPageCopies()
-{
-    return { &contents2, &sdesc2, &desc2, &options2, &paths2, &rotation2, &individualCostText2, &individualText2,
-        &individualShipText2 };
-}
-
-void ShoppingcartFrontEndModule::redimSubArray1()
-{
-    for (QStringList* list : fullListCopies())
-        list->clear();
-}
-
-void ShoppingcartFrontEndModule::redimSubArray2()
-{
-    for (QStringList* list : writtenPageCopies())
-        list->clear();
-}
-
 const BuildContext& ShoppingcartFrontEndModule::context() const
 {
     if (run)

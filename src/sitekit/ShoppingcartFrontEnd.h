@@ -1,7 +1,9 @@
 #pragma once
 
+#include "model/Product.h"
 #include "sitekit/BuildContext.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -80,26 +82,12 @@ struct ShoppingcartFrontEndModule {
     QString pricedItemsFolder;
 
     // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
-    // Full-list copies: every product of the build (descriptions and option names with their tokens expanded).
-    QStringList Contents1 { QString() };
-    QStringList sdesc1 { QString() };
-    QStringList desc1 { QString() };
-    QStringList options1 { QString() };
-    QStringList paths1 { QString() };
-    QStringList rotation1 { QString() };
-    QStringList individualCostText1;
-    QStringList individualText1;
-    QStringList individualShipText1;
-    // Written-page copies: the products of the index pages already written in this build.
-    QStringList contents2 { QString() };
-    QStringList sdesc2 { QString() };
-    QStringList desc2 { QString() };
-    QStringList options2 { QString() };
-    QStringList paths2 { QString() };
-    QStringList rotation2 { QString() };
-    QStringList individualCostText2;
-    QStringList individualText2;
-    QStringList individualShipText2;
+    // The build's products, in order: the project's products with the tokens of their descriptions and own option
+    // names expanded, the long description in the short one's place and the name in the own option names' (so the
+    // pages show them). The project's own list stays as it is.
+    QList<Product> products;
+    // How many of `products` stand on the index pages already written: 0 while the index page is written.
+    qsizetype productsWritten { 0 };
     // Counters of the build (see the driver for who sets and advances each).
     int RollNumber { 0 }; // index page being written
     int TempStartNumber { 0 }; // cart item number of the next priced entry
@@ -144,16 +132,10 @@ struct ShoppingcartFrontEndModule {
     QString progressStepText; // the upper progress text last set by the driver
 
     // ---- Build working state routines
-    void redimSubArray1(); // empties the nine full-list copies
-    void redimSubArray2(); // empties the nine written-page copies
-    // The nine copies, in the order of the project's product lists (contents, sdesc, desc, options, paths, rotation,
-    // individualCostText, individualText, individualShipText).
-    std::array<QStringList*, 9> fullListCopies();
-    std::array<QStringList*, 9> writtenPageCopies();
     Progress& progress() const; // the running build's progress, or one that shows nothing
 
     // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
-    // product lists are the same afterwards as before.
+    // product list is the same afterwards as before.
     BuildOutcome CreateRoll(Progress& progress);
     // Pre-build check: whether the order mail settings are incomplete.
     bool CheckSubProcesses();

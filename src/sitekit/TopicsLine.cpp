@@ -29,7 +29,8 @@ bool captionShown(const QString& caption)
         return true;
     if (project().shoppingcart.CreateHTMLOnly)
         return false;
-    return std::any_of(prefs.paths.cbegin(), prefs.paths.cend(), [](const QString& p) { return !p.isEmpty(); });
+    return std::any_of(
+        prefs.products.cbegin(), prefs.products.cend(), [](const Product& p) { return !p.imagePath.isEmpty(); });
 }
 
 } // namespace

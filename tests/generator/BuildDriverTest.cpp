@@ -13,16 +13,6 @@
 
 #include <functional>
 
-namespace {
-
-std::array<QStringList, 9> productLists()
-{
-    return { prefs.contents, prefs.desc, prefs.sdesc, prefs.options, prefs.paths, prefs.rotation, prefs.individualText,
-        prefs.individualCostText, prefs.individualShipText };
-}
-
-} // namespace
-
 class BuildDriverTest : public DriverTest {
 protected:
     BuildOutcome build()
@@ -36,16 +26,16 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
 {
     addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"), QStringLiteral("Long <b>text</b>"));
     addProduct(QStringLiteral("Poster"), QString(), QStringLiteral("Not for sale"));
-    prefs.sdesc[0] = QStringLiteral("own short text <!--ZippetFileName-->");
-    prefs.individualText[1] = QStringLiteral("Size A``Size B");
+    prefs.products[0].shortDescription = QStringLiteral("own short text <!--ZippetFileName-->");
+    prefs.products[1].ownOptionNames = QStringLiteral("Size A``Size B");
     shoppingcart.EAF = true;
-    const auto before = productLists();
+    const auto before = prefs.products;
 
     EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     // The poster, without a price, is only named.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("\"Poster\"")));
-    EXPECT_EQ(productLists(), before);
+    EXPECT_EQ(prefs.products, before);
 
     const QStringList expected = { "KVRDefault.css", "includes/above.js", "includes/below.js", "index.html",
         "pages/EmailMe.php", "pages/SentMe.php", "search.html" };
@@ -70,9 +60,9 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"pages/p001.html\">")));
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"pages/p002.html\">")));
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
-    // The build's copies hold every product; the written-page copies too, after the page.
-    EXPECT_EQ(ShoppingcartFrontEnd.Contents1, prefs.contents);
-    EXPECT_EQ(ShoppingcartFrontEnd.contents2, prefs.contents);
+    // The build's list holds every product, all of them written by the end.
+    EXPECT_EQ(productNames(ShoppingcartFrontEnd.products), productNames(prefs.products));
+    EXPECT_EQ(ShoppingcartFrontEnd.productsWritten, prefs.products.size());
     // the build's products per page (one page for all) is its own, not the project's
     EXPECT_EQ(prefs.spanpop, QString());
 }
@@ -226,7 +216,7 @@ TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
     EXPECT_EQ(build(), BuildOutcome::Stopped);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a From address for the email") });
     EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
-    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
+    EXPECT_EQ(productNames(prefs.products), QStringList { QStringLiteral("Mug") });
 }
 
 // The note that card orders reach the merchant by plain mail is information, not a failure: the build finishes (and
@@ -250,7 +240,7 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
 {
     for (int i = 0; i < 5; ++i)
         addProduct(QStringLiteral("Item %1").arg(i), QStringLiteral("2"));
-    const auto before = productLists();
+    const auto before = prefs.products;
     struct Case {
         const char* name;
         int cancelAt; // progress value at which Cancel is pressed; -1: pressed before the build's page
@@ -265,7 +255,7 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
         EXPECT_TRUE(ShoppingcartFrontEnd.CancelEverything);
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
-        EXPECT_EQ(productLists(), before);
+        EXPECT_EQ(prefs.products, before);
         EXPECT_TRUE(testNotifier().messages.isEmpty());
     }
 }
@@ -325,7 +315,7 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
     for (const Case c : { Case { false, "3", "0" }, Case { true, "3", "3" }, Case { true, "", "0" },
              Case { true, "-1", "0" }, Case { true, "x", "0" } }) {
         SCOPED_TRACE(c.width);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
         shoppingcart.ProductTableBorder = c.border;
         prefs.TbBdrPop = QString::fromUtf8(c.width);
@@ -347,7 +337,7 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
 
     // The rows' line ends follow the product count: ten products or fewer get the extra line ends.
     for (int products : { 10, 11 }) {
-        prefs.ArrayReDim();
+        prefs.products.clear();
         for (int i = 0; i < products; ++i)
             addProduct(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
         ASSERT_EQ(build(), BuildOutcome::Finished);
@@ -419,8 +409,8 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
         SetUp();
         addProduct(QStringLiteral("Mug"), QStringLiteral("12"), QStringLiteral("Long mug"));
         addProduct(QStringLiteral("Cap"), QStringLiteral("8"), QStringLiteral("Long cap"));
-        prefs.sdesc[0] = QStringLiteral("own short text");
-        prefs.individualText[1] = QStringLiteral("Cap own``extra");
+        prefs.products[0].shortDescription = QStringLiteral("own short text");
+        prefs.products[1].ownOptionNames = QStringLiteral("Cap own``extra");
         c.setUp();
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
@@ -606,7 +596,7 @@ TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnE
     const QString script = QStringLiteral("This site requires JavaScript and cookies");
     ASSERT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
 
-    prefs.ArrayReDim();
+    prefs.products.clear();
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_FALSE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
     EXPECT_TRUE(ShoppingcartFrontEnd.tempcount.isEmpty());
@@ -746,7 +736,8 @@ TEST_F(BuildDriverTest, EveryPageLinkLeadsToAWrittenFile)
         addProduct(QStringLiteral("  Mug"), QStringLiteral("2"));
         addProduct(QStringLiteral("Hat "), QStringLiteral("3"));
         addProduct(QStringLiteral("Scarf"), QStringLiteral("4"));
-        prefs.paths = { QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ") };
+        for (Product& product : prefs.products)
+            product.imagePath = QStringLiteral(" ");
         ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
         static const QRegularExpression link(
             QStringLiteral("(?:href=\"|OpenIn\\((?:&quot;|\\\\?['\"]))([^\"'&\\\\]+\\.html)"));

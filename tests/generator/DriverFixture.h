@@ -21,8 +21,8 @@ protected:
         prefs.outfield = m_dir.path();
         prefs.StartNUmber = 1;
         ShoppingcartFrontEnd.TempStartNumber = 1;
-        ShoppingcartFrontEnd.redimSubArray1();
-        ShoppingcartFrontEnd.redimSubArray2();
+        ShoppingcartFrontEnd.products.clear();
+        ShoppingcartFrontEnd.productsWritten = 0;
         testNotifier().clear();
     }
 
@@ -30,16 +30,16 @@ protected:
     static void addProduct(const QString& name, const QString& cost, const QString& desc = QString(),
         const QString& ship = QStringLiteral("0"), const QString& options = QString())
     {
-        ProductRow row;
-        row[ProductRow::Name] = name;
-        row[ProductRow::Desc] = desc;
-        row[ProductRow::SDesc] = desc;
-        row[ProductRow::Options] = options;
-        row[ProductRow::Rotation] = QStringLiteral("0");
-        row[ProductRow::IndividualText] = name;
-        row[ProductRow::IndividualCost] = cost;
-        row[ProductRow::IndividualShip] = ship;
-        prefs.ArrayAppend(row);
+        Product row;
+        row.name = name;
+        row.description = desc;
+        row.shortDescription = desc;
+        row.optionFlags = options;
+        row.rotation = QStringLiteral("0");
+        row.ownOptionNames = name;
+        row.ownOptionCosts = cost;
+        row.ownOptionShipping = ship;
+        prefs.products.append(row);
     }
 
     // Every file below the output folder, relative, sorted.

@@ -93,7 +93,7 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         SCOPED_TRACE(c.name);
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
-        prefs.paths = { QString::fromUtf8(c.path) };
+        prefs.products = { Product { .imagePath = QString::fromUtf8(c.path) } };
         ShoppingcartFrontEnd.CreateTopicsLine();
         EXPECT_EQ(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("TopicLine")), c.shown)
             << ShoppingcartFrontEnd.topicline.toStdString();
@@ -250,7 +250,7 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Mug"), c.priced ? QStringLiteral("4.50") : QString(), QStringLiteral("A mug"));
         prefs.BevelPayPal = c.payPal;
         prefs.BevelNone = !c.payPal && !c.google;

@@ -50,8 +50,8 @@ protected:
         shoppingcart.ShowImageinCart = false;
         shoppingcart.ThemeStripe = false;
         shoppingcart.showdescriptionaslink = false;
-        ShoppingcartFrontEnd.redimSubArray1();
-        ShoppingcartFrontEnd.redimSubArray2();
+        ShoppingcartFrontEnd.products.clear();
+        ShoppingcartFrontEnd.productsWritten = 0;
         // Each row writes its product's own page.
         for (const char* folder : { "pages", "images", "thumbnails" })
             ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
@@ -96,7 +96,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("5"), QStringLiteral("A mug"));
         QList<Entry> entries;
         for (int k = 0; k < c.n; ++k)
@@ -137,7 +137,7 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
     const Case cases[] = { { false, false, 4, 5 }, { false, true, 4, 6 }, { true, false, 5, 6 }, { true, true, 5, 7 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("indship %1 comments %2").arg(c.indship).arg(c.comments).toStdString());
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Sign"), QString(), QStringLiteral("   "));
         setPriceLists({ {} });
         prefs.indship = c.indship;
@@ -255,7 +255,7 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
     shoppingcart.fOptionField[1] = QStringLiteral("Large");
     for (const char* sign : { "$", "", "EUR " }) {
         SCOPED_TRACE(sign);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         prefs.dollars = QString::fromUtf8(sign);
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
@@ -306,7 +306,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
@@ -328,7 +328,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     prefs.PayWA2 = QStringLiteral("\">Buy</a>");
     prefs.scdesc = 6; // the option name alone
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.individualText[0] = QStringLiteral("12\" plate``x");
+    prefs.products[0].ownOptionNames = QStringLiteral("12\" plate``x");
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
@@ -343,8 +343,8 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.paths[0] = QStringLiteral("/photos/mug.png");
-    prefs.individualText[0] = QStringLiteral("Large``x");
+    prefs.products[0].imagePath = QStringLiteral("/photos/mug.png");
+    prefs.products[0].ownOptionNames = QStringLiteral("Large``x");
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
@@ -355,7 +355,7 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     prefs.BevelPayPal = true;
     shoppingcart.fOptionField[7] = QStringLiteral("Seven");
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.individualText[0] = QStringLiteral("First``Second");
+    prefs.products[0].ownOptionNames = QStringLiteral("First``Second");
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
     const QString row = ShoppingcartFrontEnd.CreateFormLine(0, 1);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
@@ -436,7 +436,8 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     // The cart's thumbnail names the file the build writes for the product, not the source image's name.
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
-    ShoppingcartFrontEnd.Contents1 = { QStringLiteral("Sunset"), QStringLiteral("sunset") };
+    ShoppingcartFrontEnd.products
+        = { Product { .name = QStringLiteral("Sunset") }, Product { .name = QStringLiteral("sunset") } };
     const QString decoded = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd
             .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)
@@ -478,7 +479,7 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
@@ -519,9 +520,9 @@ TEST_F(IndexRowsTest, NameCellOfATextProduct)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProduct(QStringLiteral("Tea & co"), QStringLiteral("1"), QStringLiteral("Long"));
-        prefs.sdesc[0] = QString::fromUtf8(c.sdesc);
+        prefs.products[0].shortDescription = QString::fromUtf8(c.sdesc);
         prefs.TmbAlnPop = QString::fromUtf8(c.align);
         shoppingcart.FrameImage = c.frame;
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;

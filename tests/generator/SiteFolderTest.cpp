@@ -33,7 +33,11 @@ std::vector<BuildKind> buildKinds()
 {
     return {
         { "full size, copied", [] {} },
-        { "turned", [] { prefs.rotation.fill(QStringLiteral("1")); } },
+        { "turned",
+            [] {
+                for (Product& p : prefs.products)
+                    p.rotation = QStringLiteral("1");
+            } },
         { "watermarked",
             [] {
                 shoppingcart.WATERMARKBox = true;
@@ -85,7 +89,7 @@ protected:
         QDir().mkpath(QFileInfo(picture).absolutePath());
         ASSERT_TRUE(image.save(picture, "JPEG"));
         addProduct(name, QStringLiteral("5"));
-        prefs.paths.last() = picture;
+        prefs.products.last().imagePath = picture;
     }
 
     static QHash<QString, QByteArray> bytesOf(const QStringList& files)
@@ -124,7 +128,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
             SCOPED_TRACE(std::string(place.name) + ", " + kind.name);
             QDir(m_dir.path()).removeRecursively();
             QDir().mkpath(m_dir.path());
-            prefs.ArrayReDim();
+            prefs.products.clear();
             prefs.ImgHeight = false;
             shoppingcart.WATERMARKBox = false;
             shoppingcart.CreateHTMLOnly = false;
@@ -163,13 +167,13 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     // stops there, naming the file.
     QDir(m_dir.path()).removeRecursively();
     QDir().mkpath(m_dir.path());
-    prefs.ArrayReDim();
+    prefs.products.clear();
     prefs.ImgHeight = false;
     addPictureProduct(QStringLiteral("logo"), out(QStringLiteral("photos/logo.jpg")));
-    ASSERT_EQ(::link(QFile::encodeName(prefs.paths.last()).constData(),
+    ASSERT_EQ(::link(QFile::encodeName(prefs.products.last().imagePath).constData(),
                   QFile::encodeName(out(QStringLiteral("wcreated.jpg"))).constData()),
         0);
-    const QByteArray original = contents(prefs.paths.last());
+    const QByteArray original = contents(prefs.products.last().imagePath);
     testNotifier().clear();
     RecordingProgress progress;
     EXPECT_EQ(ShoppingcartFrontEnd.CreateRoll(progress), BuildOutcome::Failed);
@@ -177,7 +181,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
         QStringList { QStringLiteral("Error on Creation: \"%1\" is one of the project's own files (a product's "
                                      "picture, its template or logo), which a build never replaces.")
                           .arg(out(QStringLiteral("wcreated.jpg"))) });
-    EXPECT_EQ(contents(prefs.paths.last()), original);
+    EXPECT_EQ(contents(prefs.products.last().imagePath), original);
 }
 
 // 300 photos into a read-only folder showed 1,210 message boxes, one after another, with Cancel out of reach. A
@@ -233,15 +237,7 @@ TEST_F(SiteFolderTest, ARebuildRemovesOnlyTheProductFilesItWroteAndNoLongerWrite
     writeFile(out(QStringLiteral("pages/mine.html")), "the merchant's own page");
     writeFile(out(QStringLiteral("images/Pear.jpg")), "the merchant's own picture now");
     for (int i = 0; i < 2; ++i) {
-        prefs.contents.removeLast();
-        prefs.sdesc.removeLast();
-        prefs.desc.removeLast();
-        prefs.options.removeLast();
-        prefs.paths.removeLast();
-        prefs.rotation.removeLast();
-        prefs.individualText.removeLast();
-        prefs.individualCostText.removeLast();
-        prefs.individualShipText.removeLast();
+        prefs.products.removeLast();
     }
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     for (const char* gone : { "pages/Plum.jpg.html", "images/Plum.jpg", "thumbnails/Plum.jpg", "pages/Pear.jpg.html",

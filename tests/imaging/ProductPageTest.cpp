@@ -44,7 +44,7 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
                                QStringLiteral("plain")};
     for (const QString& n : names)
         addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
-    ImagePipeline.Contents1 = prefs.contents;
+    ImagePipeline.allProductNames = productNames(prefs.products);
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(qPrintable(names.at(i)));
         QString description;
@@ -71,7 +71,7 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
     prefs.spanpop = QStringLiteral("10");
     prefs.TbBdrPop = QStringLiteral("1");
     prefs.TmbBdrPop = QStringLiteral("0");
-    ImagePipeline.Contents1 = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    ImagePipeline.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     ImagePipeline.RollNumber = 0;
     struct Case
     {

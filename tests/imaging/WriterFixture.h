@@ -56,12 +56,12 @@ protected:
     // A product appended to the lists: name, image path, rotation.
     static void addProduct(const QString& name, const QString& path, const QString& rotation = QStringLiteral("0"))
     {
-        ProductRow row;
-        row[ProductRow::Name] = name;
-        row[ProductRow::Path] = path;
-        row[ProductRow::Rotation] = rotation;
-        row[ProductRow::Options] = QStringLiteral("1");
-        prefs.ArrayAppend(row);
+        Product row;
+        row.name = name;
+        row.imagePath = path;
+        row.rotation = rotation;
+        row.optionFlags = QStringLiteral("1");
+        prefs.products.append(row);
     }
 
     // A picture whose pixels tell where they were: four quadrants of different colours.

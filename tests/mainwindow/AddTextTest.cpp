@@ -5,6 +5,7 @@
 #include "widgets/FileChoosers.h"
 
 #include "widgets/EditSelectAllField.h"
+#include "support/ProductLists.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -131,7 +132,7 @@ TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("boxes %1 %2").arg(c.shortBox).arg(c.longBox)));
-        prefs.ArrayReDim();
+        prefs.products.clear();
         shown.clear();
         m_window = &addText();
         m_window->show();
@@ -140,16 +141,15 @@ TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
         w().CheckBox2->setChecked(c.longBox);
         QTest::mouseClick(w().ICButton, Qt::LeftButton);
 
-        ASSERT_EQ(prefs.contents, QStringList { "Lamp" });
-        expectListsInStep();
-        EXPECT_EQ(prefs.sdesc.first(), QLatin1String(c.sdesc));
-        EXPECT_EQ(prefs.desc.first(), QLatin1String(c.desc));
-        EXPECT_EQ(prefs.paths.first(), QString());
-        EXPECT_EQ(prefs.options.first(), QStringLiteral("1000000000000000000000000000000"));
-        EXPECT_EQ(prefs.rotation.first(), QStringLiteral("0"));
-        EXPECT_EQ(prefs.individualText.first(), QString());
-        EXPECT_EQ(prefs.individualCostText.first(), QStringLiteral("0"));
-        EXPECT_EQ(prefs.individualShipText.first(), QStringLiteral("0"));
+        ASSERT_EQ(column(prefs.products, &Product::name), QStringList { "Lamp" });
+        EXPECT_EQ(prefs.products.first().shortDescription, QLatin1String(c.sdesc));
+        EXPECT_EQ(prefs.products.first().description, QLatin1String(c.desc));
+        EXPECT_EQ(prefs.products.first().imagePath, QString());
+        EXPECT_EQ(prefs.products.first().optionFlags, QStringLiteral("1000000000000000000000000000000"));
+        EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.first().ownOptionNames, QString());
+        EXPECT_EQ(prefs.products.first().ownOptionCosts, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.first().ownOptionShipping, QStringLiteral("0"));
         EXPECT_EQ(shown, QList<int> { 0 });
         EXPECT_TRUE(closed()); // Insert - Close closes the window
     }
@@ -160,8 +160,8 @@ TEST_F(AddTextTest, EmptyDescriptionWithTheNameInTheShortDescription)
     type(QStringLiteral("Lamp"), QString());
     w().checkbox1->setChecked(true);
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.sdesc, QStringList { "Lamp\r" });
-    EXPECT_EQ(prefs.desc, QStringList { "" });
+    EXPECT_EQ(column(prefs.products, &Product::shortDescription), QStringList { "Lamp\r" });
+    EXPECT_EQ(column(prefs.products, &Product::description), QStringList { "" });
 }
 
 TEST_F(AddTextTest, ImageProductFromTheChosenPicture)
@@ -183,9 +183,9 @@ TEST_F(AddTextTest, ImageProductFromTheChosenPicture)
 
     QTest::keyClicks(w().DescField, QStringLiteral("Red roses"));
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    ASSERT_EQ(prefs.contents, QStringList { "rose garden.png" });
-    EXPECT_EQ(prefs.paths.first(), QFileInfo(picture).absoluteFilePath());
-    EXPECT_EQ(prefs.desc.first(), QStringLiteral("Red roses"));
+    ASSERT_EQ(column(prefs.products, &Product::name), QStringList { "rose garden.png" });
+    EXPECT_EQ(prefs.products.first().imagePath, QFileInfo(picture).absoluteFilePath());
+    EXPECT_EQ(prefs.products.first().description, QStringLiteral("Red roses"));
 
     // Switching to Text mode afterwards enables the field with the name in it.
     m_window = &addText();
@@ -198,7 +198,7 @@ TEST_F(AddTextTest, ImageProductFromTheChosenPicture)
     EXPECT_EQ(w().NameField->text(), QStringLiteral("rose garden.png"));
     // In Text mode the chosen picture is not used: a text product.
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.paths.last(), QString());
+    EXPECT_EQ(prefs.products.last().imagePath, QString());
 }
 
 TEST_F(AddTextTest, ChooserOffersJpegAndGifOnlyWithoutTheFullReaders)
@@ -225,7 +225,7 @@ TEST_F(AddTextTest, PictureThatCannotBeOpened)
     EXPECT_EQ(testNotifier().messages, QStringList { "unable to open picture" });
     EXPECT_EQ(w().NameField->text(), QStringLiteral("broken.jpg"));
     QTest::mouseClick(w().ICButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.paths, QStringList { QFileInfo(broken).absoluteFilePath() });
+    EXPECT_EQ(column(prefs.products, &Product::imagePath), QStringList { QFileInfo(broken).absoluteFilePath() });
 }
 
 TEST_F(AddTextTest, PreviewSizes)
@@ -265,12 +265,12 @@ TEST_F(AddTextTest, InsertNextEmptiesTheWindowAndKeepsItOpen)
     EXPECT_TRUE(w().ImageRadio->isChecked());
     EXPECT_TRUE(w().CheckBox2->isChecked());
     EXPECT_EQ(w().paths1, QFileInfo(picture).absoluteFilePath());
-    EXPECT_EQ(prefs.desc, QStringList { "a.png\rfirst" });
+    EXPECT_EQ(column(prefs.products, &Product::description), QStringList { "a.png\rfirst" });
 
     // The name field was emptied and cannot be typed into in Image mode: the next insert is refused.
     QTest::mouseClick(w().INButton, Qt::LeftButton);
     EXPECT_EQ(testNotifier().messages, QStringList { "Missing Name Field\rPlease add a name" });
-    EXPECT_EQ(prefs.contents.size(), 1);
+    EXPECT_EQ(prefs.products.size(), 1);
     EXPECT_EQ(shown, QList<int> { 0 });
 }
 
@@ -290,16 +290,15 @@ TEST_F(AddTextTest, NewProductGoesAtTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         shown.clear();
         for (const QString& name : c.before)
-            prefs.ArrayAppend(insertedProductRow(name, QString(), QString(), false, false));
+            prefs.products.append(insertedProduct(name, QString(), QString(), false, false));
         m_window = &addText();
         m_window->show();
         type(c.after.last(), QString());
         QTest::mouseClick(w().ICButton, Qt::LeftButton);
-        EXPECT_EQ(prefs.contents, c.after);
-        expectListsInStep();
+        EXPECT_EQ(column(prefs.products, &Product::name), c.after);
         EXPECT_EQ(shown, QList<int> { c.current });
     }
 }
@@ -311,8 +310,8 @@ TEST_F(AddTextTest, FolderOfImages)
     writePicture(QDir(folder), QStringLiteral("two.tif.png"), 20, 10);
     writeBytes(QDir(folder), QStringLiteral("list.txt"), "text");
     prefs.LastFolderHolder = dir().path();
-    ProductRow lamp = insertedProductRow(QStringLiteral("Lamp"), QStringLiteral("Brass"), QString(), false, false);
-    prefs.ArrayAppend(lamp);
+    Product lamp = insertedProduct(QStringLiteral("Lamp"), QStringLiteral("Brass"), QString(), false, false);
+    prefs.products.append(lamp);
 
     m_choosers.folders.enqueue(folder);
     QTest::mouseClick(w().FolderRadio, Qt::LeftButton);
@@ -321,10 +320,9 @@ TEST_F(AddTextTest, FolderOfImages)
     QTest::mouseClick(w().FolderButton, Qt::LeftButton);
 
     EXPECT_EQ(m_choosers.asked, QStringList { "Select the folder of images|Select Folder|" + dir().path() });
-    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "two.tif.jpg" }));
-    EXPECT_EQ(prefs.sdesc, (QStringList { "Brass", "one.jpg", "two.tif.jpg" }));
-    EXPECT_EQ(prefs.desc, (QStringList { "Brass", "", "" }));
-    expectListsInStep();
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp", "one.jpg", "two.tif.jpg" }));
+    EXPECT_EQ(column(prefs.products, &Product::shortDescription), (QStringList { "Brass", "one.jpg", "two.tif.jpg" }));
+    EXPECT_EQ(column(prefs.products, &Product::description), (QStringList { "Brass", "", "" }));
     EXPECT_TRUE(prefs.fileBox);
     EXPECT_FALSE(prefs.filebox1);
     EXPECT_EQ(prefs.LastFolderHolder, QFileInfo(folder).absoluteFilePath());
@@ -358,7 +356,7 @@ TEST_F(AddTextTest, CloseAddsNothingAndTheNextWindowStartsAfresh)
     type(QStringLiteral("Lamp"), QStringLiteral("Brass"));
     QTest::mouseClick(w().CloseButton1, Qt::LeftButton);
     EXPECT_TRUE(closed());
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     AddText& again = addText();
     EXPECT_NE(&again, m_window.data());
     EXPECT_TRUE(again.NameField->text().isEmpty());

@@ -1,5 +1,6 @@
 // Products added through the add-products window, as the main window then shows them and the build reads them.
 
+#include "support/ProductLists.h"
 #include "mainwindow/Main4TestSupport.h"
 
 #include "ProductWindowsSupport.h"
@@ -21,8 +22,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(prefs.outfield));
         // A build that keeps the product texts it was given.
         setSiteBuilder([this](Progress&) {
-            sdescDuringBuild = prefs.sdesc;
-            descDuringBuild = prefs.desc;
+            sdescDuringBuild = column(prefs.products, &Product::shortDescription);
+            descDuringBuild = column(prefs.products, &Product::description);
             return true;
         });
     }
@@ -66,8 +67,8 @@ TEST_F(AddToMainWindowTest, TypedDescriptionIsShownAndBuilt)
     // The build reads the description, and the project still holds it afterwards.
     w->ZCreateButton->click();
     EXPECT_EQ(sdescDuringBuild, (QStringList { "Brass", "Blue glass" }));
-    EXPECT_EQ(prefs.desc, (QStringList { "Brass", "Blue glass" }));
-    EXPECT_EQ(prefs.sdesc, (QStringList { "Brass", "Blue glass" }));
+    EXPECT_EQ(column(prefs.products, &Product::description), (QStringList { "Brass", "Blue glass" }));
+    EXPECT_EQ(column(prefs.products, &Product::shortDescription), (QStringList { "Brass", "Blue glass" }));
 }
 
 TEST_F(AddToMainWindowTest, ImportedFolderBecomesTheCurrentProducts)
@@ -84,7 +85,7 @@ TEST_F(AddToMainWindowTest, ImportedFolderBecomesTheCurrentProducts)
     QTest::mouseClick(add.FolderRadio, Qt::LeftButton);
     QTest::mouseClick(add.FolderButton, Qt::LeftButton);
 
-    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "two.jpg" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp", "one.jpg", "two.jpg" }));
     EXPECT_EQ(w->OrderBox->rowCount(), 3);
     EXPECT_EQ(w->lb, 2);
     EXPECT_EQ(w->OrderBox->selectedRow(), 2);
@@ -93,8 +94,8 @@ TEST_F(AddToMainWindowTest, ImportedFolderBecomesTheCurrentProducts)
     // An edit in the main window goes to the product it shows, not to the product that was current before.
     typeInto(w->NameField, QStringLiteral("Second picture"));
     leaveField();
-    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "one.jpg", "Second picture" }));
-    EXPECT_EQ(prefs.desc.first(), QStringLiteral("Brass"));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp", "one.jpg", "Second picture" }));
+    EXPECT_EQ(prefs.products.first().description, QStringLiteral("Brass"));
 }
 
 TEST_F(AddToMainWindowTest, EmptyFolderOnAnEmptyListSelectsNothing)
@@ -112,9 +113,7 @@ TEST_F(AddToMainWindowTest, EmptyFolderOnAnEmptyListSelectsNothing)
     // Typing into the empty fields afterwards makes no product out of nothing.
     typeInto(w->NameField, QStringLiteral("x"));
     leaveField();
-    EXPECT_TRUE(prefs.contents.isEmpty());
-    for (const QStringList* list : { &prefs.desc, &prefs.sdesc, &prefs.paths, &prefs.individualCostText })
-        EXPECT_TRUE(list->isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(AddToMainWindowTest, NothingIsAddedWhileABuildRuns)
@@ -133,18 +132,18 @@ TEST_F(AddToMainWindowTest, NothingIsAddedWhileABuildRuns)
         choosers.folders.enqueue(folder.path());
         add.FolderRadio->setChecked(true);
         add.FolderButton->click();
-        productsDuringBuild = int(prefs.contents.size());
+        productsDuringBuild = int(prefs.products.size());
         return true;
     });
     w->ZCreateButton->click();
     EXPECT_EQ(productsDuringBuild, 1);
-    EXPECT_EQ(prefs.contents, (QStringList { "Lamp" }));
-    EXPECT_EQ(prefs.paths.size(), 1);
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp" }));
+    EXPECT_EQ(prefs.products.size(), 1);
     EXPECT_EQ(main1().OrderBox.ListCount(), 0);
     // Once the build has ended the same window adds again.
     add.TextRadio->setChecked(true);
     add.ICButton->click();
-    EXPECT_EQ(prefs.contents, (QStringList { "Lamp", "Vase" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Lamp", "Vase" }));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ProductWindowsSupport.h"
 
 #include "project/FolderImport.h"
+#include "support/ProductLists.h"
 
 #include <QFileInfo>
 
@@ -123,19 +124,18 @@ TEST_F(FolderImportTest, ImportOfAMixedFolderReadsBackAsProducts)
 
     const QStringList expectedNames
         = { "Beach at noon.JPG", "broken.jpg", "sea.side.jpg", "Ölbild.jpg", "фото.jpeg", "写真.jpg" };
-    EXPECT_EQ(prefs.contents, expectedNames);
-    expectListsInStep();
-    for (int i = 0; i < prefs.contents.size(); ++i) {
-        SCOPED_TRACE(qPrintable(prefs.contents.at(i)));
-        EXPECT_EQ(prefs.sdesc.at(i), prefs.contents.at(i));
-        EXPECT_EQ(prefs.desc.at(i), QString());
-        EXPECT_EQ(prefs.options.at(i), QString(20, QLatin1Char('0')));
-        EXPECT_EQ(prefs.rotation.at(i), QStringLiteral("0"));
-        EXPECT_EQ(prefs.individualText.at(i), QString());
-        EXPECT_EQ(prefs.individualCostText.at(i), QStringLiteral("0"));
-        EXPECT_EQ(prefs.individualShipText.at(i), QStringLiteral("0"));
-        EXPECT_TRUE(QFileInfo::exists(prefs.paths.at(i))) << qPrintable(prefs.paths.at(i));
-        EXPECT_TRUE(prefs.paths.at(i).startsWith(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/')));
+    EXPECT_EQ(column(prefs.products, &Product::name), expectedNames);
+    for (int i = 0; i < prefs.products.size(); ++i) {
+        SCOPED_TRACE(qPrintable(prefs.products.at(i).name));
+        EXPECT_EQ(prefs.products.at(i).shortDescription, prefs.products.at(i).name);
+        EXPECT_EQ(prefs.products.at(i).description, QString());
+        EXPECT_EQ(prefs.products.at(i).optionFlags, QString(20, QLatin1Char('0')));
+        EXPECT_EQ(prefs.products.at(i).rotation, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.at(i).ownOptionNames, QString());
+        EXPECT_EQ(prefs.products.at(i).ownOptionCosts, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.at(i).ownOptionShipping, QStringLiteral("0"));
+        EXPECT_TRUE(QFileInfo::exists(prefs.products.at(i).imagePath)) << qPrintable(prefs.products.at(i).imagePath);
+        EXPECT_TRUE(prefs.products.at(i).imagePath.startsWith(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/')));
     }
     // The damaged picture did not stop the import, and product 0 (a good picture) is shown by the hidden window.
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << qPrintable(testNotifier().messages.join(QLatin1Char('|')));
@@ -143,7 +143,7 @@ TEST_F(FolderImportTest, ImportOfAMixedFolderReadsBackAsProducts)
     EXPECT_EQ(main1().OrderBox.ListIndex(), 0);
     EXPECT_EQ(main1().lb, 0);
     EXPECT_EQ(main1().NameField, QStringLiteral("Beach at noon.JPG"));
-    EXPECT_EQ(main1().PathText, prefs.paths.first());
+    EXPECT_EQ(main1().PathText, prefs.products.first().imagePath);
 }
 
 TEST_F(FolderImportTest, DescriptionFlags)
@@ -164,13 +164,13 @@ TEST_F(FolderImportTest, DescriptionFlags)
     writePicture(QDir(folder), QStringLiteral("a.jpg"), 8, 6, "JPEG");
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(QStringLiteral("short %1 long %2").arg(c.shortDesc).arg(c.longDesc)));
-        prefs.ArrayReDim();
+        prefs.products.clear();
         prefs.fileBox = c.shortDesc;
         prefs.filebox1 = c.longDesc;
         main1().LoadFolder(folder);
-        ASSERT_EQ(prefs.contents.size(), 1);
-        EXPECT_EQ(prefs.sdesc.first(), QLatin1String(c.sdesc));
-        EXPECT_EQ(prefs.desc.first(), QLatin1String(c.desc));
+        ASSERT_EQ(prefs.products.size(), 1);
+        EXPECT_EQ(prefs.products.first().shortDescription, QLatin1String(c.sdesc));
+        EXPECT_EQ(prefs.products.first().description, QLatin1String(c.desc));
     }
 }
 
@@ -179,10 +179,10 @@ TEST_F(FolderImportTest, ExistingProductsAreKept)
     const QString folder = subFolder(QStringLiteral("two"));
     writePicture(QDir(folder), QStringLiteral("x.jpg"), 8, 6, "JPEG");
     writePicture(QDir(folder), QStringLiteral("y.png"), 8, 6);
-    ProductRow lamp;
-    lamp[ProductRow::Name] = QStringLiteral("Lamp");
-    lamp[ProductRow::Desc] = QStringLiteral("Brass");
-    lamp[ProductRow::IndividualCost] = QStringLiteral("12``14");
+    Product lamp;
+    lamp.name = QStringLiteral("Lamp");
+    lamp.description = QStringLiteral("Brass");
+    lamp.ownOptionCosts = QStringLiteral("12``14");
 
     struct Case {
         const char* what;
@@ -196,19 +196,18 @@ TEST_F(FolderImportTest, ExistingProductsAreKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         for (const QString& name : c.before) {
-            ProductRow row = lamp;
-            row[ProductRow::Name] = name;
-            prefs.ArrayAppend(row);
+            Product row = lamp;
+            row.name = name;
+            prefs.products.append(row);
         }
-        const QList<ProductRow> earlier = products();
+        const QList<Product> earlier = prefs.products;
         main1().LoadFolder(folder);
-        EXPECT_EQ(prefs.contents, c.after);
-        expectListsInStep();
+        EXPECT_EQ(column(prefs.products, &Product::name), c.after);
         if (c.before.size() > 1) {
             for (int i = 0; i < earlier.size(); ++i)
-                EXPECT_EQ(prefs.productRow(i).cells, earlier.at(i).cells);
+                EXPECT_EQ(prefs.products.value(i), earlier.at(i));
         }
     }
 }
@@ -222,24 +221,24 @@ TEST_F(FolderImportTest, FoldersWithoutPictures)
 
     EXPECT_EQ(main1().LoadFolder(empty), 0);
     EXPECT_EQ(testNotifier().messages, QStringList { expected });
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 
     // With products in the list the same folder adds nothing and says nothing.
     testNotifier().clear();
-    ProductRow row;
-    row[ProductRow::Name] = QStringLiteral("Lamp");
-    prefs.ArrayAppend(row);
+    Product row;
+    row.name = QStringLiteral("Lamp");
+    prefs.products.append(row);
     EXPECT_EQ(main1().LoadFolder(empty), 0);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_EQ(prefs.contents, QStringList { "Lamp" });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "Lamp" });
 
     // A folder that is gone: nothing, no message.
     const QString gone = subFolder(QStringLiteral("gone"));
     QDir(gone).removeRecursively();
-    prefs.ArrayReDim();
+    prefs.products.clear();
     EXPECT_EQ(main1().LoadFolder(gone), 0);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(FolderImportTest, DamagedFirstPictureIsReportedAndTheImportGoesOn)
@@ -249,20 +248,8 @@ TEST_F(FolderImportTest, DamagedFirstPictureIsReportedAndTheImportGoesOn)
     writePicture(QDir(folder), QStringLiteral("b good.png"), 8, 6);
 
     EXPECT_EQ(main1().LoadFolder(folder), 2);
-    EXPECT_EQ(prefs.contents, (QStringList { "a broken.jpg", "b good.jpg" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "a broken.jpg", "b good.jpg" }));
     EXPECT_EQ(testNotifier().messages, QStringList { "Not a Valid BackGround image file" });
-}
-
-TEST_F(FolderImportTest, FailureStopsTheImportWithItsMessage)
-{
-    const QString folder = subFolder(QStringLiteral("fails"));
-    writePicture(QDir(folder), QStringLiteral("a.jpg"), 8, 6, "JPEG");
-    // Product lists out of step: appending refuses, and the import stops there.
-    prefs.contents = QStringList { QStringLiteral("Lamp") };
-    EXPECT_EQ(main1().LoadFolder(folder), 0);
-    EXPECT_EQ(testNotifier().messages, (QStringList { "error in ArrayAppend", "Error in LoadFolder" }));
-    EXPECT_EQ(prefs.contents, QStringList { "Lamp" });
-    EXPECT_EQ(main1().OrderBox.ListCount(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ProductWindowsSupport.h"
+#include "support/ProductLists.h"
 
 namespace {
 
@@ -7,14 +8,14 @@ protected:
     // Appends a product whose picture is a corner picture of w x h, returns its index.
     int addPictureProduct(const QString& name, int w, int h, const QString& rotation = QStringLiteral("0"))
     {
-        ProductRow row;
-        row[ProductRow::Name] = name;
-        row[ProductRow::Desc] = name + QStringLiteral(" long");
-        row[ProductRow::SDesc] = name + QStringLiteral(" short");
-        row[ProductRow::Path] = writePicture(dir(), name + QStringLiteral(".png"), w, h);
-        row[ProductRow::Rotation] = rotation;
-        prefs.ArrayAppend(row);
-        return int(prefs.contents.size() - 1);
+        Product row;
+        row.name = name;
+        row.description = name + QStringLiteral(" long");
+        row.shortDescription = name + QStringLiteral(" short");
+        row.imagePath = writePicture(dir(), name + QStringLiteral(".png"), w, h);
+        row.rotation = rotation;
+        prefs.products.append(row);
+        return int(prefs.products.size() - 1);
     }
     void showProduct0()
     {
@@ -60,12 +61,12 @@ TEST_F(Main1Test, GetInfoShowsPictureAndTextProducts)
     EXPECT_TRUE(m.Bevel0);
 
     // A text product (path one blank): no preview, no message.
-    prefs.ArrayReDim();
-    ProductRow text;
-    text[ProductRow::Name] = QStringLiteral("Lamp");
-    text[ProductRow::SDesc] = QStringLiteral("Brass");
-    text[ProductRow::Path] = QStringLiteral(" ");
-    prefs.ArrayAppend(text);
+    prefs.products.clear();
+    Product text;
+    text.name = QStringLiteral("Lamp");
+    text.shortDescription = QStringLiteral("Brass");
+    text.imagePath = QStringLiteral(" ");
+    prefs.products.append(text);
     showProduct0();
     EXPECT_TRUE(main1().PCanvas.backdrop.isNull());
     EXPECT_EQ(main1().SDescField, QStringLiteral("Brass"));
@@ -78,8 +79,8 @@ TEST_F(Main1Test, FreshInstanceAfterClose)
     main1().lb = 3;
     main1().incoming = QStringLiteral("/somewhere");
     main1().OptionBox[2] = true;
-    ProductRow row;
-    row[ProductRow::Name] = QStringLiteral("x");
+    Product row;
+    row.name = QStringLiteral("x");
     main1().OrderBox.AddRow(row);
     closeMain1();
     const Main1& m = main1();
@@ -110,15 +111,15 @@ TEST_F(Main1Test, SelectionGuard)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         closeMain1();
-        prefs.ArrayReDim();
+        prefs.products.clear();
         for (int i = 0; i < c.products; ++i) {
-            ProductRow row;
-            row[ProductRow::Name] = QStringLiteral("p%1").arg(i);
-            prefs.ArrayAppend(row);
+            Product row;
+            row.name = QStringLiteral("p%1").arg(i);
+            prefs.products.append(row);
         }
         Main1& m = main1();
         for (int i = 0; i < c.rows; ++i)
-            m.OrderBox.AddRow(prefs.productRow(i));
+            m.OrderBox.AddRow(prefs.products.value(i));
         if (c.rows > 1)
             m.OrderBox.setListIndex(1); // the guard may move this one already (no products)
         m.OrderBox.setListIndex(c.select);
@@ -127,9 +128,9 @@ TEST_F(Main1Test, SelectionGuard)
 
     // Deleting all rows of a list with a selection ends without selection and without error.
     closeMain1();
-    prefs.ArrayReDim();
+    prefs.products.clear();
     Main1& m = main1();
-    m.OrderBox.AddRow(ProductRow());
+    m.OrderBox.AddRow(Product());
     m.OrderBox.setListIndex(0);
     m.OrderBox.DeleteAllRows();
     EXPECT_EQ(m.OrderBox.ListIndex(), -1);
@@ -155,7 +156,7 @@ TEST_F(Main1Test, RotationTurnsThePreviewByPixelPosition)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
         closeMain1();
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addPictureProduct(QStringLiteral("p"), 150, 100, QLatin1String(c.rotation));
         showProduct0();
         const Main1& m = main1();
@@ -179,7 +180,8 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 {
     // 200 x 60 held preview, turned counter-clockwise: 60 x 200, fitted to 30 x 100 at thumbnail height 100.
     prefs.holdPic = cornerPicture(200, 60);
-    prefs.rotation = QStringList { QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ") };
+    for (const QString& rotation : { QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ") })
+        prefs.products << Product { .rotation = rotation };
     Main1& m = main1();
     m.SetRotation2(0);
     EXPECT_EQ(m.PCanvas.size, QSize(30, 100));
@@ -187,7 +189,7 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
     EXPECT_TRUE(m.Bevel270);
 
     for (int i = 1; i <= 3; ++i) {
-        SCOPED_TRACE(qPrintable(prefs.rotation.at(i)));
+        SCOPED_TRACE(qPrintable(prefs.products.at(i).rotation));
         m.Bevel270 = true;
         m.SetRotation2(i);
         EXPECT_TRUE(m.Bevel0);
@@ -202,7 +204,7 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 
     // "0" without a held preview is a failure of its own.
     prefs.holdPic = QImage();
-    prefs.rotation = QStringList { QStringLiteral("0") };
+    prefs.products = { Product { .rotation = QStringLiteral("0") } };
     m.SetRotation2(0);
     EXPECT_EQ(testNotifier().messages, QStringList { "Error in Set Rotation2" });
 }
@@ -243,11 +245,11 @@ TEST_F(Main1Test, OptionPagesReadAMissingFlagAsZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        prefs.ArrayReDim();
-        ProductRow row;
-        row[ProductRow::Name] = QStringLiteral("Lamp");
-        row[ProductRow::Options] = c.flags;
-        prefs.ArrayAppend(row);
+        prefs.products.clear();
+        Product row;
+        row.name = QStringLiteral("Lamp");
+        row.optionFlags = c.flags;
+        prefs.products.append(row);
         Main1& m = main1();
         m.OptionBox.fill(true);
         m.iOptionBox.fill(true);
@@ -258,7 +260,7 @@ TEST_F(Main1Test, OptionPagesReadAMissingFlagAsZero)
             EXPECT_EQ(m.iOptionBox[size_t(k)], c.own.contains(k)) << k;
         // Nothing shown is stored back as it was.
         m.SaveButton1_Action();
-        EXPECT_EQ(prefs.options.at(0), c.flags);
+        EXPECT_EQ(prefs.products.at(0).optionFlags, c.flags);
     }
 }
 
@@ -278,10 +280,10 @@ TEST_F(Main1Test, OwnOptionsCannotShiftEachOther)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        prefs.ArrayReDim();
-        ProductRow row;
-        row[ProductRow::Name] = QStringLiteral("Lamp");
-        prefs.ArrayAppend(row);
+        prefs.products.clear();
+        Product row;
+        row.name = QStringLiteral("Lamp");
+        prefs.products.append(row);
         Main1& m = main1();
         m.recosts(0);
         for (size_t k = 0; k < 6; ++k) {
@@ -291,7 +293,7 @@ TEST_F(Main1Test, OwnOptionsCannotShiftEachOther)
         m.iOptionField[1] = QString::fromLatin1(c.typed);
         m.iCostField[1] = QString::fromLatin1(c.typed); // set by code around the field's filter
         m.SaveButton1_Action();
-        EXPECT_EQ(prefs.individualText.at(0).split(QStringLiteral("``")).size(), 7);
+        EXPECT_EQ(prefs.products.at(0).ownOptionNames.split(QStringLiteral("``")).size(), 7);
         Main1& again = main1();
         again.recosts(0);
         EXPECT_EQ(again.iOptionField[1], QString::fromLatin1(c.stored));
@@ -358,38 +360,40 @@ TEST_F(Main1Test, CheckCostsTakesAnyPlainNumber)
 TEST_F(Main1Test, ListRoundTripKeepsEveryCell)
 {
     for (int i = 0; i < 3; ++i) {
-        ProductRow row;
-        for (int c = 0; c <= ProductRow::IndividualShip; ++c)
-            row[c] = QStringLiteral("p%1 cell %2").arg(i).arg(c);
-        prefs.ArrayAppend(row);
+        Product row;
+        int c = 0;
+        for (QString* cell : { &row.name, &row.description, &row.shortDescription, &row.optionFlags, &row.imagePath,
+                 &row.rotation, &row.ownOptionNames, &row.ownOptionCosts, &row.ownOptionShipping })
+            *cell = QStringLiteral("p%1 cell %2").arg(i).arg(c++);
+        prefs.products.append(row);
     }
-    const QList<ProductRow> before = products();
+    const QList<Product> before = prefs.products;
     Main1& m = main1();
     m.ReBuildOrderBox();
-    EXPECT_EQ(m.OrderBox.Cell(2, ProductRow::IndividualShip), QStringLiteral("p2 cell 8"));
+    EXPECT_EQ(m.OrderBox.Cell(2, ProductColumn::IndividualShip), QStringLiteral("p2 cell 8"));
     m.lb = 1;
     m.updateOrderBox();
-    ASSERT_EQ(prefs.contents.size(), 3);
+    ASSERT_EQ(prefs.products.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(prefs.productRow(i).cells, before.at(i).cells) << i;
+        EXPECT_EQ(prefs.products.value(i), before.at(i)) << i;
     EXPECT_EQ(m.OrderBox.ListIndex(), 1);
 
     // A mirror that does not stand for the products one by one is refilled, not written over them.
-    ProductRow stray;
-    stray[ProductRow::Name] = QStringLiteral("stray");
+    Product stray;
+    stray.name = QStringLiteral("stray");
     m.OrderBox.AddRow(stray);
     m.updateOrderBox();
-    ASSERT_EQ(prefs.contents.size(), 3);
+    ASSERT_EQ(prefs.products.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(prefs.productRow(i).cells, before.at(i).cells) << i;
+        EXPECT_EQ(prefs.products.value(i), before.at(i)) << i;
     EXPECT_EQ(m.OrderBox.ListCount(), 3);
 
     // Nothing happens while a ticked row lacks a cost.
-    m.OrderBox.setCell(0, ProductRow::Name, QStringLiteral("renamed"));
+    m.OrderBox.setCell(0, ProductColumn::Name, QStringLiteral("renamed"));
     m.OptionBox[0] = true;
     m.CostField[0] = QString();
     m.updateOrderBox();
-    EXPECT_EQ(prefs.contents.first(), QStringLiteral("p0 cell 0"));
+    EXPECT_EQ(prefs.products.first().name, QStringLiteral("p0 cell 0"));
     EXPECT_EQ(testNotifier().messages.size(), 1);
 }
 
@@ -398,10 +402,10 @@ TEST_F(Main1Test, GiveAllKeepsEachProductsOwnFlags)
     const QString own = QStringLiteral("101010");
     const QStringList flags { QString(), QStringLiteral("1"), QString(30, QLatin1Char('1')) + own };
     for (const QString& f : flags) {
-        ProductRow row;
-        row[ProductRow::Name] = QStringLiteral("p");
-        row[ProductRow::Options] = f;
-        prefs.ArrayAppend(row);
+        Product row;
+        row.name = QStringLiteral("p");
+        row.optionFlags = f;
+        prefs.products.append(row);
     }
     Main1& m = main1();
     m.ReBuildOrderBox();
@@ -409,18 +413,18 @@ TEST_F(Main1Test, GiveAllKeepsEachProductsOwnFlags)
     m.CostField[3] = QStringLiteral(" 2.50 ");
     m.GiveAllButton_Action();
     const QString common = QStringLiteral("0001") + QString(26, QLatin1Char('0'));
-    EXPECT_EQ(prefs.options, (QStringList { common, common, common + own }));
-    EXPECT_EQ(m.OrderBox.Cell(2, ProductRow::Options), common + own);
+    EXPECT_EQ(column(prefs.products, &Product::optionFlags), (QStringList { common, common, common + own }));
+    EXPECT_EQ(m.OrderBox.Cell(2, ProductColumn::Options), common + own);
     EXPECT_EQ(m.CostField[3], QStringLiteral("2.50"));
 }
 
 TEST_F(Main1Test, RotationButtonsWaitForSave)
 {
-    ProductRow row;
-    row[ProductRow::Name] = QStringLiteral("p");
-    row[ProductRow::Path] = writePicture(dir(), QStringLiteral("p.png"), 150, 100);
-    row[ProductRow::Rotation] = QStringLiteral("0");
-    prefs.ArrayAppend(row);
+    Product row;
+    row.name = QStringLiteral("p");
+    row.imagePath = writePicture(dir(), QStringLiteral("p.png"), 150, 100);
+    row.rotation = QStringLiteral("0");
+    prefs.products.append(row);
     Main1& m = main1();
     // Without a preview only the buttons change.
     m.rotationButton_Action(2);
@@ -433,9 +437,9 @@ TEST_F(Main1Test, RotationButtonsWaitForSave)
     EXPECT_EQ(m.PCanvas.size, QSize(100, 150));
     EXPECT_TRUE(m.Bevel90);
     EXPECT_FALSE(m.Bevel0 || m.Bevel180 || m.Bevel270);
-    EXPECT_EQ(prefs.rotation.first(), QStringLiteral("0"));
+    EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("0"));
     m.SaveButton1_Action();
-    EXPECT_EQ(prefs.rotation.first(), QStringLiteral("1"));
+    EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("1"));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // The hidden product window's widgets, built offscreen: layout, what they show of the window's state and of the
 // project, and what the user's actions on them do.
 
+#include "support/ProductLists.h"
 #include "ProductWindowsSupport.h"
 
 #include "mainwindow/Main1Window.h"
@@ -59,27 +60,19 @@ protected:
             shoppingcart.fshipField[i] = QStringLiteral("1");
         }
     }
-    static ProductRow product(const QString& name, const QString& options)
+    static Product product(const QString& name, const QString& options)
     {
-        ProductRow row;
-        row[ProductRow::Name] = name;
-        row[ProductRow::Desc] = name + QStringLiteral(" long");
-        row[ProductRow::SDesc] = name + QStringLiteral(" short");
-        row[ProductRow::Options] = options;
-        row[ProductRow::Path] = QStringLiteral(" ");
-        row[ProductRow::Rotation] = QStringLiteral("0");
-        row[ProductRow::IndividualText] = QStringLiteral("Frame``Mat``");
-        row[ProductRow::IndividualCost] = QStringLiteral("12``3.5``");
-        row[ProductRow::IndividualShip] = QStringLiteral("2``");
+        Product row;
+        row.name = name;
+        row.description = name + QStringLiteral(" long");
+        row.shortDescription = name + QStringLiteral(" short");
+        row.optionFlags = options;
+        row.imagePath = QStringLiteral(" ");
+        row.rotation = QStringLiteral("0");
+        row.ownOptionNames = QStringLiteral("Frame``Mat``");
+        row.ownOptionCosts = QStringLiteral("12``3.5``");
+        row.ownOptionShipping = QStringLiteral("2``");
         return row;
-    }
-    // Every product's nine texts.
-    static QList<std::array<QString, 9>> allCells()
-    {
-        QList<std::array<QString, 9>> out;
-        for (const ProductRow& row : products())
-            out << row.cells;
-        return out;
     }
     static std::array<QString, 30> texts(const std::array<EditSelectAllField*, 30>& fields)
     {
@@ -236,8 +229,8 @@ TEST_F(Main1WindowTest, SaveCategoryLeavesProductsAndOptionsAsTheyWere)
 {
     ownOptions();
     for (const char* name : { "Lamp", "Vase", "Bowl" })
-        prefs.ArrayAppend(product(QString::fromLatin1(name), QStringLiteral("1") + QString(30, QLatin1Char('0'))));
-    const QList<std::array<QString, 9>> before = allCells();
+        prefs.products.append(product(QString::fromLatin1(name), QStringLiteral("1") + QString(30, QLatin1Char('0'))));
+    const QList<Product> before = prefs.products;
     const ShoppingCart cart = shoppingcart;
     prefs.spanpop = QStringLiteral("3");
 
@@ -255,7 +248,7 @@ TEST_F(Main1WindowTest, SaveCategoryLeavesProductsAndOptionsAsTheyWere)
     EXPECT_EQ(w->iCostField[2]->text(), QStringLiteral("0"));
 
     QTest::mouseClick(w->SaveButton1, Qt::LeftButton);
-    EXPECT_EQ(allCells(), before);
+    EXPECT_EQ(prefs.products, before);
     EXPECT_EQ(prefs.spanpop, QStringLiteral("3"));
     for (size_t i = 0; i < 30; ++i) {
         EXPECT_EQ(shoppingcart.fOptionField[i], cart.fOptionField[i]);
@@ -277,8 +270,8 @@ TEST_F(Main1WindowTest, SaveCategoryLeavesProductsAndOptionsAsTheyWere)
 TEST_F(Main1WindowTest, SaveCategoryStoresWhatWasChanged)
 {
     ownOptions();
-    prefs.ArrayAppend(product(QStringLiteral("Lamp"), QStringLiteral("1") + QString(30, QLatin1Char('0'))));
-    prefs.ArrayAppend(product(QStringLiteral("Vase"), QStringLiteral("0000")));
+    prefs.products.append(product(QStringLiteral("Lamp"), QStringLiteral("1") + QString(30, QLatin1Char('0'))));
+    prefs.products.append(product(QStringLiteral("Vase"), QStringLiteral("0000")));
     Main1& m = main1();
     m.ReBuildOrderBox();
     m.OrderBox.setListIndex(0);
@@ -301,20 +294,20 @@ TEST_F(Main1WindowTest, SaveCategoryStoresWhatWasChanged)
     EXPECT_EQ(shoppingcart.fOptionField[13], QStringLiteral("Size 13"));
     EXPECT_EQ(prefs.spanpop, QStringLiteral("30"));
     // The product in hand: 30 common and six own flags; its own names without a separator inside one of them.
-    EXPECT_EQ(prefs.options.at(0), QStringLiteral("101") + QString(33, QLatin1Char('0')));
-    EXPECT_EQ(prefs.individualText.at(0), QStringLiteral("Gold`Frame``Mat``") + QString(8, QLatin1Char('`')));
-    EXPECT_EQ(prefs.individualCostText.at(0), QStringLiteral("12``3.5``"));
-    EXPECT_EQ(prefs.sdesc.at(0), QStringLiteral("new short"));
-    EXPECT_EQ(prefs.desc.at(0), QStringLiteral("Lamp long"));
-    EXPECT_EQ(prefs.rotation.at(0), QStringLiteral("1"));
+    EXPECT_EQ(prefs.products.at(0).optionFlags, QStringLiteral("101") + QString(33, QLatin1Char('0')));
+    EXPECT_EQ(prefs.products.at(0).ownOptionNames, QStringLiteral("Gold`Frame``Mat``") + QString(8, QLatin1Char('`')));
+    EXPECT_EQ(prefs.products.at(0).ownOptionCosts, QStringLiteral("12``3.5``"));
+    EXPECT_EQ(prefs.products.at(0).shortDescription, QStringLiteral("new short"));
+    EXPECT_EQ(prefs.products.at(0).description, QStringLiteral("Lamp long"));
+    EXPECT_EQ(prefs.products.at(0).rotation, QStringLiteral("1"));
     // The other product is not touched.
-    EXPECT_EQ(prefs.productRow(1).cells, product(QStringLiteral("Vase"), QStringLiteral("0000")).cells);
-    EXPECT_EQ(prefs.contents.size(), 2);
+    EXPECT_EQ(prefs.products.value(1), product(QStringLiteral("Vase"), QStringLiteral("0000")));
+    EXPECT_EQ(prefs.products.size(), 2);
 }
 
 TEST_F(Main1WindowTest, SaveRefusedWhileATickedRowLacksACost)
 {
-    prefs.ArrayAppend(product(QStringLiteral("Lamp"), QString()));
+    prefs.products.append(product(QStringLiteral("Lamp"), QString()));
     Main1Window* w = main1Window();
     w->OptionBox[14]->setChecked(true);
     w->CostField[14]->setText(QString());
@@ -332,27 +325,27 @@ TEST_F(Main1WindowTest, SaveRefusedWhileATickedRowLacksACost)
     QTest::mouseClick(w->SaveButton1, Qt::LeftButton);
     EXPECT_EQ(testNotifier().messages.size(), 1);
     EXPECT_EQ(shoppingcart.fOptionField[14], QStringLiteral("Poster"));
-    EXPECT_EQ(prefs.options.at(0), QString()) << "the pages never showed the product, so its flags stay";
+    EXPECT_EQ(prefs.products.at(0).optionFlags, QString()) << "the pages never showed the product, so its flags stay";
 }
 
 TEST_F(Main1WindowTest, CancelStoresNothing)
 {
     ownOptions();
-    prefs.ArrayAppend(product(QStringLiteral("Lamp"), QStringLiteral("0")));
-    const QList<std::array<QString, 9>> before = allCells();
+    prefs.products.append(product(QStringLiteral("Lamp"), QStringLiteral("0")));
+    const QList<Product> before = prefs.products;
     Main1Window* w = main1Window();
     w->OptionField[0]->setText(QStringLiteral("changed"));
     w->OptionBox[0]->setChecked(true);
     QTest::mouseClick(w->cancelButton1, Qt::LeftButton);
     EXPECT_EQ(shoppingcart.fOptionField[0], QStringLiteral("Size 0"));
-    EXPECT_EQ(allCells(), before);
+    EXPECT_EQ(prefs.products, before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main1Window()->OptionField[0]->text(), QStringLiteral("Size 0"));
 }
 
 TEST_F(Main1WindowTest, ReturnAndEscapePressNoButton)
 {
-    prefs.ArrayAppend(product(QStringLiteral("Lamp"), QStringLiteral("0")));
+    prefs.products.append(product(QStringLiteral("Lamp"), QStringLiteral("0")));
     Main1Window* w = main1Window();
     w->show();
     w->OptionField[3]->setFocus();
@@ -513,10 +506,10 @@ TEST_F(Main1WindowTest, ShippingColumnFollowsTheShippingMode)
 
 TEST_F(Main1WindowTest, ListShowsTheMirrorWithItsHiddenCells)
 {
-    ProductRow lamp = product(QStringLiteral("Lamp"), QStringLiteral("1"));
-    lamp[ProductRow::IndividualShip] = QStringLiteral("ship``cell``8");
-    prefs.ArrayAppend(lamp);
-    prefs.ArrayAppend(product(QStringLiteral("Vase"), QStringLiteral("0")));
+    Product lamp = product(QStringLiteral("Lamp"), QStringLiteral("1"));
+    lamp.ownOptionShipping = QStringLiteral("ship``cell``8");
+    prefs.products.append(lamp);
+    prefs.products.append(product(QStringLiteral("Vase"), QStringLiteral("0")));
     Main1& m = main1();
     m.ReBuildOrderBox();
     Main1Window* w = main1Window();
@@ -546,7 +539,7 @@ TEST_F(Main1WindowTest, AFolderDroppedOnTheWindowIsImported)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
-    EXPECT_EQ(prefs.contents, (QStringList { "a.jpg", "b.jpg" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "a.jpg", "b.jpg" }));
     EXPECT_EQ(w->OrderBox->topLevelItemCount(), 2);
     EXPECT_EQ(w->NameField->text(), QStringLiteral("a.jpg"));
     EXPECT_EQ(w->PCanvas->backdrop().size(), main1().PCanvas.size);

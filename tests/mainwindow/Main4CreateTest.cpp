@@ -1,5 +1,6 @@
 // Create, the output folder, the project copy, the building guard, and projects loaded into the window.
 
+#include "support/ProductLists.h"
 #include "mainwindow/Main4TestSupport.h"
 
 #include "mainwindow/SavePromptWin.h"
@@ -54,8 +55,8 @@ protected:
     {
         setSiteBuilder([this, succeeds](Progress&) {
             ++builds;
-            sdescDuringBuild = prefs.sdesc;
-            individualTextDuringBuild = prefs.individualText;
+            sdescDuringBuild = column(prefs.products, &Product::shortDescription);
+            individualTextDuringBuild = column(prefs.products, &Product::ownOptionNames);
             startNumberDuringBuild = prefs.StartNUmber;
             building = w->CreatingSite;
             QFile page(QDir(out).filePath("index.html"));
@@ -107,12 +108,12 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
 {
     installRecordingBuilder();
     addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
     prefs.outfield = out;
     w->ZCreateButton->click();
     ASSERT_EQ(builds, 1);
     EXPECT_TRUE(building);
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
     EXPECT_FALSE(w->CreatingSite);
     EXPECT_EQ(testNotifier().messages, (QStringList { QString::fromLatin1(kWarning) }));
     ASSERT_EQ(testLauncher().opened.size(), 1);
@@ -163,7 +164,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
     prefs.outfield = out;
     shoppingcart.CreateHTMLOnly = true;
     addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
     const QString copy = QDir(out).filePath("shoplet.xml");
     {
         QFile f(copy);
@@ -172,7 +173,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
     }
     setSiteBuilder({}); // the real build
     w->ZCreateButton->click();
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
     // The project copy holds the project's own texts, not the build's copies.
     const QByteArray written = readBytes(copy);
     EXPECT_TRUE(written.contains("<Img0_SDesc>short Mug</Img0_SDesc>"));
@@ -260,7 +261,7 @@ TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
     prefs.ShowedMacWarning = true;
     addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3") });
     clickCell(1, OrderListBox::Name);
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
     int calls = 0;
     setSiteBuilder([&](Progress&) {
         if (++calls > 1)
@@ -274,13 +275,13 @@ TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
         typeInto(w->NameField, "typed during the build");
         w->CostField->setFocus();
         w->ZCreateButton->click();
-        EXPECT_EQ(prefs.contents.size(), 3);
+        EXPECT_EQ(prefs.products.size(), 3);
         EXPECT_EQ(w->OrderBox->rowCount(), 3);
         return false;
     });
     w->ZCreateButton->click();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
     EXPECT_FALSE(w->CreatingSite);
 }
 
@@ -322,8 +323,8 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
     QImage hat(30, 20, QImage::Format_RGB32);
     hat.fill(Qt::blue);
     ASSERT_TRUE(hat.save(path("hat.jpg")));
-    prefs.paths[2] = path("hat.jpg");
-    prefs.rotation[1] = "3";
+    prefs.products[2].imagePath = path("hat.jpg");
+    prefs.products[1].rotation = "3";
     prefs.outfield = out;
     const QString file = path("shop.shoplet");
     ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
@@ -333,7 +334,7 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
     const QByteArray original = readBytes(file);
 
     ASSERT_TRUE(openShopletDocument(file)) << testNotifier().messages.join("|").toStdString();
-    ASSERT_EQ(prefs.contents.size(), 3);
+    ASSERT_EQ(prefs.products.size(), 3);
     EXPECT_EQ(w->OrderBox->rowCount(), 3);
     // Use the window without changing anything: click through, move down and back, next and previous.
     for (int row : { 2, 0, 1 }) {
@@ -361,8 +362,8 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
     const QString small = path("small.shoplet");
     addProducts({ textProduct("One", "first", "1", "1"), textProduct("Two", "second", "2", "2") });
     ASSERT_TRUE(writeProjectText(small, *buildShopletText()));
-    prefs.ArrayReDim();
-    QList<Nine> many;
+    prefs.products.clear();
+    QList<Product> many;
     for (int i = 0; i < 6; ++i)
         many << textProduct(QString("P%1").arg(i), "d", "1", "1");
     addProducts(many);
@@ -375,18 +376,18 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
     EXPECT_EQ(w->NameField->toPlainText(), "One");
     typeInto(w->descField, "edited");
     leaveField();
-    EXPECT_EQ(prefs.desc, (QStringList { "edited", "second" }));
+    EXPECT_EQ(column(prefs.products, &Product::description), (QStringList { "edited", "second" }));
 
     // New empties the list and the fields; what is typed afterwards goes nowhere.
     testNotifier().setNextAnswer(Notifier::Answer::DontSave);
     answerNewPromptYes();
     w->Toolbar1->ToolItemNew->trigger();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_EQ(w->OrderBox->rowCount(), 0);
     EXPECT_EQ(w->NameField->toPlainText(), "");
     typeInto(w->NameField, "ghost");
     leaveField();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
@@ -398,7 +399,7 @@ TEST_F(Main4CreateTest, ToolbarSaveKeepsWhatIsStillInAField)
     prefs.albumFilePath = file;
     typeInto(w->NameField, "Typed name"); // the toolbar takes no focus: the field is still being edited
     w->Toolbar1->ToolItemSave->trigger();
-    EXPECT_EQ(prefs.contents.at(0), "Typed name");
+    EXPECT_EQ(prefs.products.at(0).name, "Typed name");
     EXPECT_TRUE(readBytes(file).contains("<Img0_Name>Typed name</Img0_Name>"));
 }
 
@@ -408,7 +409,7 @@ TEST_F(Main4CreateTest, AMenuShortcutSeesWhatIsStillInAField)
     QString nameAtSave;
     Menu& bar = appMenuBar();
     bar.addMenuHandler(QStringLiteral("FileSave"), [&nameAtSave] {
-        nameAtSave = prefs.contents.value(0);
+        nameAtSave = prefs.products.value(0).name;
         return true;
     });
     bar.setEnableMenuItemsHook([] { FileSave()->setEnabled(true); });
@@ -439,13 +440,13 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
     addProducts({ textProduct("A", "a", "1", "1") });
     w->Toolbar1->ToolItem6->trigger();
     w->Toolbar1->ToolItem2->trigger();
-    EXPECT_EQ(prefs.contents.size(), 1);
+    EXPECT_EQ(prefs.products.size(), 1);
     QAction oddCase(QStringLiteral("x"));
     oddCase.setObjectName(QStringLiteral("TOOLITEMNEW"));
     markProjectUnchanged();
     answerNewPromptYes();
     w->Toolbar1_Action(&oddCase);
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
@@ -524,7 +525,7 @@ TEST_F(Main4CreateTest, ToolbarNewAndLoadAskToSaveFirst)
 {
     for (QAction* item : { w->Toolbar1->ToolItemNew, w->Toolbar1->ToolItemLoad }) {
         SCOPED_TRACE(item->objectName().toStdString());
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProducts({ textProduct("Mug", "mug", "1", "1") });
         markProjectUnchanged();
         typeInto(w->NameField, "Changed mug");
@@ -533,7 +534,7 @@ TEST_F(Main4CreateTest, ToolbarNewAndLoadAskToSaveFirst)
         testNotifier().setNextAnswer(Notifier::Answer::Cancel);
         item->trigger();
         EXPECT_EQ(testNotifier().questions, QStringList { "Do you want to save the changes to your Shoplet?" });
-        EXPECT_EQ(prefs.contents, QStringList { "Changed mug" });
+        EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "Changed mug" });
         EXPECT_TRUE(choosers.titles.isEmpty()) << "no file was asked for";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
@@ -572,10 +573,10 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
             QImage hat(64, 48, QImage::Format_RGB32);
             hat.fill(Qt::blue);
             ASSERT_TRUE(hat.save(path("hat.jpg")));
-            prefs.paths[1] = path("hat.jpg");
-            prefs.rotation[1] = QStringLiteral("1");
-            prefs.desc[1] = QStringLiteral("<!--ZippetFileName--> <!--ZippetImgWidth-->");
-            prefs.contents[0] = QStringLiteral("  Mug ");
+            prefs.products[1].imagePath = path("hat.jpg");
+            prefs.products[1].rotation = QStringLiteral("1");
+            prefs.products[1].description = QStringLiteral("<!--ZippetFileName--> <!--ZippetImgWidth-->");
+            prefs.products[0].name = QStringLiteral("  Mug ");
             shoppingcart.UseImageasFileName = true;
             shoppingcart.SingleOptionPulldown = true;
             prefs.Comments = true;

@@ -1,5 +1,6 @@
 // The main window as a user drives it: showing products, editing fields and cells, totals, moving and deleting.
 
+#include "support/ProductLists.h"
 #include "mainwindow/Main4TestSupport.h"
 
 #include "project/ProjectCommands.h"
@@ -16,13 +17,6 @@
 #include <sys/stat.h>
 
 #include <optional>
-
-namespace {
-const int kName = ProductRow::Name;
-const int kDesc = ProductRow::Desc;
-const int kCost = ProductRow::IndividualCost;
-const int kShip = ProductRow::IndividualShip;
-}
 
 TEST_F(Main4Test, AddedProductsFillTheListAndTheLastIsShown)
 {
@@ -56,13 +50,13 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cost);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProducts({ textProduct("P", "d", c.cost, c.ship) });
         EXPECT_EQ(w->ShippingText->text(), c.shipPlusCost);
         EXPECT_EQ(w->TotalCostText->text(), c.total);
     }
     // Unticking "Show " drops the sign from the next display of a product.
-    prefs.ArrayReDim();
+    prefs.products.clear();
     addProducts({ textProduct("A", "a", "20", "5"), textProduct("B", "b", "1", "1") });
     w->DollarBox->click();
     EXPECT_FALSE(w->dollarField->isEnabled());
@@ -96,7 +90,7 @@ TEST_F(Main4Test, AJoinedCostShowsItsFirstAmountInTheList)
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Cost), "11.00``38.00");
     clickCell(1, OrderListBox::Name);
     clickCell(0, OrderListBox::Name);
-    EXPECT_EQ(prefs.individualCostText, (QStringList { "11.00``38.00", "8.50" }));
+    EXPECT_EQ(column(prefs.products, &Product::ownOptionCosts), (QStringList { "11.00``38.00", "8.50" }));
 }
 
 TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
@@ -105,7 +99,7 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     w->SetShipColumn();
     addProducts({ textProduct("Mug", "A mug", "12", "2"), textProduct("Cap", "A cap", "8", "1") });
     clickCell(0, OrderListBox::Name);
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
 
     typeInto(w->NameField, "Big mug");
     leaveField();
@@ -116,21 +110,21 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     typeInto(w->CostField, "1,250.00");
     leaveField();
 
-    Nine expected = before.at(0);
-    expected[kName] = "Big mug";
-    expected[kDesc] = "A big blue mug";
-    expected[kShip] = "1250"; // leaving a field takes the commas out of the shipping
-    expected[kCost] = "1,250.00"; // the cost keeps them until a row is clicked
-    EXPECT_EQ(allProducts().at(0), expected);
-    EXPECT_EQ(allProducts().at(1), before.at(1));
+    Product expected = before.at(0);
+    expected.name = "Big mug";
+    expected.description = "A big blue mug";
+    expected.ownOptionShipping = "1250"; // leaving a field takes the commas out of the shipping
+    expected.ownOptionCosts = "1,250.00"; // the cost keeps them until a row is clicked
+    EXPECT_EQ(prefs.products.at(0), expected);
+    EXPECT_EQ(prefs.products.at(1), before.at(1));
     EXPECT_EQ(w->ShippingField->text(), "1250");
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Name), "Big mug");
     EXPECT_EQ(w->TotalCostText->text(), "$1251.00");
 
     // A click on another row takes the commas out of the typed cost.
     clickCell(1, OrderListBox::Name);
-    expected[kCost] = "1250.00";
-    EXPECT_EQ(allProducts().at(0), expected);
+    expected.ownOptionCosts = "1250.00";
+    EXPECT_EQ(prefs.products.at(0), expected);
     EXPECT_EQ(w->lb, 1);
     EXPECT_EQ(w->NameField->toPlainText(), "Cap");
 }
@@ -139,7 +133,7 @@ TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)
 {
     addProducts({ textProduct("Mug", "Line one\nLine two", "1,000", "2,5"), textProduct("Cap", "cap", "10``12", "1``2"),
         textProduct("Hat", "", "", "") });
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
     for (int row : { 0, 2, 1, 0, 1 }) {
         clickCell(row, OrderListBox::Name);
         w->NameField->setFocus();
@@ -148,20 +142,20 @@ TEST_F(Main4Test, ClickingMovingAndLeavingFieldsChangeNothingUntouched)
         w->descField->setFocus();
         leaveField();
     }
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
 
     // Moving keeps all nine texts of both products; moving back restores the order.
     clickCell(1, OrderListBox::Name);
     w->DownBevelButton->click();
-    EXPECT_EQ(allProducts(), (QList<Nine> { before.at(0), before.at(2), before.at(1) }));
+    EXPECT_EQ(prefs.products, (QList<Product> { before.at(0), before.at(2), before.at(1) }));
     EXPECT_EQ(w->lb, 2);
     EXPECT_EQ(w->OrderBox->selectedRow(), 2);
     w->UpBevelButton->click();
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
     EXPECT_EQ(w->lb, 1);
     w->RightBevelButton->click();
     w->LeftBevelButton->click();
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
 }
 
 TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
@@ -176,14 +170,14 @@ TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
     QTest::keyClicks(editor, "1,500");
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the list ends the edit on its next turn
-    EXPECT_EQ(prefs.individualCostText.at(1), "1500");
+    EXPECT_EQ(prefs.products.at(1).ownOptionCosts, "1500");
     EXPECT_EQ(w->CostField->text(), "1500");
     EXPECT_EQ(w->TotalCostText->text(), "$1501.00");
     // Leaving a field afterwards does not put the old cost back.
     w->NameField->setFocus();
     leaveField();
-    EXPECT_EQ(prefs.individualCostText.at(1), "1500");
-    EXPECT_EQ(prefs.individualCostText.at(0), "12");
+    EXPECT_EQ(prefs.products.at(1).ownOptionCosts, "1500");
+    EXPECT_EQ(prefs.products.at(0).ownOptionCosts, "12");
 }
 
 TEST_F(Main4Test, NextAndPreviousWrapAround)
@@ -199,9 +193,9 @@ TEST_F(Main4Test, NextAndPreviousWrapAround)
     EXPECT_EQ(w->NameField->toPlainText(), "C");
     // Move up on the first and down on the last only write the fields back.
     w->RightBevelButton->click();
-    const QList<Nine> before = allProducts();
+    const QList<Product> before = prefs.products;
     w->UpBevelButton->click();
-    EXPECT_EQ(allProducts(), before);
+    EXPECT_EQ(prefs.products, before);
     EXPECT_EQ(w->OrderBox->selectedRow(), 0);
     // No row selected: the buttons do nothing, not even the write-back.
     w->OrderBox->selectOneRow(-1);
@@ -216,8 +210,8 @@ TEST_F(Main4Test, TypedEditsGoWithTheProductWhenAButtonIsPressed)
     clickCell(0, OrderListBox::Name);
     typeInto(w->NameField, "A2"); // the bevel buttons take no focus: the field is not left
     w->DownBevelButton->click();
-    EXPECT_EQ(prefs.contents, (QStringList { "B", "A2" }));
-    EXPECT_EQ(prefs.sdesc, (QStringList { "short B", "short A" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "B", "A2" }));
+    EXPECT_EQ(column(prefs.products, &Product::shortDescription), (QStringList { "short B", "short A" }));
     EXPECT_EQ(w->lb, 1);
 }
 
@@ -231,19 +225,19 @@ TEST_F(Main4Test, DeletingSelectsTheRowAbove)
     const Case cases[] = { { 6, 0, 0 }, { 6, 1, 0 }, { 6, 5, 4 }, { 3, 2, 1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 products, row %2").arg(c.count).arg(c.deleted).toStdString());
-        prefs.ArrayReDim();
-        QList<Nine> products;
+        prefs.products.clear();
+        QList<Product> products;
         for (int i = 0; i < c.count; ++i)
             products << textProduct(QString("P%1").arg(i), "d", "1", "1");
         addProducts(products);
         clickCell(c.deleted, OrderListBox::Name);
         w->DeleteBevelButton->click();
-        ASSERT_EQ(prefs.contents.size(), c.count - 1);
-        EXPECT_FALSE(prefs.contents.contains(QString("P%1").arg(c.deleted)));
-        EXPECT_EQ(prefs.sdesc.size(), c.count - 1);
+        ASSERT_EQ(prefs.products.size(), c.count - 1);
+        EXPECT_FALSE(column(prefs.products, &Product::name).contains(QString("P%1").arg(c.deleted)));
+        EXPECT_EQ(prefs.products.size(), c.count - 1);
         EXPECT_EQ(w->lb, c.current);
         EXPECT_EQ(w->OrderBox->selectedRow(), c.current);
-        EXPECT_EQ(w->NameField->toPlainText(), prefs.contents.at(c.current));
+        EXPECT_EQ(w->NameField->toPlainText(), prefs.products.at(c.current).name);
     }
 }
 
@@ -251,7 +245,7 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
 {
     addProducts({ textProduct("A", "a", "20", "5") });
     w->DeleteBevelButton->click();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_EQ(w->NameField->toPlainText(), "");
     EXPECT_EQ(w->descField->toPlainText(), "");
     EXPECT_EQ(w->CostField->text(), "");
@@ -260,7 +254,7 @@ TEST_F(Main4Test, DeletingTheOnlyProductEmptiesTheFieldsButNotTheTotals)
     typeInto(w->descField, "orphan");
     leaveField();
     EXPECT_EQ(w->descField->toPlainText(), "");
-    EXPECT_TRUE(prefs.desc.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(Main4Test, DeleteAllEmptiesEverything)
@@ -273,13 +267,13 @@ TEST_F(Main4Test, DeleteAllEmptiesEverything)
             testNotifier().setNextAnswer(*answer);
         w->DeleteAllButton->click();
         EXPECT_EQ(testNotifier().questions, QStringList { "Delete all the products in the list?" });
-        EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
+        EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "A", "B" }));
         EXPECT_EQ(w->OrderBox->rowCount(), 2);
     }
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     w->DeleteAllButton->click();
-    EXPECT_TRUE(prefs.contents.isEmpty());
-    EXPECT_TRUE(prefs.individualShipText.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_EQ(w->OrderBox->rowCount(), 0);
     EXPECT_EQ(w->lb, 0);
     EXPECT_EQ(w->NameField->toPlainText(), "");
@@ -288,7 +282,7 @@ TEST_F(Main4Test, DeleteAllEmptiesEverything)
     // Typing after Delete All reaches no product.
     typeInto(w->NameField, "ghost");
     leaveField();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     w->DeleteAllButton->click();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
@@ -299,8 +293,8 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(file));
-    Nine p = textProduct("Photo", "d", "1", "1");
-    p[ProductRow::Path] = file;
+    Product p = textProduct("Photo", "d", "1", "1");
+    p.imagePath = file;
     addProducts({ p, textProduct("Text", "t", "1", "1") });
     clickCell(0, OrderListBox::Name);
     EXPECT_EQ(w->PCanvas->size(), QSize(133, 100));
@@ -343,17 +337,17 @@ TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(file));
     addProducts({ textProduct("A", "a", "1", "1") });
-    const Nine before = allProducts().at(0);
+    const Product before = prefs.products.at(0);
     choosers.files.enqueue(file);
     w->PushButton1->click();
     ASSERT_EQ(choosers.titles, (QStringList { "Select the new image to use for this product" }));
-    Nine expected = before;
-    expected[ProductRow::Path] = file;
-    EXPECT_EQ(allProducts().at(0), expected);
+    Product expected = before;
+    expected.imagePath = file;
+    EXPECT_EQ(prefs.products.at(0), expected);
     EXPECT_EQ(w->PCanvas->size(), QSize(100, 50));
     // Cancelled: nothing changes.
     w->PushButton1->click();
-    EXPECT_EQ(allProducts().at(0), expected);
+    EXPECT_EQ(prefs.products.at(0), expected);
 }
 
 TEST_F(Main4Test, ArrowKeysReachingTheWindowMoveAndSelect)
@@ -361,9 +355,9 @@ TEST_F(Main4Test, ArrowKeysReachingTheWindowMoveAndSelect)
     addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "1", "1") });
     clickCell(0, OrderListBox::Name);
     EXPECT_FALSE(w->Event_KeyDown(Qt::Key_Down, QString()));
-    EXPECT_EQ(prefs.contents, (QStringList { "B", "A" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "B", "A" }));
     EXPECT_FALSE(w->Event_KeyDown(0, QString(QChar(30)))); // the up arrow's character
-    EXPECT_EQ(prefs.contents, (QStringList { "A", "B" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "A", "B" }));
     w->Event_KeyDown(Qt::Key_Right, QString());
     EXPECT_EQ(w->NameField->toPlainText(), "B");
 }
@@ -408,7 +402,7 @@ TEST_F(Main4Test, KeyboardSelectionShowsAndDeletesTheHighlightedProduct)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProducts({ textProduct("Apple", "a", "1", "1"), textProduct("Bread", "b", "2", "2"),
             textProduct("Cheese", "c", "3", "3"), textProduct("Dates", "d", "4", "4") });
         clickCell(c.start, OrderListBox::Name);
@@ -422,11 +416,11 @@ TEST_F(Main4Test, KeyboardSelectionShowsAndDeletesTheHighlightedProduct)
         EXPECT_EQ(w->lb, c.highlighted);
         EXPECT_EQ(w->NameField->toPlainText(), names.at(c.highlighted));
         EXPECT_EQ(w->CostField->text(), QString::number(c.highlighted + 1));
-        EXPECT_EQ(prefs.contents.at(c.start), names.at(c.start) + "!") << "the typed name stays with its product";
-        QStringList left = prefs.contents;
+        EXPECT_EQ(prefs.products.at(c.start).name, names.at(c.start) + "!") << "the typed name stays with its product";
+        QStringList left = column(prefs.products, &Product::name);
         left.removeAt(c.highlighted);
         w->DeleteBevelButton->click();
-        EXPECT_EQ(prefs.contents, left);
+        EXPECT_EQ(column(prefs.products, &Product::name), left);
     }
 }
 
@@ -466,6 +460,6 @@ TEST_F(Main4Test, TextStillInAFieldIsOfferedForSaving)
         testNotifier().setNextAnswer(Notifier::Answer::Cancel);
         command();
         EXPECT_EQ(testNotifier().questions, QStringList({ "Do you want to save the changes to your Shoplet?" }));
-        EXPECT_EQ(prefs.desc.value(0), typed);
+        EXPECT_EQ(prefs.products.value(0).description, typed);
     }
 }

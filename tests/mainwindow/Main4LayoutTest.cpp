@@ -57,7 +57,7 @@ TEST_F(Main4Test, ControlsStartAsLaidOut)
     // Opening the window changed nothing in the project.
     EXPECT_EQ(prefs.dollars, "$");
     EXPECT_FALSE(shoppingcart.CreateHTMLOnly);
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(Main4Test, HoverHelpExplainsTheControlUnderTheMouse)

@@ -29,9 +29,7 @@
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
 
-// One product's nine texts in the order of ProductRow.
-using Nine = std::array<QString, 9>;
-
+// One product's nine texts in the order of Product.
 // A fresh main window on an empty project for each test, shown and active so that focus moves as for a user.
 class Main4Test : public ::testing::Test {
 protected:
@@ -74,37 +72,19 @@ protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Products as the add products window leaves them: appended, the list refilled, the last one current.
-    void addProducts(const QList<Nine>& products)
+    void addProducts(const QList<Product>& products)
     {
-        for (const Nine& p : products) {
-            ProductRow row;
-            for (int c = 0; c < 9; ++c)
-                row.cells[size_t(c)] = p[size_t(c)];
-            prefs.ArrayAppend(row);
-        }
+        prefs.products += products;
         w->ReBuildOrderBox();
-        w->lb = int(prefs.contents.size()) - 1;
+        w->lb = int(prefs.products.size()) - 1;
         w->OrderBox->selectOneRow(w->lb);
         w->GetInfo();
     }
-    static Nine textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
+    static Product textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
         return { name, desc, QStringLiteral("short ") + name, QStringLiteral("1000000000000000000000000000000"),
             QString(), QStringLiteral("2"), name + QStringLiteral(" own``extra"), cost, ship };
     }
-    static QList<Nine> allProducts()
-    {
-        QList<Nine> out;
-        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-            const ProductRow r = prefs.productRow(int(i));
-            Nine n;
-            for (int c = 0; c < 9; ++c)
-                n[size_t(c)] = r.cells[size_t(c)];
-            out << n;
-        }
-        return out;
-    }
-
     void clickCell(int row, int column)
     {
         QTableWidgetItem* cell = w->OrderBox->item(row, column);

@@ -83,21 +83,5 @@ protected:
         return dir().filePath(name);
     }
 
-    // Every product as its nine texts, to compare whole products.
-    static QList<ProductRow> products()
-    {
-        QList<ProductRow> out;
-        for (int i = 0; i < prefs.contents.size(); ++i)
-            out << prefs.productRow(i);
-        return out;
-    }
-    static void expectListsInStep()
-    {
-        const qsizetype n = prefs.contents.size();
-        for (const QStringList* list : { &prefs.desc, &prefs.sdesc, &prefs.options, &prefs.paths, &prefs.rotation,
-                 &prefs.individualText, &prefs.individualCostText, &prefs.individualShipText })
-            EXPECT_EQ(list->size(), n);
-    }
-
     QTemporaryDir m_dir;
 };

@@ -247,18 +247,18 @@ TEST_F(SmallWindowsTest, PreviewWindowSizesToThePicture)
 
 TEST_F(SmallWindowsTest, HiddenWindowCanvasOpensThePreview)
 {
-    ProductRow text;
-    text[ProductRow::Name] = QStringLiteral("Lamp");
-    prefs.ArrayAppend(text);
+    Product text;
+    text.name = QStringLiteral("Lamp");
+    prefs.products.append(text);
     Main1_PCanvas_MouseUp(5, 5); // a text product shows nothing
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<PreviewWindow*>(w), nullptr);
 
-    ProductRow picture;
-    picture[ProductRow::Name] = QStringLiteral("p.png");
-    picture[ProductRow::Path] = writePicture(dir(), QStringLiteral("p.png"), 60, 40);
-    prefs.ArrayReDim();
-    prefs.ArrayAppend(picture);
+    Product picture;
+    picture.name = QStringLiteral("p.png");
+    picture.imagePath = writePicture(dir(), QStringLiteral("p.png"), 60, 40);
+    prefs.products.clear();
+    prefs.products.append(picture);
     main1().lb = 0;
     Main1_PCanvas_MouseUp(5, 5);
     EXPECT_TRUE(previewWindow().isVisible());

@@ -82,7 +82,7 @@ protected:
     // Three products, the first one shown, and the project as if just saved.
     void savedProjectOfThree()
     {
-        prefs.ArrayReDim();
+        prefs.products.clear();
         addProducts({ textProduct("Apple", "a", "1", "1"), textProduct("Bread", "b", "2", "2"),
             textProduct("Cheese", "c", "3", "3") });
         clickCell(0, OrderListBox::Name);
@@ -106,28 +106,27 @@ TEST_F(UnsavedMarkTest, EveryKindOfEditMarksTheTitle)
                 ASSERT_TRUE(addTextOpen());
                 QTest::keyClicks(addText().NameField, QStringLiteral("Dates"));
                 click(addText().ICButton);
-                EXPECT_EQ(prefs.contents.size(), 4);
+                EXPECT_EQ(prefs.products.size(), 4);
             } },
         { "a product removed",
             [this] {
                 click(w->DeleteBevelButton);
-                EXPECT_EQ(prefs.contents.size(), 2);
+                EXPECT_EQ(prefs.products.size(), 2);
             } },
         { "a product's name typed, not yet stored", [this] { typeInto(w->NameField, "Pear"); } },
         { "a product's cost stored",
             [this] {
                 typeInto(w->CostField, "9");
                 clickCell(1, OrderListBox::Name);
-                EXPECT_EQ(prefs.individualCostText.at(0), QStringLiteral("9"));
+                EXPECT_EQ(prefs.products.at(0).ownOptionCosts, QStringLiteral("9"));
             } },
         { "a product moved",
             [this] {
                 click(w->DownBevelButton);
-                EXPECT_EQ(prefs.contents.at(1), QStringLiteral("Apple"));
+                EXPECT_EQ(prefs.products.at(1).name, QStringLiteral("Apple"));
             } },
         { "the start number", [this] { typeInto(w->startnUmberfield, "7"); } },
-        { "a cart setting in the main window (text files only)",
-            [this] { click(w->htmlBox); } },
+        { "a cart setting in the main window (text files only)", [this] { click(w->htmlBox); } },
         { "a setting in a settings window",
             [this] {
                 ShipWin& ship = shippingWindow();
@@ -223,7 +222,7 @@ TEST_F(UnsavedMarkTest, SaveLoadAndNewUnmarkTheTitle)
                 testNotifier().setNextAnswer(Notifier::Answer::DontSave);
                 answerNewPromptYes();
                 projectNew();
-                EXPECT_TRUE(prefs.contents.isEmpty());
+                EXPECT_TRUE(prefs.products.isEmpty());
             } },
     };
     for (const Case& c : cases) {

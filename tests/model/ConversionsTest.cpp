@@ -174,7 +174,8 @@ TEST(Conversions, MakeIndividualPageName)
         seen.insert(page.toLower());
     }
     // Without a list the project's own product list is used.
-    prefs.contents = names;
+    for (const QString& name : names)
+        prefs.products << Product { .name = name };
     EXPECT_EQ(prefs.MakeIndividualPageName("sunset.tif", 2, true), "sunset_3.jpg.html");
     // A name that is not the product's own at that index gets the plain name.
     EXPECT_EQ(prefs.MakeIndividualPageName("other.gif", 2, true), "other.jpg.html");

@@ -52,7 +52,7 @@ TEST(StartupValues, BuiltInValuesOverAResetModule)
     EXPECT_FALSE(prefs.oneship);
     EXPECT_EQ(prefs.outfield, QString());
     EXPECT_EQ(prefs.SelectedProcessType, 0);
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 
     prefs.reset();
     shoppingcart.reset();

@@ -19,6 +19,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ProductLists.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(ExampleSitesTest, LoadingACopyPointsTheSiteAtDemoWithTheBuiltInTemplate)
 {
     writeFile(m_dir.filePath(QStringLiteral("Shop.txt")), kExample);
     ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
-    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mug") });
     EXPECT_EQ(prefs.titlefield, QStringLiteral("Example shop"));
     EXPECT_TRUE(prefs.CustomPathField.isEmpty());
     EXPECT_FALSE(prefs.CustomBox);
@@ -102,9 +103,7 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
         prefs.BevelPHPEmail = true;
         prefs.phpto = QStringLiteral("owner@example.com");
         prefs.StartNUmber = 500;
-        prefs.contents = { QStringLiteral("Mine") };
-        prefs.desc = prefs.sdesc = prefs.options = prefs.paths = prefs.rotation = { QString() };
-        prefs.individualText = prefs.individualCostText = prefs.individualShipText = { QString() };
+        prefs.products = { Product { .name = QStringLiteral("Mine") } };
         shoppingcart.MinOrder = true;
         shoppingcart.MinOrderLimit = QStringLiteral("25");
         WaterVars.W1Bold = true;
@@ -112,15 +111,13 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
     });
     EXPECT_FALSE(overFactory.isEmpty());
     EXPECT_EQ(overAnother, overFactory);
-    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mug") });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mug") });
     EXPECT_EQ(prefs.titlefield, QStringLiteral("Example shop"));
 }
 
 TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
 {
-    prefs.contents = { QStringLiteral("Kept") };
-    prefs.desc = prefs.sdesc = prefs.options = prefs.paths = prefs.rotation = { QString() };
-    prefs.individualText = prefs.individualCostText = prefs.individualShipText = { QString() };
+    prefs.products = { Product { .name = QStringLiteral("Kept") } };
     prefs.outfield = QStringLiteral("/my/site");
     prefs.CustomPathField = QStringLiteral("/my/template.html");
     prefs.CustomBox = true;
@@ -129,7 +126,7 @@ TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
     for (const char* name : { "", "Missing.txt", "Broken.txt", "../Shop.txt" }) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(examplesites::load(QString::fromLatin1(name), folder()));
-        EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Kept") });
+        EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Kept") });
         EXPECT_EQ(prefs.outfield, QStringLiteral("/my/site"));
         EXPECT_EQ(prefs.CustomPathField, QStringLiteral("/my/template.html"));
         EXPECT_TRUE(prefs.CustomBox);
@@ -144,7 +141,7 @@ TEST_F(ExampleSitesTest, ShippedExamplesLoadWithTheirProducts)
         SCOPED_TRACE(name.toStdString());
         prefs.reset();
         EXPECT_TRUE(examplesites::load(name));
-        EXPECT_GE(prefs.contents.size(), 3);
+        EXPECT_GE(prefs.products.size(), 3);
         EXPECT_EQ(testNotifier().messages, QStringList());
     }
 }
@@ -198,12 +195,12 @@ TEST_F(ExampleSitesTest, AnExampleThatCannotBeReadSaysSo)
 {
     // A folder whose name ends in ".txt" is listed like a file, and a file may go between listing and loading.
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Folder.txt"))));
-    prefs.contents = { QStringLiteral("Kept") };
+    prefs.products = { Product { .name = QStringLiteral("Kept") } };
     for (const char* name : { "Folder.txt", "Gone.txt" }) {
         SCOPED_TRACE(name);
         testNotifier().clear();
         EXPECT_FALSE(examplesites::load(QString::fromLatin1(name), folder()));
         EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in Load Prefs XML") });
-        EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Kept") });
+        EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Kept") });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "project/ProductCsv.h"
 #include "support/QtPrinters.h"
+#include "support/ProductLists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().questions,
         QStringList { "Replace the 1 product in the list with the 3 products of the file?" });
-    EXPECT_EQ(prefs.contents, QStringList { "Old" });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "Old" });
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     ui.openFiles.enqueue(path("db.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
@@ -115,8 +116,8 @@ TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
                          "\"B\" x,s,d,/p,"
         + kOptions + ",0,t,1,2,,";
     ASSERT_TRUE(importProductCsvText(text));
-    EXPECT_EQ(prefs.contents, QStringList({ "A", "\"B\" x" }));
-    EXPECT_EQ(prefs.options, QStringList({ kAllOff, kOptions }));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList({ "A", "\"B\" x" }));
+    EXPECT_EQ(column(prefs.products, &Product::optionFlags), QStringList({ kAllOff, kOptions }));
     ASSERT_EQ(prefs.RollList.size(), 1);
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, " Product Description");
 }
@@ -150,7 +151,7 @@ TEST_F(ProjectFileTest, MalformedCsvEndsWithTheMessageAndChangesNothing)
         testNotifier().clear();
         EXPECT_FALSE(importProductCsvText(QString::fromUtf8(t)));
         EXPECT_EQ(testNotifier().messages, QStringList("Error in DB Dump"));
-        EXPECT_EQ(prefs.contents, QStringList("Keep"));
+        EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Keep"));
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(ProjectFileTest, CsvWithLineFeedsOnlyAndTwoRolls)
     const QString text = header + "0,First,Desc,/out,3,\n" + products + "A,,,,,,,,,,\n" + header + "1,Second,,,,\n"
         + products + "B,,,,,,,,,,\n";
     ASSERT_TRUE(importProductCsvText(text));
-    EXPECT_EQ(prefs.contents, QStringList("A"));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList("A"));
     ASSERT_EQ(prefs.RollList.size(), 2);
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, "First");
     EXPECT_EQ(prefs.RollList.at(0).RollStartNumber, 3);
@@ -181,10 +182,10 @@ TEST_F(ProjectFileTest, CsvFilesFromWindowsKeepTheirSignsAndOnlyRegularFilesAreR
     ui.openFiles.enqueue(path("windows.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().messages, QStringList());
-    ASSERT_EQ(prefs.contents.size(), 1);
-    EXPECT_EQ(prefs.contents.at(0), QStringLiteral("\u201CCaf\u00E9\u201D \u2013 blend"));
-    EXPECT_EQ(prefs.sdesc.at(0), QStringLiteral("\u20AC 5 \u2014 fair"));
-    EXPECT_EQ(prefs.desc.at(0), QStringLiteral("it\u2019s good"));
+    ASSERT_EQ(prefs.products.size(), 1);
+    EXPECT_EQ(prefs.products.at(0).name, QStringLiteral("\u201CCaf\u00E9\u201D \u2013 blend"));
+    EXPECT_EQ(prefs.products.at(0).shortDescription, QStringLiteral("\u20AC 5 \u2014 fair"));
+    EXPECT_EQ(prefs.products.at(0).description, QStringLiteral("it\u2019s good"));
 
     const QString pipe = path("pipe.csv");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -193,5 +194,5 @@ TEST_F(ProjectFileTest, CsvFilesFromWindowsKeepTheirSignsAndOnlyRegularFilesAreR
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().messages,
         QStringList { QStringLiteral("Error in DB Dump\n\nThe file \"%1\" is a named pipe, not a file.").arg(pipe) });
-    EXPECT_EQ(prefs.contents.size(), 1);
+    EXPECT_EQ(prefs.products.size(), 1);
 }

@@ -4,6 +4,7 @@
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 #include "support/QtPrinters.h"
+#include "support/ProductLists.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -39,10 +40,10 @@ TEST_F(ProjectFileTest, NewQuestionWithoutWindowsDefaultsToCancel)
     addProduct(oneProduct("A"));
     MenuNewKVR();
     EXPECT_EQ(testNotifier().questions, QStringList { "Are You Sure That You Want To Make a New Shoplet?" });
-    EXPECT_EQ(prefs.contents, QStringList { "A" });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "A" });
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     MenuNewKVR();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
@@ -127,12 +128,12 @@ TEST_F(ProjectFileTest, NewAsksOnlyWhenThereAreProducts)
     prefs.titlefield = "Shop";
     ui.confirmNew = false;
     MenuNewKVR();
-    EXPECT_EQ(prefs.contents.size(), 1);
+    EXPECT_EQ(prefs.products.size(), 1);
     EXPECT_TRUE(App.PromptSave);
 
     ui.confirmNew = true;
     MenuNewKVR();
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_TRUE(prefs.RollList.isEmpty());
     EXPECT_EQ(prefs.albumname, "untitled");
     EXPECT_TRUE(prefs.AlbumFile.isEmpty());
@@ -161,13 +162,13 @@ TEST_F(ProjectFileTest, DefaultProjectHoldsSettingsOnly)
     resetModules();
     ASSERT_TRUE(PrefsLoadAllXML1(mainPrefsFile()));
     EXPECT_EQ(prefs.titlefield, "Default title");
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 
     addProduct(oneProduct("B"));
     prefs.BGIMagePath = "/x.png";
     FileRestoreDefaults_Action();
     EXPECT_FALSE(QFileInfo::exists(mainPrefsFile()));
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
 }
 
@@ -205,18 +206,18 @@ TEST_F(ProjectFileTest, OpenedDocumentsReplaceTheProjectOnlyWhenTheyLoad)
     prefs.RollList = { Roll(), Roll() };
     writeBytes(path("picture.jpg"), QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11));
     EXPECT_FALSE(openShopletDocument(path("picture.jpg")));
-    EXPECT_EQ(prefs.contents, QStringList("Open"));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Open"));
     EXPECT_EQ(prefs.RollList.size(), 2);
     EXPECT_EQ(testNotifier().messages, QStringList("Error in Load Prefs XML"));
 
     EXPECT_FALSE(openShopletDocument(path("missing.txt"))); // ignored
-    EXPECT_EQ(prefs.contents, QStringList("Open"));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Open"));
 
     writeBytes(path("doc.txt"),
         "<Img0_Name>Doc</Img0_Name> <Img0_Desc></Img0_Desc> <Img0_Options></Img0_Options> "
         "<Img0_Path></Img0_Path> <Img0_Rotation>0</Img0_Rotation> \r\r<outfield></outfield>\r");
     EXPECT_TRUE(openShopletDocument(path("doc.txt")));
-    EXPECT_EQ(prefs.contents, QStringList("Doc"));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList("Doc"));
     EXPECT_EQ(prefs.RollList.size(), 1);
     EXPECT_EQ(prefs.albumname, "doc.txt");
 }

@@ -119,23 +119,24 @@ protected:
 
     static void addProduct(const QStringList& nine)
     {
-        prefs.contents << nine.value(0);
-        prefs.sdesc << nine.value(1);
-        prefs.desc << nine.value(2);
-        prefs.options << nine.value(3);
-        prefs.paths << nine.value(4);
-        prefs.rotation << nine.value(5);
-        prefs.individualText << nine.value(6);
-        prefs.individualCostText << nine.value(7);
-        prefs.individualShipText << nine.value(8);
+        prefs.products << Product { .name = nine.value(0),
+            .description = nine.value(2),
+            .shortDescription = nine.value(1),
+            .optionFlags = nine.value(3),
+            .imagePath = nine.value(4),
+            .rotation = nine.value(5),
+            .ownOptionNames = nine.value(6),
+            .ownOptionCosts = nine.value(7),
+            .ownOptionShipping = nine.value(8) };
     }
     static QList<QStringList> products()
     {
         QList<QStringList> out;
-        for (qsizetype i = 0; i < prefs.contents.size(); ++i) {
-            out << QStringList { prefs.contents.at(i), prefs.sdesc.at(i), prefs.desc.at(i), prefs.options.at(i),
-                prefs.paths.at(i), prefs.rotation.at(i), prefs.individualText.at(i), prefs.individualCostText.at(i),
-                prefs.individualShipText.at(i) };
+        for (qsizetype i = 0; i < prefs.products.size(); ++i) {
+            out << QStringList { prefs.products.at(i).name, prefs.products.at(i).shortDescription,
+                prefs.products.at(i).description, prefs.products.at(i).optionFlags, prefs.products.at(i).imagePath,
+                prefs.products.at(i).rotation, prefs.products.at(i).ownOptionNames, prefs.products.at(i).ownOptionCosts,
+                prefs.products.at(i).ownOptionShipping };
         }
         return out;
     }

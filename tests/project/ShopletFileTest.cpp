@@ -4,6 +4,7 @@
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 #include "support/QtPrinters.h"
+#include "support/ProductLists.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -388,7 +389,7 @@ TEST_F(ProjectFileTest, LaterElementsWinAndWindowEffectsWaitForTheWholeFile)
     EXPECT_EQ(ui.shipColumns, 1);
     // A file of settings only adds one empty roll and no product.
     EXPECT_EQ(prefs.RollList.size(), 1);
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
 }
 
 TEST_F(ProjectFileTest, ProductSectionRules)
@@ -408,12 +409,12 @@ TEST_F(ProjectFileTest, ProductSectionRules)
         "<Img3_Path></Img3_Path> <Img3_Rotation>0</Img3_Rotation> \r\r"
         "<outfield>/p</outfield>\r<Header_Text>see <Img2_Name> and <Roll1></Header_Text>\r");
     ASSERT_TRUE(PrefsLoadAllXML1(file));
-    ASSERT_EQ(prefs.contents, QStringList({ "A", "B" }));
-    EXPECT_EQ(prefs.sdesc, QStringList({ "", "one\rtwo" }));
-    EXPECT_EQ(prefs.individualCostText, QStringList({ "10``12", "" }));
-    EXPECT_EQ(prefs.individualShipText, QStringList({ "1``2", "" }));
-    EXPECT_EQ(prefs.paths, QStringList({ "", "" }));
-    EXPECT_EQ(prefs.rotation, QStringList({ "2", "0" }));
+    ASSERT_EQ(column(prefs.products, &Product::name), QStringList({ "A", "B" }));
+    EXPECT_EQ(column(prefs.products, &Product::shortDescription), QStringList({ "", "one\rtwo" }));
+    EXPECT_EQ(column(prefs.products, &Product::ownOptionCosts), QStringList({ "10``12", "" }));
+    EXPECT_EQ(column(prefs.products, &Product::ownOptionShipping), QStringList({ "1``2", "" }));
+    EXPECT_EQ(column(prefs.products, &Product::imagePath), QStringList({ "", "" }));
+    EXPECT_EQ(column(prefs.products, &Product::rotation), QStringList({ "2", "0" }));
     EXPECT_EQ(prefs.HeaderField, "see <Img2_Name> and <Roll1>");
     // A blank roll name keeps the roll's own name, description, path and start number.
     ASSERT_EQ(prefs.RollList.size(), 1);
@@ -441,14 +442,14 @@ TEST_F(ProjectFileTest, MissingImagesAreLookedForOnceInAPickedFolder)
     ui.folders.enqueue(path("elsewhere")); // a folder without the image: asked again
     ui.folders.enqueue(path("moved"));
     ASSERT_TRUE(PrefsLoadAllXML1(file));
-    EXPECT_EQ(prefs.paths, QStringList({ path("moved/a.jpg"), path("moved/b.jpg") }));
+    EXPECT_EQ(column(prefs.products, &Product::imagePath), QStringList({ path("moved/a.jpg"), path("moved/b.jpg") }));
     EXPECT_EQ(ui.folderQuestions, 2);
     EXPECT_EQ(testNotifier().messages.count(
                   "The image a.jpg was not found, Please locate the folder where the image is stored"),
         2);
 
     // A later load finds both in the remembered folder without asking.
-    prefs.ArrayReDim();
+    prefs.products.clear();
     prefs.RollList.clear();
     ASSERT_TRUE(PrefsLoadAllXML1(file));
     EXPECT_EQ(ui.folderQuestions, 2);
@@ -716,10 +717,10 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
         resetModules();
         writeBytes(path("random.txt"), bytes);
         PrefsLoadAllXML1(path("random.txt"));
-        const auto n = prefs.contents.size();
-        ASSERT_TRUE(prefs.sdesc.size() == n && prefs.desc.size() == n && prefs.options.size() == n
-            && prefs.paths.size() == n && prefs.rotation.size() == n && prefs.individualText.size() == n
-            && prefs.individualCostText.size() == n && prefs.individualShipText.size() == n)
+        const auto n = prefs.products.size();
+        ASSERT_TRUE(prefs.products.size() == n && prefs.products.size() == n && prefs.products.size() == n
+            && prefs.products.size() == n && prefs.products.size() == n && prefs.products.size() == n
+            && prefs.products.size() == n && prefs.products.size() == n)
             << "round " << round;
     }
 }
@@ -789,7 +790,7 @@ TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBefor
         const QString file = path(QStringLiteral("cut-%1.txt").arg(c.products));
         writeBytes(file, c.text.toUtf8());
         ASSERT_TRUE(openShopletDocument(file));
-        ASSERT_EQ(prefs.contents.size(), c.products);
+        ASSERT_EQ(prefs.products.size(), c.products);
         EXPECT_EQ(products().last(), plainProduct(c.products - 1));
         ASSERT_EQ(testNotifier().messages.size(), 1);
         EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
@@ -814,7 +815,7 @@ TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBefor
     testNotifier().clear();
     writeBytes(path("whole.txt"), whole.toUtf8());
     ASSERT_TRUE(openShopletDocument(path("whole.txt")));
-    EXPECT_EQ(prefs.contents.size(), 540);
+    EXPECT_EQ(prefs.products.size(), 540);
     MenuSaveKVR();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_TRUE(testNotifier().questions.isEmpty());

@@ -14,6 +14,7 @@
 #include "templates/ExampleSiteWin.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ProductLists.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,15 +49,7 @@ const QByteArray kEmptyProject = "<Roll0>0</Roll0> <Roll0_name>ZQ</Roll0_name> <
 
 void addProduct(const QString& name)
 {
-    prefs.contents << name;
-    prefs.desc << QString();
-    prefs.sdesc << QString();
-    prefs.options << QString();
-    prefs.paths << QString();
-    prefs.rotation << QStringLiteral("0");
-    prefs.individualText << QString();
-    prefs.individualCostText << QString();
-    prefs.individualShipText << QString();
+    prefs.products << Product { .name = name, .rotation = QStringLiteral("0") };
 }
 
 QMenu& openRecentMenu()
@@ -118,16 +111,16 @@ TEST(ApplicationDocuments, OpeningReplacesProductsAndAMissingFileDoesNothing)
 {
     startedApplication();
     QTemporaryDir dir;
-    prefs.ArrayReDim();
+    prefs.products.clear();
     addProduct("kept");
     markProjectUnchanged(); // as last saved: opening asks nothing
 
     Application::instance()->Event_OpenDocument(dir.filePath("gone.txt"));
     Application::instance()->Event_OpenDocument(QString());
-    EXPECT_EQ(prefs.contents, QStringList({ "kept" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList({ "kept" }));
 
     Application::instance()->Event_OpenDocument(writeFile(dir.filePath("shop.txt"), kEmptyProject));
-    EXPECT_TRUE(prefs.contents.isEmpty()) << "the document's products replace the open ones";
+    EXPECT_TRUE(prefs.products.isEmpty()) << "the document's products replace the open ones";
 }
 
 TEST(RecentItemsMenu, SubmenuFollowsTheList)
@@ -171,15 +164,15 @@ TEST(RecentItemsMenu, ChoosingAnEntryOpensItsFileAndAMissingOneDoesNothing)
     EXPECT_EQ(goneEntry->text(), QString("gone.txt")) << "a missing file keeps its caption";
     EXPECT_TRUE(keptEntry->isEnabled());
 
-    prefs.ArrayReDim();
+    prefs.products.clear();
     addProduct("still here");
     markProjectUnchanged(); // as last saved: opening asks nothing
     goneEntry->trigger();
-    EXPECT_EQ(prefs.contents, QStringList({ "still here" }));
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList({ "still here" }));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     keptEntry->trigger();
-    EXPECT_TRUE(prefs.contents.isEmpty()) << "the chosen file was opened as a document";
+    EXPECT_TRUE(prefs.products.isEmpty()) << "the chosen file was opened as a document";
     App.RecentItems.Clear();
 }
 
@@ -246,7 +239,7 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     const QString mainPrefs = writeFile(AppPaths::userDataFile("main_prefs"));
     prefs.BGIMagePath = "/tmp/back.jpg";
     prefs.outfield = "/tmp/site";
-    prefs.ArrayReDim();
+    prefs.products.clear();
     addProduct("hidden");
     markProjectUnchanged(); // as last saved: restoring asks nothing
 
@@ -254,7 +247,7 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     EXPECT_FALSE(QFileInfo::exists(mainPrefs));
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
     EXPECT_EQ(prefs.outfield, QString("/tmp/site")) << "other settings wait for the next start";
-    EXPECT_TRUE(prefs.contents.isEmpty()) << "no product stays behind that the list no longer shows";
+    EXPECT_TRUE(prefs.products.isEmpty()) << "no product stays behind that the list no longer shows";
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     appMenuBar().item("FileRestoreDefaults")->trigger(); // without "main_prefs": nothing to delete, no message
@@ -347,7 +340,7 @@ TEST(SaveQuestions, CommandsThatDropTheProjectAskFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        prefs.ArrayReDim();
+        prefs.products.clear();
         markProjectUnchanged();
         addProduct("typed but not saved");
         ASSERT_TRUE(projectChanged());
@@ -355,14 +348,15 @@ TEST(SaveQuestions, CommandsThatDropTheProjectAskFirst)
         testNotifier().setNextAnswer(Notifier::Answer::Cancel);
         c.run();
         EXPECT_EQ(testNotifier().questions, QStringList({ "Do you want to save the changes to your Shoplet?" }));
-        EXPECT_EQ(prefs.contents, QStringList({ "typed but not saved" })) << "Cancel keeps the project";
+        EXPECT_EQ(column(prefs.products, &Product::name), QStringList({ "typed but not saved" }))
+            << "Cancel keeps the project";
         EXPECT_TRUE(projectChanged());
     }
     // Don't Save lets the command go on; an unchanged project asks nothing.
     testNotifier().clear();
     testNotifier().setNextAnswer(Notifier::Answer::DontSave);
     Application::instance()->Event_OpenDocument(other);
-    EXPECT_TRUE(prefs.contents.isEmpty());
+    EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_EQ(testNotifier().questions.size(), 1);
     testNotifier().clear();
     Application::instance()->Event_OpenDocument(other);

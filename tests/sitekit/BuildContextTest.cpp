@@ -28,7 +28,7 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
                                     "return false;}");
     prefs.TypePop = 2;
     prefs.spanpop = QStringLiteral("10");
-    prefs.contents = QStringList { QStringLiteral("Mug"), QStringLiteral("Cap") };
+    prefs.products = { Product { .name = QStringLiteral("Mug") }, Product { .name = QStringLiteral("Cap") } };
     shoppingcart.BIText[1] = QStringLiteral("Full \"name\"");
     shoppingcart.JSMessageToUser = QStringLiteral("Enter");
     shoppingcart.salesExemptMessage = QStringLiteral("Pick");

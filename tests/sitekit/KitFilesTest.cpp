@@ -129,9 +129,15 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
-    prefs.contents = { QStringLiteral("Red shirt.png"), QStringLiteral("x"), QStringLiteral("Gift card") };
-    prefs.sdesc = { QStringLiteral("Size M & L, \"cotton\" #1"), QString(), QStringLiteral("Any amount") };
-    prefs.paths = { QStringLiteral("/photos/Red shirt.png"), QStringLiteral("/photos/x"), QStringLiteral(" ") };
+    prefs.products = {
+        Product { .name = QStringLiteral("Red shirt.png"),
+            .shortDescription = QStringLiteral("Size M & L, \"cotton\" #1"),
+            .imagePath = QStringLiteral("/photos/Red shirt.png") },
+        Product { .name = QStringLiteral("x"), .imagePath = QStringLiteral("/photos/x") },
+        Product { .name = QStringLiteral("Gift card"),
+            .shortDescription = QStringLiteral("Any amount"),
+            .imagePath = QStringLiteral(" ") },
+    };
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(0),
         QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
                        "%20%231\">Email a Friend</a>\n"));
@@ -141,9 +147,10 @@ TEST_F(KitFilesTest, EmailAFriendLink)
     EXPECT_EQ(ShoppingcartFrontEnd.EmailAFriendHTML(2),
         QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
-    prefs.contents = { QStringLiteral("Shirt.png"), QStringLiteral("shirt.tif") };
-    prefs.sdesc = { QString(), QString() };
-    prefs.paths = { QStringLiteral("/photos/Shirt.png"), QStringLiteral("/photos/shirt.tif") };
+    prefs.products = {
+        Product { .name = QStringLiteral("Shirt.png"), .imagePath = QStringLiteral("/photos/Shirt.png") },
+        Product { .name = QStringLiteral("shirt.tif"), .imagePath = QStringLiteral("/photos/shirt.tif") },
+    };
     EXPECT_TRUE(
         ShoppingcartFrontEnd.EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
     EXPECT_TRUE(

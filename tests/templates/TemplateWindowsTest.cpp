@@ -34,6 +34,7 @@
 #include "support/Recorders.h"
 #include "support/ScriptedChoosers.h"
 #include "support/WindowLayout.h"
+#include "support/ProductLists.h"
 
 namespace {
 
@@ -385,18 +386,16 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
 
     // An edited project is offered for saving; Cancel loads nothing.
     markProjectUnchanged();
-    prefs.contents = { QStringLiteral("Mine") };
-    prefs.desc = prefs.sdesc = prefs.options = prefs.paths = prefs.rotation = { QString() };
-    prefs.individualText = prefs.individualCostText = prefs.individualShipText = { QString() };
+    prefs.products = { Product { .name = QStringLiteral("Mine") } };
     testNotifier().setNextAnswer(Notifier::Answer::Cancel);
     win.PushButton1->click();
     EXPECT_EQ(testNotifier().questions.size(), 1);
-    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mine") });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mine") });
 
     // A save that is cancelled loads nothing either.
     testNotifier().setNextAnswer(Notifier::Answer::Save);
     win.PushButton1->click();
-    EXPECT_EQ(prefs.contents, QStringList { QStringLiteral("Mine") });
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mine") });
 
     // Saved under a name, then the example replaces it.
     struct SavingUi : ProjectUi {
@@ -409,8 +408,8 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
     win.PushButton1->click();
     setProjectUi(nullptr);
     EXPECT_TRUE(QFileInfo::exists(path("mine.txt")));
-    EXPECT_NE(prefs.contents, QStringList { QStringLiteral("Mine") });
-    EXPECT_FALSE(prefs.contents.isEmpty());
+    EXPECT_NE(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mine") });
+    EXPECT_FALSE(prefs.products.isEmpty());
     EXPECT_TRUE(prefs.BasicBox);
     EXPECT_EQ(prefs.outfield, QDir(examplesites::userFolder()).filePath(QStringLiteral("Demo")));
 }

@@ -34,8 +34,6 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     shoppingcart.ShoppingCartSetPrefsOnLoad();
     ShoppingcartFrontEnd.reset();
     ShoppingcartFrontEnd.tempShip.clear();
-    ShoppingcartFrontEnd.contents2.clear();
-    ShoppingcartFrontEnd.paths2.clear();
     prefs.dollars = QStringLiteral("$");
     prefs.dollarfieldText = QStringLiteral("$");
     prefs.filesuffix = QStringLiteral(".html");
@@ -44,8 +42,8 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     ShoppingcartFrontEnd.Tempcosts.clear();
     ShoppingcartFrontEnd.TempNumforCost.clear();
     for (const TestProduct& p : products) {
-        prefs.ArrayAppend(ProductRow { { p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"),
-            p.path, QStringLiteral("0"), p.name, p.cost, p.ship } });
+        prefs.products.append(Product { p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"),
+            p.path, QStringLiteral("0"), p.name, p.cost, p.ship });
         const bool priced = fw::val(p.cost) > 0;
         ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);
         if (priced) {
@@ -56,8 +54,7 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     }
     ShoppingcartFrontEnd.TempStartNumber = startNumber;
     ShoppingcartFrontEnd.CurrentOptionNum = optionNum;
-    ShoppingcartFrontEnd.Contents1 = prefs.contents;
-    ShoppingcartFrontEnd.paths1 = prefs.paths;
+    ShoppingcartFrontEnd.products = prefs.products;
 }
 
 inline void writeFile(const QString& dir, const QString& name, const QString& text)

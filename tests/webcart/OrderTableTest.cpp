@@ -159,7 +159,7 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     prefs.Comments = true;
     ShoppingcartFrontEnd.TempStartNumber = 12;
     ShoppingcartFrontEnd.CurrentOptionNum = 5;
-    prefs.individualText[0] = QStringLiteral("Mug \"Big\" & <b>tall</b>");
+    prefs.products[0].ownOptionNames = QStringLiteral("Mug \"Big\" & <b>tall</b>");
     const QString table = CreateJSBody(0);
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
     EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"

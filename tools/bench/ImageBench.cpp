@@ -80,11 +80,11 @@ int main(int argc, char** argv)
         WaterVars.BorderBottomColor = QColor(204, 204, 204);
     }
     for (int i = 0; i < args.size(); ++i) {
-        ProductRow row;
-        row[ProductRow::Name] = QStringLiteral("product %1").arg(i);
-        row[ProductRow::Path] = QFileInfo(args.at(i)).absoluteFilePath();
-        row[ProductRow::Rotation] = QStringLiteral("0");
-        prefs.ArrayAppend(row);
+        Product row;
+        row.name = QStringLiteral("product %1").arg(i);
+        row.imagePath = QFileInfo(args.at(i)).absoluteFilePath();
+        row.rotation = QStringLiteral("0");
+        prefs.products.append(row);
     }
 
     pictureThreadPool().setMaxThreadCount(threads);

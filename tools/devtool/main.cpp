@@ -102,7 +102,7 @@ bool startWithProject(const QString& file)
     App.kBreak = QStringLiteral(":");
     applyBuiltInValues();
     CreateLoadSettingXMLDefault();
-    prefs.ArrayReDim();
+    prefs.products.clear();
     prefs.RollList.clear();
     return file.isEmpty() || PrefsLoadAllXML1(file);
 }
@@ -158,7 +158,7 @@ int importFolder(const QString& folder, const QString& project, const QString& b
     closeMain1();
     if (messages.count() > 0 || !writeProject(project))
         return 1;
-    std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.contents.size()));
+    std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.products.size()));
     return messages.count() > 0 ? 1 : 0;
 }
 
@@ -217,7 +217,7 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
     case BuildOutcome::Cancelled: how = "cancelled"; break;
     case BuildOutcome::Failed: how = "failed"; break;
     }
-    std::printf("build %s: %lld products in %lld ms; first page %s\n", how, qlonglong(prefs.contents.size()),
+    std::printf("build %s: %lld products in %lld ms; first page %s\n", how, qlonglong(prefs.products.size()),
         qlonglong(clock.elapsed()), qPrintable(firstIndexPagePath()));
     if (listTemplates) {
         QStringList used = ProgramTemplate::used();
