@@ -1,3 +1,5 @@
+#include "imaging/EmailAFriendLink.h"
+
 #include "imaging/ProductImageWriter.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -5,11 +7,9 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
-// The link to the e-mail-a-friend page of a product page's order table: it names the picture under the name the
-// image writer gave it, so it lives beside that writer.
-QString ShoppingcartFrontEndModule::EmailAFriendHTML(int index) const
+// It names the picture under the name the image writer gave it, so it lives beside that writer.
+QString EmailAFriendHTML(int index)
 {
     if (index < 0 || index >= prefs.products.size() || index >= prefs.products.size()) {
         notifier().message(QStringLiteral("error in EmailAFriendHTML"));

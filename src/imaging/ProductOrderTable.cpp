@@ -1,5 +1,6 @@
 #include "imaging/ProductOrderTable.h"
 
+#include "imaging/EmailAFriendLink.h"
 #include "imaging/ProductImageWriter.h"
 
 #include "cartbuttons/ButtonsForCart.h"
@@ -254,7 +255,7 @@ QString CreateJSBody(int i)
         if (ShoppingcartFrontEnd.context().showsAlbumButton())
             out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
         if (project().shoppingcart.EAF)
-            out += ShoppingcartFrontEnd.EmailAFriendHTML(i);
+            out += EmailAFriendHTML(i);
         const bool nextConsidered = i < ShoppingcartFrontEnd.products.size() - 1;
         if (nextConsidered)
             out += nextButton(i);

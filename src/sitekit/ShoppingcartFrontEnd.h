@@ -185,8 +185,8 @@ struct ShoppingcartFrontEndModule {
     // The running build's currency sign without the euro sign (for the cart scripts); nothing outside a run.
     void CheckDollar();
 
-    // ---- E-mail a friend: the link on a product page and the pages "EmailMe.php" and "SentMe.php"
-    QString EmailAFriendHTML(int index) const;
+    // ---- E-mail a friend: the pages "EmailMe.php" and "SentMe.php" (the link on a product page is the image
+    // writer's EmailAFriendHTML)
     void EmailAFriendpage();
 
     // Back to the values at program start.
