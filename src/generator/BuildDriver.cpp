@@ -384,7 +384,7 @@ BuildOutcome BuildRun::execute()
 
     m_m.CheckDollar();
     m_m.CreateBodyIndivid();
-    if (m_m.CheckSubProcesses())
+    if (CheckSubProcesses())
         return BuildOutcome::Stopped;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
     if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())

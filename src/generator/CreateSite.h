@@ -52,6 +52,10 @@ void writeCartAndCheckoutPages();
 // The first index page of the site written into prefs.outfield (an absolute path).
 QString firstIndexPagePath();
 
+// Pre-build check of the order mail settings (the ASP or PHP mail, when chosen): each missing address or subject
+// opens its settings window (see setOrderMailWindowOpener) and shows its message; true when any was missing (the
+// build then stops before any page).
+bool CheckSubProcesses();
 // Checks the colour settings that the pages use (six hexadecimal digits, no "#"): each bad one is reported through
 // notifier() with its name and value; false when any was bad (the build then stops before any page).
 bool checkColourSettings();

@@ -124,7 +124,7 @@ void openOrderMailWindow(OrderMailWindow window)
         mailWindowOpener()(window);
 }
 
-bool ShoppingcartFrontEndModule::CheckSubProcesses()
+bool CheckSubProcesses()
 {
     try {
         if (project().prefs.BevelNone)

@@ -137,8 +137,6 @@ struct ShoppingcartFrontEndModule {
     // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
     // product list is the same afterwards as before.
     BuildOutcome CreateRoll(Progress& progress);
-    // Pre-build check: whether the order mail settings are incomplete.
-    bool CheckSubProcesses();
     // The page's option lists and its cart script block.
     void CreateJavaScript();
     // The rows of product i of the page, its first cell, its quantity control and the cart's item description.

@@ -201,7 +201,7 @@ TEST_F(IndexPageTest, OrderMailCheckNamesEachMissingSetting)
         prefs.aspTo = prefs.phpto = QString::fromUtf8(c.to);
         prefs.aspFrom = prefs.phpfrom = QString::fromUtf8(c.from);
         prefs.aspSubject = prefs.phpsubject = QString::fromUtf8(c.subject);
-        EXPECT_EQ(ShoppingcartFrontEnd.CheckSubProcesses(), !c.messages.isEmpty());
+        EXPECT_EQ(CheckSubProcesses(), !c.messages.isEmpty());
         EXPECT_EQ(testNotifier().messages, c.messages);
         EXPECT_EQ(opened.size(), c.messages.size());
         for (const OrderMailWindow w : opened)
