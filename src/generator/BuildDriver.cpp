@@ -1,5 +1,6 @@
 #include "generator/CreateSite.h"
 
+#include "generator/IndexRows.h"
 #include "generator/SiteFolder.h"
 
 #include "cartbuttons/ButtonsForCart.h"
@@ -289,7 +290,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
             cancelledInRows = true;
             return QString();
         }
-        html += m_m.CreateFormLine(int(i), pageCount);
+        html += CreateFormLine(m_m, int(i), pageCount);
         ++m_m.CurrentOptionNum;
     }
     for (const int entries : m_m.tempcount) {
@@ -316,7 +317,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     m_m.CheckDollar();
     m_m.CurrentCost = 0;
     const int optionNumberAtStart = m_m.CurrentOptionNum;
-    m_m.CreateJavaScript();
+    CreateJavaScript(m_m);
     m_m.TempStartNumber = m_pageStartNumber;
     m_m.CurrentOptionNum = optionNumberAtStart;
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.

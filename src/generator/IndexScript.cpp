@@ -2,6 +2,7 @@
 #include <QUrl>
 
 #include "generator/CreateSite.h"
+#include "generator/IndexRows.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -30,14 +31,14 @@ QString itemName(qsizetype p, int code)
 
 } // namespace
 
-void ShoppingcartFrontEndModule::CreateJavaScript()
+void CreateJavaScript(ShoppingcartFrontEndModule& m)
 {
     try {
-        ShoppingcartFrontEnd.Tempcosts.clear();
-        tempShip.clear();
-        ShoppingcartFrontEnd.tempcount.clear();
-        ShoppingcartFrontEnd.TempNumforCost.clear();
-        lastselectedoption = 0;
+        m.Tempcosts.clear();
+        m.tempShip.clear();
+        m.tempcount.clear();
+        m.TempNumforCost.clear();
+        m.lastselectedoption = 0;
 
         const qsizetype count = prefs.products.size();
         if (count == 0)
@@ -53,20 +54,20 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        ShoppingcartFrontEnd.Tempcosts << context().optionCosts.at(size_t(code));
-                        tempShip << project().shoppingcart.fshipField.at(size_t(code));
+                        m.Tempcosts << m.context().optionCosts.at(size_t(code));
+                        m.tempShip << project().shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;
-                        ShoppingcartFrontEnd.Tempcosts
+                        m.Tempcosts
                             << fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, field);
-                        tempShip << fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, field);
+                        m.tempShip << fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, field);
                     }
-                    ShoppingcartFrontEnd.TempNumforCost << code;
+                    m.TempNumforCost << code;
                     ++entries;
                 }
-                ShoppingcartFrontEnd.tempcount << entries;
+                m.tempcount << entries;
             }
-            JStext.clear();
+            m.JStext.clear();
             return;
         }
 
@@ -75,26 +76,26 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         for (qsizetype p = 0; p < count; ++p) {
             const QString cost = fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, 1);
             if (fw::val(cost) > 0) {
-                ShoppingcartFrontEnd.tempcount << 1;
-                ShoppingcartFrontEnd.Tempcosts << fw::trim(cost);
+                m.tempcount << 1;
+                m.Tempcosts << fw::trim(cost);
                 QString ship = fw::trim(fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, 1));
-                tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
-                ShoppingcartFrontEnd.TempNumforCost << 30;
+                m.tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
+                m.TempNumforCost << 30;
             } else {
-                ShoppingcartFrontEnd.tempcount << 0;
+                m.tempcount << 0;
             }
         }
 
         // The order scripts' price rules learn what this page sells: entry k of a product is item number (its
         // first number + k), as the cart script numbers them.
-        int number = TempStartNumber;
+        int number = m.TempStartNumber;
         int entry = 0;
-        for (qsizetype p = 0; p < ShoppingcartFrontEnd.tempcount.size(); ++p) {
-            const int rows = ShoppingcartFrontEnd.tempcount.at(p);
+        for (qsizetype p = 0; p < m.tempcount.size(); ++p) {
+            const int rows = m.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
-                pricedItems.insert(QString::number(number + k),
-                    { ShoppingcartFrontEnd.Tempcosts.value(entry), tempShip.value(entry, QStringLiteral("0")),
-                        itemName(p, ShoppingcartFrontEnd.TempNumforCost.value(entry)) });
+                m.pricedItems.insert(QString::number(number + k),
+                    { m.Tempcosts.value(entry), m.tempShip.value(entry, QStringLiteral("0")),
+                        itemName(p, m.TempNumforCost.value(entry)) });
             number += rows;
         }
 
@@ -102,7 +103,7 @@ void ShoppingcartFrontEndModule::CreateJavaScript()
         // CurrentOptionNum; the build driver puts both back afterwards, so the rows get the same numbers.
         const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
         const QString& cr = App.KCr;
-        JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
+        m.JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
             + QStringLiteral("<!-- ") + cr + cartScript + cr + cr + QStringLiteral("//-->") + cr
             + QStringLiteral("</script>") + cr;
     } catch (...) {

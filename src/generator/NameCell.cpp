@@ -1,3 +1,5 @@
+#include "generator/IndexRows.h"
+
 #include "imaging/PictureFrame.h"
 #include "imaging/ProductImageWriter.h"
 #include "model/AppModule.h"
@@ -32,7 +34,7 @@ AlignWrapper alignWrapper(const QString& code)
 
 } // namespace
 
-QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
+QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount)
 {
     (void)pageCount;
     try {
@@ -42,11 +44,11 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const QString& cr = App.KCr;
 
         const int last = int(prefs.products.size()) - 1;
-        progress().setTexts(progressStepText,
+        m.progress().setTexts(m.progressStepText,
             QStringLiteral("Creating html file for Image ") + QString::number(i + 1) + QStringLiteral(" for Roll")
-                + ShoppingcartFrontEnd.NewRollName);
+                + m.NewRollName);
         // A page of one product is complete once its only row is written.
-        progress().setValue(last > 0 ? i * 100 / last : 100);
+        m.progress().setValue(last > 0 ? i * 100 / last : 100);
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(prefs.products.value(i).description);
@@ -56,7 +58,7 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
         const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
         const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
         const QString sdesc = prefs.products.value(i).shortDescription;
-        const bool showShort = descriptionAlignText && !fw::trim(sdesc).isEmpty();
+        const bool showShort = m.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
         const bool hasImage = !fw::trim(prefs.products.at(i).imagePath).isEmpty();
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
@@ -70,7 +72,7 @@ QString ShoppingcartFrontEndModule::CreateName(int i, int pageCount)
             // The thumbnail is the link's only content: its alt text, the product's name, names the link.
             cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
                         .arg(thumbAddress, Escape::htmlAttribute(project().prefs.TmbBdrPop),
-                            descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
+                            m.descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
                             Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;
         } else {

@@ -1,3 +1,5 @@
+#include "generator/IndexRows.h"
+
 #include "cartbuttons/ButtonsForCart.h"
 #include "imaging/ProductImageWriter.h"
 #include "model/AppModule.h"
@@ -174,7 +176,7 @@ QString descriptionPart(const QString& x)
 
 } // namespace
 
-QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
+QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;
@@ -183,12 +185,12 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         : QString();
     RowContext r;
     r.i = i;
-    r.itemNumber = TempStartNumber;
-    if (i < 0 || i >= ShoppingcartFrontEnd.tempcount.size())
+    r.itemNumber = m.TempStartNumber;
+    if (i < 0 || i >= m.tempcount.size())
         return QString();
     try {
-        r.n = ShoppingcartFrontEnd.tempcount.at(i);
-        RowWriter writer(*this);
+        r.n = m.tempcount.at(i);
+        RowWriter writer(m);
 
         QString encoded = EncodingToHTMLpartial(prefs.products.value(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
@@ -198,7 +200,7 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
 
         QString html;
         if (r.n <= 0) {
-            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(i, pageCount)
+            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(m, i, pageCount)
                 + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
                 + cr;
             html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + descriptionPart(linked)
@@ -212,26 +214,26 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
         r.pullDown = project().shoppingcart.SingleOptionPulldown;
         const int n = r.n;
         html += QStringLiteral("<tr>") + cr;
-        if (r.pullDown || (n >= 3 && descriptionAlignText))
+        if (r.pullDown || (n >= 3 && m.descriptionAlignText))
             html += QStringLiteral("<td rowspan=\"4\"> ") + cr;
         else if (n >= 3)
             html += QStringLiteral("<td rowspan=\"") + QString::number(n) + QStringLiteral("\"> ") + cr;
         else
             html += QStringLiteral("<td> ") + cr;
-        html += CreateName(i, pageCount) + QStringLiteral("</td>") + cr;
+        html += CreateName(m, i, pageCount) + QStringLiteral("</td>") + cr;
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {
                 r.stripe = QStringLiteral(" bgcolor=\"#")
                     + Escape::htmlAttribute(
-                        ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2)
+                        m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2)
                     + QStringLiteral("\" ");
-                ColorCurrentRow = !ColorCurrentRow;
+                m.ColorCurrentRow = !m.ColorCurrentRow;
             }
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
                 html += QStringLiteral("<tr> ");
-                if (!descriptionAlignText) {
+                if (!m.descriptionAlignText) {
                     html += QStringLiteral("<td> ") + cr
                         + descriptionPart(project().shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
                         + QStringLiteral("</td>");
@@ -253,10 +255,10 @@ QString ShoppingcartFrontEndModule::CreateFormLine(int i, int pageCount)
             if (r.pullDown)
                 break;
         }
-        TempStartNumber = r.itemNumber;
+        m.TempStartNumber = r.itemNumber;
         html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (r.pullDown ? 2 : 1))
             + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
-        lastselectedoption += n;
+        m.lastselectedoption += n;
         return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateFormLine"));

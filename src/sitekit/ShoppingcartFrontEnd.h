@@ -137,11 +137,7 @@ struct ShoppingcartFrontEndModule {
     // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
     // product list is the same afterwards as before.
     BuildOutcome CreateRoll(Progress& progress);
-    // The page's option lists and its cart script block.
-    void CreateJavaScript();
-    // The rows of product i of the page, its first cell, its quantity control and the cart's item description.
-    QString CreateFormLine(int i, int pageCount);
-    QString CreateName(int i, int pageCount);
+    // The quantity control of a product row and the cart's item description.
     QString CreateQuantity(int n, int k, bool single);
     QString SetSCQuantity(const QString& suffix) const;
     // globalIndex: the product's index in the whole list, to name its thumbnail as written; -1 takes the name.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+struct ShoppingcartFrontEndModule;
+
+// The index page's option lists (m.Tempcosts, TempNumforCost, tempcount, tempShip: one entry for every ticked option
+// with an outside checkout, else one for each product with a positive price), the prices the order scripts learn
+// (m.pricedItems) and the page's cart script block (m.JStext), for the products of the page being written.
+void CreateJavaScript(ShoppingcartFrontEndModule& m);
+
+// The rows of product i of the index page being written: its first cell, description, price entries and cart
+// controls. Advances the build's item number, entry and stripe; nothing for a product outside the option lists.
+QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount);
+// The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
+// it writes first (imgCreate).
+QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount);
