@@ -424,7 +424,7 @@ BuildOutcome BuildRun::execute()
 
 } // namespace
 
-BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
+BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
 {
     // The project as it stands now is what every writer of this build reads (project()); what the build works out
     // from it is made once now as well. Neither changes what the user keeps.
@@ -439,7 +439,7 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     StopAtWriteFailure stopping(progress, watch);
     BuildOutcome outcome = BuildOutcome::Failed;
     try {
-        BuildRun run(*this, stopping);
+        BuildRun run(m, stopping);
         outcome = run.execute();
     } catch (...) {
         notifier().message(QStringLiteral("Error on Creation"));
@@ -447,7 +447,7 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     }
     // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
     // the product pages and pictures of earlier builds that it no longer writes.
-    const QString folder = PathCodec::toNative(context().outputFolder);
+    const QString folder = PathCodec::toNative(m.context().outputFolder);
     // (A list that cannot be written is a write failure like any other.)
     if (!watch.written().isEmpty() && QFileInfo(folder).isDir()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
@@ -459,7 +459,7 @@ BuildOutcome ShoppingcartFrontEndModule::CreateRoll(Progress& progress)
     if (watch.failed()) {
         messages.showWriteFailure();
         // The build stopped at the failure, not at the user's Cancel.
-        CancelEverything = progress.cancelRequested();
+        m.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
     // A writer that failed has shown its message and let the build go on; the site is then incomplete.
@@ -508,7 +508,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         ShoppingcartFrontEnd.pricedItemsFolder.clear();
         ShoppingcartFrontEnd.NewRollName.clear();
 
-        const BuildOutcome outcome = ShoppingcartFrontEnd.CreateRoll(progress);
+        const BuildOutcome outcome = CreateRoll(ShoppingcartFrontEnd, progress);
 
         // A failed build has shown its own message ("Error on Creation" or a writer's).
         if (outcome == BuildOutcome::Finished)

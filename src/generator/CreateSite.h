@@ -38,6 +38,11 @@ bool acceptOutputFolder();
  */
 BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
 
+// The build driver (createSite runs it once the build state is fresh): writes the whole site into the output folder
+// with the build module m (ShoppingcartFrontEnd, whose run context it installs for the length of the run) and tells
+// how it ended; the project's product lists are the same afterwards as before.
+BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress);
+
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
 // title and totals rows, the table border, the head block, the page template's segments (a custom template
 // without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above

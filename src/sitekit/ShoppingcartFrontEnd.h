@@ -59,10 +59,10 @@ enum class BuildOutcome {
  * a build; writers that run outside a build (the coupon window, the ad hoc sample page) read what the last build
  * left. Only the GUI thread touches it.
  *
- * One module, many floors: the kit's routines, the column heading rows among them, are defined here in sitekit; the
- * row, index and build routines (CreateRoll, CreateFormLine, CreateName, CreateJavaScript, the pre-build checks) in
- * the generator, and EmailAFriendHTML beside the image writer whose names it links. Code calls only the routines
- * defined on its own floor or below.
+ * Its routines are the kit's, declared and defined here in sitekit. The floors above take the module by reference
+ * for their own routines: the build driver and the index rows in the generator (CreateRoll in generator/CreateSite.h,
+ * CreateJavaScript, CreateFormLine and CreateName in generator/IndexRows.h), the product pages' e-mail-a-friend link
+ * beside the image writer whose names it links (imaging/EmailAFriendLink.h).
  */
 struct ShoppingcartFrontEndModule {
     // ---- Build state read by the kit
@@ -134,9 +134,6 @@ struct ShoppingcartFrontEndModule {
     // ---- Build working state routines
     Progress& progress() const; // the running build's progress, or one that shows nothing
 
-    // ---- The build driver. Writes the whole site into prefs.outfield and tells how it ended; the project's
-    // product list is the same afterwards as before.
-    BuildOutcome CreateRoll(Progress& progress);
     // The quantity control of a product row and the cart's item description.
     QString CreateQuantity(int n, int k, bool single);
     QString SetSCQuantity(const QString& suffix) const;

@@ -152,7 +152,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
                 // The build itself, reached without Create's check, refuses too.
                 testNotifier().clear();
                 RecordingProgress progress;
-                EXPECT_EQ(ShoppingcartFrontEnd.CreateRoll(progress), BuildOutcome::Failed);
+                EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
                 EXPECT_EQ(testNotifier().messages.size(), 1);
             } else {
                 // (A scaled height of 0 makes no pictures and says so; the originals stay all the same.)
@@ -176,7 +176,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     const QByteArray original = contents(prefs.products.last().imagePath);
     testNotifier().clear();
     RecordingProgress progress;
-    EXPECT_EQ(ShoppingcartFrontEnd.CreateRoll(progress), BuildOutcome::Failed);
+    EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
     EXPECT_EQ(testNotifier().messages,
         QStringList { QStringLiteral("Error on Creation: \"%1\" is one of the project's own files (a product's "
                                      "picture, its template or logo), which a build never replaces.")
