@@ -6,6 +6,7 @@
 #include "project/ShopletFile.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/FileBytes.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -457,6 +458,40 @@ TEST_F(BuildDriverTest, EveryPageComesFromTheProjectAsTheBuildFoundIt)
         EXPECT_FALSE(text.contains(QStringLiteral("changedcookie"))) << file.toStdString();
     }
     EXPECT_TRUE(read(QStringLiteral("index.html")).contains(QStringLiteral("ABCDEF")));
+}
+
+// The table of stores (tools/storetable) takes every road of the build: each store, loaded as the program loads it
+// and built headless, leaves the project text (settings, watermark and frame settings, products) as it was.
+TEST_F(BuildDriverTest, EveryStoreOfTheTableLeavesItsProjectAsItWas)
+{
+    const QString pictures = out(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    for (const char* name : { "red.png", "green.png", "blue.png" }) {
+        QImage picture(80, 60, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        ASSERT_TRUE(picture.save(QDir(pictures).filePath(QLatin1String(name))));
+    }
+    const QDir stores(QStringLiteral(KESTRIX_SOURCE_DIR "/tools/storetable/stores"));
+    const QStringList names = stores.entryList({ QStringLiteral("*.shoplet") }, QDir::Files, QDir::Name);
+    ASSERT_GT(names.size(), 10);
+    qsizetype sitesWritten = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        SetUp();
+        const QString project = out(QStringLiteral("projects/") + name);
+        ASSERT_TRUE(QDir().mkpath(out(QStringLiteral("projects"))));
+        ASSERT_TRUE(writeFile(project, contents(stores.filePath(name)).replace("@PICTURES@", pictures.toUtf8())));
+        prefs.products.clear();
+        prefs.RollList.clear();
+        ASSERT_TRUE(PrefsLoadAllXML1(project));
+        prefs.outfield = out(QStringLiteral("sites/") + QFileInfo(name).completeBaseName());
+        const std::optional<QString> before = buildShopletText();
+        ASSERT_TRUE(before);
+        build();
+        sitesWritten += QFileInfo::exists(firstIndexPagePath()) ? 1 : 0;
+        EXPECT_TRUE(buildShopletText() == before);
+    }
+    EXPECT_GT(sitesWritten, names.size() * 3 / 4) << "the stores were built";
 }
 
 TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
