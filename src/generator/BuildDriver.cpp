@@ -111,15 +111,13 @@ private:
     const WriteWatch& m_watch;
 };
 
-// Everything one run changes that must be back as it was whatever way the run ends: the project's product lists
-// (the run empties and refills them page by page, with the description tokens expanded), the progress sink of the
-// module, and the product pages' script writers, which the run installs for its own pages only.
+// Everything one run changes that must be back as it was whatever way the run ends: the progress sink of the module,
+// and the product pages' script writers, which the run installs for its own pages only.
 class RunGuard {
 public:
     RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
         : m_m(m)
     {
-        m_products = prefs.products;
         m_m.buildProgress = &progress;
         ImagePipeline.startBuild();
         ImagePipeline.progress = &progress;
@@ -137,7 +135,6 @@ public:
     {
         ImagePipeline.finishBuild();
         ImagePipeline.progress = nullptr;
-        prefs.products = m_products;
         m_m.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
@@ -146,7 +143,6 @@ public:
 
 private:
     ShoppingcartFrontEndModule& m_m;
-    QList<Product> m_products;
     ProductPageScripts m_scripts;
 };
 
@@ -175,7 +171,7 @@ private:
         m_progress.setTexts(top, bottom);
     }
     void writeSharedFiles();
-    void copyFullList();
+    void makeBuildProducts();
     bool writeIndexPage(int pageIndex, int pageCount);
     QString pageContent(int pageIndex, int pageCount, bool& cancelledInRows);
     QString totalsAndButtons(int pageIndex) const;
@@ -199,9 +195,9 @@ void BuildRun::writeSharedFiles()
     m_m.CreateBelowFile();
 }
 
-void BuildRun::copyFullList()
+void BuildRun::makeBuildProducts()
 {
-    for (const Product& stored : std::as_const(prefs.products)) {
+    for (const Product& stored : project().prefs.products) {
         const auto expand
             = [&stored](const QString& text) { return CreateNewDesc(stored.imagePath, text, TokenTarget::Page); };
         Product product = stored;
@@ -212,7 +208,6 @@ void BuildRun::copyFullList()
         product.ownOptionNames = expand(stored.name);
         m_m.products << product;
     }
-    prefs.products.clear();
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
 }
 
@@ -284,7 +279,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
         return QString();
     }
 
-    const qsizetype count = prefs.products.size();
+    const qsizetype count = m_m.products.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (cancelled()) {
             cancelledInRows = true;
@@ -395,7 +390,7 @@ BuildOutcome BuildRun::execute()
     noticeUnpricedProducts();
 
     writeSharedFiles();
-    copyFullList();
+    makeBuildProducts();
 
     // One index page holds every product.
     const qsizetype count = m_m.products.size();
@@ -405,16 +400,13 @@ BuildOutcome BuildRun::execute()
     m_m.TempNumforCost.clear();
     m_m.CookieCurNum = 0;
     if (count > 0) {
-        prefs.products = m_m.products;
         if (cancelled())
             return BuildOutcome::Cancelled;
         if (!writeIndexPage(0, pageCount))
             return BuildOutcome::Cancelled;
         ++m_m.RollNumber;
         m_m.productsWritten = m_m.products.size();
-        prefs.products.clear();
     }
-    prefs.products = m_m.products.mid(0, m_m.productsWritten);
 
     if (cancelled())
         return BuildOutcome::Cancelled;

@@ -40,7 +40,7 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refr
 
 // The build driver (createSite runs it once the build state is fresh): writes the whole site into the output folder
 // with the build module m (ShoppingcartFrontEnd, whose run context it installs for the length of the run) and tells
-// how it ended; the project's product lists are the same afterwards as before.
+// how it ended. It never changes the project's product list: the pages are written from the build's own.
 BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress);
 
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
@@ -68,9 +68,9 @@ bool checkColourSettings();
 // (From may be empty: the server's own sender). A bad one is reported naming the setting; false when any was bad.
 bool checkEmailAFriendSettings();
 
-// Whether the cart sells the ticked options of the products (an outside checkout with at least one option ticked),
+// Whether the cart sells the ticked options of `products` (an outside checkout with at least one option ticked),
 // each at its own price; otherwise it sells each product at the first amount of its own price text.
-bool cartSellsTickedOptions();
+bool cartSellsTickedOptions(const QList<Product>& products);
 // Names, in one notice, the products that the cart sells at their own price but whose price is empty, 0 or
 // negative: their rows have no price and no Add to cart button. The build goes on.
 void noticeUnpricedProducts();

@@ -16,14 +16,14 @@ namespace {
 
 const QString kFieldSeparator = QStringLiteral("``");
 
-// The name of entry option `code` of product p, as the order mail gives it: the cart's description of it without
-// its picture and markup.
-QString itemName(qsizetype p, int code)
+// The name of entry option `code` of `product`, as the order mail gives it: the cart's description of it without its
+// picture and markup.
+QString itemName(const Product& product, int code)
 {
     const QString option = code >= 0 && code < 30 ? project().shoppingcart.fOptionField.at(size_t(code))
-                                                  : fw::nthField(prefs.products.value(p).ownOptionNames, kFieldSeparator, code - 29);
+                                                  : fw::nthField(product.ownOptionNames, kFieldSeparator, code - 29);
     QString name = QUrl::fromPercentEncoding(
-        ShoppingcartFrontEnd.SetSCDesc(prefs.products.value(p).name, option, prefs.products.value(p).shortDescription, QString(), -1).toLatin1());
+        ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
     static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
     name.replace(markup, QStringLiteral(" "));
     return name.simplified();
@@ -40,14 +40,14 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
         m.TempNumforCost.clear();
         m.lastselectedoption = 0;
 
-        const qsizetype count = prefs.products.size();
+        const qsizetype count = m.products.size();
         if (count == 0)
             return;
 
-        if (cartSellsTickedOptions()) {
+        if (cartSellsTickedOptions(m.products)) {
             // One entry for every ticked option of each product, in flag order.
             for (qsizetype p = 0; p < count; ++p) {
-                const QString flags = prefs.products.value(p).optionFlags;
+                const QString flags = m.products.value(p).optionFlags;
                 int entries = 0;
                 for (int position = 1; position <= flags.size(); ++position) {
                     if (flags.at(position - 1) != QLatin1Char('1'))
@@ -59,8 +59,8 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
                     } else {
                         const int field = position - 30;
                         m.Tempcosts
-                            << fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, field);
-                        m.tempShip << fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, field);
+                            << fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, field);
+                        m.tempShip << fw::nthField(m.products.value(p).ownOptionShipping, kFieldSeparator, field);
                     }
                     m.TempNumforCost << code;
                     ++entries;
@@ -74,11 +74,11 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
         // One entry for each product with a positive price: its own price and shipping. A product's own texts may
         // hold several "``"-joined options; the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
-            const QString cost = fw::nthField(prefs.products.value(p).ownOptionCosts, kFieldSeparator, 1);
+            const QString cost = fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, 1);
             if (fw::val(cost) > 0) {
                 m.tempcount << 1;
                 m.Tempcosts << fw::trim(cost);
-                QString ship = fw::trim(fw::nthField(prefs.products.value(p).ownOptionShipping, kFieldSeparator, 1));
+                QString ship = fw::trim(fw::nthField(m.products.value(p).ownOptionShipping, kFieldSeparator, 1));
                 m.tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
                 m.TempNumforCost << 30;
             } else {
@@ -95,7 +95,7 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
             for (int k = 0; k < rows; ++k, ++entry)
                 m.pricedItems.insert(QString::number(number + k),
                     { m.Tempcosts.value(entry), m.tempShip.value(entry, QStringLiteral("0")),
-                        itemName(p, m.TempNumforCost.value(entry)) });
+                        itemName(m.products.value(p), m.TempNumforCost.value(entry)) });
             number += rows;
         }
 

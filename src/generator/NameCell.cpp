@@ -39,11 +39,11 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount)
     (void)pageCount;
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
-        if (i < 0 || i >= prefs.products.size() || i >= prefs.products.size())
+        if (i < 0 || i >= m.products.size())
             return QString();
         const QString& cr = App.KCr;
 
-        const int last = int(prefs.products.size()) - 1;
+        const int last = int(m.products.size()) - 1;
         m.progress().setTexts(m.progressStepText,
             QStringLiteral("Creating html file for Image ") + QString::number(i + 1) + QStringLiteral(" for Roll")
                 + m.NewRollName);
@@ -51,16 +51,16 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount)
         m.progress().setValue(last > 0 ? i * 100 / last : 100);
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
-        QString longDescription = EncodingToHTMLpartial(prefs.products.value(i).description);
+        QString longDescription = EncodingToHTMLpartial(m.products.value(i).description);
         imgCreate(i, longDescription);
 
-        const QString name = prefs.products.at(i).name;
+        const QString name = m.products.at(i).name;
         const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
         const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
-        const QString sdesc = prefs.products.value(i).shortDescription;
+        const QString sdesc = m.products.value(i).shortDescription;
         const bool showShort = m.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
-        const bool hasImage = !fw::trim(prefs.products.at(i).imagePath).isEmpty();
+        const bool hasImage = !fw::trim(m.products.at(i).imagePath).isEmpty();
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
 
         if (hasImage && project().shoppingcart.FrameImage)

@@ -78,17 +78,17 @@ bool checkEmailAFriendSettings()
     return ok;
 }
 
-bool cartSellsTickedOptions()
+bool cartSellsTickedOptions(const QList<Product>& products)
 {
     if (!ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle)
         return false;
-    return std::any_of(prefs.products.cbegin(), prefs.products.cend(),
+    return std::any_of(products.cbegin(), products.cend(),
         [](const Product& product) { return product.optionFlags.contains(QLatin1Char('1')); });
 }
 
 void noticeUnpricedProducts()
 {
-    if (cartSellsTickedOptions())
+    if (cartSellsTickedOptions(prefs.products))
         return;
     // A folder import starts every price at 0: a forgotten price is a product the store shows and cannot sell. A
     // price in words ("Call us") is the merchant's own way of selling nothing and is not named.

@@ -48,14 +48,14 @@ public:
     {
         if (code >= 0 && code < 30)
             return project().shoppingcart.fOptionField.at(size_t(code));
-        return fw::nthField(prefs.products.value(i).ownOptionNames, kFieldSeparator, code - 29);
+        return fw::nthField(m_m.products.value(i).ownOptionNames, kFieldSeparator, code - 29);
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
     {
         const int global = r.i + int(m_m.productsWritten);
-        return m_m.SetSCDesc(
-            prefs.products.value(r.i).name, option, prefs.products.value(r.i).shortDescription, prefs.products.value(r.i).imagePath, global);
+        return m_m.SetSCDesc(m_m.products.value(r.i).name, option, m_m.products.value(r.i).shortDescription,
+            m_m.products.value(r.i).imagePath, global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
@@ -121,8 +121,8 @@ public:
         if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
             return html
-                + buyNowCell({ description, prefs.products.value(r.i).name, prefs.products.value(r.i).shortDescription, option, cost,
-                    m_m.CurrentCost })
+                + buyNowCell({ description, m_m.products.value(r.i).name, m_m.products.value(r.i).shortDescription,
+                    option, cost, m_m.CurrentCost })
                 + cr;
         }
         const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("',")
@@ -192,7 +192,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
         r.n = m.tempcount.at(i);
         RowWriter writer(m);
 
-        QString encoded = EncodingToHTMLpartial(prefs.products.value(i).shortDescription);
+        QString encoded = EncodingToHTMLpartial(m.products.value(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
         const QString linked = project().shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
                 + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")

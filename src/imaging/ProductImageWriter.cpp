@@ -52,20 +52,20 @@ Progress& ImagePipelineModule::progressSink() const
 
 QString productImageName(int index)
 {
-    const QString name = prefs.products.value(index).name;
+    const QString name = ShoppingcartFrontEnd.products.value(index).name;
     const int global = ImagePipeline.pageOffset + index;
     const QStringList& all = ImagePipeline.allProductNames;
     if (global >= 0 && global < all.size() && all.at(global) == name)
         return uniqueOutputImageName(all, global);
     if (all.isEmpty())
-        return uniqueOutputImageName(productNames(prefs.products), index);
+        return uniqueOutputImageName(productNames(ShoppingcartFrontEnd.products), index);
     return outputImageName(name);
 }
 
 QString productPageName(int index)
 {
-    return project().prefs.MakeIndividualPageName(prefs.products.value(index).name, ImagePipeline.pageOffset + index,
-                                        project().shoppingcart.UseImageasFileName, ImagePipeline.allProductNames);
+    return project().prefs.MakeIndividualPageName(ShoppingcartFrontEnd.products.value(index).name,
+        ImagePipeline.pageOffset + index, project().shoppingcart.UseImageasFileName, ImagePipeline.allProductNames);
 }
 
 namespace {
@@ -77,10 +77,10 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     ImageJob job;
     job.index = index;
     job.settings = settings;
-    job.productName = prefs.products.value(index).name;
-    const QString stored = prefs.products.value(index).imagePath;
+    job.productName = ShoppingcartFrontEnd.products.value(index).name;
+    const QString stored = ShoppingcartFrontEnd.products.value(index).imagePath;
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
-    job.rotation = prefs.products.value(index).rotation;
+    job.rotation = ShoppingcartFrontEnd.products.value(index).rotation;
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
@@ -110,8 +110,8 @@ bool prepareProductImages(QThreadPool* pool)
         return false;
     const auto settings = currentSettings();
     QList<ImageJob> jobs;
-    jobs.reserve(prefs.products.size());
-    for (int i = 0; i < prefs.products.size(); ++i)
+    jobs.reserve(ShoppingcartFrontEnd.products.size());
+    for (int i = 0; i < ShoppingcartFrontEnd.products.size(); ++i)
         jobs << makeImageJob(i, settings);
     ImagePipeline.pictures = std::make_shared<ImageJobRun>(std::move(jobs), pool);
     return true;
@@ -124,7 +124,7 @@ bool finishProductImages()
 
 bool imgCreate(int index, QString& description)
 {
-    if (index < 0 || index >= prefs.products.size()) {
+    if (index < 0 || index >= ShoppingcartFrontEnd.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
     }
@@ -146,19 +146,18 @@ bool imgCreate(int index, QString& description)
     if (r.outcome == Outcome::Failed)
         return false;
     if (r.cutOff) {
-        ImagePipeline.cutOffPictures
-            << prefs.products.value(index).name + QStringLiteral(" (") + PathCodec::toNative(prefs.products.value(index).imagePath)
-                + QStringLiteral(")");
+        ImagePipeline.cutOffPictures << ShoppingcartFrontEnd.products.value(index).name + QStringLiteral(" (")
+                + PathCodec::toNative(ShoppingcartFrontEnd.products.value(index).imagePath) + QStringLiteral(")");
     }
 
     Progress& progress = ImagePipeline.progressSink();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
-        + QString::number(prefs.products.size());
+        + QString::number(ShoppingcartFrontEnd.products.size());
     const bool htmlOnly = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly
                                                  : bool(project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
-            progress.setValue(progressPercent(index, int(prefs.products.size()) - 1));
+            progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
             progress.setTexts(top, QStringLiteral("Scaling and creating image"));
             progress.setTexts(top, QStringLiteral("Creating Image file in image Folder"));
         }

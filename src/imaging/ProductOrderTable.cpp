@@ -48,7 +48,7 @@ namespace {
     QString previousButton(int i)
     {
         if (i >= 1) {
-            if (fw::trim(listAt(prefs.products, i - 1).imagePath).isEmpty())
+            if (fw::trim(listAt(ShoppingcartFrontEnd.products, i - 1).imagePath).isEmpty())
                 return QString();
             return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1)
                 + QStringLiteral("&nbsp;&nbsp;");
@@ -64,8 +64,8 @@ namespace {
 
     QString nextButton(int i)
     {
-        if (i < prefs.products.size() - 1) {
-            if (fw::trim(listAt(prefs.products, i + 1).imagePath).isEmpty())
+        if (i < ShoppingcartFrontEnd.products.size() - 1) {
+            if (fw::trim(listAt(ShoppingcartFrontEnd.products, i + 1).imagePath).isEmpty())
                 return QString();
             return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
         }
@@ -100,9 +100,9 @@ namespace {
                 project().shoppingcart.fshipField.at(k), false };
         }
         const int field = n - 29;
-        return { fw::nthField(listAt(prefs.products, p).ownOptionNames, kFieldSeparator, field),
-            fw::nthField(listAt(prefs.products, p).ownOptionCosts, kFieldSeparator, field),
-            fw::nthField(listAt(prefs.products, p).ownOptionShipping, kFieldSeparator, field), true };
+        return { fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionNames, kFieldSeparator, field),
+            fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionCosts, kFieldSeparator, field),
+            fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionShipping, kFieldSeparator, field), true };
     }
 
     QString stripe()
@@ -117,8 +117,9 @@ namespace {
 
     QString cartDescription(int p, const QString& option)
     {
-        return ShoppingcartFrontEnd.SetSCDesc(listAt(prefs.products, p).name, option, listAt(prefs.products, p).shortDescription,
-            listAt(prefs.products, p).imagePath, p + int(ShoppingcartFrontEnd.productsWritten));
+        return ShoppingcartFrontEnd.SetSCDesc(listAt(ShoppingcartFrontEnd.products, p).name, option,
+            listAt(ShoppingcartFrontEnd.products, p).shortDescription,
+            listAt(ShoppingcartFrontEnd.products, p).imagePath, p + int(ShoppingcartFrontEnd.productsWritten));
     }
 
     QString sign()
@@ -153,8 +154,8 @@ namespace {
 
     QString processorCell(int p, const Option& option, int row)
     {
-        return buyNowCell({ cartDescription(p, option.text), prefs.products.value(p).name, prefs.products.value(p).shortDescription,
-                   option.text, option.price, row })
+        return buyNowCell({ cartDescription(p, option.text), ShoppingcartFrontEnd.products.value(p).name,
+                   ShoppingcartFrontEnd.products.value(p).shortDescription, option.text, option.price, row })
             + QStringLiteral("</tr>") + App.KCr;
     }
 

@@ -21,12 +21,12 @@ ProductPageScripts& productPageScripts()
 
 QString imgCreateHTMLpage(int index, QString& description)
 {
-    if (index < 0 || index >= prefs.products.size()) {
+    if (index < 0 || index >= ShoppingcartFrontEnd.products.size()) {
         notifier().message(QStringLiteral("An exception on the imgcreate method"));
         return QString();
     }
     const QString cr = App.KCr;
-    const QString name = prefs.products.at(index).name;
+    const QString name = ShoppingcartFrontEnd.products.at(index).name;
     // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
     const QString img = productImageName(index);
     const QString imgUrl = Prefs::URLEncode(img);
@@ -38,8 +38,8 @@ QString imgCreateHTMLpage(int index, QString& description)
 
     const double n
         = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
-    const qsizetype m
-        = ImagePipeline.allProductNames.isEmpty() ? prefs.products.size() : ImagePipeline.allProductNames.size();
+    const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
+                                                                : ImagePipeline.allProductNames.size();
     const QString title = project().prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
         + QString::number(m);
     const bool alignText = cartLinkedSettings().descriptionAlignText && *cartLinkedSettings().descriptionAlignText;
@@ -71,7 +71,8 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
     page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr
         + project().prefs.ImgAln;
-    const bool noPicture = index < prefs.products.size() && fw::trim(prefs.products.at(index).imagePath).isEmpty();
+    const bool noPicture = index < ShoppingcartFrontEnd.products.size()
+        && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
     if (noPicture) {
         page += name;
     } else if (project().shoppingcart.FrameImage) {
@@ -119,6 +120,6 @@ QString imgCreateHTMLpage(int index, QString& description)
     progress.setTexts(ImagePipeline.progressTop,
         QStringLiteral("Creating html file for Image ") + QString::number(index + 1) + QStringLiteral(" for Roll ")
             + ShoppingcartFrontEnd.NewRollName);
-    progress.setValue(progressPercent(index, int(prefs.products.size()) - 1));
+    progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
     return page;
 }

@@ -339,7 +339,7 @@ QString CreateJSCookieMain()
     return guarded("Error in CreateJSCookieMain", [] {
         if (!cookieCart())
             return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(0, int(prefs.products.size()) - 1, false);
+        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
         return JSInitVariables() + gap() + JSGetAllCookie() + gap() + initValuesText(rows.restore) + gap()
             + JSCalculate(rows.lineTotal, false) + gap() + JSSetCookie(rows.clause, false) + gap() + JSRound() + gap()
             + JSOpenIn() + gap();
@@ -348,7 +348,7 @@ QString CreateJSCookieMain()
 
 QString CreateJSCookieInd(int p)
 {
-    if (prefs.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
+    if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
         return QString();
     return guarded("Error in CreateJSCookieInd", [p] {
         const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;

@@ -623,6 +623,27 @@ TEST_F(BuildDriverTest, ProductPagesGetTheCartScriptsForTheBuildOnly)
     EXPECT_FALSE(productPageScripts().CreateJSBody);
 }
 
+// The build writes its pages from its own list of products (descriptions with their tokens expanded, the long one in
+// the short one's place): whatever reads the project while the pages are written finds it as the user keeps it.
+TEST_F(BuildDriverTest, TheProjectsProductsStayAsTheyAreWhileThePagesAreWritten)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"), QStringLiteral("Made in <!--ZippetFileName-->"));
+    prefs.products[0].shortDescription = QStringLiteral("own short text");
+    const QList<Product> stored = prefs.products;
+    QList<Product> seen;
+    productPageScripts().CreateJSCookieInd = [&seen](int) {
+        seen = prefs.products;
+        return QString();
+    };
+    const BuildOutcome outcome = build();
+    productPageScripts() = {};
+    ASSERT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(seen, stored);
+    ASSERT_EQ(ShoppingcartFrontEnd.products.size(), 1);
+    EXPECT_EQ(ShoppingcartFrontEnd.products.at(0).shortDescription, QStringLiteral("Made in <!--ZippetFileName-->"));
+    EXPECT_EQ(ShoppingcartFrontEnd.products.at(0).ownOptionNames, QStringLiteral("Mug"));
+}
+
 TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnEarlierBuild)
 {
     shoppingcart.EAF = true;

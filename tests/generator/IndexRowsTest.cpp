@@ -58,6 +58,14 @@ protected:
             ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
     }
 
+    // A product of the build's list, which the rows read (see DriverTest::addProduct).
+    static void addProduct(const QString& name, const QString& cost, const QString& desc = QString(),
+        const QString& ship = QStringLiteral("0"), const QString& options = QString())
+    {
+        DriverTest::addProduct(name, cost, desc, ship, options);
+        ShoppingcartFrontEnd.products << prefs.products.takeLast();
+    }
+
     // Runs the script of an event handler in node with a setCookie that reports its arguments as JSON; the page's
     // form holds the given quantity and comment. Empty when node is missing.
     static QString cartCall(const QString& handler, const QString& control, const QByteArray& moreFields = {})
@@ -97,7 +105,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("5"), QStringLiteral("A mug"));
         QList<Entry> entries;
         for (int k = 0; k < c.n; ++k)
@@ -138,7 +146,7 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
     const Case cases[] = { { false, false, 4, 5 }, { false, true, 4, 6 }, { true, false, 5, 6 }, { true, true, 5, 7 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("indship %1 comments %2").arg(c.indship).arg(c.comments).toStdString());
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         addProduct(QStringLiteral("Sign"), QString(), QStringLiteral("   "));
         setPriceLists({ {} });
         prefs.indship = c.indship;
@@ -256,7 +264,7 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
     shoppingcart.fOptionField[1] = QStringLiteral("Large");
     for (const char* sign : { "$", "", "EUR " }) {
         SCOPED_TRACE(sign);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         prefs.dollars = QString::fromUtf8(sign);
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
@@ -307,7 +315,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
@@ -329,7 +337,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     prefs.PayWA2 = QStringLiteral("\">Buy</a>");
     prefs.scdesc = 6; // the option name alone
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.products[0].ownOptionNames = QStringLiteral("12\" plate``x");
+    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("12\" plate``x");
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
@@ -344,8 +352,8 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.products[0].imagePath = QStringLiteral("/photos/mug.png");
-    prefs.products[0].ownOptionNames = QStringLiteral("Large``x");
+    ShoppingcartFrontEnd.products[0].imagePath = QStringLiteral("/photos/mug.png");
+    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("Large``x");
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
@@ -356,7 +364,7 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     prefs.BevelPayPal = true;
     shoppingcart.fOptionField[7] = QStringLiteral("Seven");
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    prefs.products[0].ownOptionNames = QStringLiteral("First``Second");
+    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("First``Second");
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
@@ -480,7 +488,7 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
@@ -521,9 +529,9 @@ TEST_F(IndexRowsTest, NameCellOfATextProduct)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         addProduct(QStringLiteral("Tea & co"), QStringLiteral("1"), QStringLiteral("Long"));
-        prefs.products[0].shortDescription = QString::fromUtf8(c.sdesc);
+        ShoppingcartFrontEnd.products[0].shortDescription = QString::fromUtf8(c.sdesc);
         prefs.TmbAlnPop = QString::fromUtf8(c.align);
         shoppingcart.FrameImage = c.frame;
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;

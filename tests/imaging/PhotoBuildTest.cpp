@@ -102,7 +102,7 @@ TEST_F(WriterTest, ThumbnailColoursAreTheSourcesSeenInSrgb)
         const QString path = fixture(QStringLiteral("colour.jpg"), source);
         for (const Mode& m : modes) {
             SCOPED_TRACE(testing::Message() << p.label << ", " << m.label);
-            prefs.products.clear();
+            ShoppingcartFrontEnd.products.clear();
             ImagePipeline.reset();
             prefs.ImgHeight = m.scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
@@ -142,7 +142,7 @@ TEST_F(WriterTest, PhotoOf36MegapixelsIsMarkedAndTurned)
     WaterVars.BorderBottomColor = QColor(255, 0, 0);
     for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = scaled;
         addProduct(QStringLiteral("large"), path, QStringLiteral("1"));
@@ -172,7 +172,7 @@ TEST_F(WriterTest, CutOffJpegIsNamedInTheBuildsNotice)
     for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
         NoticeRecorder recorder;
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         prefs.ImgHeight = scaled;
         addProduct(QStringLiteral("Beach"), whole);
         addProduct(QStringLiteral("Harbour"), cut);

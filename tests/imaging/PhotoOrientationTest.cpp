@@ -108,7 +108,7 @@ protected:
         const QString name = QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(format)).arg(tag).arg(rotation).arg(mode);
         b.source = sources() + QLatin1Char('/') + name + QLatin1Char('.') + QLatin1String(extensionOf(format));
         EXPECT_TRUE(oriented::writeOriented(b.source, quadrants(240, 160), format, tag));
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = scaled;
         prefs.ImgHeightSize = QStringLiteral("100");

@@ -89,7 +89,7 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = c.scaled;
         const QString name = QStringLiteral("p%1").arg(k++);
@@ -134,7 +134,7 @@ TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
     for (bool scaled : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << (scaled ? " scaled" : " full size"));
-            prefs.products.clear();
+            ShoppingcartFrontEnd.products.clear();
             prefs.ImgHeight = scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
             addProduct(QStringLiteral("turn"), fixture(QStringLiteral("turn.png"), source, "png"),
@@ -177,7 +177,7 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = c.scaled;
         prefs.ImgHeightSize = QStringLiteral("200");
@@ -218,7 +218,7 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = true;
         prefs.ImgHeightSize = QStringLiteral("600");
@@ -267,7 +267,7 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         prefs.ImgHeight = false;
         shoppingcart.WATERMARKBox = true;
@@ -312,7 +312,7 @@ TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
         // TIFF needs Qt's extra image format plugins; without them a TIFF source is not a picture at all.
         if (!QImageWriter::supportedImageFormats().contains(format))
             continue;
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         const QString source = qstrcmp(format, "png") == 0 ? png
                                                             : fixture(QStringLiteral("pic.tiff"), withAlpha, format);
         addProduct(QStringLiteral("pic.") + QLatin1String(format), source);
@@ -342,7 +342,7 @@ TEST_F(WriterTest, RebuildingReplacesOldImages)
     const Case cases[] = {{"copied", false, "0"}, {"re-encoded", false, "1"}, {"scaled", true, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         prefs.ImgHeight = c.scaled;
         const QString path = fixture(QStringLiteral("same.jpg"), first);
         addProduct(QStringLiteral("same"), path, QLatin1String(c.rotation));
@@ -429,7 +429,7 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        prefs.products.clear();
+        ShoppingcartFrontEnd.products.clear();
         ImagePipeline.reset();
         messages().clear();
         QFile::remove(out(QStringLiteral("pages/p001.html")));
@@ -489,7 +489,7 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
             EXPECT_FALSE(progress.values.isEmpty());
         }
         QStringList sizes;
-        for (int i = 0; i < prefs.products.size(); ++i) {
+        for (int i = 0; i < ShoppingcartFrontEnd.products.size(); ++i) {
             QString description;
             EXPECT_TRUE(imgCreate(i, description));
             sizes << QStringLiteral("%1x%2 %3x%4")

@@ -44,7 +44,7 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
                                QStringLiteral("plain")};
     for (const QString& n : names)
         addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
-    ImagePipeline.allProductNames = productNames(prefs.products);
+    ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(qPrintable(names.at(i)));
         QString description;

@@ -79,7 +79,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
 
     shoppingcart.FrameImage = true;
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(240, 160)));
-    ImagePipeline.allProductNames = productNames(prefs.products);
+    ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
     ImagePipeline.startBuild();
     CreatePictureFrameParts(2, prefs.outfield);  // as the build does before the products
     QString description;

@@ -6,6 +6,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include "support/Recorders.h"
 
@@ -30,6 +31,7 @@ protected:
         WaterVars.reset();
         FrameVars.reset();
         ImagePipeline.reset();
+        ShoppingcartFrontEnd.products.clear(); // the products the build writes
         App.reset();
         App.KCr = QStringLiteral("\r");
         prefs.filesuffix = QStringLiteral(".html");
@@ -47,6 +49,7 @@ protected:
         WaterVars.reset();
         FrameVars.reset();
         ImagePipeline.reset();
+        ShoppingcartFrontEnd.products.clear(); // the products the build writes
         App.reset();
     }
 
@@ -61,7 +64,7 @@ protected:
         row.imagePath = path;
         row.rotation = rotation;
         row.optionFlags = QStringLiteral("1");
-        prefs.products.append(row);
+        ShoppingcartFrontEnd.products.append(row);
     }
 
     // A picture whose pixels tell where they were: four quadrants of different colours.

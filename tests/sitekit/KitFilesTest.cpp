@@ -130,7 +130,7 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
-    prefs.products = {
+    ShoppingcartFrontEnd.products = {
         Product { .name = QStringLiteral("Red shirt.png"),
             .shortDescription = QStringLiteral("Size M & L, \"cotton\" #1"),
             .imagePath = QStringLiteral("/photos/Red shirt.png") },
@@ -148,7 +148,7 @@ TEST_F(KitFilesTest, EmailAFriendLink)
     EXPECT_EQ(EmailAFriendHTML(2),
         QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
-    prefs.products = {
+    ShoppingcartFrontEnd.products = {
         Product { .name = QStringLiteral("Shirt.png"), .imagePath = QStringLiteral("/photos/Shirt.png") },
         Product { .name = QStringLiteral("shirt.tif"), .imagePath = QStringLiteral("/photos/shirt.tif") },
     };

@@ -287,7 +287,7 @@ TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
     EXPECT_TRUE(CreateJSCookieInd(-1).isEmpty());
     EXPECT_TRUE(CreateJSCookieInd(3).isEmpty());
     EXPECT_FALSE(CreateJSCookieInd(2).isEmpty());
-    prefs.products.clear();
+    ShoppingcartFrontEnd.products.clear();
     EXPECT_TRUE(CreateJSCookieInd(0).isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
