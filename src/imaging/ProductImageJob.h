@@ -66,7 +66,7 @@ struct ImageJobResult
 
 struct ImageJob
 {
-    int index{-1};         // place in the product lists of the index page
+    int index{-1};         // place in the build's product list
     QString productName;
     QString sourcePath;    // native path; empty for a text product
     QString rotation;      // the product's rotation text

@@ -5,7 +5,7 @@
 namespace shoppingcartJavascript {
 
 /**
- * The order table of product i's own page (i indexes the product lists of the index page being written): the
+ * The order table of product i's own page (i indexes the build's product list): the
  * navigation line to the neighbouring product pages, the index, album and e-mail-a-friend links, the column titles,
  * one row per option of the product (or one pull-down row), the order total and item count, the View Cart and
  * Checkout buttons and the hidden fields. With PayPal or Google Checkout the option rows carry their buy links

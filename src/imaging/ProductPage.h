@@ -20,7 +20,7 @@ struct ProductPageScripts
 ProductPageScripts& productPageScripts();
 
 /**
- * The complete text of product `index`'s page (index in the product lists of the current index page). The
+ * The complete text of product `index`'s page (index in the build's product list, ShoppingcartFrontEnd.products). The
  * description comes encoded for HTML by the row writer; each line feed and each carriage return in it becomes
  * "<br>", also in the caller's variable. Copies the frame parts when frames are on. Lines end with a carriage
  * return. On failure "An exception on the imgcreate method" and the empty text.

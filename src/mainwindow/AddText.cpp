@@ -308,7 +308,7 @@ void AddText::INButton_Action()
 void AddText::insert(bool next)
 {
     if (siteBeingBuilt())
-        return; // the build reads the product lists; the product can be inserted once it has ended
+        return; // the build reads the product list; the product can be inserted once it has ended
     try {
         const QString name = NameField->text();
         if (name.isEmpty()) {

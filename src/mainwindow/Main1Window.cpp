@@ -595,7 +595,7 @@ void Main1Window::dropEvent(QDropEvent* e)
     const QList<QUrl> urls = e->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile() || !m_state)
         return;
-    // The build reads the product lists: a folder dropped meanwhile is not imported.
+    // The build reads the product list: a folder dropped meanwhile is not imported.
     const MainWindowLink& link = mainWindowLink();
     if (link.building && link.building())
         return;

@@ -31,11 +31,11 @@ class RectangleControl;
  * The main window: the product list, the fields of the current product, the output folder, the start number,
  * Create and the toolbar. Built once from its control table; closing it quits the program.
  *
- * The product data lives in the product lists of `prefs`; the list and the four product fields only show it. The
+ * The product data lives in the product list of `prefs`; the list and the four product fields only show it. The
  * fields are the editing buffer of the product they show: an edit reaches that product when a field is left, the
  * list is clicked or a product button is pressed, and only the fields the user changed are written, so the
  * product's other texts (short description, option flags, rotation, own option names) are never touched. While a
- * build runs (CreatingSite) nothing in the window changes the product lists.
+ * build runs (CreatingSite) nothing in the window changes the product list.
  */
 class Main4 : public QMainWindow {
     Q_OBJECT
@@ -87,7 +87,7 @@ public:
     QMap<int, ctl::RectangleControl*> Rectanglex;
 
     // ---- methods other windows call
-    // Refills the list from the product lists (not while a build runs); no row is selected afterwards.
+    // Refills the list from the product list (not while a build runs); no row is selected afterwards.
     void ReBuildOrderBox();
     // Shows product lb in the fields, the totals line, the path line and the preview.
     void GetInfo();

@@ -18,7 +18,7 @@ struct MainWindowLink {
     std::function<void()> selectOutputFolder;
     // The main window itself, for placing other windows beside it.
     std::function<QWidget*()> window;
-    // True while Create builds the site: the build reads the product lists, so nothing may add to them meanwhile.
+    // True while Create builds the site: the build reads the product list, so nothing may add to it meanwhile.
     std::function<bool()> building;
 };
 

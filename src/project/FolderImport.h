@@ -8,7 +8,7 @@
 /**
  * Turning the image files of one folder into products: which files are taken, the name and the product row each
  * becomes. The hidden product window (Main1) runs the import with these and appends the rows to the product
- * lists; nothing here touches a window or the product lists.
+ * lists; nothing here touches a window or the product list.
  */
 
 // One file that the import takes: its full path as stored and the product name it gets.

@@ -70,7 +70,7 @@ void setMain1ViewMaker(std::function<Main1View*(Main1&)> maker);
  * The hidden product window: the home of the folder import. It is never shown. It keeps its own mirror of the
  * product list (`OrderBox`, one row per product), the 30 common option rows (box, name, cost, shipping), the six
  * option rows of one product, the fields and preview of one product (`lb`), the four rotation buttons, the
- * products-per-page choice and the page in front. Its state is plain data; the product lists of `prefs` and the
+ * products-per-page choice and the page in front. Its state is plain data; the product list of `prefs` and the
  * global option table of `shoppingcart` are the one source it reads and writes, and its widgets (Main1View) only
  * show it.
  *
@@ -137,9 +137,9 @@ public:
     // The same for `folder`, which becomes `incoming`.
     int LoadFolder(const QString& folder);
 
-    // Refills the mirror from the product lists; no row is selected afterwards.
+    // Refills the mirror from the product list; no row is selected afterwards.
     void ReBuildOrderBox();
-    // Writes the mirror back into the product lists (after the rows were moved in it), refills it and selects row
+    // Writes the mirror back into the product list (after the rows were moved in it), refills it and selects row
     // `lb`. Nothing happens without a product, with an unnamed first product, while a ticked option row lacks a
     // cost, or while the mirror does not hold one row per product (it is then refilled instead).
     void updateOrderBox();
@@ -170,7 +170,7 @@ public:
     void SDescField_LostFocus();
     // "Save Category": unless a cost is missing, stores what was changed on the pages (the products-per-page
     // choice, the common option rows into the global option table, the product in hand's option flags, own
-    // options, rotation and descriptions), then closes the window. The products stay in the product lists.
+    // options, rotation and descriptions), then closes the window. The products stay in the product list.
     void SaveButton1_Action();
     // "Cancel": closes the window, storing nothing.
     void cancelButton1_Action();
