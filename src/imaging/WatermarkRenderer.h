@@ -20,8 +20,7 @@
  *
  * The functions in namespace watermarking are pure: they read a copy of the settings and return what they compute,
  * so a site build can render several products at once on a thread pool. The image mark is scaled afresh from the
- * settings' own mark for every picture. The positions they compute come back in the result; the GUI-thread entry
- * WaterMarkImg() below stores them in the module for the editor to show.
+ * settings' own mark for every picture. The positions they compute come back in the result.
  */
 namespace watermarking {
 
@@ -113,7 +112,3 @@ QFont resolvedFont(const QString& family);
 
 } // namespace watermarking
 
-/// The renderer for a caller on the GUI thread with the global WaterVars and FrameVars: the texts are expanded by
-/// expandTokens when given (for the picture's file), the messages are shown, and the computed positions are stored
-/// in WaterVars. The settings themselves are left as they were.
-QImage WaterMarkImg(const QImage& picture, const std::function<QString(const QString&)>& expandTokens = {});

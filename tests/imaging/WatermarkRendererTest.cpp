@@ -216,16 +216,6 @@ TEST(WatermarkRender, ImageMarkIsScaledFromTheOriginalForEveryPicture)
     const QImage again = render(small, s);
     EXPECT_EQ(first, again);
     EXPECT_EQ(s.WIpicture, mark);
-
-    // The same through the module entry: the global mark stays the one that was loaded.
-    WaterVars = s;
-    const QImage viaModule1 = WaterMarkImg(small);
-    WaterMarkImg(big);
-    const QImage viaModule2 = WaterMarkImg(small);
-    EXPECT_EQ(viaModule1, first);
-    EXPECT_EQ(viaModule2, first);
-    EXPECT_EQ(WaterVars.WIpicture, mark);
-    WaterVars = WaterVarsModule();
 }
 
 TEST(WatermarkRender, ImageMarkPlacementTable)
@@ -291,12 +281,6 @@ TEST(WatermarkRender, MissingPictureIsAFailure)
     const RenderResult r = WaterMarkImg(QImage(), plain(), {});
     EXPECT_TRUE(r.image.isNull());
     EXPECT_EQ(r.messages, QStringList{QStringLiteral("Error in watermarkImg")});
-
-    testNotifier().clear();
-    WaterVars = plain();
-    EXPECT_TRUE(WaterMarkImg(QImage()).isNull());
-    EXPECT_EQ(testNotifier().messages, QStringList{QStringLiteral("Error in watermarkImg")});
-    WaterVars = WaterVarsModule();
 }
 
 TEST(WatermarkRender, FrameIsAddedInBothModesAndTheMatteDoesNotShowThroughTheWatermark)
@@ -580,23 +564,16 @@ TEST(WatermarkText, MissingFontsFallBackToTheSameFont)
     }
 }
 
-TEST(WatermarkText, ModuleEntryExpandsTextsForThisPictureOnlyAndStoresPositions)
+TEST(WatermarkText, TextRowsComeBackAsTheMarksAnchors)
 {
-    WaterVars = withText1(QStringLiteral("<!--ZippetFileName-->"), 20, 0);
-    WaterVars.W2Text = QStringLiteral("plain");
-    WaterVars.W2Size = 20;
-    WaterVars.W2Position = 8;
-    QStringList seen;
-    const QImage out = WaterMarkImg(filled(200, 100, Qt::white), [&seen](const QString& text) {
-        seen << text;
-        return QString(text).replace(QStringLiteral("<!--ZippetFileName-->"), QStringLiteral("a.jpg"));
-    });
-    EXPECT_FALSE(out.isNull());
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("<!--ZippetFileName-->"), QStringLiteral("plain")}));
-    EXPECT_EQ(WaterVars.W1Text, QStringLiteral("<!--ZippetFileName-->"));
-    EXPECT_EQ(WaterVars.PicY, 15);  // upper row: h - h/4 with h = 20
-    EXPECT_EQ(WaterVars.PicY2, 85);  // lower row: (100 - 10) - 20/4
-    WaterVars = WaterVarsModule();
+    WaterVarsModule s = withText1(QStringLiteral("a.jpg"), 20, 0);
+    s.W2Text = QStringLiteral("plain");
+    s.W2Size = 20;
+    s.W2Position = 8;
+    const RenderResult r = WaterMarkImg(filled(200, 100, Qt::white), s, {});
+    EXPECT_FALSE(r.image.isNull());
+    EXPECT_EQ(r.anchor1.y(), 15); // upper row: h - h/4 with h = 20
+    EXPECT_EQ(r.anchor2.y(), 85); // lower row: (100 - 10) - 20/4
 }
 
 TEST(WatermarkText, RendersAreTheSameOnManyThreadsAtOnce)
