@@ -88,20 +88,21 @@ bool cartSellsTickedOptions(const QList<Product>& products)
 
 void noticeUnpricedProducts()
 {
-    if (cartSellsTickedOptions(prefs.products))
+    const QList<Product>& products = project().prefs.products;
+    if (cartSellsTickedOptions(products))
         return;
     // A folder import starts every price at 0: a forgotten price is a product the store shows and cannot sell. A
     // price in words ("Call us") is the merchant's own way of selling nothing and is not named.
     constexpr qsizetype kNamed = 10;
     QStringList names;
     qsizetype unpriced = 0;
-    for (qsizetype p = 0; p < prefs.products.size(); ++p) {
-        const QString price = fw::trim(fw::nthField(prefs.products.value(p).ownOptionCosts, QStringLiteral("``"), 1));
+    for (const Product& product : products) {
+        const QString price = fw::trim(fw::nthField(product.ownOptionCosts, QStringLiteral("``"), 1));
         const bool words = std::any_of(price.cbegin(), price.cend(), [](QChar c) { return c.isLetter(); });
         if (fw::val(price) > 0 || (!price.isEmpty() && words))
             continue;
         if (++unpriced <= kNamed)
-            names << QLatin1Char('"') + prefs.products.at(p).name + QLatin1Char('"');
+            names << QLatin1Char('"') + product.name + QLatin1Char('"');
     }
     if (unpriced == 0)
         return;

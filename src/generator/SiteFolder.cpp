@@ -96,7 +96,7 @@ bool inProductFolder(const QString& relative)
 QStringList productSourceFiles()
 {
     QStringList files;
-    for (const Product& product : std::as_const(prefs.products)) {
+    for (const Product& product : std::as_const(project().prefs.products)) {
         const QString path = fw::trim(product.imagePath);
         if (!path.isEmpty())
             files << PathCodec::toNative(path);

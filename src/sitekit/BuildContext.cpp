@@ -88,7 +88,7 @@ BuildContext BuildContext::forCartPages()
     BuildContext c = ofProject();
     if (!project().shoppingcart.ProductTableBorder || fw::val(c.tableBorder) < 1)
         c.tableBorder = QStringLiteral("0");
-    c.rowLineEnd = prefs.products.size() <= 10 ? App.KCr : QString();
+    c.rowLineEnd = project().prefs.products.size() <= 10 ? App.KCr : QString();
     c.payPal = PayPalLinks::current();
     c.requiredFields = RequiredFields::currentScript();
     c.tax = currentTaxRegionTexts();
@@ -109,7 +109,7 @@ BuildContext BuildContext::forBuild()
     if (project().prefs.dollarfieldenabled)
         c.currencySign = project().prefs.dollarfieldText;
     c.pageSetKind = 1;
-    c.productsPerPage = QString::number(prefs.products.size());
+    c.productsPerPage = QString::number(project().prefs.products.size());
     return c;
 }
 

@@ -270,11 +270,11 @@ bool checkCartScriptSettings()
         if (fw::val(text) > 0 || readsAsAmount(text))
             checkAmount(ok, text, what);
     };
-    for (qsizetype p = 0; p < prefs.products.size(); ++p) {
-        const QString product = QStringLiteral("of the product %1").arg(q(prefs.products.at(p).name));
-        for (const QString& cost : prefs.products.value(p).ownOptionCosts.split(QStringLiteral("``")))
+    for (const Product& item : project().prefs.products) {
+        const QString product = QStringLiteral("of the product %1").arg(q(item.name));
+        for (const QString& cost : item.ownOptionCosts.split(QStringLiteral("``")))
             checkSold(cost, QStringLiteral("The price ") + product);
-        for (const QString& ship : prefs.products.value(p).ownOptionShipping.split(QStringLiteral("``")))
+        for (const QString& ship : item.ownOptionShipping.split(QStringLiteral("``")))
             checkSold(ship, QStringLiteral("The shipping cost ") + product);
     }
     for (size_t n = 0; n < project().shoppingcart.fOptionField.size(); ++n) {

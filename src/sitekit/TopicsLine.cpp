@@ -30,7 +30,7 @@ bool captionShown(const QString& caption)
     if (project().shoppingcart.CreateHTMLOnly)
         return false;
     return std::any_of(
-        prefs.products.cbegin(), prefs.products.cend(), [](const Product& p) { return !p.imagePath.isEmpty(); });
+        project().prefs.products.cbegin(), project().prefs.products.cend(), [](const Product& p) { return !p.imagePath.isEmpty(); });
 }
 
 } // namespace
