@@ -67,7 +67,7 @@ BuildContext BuildContext::ofProject()
     c.productsPerPage = project().prefs.spanpop;
     c.albumIndexName = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
     c.currencySign = project().prefs.dollars;
-    c.bodyTag = project().prefs.bodyField;
+    c.bodyTag = ShoppingcartFrontEnd.bodyTag;
     c.payPalButtons = project().prefs.BevelPayPal;
     c.payPalBesideCart = project().shoppingcart.PayPal2;
     c.shippingDefault = defaultShipping();

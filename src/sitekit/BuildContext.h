@@ -42,8 +42,9 @@ struct BuildContext {
     // currency field when that field is on; the cart scripts take it without the euro sign (CheckDollar), and a
     // product page goes on with the typed sign. It changes while the run goes on, as the body tag below does.
     QString currencySign;
-    // The body tag of the index, cart and checkout pages (the stored prefs.bodyField), made afresh for each kind
-    // of page as the run writes it (createBody, CreateBodyNoJS).
+    // The body tag of the index, cart and checkout pages (in place of the stored prefs.bodyField, which only older
+    // projects carry), made afresh for each kind of page as the run writes it (createBody, CreateBodyNoJS); outside
+    // a run, the one a writer last made there (ShoppingcartFrontEnd.bodyTag).
     QString bodyTag;
     // The shipping total the cart starts from, worked out from the shipping mode (defaultShipping).
     QString shippingDefault;

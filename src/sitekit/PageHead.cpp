@@ -84,11 +84,11 @@ void storeBodyTag(BodyKind kind, QString& property)
     property = *tag;
 }
 
-// Where the page body tags go: the running build's own; a writer called on its own, outside any run, keeps the
-// project's, where the pages it writes then read it.
+// Where the page body tags go: the running build's own; a writer called on its own, outside any run, keeps it in
+// the build module, where the pages it writes then read it. The project's stored tag is never written.
 QString& pageBodyTag()
 {
-    return ShoppingcartFrontEnd.run ? ShoppingcartFrontEnd.run->bodyTag : prefs.bodyField;
+    return ShoppingcartFrontEnd.run ? ShoppingcartFrontEnd.run->bodyTag : ShoppingcartFrontEnd.bodyTag;
 }
 
 } // namespace

@@ -121,6 +121,9 @@ struct ShoppingcartFrontEndModule {
     QList<int> tempcount { 0 };
     // The name of the product group the progress texts name; a build has none.
     QString NewRollName;
+    // The body tag of the index, cart and checkout pages made by a writer called outside a run (a run keeps its own in
+    // its context); what the pages written outside a run show.
+    QString bodyTag;
     // The build's cancel flag: set by the progress window's Cancel, tested by the build, from worker threads too.
     RunFlag CancelEverything;
     // The values the running build worked out (BuildContextScope installs them); none outside a run.

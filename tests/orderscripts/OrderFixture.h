@@ -49,7 +49,7 @@ protected:
         ShoppingcartFrontEnd.loadCustom();
         ShoppingcartFrontEnd.CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
-        prefs.bodyField = QStringLiteral("<body>");
+        ShoppingcartFrontEnd.bodyTag = QStringLiteral("<body>");
         prefs.BI.fill(true);
         prefs.SI.fill(true);
         prefs.phpto = QStringLiteral("merchant@example.com");

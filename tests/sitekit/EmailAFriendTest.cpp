@@ -174,7 +174,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
-    EXPECT_EQ(prefs.bodyField, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outfield = out(QStringLiteral("nowhere"));
     ShoppingcartFrontEnd.EmailAFriendpage();
@@ -189,7 +189,7 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
     ShoppingcartFrontEnd.EmailAFriendpage();
     EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
-    EXPECT_TRUE(prefs.bodyField.contains(QStringLiteral(" background=\"bg.gif\"")));
+    EXPECT_TRUE(ShoppingcartFrontEnd.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
 }
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)

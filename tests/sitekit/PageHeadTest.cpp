@@ -72,12 +72,12 @@ TEST_F(PageHeadTest, BodyTags)
         shoppingcart.bevelGoogle = c.google;
         shoppingcart.PayPalAlt2 = c.alt2;
         ShoppingcartFrontEnd.createBody();
-        EXPECT_EQ(prefs.bodyField, QLatin1String(c.index));
+        EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QLatin1String(c.index));
         if (c.individual) {
             ShoppingcartFrontEnd.CreateBodyIndivid();
             EXPECT_EQ(ShoppingcartFrontEnd.BodyField1, QLatin1String(c.individual));
             ShoppingcartFrontEnd.CreateBodyNoJS();
-            EXPECT_EQ(prefs.bodyField, QLatin1String(c.noJs));
+            EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QLatin1String(c.noJs));
         }
     }
     prefs.BGColor = QStringLiteral("FFFFFF");
@@ -85,7 +85,7 @@ TEST_F(PageHeadTest, BodyTags)
     prefs.VLinkColor = QStringLiteral("111111");
     prefs.ALinkColor = QStringLiteral("222222");
     ShoppingcartFrontEnd.CreateBodyNoJS();
-    EXPECT_EQ(prefs.bodyField,
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag,
         QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\" "
                        "vlink=\"#111111\" Alink=\"#222222\">\r"));
 }
@@ -98,7 +98,7 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
     ASSERT_TRUE(writeFile(out(QStringLiteral("paper bg.gif")), "old"));
     prefs.BGIMagePath = image;
     ShoppingcartFrontEnd.createBody();
-    EXPECT_TRUE(prefs.bodyField.contains(QStringLiteral(" background=\"paper bg.gif\"")));
+    EXPECT_TRUE(ShoppingcartFrontEnd.bodyTag.contains(QStringLiteral(" background=\"paper bg.gif\"")));
     ShoppingcartFrontEnd.CreateBodyIndivid();
     EXPECT_TRUE(ShoppingcartFrontEnd.BodyField1.contains(QStringLiteral(" background=\"../paper bg.gif\"")));
     EXPECT_EQ(readBytes(QStringLiteral("paper bg.gif")), QByteArray("GIF89a-new"));
@@ -106,9 +106,9 @@ TEST_F(PageHeadTest, BackgroundImageIsCopiedAndNamed)
 
     // a path whose folder does not exist cannot be resolved: the tag keeps its earlier value
     prefs.BGIMagePath = QStringLiteral("/no/such/folder/bg.gif");
-    const QString before = prefs.bodyField;
+    const QString before = ShoppingcartFrontEnd.bodyTag;
     ShoppingcartFrontEnd.createBody();
-    EXPECT_EQ(prefs.bodyField, before);
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, before);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on CreateBody") });
 }
 
@@ -145,13 +145,13 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
     // the builders merge only with a custom template in use
     ShoppingcartFrontEnd.body2 = QStringLiteral("<body class=t>");
     ShoppingcartFrontEnd.createBody();
-    EXPECT_TRUE(prefs.bodyField.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
+    EXPECT_TRUE(ShoppingcartFrontEnd.bodyTag.startsWith(QStringLiteral("<body class=\"BodyHtml\"")));
     prefs.CustomBox = true;
     prefs.CustomPathField = QStringLiteral("/t.html");
     ShoppingcartFrontEnd.createBody();
-    EXPECT_EQ(prefs.bodyField, QStringLiteral("<body onload=\"initValues();\" class=t>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QStringLiteral("<body onload=\"initValues();\" class=t>"));
     ShoppingcartFrontEnd.CreateBodyNoJS();
-    EXPECT_EQ(prefs.bodyField, QStringLiteral("<body onload=\"\" class=t>"));
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QStringLiteral("<body onload=\"\" class=t>"));
 }
 
 TEST(CreateCSSlinkHead, Levels)
