@@ -223,7 +223,7 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
             rolls.append(Roll());
             Roll& roll = rolls[k];
             roll.RollCreatedSinceChanges = false;
-            clearRollArrays(roll);
+            roll.products.clear();
             roll.RollMainName = fieldAt(w, 2);
             roll.RollMainDesc = fieldAt(w, 3);
             roll.RollMainpath = fieldAt(w, 4);
@@ -233,17 +233,16 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
         const CsvRecord& rec = records.at(idx++);
         if (isProductHeader(rec) || fieldAt(rec, 1).isEmpty())
             continue;
-        Roll& roll = rolls[k];
-        roll.Rollcontents.append(fieldAt(rec, 1));
-        roll.RollSDesc.append(fieldAt(rec, 2));
-        roll.Rolldesc.append(fieldAt(rec, 3));
-        roll.Rollpaths.append(fieldAt(rec, 4));
         const QString options = fieldAt(rec, 5);
-        roll.Rolloptions.append(options.size() < 25 ? kAllOff : options);
-        roll.RollRotation.append(fieldAt(rec, 6));
-        roll.RollindividualText.append(fieldAt(rec, 7));
-        roll.RollIndividualCostText.append(fieldAt(rec, 8));
-        roll.RollindividualShipText.append(fieldAt(rec, 9));
+        rolls[k].products.append(Product { .name = fieldAt(rec, 1),
+            .description = fieldAt(rec, 3),
+            .shortDescription = fieldAt(rec, 2),
+            .optionFlags = options.size() < 25 ? kAllOff : options,
+            .imagePath = fieldAt(rec, 4),
+            .rotation = fieldAt(rec, 6),
+            .ownOptionNames = fieldAt(rec, 7),
+            .ownOptionCosts = fieldAt(rec, 8),
+            .ownOptionShipping = fieldAt(rec, 9) });
     }
 }
 
@@ -294,7 +293,7 @@ bool OptionsDatabaseLoad_Action()
         QList<Roll> rolls = prefs.RollList;
         readRolls(*records, rolls);
         projectUi().storeTypedFields();
-        if (replacingProductsConfirmed(rolls.isEmpty() ? 0 : rolls.first().Rollcontents.size()))
+        if (replacingProductsConfirmed(rolls.isEmpty() ? 0 : rolls.first().products.size()))
             applyProductCsv(*records);
     } catch (...) {
         notifier().message(QStringLiteral("Error in DB Dump"));

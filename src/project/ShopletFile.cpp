@@ -36,19 +36,6 @@ bool isBlank(QChar c)
 
 } // namespace
 
-void clearRollArrays(Roll& roll)
-{
-    roll.Rollcontents.clear();
-    roll.RollSDesc.clear();
-    roll.Rolldesc.clear();
-    roll.Rolloptions.clear();
-    roll.Rollpaths.clear();
-    roll.RollRotation.clear();
-    roll.RollindividualText.clear();
-    roll.RollIndividualCostText.clear();
-    roll.RollindividualShipText.clear();
-}
-
 // ---- Writer --------------------------------------------------------------------------------------------------
 
 std::optional<QString> buildProductSection()
@@ -58,23 +45,12 @@ std::optional<QString> buildProductSection()
         prefs.RollList.append(Roll());
         Roll& roll = prefs.RollList[0];
         roll.RollCreatedSinceChanges = false;
-        clearRollArrays(roll);
+        roll.products = prefs.products;
         roll.RollMainName = QStringLiteral("ZQ");
         roll.RollMainDesc = QStringLiteral("ZQDesc");
         roll.RollMainpath = prefs.outfield;
         roll.RollStartNumber = prefs.StartNUmber;
         const qsizetype count = prefs.products.size();
-        for (const Product& p : std::as_const(prefs.products)) {
-            roll.Rollcontents.append(p.name);
-            roll.Rolldesc.append(p.description);
-            roll.Rollpaths.append(p.imagePath);
-            roll.Rolloptions.append(p.optionFlags);
-            roll.RollRotation.append(p.rotation);
-            roll.RollSDesc.append(p.shortDescription);
-            roll.RollindividualText.append(p.ownOptionNames);
-            roll.RollIndividualCostText.append(p.ownOptionCosts);
-            roll.RollindividualShipText.append(p.ownOptionShipping);
-        }
 
         const QString blank = QStringLiteral(" ");
         QString out;
@@ -274,7 +250,7 @@ ProductSection readProductSection(const QString& text)
         sc.skipBlanks();
         prefs.RollList.append(Roll());
         Roll& roll = prefs.RollList[k];
-        clearRollArrays(roll);
+        roll.products.clear();
         roll.RollCreatedSinceChanges = false;
 
         const QString rk = QStringLiteral("Roll") + QString::number(k);
@@ -344,15 +320,15 @@ ProductSection readProductSection(const QString& text)
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
             }
-            roll.Rollcontents.append(name);
-            roll.RollSDesc.append(sdesc);
-            roll.Rolldesc.append(desc);
-            roll.Rolloptions.append(options);
-            roll.Rollpaths.append(path);
-            roll.RollRotation.append(rotation);
-            roll.RollindividualText.append(individualText);
-            roll.RollIndividualCostText.append(cost);
-            roll.RollindividualShipText.append(ship);
+            roll.products.append(Product { .name = name,
+                .description = desc,
+                .shortDescription = sdesc,
+                .optionFlags = options,
+                .imagePath = path,
+                .rotation = rotation,
+                .ownOptionNames = individualText,
+                .ownOptionCosts = cost,
+                .ownOptionShipping = ship });
         }
 
         sc.skipBlanks();
@@ -482,18 +458,7 @@ void refreshProducts()
 {
     if (prefs.RollList.isEmpty())
         return;
-    const Roll& roll = prefs.RollList.at(0);
-    for (qsizetype i = 0; i < roll.Rollcontents.size(); ++i) {
-        prefs.products.append(Product { .name = roll.Rollcontents.value(i),
-            .description = roll.Rolldesc.value(i),
-            .shortDescription = roll.RollSDesc.value(i),
-            .optionFlags = roll.Rolloptions.value(i),
-            .imagePath = roll.Rollpaths.value(i),
-            .rotation = roll.RollRotation.value(i),
-            .ownOptionNames = roll.RollindividualText.value(i),
-            .ownOptionCosts = roll.RollIndividualCostText.value(i),
-            .ownOptionShipping = roll.RollindividualShipText.value(i) });
-    }
+    prefs.products.append(prefs.RollList.at(0).products);
 }
 
 void CreateLoadSettingXML(const QString& tag, const QString& value)

@@ -28,13 +28,13 @@ std::optional<QString> buildSettingsSection();
 // The whole file text: product section, two carriage returns, settings section.
 std::optional<QString> buildShopletText();
 
-// Loads a Shoplet file into the open project: products into prefs.RollList and the product arrays, every settings
+// Loads a Shoplet file into the open project: products into prefs.RollList and prefs.products, every settings
 // element through CreateLoadSettingXML, then the main window. The load either succeeds as a whole or leaves the
 // project as it was: a file that cannot be read or is no text shows "Error in Load Prefs XML", a cancelled image
 // search shows "Load aborted by user". A missing file reads nothing and only refreshes the product list from
 // prefs.RollList. Returns true when the file loaded (or was missing).
 bool PrefsLoadAllXML1(const QString& file);
-// A document opened from the desktop or the Open Recent menu: when the file exists, empties the product arrays,
+// A document opened from the desktop or the Open Recent menu: when the file exists, empties prefs.products,
 // the roll list and App's three lists, then loads it; a failed load leaves the project as it was.
 bool openShopletDocument(const QString& file);
 
@@ -43,9 +43,7 @@ void CreateLoadSettingXML(const QString& tag, const QString& value);
 // Finds a product image: its own path when it exists, else a remembered folder that holds a file of that name,
 // else asks for the folder. The full path, "BAD" when the user cancelled, "" after an error.
 QString LoadCheck(const QString& name, const QString& path);
-// Empties the nine product lists of a roll (a new Roll holds one empty entry in some of them).
-void clearRollArrays(Roll& roll);
-// Appends roll 0's products to the product arrays; nothing when there is no roll.
+// Appends roll 0's products to prefs.products; nothing when there is no roll.
 void refreshProducts();
 // The main window's product list anew, and the fields showing the first product when there are two or more.
 void refreshWindow();

@@ -48,10 +48,7 @@ TEST_F(PrefsTest, StartValues)
 TEST_F(PrefsTest, NewRollHoldsOneEmptyProduct)
 {
     const Roll r;
-    EXPECT_EQ(r.Rollcontents, QStringList{QString()});
-    EXPECT_EQ(r.RollSDesc, QStringList{QString()});
-    EXPECT_TRUE(r.RollindividualText.isEmpty());
-    EXPECT_TRUE(r.RollIndividualCostText.isEmpty());
+    EXPECT_EQ(r.products, QList<Product>{Product()});
     EXPECT_EQ(r.RollStartNumber, 0);
     EXPECT_FALSE(r.RollCreatedSinceChanges);
 }

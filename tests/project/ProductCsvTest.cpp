@@ -167,7 +167,7 @@ TEST_F(ProjectFileTest, CsvWithLineFeedsOnlyAndTwoRolls)
     ASSERT_EQ(prefs.RollList.size(), 2);
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, "First");
     EXPECT_EQ(prefs.RollList.at(0).RollStartNumber, 3);
-    EXPECT_EQ(prefs.RollList.at(1).Rollcontents, QStringList("B"));
+    EXPECT_EQ(column(prefs.RollList.at(1).products, &Product::name), QStringList("B"));
 }
 
 // A product list saved as CSV by a spreadsheet on Windows is Windows-1252: it lost its euro signs, dashes and curly

@@ -158,7 +158,7 @@ TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
 
         // The writer leaves exactly one roll describing the product list.
         ASSERT_EQ(prefs.RollList.size(), 1);
-        EXPECT_EQ(prefs.RollList.at(0).Rollcontents.size(), count);
+        EXPECT_EQ(prefs.RollList.at(0).products.size(), count);
         EXPECT_EQ(prefs.RollList.at(0).RollMainpath, "/srv/out");
     }
 }
