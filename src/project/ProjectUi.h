@@ -22,7 +22,7 @@ public:
     // The "Make New Shoplet" prompt; true for Yes, false for Cancel.
     virtual bool confirmNewShoplet();
 
-    // Main window: refill the product list from the product arrays (Main4.ReBuildOrderBox, the list hidden
+    // Main window: refill the window's product list from the project's products (Main4.ReBuildOrderBox, the list hidden
     // while it fills).
     virtual void refreshProductList() { }
     // Main window: show a product in the name, description, cost and shipping fields.
@@ -36,7 +36,7 @@ public:
     virtual void clearProductFields() { }
     // Main window: show the output-folder check mark (Canvas3).
     virtual void showOutputFolderMark() { }
-    // Main window: what is typed in the product fields and not yet stored goes into the product arrays, so that
+    // Main window: what is typed in the product fields and not yet stored goes into the project's products, so that
     // the question whether to save sees it.
     virtual void storeTypedFields() { }
     // Main window: set up the shipping column for prefs.indship (Main4.SetShipColumn).
