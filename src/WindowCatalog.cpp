@@ -50,77 +50,77 @@ namespace windowcatalog {
 
 namespace {
 
-QWidget* showAndGet(QWidget& window)
-{
-    bringForward(window);
-    return &window;
-}
-
-// A window reached through its accessor, brought to the front.
-template <class W> std::function<QWidget*()> shown(W& (*accessor)())
-{
-    return [accessor] { return showAndGet(accessor()); };
-}
-
-// A window that the program shows modally, made on its own and shown without blocking; gone when closed.
-template <class W, class... Args> std::function<QWidget*()> madeAlone(Args... args)
-{
-    return [args...]() -> QWidget* {
-        auto* window = new W(args...);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setModal(false);
-        window->show();
-        return window;
-    };
-}
-
-std::function<QWidget*()> orderMailText(OrderMailText which, QWidget* (*ifOpen)())
-{
-    return [which, ifOpen] {
-        showOrderMailTextWindow(which);
-        return ifOpen();
-    };
-}
-
-void discardSettings(QWidget* window)
-{
-    if (auto* settings = qobject_cast<SettingsWindow*>(window))
-        settings->discard();
-    else
-        window->close();
-}
-
-// The widgets that hold pages: tab panels and page stacks, but not the page stack inside a tab panel.
-QList<QWidget*> pageHolders(QWidget& window)
-{
-    QList<QWidget*> holders;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (qobject_cast<QTabWidget*>(w)
-            || (qobject_cast<QStackedWidget*>(w) && !qobject_cast<QTabWidget*>(w->parentWidget())))
-            holders << w;
+    QWidget* showAndGet(QWidget& window)
+    {
+        bringForward(window);
+        return &window;
     }
-    return holders;
-}
 
-QWidget* largestPageHolder(QWidget& window)
-{
-    QWidget* largest = nullptr;
-    for (QWidget* w : pageHolders(window)) {
-        const auto area = [](const QWidget* x) { return qint64(x->width()) * x->height(); };
-        if (!largest || area(w) > area(largest))
-            largest = w;
+    // A window reached through its accessor, brought to the front.
+    template <class W> std::function<QWidget*()> shown(W& (*accessor)())
+    {
+        return [accessor] { return showAndGet(accessor()); };
     }
-    return largest;
-}
 
-int pagesOf(QWidget* holder)
-{
-    if (auto* tabs = qobject_cast<QTabWidget*>(holder))
-        return tabs->count();
-    if (auto* stack = qobject_cast<QStackedWidget*>(holder))
-        return stack->count();
-    return 1;
-}
+    // A window that the program shows modally, made on its own and shown without blocking; gone when closed.
+    template <class W, class... Args> std::function<QWidget*()> madeAlone(Args... args)
+    {
+        return [args...]() -> QWidget* {
+            auto* window = new W(args...);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->setModal(false);
+            window->show();
+            return window;
+        };
+    }
+
+    std::function<QWidget*()> orderMailText(OrderMailText which, QWidget* (*ifOpen)())
+    {
+        return [which, ifOpen] {
+            showOrderMailTextWindow(which);
+            return ifOpen();
+        };
+    }
+
+    void discardSettings(QWidget* window)
+    {
+        if (auto* settings = qobject_cast<SettingsWindow*>(window))
+            settings->discard();
+        else
+            window->close();
+    }
+
+    // The widgets that hold pages: tab panels and page stacks, but not the page stack inside a tab panel.
+    QList<QWidget*> pageHolders(QWidget& window)
+    {
+        QList<QWidget*> holders;
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (qobject_cast<QTabWidget*>(w)
+                || (qobject_cast<QStackedWidget*>(w) && !qobject_cast<QTabWidget*>(w->parentWidget())))
+                holders << w;
+        }
+        return holders;
+    }
+
+    QWidget* largestPageHolder(QWidget& window)
+    {
+        QWidget* largest = nullptr;
+        for (QWidget* w : pageHolders(window)) {
+            const auto area = [](const QWidget* x) { return qint64(x->width()) * x->height(); };
+            if (!largest || area(w) > area(largest))
+                largest = w;
+        }
+        return largest;
+    }
+
+    int pagesOf(QWidget* holder)
+    {
+        if (auto* tabs = qobject_cast<QTabWidget*>(holder))
+            return tabs->count();
+        if (auto* stack = qobject_cast<QStackedWidget*>(holder))
+            return stack->count();
+        return 1;
+    }
 
 } // namespace
 
@@ -169,8 +169,8 @@ const QList<Entry>& entries()
                 madeAlone<CalendarPopWin>(QDate(2008, 2, 1), nullptr), {} },
         };
         const Entry settings[] = {
-            settingsWindow("watermark", "the watermark editor (watermark.N: its tab N)",
-                [] { return &watermark::showWindow(); }),
+            settingsWindow(
+                "watermark", "the watermark editor (watermark.N: its tab N)", [] { return &watermark::showWindow(); }),
             settingsWindow(
                 "Main", "the site properties window (Main.N: its page N)", [] { return &Main::showWindow(); }),
             settingsWindow(
@@ -207,8 +207,8 @@ const QList<Entry>& entries()
                 orderMailText(
                     OrderMailText::SecureMail, [] { return static_cast<QWidget*>(phpSecureMailWinIfOpen()); })),
             settingsWindow("ProcessPHPSetupWin", "the order page texts window",
-                orderMailText(OrderMailText::OrderPageTexts,
-                    [] { return static_cast<QWidget*>(processPHPSetupWinIfOpen()); })),
+                orderMailText(
+                    OrderMailText::OrderPageTexts, [] { return static_cast<QWidget*>(processPHPSetupWinIfOpen()); })),
         };
         list.append({ "AdHocWin", "the ad hoc cart maker", [] { return &AdHocWin::showWindow(); }, {} });
         for (const Entry& e : settings)

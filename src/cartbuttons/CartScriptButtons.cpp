@@ -67,8 +67,9 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     if (CurrentTheme == 0)
-        return QLatin1String(" whattowrite += \"<input type=button value=\\\"") + attrInJs(project().prefs.textcartemptycart)
-            + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";") + App.KCr;
+        return QLatin1String(" whattowrite += \"<input type=button value=\\\"")
+            + attrInJs(project().prefs.textcartemptycart) + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";")
+            + App.KCr;
     const Source image = imageSource(
         Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)

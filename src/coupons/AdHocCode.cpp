@@ -16,68 +16,69 @@ namespace AdHoc {
 
 namespace {
 
-QString inScript(const QString& text)
-{
-    return CartScript::quotedInAttribute(text);
-}
-
-// The script expression that reads the cost the shopper typed into the item's form.
-QString typedCost(const QString& number)
-{
-    return QStringLiteral("document.forms[") + inScript(formName(number)) + QStringLiteral("].costs.value");
-}
-
-QString formStart(const QString& number)
-{
-    const QString name = Escape::htmlAttribute(formName(number));
-    return QStringLiteral("<form name=\"") + name + QStringLiteral("\" id=\"") + name + QStringLiteral("\">");
-}
-
-QString costBox(const QString& cost)
-{
-    return QStringLiteral("<input name=\"costs\" value=\"") + Escape::htmlAttribute(cost) + QStringLiteral("\">");
-}
-
-// A text for a PayPal address: every blank a "+", everything else percent-encoded, so that it also stands in the
-// link's single-quoted script string and its attribute.
-QString payPalText(const QString& text)
-{
-    QStringList words = text.split(QLatin1Char(' '));
-    for (QString& word : words)
-        word = Escape::urlComponent(word);
-    return words.join(QLatin1Char('+'));
-}
-
-Code normalCode(const Item& item, const Sources& sources)
-{
-    QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
-        + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
-    // With per-item comments the cart's setCookie takes a comment as well: an ad hoc item has none.
-    if (project().prefs.Comments)
-        arguments += QStringLiteral(",''");
-    QString body = formStart(item.number);
-    if (item.userCost)
-        body += costBox(item.cost);
-    body += ButtonsForCart.ButtonAddToCartCreate(arguments, 0, item.number) + QStringLiteral("</form>");
-    return { sources.cartScript ? sources.cartScript() : QString(), body };
-}
-
-Code payPalCode(const Item& item)
-{
-    // The link is made afresh from the PayPal settings, as a build makes it, so it carries the store's currency.
-    const PayPalLinks::Parts link = PayPalLinks::current();
-    const QString& cr = App.KCr;
-    const QString itemName = payPalText(item.name) + QLatin1Char('+') + payPalText(item.number);
-    QString body = cr;
-    if (item.userCost) {
-        body += formStart(item.number) + costBox(item.cost) + link.addFirst + itemName
-            + QStringLiteral("&amount='+encodeURIComponent(") + typedCost(item.number) + QStringLiteral(")+'")
-            + link.addSecond + QStringLiteral("</form>");
-    } else {
-        body += link.addFirst + itemName + QStringLiteral("&amount=") + Escape::urlComponent(item.cost) + link.addSecond;
+    QString inScript(const QString& text)
+    {
+        return CartScript::quotedInAttribute(text);
     }
-    return { std::nullopt, body + cr };
-}
+
+    // The script expression that reads the cost the shopper typed into the item's form.
+    QString typedCost(const QString& number)
+    {
+        return QStringLiteral("document.forms[") + inScript(formName(number)) + QStringLiteral("].costs.value");
+    }
+
+    QString formStart(const QString& number)
+    {
+        const QString name = Escape::htmlAttribute(formName(number));
+        return QStringLiteral("<form name=\"") + name + QStringLiteral("\" id=\"") + name + QStringLiteral("\">");
+    }
+
+    QString costBox(const QString& cost)
+    {
+        return QStringLiteral("<input name=\"costs\" value=\"") + Escape::htmlAttribute(cost) + QStringLiteral("\">");
+    }
+
+    // A text for a PayPal address: every blank a "+", everything else percent-encoded, so that it also stands in the
+    // link's single-quoted script string and its attribute.
+    QString payPalText(const QString& text)
+    {
+        QStringList words = text.split(QLatin1Char(' '));
+        for (QString& word : words)
+            word = Escape::urlComponent(word);
+        return words.join(QLatin1Char('+'));
+    }
+
+    Code normalCode(const Item& item, const Sources& sources)
+    {
+        QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
+            + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
+        // With per-item comments the cart's setCookie takes a comment as well: an ad hoc item has none.
+        if (project().prefs.Comments)
+            arguments += QStringLiteral(",''");
+        QString body = formStart(item.number);
+        if (item.userCost)
+            body += costBox(item.cost);
+        body += ButtonsForCart.ButtonAddToCartCreate(arguments, 0, item.number) + QStringLiteral("</form>");
+        return { sources.cartScript ? sources.cartScript() : QString(), body };
+    }
+
+    Code payPalCode(const Item& item)
+    {
+        // The link is made afresh from the PayPal settings, as a build makes it, so it carries the store's currency.
+        const PayPalLinks::Parts link = PayPalLinks::current();
+        const QString& cr = App.KCr;
+        const QString itemName = payPalText(item.name) + QLatin1Char('+') + payPalText(item.number);
+        QString body = cr;
+        if (item.userCost) {
+            body += formStart(item.number) + costBox(item.cost) + link.addFirst + itemName
+                + QStringLiteral("&amount='+encodeURIComponent(") + typedCost(item.number) + QStringLiteral(")+'")
+                + link.addSecond + QStringLiteral("</form>");
+        } else {
+            body += link.addFirst + itemName + QStringLiteral("&amount=") + Escape::urlComponent(item.cost)
+                + link.addSecond;
+        }
+        return { std::nullopt, body + cr };
+    }
 
 } // namespace
 

@@ -19,8 +19,7 @@ namespace AdHoc {
 
 enum class Kind { Normal, PayPal, Google };
 
-struct Item
-{
+struct Item {
     QString name; // as typed; trimmed only to test that it is not blank
     QString number; // the cart number, as typed
     QString cost;
@@ -30,14 +29,12 @@ struct Item
 };
 
 // What the code takes from writers beside this one.
-struct Sources
-{
+struct Sources {
     // The head script of the Normal kind (the cart script's add-and-redirect element).
     std::function<QString()> cartScript;
 };
 
-struct Code
-{
+struct Code {
     std::optional<QString> header; // no value: the head code stays as it is
     QString body;
 };

@@ -19,18 +19,19 @@ namespace CouponFiles {
 
 namespace {
 
-void reportUnwritten(const QString& path)
-{
-    notifier().message(QStringLiteral("The coupon file \"%1\" could not be written").arg(QDir::toNativeSeparators(path)));
-}
+    void reportUnwritten(const QString& path)
+    {
+        notifier().message(
+            QStringLiteral("The coupon file \"%1\" could not be written").arg(QDir::toNativeSeparators(path)));
+    }
 
-bool writeReporting(const QString& path, const QString& text)
-{
-    if (writeFileReplacing(path, text.toUtf8()))
-        return true;
-    reportUnwritten(path);
-    return false;
-}
+    bool writeReporting(const QString& path, const QString& text)
+    {
+        if (writeFileReplacing(path, text.toUtf8()))
+            return true;
+        reportUnwritten(path);
+        return false;
+    }
 
 } // namespace
 

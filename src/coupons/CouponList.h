@@ -13,8 +13,7 @@
  */
 enum class CouponType { AmountOff = 1, PercentOff = 2 };
 
-struct Coupon
-{
+struct Coupon {
     QString code; // what the shopper types; compared as text, letter case included
     CouponType type = CouponType::AmountOff;
     QString value; // the amount or the percentage, as typed
@@ -25,8 +24,7 @@ struct Coupon
     bool operator==(const Coupon&) const = default;
 };
 
-class CouponList : public QAbstractTableModel
-{
+class CouponList : public QAbstractTableModel {
 public:
     enum Column { Name, Type, Value, Expiration };
 

@@ -333,8 +333,8 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
     setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
         QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
-    const QString name
-        = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString()) + project().prefs.filesuffix;
+    const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
+        + project().prefs.filesuffix;
     if (!writeWebFile(QString(), name, page))
         notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
     return true;
@@ -466,9 +466,9 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
     m.titleBGText = project().prefs.TitleBGBox
         ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(project().prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
-    m.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
-        : QString();
+    m.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
+            + Escape::htmlAttribute(project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
+                                                               : QString();
     m.CreateHead();
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
     // (the project keeps its choice).
@@ -479,7 +479,8 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
 
 QString firstIndexPagePath()
 {
-    return SiteWriter(project().prefs.outfield).filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
+    return SiteWriter(project().prefs.outfield)
+        .filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
 }
 
 BuildOutcome createSite(Progress& progress, ProjectCopy copy)

@@ -7,9 +7,9 @@
 /**
  * The cart's own pages, written outside a site build: the cart pages "checkout" and "viewcart", the checkout page
  * (with the search page and, unless the site's writers are redirected, the order scripts it brings;
- * writeCartAndCheckoutPages) and, with coupons on, the coupon lookup script. They go into siteOutputFolder() with the settings as they stand. The coupon
- * window's "Create Coupon File" and the ad hoc sample page write them; the settings the scripts take as numbers are
- * checked first, as a build checks them.
+ * writeCartAndCheckoutPages) and, with coupons on, the coupon lookup script. They go into siteOutputFolder() with the
+ * settings as they stand. The coupon window's "Create Coupon File" and the ad hoc sample page write them; the settings
+ * the scripts take as numbers are checked first, as a build checks them.
  */
 
 // False when a setting was refused (each is reported, naming it) and nothing was written. The coupon script finds

@@ -58,8 +58,7 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
                         m.tempShip << project().shoppingcart.fshipField.at(size_t(code));
                     } else {
                         const int field = position - 30;
-                        m.Tempcosts
-                            << fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, field);
+                        m.Tempcosts << fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, field);
                         m.tempShip << fw::nthField(m.products.value(p).ownOptionShipping, kFieldSeparator, field);
                     }
                     m.TempNumforCost << code;

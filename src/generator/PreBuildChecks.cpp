@@ -147,10 +147,11 @@ bool CheckSubProcesses()
             return missing;
         };
         if (project().prefs.BevelASPEmail)
-            return check(OrderMailWindow::ASPEmail, project().prefs.aspTo, project().prefs.aspFrom, true, project().prefs.aspSubject);
+            return check(OrderMailWindow::ASPEmail, project().prefs.aspTo, project().prefs.aspFrom, true,
+                project().prefs.aspSubject);
         if (project().prefs.BevelPHPEmail)
-            return check(
-                OrderMailWindow::PHPEmail, project().prefs.phpto, project().prefs.phpfrom, !project().shoppingcart.FromClient, project().prefs.phpsubject);
+            return check(OrderMailWindow::PHPEmail, project().prefs.phpto, project().prefs.phpfrom,
+                !project().shoppingcart.FromClient, project().prefs.phpsubject);
         return false;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CheckSubProcesses"));

@@ -180,9 +180,9 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;
-    const QString spacer = project().shoppingcart.ThemeBlankBG
-        ? QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
-        : QString();
+    const QString spacer = project().shoppingcart.ThemeBlankBG ? QStringLiteral(" bgcolor=\"#")
+            + Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
+                                                               : QString();
     RowContext r;
     r.i = i;
     r.itemNumber = m.TempStartNumber;
@@ -196,7 +196,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
         const QString linked = project().shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
                 + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")
-                                                                  : encoded;
+                                                                            : encoded;
 
         QString html;
         if (r.n <= 0) {
@@ -225,8 +225,8 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {
                 r.stripe = QStringLiteral(" bgcolor=\"#")
-                    + Escape::htmlAttribute(
-                        m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2)
+                    + Escape::htmlAttribute(m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
+                                                              : project().shoppingcart.ThemeStripeColor2)
                     + QStringLiteral("\" ");
                 m.ColorCurrentRow = !m.ColorCurrentRow;
             }
@@ -249,8 +249,9 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
             html += QStringLiteral("</tr>") + cr;
             if (n == 1 || r.pullDown) {
                 html += QStringLiteral("<tr>") + QStringLiteral("<td> ") + cr + descriptionPart(encoded)
-                    + (project().prefs.indship || r.pullDown ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
-                                                   : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
+                    + (project().prefs.indship || r.pullDown
+                            ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
+                            : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
             }
             if (r.pullDown)
                 break;

@@ -107,8 +107,8 @@ QStringList productSourceFiles()
 QStringList projectOwnFiles()
 {
     QStringList files = productSourceFiles();
-    for (const QString& stored :
-        { project().prefs.albumFilePath, project().prefs.CustomPathField, project().prefs.CustomLogoPath, project().prefs.BGIMagePath, project().WaterVars.WiPath }) {
+    for (const QString& stored : { project().prefs.albumFilePath, project().prefs.CustomPathField,
+             project().prefs.CustomLogoPath, project().prefs.BGIMagePath, project().WaterVars.WiPath }) {
         if (!fw::trim(stored).isEmpty())
             files << PathCodec::toNative(fw::trim(stored));
     }

@@ -51,15 +51,14 @@ QString CreateNewDesc(const QString& path, const QString& text, TokenTarget targ
         return text;
 
     // The file's name and metadata are anybody's text: on a page they must stay text.
-    const auto outside = [target](const QString& value) {
-        return target == TokenTarget::Page ? Escape::htmlText(value) : value;
-    };
+    const auto outside
+        = [target](const QString& value) { return target == TokenTarget::Page ? Escape::htmlText(value) : value; };
     QString out = text;
     // The order binds: a value put in by one step is searched by the later ones.
     replaceToken(out, kFileName, outside(info.fileName()));
     if (fw::contains(out, kFileNameNoExtension))
         out = fw::replaceAll(out, kFileNameNoExtension,
-                             outside(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(info.fileName())));
+            outside(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(info.fileName())));
     if (fw::contains(out, kFileSize))
         out = fw::replaceAll(out, kFileSize, fileSizeText(info.size()));
     if (fw::contains(out, kFileType))

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct TagRow
-{
+struct TagRow {
     const char* key;
     const char* name;
 };
@@ -20,121 +19,120 @@ struct TagRow
 // EXIF and TIFF tags. The names are the keys users type in description tokens, so their spelling is part of
 // saved projects and stays as it is.
 const TagRow kTags[] = {
-    {"0001", "InteroperabilityIndex"},
-    {"0002", "InteroperabilityVersion"},
-    {"00FE", "NewSubfileType"},
-    {"00FF", "SubfileType"},
-    {"0100", "ImageWidth"},
-    {"0101", "ImageLength"},
-    {"0102", "BitsPerSample"},
-    {"0103", "Compression"},
-    {"0106", "PhotometricInterpreatation"},
-    {"010E", "ImageDescription"},
-    {"010F", "Make"},
-    {"0110", "Model"},
-    {"0111", "StripOffsets"},
-    {"0112", "Orientation"},
-    {"0115", "SamplesPerPixel"},
-    {"0116", "RowsPerStrip"},
-    {"0117", "StripByteCounts"},
-    {"011A", "xResolution"},
-    {"011B", "yResolution"},
-    {"011C", "PlanarConfiguration"},
-    {"0128", "ResultionUnit"},
-    {"012D", "TransferFunction"},
-    {"0131", "Software"},
-    {"0132", "DateTime"},
-    {"013B", "Artist"},
-    {"013D", "Predictor"},
-    {"013E", "WhitePoint"},
-    {"013F", "PrimaryChromaticities"},
-    {"0142", "TileWidth"},
-    {"0143", "TileLength"},
-    {"0144", "TileOffsets"},
-    {"0145", "TileByteCounts"},
-    {"014A", "SubIFDs"},
-    {"015B", "JPEGTables"},
-    {"0201", "JPEGIFOffset"},
-    {"0202", "JPEGIFByteCount"},
-    {"0211", "YCbCrCoefficients"},
-    {"0212", "YCbCrSubSampling"},
-    {"0213", "YCbCrPositioning"},
-    {"0214", "ReferenceBlackWhite"},
-    {"1000", "RelatedImageFileFormat"},
-    {"1001", "RelatedImageWidth"},
-    {"1002", "RelatedImageLength"},
-    {"828D", "CFARepeatPatternDim"},
-    {"828E", "CFAPattern"},
-    {"828F", "BatteryLevel"},
-    {"8298", "Copyright"},
-    {"829A", "ExposureTime"},
-    {"829D", "FNumber"},
-    {"83BB", "IPTC/NAA"},
-    {"8769", "ExifOffset"},
-    {"8773", "InterColorProfile"},
-    {"8822", "ExposureProgram"},
-    {"8824", "SpectralSensitivity"},
-    {"8825", "GPSInfo"},
-    {"8827", "ISOSpeedRatings"},
-    {"8828", "OECF"},
-    {"8829", "Interlace"},
-    {"882A", "TimeZoneOffset"},
-    {"882B", "SelfTimerMode"},
-    {"9000", "ExifVersion"},
-    {"9003", "DateTimeOriginal"},
-    {"9004", "DateTimeDigitized"},
-    {"9101", "ComponentsConfiguration"},
-    {"9102", "CompressedBitsPerPixel"},
-    {"9201", "ShutterSpeedValue"},
-    {"9202", "AperatureValue"},
-    {"9203", "BrightnessValue"},
-    {"9204", "ExposureBiasValue"},
-    {"9205", "MaxApertureValue"},
-    {"9206", "SubjectDistance"},
-    {"9207", "MeteringMode"},
-    {"9208", "LightSource"},
-    {"9209", "Flash"},
-    {"920A", "FocalLength"},
-    {"920B", "FlashEnergy"},
-    {"920C", "SpatialFrequencyResponse"},
-    {"920D", "Noise"},
-    {"9211", "ImageNumber"},
-    {"9212", "SecurityClassification"},
-    {"9213", "ImageHistory"},
-    {"9214", "SubjectLocation"},
-    {"9215", "ExposureIndex"},
-    {"9216", "TIFF/EPStandardID"},
-    {"927C", "MakerNote"},
-    {"9286", "UserComment"},
-    {"9290", "SubsecTime"},
-    {"9291", "SubSecTimeOriginal"},
-    {"9292", "SubsecTimeDigitized"},
-    {"9C9B", "Title"},
-    {"9C9C", "Comments"},
-    {"9C9D", "Author"},
-    {"9C9E", "Keywords"},
-    {"9C9F", "Subject"},
-    {"A000", "FlashPixVersion"},
-    {"A001", "ColorSpace"},
-    {"A002", "ExifImageWidth"},
-    {"A003", "ExifImageHeight"},
-    {"A004", "RelatedSoundFile"},
-    {"A005", "ExifInteroperabilityOffset"},
-    {"A20B", "FlashEnergy"},
-    {"A20C", "SpatialFrequencyResponse"},
-    {"A20E", "FocalPlaneXResolution"},
-    {"A20F", "FocalPlaneYResolution"},
-    {"A210", "FocalPlaneResolutionUnit"},
-    {"A214", "SubjectLocation"},
-    {"A215", "ExposureIndex"},
-    {"A217", "SensingMethod"},
-    {"A300", "FileSource"},
-    {"A301", "SceneType"},
-    {"A302", "CFAPattern"},
+    { "0001", "InteroperabilityIndex" },
+    { "0002", "InteroperabilityVersion" },
+    { "00FE", "NewSubfileType" },
+    { "00FF", "SubfileType" },
+    { "0100", "ImageWidth" },
+    { "0101", "ImageLength" },
+    { "0102", "BitsPerSample" },
+    { "0103", "Compression" },
+    { "0106", "PhotometricInterpreatation" },
+    { "010E", "ImageDescription" },
+    { "010F", "Make" },
+    { "0110", "Model" },
+    { "0111", "StripOffsets" },
+    { "0112", "Orientation" },
+    { "0115", "SamplesPerPixel" },
+    { "0116", "RowsPerStrip" },
+    { "0117", "StripByteCounts" },
+    { "011A", "xResolution" },
+    { "011B", "yResolution" },
+    { "011C", "PlanarConfiguration" },
+    { "0128", "ResultionUnit" },
+    { "012D", "TransferFunction" },
+    { "0131", "Software" },
+    { "0132", "DateTime" },
+    { "013B", "Artist" },
+    { "013D", "Predictor" },
+    { "013E", "WhitePoint" },
+    { "013F", "PrimaryChromaticities" },
+    { "0142", "TileWidth" },
+    { "0143", "TileLength" },
+    { "0144", "TileOffsets" },
+    { "0145", "TileByteCounts" },
+    { "014A", "SubIFDs" },
+    { "015B", "JPEGTables" },
+    { "0201", "JPEGIFOffset" },
+    { "0202", "JPEGIFByteCount" },
+    { "0211", "YCbCrCoefficients" },
+    { "0212", "YCbCrSubSampling" },
+    { "0213", "YCbCrPositioning" },
+    { "0214", "ReferenceBlackWhite" },
+    { "1000", "RelatedImageFileFormat" },
+    { "1001", "RelatedImageWidth" },
+    { "1002", "RelatedImageLength" },
+    { "828D", "CFARepeatPatternDim" },
+    { "828E", "CFAPattern" },
+    { "828F", "BatteryLevel" },
+    { "8298", "Copyright" },
+    { "829A", "ExposureTime" },
+    { "829D", "FNumber" },
+    { "83BB", "IPTC/NAA" },
+    { "8769", "ExifOffset" },
+    { "8773", "InterColorProfile" },
+    { "8822", "ExposureProgram" },
+    { "8824", "SpectralSensitivity" },
+    { "8825", "GPSInfo" },
+    { "8827", "ISOSpeedRatings" },
+    { "8828", "OECF" },
+    { "8829", "Interlace" },
+    { "882A", "TimeZoneOffset" },
+    { "882B", "SelfTimerMode" },
+    { "9000", "ExifVersion" },
+    { "9003", "DateTimeOriginal" },
+    { "9004", "DateTimeDigitized" },
+    { "9101", "ComponentsConfiguration" },
+    { "9102", "CompressedBitsPerPixel" },
+    { "9201", "ShutterSpeedValue" },
+    { "9202", "AperatureValue" },
+    { "9203", "BrightnessValue" },
+    { "9204", "ExposureBiasValue" },
+    { "9205", "MaxApertureValue" },
+    { "9206", "SubjectDistance" },
+    { "9207", "MeteringMode" },
+    { "9208", "LightSource" },
+    { "9209", "Flash" },
+    { "920A", "FocalLength" },
+    { "920B", "FlashEnergy" },
+    { "920C", "SpatialFrequencyResponse" },
+    { "920D", "Noise" },
+    { "9211", "ImageNumber" },
+    { "9212", "SecurityClassification" },
+    { "9213", "ImageHistory" },
+    { "9214", "SubjectLocation" },
+    { "9215", "ExposureIndex" },
+    { "9216", "TIFF/EPStandardID" },
+    { "927C", "MakerNote" },
+    { "9286", "UserComment" },
+    { "9290", "SubsecTime" },
+    { "9291", "SubSecTimeOriginal" },
+    { "9292", "SubsecTimeDigitized" },
+    { "9C9B", "Title" },
+    { "9C9C", "Comments" },
+    { "9C9D", "Author" },
+    { "9C9E", "Keywords" },
+    { "9C9F", "Subject" },
+    { "A000", "FlashPixVersion" },
+    { "A001", "ColorSpace" },
+    { "A002", "ExifImageWidth" },
+    { "A003", "ExifImageHeight" },
+    { "A004", "RelatedSoundFile" },
+    { "A005", "ExifInteroperabilityOffset" },
+    { "A20B", "FlashEnergy" },
+    { "A20C", "SpatialFrequencyResponse" },
+    { "A20E", "FocalPlaneXResolution" },
+    { "A20F", "FocalPlaneYResolution" },
+    { "A210", "FocalPlaneResolutionUnit" },
+    { "A214", "SubjectLocation" },
+    { "A215", "ExposureIndex" },
+    { "A217", "SensingMethod" },
+    { "A300", "FileSource" },
+    { "A301", "SceneType" },
+    { "A302", "CFAPattern" },
 };
 
-struct TypeRow
-{
+struct TypeRow {
     const char* key;
     const char* name;
     int size;
@@ -142,64 +140,83 @@ struct TypeRow
 
 // The TIFF field types with the size of one value.
 const TypeRow kTypes[] = {
-    {"0001", "UBYTE", 1},  {"0002", "ASCII", 1},     {"0003", "USHORT", 2}, {"0004", "ULONG", 4},
-    {"0005", "URATIONAL", 8}, {"0006", "SBYTE", 1},  {"0007", "UNDEFINED", 1}, {"0008", "SSHORT", 2},
-    {"0009", "SLONG", 4},  {"000A", "SRATIONAL", 8}, {"000B", "FLOAT", 4},  {"000C", "DOUBLE", 8},
+    { "0001", "UBYTE", 1 },
+    { "0002", "ASCII", 1 },
+    { "0003", "USHORT", 2 },
+    { "0004", "ULONG", 4 },
+    { "0005", "URATIONAL", 8 },
+    { "0006", "SBYTE", 1 },
+    { "0007", "UNDEFINED", 1 },
+    { "0008", "SSHORT", 2 },
+    { "0009", "SLONG", 4 },
+    { "000A", "SRATIONAL", 8 },
+    { "000B", "FLOAT", 4 },
+    { "000C", "DOUBLE", 8 },
 };
 
 // IPTC record 2 datasets.
 const TagRow kDatasets[] = {
-    {"05", "ObjectName"},      {"0F", "Category"},     {"14", "SupplementalCategories"},
-    {"19", "Keywords"},        {"28", "SpecialInstructions"}, {"37", "DateCreated"},
-    {"50", "Byline"},          {"55", "BylineTitle"},  {"5A", "City"},
-    {"5F", "State"},           {"65", "Country"},      {"67", "OriginalTransmissionReference"},
-    {"69", "Headline"},        {"6E", "Credits"},      {"73", "Source"},
-    {"74", "CopyrightNotice"}, {"78", "Caption"},      {"7A", "CaptionWriter"},
+    { "05", "ObjectName" },
+    { "0F", "Category" },
+    { "14", "SupplementalCategories" },
+    { "19", "Keywords" },
+    { "28", "SpecialInstructions" },
+    { "37", "DateCreated" },
+    { "50", "Byline" },
+    { "55", "BylineTitle" },
+    { "5A", "City" },
+    { "5F", "State" },
+    { "65", "Country" },
+    { "67", "OriginalTransmissionReference" },
+    { "69", "Headline" },
+    { "6E", "Credits" },
+    { "73", "Source" },
+    { "74", "CopyrightNotice" },
+    { "78", "Caption" },
+    { "7A", "CaptionWriter" },
 };
 
-struct WordRow
-{
+struct WordRow {
     quint32 n;
     const char* word;
 };
 
-struct WordTable
-{
+struct WordTable {
     const char* tag;
     std::initializer_list<WordRow> words;
     const char* fallbackPrefix; // put before the digits when n has no word
-    bool showDigits;            // false: the fallback is the prefix alone
+    bool showDigits; // false: the fallback is the prefix alone
 };
 
 // Coded integer values shown as words.
 const WordTable kWordTables[] = {
-    {"0112",
-     {{1, "Normal (0 deg)"}, {2, "Mirrored"}, {3, "Upside Down"}, {4, "Upside Down Mirrored"},
-      {5, "90 deg CW Mirrored"}, {6, "90 deg CCW"}, {7, "90 deg CCW Mirrored"}, {8, "90 deg CW"}},
-     "", true},
-    {"0128", {{1, "No Unit"}, {2, "Inch"}}, "", true},
-    {"0213", {{1, "Center of Pixel Array"}, {2, "Datum Point"}}, "", true},
-    {"8822",
-     {{1, "Manual"}, {2, "Program"}, {3, "Aperture Priority"}, {4, "Shutter Priority"}, {5, "Program Creative"},
-      {6, "Program Action"}, {7, "Portrait"}, {8, "Landscape"}},
-     "Unknown", true},
-    {"9207",
-     {{1, "Average"}, {2, "Center Weighted Average"}, {3, "Spot"}, {4, "Multi-Spot"}, {5, "Multi-Segment"},
-      {6, "Partial"}, {255, "Other"}},
-     "Unknown ", true},
-    {"9208",
-     {{0, "Unknown or Auto"}, {1, "Daylight"}, {2, "Fluorescent"}, {3, "Tungsten"}, {10, "Flash"},
-      {17, "Standard Light A"}, {18, "Standard Light B"}, {19, "Standard Light C"}, {20, "D55"}, {21, "D65"},
-      {22, "D75"}, {255, "Other"}},
-     "Unknown ", true},
-    {"9209",
-     {{0, "No Flash"}, {1, "Flash"}, {5, "Flash but no strobe return light detected"},
-      {7, "Flash and strobe return light detected"}, {9, "Flash"}, {16, "No Flash"}, {89, "Red Eye"}},
-     "Unknown ", true},
-    {"A001", {{1, "sRGB"}}, "Uncalibrated ", false},
-    {"0103", {{1, "No Compression"}, {6, "JPEG Compression"}}, "Unknown ", true},
-    {"A217", {{2, "1 Chip Color Area Sensor"}}, "Unknown ", true},
-    {"0106", {{1, "Monochrome"}, {2, "RGB"}, {6, "YCbCr"}}, "Unknown ", true},
+    { "0112",
+        { { 1, "Normal (0 deg)" }, { 2, "Mirrored" }, { 3, "Upside Down" }, { 4, "Upside Down Mirrored" },
+            { 5, "90 deg CW Mirrored" }, { 6, "90 deg CCW" }, { 7, "90 deg CCW Mirrored" }, { 8, "90 deg CW" } },
+        "", true },
+    { "0128", { { 1, "No Unit" }, { 2, "Inch" } }, "", true },
+    { "0213", { { 1, "Center of Pixel Array" }, { 2, "Datum Point" } }, "", true },
+    { "8822",
+        { { 1, "Manual" }, { 2, "Program" }, { 3, "Aperture Priority" }, { 4, "Shutter Priority" },
+            { 5, "Program Creative" }, { 6, "Program Action" }, { 7, "Portrait" }, { 8, "Landscape" } },
+        "Unknown", true },
+    { "9207",
+        { { 1, "Average" }, { 2, "Center Weighted Average" }, { 3, "Spot" }, { 4, "Multi-Spot" },
+            { 5, "Multi-Segment" }, { 6, "Partial" }, { 255, "Other" } },
+        "Unknown ", true },
+    { "9208",
+        { { 0, "Unknown or Auto" }, { 1, "Daylight" }, { 2, "Fluorescent" }, { 3, "Tungsten" }, { 10, "Flash" },
+            { 17, "Standard Light A" }, { 18, "Standard Light B" }, { 19, "Standard Light C" }, { 20, "D55" },
+            { 21, "D65" }, { 22, "D75" }, { 255, "Other" } },
+        "Unknown ", true },
+    { "9209",
+        { { 0, "No Flash" }, { 1, "Flash" }, { 5, "Flash but no strobe return light detected" },
+            { 7, "Flash and strobe return light detected" }, { 9, "Flash" }, { 16, "No Flash" }, { 89, "Red Eye" } },
+        "Unknown ", true },
+    { "A001", { { 1, "sRGB" } }, "Uncalibrated ", false },
+    { "0103", { { 1, "No Compression" }, { 6, "JPEG Compression" } }, "Unknown ", true },
+    { "A217", { { 2, "1 Chip Color Area Sensor" } }, "Unknown ", true },
+    { "0106", { { 1, "Monochrome" }, { 2, "RGB" }, { 6, "YCbCr" } }, "Unknown ", true },
 };
 
 bool sameKey(const QString& a, const char* b)
@@ -254,21 +271,21 @@ QString formatRational(const QString& typeName, const QString& tag, bool littleE
     else
         base = QString::number(n) + QLatin1Char('/') + QString::number(d);
 
-    if (tagIs(tag, {"829a"}))
+    if (tagIs(tag, { "829a" }))
         return QString::number(n) + QLatin1Char('/') + QString::number(d) + QStringLiteral(" sec");
-    if (tagIs(tag, {"829d", "9205", "9202"}))
+    if (tagIs(tag, { "829d", "9205", "9202" }))
         return QStringLiteral("f ") + base;
-    if (tagIs(tag, {"9204"}))
+    if (tagIs(tag, { "9204" }))
         return base + QStringLiteral(" EV");
-    if (tagIs(tag, {"920a"}))
+    if (tagIs(tag, { "920a" }))
         return base + QStringLiteral(" mm");
-    if (tagIs(tag, {"9201"}))
+    if (tagIs(tag, { "9201" }))
         return base + QStringLiteral(" sec");
     return base; // xResolution and yResolution included: the resolution, not its numerator
 }
 
-QString formatInteger(const QString& typeName, const QString& tag, bool littleEndian, const QByteArray& value,
-                      bool fieldForm)
+QString formatInteger(
+    const QString& typeName, const QString& tag, bool littleEndian, const QByteArray& value, bool fieldForm)
 {
     const bool isShort = sameKey(typeName, "USHORT") || sameKey(typeName, "SSHORT");
     const int width = isShort ? 2 : sameKey(typeName, "DOUBLE") ? 8 : 4;
@@ -277,7 +294,7 @@ QString formatInteger(const QString& typeName, const QString& tag, bool littleEn
 
     const quint64 n = numberOf(value, width, littleEndian);
     QString s;
-    if (tagIs(tag, {"8769"}))
+    if (tagIs(tag, { "8769" }))
         s = QString::number(n);
     else if (fieldForm && !isShort)
         s = digitsOf(value, 4, littleEndian);
@@ -295,7 +312,7 @@ QString formatInteger(const QString& typeName, const QString& tag, bool littleEn
         }
         return QString::fromLatin1(table.fallbackPrefix) + (table.showDigits ? s : QString());
     }
-    if (tagIs(tag, {"a002", "a003"}))
+    if (tagIs(tag, { "a002", "a003" }))
         return QString::number(n) + QStringLiteral(" pixels");
     return s;
 }
@@ -306,7 +323,7 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
     const auto received
         = [&] { return fieldForm ? digitsOf(value, 4, false) : IPTCpicture::decodeMetadataText(value); };
 
-    if (tagIs(tag, {"9000", "a000", "0002"})) {
+    if (tagIs(tag, { "9000", "a000", "0002" })) {
         const QByteArray digits = value.left(4);
         const bool allDigits = digits.size() == 4
             && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -314,7 +331,7 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
             return received();
         return QStringLiteral("version ") + IPTCpicture::formatReal(digits.toInt() / 100.0);
     }
-    if (tagIs(tag, {"a300", "a301"})) {
+    if (tagIs(tag, { "a300", "a301" })) {
         QByteArray kept = bytes;
         kept.replace('\0', QByteArray());
         const char word = sameKey(tag, "a300") ? 3 : 1;
@@ -323,8 +340,8 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
                                         : QStringLiteral("Directly Photographed");
         return digitsOf(kept, int(kept.size()), false);
     }
-    if (tagIs(tag, {"9101"})) {
-        static const char* const kComponents[] = {"", "Y", "Cb", "Cr", "R", "G", "B"};
+    if (tagIs(tag, { "9101" })) {
+        static const char* const kComponents[] = { "", "Y", "Cb", "Cr", "R", "G", "B" };
         QString text;
         for (const char c : fieldForm ? value.left(4) : value) {
             const quint8 b = quint8(c);
@@ -338,16 +355,15 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
 // ---------------------------------------------------------------------------------------------------------------
 // The walk over one file's bytes.
 
-constexpr int kMaxDirectoryEntries = 1000;     // a directory claiming more is taken as damaged
-constexpr qint64 kDataBudget = 1 << 20;        // bytes of entry data read per file; real EXIF fits in 64 KB
-constexpr int kMaxItems = 20000;               // directory entries and datasets stored per file
-constexpr int kMaxSegments = 100000;           // header segments looked at per file
+constexpr int kMaxDirectoryEntries = 1000; // a directory claiming more is taken as damaged
+constexpr qint64 kDataBudget = 1 << 20; // bytes of entry data read per file; real EXIF fits in 64 KB
+constexpr int kMaxItems = 20000; // directory entries and datasets stored per file
+constexpr int kMaxSegments = 100000; // header segments looked at per file
 
 const QString kEndOfLine = QStringLiteral("\n");
 const QString kStars = QStringLiteral("*******************************");
 
-class HeaderWalk
-{
+class HeaderWalk {
 public:
     HeaderWalk(IPTCpicture& picture, const QByteArray& data)
         : m_picture(picture)
@@ -366,10 +382,7 @@ private:
     {
         return m_littleEndian ? quint32(byteAt(pos + 1)) << 8 | byteAt(pos) : be16(pos);
     }
-    quint32 tiff32(qint64 pos) const
-    {
-        return m_littleEndian ? tiff16(pos + 2) << 16 | tiff16(pos) : be32(pos);
-    }
+    quint32 tiff32(qint64 pos) const { return m_littleEndian ? tiff16(pos + 2) << 16 | tiff16(pos) : be32(pos); }
     QByteArray bytesAt(qint64 pos, qint64 length) const
     {
         if (pos < 0 || pos >= m_size || length <= 0)
@@ -397,12 +410,11 @@ private:
     quint32 m_exifOffset = 0;
     qint64 m_dataLeft = kDataBudget;
     int m_items = 0;
-    struct Range
-    {
+    struct Range {
         qint64 begin;
         qint64 end;
     };
-    std::array<Range, 4> m_walked{};
+    std::array<Range, 4> m_walked {};
     int m_walkedCount = 0;
 };
 
@@ -519,7 +531,7 @@ qint64 HeaderWalk::walkDirectory(qint64 pos, bool isIfd0)
     }
     const qint64 link = pos + 2 + 12 * qint64(count);
     if (m_walkedCount < int(m_walked.size()))
-        m_walked[m_walkedCount++] = {pos, link + 4};
+        m_walked[m_walkedCount++] = { pos, link + 4 };
 
     for (quint32 i = 0; i < count && m_items < kMaxItems; ++i) {
         const qint64 entry = pos + 2 + 12 * qint64(i);
@@ -530,8 +542,8 @@ qint64 HeaderWalk::walkDirectory(qint64 pos, bool isIfd0)
         const quint32 valueCount = tiff32(entry + 4);
         const QString tag = IPTCpicture::Hex2(int(tagNumber >> 8)) + IPTCpicture::Hex2(int(tagNumber & 0xFF));
         const QString name = IPTCpicture::LookupTag(tag);
-        const int size = m_picture.LookUpType(IPTCpicture::Hex2(int(typeNumber >> 8))
-                                              + IPTCpicture::Hex2(int(typeNumber & 0xFF)));
+        const int size
+            = m_picture.LookUpType(IPTCpicture::Hex2(int(typeNumber >> 8)) + IPTCpicture::Hex2(int(typeNumber & 0xFF)));
         QString typeName = m_picture.JType;
 
         const quint64 dataLength = quint64(valueCount) * quint64(size);
@@ -605,8 +617,8 @@ void HeaderWalk::readDatasets(qint64 pos, qint64 end)
             continue; // only the application record holds the named datasets
         const QString name = IPTCpicture::LookupIPTCTag(IPTCpicture::Hex2(dataset));
         const QString text = IPTCpicture::decodeMetadataText(value);
-        m_overview += QStringLiteral("Tag Name = ") + fw::trim(name) + QStringLiteral("\t TagValue = ")
-            + fw::trim(text) + kEndOfLine;
+        m_overview += QStringLiteral("Tag Name = ") + fw::trim(name) + QStringLiteral("\t TagValue = ") + fw::trim(text)
+            + kEndOfLine;
         m_dictionary.setValue(fw::trim(name), fw::trim(text));
         ++m_items;
     }
@@ -619,8 +631,8 @@ void HeaderWalk::banner(const char* words)
 
 } // namespace
 
-QString IPTCpicture::FormatData(QString& typeName, const QString& tag, bool littleEndian, QByteArray& value,
-                                bool fieldForm, quint32 count) const
+QString IPTCpicture::FormatData(
+    QString& typeName, const QString& tag, bool littleEndian, QByteArray& value, bool fieldForm, quint32 count) const
 {
     if (sameKey(typeName, "ASCII")) {
         // The stored text ends at its NUL; a short text stands in the value field itself.
@@ -633,7 +645,7 @@ QString IPTCpicture::FormatData(QString& typeName, const QString& tag, bool litt
     }
     if (sameKey(typeName, "URATIONAL") || sameKey(typeName, "SRATIONAL"))
         return formatRational(typeName, tag, littleEndian, value);
-    for (const char* integerType : {"USHORT", "SSHORT", "ULONG", "SLONG", "FLOAT", "DOUBLE"}) {
+    for (const char* integerType : { "USHORT", "SSHORT", "ULONG", "SLONG", "FLOAT", "DOUBLE" }) {
         if (sameKey(typeName, integerType))
             return formatInteger(typeName, tag, littleEndian, value, fieldForm);
     }

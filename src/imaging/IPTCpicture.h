@@ -15,18 +15,17 @@
  * The reader is meant for files from anywhere: every offset, count and length is checked against the data, no
  * directory is walked twice, and the work per file is capped, so any input ends promptly.
  */
-class IPTCpicture
-{
+class IPTCpicture {
 public:
     // Properties, as callers and the reader share them.
-    QString IFDOEXIFOFFSET;                   // never set
-    QString JFIFData;                         // "0" when the segment after start-of-image is not APP0
-    QString JFIFID;                           // never set
-    QString JfifSize;                         // length field of the last segment skipped before the EXIF segment
-    QString JType;                            // type name of the directory entry looked up last
-    QString EXifVersion;                      // never set
+    QString IFDOEXIFOFFSET; // never set
+    QString JFIFData; // "0" when the segment after start-of-image is not APP0
+    QString JFIFID; // never set
+    QString JfifSize; // length field of the last segment skipped before the EXIF segment
+    QString JType; // type name of the directory entry looked up last
+    QString EXifVersion; // never set
     std::optional<MetadataDictionary> imgEXIF; // none until a walk reaches one of its ends
-    QString EXIFOverview;                     // the listing, "error", or the listing followed by "no data"
+    QString EXIFOverview; // the listing, "error", or the listing followed by "no data"
 
     /**
      * Display text of one directory entry. `value` holds the entry's 4-byte value field as it stands in the file
@@ -34,7 +33,7 @@ public:
      * number of values. An ASCII value is cut in place at its terminating NUL.
      */
     QString FormatData(QString& typeName, const QString& tag, bool littleEndian, QByteArray& value, bool fieldForm,
-                       quint32 count) const;
+        quint32 count) const;
     static QString Hex2(int n);
     static QString intel2Moto(const QString& s);
     static QString LookupTag(const QString& tag);

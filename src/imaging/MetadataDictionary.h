@@ -9,8 +9,7 @@
  * case ("ExifOffset" is found under "exifoffset"); storing under a name already present replaces its value and
  * keeps its place. Keys are kept in the order they first went in, so users can walk them by index.
  */
-class MetadataDictionary
-{
+class MetadataDictionary {
 public:
     void setValue(const QString& key, const QString& value);
     bool hasKey(const QString& key) const;

@@ -26,7 +26,7 @@ void FolderCreate()
 {
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     bool ok = !site.root().isEmpty();
-    for (const char* folder : {"images", "thumbnails", "pages", "scripts", "includes"})
+    for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" })
         ok = site.makeFolder(QLatin1String(folder)) && ok;
     if (!ok)
         notifier().message(QString::fromLatin1(kFolderError));
@@ -54,7 +54,8 @@ void LogoCreate()
     // A custom logo that is gone is passed over without a word; the bar still names it.
     const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
     if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyPicture(project().prefs.CustomLogoPath, QString(), PathCodec::fileName(project().prefs.CustomLogoPath));
+        site.copyPicture(
+            project().prefs.CustomLogoPath, QString(), PathCodec::fileName(project().prefs.CustomLogoPath));
 }
 
 void CreateBar()
@@ -88,9 +89,9 @@ void CreateBar()
     bar += QStringLiteral(" width=\"") + QString::number(w);
     bar += QStringLiteral("\" height=\"") + QString::number(h);
     // The logo is the link's only content, so its alt text says where the link goes.
-    const QString alt = custom
-        ? (project().prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName() : project().prefs.CustomLogoLink)
-        : QStringLiteral("Created with Kestrix");
+    const QString alt = custom ? (project().prefs.CustomLogoLink.isEmpty() ? QFileInfo(img).completeBaseName()
+                                                                           : project().prefs.CustomLogoLink)
+                               : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
     ShoppingcartFrontEnd.create = bar;

@@ -9,8 +9,8 @@
 /// contents stay. "Error on Folder Create" when one cannot be made.
 void FolderCreate();
 
-/// Writes the logo into the output folder (siteOutputFolder()): the built-in logo as "wcreated.jpg" (JPEG, quality 95) unless
-/// prefs.LogoPop is "2", then a copy of the custom logo file under its own name, replacing an older copy.
+/// Writes the logo into the output folder (siteOutputFolder()): the built-in logo as "wcreated.jpg" (JPEG, quality 95)
+/// unless prefs.LogoPop is "2", then a copy of the custom logo file under its own name, replacing an older copy.
 void LogoCreate();
 
 /// Builds the logo bars ShoppingcartFrontEnd.create (for pages in the output folder) and ShoppingcartFrontEnd.Create2

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kParts[] = {"tl.gif", "t.gif", "tr.gif", "l.gif", "r.gif", "bl.gif", "b.gif", "br.gif"};
+const char* const kParts[] = { "tl.gif", "t.gif", "tr.gif", "l.gif", "r.gif", "bl.gif", "b.gif", "br.gif" };
 constexpr int kDefaultFrameWidth = 20;
 
 } // namespace
@@ -29,8 +29,8 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
         return;
     }
     for (const char* part : kParts) {
-        const QString source = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(
-            QLatin1String(part)));
+        const QString source
+            = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(QLatin1String(part)));
         const QString name = QStringLiteral("FR_") + QLatin1String(part);
         const QString target = site.filePath(QStringLiteral("images"), name);
         QFile::remove(target);
@@ -38,10 +38,10 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
             site.copyFile(source, QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {
             QImageReader reader(target);
-            reader.setDecideFormatFromContent(true);  // the parts are copied whatever their format
+            reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
             const QSize size = reader.size();
-            ImagePipeline.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height()
-                                                                                          : kDefaultFrameWidth;
+            ImagePipeline.PictureFrameSizeFromImage
+                = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
         }
     }
 }

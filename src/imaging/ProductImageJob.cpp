@@ -45,17 +45,16 @@ constexpr qint64 kFullResolutionBudget = kLargestPictureMegabytes / 4;
 
 QSemaphore& fullResolutionBudget()
 {
-    static QSemaphore budget{int(kFullResolutionBudget)};
+    static QSemaphore budget { int(kFullResolutionBudget) };
     return budget;
 }
 
 // Holds a share of the budget for a picture of the given size while it lives.
-class FullResolutionTurn
-{
+class FullResolutionTurn {
 public:
     explicit FullResolutionTurn(const QSize& size)
-        : m_units(int(std::clamp<qint64>((qint64(size.width()) * size.height() + 999999) / 1000000, 1,
-                                         kFullResolutionBudget)))
+        : m_units(int(
+            std::clamp<qint64>((qint64(size.width()) * size.height() + 999999) / 1000000, 1, kFullResolutionBudget)))
     {
         fullResolutionBudget().acquire(m_units);
     }
@@ -93,8 +92,8 @@ void stamp(const QString& path, const WaterVarsModule& water)
 
 // The picture with its mark; `logical` is the size of the picture at full size when `picture` is a reduced copy of
 // it. A picture handed over with std::move is marked in place, so that it is held once while it is marked.
-QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages, QSize logical = QSize(),
-                   QSize framed = QSize())
+QImage watermarked(
+    const ImageJob& job, QImage picture, QStringList& messages, QSize logical = QSize(), QSize framed = QSize())
 {
     WaterVarsModule water = job.settings->water;
     water.W1Text = job.w1Text;
@@ -107,7 +106,7 @@ QImage watermarked(const ImageJob& job, QImage picture, QStringList& messages, Q
     messages << rendered.messages;
     QImage marked = std::move(rendered.image);
     if (!marked.isNull() && !marked.colorSpace().isValid())
-        marked.setColorSpace(profile);  // the written image keeps the source's profile
+        marked.setColorSpace(profile); // the written image keeps the source's profile
     return marked;
 }
 
@@ -137,7 +136,7 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
     }
     if (!written) {
         r.messages << QStringLiteral("Unable to create thumbnail for ") + nameOf(job.thumbFile);
-        QFile::remove(job.thumbFile);  // an older build's thumbnail must not pass for this one
+        QFile::remove(job.thumbFile); // an older build's thumbnail must not pass for this one
         r.messages << QStringLiteral("Problems making image ") + job.productName;
     }
 }
@@ -168,9 +167,7 @@ void thumbnailOfImage(ImageJob& job, const QImage& from)
 }
 
 // A Cancel ends a job between its steps; the job's result is then left as not run.
-struct Stopped
-{
-};
+struct Stopped { };
 
 void stopPoint(const ImageJob& job)
 {
@@ -191,8 +188,8 @@ QSize markedSize(const QSize& turned, const ImageBuildSettings& settings)
     return settings.water.ShowFrame ? settings.frame.framedSize(turned) : turned;
 }
 
-ReducedMarking markReduced(const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked,
-                           QStringList& messages)
+ReducedMarking markReduced(
+    const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked, QStringList& messages)
 {
     ReducedMarking m;
     const PictureTurn turn = turnOf(job, source);
@@ -205,7 +202,7 @@ ReducedMarking markReduced(const ImageJob& job, const PictureFile& source, const
             return int(std::min<qint64>(side, (qint64(side) * part + whole - 1) / whole));
         };
         atLeast = QSize(share(m.turnedSize.width(), largest.width(), m.markedSize.width()),
-                        share(m.turnedSize.height(), largest.height(), m.markedSize.height()));
+            share(m.turnedSize.height(), largest.height(), m.markedSize.height()));
     }
     // The picture is reduced in its stored orientation and turned last, when it is smallest.
     QImage picture = source.decode(turn.applied(atLeast));
@@ -270,7 +267,7 @@ void scaledImage(ImageJob& job)
     const QString failure
         = QStringLiteral("Unable to create the JPEG images for scaled image ") + nameOf(job.sourcePath);
     QImage scaled;
-    QImage unmarked;  // the thumbnail's picture when only the image in "images" carries the mark
+    QImage unmarked; // the thumbnail's picture when only the image in "images" carries the mark
     if (s.watermark) {
         // The mark keeps its share of the picture whatever the scaled height: it is laid out on the picture at
         // full size and drawn on a reduced decode with every measure reduced alike. The size of the scaled image
@@ -289,8 +286,8 @@ void scaledImage(ImageJob& job)
             // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
             QFile::remove(job.imageFile);
             r.messages << failure;
-            makeThumbnail(job, s.watermarkFullsize ? m.unmarked : m.marked,
-                          s.watermarkFullsize ? m.turnedSize : m.markedSize);
+            makeThumbnail(
+                job, s.watermarkFullsize ? m.unmarked : m.marked, s.watermarkFullsize ? m.turnedSize : m.markedSize);
             return;
         }
         scaled = smoothScaled(m.marked, target);
@@ -368,9 +365,9 @@ void fullSizeImage(ImageJob& job)
         return;
     }
     stopPoint(job);
-    QImage marked = !s.watermark        ? picture
-        : s.watermarkFullsize            ? watermarked(job, picture, r.messages)
-                                         : watermarked(job, std::move(picture), r.messages);
+    QImage marked = !s.watermark ? picture
+        : s.watermarkFullsize    ? watermarked(job, picture, r.messages)
+                                 : watermarked(job, std::move(picture), r.messages);
     stopPoint(job);
     writeProductImage(job, marked, failure);
     stopPoint(job);
@@ -468,13 +465,16 @@ ImageJobRun::ImageJobRun(QList<ImageJob> jobs, QThreadPool* pool)
     m_future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), m_jobs, [this, first](ImageJob& job) {
         makeProductImages(job);
         if (job.result.outcome == ImageJobResult::Outcome::Pending)
-            return;  // stopped
+            return; // stopped
         m_done[size_t(&job - first)].store(true, std::memory_order_release);
         ++m_finished;
-        QMetaObject::invokeMethod(m_wake.get(), [this] {
-            if (m_waiting)
-                m_waiting->quit();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_wake.get(),
+            [this] {
+                if (m_waiting)
+                    m_waiting->quit();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -494,8 +494,7 @@ bool ImageJobRun::waitFor(qsizetype position, Progress& progress)
 {
     if (position < 0 || position >= m_jobs.size())
         return false;
-    return wait([this, position] { return m_done[size_t(position)].load(std::memory_order_acquire); }, progress,
-                false);
+    return wait([this, position] { return m_done[size_t(position)].load(std::memory_order_acquire); }, progress, false);
 }
 
 bool ImageJobRun::waitForAll(Progress& progress)
@@ -507,7 +506,7 @@ bool ImageJobRun::wait(const std::function<bool()>& done, Progress& progress, bo
 {
     while (!done()) {
         if (m_future.isFinished())
-            return false;  // the job was stopped and will never be done
+            return false; // the job was stopped and will never be done
         if (m_stop || progress.cancelRequested()) {
             stop();
             m_future.waitForFinished();

@@ -30,15 +30,14 @@ class QThreadPool;
  */
 
 /// The settings of one build that every product's picture work reads, taken once when the build starts.
-struct ImageBuildSettings
-{
-    bool scaled{false};          // project().prefs.ImgHeight
-    QString scaledHeight;        // project().prefs.ImgHeightSize
-    QString thumbHeight;         // project().prefs.ThumbField
-    bool htmlOnly{false};        // project().shoppingcart.CreateHTMLOnly
-    bool watermark{false};       // project().shoppingcart.WATERMARKBox
-    bool watermarkFullsize{false}; // project().shoppingcart.WatermarkFullsize
-    WaterVarsModule water;       // the watermark; its texts are replaced by each job's expanded ones
+struct ImageBuildSettings {
+    bool scaled { false }; // project().prefs.ImgHeight
+    QString scaledHeight; // project().prefs.ImgHeightSize
+    QString thumbHeight; // project().prefs.ThumbField
+    bool htmlOnly { false }; // project().shoppingcart.CreateHTMLOnly
+    bool watermark { false }; // project().shoppingcart.WATERMARKBox
+    bool watermarkFullsize { false }; // project().shoppingcart.WatermarkFullsize
+    WaterVarsModule water; // the watermark; its texts are replaced by each job's expanded ones
     FrameVarsModule frame;
 
     /// The settings of the modules as they are now.
@@ -46,36 +45,34 @@ struct ImageBuildSettings
 };
 
 /// What a job did, for the image writer to pass on.
-struct ImageJobResult
-{
+struct ImageJobResult {
     enum class Outcome {
-        Pending,     // not run (a cancelled build)
+        Pending, // not run (a cancelled build)
         TextProduct, // no picture: only the page is written, no size changes
-        NoSizes,     // the page is written, no size changes (HTML-only build with scaled images)
-        Done,        // sizes below are valid
-        Failed,      // the product gets no page (its source is not a picture)
+        NoSizes, // the page is written, no size changes (HTML-only build with scaled images)
+        Done, // sizes below are valid
+        Failed, // the product gets no page (its source is not a picture)
     };
-    Outcome outcome{Outcome::Pending};
-    QSize full;           // the picture the thumbnail was made from (fullWidth, fullHeight)
-    QSize thumb;          // the thumbnail (tmbwidth, tmbheight)
-    QImage thumbnail;     // for the progress window
-    bool scaledStep{false}; // a scaled image was made from the source (its progress texts apply)
-    bool cutOff{false};   // the source JPEG ends early: what was published of it is partly grey
+    Outcome outcome { Outcome::Pending };
+    QSize full; // the picture the thumbnail was made from (fullWidth, fullHeight)
+    QSize thumb; // the thumbnail (tmbwidth, tmbheight)
+    QImage thumbnail; // for the progress window
+    bool scaledStep { false }; // a scaled image was made from the source (its progress texts apply)
+    bool cutOff { false }; // the source JPEG ends early: what was published of it is partly grey
     QStringList messages; // for the user, in order
 };
 
-struct ImageJob
-{
-    int index{-1};         // place in the build's product list
+struct ImageJob {
+    int index { -1 }; // place in the build's product list
     QString productName;
-    QString sourcePath;    // native path; empty for a text product
-    QString rotation;      // the product's rotation text
-    QString imageFile;     // native target paths
+    QString sourcePath; // native path; empty for a text product
+    QString rotation; // the product's rotation text
+    QString imageFile; // native target paths
     QString thumbFile;
-    QString w1Text;        // the watermark texts, tokens expanded for this picture
+    QString w1Text; // the watermark texts, tokens expanded for this picture
     QString w2Text;
     std::shared_ptr<const ImageBuildSettings> settings;
-    const std::atomic_bool* stop{nullptr}; // when it turns true the job ends at its next step, its result Pending
+    const std::atomic_bool* stop { nullptr }; // when it turns true the job ends at its next step, its result Pending
     ImageJobResult result;
 };
 
@@ -88,16 +85,15 @@ QSize markedSize(const QSize& turned, const ImageBuildSettings& settings);
 /// decoding), turned (its orientation tag, then the product's rotation), and marked with every size, offset, border,
 /// tile, font and frame measure reduced by the same factor, so that it looks like the picture marked at full size and
 /// scaled down.
-struct ReducedMarking
-{
-    QImage marked;     // the reduced marked picture (a framed one at `largest`); null when the source cannot be read
-                       // or marked
-    QImage unmarked;   // the reduced turned picture before the mark, when it was asked for
-    QSize turnedSize;  // the turned source at full size, which `unmarked` stands for
-    QSize markedSize;  // the marked picture at full size, which `marked` stands for
+struct ReducedMarking {
+    QImage marked; // the reduced marked picture (a framed one at `largest`); null when the source cannot be read
+                   // or marked
+    QImage unmarked; // the reduced turned picture before the mark, when it was asked for
+    QSize turnedSize; // the turned source at full size, which `unmarked` stands for
+    QSize markedSize; // the marked picture at full size, which `marked` stands for
 };
-ReducedMarking markReduced(const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked,
-                           QStringList& messages);
+ReducedMarking markReduced(
+    const ImageJob& job, const PictureFile& source, const QSize& largest, bool keepUnmarked, QStringList& messages);
 
 /// Does one product's picture work and fills job.result. Safe to run on any thread.
 void makeProductImages(ImageJob& job);
@@ -113,8 +109,7 @@ QThreadPool& pictureThreadPool();
  * keeps the progress window painting; a Cancel starts no further job and ends the running ones at their next step.
  * The files written are the same as those of the jobs done one after another.
  */
-class ImageJobRun
-{
+class ImageJobRun {
 public:
     /// Starts the jobs on the pool (pictureThreadPool() when none is given).
     ImageJobRun(QList<ImageJob> jobs, QThreadPool* pool = nullptr);
@@ -138,10 +133,10 @@ private:
 
     QList<ImageJob> m_jobs;
     std::unique_ptr<std::atomic_bool[]> m_done;
-    std::atomic_int m_finished{0};
-    std::atomic_bool m_stop{false};
-    std::unique_ptr<QObject> m_wake;  // on the GUI thread: a job done ends the current wait
-    QEventLoop* m_waiting{nullptr};
+    std::atomic_int m_finished { 0 };
+    std::atomic_bool m_stop { false };
+    std::unique_ptr<QObject> m_wake; // on the GUI thread: a job done ends the current wait
+    QEventLoop* m_waiting { nullptr };
     QFuture<void> m_future;
 };
 

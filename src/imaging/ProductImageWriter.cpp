@@ -38,7 +38,7 @@ void ImagePipelineModule::finishBuild()
     if (!cutOffPictures.isEmpty()) {
         notifier().notice(QStringLiteral("These pictures are damaged: their files end too early, and the site shows "
                                          "them only as far as they could be read, grey below.")
-                          + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
+            + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
     }
     cutOffPictures.clear();
     pictures.reset();
@@ -153,8 +153,8 @@ bool imgCreate(int index, QString& description)
     Progress& progress = ImagePipeline.progressSink();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
         + QString::number(ShoppingcartFrontEnd.products.size());
-    const bool htmlOnly = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly
-                                                 : bool(project().shoppingcart.CreateHTMLOnly);
+    const bool htmlOnly
+        = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly : bool(project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
             progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
@@ -180,7 +180,8 @@ bool imgCreate(int index, QString& description)
 
     const QString page = imgCreateHTMLpage(index, description);
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
-    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator, project().prefs.indextype1))
+    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator,
+            project().prefs.indextype1))
         notifier().message(QString::fromLatin1(kImgCreateError));
     return true;
 }

@@ -12,24 +12,23 @@ class Progress;
  * driver and the index row writer. The driver fills the first group before it writes an index page; the image
  * writer sets the sizes for the row writer and the page writer. Only the GUI thread touches it.
  */
-struct ImagePipelineModule
-{
+struct ImagePipelineModule {
     // ---- Set by the build driver
-    int RollNumber{0};        // number of the index page being built, 0 for the first
+    int RollNumber { 0 }; // number of the index page being built, 0 for the first
     QStringList allProductNames; // names of all products of the build, in order
     int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
-    Progress* progress{nullptr}; // the progress window; none shows nothing
-    QString progressTop;      // the upper progress text last shown ("File #2 of 9")
+    Progress* progress { nullptr }; // the progress window; none shows nothing
+    QString progressTop; // the upper progress text last shown ("File #2 of 9")
 
     // ---- Sizes handed on by the image writer (kept when a product gets none)
-    int fullWidth{0};
-    int fullHeight{0};
+    int fullWidth { 0 };
+    int fullHeight { 0 };
     int tmbwidth { 0 }; // the thumbnail's
     int tmbheight { 0 };
 
     // ---- Frame parts (see PictureFrame.h)
-    bool createdPictureFrameParts{false};
-    int PictureFrameSizeFromImage{0};
+    bool createdPictureFrameParts { false };
+    int PictureFrameSizeFromImage { 0 };
 
     // ---- Picture work of the current index page, started ahead of its rows
     std::shared_ptr<ImageJobRun> pictures;

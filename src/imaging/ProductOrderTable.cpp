@@ -17,7 +17,6 @@
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
-
 #include <stdexcept>
 
 namespace shoppingcartJavascript {
@@ -42,7 +41,8 @@ namespace {
     QString pageNameInBuild(int global)
     {
         const QStringList all = productNames(ShoppingcartFrontEnd.products);
-        return project().prefs.MakeIndividualPageName(listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
+        return project().prefs.MakeIndividualPageName(
+            listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
 
     QString previousButton(int i)
@@ -50,8 +50,7 @@ namespace {
         if (i >= 1) {
             if (fw::trim(listAt(ShoppingcartFrontEnd.products, i - 1).imagePath).isEmpty())
                 return QString();
-            return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1)
-                + QStringLiteral("&nbsp;&nbsp;");
+            return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1) + QStringLiteral("&nbsp;&nbsp;");
         }
         const int written = int(ShoppingcartFrontEnd.productsWritten);
         if (written < 2)
@@ -110,7 +109,8 @@ namespace {
         if (!project().shoppingcart.ThemeStripe)
             return QString();
         bool& toggle = ShoppingcartFrontEnd.ColorCurrentRowIND;
-        const QString colour = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
+        const QString colour
+            = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
         return QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(colour) + QStringLiteral("\" ");
     }
@@ -172,7 +172,8 @@ namespace {
             const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html += QStringLiteral("<tr><td") + s + QStringLiteral(" colspan=\"2\" nowrap>")
                 + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
-                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">") + cr;
+                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">")
+                + cr;
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, first + j));
                 const QString priced
@@ -240,7 +241,8 @@ QString CreateJSBody(int i)
         const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
         out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
             + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"')
-            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"')
+            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG)
+                        + QLatin1Char('"')
                           : QString())
             + QStringLiteral(">") + cr;
         if (project().shoppingcart.searchbox) {
@@ -271,8 +273,9 @@ QString CreateJSBody(int i)
                     + EncodingToHTMLpartial(project().prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")
                     + EncodingToHTMLpartial(project().prefs.title3field) + QStringLiteral("</td>") + cr;
             } else {
-                out += QStringLiteral("<tr><td> <p align=\"center\">") + EncodingToHTMLpartial(project().prefs.title2field)
-                    + QStringLiteral("</td>") + titleCell(project().prefs.title3field);
+                out += QStringLiteral("<tr><td> <p align=\"center\">")
+                    + EncodingToHTMLpartial(project().prefs.title2field) + QStringLiteral("</td>")
+                    + titleCell(project().prefs.title3field);
             }
             if (!cookieCart()) {
                 out += QStringLiteral("<td colspan=\"2\" ><p align=\"center\">")
@@ -294,7 +297,8 @@ QString CreateJSBody(int i)
                     + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
                     + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
                     + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\"")
-                    + Escape::ariaLabel(project().prefs.title5field) + QStringLiteral(">") + cr + QStringLiteral("</td></tr>");
+                    + Escape::ariaLabel(project().prefs.title5field) + QStringLiteral(">") + cr
+                    + QStringLiteral("</td></tr>");
             }
             out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
                 + QStringLiteral("\">");

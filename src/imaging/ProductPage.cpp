@@ -77,8 +77,8 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += name;
     } else if (project().shoppingcart.FrameImage) {
         CreatePictureFrameParts(2, ShoppingcartFrontEnd.context().outputFolder);
-        page += CreatePictureFrame(QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth,
-                                   ImagePipeline.fullHeight, 1, QString());
+        page += CreatePictureFrame(
+            QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth, ImagePipeline.fullHeight, 1, QString());
     } else {
         page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
             + QStringLiteral("\" border=\"") + project().prefs.TmbBdrPop + QLatin1Char('"');
@@ -102,8 +102,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     if (searchFormDetached())
         page += detachedSearchForm(1);
     else if (project().shoppingcart.searchbox)
-        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search") + project().prefs.filesuffix
-            + QStringLiteral("\">") + cr;
+        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search")
+            + project().prefs.filesuffix + QStringLiteral("\">") + cr;
     else if (formAround)
         page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;
     if (productPageScripts().CreateJSBody)

@@ -12,10 +12,9 @@
 
 /// The two pieces of the client-side cart script that a product page carries. The cart script writers install
 /// them; until then the page carries neither.
-struct ProductPageScripts
-{
+struct ProductPageScripts {
     std::function<QString(int index)> CreateJSCookieInd; // the page's cart script element (defines initValues())
-    std::function<QString(int index)> CreateJSBody;      // the order table, fields of the form named "form"
+    std::function<QString(int index)> CreateJSBody; // the order table, fields of the form named "form"
 };
 ProductPageScripts& productPageScripts();
 
@@ -26,4 +25,3 @@ ProductPageScripts& productPageScripts();
  * return. On failure "An exception on the imgcreate method" and the empty text.
  */
 QString imgCreateHTMLpage(int index, QString& description);
-

@@ -20,8 +20,7 @@ bool CheckForWatermarkFolder();
 /// The saved setups: their names (the file name cut before its first ".zntss") and each file's text read as UTF-8,
 /// at the same index, in file name order; a file that cannot be read is listed with an empty text. Subfolders are
 /// not searched. Nothing when the folder is missing and cannot be made (after the folder check's message).
-struct SavedSetupListing
-{
+struct SavedSetupListing {
     QStringList names;
     QStringList texts;
 };

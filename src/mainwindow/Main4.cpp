@@ -660,9 +660,9 @@ void Main4::showCurrentProduct(bool focusDescription)
         const QString notAFile = QFileInfo::exists(file) ? irregularFileReason(file) : QString();
         const QImage picture = notAFile.isEmpty() ? readPicture(file) : QImage();
         if (picture.isNull()) {
-            notifier().message(notAFile.isEmpty() ? QStringLiteral("Not an image file")
-                                                  : QStringLiteral("Not an image file\n\n")
-                                   + refusedFileMessage(file, notAFile));
+            notifier().message(notAFile.isEmpty()
+                    ? QStringLiteral("Not an image file")
+                    : QStringLiteral("Not an image file\n\n") + refusedFileMessage(file, notAFile));
             msgText->clear();
             showAsText(file);
             return;
@@ -918,8 +918,8 @@ void Main4::DeleteAllButton_Action()
         if (prefs.products.isEmpty())
             return;
         // No is the default: Return or a slip of the key keeps the products (there is no undo).
-        if (notifier().ask(QStringLiteral("Delete all the products in the list?"),
-                { Notifier::Answer::No, Notifier::Answer::Yes })
+        if (notifier().ask(
+                QStringLiteral("Delete all the products in the list?"), { Notifier::Answer::No, Notifier::Answer::Yes })
             != Notifier::Answer::Yes)
             return;
         prefs.products.clear();
@@ -1205,8 +1205,8 @@ void Main4::PushButton1_Action()
             = trimmed.isEmpty() ? prefs.defaultInFolder : PathCodec::parentPath(PathCodec::toNative(trimmed));
         // The same picture kinds as the add-products window's Select Image.
         const QString chosen
-            = fileChoosers().chooseOpenFile(QStringLiteral("Select the new image to use for this product"),
-                startFolder, FileTypes::nameFilters(AddText::imageKinds()));
+            = fileChoosers().chooseOpenFile(QStringLiteral("Select the new image to use for this product"), startFolder,
+                FileTypes::nameFilters(AddText::imageKinds()));
         if (chosen.isEmpty())
             return;
         prefs.products[i].imagePath = Prefs::GetFullPath(chosen);

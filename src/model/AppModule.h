@@ -11,18 +11,17 @@
  * the folders picked while a project was loading. Start-up fills it; the window-side application class handles
  * the events and menus.
  */
-struct AppModule
-{
-    QString KCr;                 // carriage return, set at start-up
-    QString kBreak;              // ":", set at start-up
-    int quick = 0;               // 1 when the media layer is present (always, here, once start-up has run)
-    QString CurrentVersionKVR;   // version text, built at start-up
-    QString ZQVersion;           // settings version of the project file, restored and written by the project code
-    bool PromptSave = false;     // set true by the save prompt's Cancel button: ends the New command
+struct AppModule {
+    QString KCr; // carriage return, set at start-up
+    QString kBreak; // ":", set at start-up
+    int quick = 0; // 1 when the media layer is present (always, here, once start-up has run)
+    QString CurrentVersionKVR; // version text, built at start-up
+    QString ZQVersion; // settings version of the project file, restored and written by the project code
+    bool PromptSave = false; // set true by the save prompt's Cancel button: ends the New command
     RecentItemsManager RecentItems;
-    QStringList tempfolders;     // folders picked for missing images while loading; only grows
-    QString name;                // never assigned: stays empty
-    QStringList prefs;           // the three lists the loaders empty and nothing fills
+    QStringList tempfolders; // folders picked for missing images while loading; only grows
+    QString name; // never assigned: stays empty
+    QStringList prefs; // the three lists the loaders empty and nothing fills
     QStringList PrefsProduct;
     QStringList PrefsName;
 

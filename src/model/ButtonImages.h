@@ -25,12 +25,11 @@ enum class ButtonImage {
     Change,
 };
 
-struct ButtonImageRow
-{
+struct ButtonImageRow {
     ButtonImage image;
-    const char* tag;       // the custom image's element in the cart section
+    const char* tag; // the custom image's element in the cart section
     const char* themeFile; // the picture in a theme folder
-    const char* copyName;  // its copy in the root of the output folder
+    const char* copyName; // its copy in the root of the output folder
 };
 
 inline constexpr std::array<ButtonImageRow, 12> kButtonImages { {
@@ -48,13 +47,15 @@ inline constexpr std::array<ButtonImageRow, 12> kButtonImages { {
     { ButtonImage::Change, "ButtonChangeURL", "ChangePic1.gif", "ChangePic1.gif" },
 } };
 
-static_assert([] {
-    for (std::size_t i = 0; i < kButtonImages.size(); ++i) {
-        if (std::size_t(kButtonImages[i].image) != i)
-            return false;
-    }
-    return true;
-}(), "each row stands at its image's place");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kButtonImages.size(); ++i) {
+            if (std::size_t(kButtonImages[i].image) != i)
+                return false;
+        }
+        return true;
+    }(),
+    "each row stands at its image's place");
 
 /// The custom image settings of the twelve buttons, indexed by ButtonImage.
 using ButtonImageUrls = std::array<QString, kButtonImages.size()>;

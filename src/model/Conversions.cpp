@@ -158,8 +158,8 @@ QString uniqueOutputImageName(const QStringList& names, int index)
     return cache.unique.at(index);
 }
 
-QString Prefs::MakeIndividualPageName(const QString& name, int globalIndex, bool useImageAsFileName,
-                                      const QStringList& allNames) const
+QString Prefs::MakeIndividualPageName(
+    const QString& name, int globalIndex, bool useImageAsFileName, const QStringList& allNames) const
 {
     if (!useImageAsFileName)
         return QStringLiteral("p00") + QString::number(qint64(globalIndex) + 1) + filesuffix;

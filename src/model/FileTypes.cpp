@@ -6,39 +6,49 @@
 const QList<FileType>& FileTypes::members()
 {
     static const QList<FileType> kMembers = {
-        {QStringLiteral("text"), QStringLiteral("*.txt"), QStringLiteral("TEXT"), QStringLiteral("R*ch")},
-        {QStringLiteral("anytype"), QStringLiteral("*.*"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("application/binary"), QString(), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/jpeg"), QStringLiteral(".jpe;.jpeg;.jpg"), QStringLiteral("JPEG"), QStringLiteral("ogle")},
-        {QStringLiteral("image/gif"), QStringLiteral(".gif"), QStringLiteral("GIFf"), QStringLiteral("ogle")},
-        {QStringLiteral("image/ief"), QStringLiteral(".ief"), QStringLiteral("IEF "), QStringLiteral("GKON")},
-        {QStringLiteral("image/pict"), QStringLiteral(".pict;.pic;.pct"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/png"), QStringLiteral(".png"), QStringLiteral("PNGf"), QStringLiteral("ogle")},
-        {QStringLiteral("image/svg"), QStringLiteral(".svg;.svgz"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/svg-xml"), QStringLiteral(".svg;.svgz"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/tiff"), QStringLiteral(".jfx;.tif;.tiff"), QStringLiteral("TIFF"), QStringLiteral("????")},
-        {QStringLiteral("image/x-bmp"), QStringLiteral(".bmp"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-fits"), QStringLiteral(".fit"), QStringLiteral("FITS"), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-macpaint"), QStringLiteral(".pntg;.pnt;.mac"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-macpict"), QStringLiteral(".pict"), QStringLiteral("PICT"), QStringLiteral("ttxt")},
-        {QStringLiteral("image/x-pbm"), QStringLiteral(".pbm"), QStringLiteral("PPGM"), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-photoshop"), QStringLiteral(".psd"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-pgm"), QStringLiteral(".pgm"), QStringLiteral("PPGM"), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-pict"), QStringLiteral(".mac;.pct;.pic;.pict"), QStringLiteral("PICT"), QStringLiteral("????")},
-        {QStringLiteral("image/x-png"), QStringLiteral(".png"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-xwd"), QStringLiteral(".x10;.x11;.xwd"), QStringLiteral("XWDd"), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-xpm"), QStringLiteral(".xpm"), QStringLiteral("XPM "), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-xpixmap"), QStringLiteral(".xpm"), QStringLiteral("XPM "), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-xbm"), QStringLiteral(".xbm"), QStringLiteral("XBM "), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-xbitmap"), QStringLiteral(".xbm"), QStringLiteral("XBM "), QStringLiteral("GKON")},
-        {QStringLiteral("image/x-tiff"), QStringLiteral(".tif;.tiff"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-targa"), QStringLiteral(".targa;.tga"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-sgi"), QStringLiteral(".sgi;.rgb"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-rgb"), QStringLiteral(".rgb;.rgba"), QStringLiteral(".SGI"), QStringLiteral("ogle")},
-        {QStringLiteral("image/x-quicktime"), QStringLiteral(".qtif;.qti"), QStringLiteral("????"), QStringLiteral("????")},
-        {QStringLiteral("image/x-ppm"), QStringLiteral(".ppm"), QStringLiteral("PPGM"), QStringLiteral("GKON")},
-        {QStringLiteral("special/folder"), QString(), QStringLiteral("fold"), QStringLiteral("MACS")},
-        {QStringLiteral("css"), QStringLiteral("*.css"), QStringLiteral("????"), QStringLiteral("????")},
+        { QStringLiteral("text"), QStringLiteral("*.txt"), QStringLiteral("TEXT"), QStringLiteral("R*ch") },
+        { QStringLiteral("anytype"), QStringLiteral("*.*"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("application/binary"), QString(), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/jpeg"), QStringLiteral(".jpe;.jpeg;.jpg"), QStringLiteral("JPEG"),
+            QStringLiteral("ogle") },
+        { QStringLiteral("image/gif"), QStringLiteral(".gif"), QStringLiteral("GIFf"), QStringLiteral("ogle") },
+        { QStringLiteral("image/ief"), QStringLiteral(".ief"), QStringLiteral("IEF "), QStringLiteral("GKON") },
+        { QStringLiteral("image/pict"), QStringLiteral(".pict;.pic;.pct"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/png"), QStringLiteral(".png"), QStringLiteral("PNGf"), QStringLiteral("ogle") },
+        { QStringLiteral("image/svg"), QStringLiteral(".svg;.svgz"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/svg-xml"), QStringLiteral(".svg;.svgz"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/tiff"), QStringLiteral(".jfx;.tif;.tiff"), QStringLiteral("TIFF"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-bmp"), QStringLiteral(".bmp"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/x-fits"), QStringLiteral(".fit"), QStringLiteral("FITS"), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-macpaint"), QStringLiteral(".pntg;.pnt;.mac"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-macpict"), QStringLiteral(".pict"), QStringLiteral("PICT"), QStringLiteral("ttxt") },
+        { QStringLiteral("image/x-pbm"), QStringLiteral(".pbm"), QStringLiteral("PPGM"), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-photoshop"), QStringLiteral(".psd"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/x-pgm"), QStringLiteral(".pgm"), QStringLiteral("PPGM"), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-pict"), QStringLiteral(".mac;.pct;.pic;.pict"), QStringLiteral("PICT"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-png"), QStringLiteral(".png"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/x-xwd"), QStringLiteral(".x10;.x11;.xwd"), QStringLiteral("XWDd"),
+            QStringLiteral("GKON") },
+        { QStringLiteral("image/x-xpm"), QStringLiteral(".xpm"), QStringLiteral("XPM "), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-xpixmap"), QStringLiteral(".xpm"), QStringLiteral("XPM "), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-xbm"), QStringLiteral(".xbm"), QStringLiteral("XBM "), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-xbitmap"), QStringLiteral(".xbm"), QStringLiteral("XBM "), QStringLiteral("GKON") },
+        { QStringLiteral("image/x-tiff"), QStringLiteral(".tif;.tiff"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-targa"), QStringLiteral(".targa;.tga"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-sgi"), QStringLiteral(".sgi;.rgb"), QStringLiteral("????"), QStringLiteral("????") },
+        { QStringLiteral("image/x-rgb"), QStringLiteral(".rgb;.rgba"), QStringLiteral(".SGI"), QStringLiteral("ogle") },
+        { QStringLiteral("image/x-quicktime"), QStringLiteral(".qtif;.qti"), QStringLiteral("????"),
+            QStringLiteral("????") },
+        { QStringLiteral("image/x-ppm"), QStringLiteral(".ppm"), QStringLiteral("PPGM"), QStringLiteral("GKON") },
+        { QStringLiteral("special/folder"), QString(), QStringLiteral("fold"), QStringLiteral("MACS") },
+        { QStringLiteral("css"), QStringLiteral("*.css"), QStringLiteral("????"), QStringLiteral("????") },
     };
     return kMembers;
 }
@@ -66,7 +76,7 @@ QStringList FileTypes::patterns(const QString& name)
     if (!t)
         return {};
     if (t->Extensions == QLatin1String("*.*"))
-        return {QStringLiteral("*")};
+        return { QStringLiteral("*") };
     QStringList out;
     for (const QString& e : t->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         out << (e.startsWith(QLatin1Char('*')) ? e : QLatin1Char('*') + e);
@@ -150,7 +160,8 @@ QStringList FileTypes::nameFilters(const QString& names)
         if (p.isEmpty())
             continue;
         // Two names of one kind ("image/png", "image/x-png") give one filter.
-        const QString filter = readableKind(t->Name) + QStringLiteral(" (") + p.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString filter
+            = readableKind(t->Name) + QStringLiteral(" (") + p.join(QLatin1Char(' ')) + QLatin1Char(')');
         if (filters.contains(filter))
             continue;
         allPictures = allPictures && t->Name.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
@@ -163,9 +174,9 @@ QStringList FileTypes::nameFilters(const QString& names)
     }
     if (filters.size() > 1) {
         if (allPatterns.contains(QStringLiteral("*")))
-            allPatterns = {QStringLiteral("*")};
-        filters.prepend((allPictures ? QStringLiteral("Pictures") : kinds.join(QStringLiteral(", "))) + QStringLiteral(" (")
-                        + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+            allPatterns = { QStringLiteral("*") };
+        filters.prepend((allPictures ? QStringLiteral("Pictures") : kinds.join(QStringLiteral(", ")))
+            + QStringLiteral(" (") + allPatterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters;
 }

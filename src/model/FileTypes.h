@@ -5,8 +5,7 @@
 #include <QStringList>
 
 /** One registered kind of file: its name, its ";"-separated patterns or suffixes and its classic codes (data only). */
-struct FileType
-{
+struct FileType {
     QString Name;
     QString Extensions;
     QString MacType;
@@ -18,8 +17,7 @@ struct FileType
  * filters, the type a file is created under, accepted drops and the type test of a file. This class turns those
  * names into what Qt needs (dialog name filters) and tells the kind of a file from its name.
  */
-class FileTypes
-{
+class FileTypes {
 public:
     // The 33 members in registration order.
     static const QList<FileType>& members();

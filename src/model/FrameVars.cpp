@@ -44,8 +44,7 @@ QImage FrameVarsModule::emptyFrame(const QSize& logicalPicture, const QSize& out
         return {};
     const int b = borderOf(*this);
     const QSize logical = framedSize(logicalPicture);
-    if (logical.width() > kMaxSide || logical.height() > kMaxSide || out.width() > kMaxSide
-        || out.height() > kMaxSide)
+    if (logical.width() > kMaxSide || logical.height() > kMaxSide || out.width() > kMaxSide || out.height() > kMaxSide)
         return {};
     const int w = out.width();
     const int h = out.height();
@@ -76,7 +75,7 @@ QImage FrameVarsModule::emptyFrame(const QSize& logicalPicture, const QSize& out
         const int percent = std::clamp(Frame_transparency, 0, 100);
         if (b > 0 && percent > 0) {
             const QColor band(Frame_border_color.red(), Frame_border_color.green(), Frame_border_color.blue(),
-                              (percent * 255 + 50) / 100);
+                (percent * 255 + 50) / 100);
             // One ring, so a see-through band is not doubled in the corners.
             QPainterPath ring;
             ring.setFillRule(Qt::OddEvenFill);
@@ -94,8 +93,8 @@ QImage FrameVarsModule::emptyFrame(const QSize& logicalPicture, const QSize& out
                     painter.drawImage(QRect(0, 0, w, h), Single_image_frame);
                 } else {
                     // Scaled once to the result's size, so that a large frame image is averaged, not sampled.
-                    painter.drawImage(0, 0, Single_image_frame.scaled(w, h, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation));
+                    painter.drawImage(
+                        0, 0, Single_image_frame.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
                 }
             } else {
                 const QImage assembled = assembledFrame(Single_image_frame, lh, lw, out);
@@ -133,9 +132,9 @@ QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPic
     } else if (place.width() <= picture.width() && place.height() <= picture.height()) {
         // Averaged into its place, which may begin and end between pixels, as the full-size framed picture
         // scaled down has it.
-        drawAveraged(painter, picture, QPointF(place.left() * picture.width() / place.width(),
-                                               place.top() * picture.height() / place.height()),
-                     place.width() / picture.width(), place.height() / picture.height());
+        drawAveraged(painter, picture,
+            QPointF(place.left() * picture.width() / place.width(), place.top() * picture.height() / place.height()),
+            place.width() / picture.width(), place.height() / picture.height());
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(place, picture);
@@ -144,8 +143,7 @@ QImage FrameVarsModule::DrawFrame(const QImage& picture, const QSize& logicalPic
     return result;
 }
 
-QImage FrameVarsModule::DrawFrame(const QImage& placed, QPoint at, const QSize& logicalPicture,
-                                  const QSize& out) const
+QImage FrameVarsModule::DrawFrame(const QImage& placed, QPoint at, const QSize& logicalPicture, const QSize& out) const
 {
     if (placed.isNull())
         return {};
@@ -192,14 +190,14 @@ QImage FrameVarsModule::assembledFrame(const QImage& frame, int height, int widt
 
     // The eight pieces: where they go on the full-size frame and where they come from in the frame image.
     const QRect pieces[8][2] = {
-        {{0, 0, c, c}, {0, 0, c, c}},
-        {{c, 0, length, c}, {sx, 0, c, c}},
-        {{width - c, 0, c, c}, {fw - c, 0, c, c}},
-        {{0, c, c, length}, {0, sy, c, c}},
-        {{width - c, c, c, length}, {fw - c, sy, c, c}},
-        {{0, height - c, c, c}, {0, fh - c, c, c}},
-        {{c, height - c, length, c}, {sx, fh - c, c, c}},
-        {{width - c, height - c, c, c}, {fw - c, fh - c, c, c}},
+        { { 0, 0, c, c }, { 0, 0, c, c } },
+        { { c, 0, length, c }, { sx, 0, c, c } },
+        { { width - c, 0, c, c }, { fw - c, 0, c, c } },
+        { { 0, c, c, length }, { 0, sy, c, c } },
+        { { width - c, c, c, length }, { fw - c, sy, c, c } },
+        { { 0, height - c, c, c }, { 0, fh - c, c, c } },
+        { { c, height - c, length, c }, { sx, fh - c, c, c } },
+        { { width - c, height - c, c, c }, { fw - c, fh - c, c, c } },
     };
     const double fx = double(out.width()) / width;
     const double fy = double(out.height()) / height;

@@ -14,17 +14,16 @@
  * The drawing functions only read the record they are called on and change nothing, so a copy of the record can
  * be handed to several threads at once.
  */
-struct FrameVarsModule
-{
-    int Frame_Type{0};               // 0 simple colour frame, 1 image frame, anything else no frame
-    int Frame_border_width{2};       // border band width; for the image frame also the corner size
-    QColor Frame_border_color{0, 0, 0};
-    int Frame_transparency{0};       // opacity of the border band in percent: 0 invisible, 100 solid
-    int Matte_width{5};              // space between the frame and the picture
-    QColor Matte_color{0, 0, 0};
-    QImage Single_image_frame;       // the frame image of the image frame; null for none
+struct FrameVarsModule {
+    int Frame_Type { 0 }; // 0 simple colour frame, 1 image frame, anything else no frame
+    int Frame_border_width { 2 }; // border band width; for the image frame also the corner size
+    QColor Frame_border_color { 0, 0, 0 };
+    int Frame_transparency { 0 }; // opacity of the border band in percent: 0 invisible, 100 solid
+    int Matte_width { 5 }; // space between the frame and the picture
+    QColor Matte_color { 0, 0, 0 };
+    QImage Single_image_frame; // the frame image of the image frame; null for none
     QString Single_image_frame_path; // where the frame image came from; kept for the editor only
-    bool single_image_scaleup{false}; // image frame: stretch the whole image (true) or assemble it (false)
+    bool single_image_scaleup { false }; // image frame: stretch the whole image (true) or assemble it (false)
 
     /// Back to the values at program start.
     void reset() { *this = FrameVarsModule(); }

@@ -50,7 +50,7 @@ QImage turnedToFit(const Prefs& prefs, const QImage& p, Turn turn, const QString
     return prefs.fitonscreen(q);
 }
 
-}  // namespace
+} // namespace
 
 QSize Prefs::fitonscreenSize(const QSize& size) const
 {

@@ -20,8 +20,7 @@
  * Members keep the names the rest of the program uses for them (`prefs.outfield`, `prefs.StartNUmber`), whatever
  * their spelling. File items are held as absolute paths ("" for none); pictures as QImage (null for none).
  */
-struct Prefs
-{
+struct Prefs {
     // The products, in the order the project file and the pages list them.
     QList<Product> products;
 
@@ -29,46 +28,46 @@ struct Prefs
     QList<Roll> RollList;
 
     // Checkout field switches: billing fields 0..19, shipping fields 0..8 (index 0 = the whole section).
-    std::array<bool, 20> BI{};
-    std::array<bool, 9> SI{};
+    std::array<bool, 20> BI {};
+    std::array<bool, 9> SI {};
 
     // Project file and running program
-    QString AlbumFile;  // file item: absolute path, "" for none
+    QString AlbumFile; // file item: absolute path, "" for none
     QString albumname;
     QString albumFilePath;
-    QString LastFolderHolder;  // file item: absolute path, "" for none
+    QString LastFolderHolder; // file item: absolute path, "" for none
     QImage holdPic;
-    bool ShowedMacWarning{false};
-    bool fileBox{false};
-    bool filebox1{false};
+    bool ShowedMacWarning { false };
+    bool fileBox { false };
+    bool filebox1 { false };
     QString NewRollDesc;
-    bool MissingCosts{false};
-    bool noOptionsSelected{false};
+    bool MissingCosts { false };
+    bool noOptionsSelected { false };
 
     // Output folder, page names and numbering
     QString outfield;
-    QString defaultOutFolder;  // file item: absolute path, "" for none
-    QString defaultInFolder;  // file item: absolute path, "" for none
+    QString defaultOutFolder; // file item: absolute path, "" for none
+    QString defaultInFolder; // file item: absolute path, "" for none
     QString FileIndexName;
     QString AfileIndexName;
     QString filesuffix;
     QString indexcreator;
     QString indextype1;
     QString spanpop;
-    int NumberAlbumImg{0};
-    int TypePop{0};
-    int StartNUmber{0};
+    int NumberAlbumImg { 0 };
+    int TypePop { 0 };
+    int StartNUmber { 0 };
 
     // Page template, head and body
-    bool BasicBox{false};
-    bool CustomBox{false};
+    bool BasicBox { false };
+    bool CustomBox { false };
     QString CustomPathField;
     QString Basic_Html;
     QString titlefield;
     QString KeywordsField;
     QString DescriptionField;
     QString bodyField;
-    bool JSProtect{false};
+    bool JSProtect { false };
     QString JSRightClickMsg;
 
     // Colours and backgrounds
@@ -81,31 +80,31 @@ struct Prefs
     QString TitleBG;
     QString cellbG;
     QString BGIMagePath;
-    bool TBBGBox{false};
-    bool TitleBGBox{false};
+    bool TBBGBox { false };
+    bool TitleBGBox { false };
 
     // Text formatting
     QString Rfr;
     QString Ra;
     QString rft;
     QString Rs;
-    bool rb{false};
-    bool RI{false};
-    bool RU{false};
+    bool rb { false };
+    bool RI { false };
+    bool RU { false };
     QString Hfr;
     QString Ha;
     QString Hft;
     QString Hs;
-    bool HB{false};
-    bool HI{false};
-    bool HU{false};
+    bool HB { false };
+    bool HI { false };
+    bool HU { false };
     QString FFr;
     QString Fa;
     QString FFt;
     QString Fs;
-    bool FB{false};
-    bool FI{false};
-    bool FU{false};
+    bool FB { false };
+    bool FI { false };
+    bool FU { false };
     QString HeaderField;
     QString FooterField;
 
@@ -115,7 +114,7 @@ struct Prefs
     QString TmbBdrPop;
     QString TmbAlnPop;
     QString ThumbField;
-    bool ImgHeight{false};
+    bool ImgHeight { false };
     QString ImgHeightSize;
     QString ImgAln;
     QString ImgAlnEnd;
@@ -123,17 +122,17 @@ struct Prefs
     QString CellAlign;
     QString CellPad;
     QString CellSpace;
-    bool cellhw{false};
+    bool cellhw { false };
     QString tmbaln;
     QString tmbAlnEnd;
-    int PopMenu{0};
+    int PopMenu { 0 };
     QString LogoPop;
     QString CustomLogoPath;
     QString CustomLogoLink;
     QImage CustomLogoCanvas;
     QString NavFooter;
-    bool titleimgBox{false};
-    int DescShowPop{0};
+    bool titleimgBox { false };
+    int DescShowPop { 0 };
     QString ProductSpanningText;
 
     // Captions of the generated pages
@@ -164,30 +163,30 @@ struct Prefs
     QString textcartsubmit;
 
     // Cart and checkout options
-    bool dollarfieldenabled{false};
+    bool dollarfieldenabled { false };
     QString dollarfieldText;
     QString dollars;
-    int PopupMenu1{0};
-    bool SalesBox{false};
+    int PopupMenu1 { 0 };
+    bool SalesBox { false };
     QString SalesValue;
-    bool Comments{false};
-    bool CommentsBox{false};
-    bool SISameBI{false};
-    int scdesc{0};
+    bool Comments { false };
+    bool CommentsBox { false };
+    bool SISameBI { false };
+    int scdesc { 0 };
     QString scdescCustom;
     QString JSVerify;
 
     // Shipping cost model
-    bool NoShip{false};
-    bool oneship{false};
-    bool SomeShip{false};
-    bool indship{false};
+    bool NoShip { false };
+    bool oneship { false };
+    bool SomeShip { false };
+    bool indship { false };
     QString Ground;
     QString twoday;
     QString overnight;
-    bool GroundBox{false};
-    bool twodaybox{false};
-    bool overnightBox{false};
+    bool GroundBox { false };
+    bool twodaybox { false };
+    bool overnightBox { false };
     QString S1Text;
     QString S2Text;
     QString S3Text;
@@ -211,29 +210,29 @@ struct Prefs
     QString M24Text;
     QString M34Text;
     QString M44Text;
-    bool zeroshipbox{false};
+    bool zeroshipbox { false };
     QString zeroshiptext;
 
     // Order processing choice
-    int SelectedProcessType{0};
-    bool BevelNone{false};
-    bool BevelPayPal{false};
-    bool BevelASPEmail{false};
-    bool BevelPHPEmail{false};
-    bool BevelPHPprint{false};
+    int SelectedProcessType { 0 };
+    bool BevelNone { false };
+    bool BevelPayPal { false };
+    bool BevelASPEmail { false };
+    bool BevelPHPEmail { false };
+    bool BevelPHPprint { false };
 
     // PayPal
     QString PayEmail;
     QString PayName;
-    int PayNamePop{0};
+    int PayNamePop { 0 };
     QString PayNumber;
-    int PayNumberPop{0};
+    int PayNumberPop { 0 };
     QString PayimageURL;
     QString PayReturnURL;
     QString PayCancelURL;
-    int PayWASelect{0};
+    int PayWASelect { 0 };
     QString PayWAField;
-    int PayVCSelect{0};
+    int PayVCSelect { 0 };
     QString PayVCField;
     QString PayWA1;
     QString PayWA2;
@@ -244,16 +243,16 @@ struct Prefs
     QString phpfrom;
     QString phpsubject;
     QString PHPrefresh;
-    bool phpPrint_Unix{false};
-    bool phpshow{false};
-    int phpformat{0};
+    bool phpPrint_Unix { false };
+    bool phpshow { false };
+    int phpformat { 0 };
     QString aspTo;
     QString aspFrom;
     QString aspSubject;
     QString ASPRefresh;
-    bool aspShow{false};
-    int aspFormat{0};
-    bool ClientEmail{false};
+    bool aspShow { false };
+    int aspFormat { 0 };
+    bool ClientEmail { false };
     QString ClientEmailHeader;
     QString ClientEmailFooter;
 
@@ -270,8 +269,8 @@ struct Prefs
     // File name of the own page of product `globalIndex` (counted from 0 over the whole product list).
     // With useImageAsFileName: the product's output image name (see outputImageName) and `filesuffix`;
     // otherwise "p00", the product's number counted from 1, and `filesuffix`.
-    QString MakeIndividualPageName(const QString& name, int globalIndex, bool useImageAsFileName,
-                                   const QStringList& allNames = {}) const;
+    QString MakeIndividualPageName(
+        const QString& name, int globalIndex, bool useImageAsFileName, const QStringList& allNames = {}) const;
 
     // ---- Default folders file (per-user data folder).
     void SaveDefaultFolders();

@@ -16,7 +16,7 @@ QString identity(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-}  // namespace
+} // namespace
 
 RecentItemsManager::RecentItemsManager(QObject* parent)
     : QObject(parent)

@@ -13,8 +13,7 @@
  * An entry's saved reference is its absolute path. An entry whose file no longer exists is kept in the list (the
  * menu shows it disabled) but does not resolve: File() gives "" and data() leaves it out.
  */
-class RecentItemsManager : public QObject
-{
+class RecentItemsManager : public QObject {
     Q_OBJECT
 
 public:

@@ -11,9 +11,8 @@
  * export and import; `products` is a copy, never shared with `prefs.products`. A new group holds one empty product.
  * `RollLock`, `RollTemplate` and `RollPassword` exist for the file format; the program never sets them.
  */
-struct Roll
-{
-    QList<Product> products{Product()};
+struct Roll {
+    QList<Product> products { Product() };
     QString RollMainName;
     QString RollMainDesc;
     bool RollCreatedSinceChanges = false;

@@ -14,14 +14,12 @@
  * Rows are made with the helpers below: textRow, boolRow, intRow for a plain member, customRow where a row
  * has a rule of its own (a default for an empty value, an array element, a protected credential).
  */
-template <class Module>
-struct SettingRow
-{
+template <class Module> struct SettingRow {
     enum Direction : unsigned { Written = 1, Read = 2, Both = 3 };
 
     const char* tag = "";
-    std::function<QString(const Module&)> save;               // the value as the writer writes it
-    std::function<void(Module&, const QString& value)> load;  // applies a value read from a file
+    std::function<QString(const Module&)> save; // the value as the writer writes it
+    std::function<void(Module&, const QString& value)> load; // applies a value read from a file
     unsigned direction = Both;
     // The value a new project has, as the file spells it; nullptr: the module's start value. The factory defaults
     // load it through `load`, so a new project holds what reading this value from a file gives.
@@ -35,8 +33,7 @@ struct SettingRow
     }
 };
 
-template <class Module>
-using SettingTable = std::span<const SettingRow<Module>>;
+template <class Module> using SettingTable = std::span<const SettingRow<Module>>;
 
 // Booleans as text: "true" and "false"; reading takes "true" in any case as true, everything else as false.
 QString settingFromBool(bool b);
@@ -48,44 +45,41 @@ int settingToInt(const QString& s);
 
 template <class Module>
 SettingRow<Module> textRow(const char* tag, QString Module::*member, const char* ifEmpty = nullptr,
-                           unsigned direction = SettingRow<Module>::Both)
+    unsigned direction = SettingRow<Module>::Both)
 {
     return { tag, [member](const Module& m) { return m.*member; },
-             [member, ifEmpty](Module& m, const QString& v) {
-                 m.*member = (v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v;
-             },
-             direction };
+        [member, ifEmpty](
+            Module& m, const QString& v) { m.*member = (v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v; },
+        direction };
 }
 
 template <class Module>
 SettingRow<Module> boolRow(const char* tag, bool Module::*member, unsigned direction = SettingRow<Module>::Both)
 {
     return { tag, [member](const Module& m) { return settingFromBool(m.*member); },
-             [member](Module& m, const QString& v) { m.*member = settingToBool(v); }, direction };
+        [member](Module& m, const QString& v) { m.*member = settingToBool(v); }, direction };
 }
 
 template <class Module>
-SettingRow<Module> intRow(const char* tag, int Module::*member, const char* ifEmpty = nullptr,
-                          unsigned direction = SettingRow<Module>::Both)
+SettingRow<Module> intRow(
+    const char* tag, int Module::*member, const char* ifEmpty = nullptr, unsigned direction = SettingRow<Module>::Both)
 {
     return { tag, [member](const Module& m) { return settingFromInt(m.*member); },
-             [member, ifEmpty](Module& m, const QString& v) {
-                 m.*member = settingToInt((v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v);
-             },
-             direction };
+        [member, ifEmpty](Module& m, const QString& v) {
+            m.*member = settingToInt((v.isEmpty() && ifEmpty) ? QString::fromUtf8(ifEmpty) : v);
+        },
+        direction };
 }
 
 template <class Module>
 SettingRow<Module> customRow(const char* tag, std::function<QString(const Module&)> save,
-                             std::function<void(Module&, const QString&)> load,
-                             unsigned direction = SettingRow<Module>::Both)
+    std::function<void(Module&, const QString&)> load, unsigned direction = SettingRow<Module>::Both)
 {
     return { tag, std::move(save), std::move(load), direction };
 }
 
 // The row whose tag equals the given one without regard to case, or nullptr. Tags compare whole, blanks included.
-template <class Module>
-const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
+template <class Module> const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
 {
     for (const auto& row : table) {
         if ((row.direction & SettingRow<Module>::Read) && tag.compare(QLatin1String(row.tag), Qt::CaseInsensitive) == 0)
@@ -106,8 +100,7 @@ bool loadSetting(SettingTable<Module> table, Module& m, const QString& tag, cons
 }
 
 // Loads the factory value of every row that has one, in table order.
-template <class Module>
-void applyFactoryValues(SettingTable<Module> table, Module& m)
+template <class Module> void applyFactoryValues(SettingTable<Module> table, Module& m)
 {
     for (const auto& row : table) {
         if (row.factory)
@@ -116,8 +109,7 @@ void applyFactoryValues(SettingTable<Module> table, Module& m)
 }
 
 // The factory value of the row whose tag equals the given one (as findSettingRow), or the empty text.
-template <class Module>
-QString factoryValue(SettingTable<Module> table, const QString& tag)
+template <class Module> QString factoryValue(SettingTable<Module> table, const QString& tag)
 {
     const auto* row = findSettingRow(table, tag);
     return row && row->factory ? QString::fromUtf8(row->factory) : QString();
@@ -137,8 +129,7 @@ QString unescapeElementValue(const QString& tag, const QString& value);
 QString XMLCreateName(const QString& tag, const QString& value);
 
 // The elements of every written row of a table, in order, each followed by lineEnd.
-template <class Module>
-QString saveSettings(SettingTable<Module> table, const Module& m, const QString& lineEnd)
+template <class Module> QString saveSettings(SettingTable<Module> table, const Module& m, const QString& lineEnd)
 {
     QString text;
     for (const auto& row : table) {

@@ -15,15 +15,14 @@ QString factoryLoginPassword()
 
 void ShoppingCart::reset()
 {
-    *this = ShoppingCart{};
+    *this = ShoppingCart {};
     cartCredentialNoticeGiven() = false;
 }
 
 namespace {
 
 // Where the linked settings live until their owning modules point the entries at their own members.
-struct LinkedFallback
-{
+struct LinkedFallback {
     int CurrentTheme = 0;
     ButtonImageUrls buttonImages;
     bool descriptionAlignText = false;
@@ -32,12 +31,12 @@ struct LinkedFallback
     QString ShowNumberOfItemsInCarttext;
 };
 
-}  // namespace
+} // namespace
 
 CartLinkedSettings& cartLinkedSettings()
 {
     static LinkedFallback f;
-    static CartLinkedSettings links{
+    static CartLinkedSettings links {
         &f.CurrentTheme,
         &f.buttonImages,
         &f.descriptionAlignText,
@@ -61,10 +60,10 @@ void ShoppingCart::setFactoryLoginCode()
         + QStringLiteral("session_start();") + cr + QStringLiteral("  ") + cr + QStringLiteral("$myPassword = \"");
     PHPLoginText2 = QStringLiteral("\";   //place your password here") + cr + QString(49, QLatin1Char('/'))
         + QStringLiteral(" ") + cr + QStringLiteral("$_SESSION['password'] = $_SESSION['password'] ?? '';") + cr
-        + QStringLiteral("if (empty($_SESSION['password'])) {$_SESSION['password'] = $_POST['password'] ?? '';}")
-        + cr + QStringLiteral("if ($_SESSION['password'] !== $myPassword){") + cr
-        + QStringLiteral("$_SESSION['password'] = \"\";") + cr + QStringLiteral("unset($_SESSION['password']); ")
-        + cr + QStringLiteral("echo \" <form method='post' action=''>") + cr
+        + QStringLiteral("if (empty($_SESSION['password'])) {$_SESSION['password'] = $_POST['password'] ?? '';}") + cr
+        + QStringLiteral("if ($_SESSION['password'] !== $myPassword){") + cr
+        + QStringLiteral("$_SESSION['password'] = \"\";") + cr + QStringLiteral("unset($_SESSION['password']); ") + cr
+        + QStringLiteral("echo \" <form method='post' action=''>") + cr
         + QStringLiteral("<table align=center border = 1 cellspacing='2' cellpadding='2'><tr><td  "
                          "bgcolor='#CCCCCC'>Enter your password: </td></tr><tr><td> ")
         + cr + QStringLiteral("<input type='password' name='password'>&nbsp;<input type='submit'>") + cr

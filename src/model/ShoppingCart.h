@@ -16,59 +16,58 @@ inline constexpr char kPaypalProUrl[] = "https://www.paypal.com/webscr&cmd=_expr
  * (`shoppingcart.CookieName`). The arrays have fixed bounds from program start; nothing appends to them.
  * In-class values are those at program start, before any factory value is given (see reset()).
  */
-struct ShoppingCart
-{
+struct ShoppingCart {
     // ---- Payment processor choice (one of the first seven at most, in step with prefs.SelectedProcessType)
-    bool bevelGoogle{false};
-    bool bevelPaypalPro{false};
-    bool Bevel2Checkout{false};
-    bool BevelAuthorizenet{false};
-    bool BevelECHO{false};
-    bool BevelFormmail{false};
-    bool BevelVeriSign{false};
-    bool PayPal2{false};
-    bool BevelGoogle2{false};
-    bool PayPalAlt2{false};
+    bool bevelGoogle { false };
+    bool bevelPaypalPro { false };
+    bool Bevel2Checkout { false };
+    bool BevelAuthorizenet { false };
+    bool BevelECHO { false };
+    bool BevelFormmail { false };
+    bool BevelVeriSign { false };
+    bool PayPal2 { false };
+    bool BevelGoogle2 { false };
+    bool PayPalAlt2 { false };
 
     // ---- PayPal, PayPal Pro and Google Checkout
     QString PayCurrency;
     QString PaypalPro_apiuser;
-    QString PaypalPro_password;   // credential
-    QString PaypalPro_signature;  // credential
+    QString PaypalPro_password; // credential
+    QString PaypalPro_signature; // credential
     // Where the PayPal Pro pages send their API calls, and the service's page where the shopper approves an express
     // checkout (the token is appended): the service's own addresses unless a test or a sandbox points elsewhere.
-    QString PaypalPro_endpoint{QString::fromLatin1(kPaypalProEndpoint)};
-    QString PaypalPro_url{QString::fromLatin1(kPaypalProUrl)};
+    QString PaypalPro_endpoint { QString::fromLatin1(kPaypalProEndpoint) };
+    QString PaypalPro_url { QString::fromLatin1(kPaypalProUrl) };
     QString GoogleID;
-    QString GoogleKey;            // credential
-    bool googlesandbox{false};
+    QString GoogleKey; // credential
+    bool googlesandbox { false };
 
     // ---- Card gateways: Authorize.net, 2Checkout, ECHO and VeriSign Payflow
     QString authLogin;
-    QString authPassword;  // credential
+    QString authPassword; // credential
     QString authCustID;
     QString authDesc;
     QString authInVoice;
-    bool Authdebug{false};
-    bool AuthCheckBox{false};
-    bool AuthorizeNetCurl{false};
+    bool Authdebug { false };
+    bool AuthCheckBox { false };
+    bool AuthorizeNetCurl { false };
     QString CURLPath;
     QString check2Login;
     QString check2CustID;
     QString check2Desc;
     QString check2InVoice;
     QString check2Password; // the 2Checkout password (kept protected in the project file)
-    bool check2debug{false};
-    bool check2CheckBox{false};
-    bool check2Curl{false};
+    bool check2debug { false };
+    bool check2CheckBox { false };
+    bool check2Curl { false };
     QString ECHOid;
-    QString EchOpin;  // credential, kept in the credential store by the application section
-    bool ECHOdebug{false};
-    bool ECHOauthCheckBox{false};
-    bool VerPro{false};
+    QString EchOpin; // credential, kept in the credential store by the application section
+    bool ECHOdebug { false };
+    bool ECHOauthCheckBox { false };
+    bool VerPro { false };
     QString VeriAddress;
     QString VeriLogin;
-    QString VeriPass;  // credential
+    QString VeriPass; // credential
     QString veriPartner;
     QString VeriPort;
     // Where the order script reaches the gateways (each the service's own address unless the merchant, or a test,
@@ -88,9 +87,9 @@ struct ShoppingCart
     QString FormMailFromValue;
 
     // ---- Order mail and receipt page
-    bool FromClient{false};
-    bool emailasattachment{false};
-    bool ordernum{false};
+    bool FromClient { false };
+    bool emailasattachment { false };
+    bool ordernum { false };
     QString PHPProcess1Text;
     QString PHPProcess2Text;
     QString PHPProcess3Text;
@@ -103,21 +102,21 @@ struct ShoppingCart
     QString PHPProcessBodyfailText;
 
     // ---- Secure mail
-    bool PHPSecure{false};
-    bool PGP{false};
+    bool PHPSecure { false };
+    bool PGP { false };
     QString PGPPath;
     QString PGPphpPath;
     QString PGPUser;
     QString PGPTempPath;
-    bool BuiltInEncrypt{false};
-    QString BuiltInEncryptPassPhrase;  // credential
+    bool BuiltInEncrypt { false };
+    QString BuiltInEncryptPassPhrase; // credential
 
     // ---- Order database
-    bool MYSQL{false};
+    bool MYSQL { false };
     QString MYSQLhost;
     QString MYSQLdb;
     QString MYSQLuser;
-    QString MYSQLpass;  // credential
+    QString MYSQLpass; // credential
     QString MYSQL_sql1;
     QString MYSQL_sql2;
 
@@ -133,20 +132,20 @@ struct ShoppingCart
     QString CCPassText;
     QString SISameBIText;
     QString JSMessageToUser;
-    bool clientPrint{false};
+    bool clientPrint { false };
     QString ClientPrintText;
-    bool CartProductID{false};
+    bool CartProductID { false };
     QString CommentsText;
 
     // ---- Shipping texts and mode
-    bool SomeShip2{false};
+    bool SomeShip2 { false };
     QString TextShipType;
     QString TextShipCost;
     QString TextShipQuantity;
     QString TextShipSelect;
 
     // ---- Sales tax (0 city, 1 state, 2 country)
-    int salesExemptType{0};
+    int salesExemptType { 0 };
     QString salesExemptMessage;
     QString SalesExempt;
     QString salesExempt2;
@@ -155,35 +154,35 @@ struct ShoppingCart
     QString SalesExemptDefaultValue;
 
     // ---- Processing fee and minimum order
-    bool ProcessFee{false};
+    bool ProcessFee { false };
     QString ProcessFeeAmt;
     QString ProcessFeeText;
-    bool MinOrder{false};
+    bool MinOrder { false };
     QString MinOrderLimit;
     QString minOrderText;
 
     // ---- Discounts (DiscountType1..3 a radio group; units 0 "% of order", 1 "$ off")
-    bool Discount{false};
-    bool DiscountType1{false};
-    bool DiscountType2{false};
-    bool DiscountType3{false};
+    bool Discount { false };
+    bool DiscountType1 { false };
+    bool DiscountType2 { false };
+    bool DiscountType3 { false };
     QString Discountstart;
     QString DiscountLevel;
-    int DiscountUnit{0};
+    int DiscountUnit { 0 };
     QString discountstart1;
     QString DiscountLevel1;
-    int DiscountUnit1{0};
+    int DiscountUnit1 { 0 };
     QString discountstart2;
     QString DiscountLevel2;
-    int DiscountUnit2{0};
+    int DiscountUnit2 { 0 };
     QString discountstart3;
     QString DiscountLevel3;
-    int DiscountUnit3{0};
+    int DiscountUnit3 { 0 };
     QString DiscountCheckoutText;
     QString DiscountPopText;
 
     // ---- Coupons
-    bool CouponsEnabled{false};
+    bool CouponsEnabled { false };
     QString CouponsText;
     QString CouponsButtontext;
     QString couponsPath;
@@ -191,38 +190,38 @@ struct ShoppingCart
     // ---- Cart cookie and final checkout page
     QString CookieName;
     QString CookiePath;
-    bool finalCheckout{false};
+    bool finalCheckout { false };
     QString finalURL;
-    bool FinalCheckoutPost{false};
-    bool FinalAlignleft{false};
-    bool FinalClearCart{false};
+    bool FinalCheckoutPost { false };
+    bool FinalAlignleft { false };
+    bool FinalClearCart { false };
     QString FinalClearCartURL;
 
     // ---- Cart display
-    bool ShowImageinCart{false};
-    bool ShowImageinCartBasic{false};
-    bool ShowImageinCartAdvanced{false};
+    bool ShowImageinCart { false };
+    bool ShowImageinCartBasic { false };
+    bool ShowImageinCartAdvanced { false };
     QString ShowImageinCartURL;
-    bool SingleOptionPulldown{false};
+    bool SingleOptionPulldown { false };
 
     // ---- Product pages, search and theme (colours: six hexadecimal digits, no "#")
-    bool DescriptionHide{false};
-    bool showdescriptionaslink{false};
-    bool UseImageasFileName{false};
-    bool ProductTableBorder{false};
-    bool searchbox{false};
+    bool DescriptionHide { false };
+    bool showdescriptionaslink { false };
+    bool UseImageasFileName { false };
+    bool ProductTableBorder { false };
+    bool searchbox { false };
     QString searchtext;
     QString searchbuttontext;
-    bool ThemeStripe{false};
+    bool ThemeStripe { false };
     QString ThemeStripeColor1;
     QString ThemeStripeColor2;
-    bool ThemeBlankBG{false};
+    bool ThemeBlankBG { false };
     QString ThemeBlankBGColor;
-    bool ThemeTotalBG{false};
+    bool ThemeTotalBG { false };
     QString ThemeTotalBGColor;
 
     // ---- Style sheet
-    bool CSSbox{false};
+    bool CSSbox { false };
     QString CSSURL;
     QString CSSPath;
     QString CSSstyles;
@@ -233,21 +232,21 @@ struct ShoppingCart
     // ---- Index-page texts
     QString EventAboveText;
     QString EventBelowText;
-    bool EventAboveHTMLBox{false};
-    bool EventBelowHTMLBox{false};
-    bool EventAboveAlsoBox{false};
-    bool EventBelowAlsoBox{false};
+    bool EventAboveHTMLBox { false };
+    bool EventBelowHTMLBox { false };
+    bool EventAboveAlsoBox { false };
+    bool EventBelowAlsoBox { false };
 
     // ---- Pre-processing and simple login
     QString PreprocessingText;
-    bool PreprocessingNotCart{false};
-    bool PHPlogin{false};
-    QString PHPloginPass;  // credential
+    bool PreprocessingNotCart { false };
+    bool PHPlogin { false };
+    QString PHPloginPass; // credential
     QString PHPLoginText1;
     QString PHPLoginText2;
 
     // ---- E-mail a friend
-    bool EAF{false};
+    bool EAF { false };
     QString EAFmsgA;
     QString EAFmsgB;
     QString EAFmsgC;
@@ -259,15 +258,15 @@ struct ShoppingCart
     QString EAFsendButton;
     QString EAFsubjectEmail;
     QString EAFfromEmail;
-    bool EAFbcc{false};
+    bool EAFbcc { false };
     QString EAFbccEmail;
 
     // ---- Images
-    bool WATERMARKBox{false};
-    bool WatermarkFullsize{false};
-    bool FrameImage{false};
-    int FrameImageType{0};
-    int imageQuality{0};
+    bool WATERMARKBox { false };
+    bool WatermarkFullsize { false };
+    bool FrameImage { false };
+    int FrameImageType { 0 };
+    int imageQuality { 0 };
 
     // ---- The 30 global option rows, shared by all products (costs as decimal text)
     std::array<QString, 30> fOptionField;
@@ -280,7 +279,7 @@ struct ShoppingCart
     std::array<QString, 10> CategoryOptions;
 
     // ---- Run-time values
-    bool CreateHTMLOnly{false};
+    bool CreateHTMLOnly { false };
     QString tmpEditText;
 
     /// Back to the values at program start: empty texts, cleared flags, zeros (no factory value).
@@ -312,8 +311,7 @@ extern ShoppingCart shoppingcart;
  * own member when it is made; until then the entry points at a value kept here, so the cart section reads and
  * writes the same either way.
  */
-struct CartLinkedSettings
-{
+struct CartLinkedSettings {
     int* CurrentTheme;
     ButtonImageUrls* buttonImages;
     bool* descriptionAlignText;

@@ -46,8 +46,9 @@ namespace {
     QString mailSend(int indent, const QString& recipient, const QString& body)
     {
         return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
-            { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)), T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)),
-                T::code("TO", recipient), T::code("BODY", body) });
+            { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)),
+                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), T::code("TO", recipient),
+                T::code("BODY", body) });
     }
 
     QString totals()
@@ -68,15 +69,17 @@ namespace {
         QList<Line> lines;
         if (project().prefs.SISameBI)
             lines << Line { "Shipping Address is the same as the Billing Address = ", "SameAsBill" };
-        const Line fields[] = { { "Shipping name                = ", "Name" }, { "Shipping Street               = ", "Street" },
-            { "Shipping City                  = ", "City" }, { "Shipping State                 = ", "State" },
-            { "Shipping Zip                     = ", "Zip" }, { "Shipping Country              =", "Country" },
-            { "Shipping Phone                 = ", "Phone" }, { "Shipping Fax                     = ", "Fax" } };
+        const Line fields[]
+            = { { "Shipping name                = ", "Name" }, { "Shipping Street               = ", "Street" },
+                  { "Shipping City                  = ", "City" }, { "Shipping State                 = ", "State" },
+                  { "Shipping Zip                     = ", "Zip" }, { "Shipping Country              =", "Country" },
+                  { "Shipping Phone                 = ", "Phone" }, { "Shipping Fax                     = ", "Fax" } };
         for (int k = 1; k <= 8; ++k) {
             if (project().prefs.SI[k])
                 lines << fields[k - 1];
         }
-        return aspBlock(QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", lineList(lines)) });
+        return aspBlock(
+            QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", lineList(lines)) });
     }
 
     // The billing address and the payment type, the customer's copy (one checked address) and the card's last four
@@ -86,11 +89,11 @@ namespace {
         if (!project().prefs.BI[0])
             return QString();
         QList<Line> lines;
-        const Line fields[] = { { "Billing Name              = ", "BName" }, { "Billing Street             = ", "BStreet" },
-            { "Billing City                 = ", "BCity" }, { "Billing State               = ", "BState" },
-            { "Billing Zip                   = ", "BZip" }, { "Billing Country            =", "BCountry" },
-            { "Billing Phone               = ", "BPhone" }, { "Billing Fax                   = ", "BFax" },
-            { "Billing Email                 = ", "BEmail" } };
+        const Line fields[] = { { "Billing Name              = ", "BName" },
+            { "Billing Street             = ", "BStreet" }, { "Billing City                 = ", "BCity" },
+            { "Billing State               = ", "BState" }, { "Billing Zip                   = ", "BZip" },
+            { "Billing Country            =", "BCountry" }, { "Billing Phone               = ", "BPhone" },
+            { "Billing Fax                   = ", "BFax" }, { "Billing Email                 = ", "BEmail" } };
         for (int k = 1; k <= 9; ++k) {
             if (project().prefs.BI[k])
                 lines << fields[k - 1];
@@ -106,12 +109,14 @@ namespace {
                 body += QStringLiteral(" & ") + Escape::vbsString(project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
                 { T::code("SEND",
-                    mailSend(OrderText::column(path, "SEND", at), QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
+                    mailSend(OrderText::column(path, "SEND", at),
+                        QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
         }
         const QString card = OrderText::anyPaymentType()
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
             : QString();
-        return aspBlock(kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });
+        return aspBlock(
+            kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });
     }
 
     // The page refreshes to the address the settings give, after the three seconds its text names.
@@ -125,17 +130,23 @@ namespace {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
             { T::code("COMMENTS",
-                  project().prefs.CommentsBox ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {}) : QString()),
+                  project().prefs.CommentsBox
+                      ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
+                      : QString()),
                 T::code("ITEM_COMMENT",
-                    project().prefs.Comments ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")") : QString()),
+                    project().prefs.Comments
+                        ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")")
+                        : QString()),
                 T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
                 T::code("BILLING", billingSection(at("BILLING"))),
-                T::code("SEND", mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)), QStringLiteral("my_body"))),
+                T::code("SEND",
+                    mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)),
+                        QStringLiteral("my_body"))),
                 T::number("CHUNKS", CartScript::kMostChunks), T::vbs("COOKIE_NAME", CartScript::cookieName()),
                 T::vbs("COOKIE_PATH", CartScript::cookiePath()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
-                                    { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
+                        { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
                               : QString()) });
     }
 
@@ -145,7 +156,8 @@ namespace {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
                   refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : QString()),
-                T::attribute("HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
+                T::attribute(
+                    "HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
     }
 
 } // namespace

@@ -29,7 +29,8 @@ QString CreateAuthorizenetPHP(int indent)
         ? QStringLiteral("kx_curl_program_call(%1, %2)").arg(OrderText::php(project().shoppingcart.CURLPath), request)
         : QStringLiteral("kx_https_call(%1)").arg(request);
     const QString debugLog = settings.debug
-        ? OrderText::block(QStringLiteral("orderscripts/charge-authorizenet-debug.php"), OrderText::column(path, "DEBUG_LOG", indent))
+        ? OrderText::block(
+            QStringLiteral("orderscripts/charge-authorizenet-debug.php"), OrderText::column(path, "DEBUG_LOG", indent))
         : QString();
     return OrderText::block(path, indent,
         { T::php("URL", settings.url), T::php("PASSWORD", settings.password), T::php("LOGIN", settings.login),

@@ -14,11 +14,12 @@ QString CreateEchoPHP(int indent)
 {
     const QString path = QStringLiteral("orderscripts/charge-echo.php");
     const QString debug = project().shoppingcart.ECHOdebug
-        ? OrderText::block(QStringLiteral("orderscripts/charge-echo-debug.php"), OrderText::column(path, "DEBUG", indent))
+        ? OrderText::block(
+            QStringLiteral("orderscripts/charge-echo-debug.php"), OrderText::column(path, "DEBUG", indent))
         : QString();
     return OrderText::block(path, indent,
-        { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", project().shoppingcart.ECHOid), T::php("PIN", project().shoppingcart.EchOpin),
-            T::code("DEBUG", debug) });
+        { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", project().shoppingcart.ECHOid),
+            T::php("PIN", project().shoppingcart.EchOpin), T::code("DEBUG", debug) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -18,7 +18,8 @@ void CreatePayPalPro_revieworder()
 {
     writePage(QStringLiteral("ReviewOrder.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/ReviewOrder.php"),
-            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency), ProgramTemplate::php("CARTPAGE", cartPageName()) }),
+            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
+                ProgramTemplate::php("CARTPAGE", cartPageName()) }),
         true);
 }
 

@@ -93,7 +93,8 @@ QString CreatePHPemailCode()
             T::code("NOT_CHARGED", OrderText::notChargedList()),
             T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
-                project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER")) : QString()),
+                project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
+                                                : QString()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
             T::number("CHUNKS", CartScript::kMostChunks) });

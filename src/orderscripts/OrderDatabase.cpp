@@ -11,8 +11,8 @@ namespace T = ProgramTemplate;
 QString CreateMySQLInsert(int indent)
 {
     return OrderText::block(QStringLiteral("orderscripts/database.php"), indent,
-        { T::php("HOST", project().shoppingcart.MYSQLhost), T::php("DATABASE", project().shoppingcart.MYSQLdb), T::php("USER", project().shoppingcart.MYSQLuser),
-            T::php("PASSWORD", project().shoppingcart.MYSQLpass) });
+        { T::php("HOST", project().shoppingcart.MYSQLhost), T::php("DATABASE", project().shoppingcart.MYSQLdb),
+            T::php("USER", project().shoppingcart.MYSQLuser), T::php("PASSWORD", project().shoppingcart.MYSQLpass) });
 }
 
 } // namespace ShoppingcartProcessing

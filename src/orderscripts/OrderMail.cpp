@@ -32,7 +32,8 @@ namespace {
 
     bool shipping()
     {
-        return !project().prefs.NoShip || project().prefs.indship || project().prefs.oneship || project().prefs.SomeShip || project().shoppingcart.SomeShip2;
+        return !project().prefs.NoShip || project().prefs.indship || project().prefs.oneship || project().prefs.SomeShip
+            || project().shoppingcart.SomeShip2;
     }
 
     struct Field {
@@ -98,15 +99,17 @@ namespace {
             pair(QStringLiteral("cost"), project().shoppingcart.PHPProcess4Text),
             pair(QStringLiteral("quantity"), project().shoppingcart.PHPProcess5Text),
             pair(QStringLiteral("ordered"), project().shoppingcart.PHPProcess6Text),
-            php(QStringLiteral("number")) + (project().shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
-            php(QStringLiteral("comments")) + (project().prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
+            php(QStringLiteral("number"))
+                + (project().shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
+            php(QStringLiteral("comments"))
+                + (project().prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
     }
 
     QList<MailLabel> shippingFields()
     {
         QList<MailLabel> fields;
-        const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" }, { 6, "Country" },
-            { 7, "Phone" }, { 8, "Fax" } };
+        const Field all[] = { { 1, "Name" }, { 2, "Street" }, { 3, "City" }, { 4, "State" }, { 5, "Zip" },
+            { 6, "Country" }, { 7, "Phone" }, { 8, "Fax" } };
         for (const Field& f : all) {
             if (project().prefs.SI[f.index])
                 fields.append({ QLatin1String(f.name), project().shoppingcart.SIText[f.index] });
@@ -132,10 +135,10 @@ namespace {
     {
         if (!project().prefs.SI[0])
             return QString();
-        const QString same = project().prefs.SISameBI
-            ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"), column(kShipping, "SAME_AS_BILLING", indent),
-                { T::phpDoubleQuoted("TEXT", project().shoppingcart.SISameBIText) })
-            : QString();
+        const QString same = project().prefs.SISameBI ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"),
+                                 column(kShipping, "SAME_AS_BILLING", indent),
+                                 { T::phpDoubleQuoted("TEXT", project().shoppingcart.SISameBIText) })
+                                                      : QString();
         return block(kShipping, indent,
             { T::phpDoubleQuoted("HEAD", project().shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
                 T::code("FIELDS", labelList(shippingFields())) });
@@ -181,7 +184,8 @@ namespace {
         if (!project().prefs.BI[0])
             return QString();
         return block(kBilling, indent,
-            { T::phpDoubleQuoted("HEAD", project().shoppingcart.BIHeadText), T::code("FIELDS", labelList(billingFields())),
+            { T::phpDoubleQuoted("HEAD", project().shoppingcart.BIHeadText),
+                T::code("FIELDS", labelList(billingFields())),
                 T::code("COPY", customerCopy(column(kBilling, "COPY", indent))),
                 T::code("CARD", cardLines(column(kBilling, "CARD", indent))) });
     }
@@ -191,11 +195,13 @@ namespace {
     {
         if (project().prefs.BevelPHPprint)
             return block(QStringLiteral("orderscripts/deliver-print.php"), indent,
-                { T::php("COMMAND", project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
+                { T::php("COMMAND",
+                    project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
         return block(kDeliverMail, indent,
             { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
                 T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::code("SUBJECT", subject()),
-                T::code("ATTACH", project().shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
+                T::code("ATTACH",
+                    project().shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
     }
 
     // ---- The same mail written here, as orderkit.php's routines write it.
@@ -282,12 +288,14 @@ QString orderMailText(const MailOrder& order)
             + order.order + nl + kRule64 + nl;
     if (!project().prefs.ClientEmailHeader.isEmpty())
         body += project().prefs.ClientEmailHeader + nl;
-    body += kRule64 + nl + project().shoppingcart.PHPProcess1Text + nl + project().shoppingcart.PHPProcess2Text + order.orderedOn + nl + kRule64
-        + nl;
+    body += kRule64 + nl + project().shoppingcart.PHPProcess1Text + nl + project().shoppingcart.PHPProcess2Text
+        + order.orderedOn + nl + kRule64 + nl;
     for (const MailOrder::Item& item : order.items) {
-        const QString title = project().shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
-        body += project().shoppingcart.PHPProcess3Text + oneLine(title) + project().shoppingcart.PHPProcess4Text + money(item.cents)
-            + project().shoppingcart.PHPProcess5Text + QString::number(item.quantity) + project().shoppingcart.PHPProcess6Text + nl;
+        const QString title
+            = project().shoppingcart.CartProductID ? item.number + QLatin1Char(' ') + item.name : item.name;
+        body += project().shoppingcart.PHPProcess3Text + oneLine(title) + project().shoppingcart.PHPProcess4Text
+            + money(item.cents) + project().shoppingcart.PHPProcess5Text + QString::number(item.quantity)
+            + project().shoppingcart.PHPProcess6Text + nl;
         if (project().prefs.Comments)
             body += quoted(QString(), item.comment);
     }
@@ -314,15 +322,18 @@ QString orderMailText(const MailOrder& order)
         body += fieldLines(shippingFields(), order);
     }
     if (project().prefs.CommentsBox)
-        body += kRule64 + nl + quoted(project().shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
+        body += kRule64 + nl
+            + quoted(project().shoppingcart.PHPProcess7Text, order.posted.value(QStringLiteral("theComments")));
     if (project().prefs.BI[0]) {
-        body += kRule64 + nl + project().shoppingcart.BIHeadText + nl + kRule64 + nl + fieldLines(billingFields(), order);
+        body += kRule64 + nl + project().shoppingcart.BIHeadText + nl + kRule64 + nl
+            + fieldLines(billingFields(), order);
         if (OrderText::anyPaymentType())
-            body += project().shoppingcart.biccnText + QStringLiteral("= ") + lastFour(order.posted.value(QStringLiteral("CCnumber")))
-                + nl + project().shoppingcart.BIcceText + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate")))
-                + nl;
+            body += project().shoppingcart.biccnText + QStringLiteral("= ")
+                + lastFour(order.posted.value(QStringLiteral("CCnumber"))) + nl + project().shoppingcart.BIcceText
+                + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate"))) + nl;
     }
-    body += kRule64 + nl + QStringLiteral("This Order was created using Kestrix Tarvel by KVR Design") + nl + kRule64 + nl;
+    body += kRule64 + nl + QStringLiteral("This Order was created using Kestrix Tarvel by KVR Design") + nl + kRule64
+        + nl;
     if (!project().prefs.ClientEmailFooter.isEmpty())
         body += project().prefs.ClientEmailFooter + nl;
     return body;
@@ -333,18 +344,20 @@ QString orderMailBlock(int indent)
     const auto at = [indent](const char* name) { return column(kMail, name, indent); };
     return block(kMail, indent,
         { T::code("NUMBERS",
-              project().shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS")) : QString()),
+              project().shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS"))
+                                              : QString()),
             T::php("FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::code("FROM_SHOPPER",
-                project().shoppingcart.FromClient ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
-                                        : QString()),
+                project().shoppingcart.FromClient
+                    ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
+                    : QString()),
             T::code("HEADER", textLine(project().prefs.ClientEmailHeader, at("HEADER"))),
             T::phpDoubleQuoted("LEAD_IN", project().shoppingcart.PHPProcess1Text),
             T::phpDoubleQuoted("ORDERED_ON", project().shoppingcart.PHPProcess2Text),
             T::code("ITEM_TEXTS", itemTexts()),
             T::code("SHIPPING_METHOD",
                 shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
-                                 { T::phpDoubleQuoted("LABEL", project().shoppingcart.TextShipType) })
+                    { T::phpDoubleQuoted("LABEL", project().shoppingcart.TextShipType) })
                            : QString()),
             T::code("AMOUNTS", labelList(amountLabels())), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
             T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),

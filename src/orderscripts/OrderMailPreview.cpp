@@ -12,57 +12,59 @@ namespace OrderMailPreview {
 
 namespace {
 
-// The sample order: two items, a coupon, the fee, tax and shipping where the store has them, a shopper who filled
-// every field; its amounts add up as the server's do.
-ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
-{
-    ShoppingcartProcessing::MailOrder order;
-    order.transaction = QStringLiteral("10");
-    order.order = QStringLiteral("1");
-    // As PHP's date("F j, Y, g:i a") writes it.
-    order.orderedOn = QLocale::c().toString(QDateTime(today, QTime(14, 30)), QStringLiteral("MMMM d, yyyy, h:mm ap"));
-    order.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("Gift wrapped, please") },
-        { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
-    int goods = 0;
-    for (const auto& item : std::as_const(order.items))
-        goods += item.cents * item.quantity;
-    const int fee = project().shoppingcart.ProcessFee ? 150 : 0;
-    const int discount = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled ? 500 : 0;
-    if (discount > 0 && project().shoppingcart.CouponsEnabled)
-        order.coupon = QStringLiteral("SAVE5");
-    const int tax = project().prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
-    const int shippingCost = 600;
-    order.method = QStringLiteral("Ground");
-    order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },
-        { QStringLiteral("discount"), discount }, { QStringLiteral("tax"), tax },
-        { QStringLiteral("shipping"), shippingCost },
-        { QStringLiteral("total"), goods + fee - discount + tax + shippingCost } };
-    order.posted = {
-        { QStringLiteral("Name"), QStringLiteral("Customer Name") },
-        { QStringLiteral("Street"), QStringLiteral("Customer Shipping Street") },
-        { QStringLiteral("City"), QStringLiteral("Customer Shipping City") },
-        { QStringLiteral("State"), QStringLiteral("Customer Shipping State") },
-        { QStringLiteral("Zip"), QStringLiteral("Customer Shipping Zip") },
-        { QStringLiteral("Country"), QStringLiteral("Customer Shipping Country") },
-        { QStringLiteral("Phone"), QStringLiteral("Customer Shipping Phone") },
-        { QStringLiteral("Fax"), QStringLiteral("Customer Shipping Fax") },
-        { QStringLiteral("BName"), QStringLiteral("Customer Billing Name") },
-        { QStringLiteral("BStreet"), QStringLiteral("Customer Billing Street") },
-        { QStringLiteral("BCity"), QStringLiteral("Customer Billing City") },
-        { QStringLiteral("BState"), QStringLiteral("Customer Billing State") },
-        { QStringLiteral("BZip"), QStringLiteral("Customer Billing Zip") },
-        { QStringLiteral("BCountry"), QStringLiteral("Customer Billing Country") },
-        { QStringLiteral("BPhone"), QStringLiteral("Customer Billing Phone") },
-        { QStringLiteral("BFax"), QStringLiteral("Customer Billing Fax") },
-        { QStringLiteral("BEmail"), QStringLiteral("customer@example.com") },
-        { QStringLiteral("BCompany"), QStringLiteral("Customer Company") },
-        { QStringLiteral("Bill_Type"), QStringLiteral("Visa") },
-        { QStringLiteral("CCnumber"), QStringLiteral("4111111111111111") },
-        { QStringLiteral("CCdate"), QStringLiteral("02/2030") },
-        { QStringLiteral("theComments"), QStringLiteral("Very nice site!!\nPlease ring twice.") },
-    };
-    return order;
-}
+    // The sample order: two items, a coupon, the fee, tax and shipping where the store has them, a shopper who filled
+    // every field; its amounts add up as the server's do.
+    ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
+    {
+        ShoppingcartProcessing::MailOrder order;
+        order.transaction = QStringLiteral("10");
+        order.order = QStringLiteral("1");
+        // As PHP's date("F j, Y, g:i a") writes it.
+        order.orderedOn
+            = QLocale::c().toString(QDateTime(today, QTime(14, 30)), QStringLiteral("MMMM d, yyyy, h:mm ap"));
+        order.items
+            = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("Gift wrapped, please") },
+                  { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
+        int goods = 0;
+        for (const auto& item : std::as_const(order.items))
+            goods += item.cents * item.quantity;
+        const int fee = project().shoppingcart.ProcessFee ? 150 : 0;
+        const int discount = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled ? 500 : 0;
+        if (discount > 0 && project().shoppingcart.CouponsEnabled)
+            order.coupon = QStringLiteral("SAVE5");
+        const int tax = project().prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
+        const int shippingCost = 600;
+        order.method = QStringLiteral("Ground");
+        order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },
+            { QStringLiteral("discount"), discount }, { QStringLiteral("tax"), tax },
+            { QStringLiteral("shipping"), shippingCost },
+            { QStringLiteral("total"), goods + fee - discount + tax + shippingCost } };
+        order.posted = {
+            { QStringLiteral("Name"), QStringLiteral("Customer Name") },
+            { QStringLiteral("Street"), QStringLiteral("Customer Shipping Street") },
+            { QStringLiteral("City"), QStringLiteral("Customer Shipping City") },
+            { QStringLiteral("State"), QStringLiteral("Customer Shipping State") },
+            { QStringLiteral("Zip"), QStringLiteral("Customer Shipping Zip") },
+            { QStringLiteral("Country"), QStringLiteral("Customer Shipping Country") },
+            { QStringLiteral("Phone"), QStringLiteral("Customer Shipping Phone") },
+            { QStringLiteral("Fax"), QStringLiteral("Customer Shipping Fax") },
+            { QStringLiteral("BName"), QStringLiteral("Customer Billing Name") },
+            { QStringLiteral("BStreet"), QStringLiteral("Customer Billing Street") },
+            { QStringLiteral("BCity"), QStringLiteral("Customer Billing City") },
+            { QStringLiteral("BState"), QStringLiteral("Customer Billing State") },
+            { QStringLiteral("BZip"), QStringLiteral("Customer Billing Zip") },
+            { QStringLiteral("BCountry"), QStringLiteral("Customer Billing Country") },
+            { QStringLiteral("BPhone"), QStringLiteral("Customer Billing Phone") },
+            { QStringLiteral("BFax"), QStringLiteral("Customer Billing Fax") },
+            { QStringLiteral("BEmail"), QStringLiteral("customer@example.com") },
+            { QStringLiteral("BCompany"), QStringLiteral("Customer Company") },
+            { QStringLiteral("Bill_Type"), QStringLiteral("Visa") },
+            { QStringLiteral("CCnumber"), QStringLiteral("4111111111111111") },
+            { QStringLiteral("CCdate"), QStringLiteral("02/2030") },
+            { QStringLiteral("theComments"), QStringLiteral("Very nice site!!\nPlease ring twice.") },
+        };
+        return order;
+    }
 
 } // namespace
 

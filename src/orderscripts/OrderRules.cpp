@@ -44,7 +44,8 @@ namespace {
         if (plain.match(literal).hasMatch())
             return php(literal);
         QString fixed = QString::number(fw::val(literal), 'f', 6);
-        while (fixed.contains(QLatin1Char('.')) && (fixed.endsWith(QLatin1Char('0')) || fixed.endsWith(QLatin1Char('.'))))
+        while (
+            fixed.contains(QLatin1Char('.')) && (fixed.endsWith(QLatin1Char('0')) || fixed.endsWith(QLatin1Char('.'))))
             fixed.chop(1);
         return php(fixed);
     }
@@ -60,8 +61,8 @@ namespace {
         if (mode == ShippingRules::Mode::None)
             return QStringLiteral("array('mode' => 'none')");
         const bool flat = mode == ShippingRules::Mode::Flat;
-        const QList<ShippingRules::Range> ranges = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} }
-                                                        : ShippingRules::ranges();
+        const QList<ShippingRules::Range> ranges
+            = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} } : ShippingRules::ranges();
         QStringList methods;
         for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
             QStringList prices;
@@ -75,7 +76,7 @@ namespace {
             if (!range.open && !flat)
                 uppers << decimal(range.upperText);
         }
-        const QString name = flat ? QStringLiteral("flat")
+        const QString name = flat                  ? QStringLiteral("flat")
             : mode == ShippingRules::Mode::ByCount ? QStringLiteral("count")
                                                    : QStringLiteral("subtotal");
         return QStringLiteral("array('mode' => '%1', 'methods' => %2, 'uppers' => %3)")
@@ -125,7 +126,7 @@ namespace {
     QString couponRules()
     {
         return project().shoppingcart.CouponsEnabled ? QStringLiteral("array('on' => true, 'lookup' => 'coupon.php')")
-                                           : QStringLiteral("array('on' => false)");
+                                                     : QStringLiteral("array('on' => false)");
     }
 
     // The posted fields that must not be empty, whatever the checkout's required-field settings say, among those the
@@ -155,9 +156,14 @@ QString CreateOrderRulesPHP()
 {
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(QStringLiteral("orderscripts/orderrules.php"),
-            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency), ProgramTemplate::code("OWN_SHIPPING", boolean(project().prefs.indship)),
-                ProgramTemplate::code("FEE", project().shoppingcart.ProcessFee ? decimal(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("''")),
-                ProgramTemplate::code("MINIMUM", project().shoppingcart.MinOrder ? decimal(project().shoppingcart.MinOrderLimit) : QStringLiteral("''")),
+            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
+                ProgramTemplate::code("OWN_SHIPPING", boolean(project().prefs.indship)),
+                ProgramTemplate::code("FEE",
+                    project().shoppingcart.ProcessFee ? decimal(project().shoppingcart.ProcessFeeAmt)
+                                                      : QStringLiteral("''")),
+                ProgramTemplate::code("MINIMUM",
+                    project().shoppingcart.MinOrder ? decimal(project().shoppingcart.MinOrderLimit)
+                                                    : QStringLiteral("''")),
                 ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
                 ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
                 ProgramTemplate::code("ASKED", askedFields()) });
@@ -186,8 +192,8 @@ QString CreateOrderAdHocPHP()
                         php(record.name));
     }
     return ScriptFile::phpMarkerLine()
-        + ProgramTemplate::fill(QStringLiteral("orderscripts/orderadhoc.php"),
-            { ProgramTemplate::code("ITEMS", arrayOf(list)) });
+        + ProgramTemplate::fill(
+            QStringLiteral("orderscripts/orderadhoc.php"), { ProgramTemplate::code("ITEMS", arrayOf(list)) });
 }
 
 AdHocPublished publishAdHocItems()

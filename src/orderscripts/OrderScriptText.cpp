@@ -13,8 +13,8 @@ namespace {
 
     // Fills the lines of a template: a placeholder that stands alone on its line and is given an empty block takes
     // its line with it, so a block the build leaves out leaves no blank line behind.
-    QString fillTemplateLines(const QString& path, QStringList lines, QList<ProgramTemplate::Value> values,
-        const QString& lineEnd)
+    QString fillTemplateLines(
+        const QString& path, QStringList lines, QList<ProgramTemplate::Value> values, const QString& lineEnd)
     {
         for (qsizetype v = values.size() - 1; v >= 0; --v) {
             if (!values[v].text.isEmpty())

@@ -5,7 +5,8 @@
 /**
  * The PayPal Pro scripts: six PHP pages in the root of the output folder that run express checkout on the
  * merchant's server through the service's name-value API. The direct card payment block of "process.php" that uses
- * them is declared with the order script writers (ShoppingcartProcessing.h). The program only writes them; they run later, on the web server, when a shopper pays.
+ * them is declared with the order script writers (ShoppingcartProcessing.h). The program only writes them; they run
+ * later, on the web server, when a shopper pays.
  *
  * The pages keep one checkout's state in the shopper's PHP session. The amount, the currency and the payment action
  * are fixed on the server when the checkout starts; the addresses the shopper passes through repeat them but never

@@ -68,7 +68,8 @@ void CreatePayPalPro_constants()
 
 void CreatePayPalPro_callerservice()
 {
-    writePage(QStringLiteral("CallerService.php"), ProgramTemplate::text(QStringLiteral("paypalpro/CallerService.php")), true);
+    writePage(QStringLiteral("CallerService.php"), ProgramTemplate::text(QStringLiteral("paypalpro/CallerService.php")),
+        true);
 }
 
 void CreatePayPalPro_APIerror()

@@ -14,10 +14,12 @@ namespace {
     // address), and the reply's outcome.
     QString payflow(const QString& path, int indent, QList<T::Value> values)
     {
-        values << T::php("LOGIN", project().shoppingcart.VeriLogin) << T::php("PARTNER", project().shoppingcart.veriPartner)
+        values << T::php("LOGIN", project().shoppingcart.VeriLogin)
+               << T::php("PARTNER", project().shoppingcart.veriPartner)
                << T::php("ADDRESS", project().shoppingcart.VeriAddress)
                << T::code("OUTCOME",
-                      OrderText::block(QStringLiteral("orderscripts/payflow-outcome.php"), OrderText::column(path, "OUTCOME", indent)));
+                      OrderText::block(QStringLiteral("orderscripts/payflow-outcome.php"),
+                          OrderText::column(path, "OUTCOME", indent)));
         return OrderText::block(path, indent, values);
     }
 
@@ -25,7 +27,8 @@ namespace {
 
 QString CreateVerisign(int indent)
 {
-    return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent, { T::php("PASSWORD", project().shoppingcart.VeriPass) });
+    return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent,
+        { T::php("PASSWORD", project().shoppingcart.VeriPass) });
 }
 
 QString CreateVerisignLink(int indent)

@@ -31,7 +31,8 @@ namespace {
     QString orderKit()
     {
         return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
-            { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
+            { ProgramTemplate::code(
+                "HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -79,14 +80,16 @@ QString linkTarget()
 {
     if (!refreshWanted())
         return indexPageAddress();
-    return project().shoppingcart.FinalClearCart ? project().shoppingcart.FinalClearCartURL : project().prefs.PHPrefresh;
+    return project().shoppingcart.FinalClearCart ? project().shoppingcart.FinalClearCartURL
+                                                 : project().prefs.PHPrefresh;
 }
 
 QString refreshMeta()
 {
     if (!refreshWanted())
         return QString();
-    return QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">").arg(Escape::htmlAttribute(linkTarget()));
+    return QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
+        .arg(Escape::htmlAttribute(linkTarget()));
 }
 
 QString refreshBlock()
@@ -104,7 +107,8 @@ QString thanksText()
     if (refreshWanted())
         return project().shoppingcart.PHPProcessBodyText;
     static const QRegularExpression promise(
-        QStringLiteral("In five seconds you will be redirected to the main page\\.\\s*(<br\\s*/?>)?\\s*(If not then\\s*)?"),
+        QStringLiteral(
+            "In five seconds you will be redirected to the main page\\.\\s*(<br\\s*/?>)?\\s*(If not then\\s*)?"),
         QRegularExpression::CaseInsensitiveOption);
     QString text = project().shoppingcart.PHPProcessBodyText;
     return text.remove(promise);
@@ -116,21 +120,21 @@ QString receiptBlock()
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
     const QString thanks = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"")
-        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
-        + QStringLiteral("</a>");
+        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">")
+        + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text) + QStringLiteral("</a>");
     const QString declined = OrderText::gateway() == OrderText::Gateway::None
         ? QString()
         : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
             { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
     return OrderText::fill(path,
         { ProgramTemplate::code("NUMBERS",
-              project().shoppingcart.ordernum
-                  ? OrderText::block(QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
-                  : QString()),
+              project().shoppingcart.ordernum ? OrderText::block(
+                  QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
+                                              : QString()),
             ProgramTemplate::code("ITEM_COMMENT",
                 project().prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
-            ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)), ProgramTemplate::php("THANKS", thanks),
-            ProgramTemplate::code("DECLINED", declined) });
+            ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)),
+            ProgramTemplate::php("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart()
@@ -155,7 +159,8 @@ void CreatePHPemail()
     if (code.isEmpty())
         return;
     const QString kit = orderKit();
-    if (kit.isEmpty() || !ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
+    if (kit.isEmpty()
+        || !ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
     }
@@ -164,7 +169,8 @@ void CreatePHPemail()
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
         written = ScriptFile::write(QStringLiteral("echophp.class"),
-            (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/echophp.class"))).toUtf8(),
+            (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/echophp.class")))
+                .toUtf8(),
             false);
     // The price rules follow the settings at every writing.
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
@@ -186,7 +192,8 @@ void CreatePHPemail()
     frame.scripts = refreshBlock();
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.content = receiptBlock();
-    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(PageTemplate::assemble(frame)), true) && written;
+    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(PageTemplate::assemble(frame)), true)
+        && written;
     if (!written) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;

@@ -17,7 +17,8 @@ namespace {
     QString encrypted(const QString& path, const QString& homeFolder, int indent)
     {
         return OrderText::block(path, indent,
-            { T::php("PROGRAM", project().shoppingcart.PGPPath), T::php("HOME", project().shoppingcart.PGPphpPath + homeFolder),
+            { T::php("PROGRAM", project().shoppingcart.PGPPath),
+                T::php("HOME", project().shoppingcart.PGPphpPath + homeFolder),
                 T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
                 T::code("UNENCRYPTED",
                     OrderText::block(QStringLiteral("orderscripts/merchant-unencrypted.php"),
@@ -31,9 +32,11 @@ QString CreatePHPCardSeal(int indent)
     if (secureMailMode() != SecureMailMode::GnuPG || project().prefs.BevelPHPprint || !OrderText::anyPaymentType())
         return QString();
     return OrderText::block(QStringLiteral("orderscripts/seal-card.php"), indent,
-        { T::php("PROGRAM", project().shoppingcart.PGPPath), T::php("HOME", project().shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
+        { T::php("PROGRAM", project().shoppingcart.PGPPath),
+            T::php("HOME", project().shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
             T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
-            T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText), T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) });
+            T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText),
+            T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) });
 }
 
 // Turns the merchant's copy ($my_body, whose card number shows its last four digits) into $kx_merchant_body:

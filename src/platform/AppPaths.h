@@ -9,8 +9,7 @@
  * the program ("buttons", "frames", "frame images", "support", the readme) is only read, from the program's data
  * folder. Tests run with QStandardPaths' test mode on, so they never touch a user's files.
  */
-class AppPaths
-{
+class AppPaths {
 public:
     // Names the application "Kestrix" of the organisation "Kestrix", which places the per-user folders and the
     // QSettings: the program, its developer tool and the tests call it before anything asks for a path, so that

@@ -9,8 +9,7 @@
  * effect here. The comment is the extended attribute "user.xdg.comment" where the file system takes extended
  * attributes; elsewhere it is left out. None of these is ever an error for the caller.
  */
-class FileMeta
-{
+class FileMeta {
 public:
     // Classic creator and type: no effect on this system; never fails.
     static void setCreatorType(const QString& path, const QString& creator, const QString& type);

@@ -11,15 +11,15 @@ namespace fw {
 
 namespace {
 
-bool isTrimSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
+    bool isTrimSpace(QChar c)
+    {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    }
 
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+    bool isDigit(QChar c)
+    {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
 
 } // namespace
 
@@ -198,257 +198,254 @@ QString str(double d)
 
 namespace {
 
-// A non-negative number as decimal digits, taken at 15 significant digits so that a value such as 1.005, which
-// the double holds as 1.00499999..., rounds the way its written form says.
-struct Decimal
-{
-    QString whole;    // no leading zeros; empty for 0
-    QString fraction; // as many digits as the value has
+    // A non-negative number as decimal digits, taken at 15 significant digits so that a value such as 1.005, which
+    // the double holds as 1.00499999..., rounds the way its written form says.
+    struct Decimal {
+        QString whole; // no leading zeros; empty for 0
+        QString fraction; // as many digits as the value has
 
-    static Decimal of(double a)
-    {
-        Decimal result;
-        if (a == 0.0)
+        static Decimal of(double a)
+        {
+            Decimal result;
+            if (a == 0.0)
+                return result;
+            const QString e = QString::number(a, 'e', 14); // d.dddddddddddddde[+-]XX
+            const qsizetype mark = e.indexOf(QLatin1Char('e'));
+            const QString digits = e.left(1) + e.mid(2, mark - 2);
+            const int exponent = e.mid(mark + 1).toInt();
+            // value = 0.digits x 10^(exponent + 1)
+            const int point = exponent + 1;
+            if (point <= 0) {
+                result.fraction = QString(-point, QLatin1Char('0')) + digits;
+            } else if (point >= digits.size()) {
+                result.whole = digits + QString(point - digits.size(), QLatin1Char('0'));
+            } else {
+                result.whole = digits.left(point);
+                result.fraction = digits.mid(point);
+            }
+            while (result.fraction.endsWith(QLatin1Char('0')))
+                result.fraction.chop(1);
+            while (result.whole.startsWith(QLatin1Char('0')))
+                result.whole.remove(0, 1);
             return result;
-        const QString e = QString::number(a, 'e', 14); // d.dddddddddddddde[+-]XX
-        const qsizetype mark = e.indexOf(QLatin1Char('e'));
-        const QString digits = e.left(1) + e.mid(2, mark - 2);
-        const int exponent = e.mid(mark + 1).toInt();
-        // value = 0.digits x 10^(exponent + 1)
-        const int point = exponent + 1;
-        if (point <= 0) {
-            result.fraction = QString(-point, QLatin1Char('0')) + digits;
-        } else if (point >= digits.size()) {
-            result.whole = digits + QString(point - digits.size(), QLatin1Char('0'));
-        } else {
-            result.whole = digits.left(point);
-            result.fraction = digits.mid(point);
         }
-        while (result.fraction.endsWith(QLatin1Char('0')))
-            result.fraction.chop(1);
-        while (result.whole.startsWith(QLatin1Char('0')))
-            result.whole.remove(0, 1);
-        return result;
-    }
 
-    // Rounds half away from zero to the given number of decimals; the fraction then has exactly that many digits.
-    void roundTo(int places)
-    {
-        bool up = fraction.size() > places && fraction.at(places) >= QLatin1Char('5');
-        fraction = fraction.left(places);
-        fraction += QString(places - fraction.size(), QLatin1Char('0'));
-        if (!up)
-            return;
-        for (qsizetype i = fraction.size() - 1; i >= 0 && up; --i) {
-            if (fraction[i] == QLatin1Char('9')) {
-                fraction[i] = QLatin1Char('0');
-            } else {
-                fraction[i] = QChar(fraction[i].unicode() + 1);
-                up = false;
-            }
-        }
-        for (qsizetype i = whole.size() - 1; i >= 0 && up; --i) {
-            if (whole[i] == QLatin1Char('9')) {
-                whole[i] = QLatin1Char('0');
-            } else {
-                whole[i] = QChar(whole[i].unicode() + 1);
-                up = false;
-            }
-        }
-        if (up)
-            whole.prepend(QLatin1Char('1'));
-    }
-
-    bool isZero() const
-    {
-        for (QChar c : whole)
-            if (c != QLatin1Char('0'))
-                return false;
-        for (QChar c : fraction)
-            if (c != QLatin1Char('0'))
-                return false;
-        return true;
-    }
-};
-
-struct MaskToken
-{
-    enum Kind { Zero, Hash, Point, Group, Literal } kind;
-    QString text; // for Literal
-};
-
-struct MaskSection
-{
-    std::vector<MaskToken> tokens;
-    bool percent = false;
-};
-
-MaskSection parseSection(const QString& mask)
-{
-    MaskSection section;
-    bool pointSeen = false;
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        const QChar c = mask.at(i);
-        if (c == QLatin1Char('\\')) {
-            if (i + 1 < mask.size())
-                section.tokens.push_back({ MaskToken::Literal, QString(mask.at(++i)) });
-        } else if (c == QLatin1Char('"')) {
-            const qsizetype end = mask.indexOf(QLatin1Char('"'), i + 1);
-            const qsizetype stop = end < 0 ? mask.size() : end;
-            section.tokens.push_back({ MaskToken::Literal, mask.mid(i + 1, stop - i - 1) });
-            i = stop;
-        } else if (c == QLatin1Char('0')) {
-            section.tokens.push_back({ MaskToken::Zero, {} });
-        } else if (c == QLatin1Char('#')) {
-            section.tokens.push_back({ MaskToken::Hash, {} });
-        } else if (c == QLatin1Char('.') && !pointSeen) {
-            section.tokens.push_back({ MaskToken::Point, {} });
-            pointSeen = true;
-        } else if (c == QLatin1Char(',') && !pointSeen) {
-            section.tokens.push_back({ MaskToken::Group, {} });
-        } else {
-            if (c == QLatin1Char('%'))
-                section.percent = true;
-            section.tokens.push_back({ MaskToken::Literal, QString(c) });
-        }
-    }
-    return section;
-}
-
-QStringList splitSections(const QString& mask)
-{
-    QStringList sections;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        const QChar c = mask.at(i);
-        if (c == QLatin1Char('\\') && !quoted && i + 1 < mask.size()) {
-            current += c;
-            current += mask.at(++i);
-            continue;
-        }
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        if (c == QLatin1Char(';') && !quoted) {
-            sections << current;
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    sections << current;
-    return sections;
-}
-
-bool isDigitPlace(const MaskToken& t)
-{
-    return t.kind == MaskToken::Zero || t.kind == MaskToken::Hash;
-}
-
-QString applySection(const MaskSection& section, double magnitude, bool minus)
-{
-    const auto& tokens = section.tokens;
-    std::size_t pointAt = tokens.size();
-    for (std::size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == MaskToken::Point)
-            pointAt = i;
-
-    // Places before and after the decimal mark.
-    std::vector<std::size_t> wholePlaces;
-    std::vector<std::size_t> fractionPlaces;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (!isDigitPlace(tokens[i]))
-            continue;
-        (i < pointAt ? wholePlaces : fractionPlaces).push_back(i);
-    }
-    // Grouping: a comma that stands between two integer digit places.
-    bool grouping = false;
-    for (std::size_t i = 0; i < pointAt; ++i) {
-        if (tokens[i].kind == MaskToken::Group && !wholePlaces.empty() && i > wholePlaces.front()
-            && i < wholePlaces.back())
-            grouping = true;
-    }
-
-    Decimal number = Decimal::of(section.percent ? magnitude * 100.0 : magnitude);
-    number.roundTo(int(fractionPlaces.size()));
-    const bool negative = minus && !number.isZero();
-
-    // Fraction digits: trailing zeros go as far as the "#" places reach.
-    std::size_t requiredFraction = 0;
-    for (std::size_t k = 0; k < fractionPlaces.size(); ++k)
-        if (tokens[fractionPlaces[k]].kind == MaskToken::Zero)
-            requiredFraction = k + 1;
-    QString fraction = number.fraction;
-    while (std::size_t(fraction.size()) > requiredFraction && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-
-    // Whole digits: at least as many as the places from the first "0" on.
-    QString whole = number.whole;
-    for (std::size_t k = 0; k < wholePlaces.size(); ++k) {
-        if (tokens[wholePlaces[k]].kind == MaskToken::Zero) {
-            const qsizetype minimum = qsizetype(wholePlaces.size() - k);
-            if (whole.size() < minimum)
-                whole.prepend(QString(minimum - whole.size(), QLatin1Char('0')));
-            break;
-        }
-    }
-    const bool anyPlace = !wholePlaces.empty() || !fractionPlaces.empty();
-    if (anyPlace && whole.isEmpty() && fraction.isEmpty())
-        whole = QStringLiteral("0"); // a number is never written as nothing at all
-    if (grouping) {
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, QLatin1Char(','));
-    }
-
-    // The integer part, filled from the right; the leftmost place takes every digit that is left, and a grouping
-    // comma goes with the digit to its left.
-    QString left;
-    qsizetype remaining = whole.size();
-    std::size_t placesSeen = 0;
-    for (std::size_t i = pointAt; i-- > 0;) {
-        const MaskToken& t = tokens[i];
-        if (isDigitPlace(t)) {
-            ++placesSeen;
-            qsizetype take = 0;
-            if (placesSeen == wholePlaces.size()) {
-                take = remaining;
-            } else {
-                while (remaining - take > 0) {
-                    const QChar c = whole.at(remaining - take - 1);
-                    ++take;
-                    if (c != QLatin1Char(','))
-                        break;
+        // Rounds half away from zero to the given number of decimals; the fraction then has exactly that many digits.
+        void roundTo(int places)
+        {
+            bool up = fraction.size() > places && fraction.at(places) >= QLatin1Char('5');
+            fraction = fraction.left(places);
+            fraction += QString(places - fraction.size(), QLatin1Char('0'));
+            if (!up)
+                return;
+            for (qsizetype i = fraction.size() - 1; i >= 0 && up; --i) {
+                if (fraction[i] == QLatin1Char('9')) {
+                    fraction[i] = QLatin1Char('0');
+                } else {
+                    fraction[i] = QChar(fraction[i].unicode() + 1);
+                    up = false;
                 }
             }
-            left.prepend(whole.mid(remaining - take, take));
-            remaining -= take;
-        } else if (t.kind == MaskToken::Literal) {
-            left.prepend(t.text);
-        } else if (t.kind == MaskToken::Group && (wholePlaces.empty() || i < wholePlaces.front()
-                                                   || i > wholePlaces.back())) {
-            left.prepend(QLatin1Char(',')); // a comma outside the digits is plain text
+            for (qsizetype i = whole.size() - 1; i >= 0 && up; --i) {
+                if (whole[i] == QLatin1Char('9')) {
+                    whole[i] = QLatin1Char('0');
+                } else {
+                    whole[i] = QChar(whole[i].unicode() + 1);
+                    up = false;
+                }
+            }
+            if (up)
+                whole.prepend(QLatin1Char('1'));
         }
-    }
-    if (wholePlaces.empty())
-        left += whole; // no integer places: the digits stand just before the decimal mark
 
-    QString right;
-    if (pointAt < tokens.size()) {
-        qsizetype used = 0;
-        QString out;
-        for (std::size_t i = pointAt + 1; i < tokens.size(); ++i) {
-            const MaskToken& t = tokens[i];
-            if (isDigitPlace(t)) {
-                if (used < fraction.size())
-                    out += fraction.at(used++);
-            } else if (t.kind == MaskToken::Literal) {
-                out += t.text;
+        bool isZero() const
+        {
+            for (QChar c : whole)
+                if (c != QLatin1Char('0'))
+                    return false;
+            for (QChar c : fraction)
+                if (c != QLatin1Char('0'))
+                    return false;
+            return true;
+        }
+    };
+
+    struct MaskToken {
+        enum Kind { Zero, Hash, Point, Group, Literal } kind;
+        QString text; // for Literal
+    };
+
+    struct MaskSection {
+        std::vector<MaskToken> tokens;
+        bool percent = false;
+    };
+
+    MaskSection parseSection(const QString& mask)
+    {
+        MaskSection section;
+        bool pointSeen = false;
+        for (qsizetype i = 0; i < mask.size(); ++i) {
+            const QChar c = mask.at(i);
+            if (c == QLatin1Char('\\')) {
+                if (i + 1 < mask.size())
+                    section.tokens.push_back({ MaskToken::Literal, QString(mask.at(++i)) });
+            } else if (c == QLatin1Char('"')) {
+                const qsizetype end = mask.indexOf(QLatin1Char('"'), i + 1);
+                const qsizetype stop = end < 0 ? mask.size() : end;
+                section.tokens.push_back({ MaskToken::Literal, mask.mid(i + 1, stop - i - 1) });
+                i = stop;
+            } else if (c == QLatin1Char('0')) {
+                section.tokens.push_back({ MaskToken::Zero, {} });
+            } else if (c == QLatin1Char('#')) {
+                section.tokens.push_back({ MaskToken::Hash, {} });
+            } else if (c == QLatin1Char('.') && !pointSeen) {
+                section.tokens.push_back({ MaskToken::Point, {} });
+                pointSeen = true;
+            } else if (c == QLatin1Char(',') && !pointSeen) {
+                section.tokens.push_back({ MaskToken::Group, {} });
+            } else {
+                if (c == QLatin1Char('%'))
+                    section.percent = true;
+                section.tokens.push_back({ MaskToken::Literal, QString(c) });
             }
         }
-        right = (fraction.isEmpty() ? QString() : QStringLiteral(".")) + out;
+        return section;
     }
-    return (negative ? QStringLiteral("-") : QString()) + left + right;
-}
+
+    QStringList splitSections(const QString& mask)
+    {
+        QStringList sections;
+        QString current;
+        bool quoted = false;
+        for (qsizetype i = 0; i < mask.size(); ++i) {
+            const QChar c = mask.at(i);
+            if (c == QLatin1Char('\\') && !quoted && i + 1 < mask.size()) {
+                current += c;
+                current += mask.at(++i);
+                continue;
+            }
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            if (c == QLatin1Char(';') && !quoted) {
+                sections << current;
+                current.clear();
+                continue;
+            }
+            current += c;
+        }
+        sections << current;
+        return sections;
+    }
+
+    bool isDigitPlace(const MaskToken& t)
+    {
+        return t.kind == MaskToken::Zero || t.kind == MaskToken::Hash;
+    }
+
+    QString applySection(const MaskSection& section, double magnitude, bool minus)
+    {
+        const auto& tokens = section.tokens;
+        std::size_t pointAt = tokens.size();
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            if (tokens[i].kind == MaskToken::Point)
+                pointAt = i;
+
+        // Places before and after the decimal mark.
+        std::vector<std::size_t> wholePlaces;
+        std::vector<std::size_t> fractionPlaces;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (!isDigitPlace(tokens[i]))
+                continue;
+            (i < pointAt ? wholePlaces : fractionPlaces).push_back(i);
+        }
+        // Grouping: a comma that stands between two integer digit places.
+        bool grouping = false;
+        for (std::size_t i = 0; i < pointAt; ++i) {
+            if (tokens[i].kind == MaskToken::Group && !wholePlaces.empty() && i > wholePlaces.front()
+                && i < wholePlaces.back())
+                grouping = true;
+        }
+
+        Decimal number = Decimal::of(section.percent ? magnitude * 100.0 : magnitude);
+        number.roundTo(int(fractionPlaces.size()));
+        const bool negative = minus && !number.isZero();
+
+        // Fraction digits: trailing zeros go as far as the "#" places reach.
+        std::size_t requiredFraction = 0;
+        for (std::size_t k = 0; k < fractionPlaces.size(); ++k)
+            if (tokens[fractionPlaces[k]].kind == MaskToken::Zero)
+                requiredFraction = k + 1;
+        QString fraction = number.fraction;
+        while (std::size_t(fraction.size()) > requiredFraction && fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+
+        // Whole digits: at least as many as the places from the first "0" on.
+        QString whole = number.whole;
+        for (std::size_t k = 0; k < wholePlaces.size(); ++k) {
+            if (tokens[wholePlaces[k]].kind == MaskToken::Zero) {
+                const qsizetype minimum = qsizetype(wholePlaces.size() - k);
+                if (whole.size() < minimum)
+                    whole.prepend(QString(minimum - whole.size(), QLatin1Char('0')));
+                break;
+            }
+        }
+        const bool anyPlace = !wholePlaces.empty() || !fractionPlaces.empty();
+        if (anyPlace && whole.isEmpty() && fraction.isEmpty())
+            whole = QStringLiteral("0"); // a number is never written as nothing at all
+        if (grouping) {
+            for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+                whole.insert(at, QLatin1Char(','));
+        }
+
+        // The integer part, filled from the right; the leftmost place takes every digit that is left, and a grouping
+        // comma goes with the digit to its left.
+        QString left;
+        qsizetype remaining = whole.size();
+        std::size_t placesSeen = 0;
+        for (std::size_t i = pointAt; i-- > 0;) {
+            const MaskToken& t = tokens[i];
+            if (isDigitPlace(t)) {
+                ++placesSeen;
+                qsizetype take = 0;
+                if (placesSeen == wholePlaces.size()) {
+                    take = remaining;
+                } else {
+                    while (remaining - take > 0) {
+                        const QChar c = whole.at(remaining - take - 1);
+                        ++take;
+                        if (c != QLatin1Char(','))
+                            break;
+                    }
+                }
+                left.prepend(whole.mid(remaining - take, take));
+                remaining -= take;
+            } else if (t.kind == MaskToken::Literal) {
+                left.prepend(t.text);
+            } else if (t.kind == MaskToken::Group
+                && (wholePlaces.empty() || i < wholePlaces.front() || i > wholePlaces.back())) {
+                left.prepend(QLatin1Char(',')); // a comma outside the digits is plain text
+            }
+        }
+        if (wholePlaces.empty())
+            left += whole; // no integer places: the digits stand just before the decimal mark
+
+        QString right;
+        if (pointAt < tokens.size()) {
+            qsizetype used = 0;
+            QString out;
+            for (std::size_t i = pointAt + 1; i < tokens.size(); ++i) {
+                const MaskToken& t = tokens[i];
+                if (isDigitPlace(t)) {
+                    if (used < fraction.size())
+                        out += fraction.at(used++);
+                } else if (t.kind == MaskToken::Literal) {
+                    out += t.text;
+                }
+            }
+            right = (fraction.isEmpty() ? QString() : QStringLiteral(".")) + out;
+        }
+        return (negative ? QStringLiteral("-") : QString()) + left + right;
+    }
 
 } // namespace
 

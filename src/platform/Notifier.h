@@ -8,8 +8,7 @@
  * modal box; tools print to stderr; tests install a recording notifier and answer questions in advance.
  * Core code reaches the installed one through notifier().
  */
-class Notifier
-{
+class Notifier {
 public:
     enum class Answer { Ok, Cancel, Save, DontSave, Yes, No };
     virtual ~Notifier() = default;
@@ -27,8 +26,7 @@ Notifier& notifier();
 void setNotifier(Notifier* n);
 
 // Prints every message to stderr and counts them; questions get their first button.
-class StderrNotifier : public Notifier
-{
+class StderrNotifier : public Notifier {
 public:
     void message(const QString& text) override;
     void notice(const QString& text) override;

@@ -17,12 +17,10 @@
  * (legal in POSIX names); any other text that holds ":" is classic. A text with neither is not a stored path
  * (a relative name) and passes through unchanged.
  */
-class PathCodec
-{
+class PathCodec {
 public:
     // A mounted volume as the codec sees it: its name and the folder where it is mounted.
-    struct Volume
-    {
+    struct Volume {
         QString name;
         QString rootPath;
     };

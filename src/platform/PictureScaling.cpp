@@ -106,14 +106,32 @@ PictureTurn PictureTurn::fromOrientationTag(int tag)
     // right; 3 bottom, right; 4 bottom, left; 5 left, top; 6 right, top; 7 right, bottom; 8 left, bottom.
     PictureTurn t;
     switch (tag) {
-    case 2: t.m_mirrored = true; break;
-    case 3: t.m_quarters = 2; break;
-    case 4: t.m_mirrored = true; t.m_quarters = 2; break;  // upside down
-    case 5: t.m_mirrored = true; t.m_quarters = 3; break;  // rows and columns swapped
-    case 6: t.m_quarters = 1; break;
-    case 7: t.m_mirrored = true; t.m_quarters = 1; break;  // swapped across the other diagonal
-    case 8: t.m_quarters = 3; break;
-    default: break;
+    case 2:
+        t.m_mirrored = true;
+        break;
+    case 3:
+        t.m_quarters = 2;
+        break;
+    case 4:
+        t.m_mirrored = true;
+        t.m_quarters = 2;
+        break; // upside down
+    case 5:
+        t.m_mirrored = true;
+        t.m_quarters = 3;
+        break; // rows and columns swapped
+    case 6:
+        t.m_quarters = 1;
+        break;
+    case 7:
+        t.m_mirrored = true;
+        t.m_quarters = 1;
+        break; // swapped across the other diagonal
+    case 8:
+        t.m_quarters = 3;
+        break;
+    default:
+        break;
     }
     return t;
 }
@@ -176,7 +194,7 @@ QSize reducedDecodeSize(const QSize& full, const QSize& atLeast)
 {
     if (full.isEmpty() || atLeast.isEmpty())
         return full;
-    for (int d : {8, 4, 2}) {
+    for (int d : { 8, 4, 2 }) {
         const QSize reduced(full.width() / d, full.height() / d);
         if (reduced.width() >= atLeast.width() && reduced.height() >= atLeast.height())
             return reduced;
@@ -295,7 +313,7 @@ QImage PictureFile::decode(const QSize& atLeast) const
     allowLargePictures();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);  // the caller turns the picture, once, by the orientation and any turn of its own
+    reader.setAutoTransform(false); // the caller turns the picture, once, by the orientation and any turn of its own
     if (atLeast.isValid() && stored.isValid() && format == "jpeg") {
         const QSize reduced = reducedDecodeSize(stored, atLeast);
         if (reduced != stored)
@@ -329,7 +347,7 @@ bool PictureFile::isCutOff() const
     qint64 at = 2;
     while (at + 1 < size) {
         if (d[at] != 0xff) {
-            ++at;  // stray bytes before a marker, which the decoder skips too
+            ++at; // stray bytes before a marker, which the decoder skips too
             continue;
         }
         const uchar marker = d[at + 1];

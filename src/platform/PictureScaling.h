@@ -37,8 +37,7 @@ QSize thumbnailSize(const QSize& picture, const QString& thumbText);
 /// A turn of a picture in quarter turns, with or without a mirror: what an orientation tag asks for, a product's
 /// rotation, or one after the other. The mirror (left and right swapped) comes first, then the quarter turns
 /// clockwise. Quarter turns and mirrors are exact pixel moves.
-class PictureTurn
-{
+class PictureTurn {
 public:
     PictureTurn() = default;
     /// The turn that shows a picture stored with this orientation tag (1 to 8) upright, as browsers show it; no turn
@@ -58,8 +57,8 @@ public:
     bool operator==(const PictureTurn& other) const = default;
 
 private:
-    int m_quarters{0};  // clockwise, 0 to 3
-    bool m_mirrored{false};
+    int m_quarters { 0 }; // clockwise, 0 to 3
+    bool m_mirrored { false };
 };
 
 /// The picture turned by a product's rotation text (see PictureTurn::fromRotation). The colour space is kept.
@@ -81,12 +80,11 @@ QSize reducedDecodeSize(const QSize& full, const QSize& atLeast);
 inline constexpr int kLargestPictureMegabytes = 1536;
 
 /// What a picture file's header says, read by its content whatever its name.
-struct PictureFile
-{
+struct PictureFile {
     QString path;
-    QByteArray format;        // "jpeg", "png", "tiff"...; empty when the file is no picture
-    QSize stored;             // the pixels as the file stores them
-    PictureTurn orientation;  // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
+    QByteArray format; // "jpeg", "png", "tiff"...; empty when the file is no picture
+    QSize stored; // the pixels as the file stores them
+    PictureTurn orientation; // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
 
     static PictureFile probe(const QString& path);
     bool isPicture() const { return !format.isEmpty() && stored.isValid(); }

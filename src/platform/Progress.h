@@ -8,8 +8,7 @@
  * The build writes to it; the progress window shows it; tests record it. cancelRequested() may be asked from
  * any thread, the other calls come from the GUI thread.
  */
-class Progress
-{
+class Progress {
 public:
     virtual ~Progress() = default;
     virtual void setTexts(const QString& top, const QString& bottom) = 0;
@@ -20,8 +19,7 @@ public:
 };
 
 // Shows nothing and is never cancelled: for headless runs.
-class NullProgress : public Progress
-{
+class NullProgress : public Progress {
 public:
     void setTexts(const QString&, const QString&) override { }
     void setRange(int) override { }

@@ -45,8 +45,7 @@ bool sodiumReady()
 }
 
 // A key that is wiped when it goes out of scope.
-class Key
-{
+class Key {
 public:
     Key() { sodium_memzero(m_bytes, sizeof m_bytes); }
     ~Key() { sodium_memzero(m_bytes, sizeof m_bytes); }
@@ -124,8 +123,8 @@ bool makeKey(Key& key)
 // The text in a protected form, opened with key; no value when the form is damaged or made with another key.
 std::optional<QString> opened(const QString& stored, const Key& key)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                         QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        stored.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     const QByteArray& box = *decoded;
@@ -136,7 +135,7 @@ std::optional<QString> opened(const QString& stored, const Key& key)
     QByteArray message(box.size() - overhead, Qt::Uninitialized);
     const auto boxed = static_cast<unsigned long long>(box.size()) - crypto_secretbox_NONCEBYTES;
     const int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES, boxed, nonce, key.data());
+        nonce + crypto_secretbox_NONCEBYTES, boxed, nonce, key.data());
     if (failed)
         return std::nullopt;
     const QString plain = QString::fromUtf8(message);
@@ -179,13 +178,13 @@ QString SecretStore::protect(const QString& plain)
         return same;
 
     const QByteArray message = plain.toUtf8();
-    QByteArray box(qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(),
-                   Qt::Uninitialized);
+    QByteArray box(
+        qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + message.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(message.constData()),
-                          static_cast<unsigned long long>(message.size()), nonce, key.data());
+        reinterpret_cast<const unsigned char*>(message.constData()), static_cast<unsigned long long>(message.size()),
+        nonce, key.data());
     const QString stored = kPrefix + QString::fromLatin1(box.toBase64());
     remember(plain, stored);
     return stored;

@@ -11,8 +11,7 @@
  * config folder, in a file of mode 0600 made on first use; it never travels with a project. A value that cannot
  * be decrypted (another user's key, a damaged text) is kept by the callers as it stands.
  */
-class SecretStore
-{
+class SecretStore {
 public:
     // The protected form of plain; the empty text stays empty. When no key can be had (the config folder cannot
     // be written), the result is empty: the caller must not store the value in the clear instead.

@@ -10,4 +10,3 @@
  * of their value.
  */
 SettingTable<ShoppingCart> cartSettingsTable();
-

@@ -47,7 +47,7 @@ QString folderFromValue(const QString& value)
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 void Prefs::SaveDefaultFolders()
 {

@@ -42,29 +42,29 @@ QStringList list(const QString& folder)
 
 namespace {
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Where the example `name` is copied in `copies`: its own name, unless a copy there was saved with changes; that
-// one is the merchant's work, so the example goes beside it ("Shop (2).txt", ...) under the first name that is free
-// or still holds the example as shipped. "" when none is.
-QString copyPlace(const QString& copies, const QString& name, const QString& source)
-{
-    const QByteArray shipped = contentsOf(source);
-    const QFileInfo parts(name);
-    const QString suffix = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
-    const QString base = name.left(name.size() - suffix.size());
-    for (int n = 1; n <= 1000; ++n) {
-        const QString candidate
-            = PathCodec::join(copies, n == 1 ? name : base + QStringLiteral(" (%1)").arg(n) + suffix);
-        if (!QFileInfo::exists(candidate) || (QFileInfo(candidate).isFile() && contentsOf(candidate) == shipped))
-            return candidate;
+    QByteArray contentsOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    return QString();
-}
+
+    // Where the example `name` is copied in `copies`: its own name, unless a copy there was saved with changes; that
+    // one is the merchant's work, so the example goes beside it ("Shop (2).txt", ...) under the first name that is free
+    // or still holds the example as shipped. "" when none is.
+    QString copyPlace(const QString& copies, const QString& name, const QString& source)
+    {
+        const QByteArray shipped = contentsOf(source);
+        const QFileInfo parts(name);
+        const QString suffix = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
+        const QString base = name.left(name.size() - suffix.size());
+        for (int n = 1; n <= 1000; ++n) {
+            const QString candidate
+                = PathCodec::join(copies, n == 1 ? name : base + QStringLiteral(" (%1)").arg(n) + suffix);
+            if (!QFileInfo::exists(candidate) || (QFileInfo(candidate).isFile() && contentsOf(candidate) == shipped))
+                return candidate;
+        }
+        return QString();
+    }
 
 } // namespace
 

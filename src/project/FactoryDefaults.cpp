@@ -14,9 +14,9 @@
 const std::array<QString, 30>& factoryOptionNames()
 {
     static const std::array<QString, 30> names = [] {
-        const char* const sizes[] = { "4 x 6", "4 x 6 Black and White", "4 x 6 Hand Tinted", "5 x 7",
-            "5 x 7 Black and White", "5 x 7 Hand Tinted", "8 x 10", "8 x 10 Black and White", "8 x 10 Hand Tinted",
-            "11 x 14" };
+        const char* const sizes[]
+            = { "4 x 6", "4 x 6 Black and White", "4 x 6 Hand Tinted", "5 x 7", "5 x 7 Black and White",
+                  "5 x 7 Hand Tinted", "8 x 10", "8 x 10 Black and White", "8 x 10 Hand Tinted", "11 x 14" };
         std::array<QString, 30> out;
         for (size_t i = 0; i < std::size(sizes); ++i)
             out[i] = QString::fromLatin1(sizes[i]);

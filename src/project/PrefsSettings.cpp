@@ -184,13 +184,13 @@ std::vector<Row> makeRows()
     r.push_back(customRow<Prefs>(
         "Prefernces_Version", [](const Prefs&) { return App.ZQVersion; },
         [](Prefs&, const QString& v) { App.ZQVersion = v; }));
-    r.push_back(textRow("text_checkout", &Prefs::TextCheckout, "Proceed to Checkout")
-        .withFactory("Proceed to Checkout"));
+    r.push_back(
+        textRow("text_checkout", &Prefs::TextCheckout, "Proceed to Checkout").withFactory("Proceed to Checkout"));
     r.push_back(textRow(
         "text_checkoutdesc", &Prefs::TextCheckOutDesc, "Please enter your personal information to complete the order")
-            .withFactory("Please enter your personal details and submit the order for processing."));
+                    .withFactory("Please enter your personal details and submit the order for processing."));
     r.push_back(textRow("text_indexclick", &Prefs::TextindexClick, "View Index")
-        .withFactory("Click on the thumbnails to view the full Size images"));
+                    .withFactory("Click on the thumbnails to view the full Size images"));
     r.push_back(textRow("text_name", &Prefs::TextName, "Name").withFactory("Name"));
     r.push_back(textRow("text_next", &Prefs::TextNext, "next").withFactory("Next"));
     r.push_back(textRow("text_previous", &Prefs::TextPrevious, "previous").withFactory("Previous"));
@@ -203,7 +203,9 @@ std::vector<Row> makeRows()
     r.push_back(textRow("File_index_type", &Prefs::indextype1, "html").withFactory("HTML"));
     r.push_back(customRow<Prefs>(
         "File_index_creator", [](const Prefs&) { return QStringLiteral("????"); },
-        [](Prefs& p, const QString&) { p.indexcreator = QStringLiteral("????"); }).withFactory("????"));
+        [](Prefs& p, const QString&) {
+            p.indexcreator = QStringLiteral("????");
+        }).withFactory("????"));
     r.push_back(textRow("album_name", &Prefs::albumname, nullptr, kWritten));
     r.push_back(textRow("album_name_path", &Prefs::albumFilePath, nullptr, kWritten));
     r.push_back(boolRow("Img_Height", &Prefs::ImgHeight));
@@ -248,8 +250,8 @@ std::vector<Row> makeRows()
     r.push_back(textRow("TextShipTotal", &Prefs::TextShipTotal).withFactory("Shipping Total"));
     r.push_back(textRow("TextTotal", &Prefs::TextTotal));
     r.push_back(textRow("TextCheckOutDesc", &Prefs::TextCheckOutDesc));
-    r.push_back(textRow("textcomments", &Prefs::TextComments)
-        .withFactory("Please enter any comments about this site below"));
+    r.push_back(
+        textRow("textcomments", &Prefs::TextComments).withFactory("Please enter any comments about this site below"));
     r.push_back(textRow("title1field", &Prefs::title1field));
     r.push_back(textRow("title2field", &Prefs::title2field));
     r.push_back(textRow("title3field", &Prefs::title3field));
@@ -329,7 +331,7 @@ std::vector<Row> makeRows()
     r.push_back(cartText("salesExemptList", &ShoppingCart::salesExemptList));
     r.push_back(cartInt("salesExemptType", &ShoppingCart::salesExemptType));
     r.push_back(cartText("salesExemptMessage", &ShoppingCart::salesExemptMessage)
-        .withFactory("Please select the state in which you live : "));
+                    .withFactory("Please select the state in which you live : "));
     r.push_back(cartText("salesExemptOnLoad", &ShoppingCart::salesExemptOnLoad));
     r.push_back(cartText("ECHOid", &ShoppingCart::ECHOid));
     r.push_back(customRow<Prefs>(
@@ -340,8 +342,8 @@ std::vector<Row> makeRows()
     r.push_back(cartBool("searchbox", &ShoppingCart::searchbox));
     r.push_back(cartText("searchbuttontext", &ShoppingCart::searchbuttontext).withFactory("Search"));
     r.push_back(cartText("searchtext", &ShoppingCart::searchtext).withFactory("Search for products"));
-    r.push_back(cartText("FormMailURL", &ShoppingCart::FormMailURL)
-        .withFactory("http://www.yourdomain.example/formmail.cgi"));
+    r.push_back(
+        cartText("FormMailURL", &ShoppingCart::FormMailURL).withFactory("http://www.yourdomain.example/formmail.cgi"));
     r.push_back(cartText("FormMailTo", &ShoppingCart::FormMailTo).withFactory("orders@yourdomain.example"));
     r.push_back(cartText("FormMailToValue", &ShoppingCart::FormMailToValue).withFactory("recipient"));
     r.push_back(cartText("FormMailFrom", &ShoppingCart::FormMailFrom).withFactory("shop@yourdomain.example"));
@@ -377,13 +379,15 @@ std::vector<Row> makeRows()
     r.push_back(customRow<Prefs>(
         "ShoppingcartBackend.ShowNumberOfItemsInCart",
         [](const Prefs&) { return settingFromBool(*cartLinkedSettings().ShowNumberOfItemsInCart); },
-        [](Prefs&, const QString& v) { *cartLinkedSettings().ShowNumberOfItemsInCart = settingToBool(v); })
-            .withFactory("true"));
+        [](Prefs&, const QString& v) {
+            *cartLinkedSettings().ShowNumberOfItemsInCart = settingToBool(v);
+        }).withFactory("true"));
     r.push_back(customRow<Prefs>(
         "ShoppingcartBackend.ShowNumberOfItemsInCarttext",
         [](const Prefs&) { return *cartLinkedSettings().ShowNumberOfItemsInCarttext; },
-        [](Prefs&, const QString& v) { *cartLinkedSettings().ShowNumberOfItemsInCarttext = v; })
-            .withFactory("Total Items in Cart : "));
+        [](Prefs&, const QString& v) {
+            *cartLinkedSettings().ShowNumberOfItemsInCarttext = v;
+        }).withFactory("Total Items in Cart : "));
     return r;
 }
 

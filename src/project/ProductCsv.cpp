@@ -203,8 +203,8 @@ bool replacingProductsConfirmed(qsizetype count)
         return true;
     const auto products
         = [](qsizetype n) { return n == 1 ? QStringLiteral("1 product") : QStringLiteral("%1 products").arg(n); };
-    const QString question = QStringLiteral("Replace the %1 in the list with the %2 of the file?")
-                                 .arg(products(current), products(count));
+    const QString question
+        = QStringLiteral("Replace the %1 in the list with the %2 of the file?").arg(products(current), products(count));
     return notifier().ask(question, { Notifier::Answer::No, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
 }
 

@@ -16,7 +16,7 @@ namespace {
 // The file holds at most a few records of a path each; anything much larger is not ours.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-}  // namespace
+} // namespace
 
 QString RecentItemsFile()
 {

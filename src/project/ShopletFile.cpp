@@ -1,6 +1,5 @@
 #include "project/ShopletFile.h"
 
-
 #include "model/AppModule.h"
 #include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"

@@ -76,8 +76,8 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 {
     // By path, so that two builds of one site write one list: the pictures' threads finish in any order.
     QList<SiteFileEntry> entries = list.files;
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const SiteFileEntry& a, const SiteFileEntry& b) { return a.path < b.path; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const SiteFileEntry& a, const SiteFileEntry& b) { return a.path < b.path; });
     QJsonArray files;
     for (const SiteFileEntry& e : entries) {
         files.append(QJsonObject { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },

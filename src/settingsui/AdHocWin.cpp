@@ -45,11 +45,9 @@ const ctl::Row kControls[] = {
         ctl::TopLeft, nullptr },
     { Kind::RadioButton, "RadioPaypal", -1, "", 206, 66, 222, 22, "PayPal (can not use shipping)", Font::System, 0, 0,
         ctl::TopLeft, nullptr },
-    { Kind::PushButton, "PushButton1", -1, "", 430, 66, 72, 22, "Configure", Font::Small, 0, 0, ctl::TopLeft,
-        nullptr },
+    { Kind::PushButton, "PushButton1", -1, "", 430, 66, 72, 22, "Configure", Font::Small, 0, 0, ctl::TopLeft, nullptr },
     { Kind::RadioButton, "RadioGoogle", -1, "", 522, 66, 84, 22, "Google", Font::System, 0, 0, ctl::TopLeft, nullptr },
-    { Kind::PushButton, "PushButton2", -1, "", 608, 66, 72, 22, "Configure", Font::Small, 0, 0, ctl::TopLeft,
-        nullptr },
+    { Kind::PushButton, "PushButton2", -1, "", 608, 66, 72, 22, "Configure", Font::Small, 0, 0, ctl::TopLeft, nullptr },
     { Kind::Label, "StaticTextX", 0, "", 20, 102, 118, 22, "Item Cart Name *", Font::System, 0, 0, ctl::TopLeft,
         nullptr },
     { Kind::EditLine, "namefield", -1, "", 142, 102, 190, 22, "", Font::System, 0, 0, ctl::TopLeft, nullptr },
@@ -58,8 +56,8 @@ const ctl::Row kControls[] = {
     { Kind::EditLine, "numberfield", -1, "", 586, 102, 124, 22, "", Font::System, 0, 0, ctl::TopRight, nullptr },
     { Kind::Label, "StaticTextX", 3, "", 20, 134, 118, 22, "Item Cost *", Font::System, 0, 0, ctl::TopLeft, nullptr },
     { Kind::EditNum, "CostField", -1, "", 142, 134, 80, 22, "0", Font::System, 0, 0, ctl::TopLeft, nullptr },
-    { Kind::Label, "StaticTextX", 4, "", 228, 134, 244, 22, "Item Shipping (leave at 0 for none)", Font::System, 0,
-        0, ctl::TopRight, nullptr },
+    { Kind::Label, "StaticTextX", 4, "", 228, 134, 244, 22, "Item Shipping (leave at 0 for none)", Font::System, 0, 0,
+        ctl::TopRight, nullptr },
     { Kind::EditNum, "ShipField", -1, "", 476, 134, 64, 22, "0", Font::System, 0, 0, ctl::TopRight, nullptr },
     { Kind::PushButton, "CreateButton", -1, "", 560, 131, 150, 28, "Create My Button", Font::System, 0,
         ctl::DefaultButton, ctl::TopRight, nullptr },
@@ -75,8 +73,7 @@ const ctl::Row kControls[] = {
         ctl::Left | ctl::Top | ctl::Right, nullptr },
     { Kind::EditText, "bodyfield", -1, "", 20, 426, 687, 150, "", Font::System, 0, ctl::VScroll,
         ctl::Left | ctl::Top | ctl::Right, nullptr },
-    { Kind::PushButton, "PushButton3", -1, "", 20, 596, 90, 28, "Close", Font::System, 0, 0, ctl::BottomLeft,
-        nullptr },
+    { Kind::PushButton, "PushButton3", -1, "", 20, 596, 90, 28, "Close", Font::System, 0, 0, ctl::BottomLeft, nullptr },
     { Kind::Label, "StaticText8", -1, "", 130, 600, 200, 20, "* items are required", Font::System, 0, 0,
         ctl::BottomLeft, nullptr },
     { Kind::PushButton, "SampleButton", -1, "", 560, 596, 150, 28, "Show sample page", Font::System, 0, 0,
@@ -227,11 +224,20 @@ bool AdHocWin::itemAccepted()
     const AdHoc::Refused refused = AdHoc::refusedField(item());
     QLineEdit* field = nullptr;
     switch (refused) {
-    case AdHoc::Refused::None: return true;
-    case AdHoc::Refused::Name: field = namefield; break;
-    case AdHoc::Refused::Number: field = numberfield; break;
-    case AdHoc::Refused::Cost: field = CostField; break;
-    case AdHoc::Refused::Ship: field = ShipField; break;
+    case AdHoc::Refused::None:
+        return true;
+    case AdHoc::Refused::Name:
+        field = namefield;
+        break;
+    case AdHoc::Refused::Number:
+        field = numberfield;
+        break;
+    case AdHoc::Refused::Cost:
+        field = CostField;
+        break;
+    case AdHoc::Refused::Ship:
+        field = ShipField;
+        break;
     }
     notifier().message(AdHoc::refusalMessage(refused));
     field->setFocus(Qt::OtherFocusReason);

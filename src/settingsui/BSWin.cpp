@@ -24,49 +24,34 @@ struct Place {
 
 // Billing box i and its caption field (no caption field for 0), with the field's layout text.
 // Four columns; the third is wider, so that "American Express" shows whole.
-const Place kBillingBox[20] = { { 33, 30 },  { 54, 57 },   { 183, 57 },  { 313, 57 },  { 456, 57 },
-                                { 54, 82 },  { 183, 82 },  { 313, 82 },  { 456, 82 },  { 54, 108 },
-                                { 54, 133 }, { 183, 133 }, { 313, 133 }, { 456, 133 }, { 54, 159 },
-                                { 183, 159 }, { 313, 159 }, { 456, 159 }, { 183, 107 }, { 54, 184 } };
-const Place kBillingField[20] = { { 0, 0 },    { 81, 57 },   { 207, 57 },  { 338, 57 },  { 480, 57 },
-                                  { 81, 82 },  { 207, 82 },  { 338, 82 },  { 480, 82 },  { 81, 108 },
-                                  { 81, 133 }, { 207, 133 }, { 338, 133 }, { 480, 133 }, { 81, 159 },
-                                  { 207, 159 }, { 338, 159 }, { 480, 159 }, { 207, 108 }, { 81, 185 } };
+const Place kBillingBox[20] = { { 33, 30 }, { 54, 57 }, { 183, 57 }, { 313, 57 }, { 456, 57 }, { 54, 82 }, { 183, 82 },
+    { 313, 82 }, { 456, 82 }, { 54, 108 }, { 54, 133 }, { 183, 133 }, { 313, 133 }, { 456, 133 }, { 54, 159 },
+    { 183, 159 }, { 313, 159 }, { 456, 159 }, { 183, 107 }, { 54, 184 } };
+const Place kBillingField[20] = { { 0, 0 }, { 81, 57 }, { 207, 57 }, { 338, 57 }, { 480, 57 }, { 81, 82 }, { 207, 82 },
+    { 338, 82 }, { 480, 82 }, { 81, 108 }, { 81, 133 }, { 207, 133 }, { 338, 133 }, { 480, 133 }, { 81, 159 },
+    { 207, 159 }, { 338, 159 }, { 480, 159 }, { 207, 108 }, { 81, 185 } };
 // The width of a caption field by its column: the third column is the wide one.
 int fieldWidth(int x)
 {
     return x == 338 ? 112 : 95;
 }
-const char* const kBillingCaption[20] = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone",
-                                          "Fax", "Email", "Visa", "MasterCard", "American Express", "Discover",
-                                          "Checks", "PO", "Cash", "Bank account", "Company",
-                                          "Credit Card Password" };
-const char* const kBillingHelp[20] = { "Enable the billing options?",
-                                       "Enable the billing name option",
-                                       "Enable the billing address option",
-                                       "Enable the billing city option",
-                                       "Enable the billing state option",
-                                       "Enable the billing zip option",
-                                       "Enable the billing country option",
-                                       "Enable the billing phone option",
-                                       "Enable the billing fax option",
-                                       "Enable the billing email option",
-                                       "Enable the billing Credit Card 1 option",
-                                       "Enable the billing Credit Card 2 option",
-                                       "Enable the billing Credit Card 3 option",
-                                       "Enable the billing Credit Card 4 option",
-                                       "Enable the billing Checks option",
-                                       "Enable the billing PO option",
-                                       "Enable the billing Cash option",
-                                       "Enable the billing bank Account option",
-                                       "Enable the billing Company option",
-                                       "Enable the billing Credit Card Password option" };
-const Place kShippingBox[9] = { { 33, 344 },  { 54, 394 },  { 183, 396 }, { 313, 396 }, { 456, 396 },
-                                { 54, 418 },  { 183, 418 }, { 313, 418 }, { 456, 420 } };
-const Place kShippingField[9] = { { 0, 0 },     { 81, 395 },  { 207, 395 }, { 338, 395 }, { 480, 395 },
-                                  { 81, 419 },  { 207, 419 }, { 338, 419 }, { 480, 419 } };
-const char* const kShippingCaption[9] = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone",
-                                          "Fax" };
+const char* const kBillingCaption[20]
+    = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone", "Fax", "Email", "Visa", "MasterCard",
+          "American Express", "Discover", "Checks", "PO", "Cash", "Bank account", "Company", "Credit Card Password" };
+const char* const kBillingHelp[20] = { "Enable the billing options?", "Enable the billing name option",
+    "Enable the billing address option", "Enable the billing city option", "Enable the billing state option",
+    "Enable the billing zip option", "Enable the billing country option", "Enable the billing phone option",
+    "Enable the billing fax option", "Enable the billing email option", "Enable the billing Credit Card 1 option",
+    "Enable the billing Credit Card 2 option", "Enable the billing Credit Card 3 option",
+    "Enable the billing Credit Card 4 option", "Enable the billing Checks option", "Enable the billing PO option",
+    "Enable the billing Cash option", "Enable the billing bank Account option", "Enable the billing Company option",
+    "Enable the billing Credit Card Password option" };
+const Place kShippingBox[9] = { { 33, 344 }, { 54, 394 }, { 183, 396 }, { 313, 396 }, { 456, 396 }, { 54, 418 },
+    { 183, 418 }, { 313, 418 }, { 456, 420 } };
+const Place kShippingField[9] = { { 0, 0 }, { 81, 395 }, { 207, 395 }, { 338, 395 }, { 480, 395 }, { 81, 419 },
+    { 207, 419 }, { 338, 419 }, { 480, 419 } };
+const char* const kShippingCaption[9]
+    = { nullptr, "Name", "Address", "City", "State", "Zip", "Country", "Phone", "Fax" };
 
 // The controls in creation order: the group boxes first, so they lie beneath what stands in them.
 std::vector<ctl::Row> controlRows()
@@ -75,54 +60,53 @@ std::vector<ctl::Row> controlRows()
         { Kind::GroupBox, "GroupBoxx", 0, "", 20, 7, 560, 314, "Billing Options", Font::System, 0, 0, 0, nullptr },
         { Kind::GroupBox, "GroupBoxx", 1, "", 20, 322, 560, 125, "Shipping Options", Font::System, 0, 0, 0, nullptr },
         { Kind::PushButton, "SaveButton1", -1, "", 511, 453, 69, 20, "Save", Font::System, 0, ctl::DefaultButton, 0,
-          nullptr },
+            nullptr },
         { Kind::PushButton, "CancelButton1", -1, "", 20, 453, 69, 20, "Cancel", Font::System, 0, 0, 0, nullptr },
     };
     for (int i = 0; i < 20; ++i) {
         const bool include = i == 0;
         rows.push_back({ Kind::CheckBox, "fBI", i, "GroupBoxx(0)", kBillingBox[i].x, kBillingBox[i].y,
-                         include ? 69 : 22, i == 19 ? 20 : 18, include ? "Include" : "", Font::Small, 0,
-                         include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
+            include ? 69 : 22, i == 19 ? 20 : 18, include ? "Include" : "", Font::Small, 0,
+            include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
         if (i > 0)
             rows.push_back({ Kind::EditLine, "fBIText", i, "GroupBoxx(0)", kBillingField[i].x, kBillingField[i].y,
-                             i == 19 ? 215 : fieldWidth(kBillingField[i].x), 18, kBillingCaption[i], Font::Small, 0,
-                             0, 0, nullptr });
+                i == 19 ? 215 : fieldWidth(kBillingField[i].x), 18, kBillingCaption[i], Font::Small, 0, 0, 0,
+                nullptr });
     }
     for (int i = 0; i < 9; ++i) {
         const bool include = i == 0;
-        rows.push_back({ Kind::CheckBox, "fSI", i, "GroupBoxx(1)", kShippingBox[i].x, kShippingBox[i].y,
-                         include ? 69 : 22, 18, include ? "Include" : "", Font::Small, 0,
-                         include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
+        rows.push_back(
+            { Kind::CheckBox, "fSI", i, "GroupBoxx(1)", kShippingBox[i].x, kShippingBox[i].y, include ? 69 : 22, 18,
+                include ? "Include" : "", Font::Small, 0, include ? unsigned(ctl::Checked) : 0u, 0, nullptr });
         if (i > 0)
             rows.push_back({ Kind::EditLine, "fSIText", i, "GroupBoxx(1)", kShippingField[i].x, kShippingField[i].y,
-                             fieldWidth(kShippingField[i].x), 18, kShippingCaption[i], Font::Small, 0, 0, 0,
-                             nullptr });
+                fieldWidth(kShippingField[i].x), 18, kShippingCaption[i], Font::Small, 0, 0, 0, nullptr });
     }
     const ctl::Row rest[] = {
         { Kind::CheckBox, "fSISameBI", -1, "GroupBoxx(1)", 54, 370, 25, 18, "", Font::Small, 0, 0, 0, nullptr },
-        { Kind::EditLine, "fSISameBIText", -1, "GroupBoxx(1)", 81, 371, 275, 18, "Same as billing address",
-          Font::Small, 0, 0, 0, nullptr },
-        { Kind::PlainLine, "fSIHeadText", -1, "GroupBoxx(1)", 104, 343, 138, 18, "Shipping Information", Font::Small,
-          0, 0, 0, nullptr },
+        { Kind::EditLine, "fSISameBIText", -1, "GroupBoxx(1)", 81, 371, 275, 18, "Same as billing address", Font::Small,
+            0, 0, 0, nullptr },
+        { Kind::PlainLine, "fSIHeadText", -1, "GroupBoxx(1)", 104, 343, 138, 18, "Shipping Information", Font::Small, 0,
+            0, 0, nullptr },
         { Kind::EditText, "fCCPassText", -1, "GroupBoxx(0)", 81, 209, 489, 55, "", Font::Small, 0, ctl::VScroll, 0,
-          nullptr },
-        { Kind::Label, "StaticText1", -1, "GroupBoxx(0)", 301, 186, 220, 16,
-          "(enter how to find this number below).", Font::Small, 0, 0, 0, nullptr },
+            nullptr },
+        { Kind::Label, "StaticText1", -1, "GroupBoxx(0)", 301, 186, 220, 16, "(enter how to find this number below).",
+            Font::Small, 0, 0, 0, nullptr },
         { Kind::PlainLine, "fBIHeadText", -1, "GroupBoxx(0)", 104, 29, 138, 18, "Billing Information", Font::Small, 0,
-          0, 0, nullptr },
+            0, 0, nullptr },
         { Kind::PlainLine, "fBIptText", -1, "GroupBoxx(0)", 83, 295, 125, 18, "Payment Type", Font::Small, 0, 0, 0,
-          nullptr },
-        { Kind::PlainLine, "fbiCCNText", -1, "GroupBoxx(0)", 237, 295, 125, 18, "Credit Card Number", Font::Small, 0,
-          0, 0, nullptr },
+            nullptr },
+        { Kind::PlainLine, "fbiCCNText", -1, "GroupBoxx(0)", 237, 295, 125, 18, "Credit Card Number", Font::Small, 0, 0,
+            0, nullptr },
         { Kind::PlainLine, "fBIcceText", -1, "GroupBoxx(0)", 392, 295, 175, 18, "Credit Card Expiration date",
-          Font::Small, 0, 0, 0, nullptr },
+            Font::Small, 0, 0, 0, nullptr },
         { Kind::PlainLine, "fBIpmText", -1, "GroupBoxx(0)", 33, 271, 125, 18, "Payment Method", Font::Small, 0, 0, 0,
-          nullptr },
+            nullptr },
         { Kind::Label, "StaticText2", -1, "GroupBoxx(0)", 175, 271, 402, 18,
-          "- the group heading for payment options on the checkout page", Font::Small, 0, 0, 0, nullptr },
+            "- the group heading for payment options on the checkout page", Font::Small, 0, 0, 0, nullptr },
         { Kind::Label, "msgText", -1, "", 113, 451, 338, 29,
-          "This gives details about the items above. Just move your mouse over each item for more details.",
-          Font::Small, 0, ctl::WordWrap, 0, nullptr },
+            "This gives details about the items above. Just move your mouse over each item for more details.",
+            Font::Small, 0, ctl::WordWrap, 0, nullptr },
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;
@@ -199,9 +183,10 @@ BSWin::BSWin()
     for (int i = 0; i < 20; ++i)
         hover.insert(controls.byKey.value(ctl::key("fBI", i)), { true, billingHelp(i), true });
     hover.insert(controls.byKey.value(QStringLiteral("fBIHeadText")),
-                 { true, QStringLiteral("Enter Text for the billing information header. This will show up on the "
-                                        "checkout page"),
-                   true });
+        { true,
+            QStringLiteral("Enter Text for the billing information header. This will show up on the "
+                           "checkout page"),
+            true });
     for (int i = 0; i < 9; ++i)
         hover.insert(controls.byKey.value(ctl::key("fSI", i)), { i == 1, QString(), true });
     for (int i = 1; i < 20; ++i)
@@ -209,7 +194,7 @@ BSWin::BSWin()
     for (int i = 1; i < 9; ++i)
         hover.insert(controls.byKey.value(ctl::key("fSIText", i)), { i == 1, QString(), false });
     for (const char* name : { "SaveButton1", "CancelButton1", "fCCPassText", "fSISameBIText", "fSIHeadText",
-                              "fBIpmText", "fBIptText", "fbiCCNText", "fBIcceText" })
+             "fBIpmText", "fBIptText", "fbiCCNText", "fBIcceText" })
         hover.insert(controls.byKey.value(QString::fromLatin1(name)), { true, QString(), true });
     for (auto it = hover.cbegin(); it != hover.cend(); ++it) {
         it.key()->installEventFilter(this);

@@ -113,8 +113,8 @@ CustomThemeWin::CustomThemeWin(int theme)
             ctl::TopLeft, nullptr });
         rows.push_back({ Kind::PlainLine, "URLPathField", i, "", 160, r.top, fieldWidth, 21, "", Font::System, 0,
             hidden, ctl::TopLeft, nullptr });
-        rows.push_back({ Kind::PushButton, "SelectButton", i, "", 485, r.top, 157, 21, "Select The Image",
-            Font::System, 0, (r.shown && selectMode) ? 0u : unsigned(ctl::Hidden), ctl::TopLeft, nullptr });
+        rows.push_back({ Kind::PushButton, "SelectButton", i, "", 485, r.top, 157, 21, "Select The Image", Font::System,
+            0, (r.shown && selectMode) ? 0u : unsigned(ctl::Hidden), ctl::TopLeft, nullptr });
     }
     rows.push_back({ Kind::PushButton, "CloseButton1", -1, "", 12, 399, 69, 20, "Cancel", Font::System, 0, 0,
         ctl::TopLeft, nullptr });
@@ -276,8 +276,8 @@ void ButtonsWin::LoadTheme()
         for (int i = 0; i < 12; ++i) {
             QImage picture;
             if (theme >= 1 && theme <= 5) {
-                picture = pictureOf(AppPaths::shippedDataPath(
-                    QStringLiteral("buttons/cart%1/").arg(theme) + ButtonsForCartModule::themeFileName(kSlots[i].image)));
+                picture = pictureOf(AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(theme)
+                    + ButtonsForCartModule::themeFileName(kSlots[i].image)));
             } else if (theme == 6) {
                 const QString custom = ButtonsForCart.customImage(kSlots[i].image);
                 if (!custom.trimmed().isEmpty())

@@ -57,26 +57,25 @@ struct Frame {
 };
 
 const Frame kFrames[] = {
-    { 397,
-      "The index page shows all of the rolls that are loaded. Each roll has an album link and an order page link.",
-      "Index Page" },
+    { 397, "The index page shows all of the rolls that are loaded. Each roll has an album link and an order page link.",
+        "Index Page" },
     { 402, "The order page shows all of the products with their options.", "Order Page" },
     { 402,
-      "The album page shows thumbnails for 30 products at a time. Each individual image links to that products "
-      "individual page.",
-      "Album Pages" },
+        "The album page shows thumbnails for 30 products at a time. Each individual image links to that products "
+        "individual page.",
+        "Album Pages" },
     { 397,
-      "The view cart page shows all of the selected options, allows the user to change quantities, remove products, "
-      "and to empty their shopping cart.",
-      "View Cart Page" },
+        "The view cart page shows all of the selected options, allows the user to change quantities, remove products, "
+        "and to empty their shopping cart.",
+        "View Cart Page" },
     { 402,
-      "The shipping page shows all of the selected options, allows the user to change quantities, remove products, "
-      "and to empty their shopping cart. It also allows the user to be able to select their shipping type.",
-      "Shipping Page" },
+        "The shipping page shows all of the selected options, allows the user to change quantities, remove products, "
+        "and to empty their shopping cart. It also allows the user to be able to select their shipping type.",
+        "Shipping Page" },
     { 402,
-      "The Checkout page is where the user sees the final order and enters his/her information (billing, shipping, "
-      "payment).",
-      "Checkout Page" },
+        "The Checkout page is where the user sees the final order and enters his/her information (billing, shipping, "
+        "payment).",
+        "Checkout Page" },
 };
 
 const Text kTexts[] = {
@@ -176,41 +175,110 @@ const Text kTexts[] = {
 
 const Rule kRules[] = {
     // Index: the two cell frames
-    { 0, 433, 145, 547, 145 }, { 0, 432, 284, 546, 284 }, { 0, 432, 325, 546, 325 }, { 0, 432, 145, 432, 324 },
-    { 0, 547, 145, 547, 324 }, { 0, 606, 145, 720, 145 }, { 0, 605, 284, 719, 284 }, { 0, 605, 325, 719, 325 },
-    { 0, 605, 145, 605, 324 }, { 0, 720, 145, 720, 324 },
+    { 0, 433, 145, 547, 145 },
+    { 0, 432, 284, 546, 284 },
+    { 0, 432, 325, 546, 325 },
+    { 0, 432, 145, 432, 324 },
+    { 0, 547, 145, 547, 324 },
+    { 0, 606, 145, 720, 145 },
+    { 0, 605, 284, 719, 284 },
+    { 0, 605, 325, 719, 325 },
+    { 0, 605, 145, 605, 324 },
+    { 0, 720, 145, 720, 324 },
     // Order
-    { 1, 414, 134, 739, 134 }, { 1, 414, 163, 739, 163 }, { 1, 414, 187, 739, 187 }, { 1, 471, 211, 738, 211 },
-    { 1, 473, 239, 740, 239 }, { 1, 414, 264, 739, 264 }, { 1, 414, 292, 739, 292 }, { 1, 471, 320, 738, 320 },
-    { 1, 473, 348, 740, 348 }, { 1, 414, 376, 739, 376 }, { 1, 414, 404, 739, 404 }, { 1, 414, 426, 739, 426 },
-    { 1, 415, 451, 740, 451 }, { 1, 415, 479, 740, 479 }, { 1, 414, 134, 414, 479 }, { 1, 739, 135, 739, 478 },
-    { 1, 601, 133, 601, 164 }, { 1, 471, 163, 471, 404 }, { 1, 531, 163, 531, 404 }, { 1, 614, 163, 614, 403 },
+    { 1, 414, 134, 739, 134 },
+    { 1, 414, 163, 739, 163 },
+    { 1, 414, 187, 739, 187 },
+    { 1, 471, 211, 738, 211 },
+    { 1, 473, 239, 740, 239 },
+    { 1, 414, 264, 739, 264 },
+    { 1, 414, 292, 739, 292 },
+    { 1, 471, 320, 738, 320 },
+    { 1, 473, 348, 740, 348 },
+    { 1, 414, 376, 739, 376 },
+    { 1, 414, 404, 739, 404 },
+    { 1, 414, 426, 739, 426 },
+    { 1, 415, 451, 740, 451 },
+    { 1, 415, 479, 740, 479 },
+    { 1, 414, 134, 414, 479 },
+    { 1, 739, 135, 739, 478 },
+    { 1, 601, 133, 601, 164 },
+    { 1, 471, 163, 471, 404 },
+    { 1, 531, 163, 531, 404 },
+    { 1, 614, 163, 614, 403 },
     { 1, 686, 163, 686, 451 },
     // Album
-    { 2, 413, 132, 739, 132 }, { 2, 413, 163, 740, 163 }, { 2, 413, 285, 739, 285 }, { 2, 413, 314, 739, 314 },
-    { 2, 413, 458, 739, 458 }, { 2, 413, 488, 739, 488 }, { 2, 413, 132, 413, 487 }, { 2, 567, 163, 567, 488 },
+    { 2, 413, 132, 739, 132 },
+    { 2, 413, 163, 740, 163 },
+    { 2, 413, 285, 739, 285 },
+    { 2, 413, 314, 739, 314 },
+    { 2, 413, 458, 739, 458 },
+    { 2, 413, 488, 739, 488 },
+    { 2, 413, 132, 413, 487 },
+    { 2, 567, 163, 567, 488 },
     { 2, 742, 132, 742, 487 },
     // View Cart
-    { 3, 414, 159, 739, 159 }, { 3, 414, 183, 739, 183 }, { 3, 416, 209, 738, 209 }, { 3, 416, 238, 740, 238 },
-    { 3, 415, 265, 740, 265 }, { 3, 415, 285, 740, 285 }, { 3, 415, 308, 740, 308 }, { 3, 416, 331, 741, 331 },
-    { 3, 415, 359, 740, 359 }, { 3, 414, 160, 414, 359 }, { 3, 740, 159, 740, 360 }, { 3, 454, 159, 454, 265 },
-    { 3, 509, 159, 509, 265 }, { 3, 540, 159, 540, 265 }, { 3, 640, 160, 640, 266 }, { 3, 686, 159, 686, 329 },
+    { 3, 414, 159, 739, 159 },
+    { 3, 414, 183, 739, 183 },
+    { 3, 416, 209, 738, 209 },
+    { 3, 416, 238, 740, 238 },
+    { 3, 415, 265, 740, 265 },
+    { 3, 415, 285, 740, 285 },
+    { 3, 415, 308, 740, 308 },
+    { 3, 416, 331, 741, 331 },
+    { 3, 415, 359, 740, 359 },
+    { 3, 414, 160, 414, 359 },
+    { 3, 740, 159, 740, 360 },
+    { 3, 454, 159, 454, 265 },
+    { 3, 509, 159, 509, 265 },
+    { 3, 540, 159, 540, 265 },
+    { 3, 640, 160, 640, 266 },
+    { 3, 686, 159, 686, 329 },
     // Shipping
-    { 4, 414, 167, 739, 167 }, { 4, 414, 191, 739, 191 }, { 4, 416, 217, 738, 217 }, { 4, 416, 246, 740, 246 },
-    { 4, 415, 273, 740, 273 }, { 4, 415, 293, 740, 293 }, { 4, 416, 314, 741, 314 }, { 4, 413, 336, 738, 336 },
-    { 4, 415, 407, 740, 407 }, { 4, 414, 436, 739, 436 }, { 4, 414, 168, 414, 436 }, { 4, 740, 170, 740, 436 },
-    { 4, 454, 167, 454, 273 }, { 4, 509, 167, 509, 273 }, { 4, 540, 167, 540, 273 }, { 4, 640, 168, 640, 274 },
+    { 4, 414, 167, 739, 167 },
+    { 4, 414, 191, 739, 191 },
+    { 4, 416, 217, 738, 217 },
+    { 4, 416, 246, 740, 246 },
+    { 4, 415, 273, 740, 273 },
+    { 4, 415, 293, 740, 293 },
+    { 4, 416, 314, 741, 314 },
+    { 4, 413, 336, 738, 336 },
+    { 4, 415, 407, 740, 407 },
+    { 4, 414, 436, 739, 436 },
+    { 4, 414, 168, 414, 436 },
+    { 4, 740, 170, 740, 436 },
+    { 4, 454, 167, 454, 273 },
+    { 4, 509, 167, 509, 273 },
+    { 4, 540, 167, 540, 273 },
+    { 4, 640, 168, 640, 274 },
     { 4, 686, 167, 686, 336 },
     // Checkout
-    { 5, 414, 176, 739, 176 }, { 5, 414, 200, 739, 200 }, { 5, 416, 226, 738, 226 }, { 5, 416, 255, 740, 255 },
-    { 5, 415, 282, 740, 282 }, { 5, 415, 302, 740, 302 }, { 5, 416, 325, 741, 325 }, { 5, 413, 348, 738, 348 },
-    { 5, 414, 380, 739, 380 }, { 5, 414, 177, 414, 380 }, { 5, 740, 176, 740, 380 }, { 5, 470, 176, 470, 282 },
-    { 5, 543, 176, 543, 282 }, { 5, 583, 176, 583, 282 }, { 5, 686, 176, 686, 348 },
+    { 5, 414, 176, 739, 176 },
+    { 5, 414, 200, 739, 200 },
+    { 5, 416, 226, 738, 226 },
+    { 5, 416, 255, 740, 255 },
+    { 5, 415, 282, 740, 282 },
+    { 5, 415, 302, 740, 302 },
+    { 5, 416, 325, 741, 325 },
+    { 5, 413, 348, 738, 348 },
+    { 5, 414, 380, 739, 380 },
+    { 5, 414, 177, 414, 380 },
+    { 5, 740, 176, 740, 380 },
+    { 5, 470, 176, 470, 282 },
+    { 5, 543, 176, 543, 282 },
+    { 5, 583, 176, 583, 282 },
+    { 5, 686, 176, 686, 348 },
 };
 
 const Box kBoxes[] = {
-    { 1, 632, 196, 36, 7 }, { 1, 632, 223, 36, 7 }, { 1, 632, 247, 36, 7 }, { 1, 632, 276, 36, 7 },
-    { 1, 632, 305, 36, 7 }, { 1, 632, 332, 36, 7 }, { 1, 632, 359, 36, 7 }, { 1, 632, 388, 36, 7 },
+    { 1, 632, 196, 36, 7 },
+    { 1, 632, 223, 36, 7 },
+    { 1, 632, 247, 36, 7 },
+    { 1, 632, 276, 36, 7 },
+    { 1, 632, 305, 36, 7 },
+    { 1, 632, 332, 36, 7 },
+    { 1, 632, 359, 36, 7 },
+    { 1, 632, 388, 36, 7 },
 };
 
 const Target kTargets[] = {
@@ -295,8 +363,14 @@ const Target kTargets[] = {
 
 // The empty picture places of each page, and the logo area of the index page.
 const Box kCanvases[] = {
-    { 0, 444, 160, 80, 106 }, { 0, 617, 160, 80, 106 }, { 1, 423, 198, 39, 44 }, { 1, 423, 312, 39, 44 },
-    { 2, 451, 181, 74, 83 }, { 2, 606, 181, 74, 83 }, { 2, 456, 350, 74, 83 }, { 2, 596, 350, 74, 83 },
+    { 0, 444, 160, 80, 106 },
+    { 0, 617, 160, 80, 106 },
+    { 1, 423, 198, 39, 44 },
+    { 1, 423, 312, 39, 44 },
+    { 2, 451, 181, 74, 83 },
+    { 2, 606, 181, 74, 83 },
+    { 2, 456, 350, 74, 83 },
+    { 2, 596, 350, 74, 83 },
 };
 const Box kLogo = { 0, 455, 386, 266, 91 };
 
@@ -328,7 +402,7 @@ protected:
         const Frame& frame = kFrames[m_page];
         p.setFont(fontOf(11, Plain));
         p.drawText(QRect(frame.descriptionLeft, 45, 349, 44), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromLatin1(frame.description));
+            QString::fromLatin1(frame.description));
         // The page's frame: a box with its caption in a gap of the top edge.
         const QRect box(403, 100, 350, 400);
         const QString caption = QString::fromLatin1(frame.caption);
@@ -356,11 +430,11 @@ protected:
             p.setFont(fontOf(t.size, t.look));
             const Qt::Alignment align = ((t.look & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
             p.drawText(QRect(t.x, t.y, t.w, t.h), int(align) | ((t.look & Wrap) ? Qt::TextWordWrap : 0),
-                       QString::fromLatin1(t.text));
+                QString::fromLatin1(t.text));
         }
         if (m_page == kLogo.page && !logo.isNull())
             p.drawImage(QRect(kLogo.x, kLogo.y, kLogo.w, kLogo.h), logo,
-                        QRect(0, 0, std::min(logo.width(), kLogo.w), std::min(logo.height(), kLogo.h)));
+                QRect(0, 0, std::min(logo.width(), kLogo.w), std::min(logo.height(), kLogo.h)));
     }
 
 private:

@@ -37,8 +37,8 @@ const ctl::Row kControls[] = {
         Font::Points, 12, ctl::Checked, ctl::TopLeft, nullptr },
     { Kind::RadioButton, "DiscountType2Button", -1, "", 20, 234, 480, 20,
         "Apply the discount per the number of items ordered", Font::Points, 12, 0, ctl::TopLeft, nullptr },
-    { Kind::Label, "StaticTextx", 1, "", 40, 262, 290, 22, "Specify the Number to start discounts at", Font::Points,
-        12, 0, ctl::TopLeft, nullptr },
+    { Kind::Label, "StaticTextx", 1, "", 40, 262, 290, 22, "Specify the Number to start discounts at", Font::Points, 12,
+        0, ctl::TopLeft, nullptr },
     { Kind::EditNum, "discountStartfield", -1, "", 335, 262, 42, 22, "", Font::Points, 12, 0, ctl::TopLeft, nullptr },
     { Kind::Label, "StaticText2", -1, "", 385, 262, 110, 22, "in total cost", Font::Points, 12, 0, ctl::TopLeft,
         nullptr },
@@ -108,10 +108,10 @@ const settings::Binding kBindings[] = {
 
 // What "Enable Discounts" and the kind chosen enable. While discounts are off every discount control is greyed out;
 // while they are on, the kinds and the two texts are enabled, and of the rows only those of the kind chosen.
-const char* const kAnyKind[] = { "DiscountType1button", "DiscountType2Button", "DiscountType3Button",
-    "StaticTextx(3)", "DiscountCheckoutTextfield", "StaticTextx(4)", "DiscountPopTextField" };
-const char* const kSingleLevel[] = { "StaticTextx(1)", "discountStartfield", "StaticText2", "StaticTextx(2)",
-    "DiscountLevelField", "PopupMenu1" };
+const char* const kAnyKind[] = { "DiscountType1button", "DiscountType2Button", "DiscountType3Button", "StaticTextx(3)",
+    "DiscountCheckoutTextfield", "StaticTextx(4)", "DiscountPopTextField" };
+const char* const kSingleLevel[]
+    = { "StaticTextx(1)", "discountStartfield", "StaticText2", "StaticTextx(2)", "DiscountLevelField", "PopupMenu1" };
 const char* const kTiers[] = { "StaticTextx(13)", "StaticTextx(6)", "discountStartfield1", "StaticText3",
     "StaticTextx(5)", "DiscountLevelField1", "PopupMenu2", "StaticTextx(8)", "discountStartfield2", "StaticText4",
     "StaticTextx(7)", "DiscountLevelField2", "PopupMenu3", "StaticTextx(10)", "discountStartfield3", "StaticText5",
@@ -157,8 +157,8 @@ DiscountWin::DiscountWin(QWidget* parent)
     SaveButton = controls.get<QPushButton>(QStringLiteral("SaveButton"));
     connect(PushButton1, &QPushButton::clicked, this, &DiscountWin::PushButton1_Action);
     connect(SaveButton, &QPushButton::clicked, this, &DiscountWin::SaveButton_Action);
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*> { DiscountBox, DiscountType1button,
-             DiscountType2Button, DiscountType3Button })
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*> {
+             DiscountBox, DiscountType1button, DiscountType2Button, DiscountType3Button })
         connect(b, &QAbstractButton::toggled, this, &DiscountWin::SetEnabled);
 
     form().load();

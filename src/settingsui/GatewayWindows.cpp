@@ -114,24 +114,23 @@ std::vector<ctl::Row> cardGatewayRows(const CardGateway& g)
             label(5, 171, g.curlLabel),
             field("CURLField", 171, 0, "The path to where CURL is installed"),
             { Kind::Label, "StaticTextx", 2, "", 301, 61, 130, 20, "Order Description*:", Font::Small, 0, 0, 0,
-              nullptr },
+                nullptr },
             { Kind::EditLine, "fauthDesc", -1, "", 436, 59, 143, 22, "", Font::Small, 0, 0, 0,
-              "A description of the order" },
-            { Kind::CheckBox, "fAuthdebug", -1, "", 430, 84, 140, 20, "Use Debug mode", Font::Small, 0, 0, 0,
-              nullptr },
+                "A description of the order" },
+            { Kind::CheckBox, "fAuthdebug", -1, "", 430, 84, 140, 20, "Use Debug mode", Font::Small, 0, 0, 0, nullptr },
             { Kind::GroupBox, "GroupBoxx", 0, "", 303, 102, 272, 60, "Description", Font::Small, 0, 0, 0, nullptr },
             { Kind::Label, "msgText", -1, "GroupBoxx(0)", 315, 118, 249, 40, "", Font::Points, 10, ctl::WordWrap, 0,
-              nullptr },
-            { Kind::CheckBox, "BuiltinCurlBox", -1, "", 303, 171, 185, 22, "Use Curl Built into PHP", Font::Small, 0,
-              0, 0, nullptr },
-            { Kind::Label, "StaticTextx", 6, "", 491, 174, 63, 16, "* optional", Font::Points, 10, ctl::RightAligned,
-              0, nullptr },
+                nullptr },
+            { Kind::CheckBox, "BuiltinCurlBox", -1, "", 303, 171, 185, 22, "Use Curl Built into PHP", Font::Small, 0, 0,
+                0, nullptr },
+            { Kind::Label, "StaticTextx", 6, "", 491, 174, 63, 16, "* optional", Font::Points, 10, ctl::RightAligned, 0,
+                nullptr },
             { Kind::CheckBox, "fAuthCheckBox", -1, "", 25, 198, 413, 20,
-              "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0, g.passThroughHelp },
+                "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0, g.passThroughHelp },
             { Kind::PushButton, "CancelButton1", -1, "", 25, g.buttonsTop, 69, 22, "Cancel", Font::System, 0, 0, 0,
-              nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", g.saveLeft, g.buttonsTop, 69, 22, "Save",
-              Font::System, 0, ctl::DefaultButton, 0, nullptr },
+                nullptr },
+            { Kind::PushButton, "SaveButton1", -1, "", g.saveLeft, g.buttonsTop, 69, 22, "Save", Font::System, 0,
+                ctl::DefaultButton, 0, nullptr },
         },
         g.block);
 }
@@ -149,16 +148,16 @@ PHPEmail::PHPEmail()
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 18, 8, 518, 48,
-              "PHP email will take the form and then send out an email. It requires that the server be configured "
-              "for php pages.  Check with your webmaster, isp or server administrator to see if this option is "
-              "available.",
-              Font::Small, 0, ctl::WordWrap, 0, nullptr },
+                "PHP email will take the form and then send out an email. It requires that the server be configured "
+                "for php pages.  Check with your webmaster, isp or server administrator to see if this option is "
+                "available.",
+                Font::Small, 0, ctl::WordWrap, 0, nullptr },
             { Kind::PushButton, "CancelButton1", -1, "", 18, 366, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", 467, 366, 69, 22, "Save", Font::System, 0, ctl::DefaultButton,
-              0, nullptr },
+            { Kind::PushButton, "SaveButton1", -1, "", 467, 366, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
+                nullptr },
         },
-        { QPoint(10, 62), QSize(534, 292), "GroupBox1", -1, 1, "From Address in Email :", "Subject in Email:",
-          false, 208, kPayPalAlsoForUser });
+        { QPoint(10, 62), QSize(534, 292), "GroupBox1", -1, 1, "From Address in Email :", "Subject in Email:", false,
+            208, kPayPalAlsoForUser });
     installForm(build(this, rows));
     loadWithBlock();
 }
@@ -178,23 +177,22 @@ echoWin::echoWin()
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 19, 9, 561, 47,
-              "This is the setup for using ECHO (Electronic Clearing House, Inc) as a post processing method. It "
-              "uses the PHP email process also to send you the merchant the order email and you can configure it to "
-              "send the client an email also.",
-              Font::Small, 0, ctl::WordWrap, 0, nullptr },
+                "This is the setup for using ECHO (Electronic Clearing House, Inc) as a post processing method. It "
+                "uses the PHP email process also to send you the merchant the order email and you can configure it to "
+                "send the client an email also.",
+                Font::Small, 0, ctl::WordWrap, 0, nullptr },
             { Kind::Label, "StaticTextx", 1, "", 19, 60, 78, 20, "Merchant ID", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fECHOid", -1, "", 100, 60, 143, 22, "", Font::Small, 0, 0, 0, nullptr },
             { Kind::Label, "StaticTextx", 2, "", 250, 61, 78, 20, "Merchant Pin", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fECHOpin", -1, "", 330, 59, 115, 23, "", Font::Small, 0, ctl::Password, 0, nullptr },
             { Kind::CheckBox, "fECHOdebug", -1, "", 457, 60, 126, 20, "Use Debug mode", Font::Small, 0, 0, 0, nullptr },
             { Kind::CheckBox, "fECHOCheckBox", -1, "", 19, 89, 413, 20,
-              "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0, nullptr },
+                "Let checks/PO/Cash/Bank accounts go through unprocessed", Font::Small, 0, 0, 0, nullptr },
             { Kind::PushButton, "CancelButton1", -1, "", 19, 440, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", 509, 440, 69, 22, "Save", Font::System, 0, ctl::DefaultButton,
-              0, nullptr },
+            { Kind::PushButton, "SaveButton1", -1, "", 509, 440, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
+                nullptr },
         },
-        { QPoint(24, 113), QSize(553, 315), "GroupBox1", -1, 3, "From Address in Email :", "Subject in Email:",
-          true });
+        { QPoint(24, 113), QSize(553, 315), "GroupBox1", -1, 3, "From Address in Email :", "Subject in Email:", true });
     static const settings::Binding own[] = {
         { "fECHOid", &shoppingcart.ECHOid, settings::Link::Text },
         { "fECHOpin", &shoppingcart.EchOpin, settings::Link::Text },
@@ -220,23 +218,22 @@ TwoCheckoutWin::TwoCheckoutWin()
     setEscapeCancels(true); // Cancel is this window's cancel button
     setUpWindow(domain() + QStringLiteral(" Processing"), Sizing::Fixed, QSize(594, 560));
     static const QByteArray intro = (QStringLiteral("This is the setup for using ") + domain()
-                                     + QStringLiteral(" as a post processing method using the AIM method. It uses the "
-                                                      "PHP email process also to send you the merchant the order email "
-                                                      "and you can configure it to send the client an email also. You "
-                                                      "have to have SSL to use this method."))
+        + QStringLiteral(" as a post processing method using the AIM method. It uses the "
+                         "PHP email process also to send you the merchant the order email "
+                         "and you can configure it to send the client an email also. You "
+                         "have to have SSL to use this method."))
                                         .toUtf8();
-    static const QByteArray loginHelp
-        = (QStringLiteral("Your ") + domain() + QStringLiteral(" login given by to you by ") + domain()
-           + QStringLiteral("  (required)"))
-              .toUtf8();
+    static const QByteArray loginHelp = (QStringLiteral("Your ") + domain()
+        + QStringLiteral(" login given by to you by ") + domain() + QStringLiteral("  (required)"))
+                                            .toUtf8();
     static const QByteArray passThroughHelp
         = (QStringLiteral("Let checks, PO, Cash, and Bank Accounts process through without going through ") + domain()
-           + QStringLiteral(" "))
+            + QStringLiteral(" "))
               .toUtf8();
-    const std::vector<ctl::Row> rows = cardGatewayRows({ intro.constData(), "Password*:", "CURL file Path:",
-                                                          loginHelp.constData(), passThroughHelp.constData(), 520, 511,
-                                                          { QPoint(24, 225), QSize(555, 283), "GroupBoxx", 1, 7,
-                                                            "From Address in Email :", "Subject in Email:", true } });
+    const std::vector<ctl::Row> rows = cardGatewayRows({ intro.constData(),
+        "Password*:", "CURL file Path:", loginHelp.constData(), passThroughHelp.constData(), 520, 511,
+        { QPoint(24, 225), QSize(555, 283), "GroupBoxx", 1, 7,
+            "From Address in Email :", "Subject in Email:", true } });
     static const settings::Binding own[] = {
         { "fauthLogin", &shoppingcart.check2Login, settings::Link::Text },
         { "fauthPassword", &shoppingcart.check2Password, settings::Link::Text },
@@ -273,39 +270,39 @@ VeriWin::VeriWin()
     const std::vector<ctl::Row> rows = withBlock(
         {
             { Kind::Label, "StaticTextx", 0, "", 12, 3, 560, 112,
-              "This is the setup for using VeriSign as a post processing method using either Payflow Link or Payflow "
-              "Pro. It uses the PHP email process also to send you the merchant the order email and you can "
-              "configure it to send the client an email also. You have to have pfpro installed for PHP to use the "
-              "payflow pro method.\n\nSince the PayFlowLink method lets the user enter their information on the "
-              "verisign site it is recommended that you turn off all of the billing and shipping options and let the "
-              "user enter their information on the verisign site.",
-              Font::Small, 0, ctl::WordWrap, 0, nullptr },
+                "This is the setup for using VeriSign as a post processing method using either Payflow Link or Payflow "
+                "Pro. It uses the PHP email process also to send you the merchant the order email and you can "
+                "configure it to send the client an email also. You have to have pfpro installed for PHP to use the "
+                "payflow pro method.\n\nSince the PayFlowLink method lets the user enter their information on the "
+                "verisign site it is recommended that you turn off all of the billing and shipping options and let the "
+                "user enter their information on the verisign site.",
+                Font::Small, 0, ctl::WordWrap, 0, nullptr },
             { Kind::Label, "StaticTextx", 1, "", 18, 122, 100, 20, "User/Login:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fVeriLogin", -1, "", 129, 123, 143, 22, "", Font::Small, 0, 0, 0,
-              "The Payflow user or login" },
+                "The Payflow user or login" },
             { Kind::Label, "StaticTextx", 2, "", 18, 148, 100, 20, "Password:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fVeriPass", -1, "", 129, 149, 143, 22, "", Font::Small, 0, ctl::Password, 0,
-              "The password of the Payflow user" },
+                "The password of the Payflow user" },
             { Kind::Label, "StaticTextx", 3, "", 17, 180, 108, 20, "Partner:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fveriPartner", -1, "", 129, 179, 143, 23, "", Font::Small, 0, 0, 0,
-              "The Payflow partner identifier" },
+                "The Payflow partner identifier" },
             { Kind::RadioButton, "fVerLink", -1, "", 296, 124, 143, 20, "Use PayFlow Link", Font::Small, 0, 0, 0,
-              nullptr },
+                nullptr },
             { Kind::RadioButton, "fVerPro", -1, "", 444, 124, 136, 20, "Use Payflow Pro", Font::Small, 0, ctl::Checked,
-              0, nullptr },
+                0, nullptr },
             { Kind::Label, "StaticTextx", 4, "", 296, 152, 89, 20, "Host Address:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fVeriAddress", -1, "", 388, 151, 180, 21, "", Font::Small, 0, 0, 0, nullptr },
             { Kind::Label, "StaticTextx", 5, "", 296, 180, 89, 20, "Host Port:", Font::Small, 0, 0, 0, nullptr },
             { Kind::EditLine, "fVeriPort", -1, "", 388, 179, 180, 21, "", Font::Small, 0, 0, 0, nullptr },
             { Kind::GroupBox, "GroupBoxx", 0, "", 296, 203, 272, 48, "Description", Font::Small, 0, 0, 0, nullptr },
             { Kind::Label, "msgText", -1, "GroupBoxx(0)", 308, 219, 249, 30, "", Font::Points, 10, ctl::WordWrap, 0,
-              nullptr },
+                nullptr },
             { Kind::PushButton, "CancelButton1", -1, "", 17, 590, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
-            { Kind::PushButton, "SaveButton1", -1, "", 503, 590, 69, 22, "Save", Font::System, 0, ctl::DefaultButton,
-              0, nullptr },
+            { Kind::PushButton, "SaveButton1", -1, "", 503, 590, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
+                nullptr },
         },
         { QPoint(17, 253), QSize(551, 325), "GroupBoxx", 1, 6, "From Address in Email :", "Subject in email:", true,
-          398 });
+            398 });
     static const settings::Binding own[] = {
         { "fVeriLogin", &shoppingcart.VeriLogin, settings::Link::Text },
         { "fVeriPass", &shoppingcart.VeriPass, settings::Link::Text },
@@ -325,7 +322,8 @@ void VeriWin::showMode()
         if (form().changed(QString::fromLatin1(key)))
             return;
     }
-    form().get<QRadioButton>(shoppingcart.VerPro ? QStringLiteral("fVerPro") : QStringLiteral("fVerLink"))
+    form()
+        .get<QRadioButton>(shoppingcart.VerPro ? QStringLiteral("fVerPro") : QStringLiteral("fVerLink"))
         ->setChecked(true);
     form().track(QStringLiteral("fVerPro"), settings::Link::Check);
     form().track(QStringLiteral("fVerLink"), settings::Link::Check);
@@ -366,10 +364,11 @@ authWin::authWin()
         { "This is the setup for using Authorize.net as a post processing method using the AIM method. It uses the PHP "
           "email process also to send you the merchant the order email and you can configure it to send the client an "
           "email also. You have to have SSL to use this method.",
-          "Transaction Key", "CURL File Path:", "Your authorize.net login given by to you by authorize.net (required)",
-          "Let checks, PO, Cash, and Bank Accounts process through without going through authorize.net", 590, 503,
-          { QPoint(24, 225), QSize(555, 300), "GroupBoxx", 1, 7, "From Address in email :", "Subject in Email:",
-            true, 208, kPayPalAlsoForUser } });
+            "Transaction Key",
+            "CURL File Path:", "Your authorize.net login given by to you by authorize.net (required)",
+            "Let checks, PO, Cash, and Bank Accounts process through without going through authorize.net", 590, 503,
+            { QPoint(24, 225), QSize(555, 300), "GroupBoxx", 1, 7, "From Address in email :", "Subject in Email:", true,
+                208, kPayPalAlsoForUser } });
     static const settings::Binding own[] = {
         { "fauthLogin", &shoppingcart.authLogin, settings::Link::Text },
         { "fauthPassword", &shoppingcart.authPassword, settings::Link::Text },

@@ -50,7 +50,7 @@ std::vector<ctl::Row> orderMailRows(const OrderMailLayout& l)
     const Kind from = l.plainFrom ? Kind::PlainLine : Kind::EditLine;
     return {
         { Kind::GroupBox, l.groupName, l.groupIndex, "", x, y, l.groupSize.width(), l.groupSize.height(), "PHP Email",
-          Font::System, 0, 0, 0, nullptr },
+            Font::System, 0, 0, 0, nullptr },
         at(Kind::Label, "StaticTextx", l.firstLabel, 8, 26, 172, 21, "To Address in Email:"),
         at(Kind::EditLine, "ToField", -1, 255, 26, 271, 22, ""),
         at(Kind::Label, "StaticTextx", l.firstLabel + 1, 8, 54, 146, 21, l.fromLabel),
@@ -61,16 +61,16 @@ std::vector<ctl::Row> orderMailRows(const OrderMailLayout& l)
         at(Kind::CheckBox, "RefreshBox", -1, 8, 112, 154, 20, "Refresh and Redirect"),
         at(Kind::EditLine, "RefreshField", -1, 255, 112, 271, 21, "../index.html"),
         at(Kind::Label, "StaticTextx", l.firstLabel + 3, 8, 138, l.clientLabelWidth, 20,
-           "Configure Client Verification Email"),
+            "Configure Client Verification Email"),
         at(Kind::PushButton, "ClientEmailButton", -1, 8 + l.clientLabelWidth + 7, 138, 80, 22, "Configure"),
         at(Kind::CheckBox, "fordernum", -1, 8, 163, 460, 20,
-           "Include Transaction and Order Number (requires that php write access)"),
+            "Include Transaction and Order Number (requires that php write access)"),
         at(Kind::CheckBox, "PHPSecureBox", -1, 8, 186, 138, 20, "Use Secure Email"),
         at(Kind::PushButton, "PushButton1", -1, 228, 185, 80, 22, "Configure"),
         at(Kind::PushButton, "PushButton2", -1, 347, 185, 170, 22, "Edit Process.php Text"),
         at(Kind::CheckBox, "PayPal2Box", -1, 8, 210, 520, 20, l.payPalCaption),
         at(Kind::CheckBox, "Google2Box1", -1, 8, 233, 520, 20,
-           "Allow user to Checkout with Google also - Set your Google configuration first"),
+            "Allow user to Checkout with Google also - Set your Google configuration first"),
         at(Kind::CheckBox, "Attachasfilebox", -1, 8, 257, 520, 20, "Attach the order also as a text file"),
     };
 }
@@ -104,11 +104,11 @@ void OrderMailBlockWindow::loadWithBlock()
     auto* fromClient = form().get<QCheckBox>(QStringLiteral("FromClientBox"));
     connect(fromClient, &QCheckBox::toggled, this, &OrderMailBlockWindow::followFromClient);
     connect(form().get<QPushButton>(QStringLiteral("ClientEmailButton")), &QPushButton::clicked, this,
-            &OrderMailBlockWindow::ClientEmailButton_Action);
+        &OrderMailBlockWindow::ClientEmailButton_Action);
     connect(form().get<QPushButton>(QStringLiteral("PushButton1")), &QPushButton::clicked, this,
-            &OrderMailBlockWindow::PushButton1_Action);
+        &OrderMailBlockWindow::PushButton1_Action);
     connect(form().get<QPushButton>(QStringLiteral("PushButton2")), &QPushButton::clicked, this,
-            &OrderMailBlockWindow::PushButton2_Action);
+        &OrderMailBlockWindow::PushButton2_Action);
     form().load();
     showInverted();
     showRefresh();
@@ -132,7 +132,8 @@ void OrderMailBlockWindow::showRefresh()
 void OrderMailBlockWindow::followFromClient()
 {
     // The customer's address replaces the From address while the box is ticked; the field keeps its text.
-    form().control(QStringLiteral("FromField"))
+    form()
+        .control(QStringLiteral("FromField"))
         ->setEnabled(!form().get<QCheckBox>(QStringLiteral("FromClientBox"))->isChecked());
 }
 
@@ -149,8 +150,8 @@ std::optional<settings::Refusal> OrderMailBlockWindow::checkSave()
         return settings::Refusal { QStringLiteral("Please enter a From address"), from };
     if (subject->text().isEmpty())
         return settings::Refusal { twoLines("Please the subject for the email",
-                                            "if you don't want a subject put a space in the subject field"),
-                                   subject };
+                                       "if you don't want a subject put a space in the subject field"),
+            subject };
     if (!fromClient && !from->text().contains(QLatin1Char('@')))
         return settings::Refusal {
             twoLines("Please enter a valid email address", "This is the from address in the email."), from
@@ -168,8 +169,8 @@ std::optional<settings::Refusal> OrderMailBlockWindow::checkSave()
     if (form().get<QCheckBox>(QStringLiteral("RefreshBox"))->isChecked() && form().changed(refresh)
         && !refresh->text().isEmpty() && !SettingChecks::isWebAddress(refresh->text()))
         return settings::Refusal { twoLines("Please enter a web address (http:// or https://) or a page of the site",
-                                            "This is the page of Refresh and Redirect."),
-                                   refresh };
+                                       "This is the page of Refresh and Redirect."),
+            refresh };
     if (auto own = checkOwn())
         return own;
     return SettingsWindow::checkSave();

@@ -27,16 +27,16 @@ using ctl::Kind;
 
 const ctl::Row kEmailMsgRows[] = {
     { Kind::CheckBox, "ClientEmailBox", -1, "", 18, 10, 550, 20,
-      "Send Verification Email to Client After Order is Processed", Font::Small, 0, 0, 0, nullptr },
+        "Send Verification Email to Client After Order is Processed", Font::Small, 0, 0, 0, nullptr },
     { Kind::Label, "StaticTextx", 0, "", 18, 36, 550, 18, "Email Header Text (this text will go above the order)",
-      Font::Small, 0, 0, 0, nullptr },
+        Font::Small, 0, 0, 0, nullptr },
     { Kind::EditText, "AboveField", -1, "", 18, 56, 550, 125, "", Font::Small, 0, ctl::VScroll, 0, nullptr },
     { Kind::Label, "StaticTextx", 1, "", 18, 188, 550, 18, "Email Footer Text (this text will go below the order)",
-      Font::Small, 0, 0, 0, nullptr },
+        Font::Small, 0, 0, 0, nullptr },
     { Kind::EditText, "BelowField", -1, "", 18, 208, 550, 125, "", Font::Small, 0, ctl::VScroll, 0, nullptr },
     { Kind::PushButton, "CancelButton1", -1, "", 18, 346, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
     { Kind::PushButton, "SaveButton", -1, "", 499, 346, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
-      nullptr },
+        nullptr },
 };
 const settings::Binding kEmailMsgBindings[] = {
     { "ClientEmailBox", &prefs.ClientEmail, settings::Link::Check },
@@ -54,9 +54,9 @@ const settings::EnablingPair kEmailMsgEnabling[] = {
 
 const ctl::Row kSecureRows[] = {
     { Kind::Label, "StaticText1", -1, "", 20, 8, 537, 48,
-      "Configure your orders to be encrypted and then send to you. You can choose to use PGP (https://www.pgpi.org) "
-      "or GnuPG (https://www.gnupg.org). Both require you to use PHP pages.",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
+        "Configure your orders to be encrypted and then send to you. You can choose to use PGP (https://www.pgpi.org) "
+        "or GnuPG (https://www.gnupg.org). Both require you to use PHP pages.",
+        Font::Small, 0, ctl::WordWrap, 0, nullptr },
     { Kind::RadioButton, "RadioX", 0, "", 20, 62, 100, 20, "Use PGP", Font::Small, 0, ctl::Checked, 0, "" },
     { Kind::RadioButton, "RadioX", 1, "", 125, 62, 110, 20, "Use GnuPG", Font::Small, 0, 0, 0, "" },
     { Kind::RadioButton, "RadioX", 2, "", 240, 62, 110, 20, "Use Built in", Font::Small, 0, 0, 0, "" },
@@ -64,21 +64,21 @@ const ctl::Row kSecureRows[] = {
     { Kind::PlainLine, "EditPass", -1, "", 425, 61, 132, 22, "", Font::Small, 0, ctl::Password, 0, nullptr },
     { Kind::PlainText, "MainField", -1, "", 20, 92, 532, 218, "", Font::System, 0, ctl::VScroll, 0, "" },
     { Kind::Label, "StaticTextx", 0, "", 20, 318, 230, 20, "User Key Name", Font::Small, 0, ctl::RightAligned, 0,
-      nullptr },
+        nullptr },
     { Kind::PlainLine, "pgpuserfield", -1, "", 255, 317, 297, 22, "", Font::Small, 0, 0, 0, "" },
     { Kind::Label, "StaticTextx", 1, "", 20, 344, 230, 20, "Path to Home directory of PHP User", Font::Small, 0,
-      ctl::RightAligned, 0, nullptr },
+        ctl::RightAligned, 0, nullptr },
     { Kind::PlainLine, "pgpphppathfield", -1, "", 255, 343, 297, 22, "", Font::Small, 0, 0, 0, "" },
     { Kind::Label, "StaticTextx", 2, "", 20, 370, 230, 20, "Path to a temp writeable folder", Font::Small, 0,
-      ctl::RightAligned, 0, nullptr },
+        ctl::RightAligned, 0, nullptr },
     { Kind::PlainLine, "PGPtempPathfield", -1, "", 255, 369, 297, 22, "", Font::Small, 0, 0, 0, nullptr },
-    { Kind::Label, "StaticTextx", 3, "", 20, 396, 230, 20, "Path to PGP or GnuPG", Font::Small, 0, ctl::RightAligned,
-      0, nullptr },
+    { Kind::Label, "StaticTextx", 3, "", 20, 396, 230, 20, "Path to PGP or GnuPG", Font::Small, 0, ctl::RightAligned, 0,
+        nullptr },
     { Kind::PlainLine, "PGPPathField", -1, "", 255, 395, 297, 22, "", Font::Small, 0, 0, 0, "" },
     { Kind::PushButton, "CancelButton1", -1, "", 20, 432, 69, 22, "Cancel", Font::System, 0, 0, 0, "" },
     { Kind::Label, "msgText", -1, "", 100, 426, 370, 34,
-      "This gives details about the items above. Just move your mouse over each item for more details.",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
+        "This gives details about the items above. Just move your mouse over each item for more details.", Font::Small,
+        0, ctl::WordWrap, 0, nullptr },
     { Kind::PushButton, "SaveButton1", -1, "", 488, 432, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0, "" },
 };
 const settings::Binding kSecureBindings[] = {
@@ -92,57 +92,57 @@ const settings::Binding kSecureBindings[] = {
 // ---- Order page texts
 
 const char* const kLabelFields[] = { "fPHPProcess1Text", "fPHPProcess2Text", "fPHPProcess3Text", "fPHPProcess4Text",
-                                     "fPHPProcess5Text", "fPHPProcess6Text", "fPHPProcess7Text" };
+    "fPHPProcess5Text", "fPHPProcess6Text", "fPHPProcess7Text" };
 
 const ctl::Row kProcessRows[] = {
     { Kind::Label, "StaticTextx", 3, "", 10, 6, 560, 20,
-      "This window lets you edit text areas of the process email or html that are not set in other places.",
-      Font::Small, 0, 0, 0, nullptr },
+        "This window lets you edit text areas of the process email or html that are not set in other places.",
+        Font::Small, 0, 0, 0, nullptr },
     { Kind::Tabs, "TabPanel1", -1, "", 10, 30, 560, 462, "HTML Setup;Email Setup", Font::Small, 0, 0, 0, nullptr },
     // Places on the tab pages are measured from the page.
     { Kind::GroupBox, "GroupBoxx", 0, "TabPanel1.0", 6, 4, 542, 268, "HTML Setup", Font::Small, 0, 0, 0, nullptr },
     { Kind::Label, "StaticTextx", 0, "GroupBoxx(0)", 16, 22, 520, 30,
-      "HTML Body Text \n(when using authorize.net or verisign this is the accepted transaction text)", Font::Small,
-      0, ctl::WordWrap, 0, nullptr },
-    { Kind::EditText, "fPHPProcessBodyText", -1, "GroupBoxx(0)", 16, 54, 520, 70, "", Font::Small, 0, ctl::VScroll,
-      0, "The body of html text on the received order page. At the end you can click here." },
+        "HTML Body Text \n(when using authorize.net or verisign this is the accepted transaction text)", Font::Small, 0,
+        ctl::WordWrap, 0, nullptr },
+    { Kind::EditText, "fPHPProcessBodyText", -1, "GroupBoxx(0)", 16, 54, 520, 70, "", Font::Small, 0, ctl::VScroll, 0,
+        "The body of html text on the received order page. At the end you can click here." },
     { Kind::Label, "StaticTextx", 1, "GroupBoxx(0)", 16, 128, 520, 30,
-      "HTML Body Text for failed\n(when using authorize.net or verisign this is the declined transaction text)",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
-    { Kind::EditText, "fPHPProcessBodyfailText", -1, "GroupBoxx(0)", 16, 160, 520, 70, "", Font::Small, 0,
-      ctl::VScroll, 0, nullptr },
+        "HTML Body Text for failed\n(when using authorize.net or verisign this is the declined transaction text)",
+        Font::Small, 0, ctl::WordWrap, 0, nullptr },
+    { Kind::EditText, "fPHPProcessBodyfailText", -1, "GroupBoxx(0)", 16, 160, 520, 70, "", Font::Small, 0, ctl::VScroll,
+        0, nullptr },
     { Kind::Label, "StaticTextx", 2, "GroupBoxx(0)", 16, 238, 100, 20, "HTML Link Text", Font::Small, 0, 0, 0,
-      nullptr },
+        nullptr },
     { Kind::EditLine, "fPHPProcessBody1Text", -1, "GroupBoxx(0)", 120, 236, 416, 22, "", Font::Small, 0, 0, 0,
-      nullptr },
+        nullptr },
     { Kind::GroupBox, "GroupBoxx", 1, "TabPanel1.0", 6, 276, 542, 152, "Preview", Font::Small, 0, 0, 0, nullptr },
     { Kind::Custom, "HTMLPreview", -1, "GroupBoxx(1)", 30, 298, 479, 120, "", Font::Small, 0, 0, 0, nullptr },
     { Kind::GroupBox, "GroupBoxx", 2, "TabPanel1.1", 6, 4, 542, 160, "Email Setup", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "fPHPProcess1Text", -1, "GroupBoxx(2)", 16, 24, 520, 22, "", Font::Small, 0, 0, 0,
-      "This is the line leading into the order on the email." },
+        "This is the line leading into the order on the email." },
     { Kind::EditLine, "fPHPProcess2Text", -1, "GroupBoxx(2)", 16, 54, 200, 22, "", Font::Small, 0, 0, 0,
-      "The text before the date the order was submitted." },
+        "The text before the date the order was submitted." },
     { Kind::Label, "StaticText5", -1, "GroupBoxx(2)", 222, 54, 60, 22, "date", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "fPHPProcess3Text", -1, "GroupBoxx(2)", 16, 84, 90, 22, "", Font::Small, 0, 0, 0,
-      "The order line product text." },
+        "The order line product text." },
     { Kind::Label, "StaticText2", -1, "GroupBoxx(2)", 108, 84, 68, 22, "Name Desc", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "fPHPProcess4Text", -1, "GroupBoxx(2)", 176, 84, 90, 22, "", Font::Small, 0, 0, 0,
-      "The order line cost text." },
+        "The order line cost text." },
     { Kind::Label, "StaticText3", -1, "GroupBoxx(2)", 270, 84, 24, 22, "$X", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "fPHPProcess5Text", -1, "GroupBoxx(2)", 298, 84, 90, 22, "", Font::Small, 0, 0, 0,
-      "The order line with text." },
+        "The order line with text." },
     { Kind::Label, "StaticText4", -1, "GroupBoxx(2)", 392, 84, 52, 22, "Quantity", Font::Small, 0, 0, 0, nullptr },
     { Kind::EditLine, "fPHPProcess6Text", -1, "GroupBoxx(2)", 446, 84, 90, 22, "", Font::Small, 0, 0, 0,
-      "The order line ordered text." },
+        "The order line ordered text." },
     { Kind::EditLine, "fPHPProcess7Text", -1, "GroupBoxx(2)", 16, 118, 520, 22, "", Font::Small, 0, 0, 0,
-      "The user comments text intro" },
+        "The user comments text intro" },
     { Kind::GroupBox, "GroupBoxx", 3, "TabPanel1.1", 6, 168, 542, 260, "Preview", Font::Small, 0, 0, 0, nullptr },
     { Kind::PlainText, "EmailPreview", -1, "GroupBoxx(3)", 30, 188, 480, 230, "", Font::Points, 12,
-      ctl::VScroll | ctl::ReadOnly, 0, nullptr },
+        ctl::VScroll | ctl::ReadOnly, 0, nullptr },
     { Kind::PushButton, "CancelButton1", -1, "", 10, 512, 69, 22, "Cancel", Font::System, 0, 0, 0, "" },
     { Kind::Label, "msgText", -1, "", 90, 500, 400, 46,
-      "This gives details about the items above. Just move your mouse over each item for more details.",
-      Font::Small, 0, ctl::WordWrap, 0, nullptr },
+        "This gives details about the items above. Just move your mouse over each item for more details.", Font::Small,
+        0, ctl::WordWrap, 0, nullptr },
     { Kind::PushButton, "SaveButton1", -1, "", 501, 512, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0, "" },
 };
 const settings::Binding kProcessBindings[] = {
@@ -231,7 +231,7 @@ PHPSecureMailWin::PHPSecureMailWin()
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
     for (int i = 0; i < 3; ++i)
         connect(controls.get<QRadioButton>(ctl::key("RadioX", i)), &QRadioButton::clicked, this,
-                &PHPSecureMailWin::SetMain);
+            &PHPSecureMailWin::SetMain);
     installForm(controls).bind(kSecureBindings);
     form().load();
     loadMethod();
@@ -274,7 +274,7 @@ std::optional<settings::Refusal> PHPSecureMailWin::checkSave()
         auto* pass = form().get<QLineEdit>(QStringLiteral("EditPass"));
         if (pass->text().isEmpty())
             return settings::Refusal { QStringLiteral("Please enter a pass phrase for the built in encryption."),
-                                       pass };
+                pass };
         return SettingsWindow::checkSave();
     }
     // The order script runs the program and writes its files there: each path is absolute on the server.
@@ -286,11 +286,10 @@ std::optional<settings::Refusal> PHPSecureMailWin::checkSave()
     for (const auto& [key, what] : paths) {
         auto* field = form().get<QLineEdit>(QString::fromLatin1(key));
         if ((methodChanged || form().changed(field)) && !SettingChecks::isServerPath(field->text()))
-            return settings::Refusal {
-                QStringLiteral("Please enter the full path on the server (starting with /) of %1.").arg(
-                    QString::fromLatin1(what)),
-                field
-            };
+            return settings::Refusal { QStringLiteral(
+                                           "Please enter the full path on the server (starting with /) of %1.")
+                                           .arg(QString::fromLatin1(what)),
+                field };
     }
     return SettingsWindow::checkSave();
 }
@@ -326,14 +325,14 @@ ProcessPHPSetupWin::ProcessPHPSetupWin()
     : SettingsWindow(QStringLiteral("ProcessPHPSetupWin"))
 {
     setUpWindow(QStringLiteral("process.php setup"), Sizing::Least, QSize(580, 550));
-    const ctl::Controls controls = ctl::buildControlsAt(
-        this, QPoint(0, 0), kProcessRows, [](const ctl::Row&, QWidget* parent) {
-            auto* preview = new QTextEdit(parent);
-            preview->setReadOnly(true);
-            preview->setAcceptRichText(false);
-            preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            return preview;
-        });
+    const ctl::Controls controls
+        = ctl::buildControlsAt(this, QPoint(0, 0), kProcessRows, [](const ctl::Row&, QWidget* parent) {
+              auto* preview = new QTextEdit(parent);
+              preview->setReadOnly(true);
+              preview->setAcceptRichText(false);
+              preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+              return preview;
+          });
     HTMLPreview = controls.get<QTextEdit>(QStringLiteral("HTMLPreview"));
     EmailPreview = controls.get<QPlainTextEdit>(QStringLiteral("EmailPreview"));
     auto* msgText = controls.get<QLabel>(QStringLiteral("msgText"));
@@ -348,7 +347,7 @@ ProcessPHPSetupWin::ProcessPHPSetupWin()
     }
     for (const char* field : kLabelFields)
         connect(controls.get<QLineEdit>(QString::fromLatin1(field)), &QLineEdit::textChanged, this,
-                &ProcessPHPSetupWin::UpdateEmail);
+            &ProcessPHPSetupWin::UpdateEmail);
     installForm(controls).bind(kProcessBindings);
     form().load();
     UpdateHTML();

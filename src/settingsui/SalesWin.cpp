@@ -23,30 +23,30 @@ enum Column { NameColumn = 0, CodeColumn = 1, TaxColumn = 2, DefaultColumn = 3 }
 
 const ctl::Row kControls[] = {
     { Kind::PopupMenu, "StatePopup", -1, "", 133, 6, 397, 24, "None;USA States;Canada Provinces", Font::Small, 0, 0,
-      ctl::TopLeft, nullptr },
+        ctl::TopLeft, nullptr },
     { Kind::Label, "StaticTextx", 0, "", 13, 10, 110, 20, "Load Default Set", Font::Small, 0, 0, ctl::TopLeft,
-      nullptr },
+        nullptr },
     { Kind::Custom, "ListBox1", -1, "", 13, 39, 517, 130, "", Font::Small, 0, 0, ctl::TopLeft, nullptr },
     { Kind::PushButton, "SaveButton1", -1, "", 453, 267, 69, 20, "Save", Font::System, 0, ctl::DefaultButton,
-      ctl::BottomRight, nullptr },
+        ctl::BottomRight, nullptr },
     { Kind::PushButton, "BevelRemove", -1, "", 422, 179, 100, 22, "Remove", Font::Small, 0, 0, ctl::BottomRight,
-      nullptr },
+        nullptr },
     { Kind::PushButton, "BevelNew", -1, "", 422, 210, 100, 22, "New", Font::Small, 0, 0, ctl::BottomRight, nullptr },
     { Kind::Label, "StaticTextx", 1, "", 14, 181, 69, 20, "Long Name", Font::Small, 0, 0, ctl::BottomLeft, nullptr },
     { Kind::PushButton, "CancelButton1", -1, "", 14, 267, 69, 20, "Cancel", Font::System, 0, 0, ctl::BottomLeft,
-      nullptr },
+        nullptr },
     { Kind::EditLine, "EditField1", -1, "", 91, 181, 150, 22, "", Font::Small, 0, 0, ctl::BottomLeft, nullptr },
     { Kind::Label, "StaticTextx", 2, "", 15, 209, 147, 20, "Abbreviated Name", Font::Small, 0, 0, ctl::Bottom,
-      nullptr },
+        nullptr },
     { Kind::EditLine, "EditField2", -1, "", 174, 209, 68, 21, "", Font::Small, 0, 0, ctl::Bottom, nullptr },
     { Kind::CheckBox, "CheckBox1", -1, "", 246, 210, 165, 20, "Apply Tax to this Name", Font::Small, 0, 0,
-      ctl::BottomLeft, nullptr },
+        ctl::BottomLeft, nullptr },
     { Kind::CheckBox, "CheckBox2", -1, "", 246, 183, 100, 20, "Default Tax", Font::Small, 0, 0, ctl::BottomLeft,
-      nullptr },
+        nullptr },
     { Kind::Label, "StaticTextx", 3, "", 14, 242, 100, 20, "Tax Message:", Font::Small, 0, 0, ctl::BottomLeft,
-      nullptr },
+        nullptr },
     { Kind::EditLine, "fSalesExemptMessage", -1, "", 126, 241, 287, 21, "", Font::Small, 0, 0, ctl::BottomLeft,
-      nullptr },
+        nullptr },
     { Kind::RadioButton, "buttonCity", -1, "", 227, 274, 51, 20, "City", Font::Small, 0, 0, 0, nullptr },
     { Kind::RadioButton, "ButtonState", -1, "", 282, 274, 57, 20, "State", Font::Small, 0, ctl::Checked, 0, nullptr },
     { Kind::RadioButton, "ButtonCountry", -1, "", 343, 274, 72, 20, "Country", Font::Small, 0, 0, 0, nullptr },
@@ -80,7 +80,7 @@ SalesWin::SalesWin()
               auto* list = new QTreeWidget(parent);
               list->setColumnCount(4);
               list->setHeaderLabels({ QStringLiteral("Name"), QStringLiteral("Abbreviation"), QStringLiteral("Tax"),
-                                      QStringLiteral("Default") });
+                  QStringLiteral("Default") });
               list->setRootIsDecorated(false);
               list->setSelectionMode(QAbstractItemView::SingleSelection);
               list->setDragDropMode(QAbstractItemView::InternalMove);
@@ -104,10 +104,10 @@ SalesWin::SalesWin()
     connect(ListBox1, &QTreeWidget::itemChanged, this, &SalesWin::ListBox1_CellAction);
     connect(ListBox1->model(), &QAbstractItemModel::rowsMoved, this, [this] { listChanged(); });
     connect(ListBox1->model(), &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
-    connect(controls.get<QPushButton>(QStringLiteral("BevelNew")), &QPushButton::clicked, this,
-            &SalesWin::BevelNew_Action);
+    connect(
+        controls.get<QPushButton>(QStringLiteral("BevelNew")), &QPushButton::clicked, this, &SalesWin::BevelNew_Action);
     connect(controls.get<QPushButton>(QStringLiteral("BevelRemove")), &QPushButton::clicked, this,
-            &SalesWin::BevelRemove_Action);
+        &SalesWin::BevelRemove_Action);
     connect(EditField1, &QLineEdit::editingFinished, this, &SalesWin::EditField1_LostFocus);
     connect(EditField2, &QLineEdit::editingFinished, this, &SalesWin::EditField2_LostFocus);
     connect(CheckBox1, &QCheckBox::toggled, this, &SalesWin::CheckBox1_Action);
@@ -117,9 +117,8 @@ SalesWin::SalesWin()
     installForm(controls).bind(kBindings);
     form().load();
     // The region kind: City, State or Country by the stored number, State for any other.
-    const int kind = shoppingcart.salesExemptType >= 0 && shoppingcart.salesExemptType <= 2
-        ? shoppingcart.salesExemptType
-        : 1;
+    const int kind
+        = shoppingcart.salesExemptType >= 0 && shoppingcart.salesExemptType <= 2 ? shoppingcart.salesExemptType : 1;
     for (int i = 0; i < 3; ++i) {
         const QString name = QString::fromLatin1(kKindButtons[i]);
         form().get<QRadioButton>(name)->setChecked(i == kind);
@@ -139,8 +138,8 @@ QList<TaxRegion> SalesWin::regions() const
     QList<TaxRegion> list;
     for (int i = 0; i < ListBox1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListBox1->topLevelItem(i);
-        list.append({ item->text(NameColumn), item->text(CodeColumn), marked(item, TaxColumn),
-                      marked(item, DefaultColumn) });
+        list.append(
+            { item->text(NameColumn), item->text(CodeColumn), marked(item, TaxColumn), marked(item, DefaultColumn) });
     }
     return list;
 }

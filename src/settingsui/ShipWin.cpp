@@ -21,8 +21,7 @@ namespace {
 using ctl::Font;
 using ctl::Kind;
 
-const char* const kModes[] = { "NoShipButton", "indShipButton", "oneshipButton", "SomeShipButton",
-                               "SomeShip2Button" };
+const char* const kModes[] = { "NoShipButton", "indShipButton", "oneshipButton", "SomeShipButton", "SomeShip2Button" };
 const int kColumnLeft[] = { 200, 325, 450 }; // the three method columns
 const int kRangeTop[] = { 177, 205, 233, 261 };
 
@@ -47,90 +46,88 @@ std::vector<ctl::Row> controlRows()
     std::vector<ctl::Row> rows = {
         { Kind::GroupBox, "GroupBox1", -1, "", 10, 5, 577, 298, "Shipping Options", Font::System, 0, 0, 0, nullptr },
         { Kind::RadioButton, "NoShipButton", -1, "GroupBox1", 20, 25, 110, 20, "No Shipping", Font::Small, 0,
-          ctl::Checked, 0, "This is the option for no shipping." },
+            ctl::Checked, 0, "This is the option for no shipping." },
         { Kind::RadioButton, "indShipButton", -1, "GroupBox1", 140, 25, 200, 20, "Each item has its own shipping",
-          Font::Small, 0, 0, 0,
-          "Each product has its own shipping cost. You set that shipping cost where you set each products cost." },
+            Font::Small, 0, 0, 0,
+            "Each product has its own shipping cost. You set that shipping cost where you set each products cost." },
         { Kind::RadioButton, "oneshipButton", -1, "GroupBox1", 350, 25, 230, 20, "One Shipping Cost for entire order",
-          Font::Small, 0, 0, 0, "The entire order will one base shipping cost for ground, next day, overnight" },
+            Font::Small, 0, 0, 0, "The entire order will one base shipping cost for ground, next day, overnight" },
         { Kind::RadioButton, "SomeShipButton", -1, "GroupBox1", 20, 47, 240, 20, "Shipping Cost Per Number Ordered",
-          Font::Small, 0, 0, 0, "Multiple shipping costs based upon how many products are ordered." },
-        { Kind::RadioButton, "SomeShip2Button", -1, "GroupBox1", 300, 47, 240, 20,
-          "Shipping Cost Per Total Order Cost", Font::Small, 0, 0, 0, nullptr },
+            Font::Small, 0, 0, 0, "Multiple shipping costs based upon how many products are ordered." },
+        { Kind::RadioButton, "SomeShip2Button", -1, "GroupBox1", 300, 47, 240, 20, "Shipping Cost Per Total Order Cost",
+            Font::Small, 0, 0, 0, nullptr },
         { Kind::CheckBox, "fGroundBox", -1, "GroupBox1", 200, 75, 20, 20, "", Font::Small, 0, ctl::Checked, 0,
-          "Click this to enable ground shipping" },
+            "Click this to enable ground shipping" },
         { Kind::EditLine, "groundField", -1, "GroupBox1", 222, 75, 98, 20, "Ground", Font::Small, 0, 0, 0,
-          "Enter the text for the ground shipping option" },
+            "Enter the text for the ground shipping option" },
         { Kind::CheckBox, "ftwodayBox", -1, "GroupBox1", 325, 75, 20, 20, "", Font::Small, 0, 0, 0,
-          "Click this to enable two day shipping" },
+            "Click this to enable two day shipping" },
         { Kind::EditLine, "twodayField", -1, "GroupBox1", 347, 75, 98, 20, "Second Day Air", Font::Small, 0, 0, 0,
-          "Enter the text for the two day shipping option" },
+            "Enter the text for the two day shipping option" },
         { Kind::CheckBox, "fovernightBox", -1, "GroupBox1", 450, 75, 20, 20, "", Font::Small, 0, 0, 0,
-          "Click this to enable overnight shipping" },
+            "Click this to enable overnight shipping" },
         { Kind::EditLine, "overnightField", -1, "GroupBox1", 472, 75, 98, 20, "Overnight Air", Font::Small, 0, 0, 0,
-          "Enter the text for the overnight shipping option" },
+            "Enter the text for the overnight shipping option" },
         { Kind::GroupBox, "GroupBox5", -1, "GroupBox1", 20, 100, 557, 50, "One Shipping Cost", Font::Points, 12, 0, 0,
-          nullptr },
-        { Kind::Label, "StaticText3", -1, "GroupBox5", 30, 122, 150, 20, "All quantities ordered", Font::Small, 0, 0,
-          0, nullptr },
+            nullptr },
+        { Kind::Label, "StaticText3", -1, "GroupBox5", 30, 122, 150, 20, "All quantities ordered", Font::Small, 0, 0, 0,
+            nullptr },
         { Kind::GroupBox, "GroupBox4", -1, "GroupBox1", 20, 155, 557, 140, "Multiple Shipping Options", Font::Points,
-          12, 0, 0, nullptr },
+            12, 0, 0, nullptr },
     };
     static const char* const oneCostHelp[] = { "Ground cost when using one shipping cost",
-                                               "Second Day cost when using one shipping cost",
-                                               "Overnight cost when using one shipping cost" };
+        "Second Day cost when using one shipping cost", "Overnight cost when using one shipping cost" };
     static const char* const oneCostSigns[] = { "StaticText6", "StaticText11", "StaticText16" };
     for (int j = 0; j < 3; ++j) {
         rows.push_back({ Kind::Label, oneCostSigns[j], -1, "GroupBox5", kColumnLeft[j] + 5, 122, 10, 20, "$",
-                         Font::Small, 0, 0, 0, nullptr });
+            Font::Small, 0, 0, 0, nullptr });
         rows.push_back({ Kind::EditNum, name("S", j + 1), -1, "GroupBox5", kColumnLeft[j] + 17, 122, 80, 20, "0",
-                         Font::Small, 0, 0, 0, oneCostHelp[j] });
+            Font::Small, 0, 0, 0, oneCostHelp[j] });
     }
     static const char* const startLabels[] = { "StaticText2", "Multi1Text", "Multi2Text", "Multi3Text" };
     static const char* const startTexts[] = { "0 to", "6 to", "11 to", "21 to" };
     static const char* const bounds[] = { "5", "10", "20", "30" };
-    static const char* const signs[4][3] = { { "StaticText7", "StaticText12", "StaticText17" },
-                                             { "StaticText8", "StaticText13", "StaticText18" },
-                                             { "StaticText9", "StaticText14", "StaticText19" },
-                                             { "StaticText10", "StaticText15", "StaticText20" } };
+    static const char* const signs[4][3]
+        = { { "StaticText7", "StaticText12", "StaticText17" }, { "StaticText8", "StaticText13", "StaticText18" },
+              { "StaticText9", "StaticText14", "StaticText19" }, { "StaticText10", "StaticText15", "StaticText20" } };
     for (int i = 0; i < 4; ++i) {
         const int y = kRangeTop[i];
         rows.push_back({ Kind::Label, startLabels[i], -1, "GroupBox4", 28, y, 44, 20, startTexts[i], Font::Small, 0,
-                         ctl::RightAligned, 0, nullptr });
-        rows.push_back({ Kind::EditNum, name("M", i + 1), -1, "GroupBox4", 76, y, 50, 20, bounds[i], Font::Small, 0,
-                         0, 0, nullptr });
-        rows.push_back({ Kind::Label, "StaticText1", i, "GroupBox4", 130, y, 40, 20, "units", Font::Small, 0, 0, 0,
-                         nullptr });
+            ctl::RightAligned, 0, nullptr });
+        rows.push_back({ Kind::EditNum, name("M", i + 1), -1, "GroupBox4", 76, y, 50, 20, bounds[i], Font::Small, 0, 0,
+            0, nullptr });
+        rows.push_back(
+            { Kind::Label, "StaticText1", i, "GroupBox4", 130, y, 40, 20, "units", Font::Small, 0, 0, 0, nullptr });
         for (int j = 0; j < 3; ++j) {
-            rows.push_back({ Kind::Label, signs[i][j], -1, "GroupBox4", kColumnLeft[j] + 5, y, 10, 20, "$",
-                             Font::Small, 0, 0, 0, nullptr });
+            rows.push_back({ Kind::Label, signs[i][j], -1, "GroupBox4", kColumnLeft[j] + 5, y, 10, 20, "$", Font::Small,
+                0, 0, 0, nullptr });
             rows.push_back({ Kind::EditNum, name("M", i + 1, j + 1), -1, "GroupBox4", kColumnLeft[j] + 17, y, 80, 20,
-                             "0", Font::Small, 0, 0, 0, nullptr });
+                "0", Font::Small, 0, 0, 0, nullptr });
         }
     }
     const ctl::Row rest[] = {
         { Kind::GroupBox, "GroupBox2", -1, "", 10, 306, 577, 50, "Zero Ship Option", Font::System, 0, 0, 0, nullptr },
-        { Kind::CheckBox, "fzeroshipbox", -1, "GroupBox2", 20, 327, 200, 20, "Include Zero Ship Option", Font::Small,
-          0, 0, 0, "Click to enable the zero shipping option (when they can pickup products)" },
+        { Kind::CheckBox, "fzeroshipbox", -1, "GroupBox2", 20, 327, 200, 20, "Include Zero Ship Option", Font::Small, 0,
+            0, 0, "Click to enable the zero shipping option (when they can pickup products)" },
         { Kind::EditLine, "fzeroshiptext", -1, "GroupBox2", 225, 327, 350, 20, "", Font::Small, 0, 0, 0,
-          "Enter Text for the zero shipping option." },
-        { Kind::GroupBox, "GroupBox3", -1, "", 10, 359, 577, 80, "Shipping Captions (show up on the checkout.html page)",
-          Font::System, 0, 0, 0, nullptr },
+            "Enter Text for the zero shipping option." },
+        { Kind::GroupBox, "GroupBox3", -1, "", 10, 359, 577, 80,
+            "Shipping Captions (show up on the checkout.html page)", Font::System, 0, 0, 0, nullptr },
         { Kind::PlainLine, "TextShipTypeField", -1, "GroupBox3", 20, 381, 250, 20, "Type of Shipping", Font::Small, 0,
-          0, 0, "This is the column header for type of shipping column" },
+            0, 0, "This is the column header for type of shipping column" },
         { Kind::PlainLine, "TextShipCostField", -1, "GroupBox3", 280, 381, 140, 20, "Cost", Font::Small, 0, 0, 0,
-          "This is the column header text for the actual shipping cost" },
+            "This is the column header text for the actual shipping cost" },
         { Kind::PlainLine, "TextShipQuantityField", -1, "GroupBox3", 430, 381, 145, 20, "Quantity", Font::Small, 0, 0,
-          0, "This is the column header text for the quantity or total cost" },
+            0, "This is the column header text for the quantity or total cost" },
         { Kind::PlainLine, "TextShipSelectField", -1, "GroupBox3", 20, 409, 400, 20,
-          "Select how you want your items shipped", Font::Small, 0, 0, 0,
-          "This is the text that goes next to the Shipping pulldown" },
+            "Select how you want your items shipped", Font::Small, 0, 0, 0,
+            "This is the text that goes next to the Shipping pulldown" },
         { Kind::PushButton, "CancelButton1", -1, "", 10, 466, 69, 22, "Cancel", Font::System, 0, 0, 0, nullptr },
         { Kind::Label, "msgText", -1, "", 90, 444, 420, 50,
-          "This gives details about the items above. Just move your mouse over each item for more details.",
-          Font::Small, 0, ctl::WordWrap, 0, nullptr },
+            "This gives details about the items above. Just move your mouse over each item for more details.",
+            Font::Small, 0, ctl::WordWrap, 0, nullptr },
         { Kind::PushButton, "SaveButton1", -1, "", 518, 466, 69, 22, "Save", Font::System, 0, ctl::DefaultButton, 0,
-          "Save your settings?" },
+            "Save your settings?" },
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;
@@ -138,10 +135,9 @@ std::vector<ctl::Row> controlRows()
 
 QString* figure(int range, int method)
 {
-    QString* costs[4][3] = { { &prefs.M11Text, &prefs.M12Text, &prefs.M13Text },
-                             { &prefs.M21Text, &prefs.M22Text, &prefs.M23Text },
-                             { &prefs.M31Text, &prefs.M32Text, &prefs.M33Text },
-                             { &prefs.M41Text, &prefs.M42Text, &prefs.M43Text } };
+    QString* costs[4][3]
+        = { { &prefs.M11Text, &prefs.M12Text, &prefs.M13Text }, { &prefs.M21Text, &prefs.M22Text, &prefs.M23Text },
+              { &prefs.M31Text, &prefs.M32Text, &prefs.M33Text }, { &prefs.M41Text, &prefs.M42Text, &prefs.M43Text } };
     return costs[range][method];
 }
 
@@ -205,7 +201,7 @@ ShipWin::ShipWin()
 {
     setUpWindow(QStringLiteral("Shipping Options Configuration Window"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                   | Qt::CustomizeWindowHint);
+        | Qt::CustomizeWindowHint);
     setFixedSize(597, 500);
     const std::vector<ctl::Row> rows = controlRows();
     const ctl::Controls controls = ctl::buildControlsAt(this, QPoint(0, 0), rows.data(), int(rows.size()));
@@ -220,13 +216,13 @@ ShipWin::ShipWin()
     installForm(controls).bind(bindings().data(), int(bindings().size()));
 
     for (const char* mode : kModes)
-        connect(controls.get<QRadioButton>(QString::fromLatin1(mode)), &QRadioButton::toggled, this,
-                &ShipWin::SetEnabled);
+        connect(
+            controls.get<QRadioButton>(QString::fromLatin1(mode)), &QRadioButton::toggled, this, &ShipWin::SetEnabled);
     for (const char* box : { "fGroundBox", "ftwodayBox", "fovernightBox", "fzeroshipbox" })
         connect(controls.get<QCheckBox>(QString::fromLatin1(box)), &QCheckBox::toggled, this, &ShipWin::SetEnabled);
     for (int i = 1; i <= 3; ++i)
         connect(controls.get<QLineEdit>(QStringLiteral("M%1").arg(i)), &QLineEdit::textChanged, this,
-                [this, i] { updateStartLabel(i); });
+            [this, i] { updateStartLabel(i); });
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     form().load();
@@ -293,7 +289,8 @@ void ShipWin::SetEnabled()
     }
     for (int i = 1; i <= 4; ++i)
         form().control(QStringLiteral("M%1").arg(i))->setEnabled(ranges);
-    form().control(QStringLiteral("fzeroshiptext"))
+    form()
+        .control(QStringLiteral("fzeroshiptext"))
         ->setEnabled(form().get<QCheckBox>(QStringLiteral("fzeroshipbox"))->isChecked());
 }
 
@@ -327,7 +324,7 @@ std::optional<settings::Refusal> ShipWin::checkSave()
         else
             what = QStringLiteral("the cost of %1 in range %2").arg(methodName(f.mid(2).toInt() - 1), f.mid(1, 1));
         return settings::Refusal { QStringLiteral("Please enter a plain number (such as 5 or 10.25) for %1.").arg(what),
-                                   field };
+            field };
     }
     return SettingsWindow::checkSave();
 }

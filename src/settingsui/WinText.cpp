@@ -21,18 +21,18 @@ using ctl::Font;
 using ctl::Kind;
 
 // A caption field of the left column: small system font, 100 x 18 unless given.
-constexpr ctl::Row field(const char* name, const char* parent, int x, int y, const char* text, int width = 100,
-                         const char* help = nullptr)
+constexpr ctl::Row field(
+    const char* name, const char* parent, int x, int y, const char* text, int width = 100, const char* help = nullptr)
 {
     return { Kind::EditLine, name, -1, parent, x, y, width, 18, text, Font::Small, 0, 0, 0, help };
 }
 
 const ctl::Row kColumn[] = {
     { Kind::Label, "StaticText1", -1, "", 19, 4, 349, 20, "Enter the caption that you wish to show up on your Shoplet",
-      Font::Points, 11, 0, 0, nullptr },
+        Font::Points, 11, 0, 0, nullptr },
     { Kind::GroupBox, "GroupBoxx", 0, "", 13, 31, 345, 46, "Order Page", Font::Points, 11, 0, 0, nullptr },
     field("TextIndexClickField", "GroupBoxx(0)", 26, 52, "Click on images to view full size image.", 321,
-          "This tag is on the index page and is only needed if images are used"),
+        "This tag is on the index page and is only needed if images are used"),
     { Kind::GroupBox, "GroupBoxx", 1, "", 13, 87, 345, 89, "Product Titles", Font::Points, 11, 0, 0, nullptr },
     field("ftitle1field", "GroupBoxx(1)", 22, 106, "Product"),
     field("ftitle2field", "GroupBoxx(1)", 130, 106, "Description"),
@@ -47,14 +47,14 @@ const ctl::Row kColumn[] = {
     field("TextSalesTaxField", "GroupBoxx(2)", 22, 226, "Sales Tax"),
     field("TextShipTotalField", "GroupBoxx(2)", 130, 226, "Shipping Total:", 100, "This is the shipping total"),
     field("TextTotalField", "GroupBoxx(2)", 240, 226, "Total Cost", 100,
-          "This is the total cost of the item (including shipping and tax)"),
+        "This is the total cost of the item (including shipping and tax)"),
     field("TextViewCartField", "GroupBoxx(2)", 22, 253, "View Cart", 100,
-          "This is the tag that is the link to the view cart page"),
+        "This is the tag that is the link to the view cart page"),
     field("TextViewIndexField", "GroupBoxx(2)", 130, 253, "View order page", 100,
-          "The is the tag for the link back to the index page"),
+        "The is the tag for the link back to the index page"),
     field("TextViewAlbumField", "GroupBoxx(2)", 240, 253, "View Album"),
     field("TextCheckoutField", "GroupBoxx(2)", 22, 279, "Proceed to Checkout", 208,
-          "This is the tag for the links to the checkout page"),
+        "This is the tag for the links to the checkout page"),
     field("TextViewEventField", "GroupBoxx(2)", 240, 279, "View Event"),
     { Kind::GroupBox, "GroupBoxx", 3, "", 13, 305, 344, 66, "Cart Buttons", Font::Points, 12, 0, 0, nullptr },
     field("TextCartChangefield", "GroupBoxx(3)", 22, 324, "Change"),
@@ -63,18 +63,18 @@ const ctl::Row kColumn[] = {
     field("textcartAddtocartfield", "GroupBoxx(3)", 22, 346, "Add to Cart"),
     field("textcartsubmitfield", "GroupBoxx(3)", 130, 346, "Submit"),
     { Kind::EditText, "TextCheckOutDescField", -1, "", 10, 376, 348, 50,
-      "The items you selected are displayed below. If you are happy with this selection then please enter your "
-      "personal details and submit the form below. If you wish to make changes then go back to the Order Form enter "
-      "new values.\r",
-      Font::Small, 0, ctl::VScroll, 0, "This is the comment at the top of the checkout page" },
+        "The items you selected are displayed below. If you are happy with this selection then please enter your "
+        "personal details and submit the form below. If you wish to make changes then go back to the Order Form enter "
+        "new values.\r",
+        Font::Small, 0, ctl::VScroll, 0, "This is the comment at the top of the checkout page" },
     { Kind::EditLine, "TextCommentsField", -1, "", 9, 431, 348, 22, "Please Enter any comments about this site below",
-      Font::Small, 0, 0, 0, "This is the tag for any comments and will be found on the comments field" },
+        Font::Small, 0, 0, 0, "This is the tag for any comments and will be found on the comments field" },
     { Kind::Label, "MsgText", -1, "", 18, 457, 332, 40, "Move the mouse over any text for a description", Font::Points,
-      10, ctl::WordWrap, 0, nullptr },
+        10, ctl::WordWrap, 0, nullptr },
     { Kind::PushButton, "CancelButton1", -1, "", 19, 501, 69, 20, "Cancel", Font::Points, 12, 0, 0,
-      "This will cancel any changes to the tags and return you to the main window" },
+        "This will cancel any changes to the tags and return you to the main window" },
     { Kind::PushButton, "SaveButton1", -1, "", 289, 501, 69, 20, "Save", Font::Points, 12, ctl::DefaultButton, 0,
-      "This will save any changes and return you to the main window" },
+        "This will save any changes and return you to the main window" },
     { Kind::RadioButton, "RadioSelect", 0, "", 375, 4, 58, 20, "Index", Font::Points, 10, ctl::Checked, 0, nullptr },
     { Kind::RadioButton, "RadioSelect", 1, "", 439, 4, 58, 20, "Order", Font::Points, 10, 0, 0, nullptr },
     { Kind::RadioButton, "RadioSelect", 2, "", 503, 4, 58, 20, "Album", Font::Points, 10, 0, 0, nullptr },
@@ -126,7 +126,7 @@ const Mirror kMirror[] = {
     { "TextViewCartField", { "PushButton6", "PushButton3" } },
     { "TextCheckoutField", { "PushButton7", "PushButton4", "PushButton8", "PushButton16" } },
     { "TextViewIndexField",
-      { "StaticText6", "StaticText10", "PushButton2", "PushButton23", "PushButton24", "PushButton25" } },
+        { "StaticText6", "StaticText10", "PushButton2", "PushButton23", "PushButton24", "PushButton25" } },
     { "TextViewAlbumField", { "StaticText5", "StaticText9" } },
     { "TextViewEventField", { "PushButton5", "PushButton1" } },
     { "ftitle1field", { "StaticText19", "StaticText55", "StaticText103", "StaticText77" } },
@@ -139,9 +139,9 @@ const Mirror kMirror[] = {
     { "TextShipTotalField", { "StaticText130", "StaticText110", "StaticText84" } },
     { "TextCheckOutDescField", { "StaticText131" } },
     { "TextCartChangefield",
-      { "PushButton9", "PushButton10", "PushButton11", "PushButton17", "PushButton18", "PushButton19" } },
+        { "PushButton9", "PushButton10", "PushButton11", "PushButton17", "PushButton18", "PushButton19" } },
     { "textcartdeletefield",
-      { "PushButton13", "PushButton14", "PushButton15", "PushButton20", "PushButton21", "PushButton22" } },
+        { "PushButton13", "PushButton14", "PushButton15", "PushButton20", "PushButton21", "PushButton22" } },
     { "textcartemptycartfield", { "PushButton26", "PushButton27" } },
     { "textcartsubmitfield", { "PushButton12" } },
     { "DeleteTitleField", { "DeleteTitleText", "StaticText124" } },
@@ -209,9 +209,9 @@ WinText::WinText()
         connect(radio, &QRadioButton::clicked, this, &WinText::RadioSelect_Action);
     }
     connect(controls.get<QPushButton>(QStringLiteral("SaveButton1")), &QPushButton::clicked, this,
-            &WinText::SaveButton1_Action);
+        &WinText::SaveButton1_Action);
     connect(controls.get<QPushButton>(QStringLiteral("CancelButton1")), &QPushButton::clicked, this,
-            &WinText::CancelButton1_Action);
+        &WinText::CancelButton1_Action);
     Event_Open();
 }
 

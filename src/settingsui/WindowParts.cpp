@@ -16,11 +16,11 @@ void bringForward(QWidget& window)
 void connectSaveAndCancel(SettingsWindow* window, const ctl::Controls& controls, const char* save, const char* cancel)
 {
     if (save)
-        QObject::connect(controls.get<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, window,
-                         &SettingsWindow::save);
+        QObject::connect(
+            controls.get<QPushButton>(QString::fromLatin1(save)), &QPushButton::clicked, window, &SettingsWindow::save);
     if (cancel)
         QObject::connect(controls.get<QPushButton>(QString::fromLatin1(cancel)), &QPushButton::clicked, window,
-                         &SettingsWindow::discard);
+            &SettingsWindow::discard);
 }
 
 void showHoverHelp(QObject* owner, const ctl::Controls& controls, QLabel* line)

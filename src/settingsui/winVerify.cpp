@@ -19,18 +19,18 @@ using ctl::Kind;
 
 // Where each box of the field table stands: the billing boxes in the left column, the card and shipping boxes
 // in the right one.
-const char* const kLeftColumn[] = { "BNamebox", "BAddressBox", "BCityBox", "BStateBox", "BZipBox",
-                                    "BCountryBox", "BPhoneBox", "BFaxBox", "Bemailbox", "BCompanyBox" };
-const char* const kRightColumn[] = { "CCnumber", "CCdate", "NameBox", "AddressBox", "CityBox",
-                                     "StateBox", "ZipBox", "CountryBox", "PhoneBox", "FaxBox" };
+const char* const kLeftColumn[] = { "BNamebox", "BAddressBox", "BCityBox", "BStateBox", "BZipBox", "BCountryBox",
+    "BPhoneBox", "BFaxBox", "Bemailbox", "BCompanyBox" };
+const char* const kRightColumn[] = { "CCnumber", "CCdate", "NameBox", "AddressBox", "CityBox", "StateBox", "ZipBox",
+    "CountryBox", "PhoneBox", "FaxBox" };
 
 std::vector<ctl::Row> controlRows()
 {
     std::vector<ctl::Row> rows = {
         { Kind::Label, "StaticText1", -1, "", 10, 8, 396, 34,
-          "On Submit Require the following (any checked items viewers will have to enter before they can submit "
-          "their order) :",
-          Font::System, 0, ctl::WordWrap, 0, nullptr },
+            "On Submit Require the following (any checked items viewers will have to enter before they can submit "
+            "their order) :",
+            Font::System, 0, ctl::WordWrap, 0, nullptr },
     };
     const auto caption = [](const char* box) {
         for (const RequiredFields::Field& f : RequiredFields::kFields) {
@@ -41,20 +41,20 @@ std::vector<ctl::Row> controlRows()
     };
     for (int i = 0; i < 10; ++i) {
         rows.push_back({ Kind::CheckBox, kLeftColumn[i], -1, "", 20, 48 + 23 * i, 180, 20, caption(kLeftColumn[i]),
-                         Font::System, 0, 0, 0, nullptr });
-        rows.push_back({ Kind::CheckBox, kRightColumn[i], -1, "", 215, 48 + 23 * i, 190, 20,
-                         caption(kRightColumn[i]), Font::System, 0, 0, 0, nullptr });
+            Font::System, 0, 0, 0, nullptr });
+        rows.push_back({ Kind::CheckBox, kRightColumn[i], -1, "", 215, 48 + 23 * i, 190, 20, caption(kRightColumn[i]),
+            Font::System, 0, 0, 0, nullptr });
     }
     const ctl::Row rest[] = {
         { Kind::GroupBox, "GroupBox1", -1, "", 10, 280, 396, 78, "Message to user", Font::System, 0, 0, 0, nullptr },
         { Kind::Label, "StaticText2", -1, "GroupBox1", 20, 298, 376, 28,
-          "This is the text for the user prompt. The part of the form that needs to be filled is appended to the end "
-          "of your message.",
-          Font::Small, 0, ctl::WordWrap, 0, nullptr },
+            "This is the text for the user prompt. The part of the form that needs to be filled is appended to the end "
+            "of your message.",
+            Font::Small, 0, ctl::WordWrap, 0, nullptr },
         { Kind::PlainLine, "EditField1", -1, "GroupBox1", 20, 328, 376, 22, "", Font::System, 0, 0, 0, nullptr },
         { Kind::PushButton, "CancelButton1", -1, "", 10, 364, 69, 20, "Cancel", Font::System, 0, 0, 0, nullptr },
         { Kind::PushButton, "SaveButton1", -1, "", 337, 364, 69, 20, "Save", Font::System, 0, ctl::DefaultButton, 0,
-          nullptr },
+            nullptr },
     };
     rows.insert(rows.end(), std::begin(rest), std::end(rest));
     return rows;

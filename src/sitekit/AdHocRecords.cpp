@@ -11,9 +11,9 @@ QList<AdHocRecord> adHocRecords()
     QList<AdHocRecord> records;
     for (const QJsonValue& v : QJsonDocument::fromJson(shoppingcart.AdHocItems.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
-        records << AdHocRecord { o.value(QStringLiteral("number")).toString(), o.value(QStringLiteral("name")).toString(),
-            o.value(QStringLiteral("cost")).toString(), o.value(QStringLiteral("ship")).toString(),
-            o.value(QStringLiteral("typedCost")).toBool() };
+        records << AdHocRecord { o.value(QStringLiteral("number")).toString(),
+            o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("cost")).toString(),
+            o.value(QStringLiteral("ship")).toString(), o.value(QStringLiteral("typedCost")).toBool() };
     }
     return records;
 }

@@ -8,8 +8,7 @@
  * (shoppingcart.AdHocItems), so that the order scripts know their numbers and prices although the product list
  * does not hold them. Recorded by the ad hoc window when it makes code; read by the order scripts' price rules.
  */
-struct AdHocRecord
-{
+struct AdHocRecord {
     QString number; // the cart number, as typed
     QString name;
     QString cost; // as typed

@@ -65,7 +65,8 @@ BuildContext BuildContext::ofProject()
     c.outputFolder = project().prefs.outfield;
     c.pageSetKind = project().prefs.TypePop;
     c.productsPerPage = project().prefs.spanpop;
-    c.albumIndexName = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
+    c.albumIndexName
+        = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
     c.currencySign = project().prefs.dollars;
     c.bodyTag = ShoppingcartFrontEnd.bodyTag;
     c.payPalButtons = project().prefs.BevelPayPal;

@@ -43,13 +43,13 @@ QString buyNowCell(const BuyNowItem& item)
 {
     const QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + App.KCr;
     if (project().shoppingcart.bevelGoogle) {
-        const QString d
-            = ShoppingcartBackend::googleItemText(QUrl::fromPercentEncoding(item.cartDescription.toUtf8()));
+        const QString d = ShoppingcartBackend::googleItemText(QUrl::fromPercentEncoding(item.cartDescription.toUtf8()));
         return html
             + ShoppingcartBackend::CreateGoogleCartButton(
                 d, d, item.price, QStringLiteral("BB_BuyButtonForm%1").arg(item.formNumber))
             + QStringLiteral("</td>");
     }
-    return html + ShoppingcartFrontEnd.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription) + payPalItemNumber(item)
-        + QStringLiteral("&amount=") + URLEncodeKVR(item.price) + ShoppingcartFrontEnd.context().payPal.addSecond + QStringLiteral("</td>");
+    return html + ShoppingcartFrontEnd.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription)
+        + payPalItemNumber(item) + QStringLiteral("&amount=") + URLEncodeKVR(item.price)
+        + ShoppingcartFrontEnd.context().payPal.addSecond + QStringLiteral("</td>");
 }

@@ -126,11 +126,11 @@ QString CreateDiscounts(const QString& columnCount)
         // One line, named by what it takes off: the store's discount, or the coupon by its code. The items, the fee
         // and this line add up with the lines below to the total; no line of its own repeats the sum so far.
         const QString label = s.Discount ? js(cleaned(s.DiscountCheckoutText)) : QString();
-        text += QStringLiteral("if (DiscountAmt > 0) {   whattowrite += \"<tr class=\\\"CODiscountLine\\\"><td colspan=\\\"") + span
-            + QStringLiteral("\\\"> &nbsp;</td>\"") + cr
+        text += QStringLiteral(
+                    "if (DiscountAmt > 0) {   whattowrite += \"<tr class=\\\"CODiscountLine\\\"><td colspan=\\\"")
+            + span + QStringLiteral("\\\"> &nbsp;</td>\"") + cr
             + QStringLiteral("   whattowrite += \"<td>\" + (CouponTaken ? \"Coupon \" + cartText(X41[0]) : \"") + label
-            + QStringLiteral("\")") + cr
-            + QStringLiteral(" whattowrite += \"<input name=\\\"pdiscount\\\"\"") + cr
+            + QStringLiteral("\")") + cr + QStringLiteral(" whattowrite += \"<input name=\\\"pdiscount\\\"\"") + cr
             + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(DiscountAmt)+\"\\\"></td>\";") + cr
             + (s.FinalAlignleft ? QStringLiteral("   whattowrite += \"<td align =left>- ")
                                 : QStringLiteral("   whattowrite += \"<td align = center>- "))
@@ -151,7 +151,8 @@ QList<AppliedLevel> discountLevels(bool* onCount)
     const QList<Level> levels = project().shoppingcart.Discount ? chosenLevels(count) : QList<Level>();
     for (const Level& level : levels) {
         if (levelUsed(level, levels.size() > 1))
-            applied << AppliedLevel { CartScript::number(*level.start), CartScript::number(*level.level), level.unit == 0 };
+            applied << AppliedLevel { CartScript::number(*level.start), CartScript::number(*level.level),
+                level.unit == 0 };
     }
     if (onCount)
         *onCount = count;

@@ -202,12 +202,13 @@ bool isDecimalNumber(const QString& text)
 QString cookieName()
 {
     return isCookieNameUsable(project().shoppingcart.CookieName) ? project().shoppingcart.CookieName
-                                                       : QString::fromLatin1(kDefaultCookieName);
+                                                                 : QString::fromLatin1(kDefaultCookieName);
 }
 
 QString cookiePath()
 {
-    return isCookiePathUsable(project().shoppingcart.CookiePath) ? project().shoppingcart.CookiePath : QStringLiteral("/");
+    return isCookiePathUsable(project().shoppingcart.CookiePath) ? project().shoppingcart.CookiePath
+                                                                 : QStringLiteral("/");
 }
 
 QString number(const QString& text)

@@ -12,7 +12,8 @@ namespace {
     // The gateways whose charge the PHP order script makes with the card data of the form.
     bool phpScriptCharges()
     {
-        return project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
+        return project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet
+            || project().shoppingcart.Bevel2Checkout
             || (project().shoppingcart.BevelVeriSign && project().shoppingcart.VerPro);
     }
 
@@ -22,8 +23,9 @@ OrderTarget orderTarget()
 {
     if (project().prefs.BevelASPEmail)
         return OrderTarget::AspScript;
-    if (project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelECHO || project().shoppingcart.BevelAuthorizenet
-        || project().shoppingcart.Bevel2Checkout || project().shoppingcart.BevelVeriSign)
+    if (project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelECHO
+        || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
+        || project().shoppingcart.BevelVeriSign)
         return OrderTarget::PhpScript;
     if (project().shoppingcart.BevelFormmail)
         return OrderTarget::FormMail;

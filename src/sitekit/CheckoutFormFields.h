@@ -23,7 +23,8 @@ inline constexpr char kFormName[] = "form77";
 inline constexpr char kItemNumber = 'n'; // product id; always
 inline constexpr char kItemName = 'd'; // item name (the cart's description); always
 inline constexpr char kItemCost = 'c'; // unit price as the cart holds it; always
-inline constexpr char kItemShipping = 's'; // shipping per unit; cart page always, checkout page with project().prefs.indship
+inline constexpr char kItemShipping
+    = 's'; // shipping per unit; cart page always, checkout page with project().prefs.indship
 inline constexpr char kItemQuantity = 'q'; // quantity; always
 inline constexpr char kItemComment = 'f'; // the shopper's comment on the item; with project().prefs.Comments
 
@@ -82,7 +83,8 @@ inline constexpr char kCardDate[] = "CCdate"; // "mm/yyyy" as typed
 inline constexpr char kCardCode[] = "CCpass";
 
 // ---- Shipping section: each with its entry of prefs.SI (1 to 8) and the section shown.
-inline constexpr char kSameAsBilling[] = "SameAsBill"; // checkbox without a value attribute; with project().prefs.SISameBI
+inline constexpr char kSameAsBilling[]
+    = "SameAsBill"; // checkbox without a value attribute; with project().prefs.SISameBI
 inline constexpr char kShipName[] = "Name";
 inline constexpr char kShipStreet[] = "Street";
 inline constexpr char kShipCity[] = "City";

@@ -27,7 +27,8 @@ QString friendPageBodyTag()
 {
     QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
     if (!project().prefs.BGIMagePath.isEmpty()) {
-        const QString name = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(project().prefs.BGIMagePath)));
+        const QString name
+            = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(project().prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));
     }
     return tag;
@@ -60,12 +61,15 @@ constexpr int kMailsPerHour = 10;
 QString pagesAddress()
 {
     const auto& sc = project().shoppingcart;
-    const std::pair<bool, QString> known[] = { { sc.finalCheckout, sc.finalURL }, { sc.FinalClearCart, sc.FinalClearCartURL } };
+    const std::pair<bool, QString> known[]
+        = { { sc.finalCheckout, sc.finalURL }, { sc.FinalClearCart, sc.FinalClearCartURL } };
     for (const auto& [on, address] : known) {
         const QUrl url(address.trimmed(), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        if (!on || !url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-            || url.host().compare(QLatin1String("www.example.com"), Qt::CaseInsensitive) == 0 || !url.userInfo().isEmpty())
+        if (!on || !url.isValid() || url.host().isEmpty()
+            || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            || url.host().compare(QLatin1String("www.example.com"), Qt::CaseInsensitive) == 0
+            || !url.userInfo().isEmpty())
             continue;
         const QString path = url.path(QUrl::FullyEncoded);
         return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath).toString(QUrl::FullyEncoded)
@@ -98,8 +102,8 @@ QString sentMeMailScript()
 // What SentMe.php shows: the sender's name, the merchant's text and the recommended page.
 QString sentMeContent()
 {
-    return ProgramTemplate::fill(
-        QStringLiteral("sitekit/sentme-result.php"), { ProgramTemplate::code("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
+    return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-result.php"),
+        { ProgramTemplate::code("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
 }
 
 } // namespace
@@ -123,7 +127,8 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     frame.bodyTag = friendPageBodyTag();
 
     PageTemplate::Frame form = frame;
-    form.scripts = (project().prefs.JSProtect ? rightClickGuardScript(project().prefs.JSRightClickMsg) : QString()) + fw::trim(JStext);
+    form.scripts = (project().prefs.JSProtect ? rightClickGuardScript(project().prefs.JSRightClickMsg) : QString())
+        + fw::trim(JStext);
     if (!JStext.isEmpty())
         form.bodyStart = PageTemplate::javaScriptNotice();
     form.content = emailMeContent();

@@ -61,7 +61,7 @@ QString googleCheckoutBase()
 {
     // Testing mode (the Google Checkout window) sends every form and button to the service's sandbox.
     return project().shoppingcart.googlesandbox ? QStringLiteral("https://sandbox.google.com/checkout")
-                                      : QStringLiteral("https://checkout.google.com");
+                                                : QStringLiteral("https://checkout.google.com");
 }
 
 QString googleCartNamespace()
@@ -71,8 +71,8 @@ QString googleCartNamespace()
 
 QString googleCheckoutFormAddress()
 {
-    return googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/") + Escape::urlComponent(project().shoppingcart.GoogleID)
-        + QStringLiteral("/checkoutForm");
+    return googleCheckoutBase() + QStringLiteral("/cws/v2/Merchant/")
+        + Escape::urlComponent(project().shoppingcart.GoogleID) + QStringLiteral("/checkoutForm");
 }
 
 QString googleCheckoutButtonImage()
@@ -146,7 +146,8 @@ QString CreateGoogleCartButton(
             + QStringLiteral("<input name=\"cart\" type=\"hidden\" value=\"")
             + CreateGoogleCartxml(name, description, price) + QStringLiteral("\" />") + nl
             + QStringLiteral("<input name=\"signature\" type=\"hidden\" value=\"")
-            + CreateGoogleSignaturexml(project().shoppingcart.GoogleKey, CreateGoogleCartPlaintext(name, description, price))
+            + CreateGoogleSignaturexml(
+                project().shoppingcart.GoogleKey, CreateGoogleCartPlaintext(name, description, price))
             + QStringLiteral("\" />") + nl + QStringLiteral("<input alt=\"Buy now!\" src=\"")
             + Escape::htmlAttribute(image) + QStringLiteral("\" type=\"image\" />") + nl + QStringLiteral("</form>")
             + nl;

@@ -20,12 +20,14 @@ QString includeStatement(const QString& text)
 
 void ShoppingcartFrontEndModule::CreateAboveFile()
 {
-    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(project().prefs.HeaderField)))
+    if (!writeWebFile(
+            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(project().prefs.HeaderField)))
         notifier().message(QStringLiteral("error in Create Above Text File"));
 }
 
 void ShoppingcartFrontEndModule::CreateBelowFile()
 {
-    if (!writeWebFile(QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(project().prefs.FooterField)))
+    if (!writeWebFile(
+            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(project().prefs.FooterField)))
         notifier().message(QStringLiteral("error in Create Below Text File"));
 }

@@ -27,9 +27,10 @@ bool customTemplateInUse()
 // The body tag of one of the three builders; no value when the background image cannot be reached.
 std::optional<QString> buildBodyTag(BodyKind kind)
 {
-    QString tag = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
-                      .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
-                          Escape::htmlAttribute(project().prefs.BGColor), Escape::htmlAttribute(project().prefs.TextPrefColor));
+    QString tag
+        = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
+              .arg(kind == BodyKind::Individual ? QStringLiteral("Bodyhtml") : QStringLiteral("BodyHtml"),
+                  Escape::htmlAttribute(project().prefs.BGColor), Escape::htmlAttribute(project().prefs.TextPrefColor));
 
     if (!project().prefs.BGIMagePath.isEmpty()) {
         const std::optional<QString> source = PathCodec::resolveInExistingFolder(project().prefs.BGIMagePath);
@@ -45,7 +46,8 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     const struct {
         const char* attribute;
         const QString& colour;
-    } links[] = { { "link", project().prefs.LinkColor }, { "vlink", project().prefs.VLinkColor }, { "Alink", project().prefs.ALinkColor } };
+    } links[] = { { "link", project().prefs.LinkColor }, { "vlink", project().prefs.VLinkColor },
+        { "Alink", project().prefs.ALinkColor } };
     for (const auto& link : links) {
         if (!link.colour.isEmpty() && link.colour != QLatin1String("^!^!"))
             tag += QStringLiteral(" %1=\"#%2\"").arg(QLatin1String(link.attribute), Escape::htmlAttribute(link.colour));
@@ -57,8 +59,8 @@ std::optional<QString> buildBodyTag(BodyKind kind)
         onload = !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
         break;
     case BodyKind::Individual:
-        onload
-            = !project().shoppingcart.bevelGoogle && !(ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
+        onload = !project().shoppingcart.bevelGoogle
+            && !(ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
         break;
     case BodyKind::NoJS:
         onload = false;
@@ -98,8 +100,8 @@ void ShoppingcartFrontEndModule::CreateHead()
     const QString& cr = App.KCr;
     QString head;
     if (!project().prefs.KeywordsField.isEmpty())
-        head
-            += QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(Escape::htmlAttribute(project().prefs.KeywordsField))
+        head += QStringLiteral("<meta name=\"keywords\" content=\"%1\">")
+                    .arg(Escape::htmlAttribute(project().prefs.KeywordsField))
             + cr;
     if (!project().prefs.DescriptionField.isEmpty()) {
         head += QStringLiteral("<meta name=\"description\" content=\"%1\">")

@@ -170,8 +170,8 @@ bool ShoppingcartFrontEndModule::loadCustom()
             QString reason;
             const auto bytes = readRegularFile(path, kMaxTemplateBytes, &reason);
             if (!bytes) {
-                notifier().message(QStringLiteral("An Error occurred in Load Custom\n\n")
-                    + refusedFileMessage(path, reason));
+                notifier().message(
+                    QStringLiteral("An Error occurred in Load Custom\n\n") + refusedFileMessage(path, reason));
                 return false;
             }
             text = PageTemplate::decodeText(*bytes);

@@ -56,7 +56,8 @@ struct Frame {
     int depth = 0; // folders between the page and the output folder (0 or 1)
     bool trimPieces = false; // trim body1, body7, the head block, the scripts, body2 and the body tag
     QString serverCode; // server code that must run first, right after the pre-processing text
-    bool preprocessing = true; // begin with project().shoppingcart.PreprocessingText (an order script's code comes first)
+    bool preprocessing
+        = true; // begin with project().shoppingcart.PreprocessingText (an order script's code comes first)
     bool phpPage = false; // PHP runs the page: the template's and the merchant's markup can open no PHP block
 };
 

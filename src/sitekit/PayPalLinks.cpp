@@ -10,25 +10,26 @@ namespace PayPalLinks {
 
 namespace {
 
-const QString kWindowOpenTail = QStringLiteral("','cartwin','width=600,height=400,scrollbars,location,resizable,status');\">");
+    const QString kWindowOpenTail
+        = QStringLiteral("','cartwin','width=600,height=400,scrollbars,location,resizable,status');\">");
 
-// One query piece "&key=value", or nothing for an empty or placeholder address.
-QString addressPiece(const char* key, const QString& address)
-{
-    if (isPlaceholder(address))
-        return {};
-    return QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=') + Escape::urlComponent(address);
-}
+    // One query piece "&key=value", or nothing for an empty or placeholder address.
+    QString addressPiece(const char* key, const QString& address)
+    {
+        if (isPlaceholder(address))
+            return {};
+        return QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=') + Escape::urlComponent(address);
+    }
 
-QString picture(const QString& source)
-{
-    return QStringLiteral("<img src=\"") + Escape::htmlAttribute(source) + QStringLiteral("\" border=\"0\" ></a>");
-}
+    QString picture(const QString& source)
+    {
+        return QStringLiteral("<img src=\"") + Escape::htmlAttribute(source) + QStringLiteral("\" border=\"0\" ></a>");
+    }
 
-QString stockPicture(const char* host, const char* path)
-{
-    return picture(QStringLiteral("https://") + QLatin1String(host) + QLatin1String(path));
-}
+    QString stockPicture(const char* host, const char* path)
+    {
+        return picture(QStringLiteral("https://") + QLatin1String(host) + QLatin1String(path));
+    }
 
 } // namespace
 
@@ -66,11 +67,12 @@ Parts current()
     parts.addFirst = QStringLiteral("<a href=\"#\" onclick=\"window.open('") + site
         + QStringLiteral("/cart/add=1&business=") + business + QStringLiteral("&item_name=");
 
-    parts.addSecond = addressPiece("image_url", project().prefs.PayimageURL) + addressPiece("return", project().prefs.PayReturnURL)
+    parts.addSecond = addressPiece("image_url", project().prefs.PayimageURL)
+        + addressPiece("return", project().prefs.PayReturnURL)
         + addressPiece("cancel_return", project().prefs.PayCancelURL) + QStringLiteral("&currency_code=")
         + Escape::urlComponent(project().shoppingcart.PayCurrency) + kWindowOpenTail + cr;
-    static const char* const stock[] = { "/images/sc-but-01.gif", "/images/sc-but-02.gif", "/images/sc-but-03.gif",
-                                         "/images/x-click-but22.gif" };
+    static const char* const stock[]
+        = { "/images/sc-but-01.gif", "/images/sc-but-02.gif", "/images/sc-but-03.gif", "/images/x-click-but22.gif" };
     if (project().prefs.PayWASelect >= 0 && project().prefs.PayWASelect < 4)
         parts.addSecond += stockPicture(kPictureHost, stock[project().prefs.PayWASelect]);
     else if (project().prefs.PayWASelect == 4)

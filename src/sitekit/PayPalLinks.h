@@ -17,8 +17,7 @@ namespace PayPalLinks {
 inline constexpr char kSiteHost[] = "www.paypal.com";
 inline constexpr char kPictureHost[] = "www.paypalobjects.com";
 
-struct Parts
-{
+struct Parts {
     QString viewCart; // project().prefs.PayVC
     QString addFirst; // project().prefs.PayWA1: ends just after "&item_name="
     QString addSecond; // project().prefs.PayWA2: starts with a query piece beginning "&"

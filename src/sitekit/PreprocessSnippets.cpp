@@ -16,7 +16,8 @@ QString phpDoubleQuoted(const QString& text)
 
 QString login()
 {
-    return project().shoppingcart.PHPLoginText1 + phpDoubleQuoted(project().shoppingcart.PHPloginPass) + project().shoppingcart.PHPLoginText2;
+    return project().shoppingcart.PHPLoginText1 + phpDoubleQuoted(project().shoppingcart.PHPloginPass)
+        + project().shoppingcart.PHPLoginText2;
 }
 
 QString errorReporting()

@@ -47,15 +47,42 @@ namespace {
 
 } // namespace
 
-Value php(const char* name, const QString& text) { return { name, Escape::phpString(text) }; }
-Value phpDoubleQuoted(const char* name, const QString& text) { return { name, Escape::phpDoubleQuoted(text) }; }
-Value js(const char* name, const QString& text) { return { name, Escape::jsString(text) }; }
-Value html(const char* name, const QString& text) { return { name, Escape::htmlText(text) }; }
-Value attribute(const char* name, const QString& text) { return { name, Escape::htmlAttribute(text) }; }
-Value url(const char* name, const QString& text) { return { name, Escape::urlComponent(text) }; }
-Value vbs(const char* name, const QString& text) { return { name, Escape::vbsString(text) }; }
-Value code(const char* name, const QString& text) { return { name, text }; }
-Value number(const char* name, long long value) { return { name, QString::number(value) }; }
+Value php(const char* name, const QString& text)
+{
+    return { name, Escape::phpString(text) };
+}
+Value phpDoubleQuoted(const char* name, const QString& text)
+{
+    return { name, Escape::phpDoubleQuoted(text) };
+}
+Value js(const char* name, const QString& text)
+{
+    return { name, Escape::jsString(text) };
+}
+Value html(const char* name, const QString& text)
+{
+    return { name, Escape::htmlText(text) };
+}
+Value attribute(const char* name, const QString& text)
+{
+    return { name, Escape::htmlAttribute(text) };
+}
+Value url(const char* name, const QString& text)
+{
+    return { name, Escape::urlComponent(text) };
+}
+Value vbs(const char* name, const QString& text)
+{
+    return { name, Escape::vbsString(text) };
+}
+Value code(const char* name, const QString& text)
+{
+    return { name, text };
+}
+Value number(const char* name, long long value)
+{
+    return { name, QString::number(value) };
+}
 
 QString text(const QString& path)
 {
@@ -123,9 +150,15 @@ QString fillText(const QString& name, const QString& text, const QList<Value>& v
     return out;
 }
 
-QString fill(const QString& path, const QList<Value>& values) { return fillText(path, text(path), values); }
+QString fill(const QString& path, const QList<Value>& values)
+{
+    return fillText(path, text(path), values);
+}
 
-QString fill(const QString& path, std::initializer_list<Value> values) { return fill(path, QList<Value>(values)); }
+QString fill(const QString& path, std::initializer_list<Value> values)
+{
+    return fill(path, QList<Value>(values));
+}
 
 QStringList used()
 {

@@ -83,20 +83,20 @@ QString label(const Field& field)
 
 namespace {
 
-// A script condition that holds while the shopper has chosen one of the ways to pay without a card (check, purchase
-// order, cash, bank account) in the payment type list; false when no such way is offered.
-QString paysWithoutCard()
-{
-    QStringList captions;
-    for (size_t i = 14; i <= 17; ++i) {
-        if (project().prefs.BI[i])
-            captions << QLatin1Char('"') + Escape::jsString(project().shoppingcart.BIText[i]) + QLatin1Char('"');
+    // A script condition that holds while the shopper has chosen one of the ways to pay without a card (check, purchase
+    // order, cash, bank account) in the payment type list; false when no such way is offered.
+    QString paysWithoutCard()
+    {
+        QStringList captions;
+        for (size_t i = 14; i <= 17; ++i) {
+            if (project().prefs.BI[i])
+                captions << QLatin1Char('"') + Escape::jsString(project().shoppingcart.BIText[i]) + QLatin1Char('"');
+        }
+        if (captions.isEmpty())
+            return QStringLiteral("false");
+        return QStringLiteral("(document.form77.Bill_Type && [") + captions.join(QLatin1Char(','))
+            + QStringLiteral("].indexOf(document.form77.Bill_Type.value) >= 0)");
     }
-    if (captions.isEmpty())
-        return QStringLiteral("false");
-    return QStringLiteral("(document.form77.Bill_Type && [") + captions.join(QLatin1Char(','))
-        + QStringLiteral("].indexOf(document.form77.Bill_Type.value) >= 0)");
-}
 
 } // namespace
 

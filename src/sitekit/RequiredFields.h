@@ -18,8 +18,7 @@ namespace RequiredFields {
 
 enum class Label { Billing, Shipping, CardNumber, CardDate };
 
-struct Field
-{
+struct Field {
     const char* box; // the window's check box
     const char* caption; // its caption
     const char* formField; // the order form's input it tests

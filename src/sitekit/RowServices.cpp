@@ -48,8 +48,9 @@ QList<int> quantityValues(int kind)
 QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 {
     try {
-        const QString id = single && project().shoppingcart.SingleOptionPulldown ? QString::fromLatin1(CartForm::kPulldownKey)
-                                                                       : CartForm::rowKey(n, k);
+        const QString id = single && project().shoppingcart.SingleOptionPulldown
+            ? QString::fromLatin1(CartForm::kPulldownKey)
+            : CartForm::rowKey(n, k);
         const QString name = CartForm::quantityName(id);
         // The control is named by its column's caption, which a screen reader would not tie to it.
         const QString label = Escape::ariaLabel(project().prefs.title4field);

@@ -36,8 +36,9 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
     if (!siteOrderScriptsWanted())
         return true;
     const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
-    return withCreatorType ? writer.writeBytes(QString(), name, bytes, project().prefs.indexcreator, project().prefs.indextype1)
-                           : writer.writeBytes(QString(), name, bytes);
+    return withCreatorType
+        ? writer.writeBytes(QString(), name, bytes, project().prefs.indexcreator, project().prefs.indextype1)
+        : writer.writeBytes(QString(), name, bytes);
 }
 
 bool writeIfMissing(const QString& name, const QByteArray& bytes)

@@ -13,9 +13,9 @@ QString CreateSearch()
         return QString();
     const QString owner = searchFormDetached() ? QStringLiteral(" form=\"form\"") : QString();
     // The box is named by the caption before it, or by its button when that caption is empty.
-    const QString label
-        = Escape::ariaLabel(Escape::accessibleName(project().shoppingcart.searchtext).isEmpty() ? project().shoppingcart.searchbuttontext
-                                                                                      : project().shoppingcart.searchtext);
+    const QString label = Escape::ariaLabel(Escape::accessibleName(project().shoppingcart.searchtext).isEmpty()
+            ? project().shoppingcart.searchbuttontext
+            : project().shoppingcart.searchtext);
     return EncodingToHTMLpartial(project().shoppingcart.searchtext) + QStringLiteral("&nbsp;")
         + QStringLiteral("<input type=\"text\" name=\"keywords\" value=\"\" maxlength=\"40\"%1%2>").arg(owner, label)
         + App.KCr
@@ -32,6 +32,7 @@ bool searchFormDetached()
 QString detachedSearchForm(int depth)
 {
     return QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"")
-        + Escape::htmlAttribute(QStringLiteral("../").repeated(depth) + QStringLiteral("search") + project().prefs.filesuffix)
+        + Escape::htmlAttribute(
+            QStringLiteral("../").repeated(depth) + QStringLiteral("search") + project().prefs.filesuffix)
         + QStringLiteral("\"></form>") + App.KCr;
 }

@@ -6,14 +6,14 @@ namespace SettingChecks {
 
 namespace {
 
-bool hasControlCharacter(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0x2028) || c == QChar(0x2029))
-            return true;
+    bool hasControlCharacter(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar(0x2028) || c == QChar(0x2029))
+                return true;
+        }
+        return false;
     }
-    return false;
-}
 
 } // namespace
 
@@ -40,8 +40,8 @@ bool isWebAddress(const QString& text)
         if (text.contains(QLatin1Char(c)))
             return false;
     }
-    static const QRegularExpression absolute(QStringLiteral("^https?://[^/?#]+"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression absolute(
+        QStringLiteral("^https?://[^/?#]+"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (absolute.match(text).hasMatch())
         return true;

@@ -11,7 +11,8 @@ namespace ShippingRules {
 
 namespace {
 
-    const std::array<const QString*, 4> kBounds = { &project().prefs.M1Text, &project().prefs.M2Text, &project().prefs.M3Text, &project().prefs.M4Text };
+    const std::array<const QString*, 4> kBounds
+        = { &project().prefs.M1Text, &project().prefs.M2Text, &project().prefs.M3Text, &project().prefs.M4Text };
 
     Method priced(const char* value, const QString& name, const QString& flat, const char* flatName,
         std::array<const QString*, 4> prices, int methodDigit)
@@ -56,13 +57,16 @@ QList<Method> offeredMethods()
     QList<Method> methods;
     if (project().prefs.GroundBox)
         methods << priced("ground", project().prefs.Ground, project().prefs.S1Text, "S1Text",
-            { &project().prefs.M11Text, &project().prefs.M21Text, &project().prefs.M31Text, &project().prefs.M41Text }, 1);
+            { &project().prefs.M11Text, &project().prefs.M21Text, &project().prefs.M31Text, &project().prefs.M41Text },
+            1);
     if (project().prefs.twodaybox)
         methods << priced("twoday", project().prefs.twoday, project().prefs.S2Text, "S2Text",
-            { &project().prefs.M12Text, &project().prefs.M22Text, &project().prefs.M32Text, &project().prefs.M42Text }, 2);
+            { &project().prefs.M12Text, &project().prefs.M22Text, &project().prefs.M32Text, &project().prefs.M42Text },
+            2);
     if (project().prefs.overnightBox)
         methods << priced("overnight", project().prefs.overnight, project().prefs.S3Text, "S3Text",
-            { &project().prefs.M13Text, &project().prefs.M23Text, &project().prefs.M33Text, &project().prefs.M43Text }, 3);
+            { &project().prefs.M13Text, &project().prefs.M23Text, &project().prefs.M33Text, &project().prefs.M43Text },
+            3);
     if (project().prefs.zeroshipbox) {
         Method none;
         none.value = QStringLiteral("zeroship");

@@ -47,5 +47,6 @@ Progress& ShoppingcartFrontEndModule::progress() const
 
 bool writeWebFile(const QString& folder, const QString& name, const QString& text)
 {
-    return SiteWriter(siteOutputFolder()).writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
+    return SiteWriter(siteOutputFolder())
+        .writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
 }

@@ -70,9 +70,9 @@ struct ShoppingcartFrontEndModule {
     QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
     // Every item number that the pages of the last build sell through the cookie cart, with the price and the own
     // shipping that the pages hand to the cart (texts) and the item's name as the store gives it (the order mail
-    // names the item by it, never by the description a post brings). Filled while the index pages' scripts are made; read by the
-    // order scripts' price rules. pricedItemsFolder: the output folder of the build of this run that made the list (it
-    // may be empty); "" when no build got that far.
+    // names the item by it, never by the description a post brings). Filled while the index pages' scripts are made;
+    // read by the order scripts' price rules. pricedItemsFolder: the output folder of the build of this run that made
+    // the list (it may be empty); "" when no build got that far.
     struct PricedItem {
         QString cost;
         QString ship;

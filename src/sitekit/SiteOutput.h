@@ -12,8 +12,7 @@ QString siteOutputFolder();
 // False while a redirect lives: the checkout page's order scripts are not written.
 bool siteOrderScriptsWanted();
 
-class SiteOutputRedirect
-{
+class SiteOutputRedirect {
 public:
     // folder: a stored path (absolute).
     explicit SiteOutputRedirect(const QString& folder);

@@ -71,9 +71,15 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
 bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, const QString& name) const
 {
     static const QHash<QString, QByteArray> kinds = {
-        { QStringLiteral("jpg"), "jpeg" }, { QStringLiteral("jpeg"), "jpeg" }, { QStringLiteral("jpe"), "jpeg" },
-        { QStringLiteral("gif"), "gif" }, { QStringLiteral("png"), "png" }, { QStringLiteral("bmp"), "bmp" },
-        { QStringLiteral("webp"), "webp" }, { QStringLiteral("tif"), "tiff" }, { QStringLiteral("tiff"), "tiff" },
+        { QStringLiteral("jpg"), "jpeg" },
+        { QStringLiteral("jpeg"), "jpeg" },
+        { QStringLiteral("jpe"), "jpeg" },
+        { QStringLiteral("gif"), "gif" },
+        { QStringLiteral("png"), "png" },
+        { QStringLiteral("bmp"), "bmp" },
+        { QStringLiteral("webp"), "webp" },
+        { QStringLiteral("tif"), "tiff" },
+        { QStringLiteral("tiff"), "tiff" },
     };
     const QString source = PathCodec::toNative(sourcePath);
     const QByteArray claimed = kinds.value(QFileInfo(source).suffix().toLower());

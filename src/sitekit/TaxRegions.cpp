@@ -39,8 +39,10 @@ QString decodeReferences(const QString& text)
     if (!text.contains(QLatin1Char('&')))
         return text;
     static const QList<QPair<QString, QString>> named = {
-        { QStringLiteral("amp"), QStringLiteral("&") }, { QStringLiteral("lt"), QStringLiteral("<") },
-        { QStringLiteral("gt"), QStringLiteral(">") }, { QStringLiteral("quot"), QStringLiteral("\"") },
+        { QStringLiteral("amp"), QStringLiteral("&") },
+        { QStringLiteral("lt"), QStringLiteral("<") },
+        { QStringLiteral("gt"), QStringLiteral(">") },
+        { QStringLiteral("quot"), QStringLiteral("\"") },
         { QStringLiteral("apos"), QStringLiteral("'") },
     };
     QString out;
@@ -56,7 +58,7 @@ QString decodeReferences(const QString& text)
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
             const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
-                                                                                          : name.mid(1).toUInt(&ok, 10);
+                                                                                        : name.mid(1).toUInt(&ok, 10);
             const char32_t character = code;
             if (ok && code > 0 && code <= 0x10FFFF)
                 replacement = QString::fromUcs4(&character, 1);
@@ -229,7 +231,8 @@ TaxRegionTexts makeTaxRegionTexts(const QList<TaxRegion>& regions, const QString
 
 TaxRegionTexts currentTaxRegionTexts()
 {
-    const QList<TaxRegion> regions = readTaxRegions(project().shoppingcart.SalesExempt, project().shoppingcart.salesExemptList);
+    const QList<TaxRegion> regions
+        = readTaxRegions(project().shoppingcart.SalesExempt, project().shoppingcart.salesExemptList);
     if (regions.isEmpty()) {
         TaxRegionTexts none;
         none.defaultCode = project().shoppingcart.SalesExemptDefaultValue;
@@ -241,18 +244,58 @@ TaxRegionTexts currentTaxRegionTexts()
 QList<TaxRegion> usStateRegions()
 {
     return regionsFrom({
-        { "None", "NONE" }, { "Alabama", "AL" }, { "Alaska", "AK" }, { "Arizona", "AZ" }, { "Arkansas", "AR" },
-        { "California", "CA" }, { "Colorado", "CO" }, { "Connecticut", "CT" }, { "Delaware", "DE" },
-        { "Florida", "FL" }, { "Georgia", "GA" }, { "Hawaii", "HI" }, { "Idaho", "ID" }, { "Illinois", "IL" },
-        { "Indiana", "IN" }, { "Iowa", "IA" }, { "Kansas", "KS" }, { "Kentucky", "KY" }, { "Louisiana", "LA" },
-        { "Maine", "ME" }, { "Maryland", "MD" }, { "Massachusetts", "MA" }, { "Michigan", "MI" },
-        { "Minnesota", "MN" }, { "Mississippi", "MS" }, { "Missouri", "MO" }, { "Montana", "MT" },
-        { "Nebraska", "NE" }, { "Nevada", "NV" }, { "New Hampshire", "NH" }, { "New Jersey", "NJ" },
-        { "New Mexico", "NM" }, { "New York", "NY" }, { "North Carolina", "NC" }, { "North Dakota", "ND" },
-        { "Ohio", "OH" }, { "Oklahoma", "OK" }, { "Oregon", "OR" }, { "Pennsylvania", "PA" },
-        { "Rhode Island", "RI" }, { "South Carolina", "SC" }, { "South Dakota", "SD" }, { "Tennessee", "TN" },
-        { "Texas", "TX" }, { "Utah", "UT" }, { "Vermont", "VT" }, { "Virginia", "VA" }, { "Washington", "WA" },
-        { "Washington D.C.", "DC" }, { "West Virginia", "WV" }, { "Wisconsin", "WI" }, { "Wyoming", "WY" },
+        { "None", "NONE" },
+        { "Alabama", "AL" },
+        { "Alaska", "AK" },
+        { "Arizona", "AZ" },
+        { "Arkansas", "AR" },
+        { "California", "CA" },
+        { "Colorado", "CO" },
+        { "Connecticut", "CT" },
+        { "Delaware", "DE" },
+        { "Florida", "FL" },
+        { "Georgia", "GA" },
+        { "Hawaii", "HI" },
+        { "Idaho", "ID" },
+        { "Illinois", "IL" },
+        { "Indiana", "IN" },
+        { "Iowa", "IA" },
+        { "Kansas", "KS" },
+        { "Kentucky", "KY" },
+        { "Louisiana", "LA" },
+        { "Maine", "ME" },
+        { "Maryland", "MD" },
+        { "Massachusetts", "MA" },
+        { "Michigan", "MI" },
+        { "Minnesota", "MN" },
+        { "Mississippi", "MS" },
+        { "Missouri", "MO" },
+        { "Montana", "MT" },
+        { "Nebraska", "NE" },
+        { "Nevada", "NV" },
+        { "New Hampshire", "NH" },
+        { "New Jersey", "NJ" },
+        { "New Mexico", "NM" },
+        { "New York", "NY" },
+        { "North Carolina", "NC" },
+        { "North Dakota", "ND" },
+        { "Ohio", "OH" },
+        { "Oklahoma", "OK" },
+        { "Oregon", "OR" },
+        { "Pennsylvania", "PA" },
+        { "Rhode Island", "RI" },
+        { "South Carolina", "SC" },
+        { "South Dakota", "SD" },
+        { "Tennessee", "TN" },
+        { "Texas", "TX" },
+        { "Utah", "UT" },
+        { "Vermont", "VT" },
+        { "Virginia", "VA" },
+        { "Washington", "WA" },
+        { "Washington D.C.", "DC" },
+        { "West Virginia", "WV" },
+        { "Wisconsin", "WI" },
+        { "Wyoming", "WY" },
     });
 }
 
@@ -260,9 +303,17 @@ QList<TaxRegion> canadianRegions()
 {
     // The program's own codes, which projects and orders already carry.
     return regionsFrom({
-        { "Newfoundland", "NF" }, { "Prince Edward Island", "PE" }, { "Nova Scotia", "NS" },
-        { "New Brunswick", "NB" }, { "Quebec", "QU" }, { "Ontario", "ON" }, { "Manitoba", "MB" },
-        { "Saskatchewan", "SA" }, { "Alberta", "AB" }, { "British Columbia", "BC" }, { "Yukon", "YU" },
+        { "Newfoundland", "NF" },
+        { "Prince Edward Island", "PE" },
+        { "Nova Scotia", "NS" },
+        { "New Brunswick", "NB" },
+        { "Quebec", "QU" },
+        { "Ontario", "ON" },
+        { "Manitoba", "MB" },
+        { "Saskatchewan", "SA" },
+        { "Alberta", "AB" },
+        { "British Columbia", "BC" },
+        { "Yukon", "YU" },
         { "Northwest Territories", "NW" },
     });
 }

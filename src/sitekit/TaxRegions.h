@@ -11,8 +11,7 @@
  * name holding "<", "&" or a quote reads back whole; texts made before that escaping read back as they always did.
  * Written by the sales-tax window's Save and, afresh, by every build; read by the cart page and script writers.
  */
-struct TaxRegion
-{
+struct TaxRegion {
     QString name; // the option's text in the pick list
     QString code; // the option's value: the shopper's region in the cart script (X1), compared by the tax test
     bool taxed = false;
@@ -21,8 +20,7 @@ struct TaxRegion
     bool operator==(const TaxRegion&) const = default;
 };
 
-struct TaxRegionTexts
-{
+struct TaxRegionTexts {
     QString SalesExempt; // message and pick list of the view-cart page
     QString salesExempt2; // the same pick list without its change script, for the checkout page
     QString salesExemptList; // the tax test, one parenthesis still open: the readers close it with ") {"

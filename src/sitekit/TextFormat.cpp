@@ -108,12 +108,15 @@ void ShoppingcartFrontEndModule::htmlformat()
     ShoppingcartFrontEnd.hbodyend.clear();
     ShoppingcartFrontEnd.rbody.clear();
     ShoppingcartFrontEnd.rbodyend.clear();
-    buildBlock({ project().prefs.FFr, project().prefs.Fa, project().prefs.FFt, project().prefs.Fs, project().prefs.FB, project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB,
-        ShoppingcartFrontEnd.fbody, ShoppingcartFrontEnd.fbodyend });
-    buildBlock({ project().prefs.Hfr, project().prefs.Ha, project().prefs.Hft, project().prefs.Hs, project().prefs.HB, project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA,
-        ShoppingcartFrontEnd.hbody, ShoppingcartFrontEnd.hbodyend });
-    buildBlock({ project().prefs.Rfr, project().prefs.Ra, project().prefs.rft, project().prefs.Rs, project().prefs.rb, project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD,
-        ShoppingcartFrontEnd.rbody, ShoppingcartFrontEnd.rbodyend });
+    buildBlock({ project().prefs.FFr, project().prefs.Fa, project().prefs.FFt, project().prefs.Fs, project().prefs.FB,
+        project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB, ShoppingcartFrontEnd.fbody,
+        ShoppingcartFrontEnd.fbodyend });
+    buildBlock({ project().prefs.Hfr, project().prefs.Ha, project().prefs.Hft, project().prefs.Hs, project().prefs.HB,
+        project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA, ShoppingcartFrontEnd.hbody,
+        ShoppingcartFrontEnd.hbodyend });
+    buildBlock({ project().prefs.Rfr, project().prefs.Ra, project().prefs.rft, project().prefs.Rs, project().prefs.rb,
+        project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD, ShoppingcartFrontEnd.rbody,
+        ShoppingcartFrontEnd.rbodyend });
 }
 
 QString ShoppingcartFrontEndModule::SetFontSize(int size)

@@ -29,8 +29,8 @@ bool captionShown(const QString& caption)
         return true;
     if (project().shoppingcart.CreateHTMLOnly)
         return false;
-    return std::any_of(
-        project().prefs.products.cbegin(), project().prefs.products.cend(), [](const Product& p) { return !p.imagePath.isEmpty(); });
+    return std::any_of(project().prefs.products.cbegin(), project().prefs.products.cend(),
+        [](const Product& p) { return !p.imagePath.isEmpty(); });
 }
 
 } // namespace
@@ -52,18 +52,20 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
         text += QStringLiteral("<tr>") + cr;
         text += QStringLiteral("<td>") + bold(project().prefs.title1field) + QStringLiteral("</td>") + cr;
         text += QStringLiteral("<td>") + bold(project().prefs.title2field) + QStringLiteral("</td>") + cr;
-        text += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title3field) + QStringLiteral("</td>") + cr;
+        text += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title3field) + QStringLiteral("</td>")
+            + cr;
         if (shortLayout()) {
-            text += QStringLiteral("<td colspan=\"2\">") + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
+            text += QStringLiteral("<td colspan=\"2\">") + bold(project().prefs.title5field) + QStringLiteral("</td>")
+                + cr;
         } else {
             if (project().prefs.indship)
-                text
-                    += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title6field) + QStringLiteral("</td>") + cr;
+                text += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title6field)
+                    + QStringLiteral("</td>") + cr;
             text += QStringLiteral("<td>") + bold(project().prefs.title4field) + QStringLiteral("</td>") + cr;
             if (project().prefs.Comments)
                 text += QStringLiteral("<td align=\"center\"><b>Comments</b></td>") + cr;
             text += (project().shoppingcart.SingleOptionPulldown ? QStringLiteral("<td align=\"center\" colspan=\"3\">")
-                                                       : QStringLiteral("<td align=\"center\">"))
+                                                                 : QStringLiteral("<td align=\"center\">"))
                 + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
         }
         text += QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
@@ -102,7 +104,8 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
                 text += cell(center, bold(project().prefs.title6field));
             text += cell(center, bold(project().prefs.title4field));
             if (project().prefs.Comments)
-                text += cell(center, QStringLiteral("<b>") + project().shoppingcart.CommentsText + QStringLiteral("</b>"));
+                text += cell(
+                    center, QStringLiteral("<b>") + project().shoppingcart.CommentsText + QStringLiteral("</b>"));
             text += cell(kind == 2 && project().shoppingcart.FinalAlignleft ? QStringLiteral("align=left") : center,
                 bold(project().prefs.title5field));
             if (kind == 0 || kind == 1)

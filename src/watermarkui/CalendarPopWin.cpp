@@ -26,10 +26,9 @@ const ctl::Row kControls[] = {
     { Kind::PushButton, "NextButton", -1, "", 185, 49, 34, 22, ">>", Font::Points, 12, 0, ctl::TopLeft, nullptr },
     { Kind::Label, "YearText", -1, "", 52, 51, 126, 18, "kYear", Font::Points, 11, ctl::Centred, ctl::TopLeft,
         nullptr },
-    { Kind::Custom, "ListBox1", -1, "", 7, 79, 216, 2 + kRows * kRowHeight, "", Font::Points, 11, 0, ctl::TopLeft,
+    { Kind::Custom, "ListBox1", -1, "", 7, 79, 216, 2 + kRows* kRowHeight, "", Font::Points, 11, 0, ctl::TopLeft,
         nullptr },
-    { Kind::PushButton, "PushButton3", -1, "", 166, 229, 53, 22, "close", Font::Points, 12, 0, ctl::TopLeft,
-        nullptr },
+    { Kind::PushButton, "PushButton3", -1, "", 166, 229, 53, 22, "close", Font::Points, 12, 0, ctl::TopLeft, nullptr },
 };
 
 const char* const kWeekdays[kColumns] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
@@ -42,8 +41,8 @@ CalendarPopWin::CalendarPopWin(const QDate& date, QWidget* parent)
     setObjectName(QStringLiteral("CalendarPopWin"));
     setModal(true);
     setFixedSize(230, 257);
-    const ctl::Controls controls = ctl::buildControls(this, kControls, int(std::size(kControls)),
-        [](const ctl::Row& row, QWidget* parent) -> QWidget* {
+    const ctl::Controls controls = ctl::buildControls(
+        this, kControls, int(std::size(kControls)), [](const ctl::Row& row, QWidget* parent) -> QWidget* {
             auto* grid = new QTableWidget(0, kColumns, parent);
             grid->setObjectName(QString::fromLatin1(row.name));
             grid->horizontalHeader()->hide();

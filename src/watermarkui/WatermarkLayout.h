@@ -22,7 +22,8 @@ const std::vector<ctl::Row>& rows();
 QWidget* makeCustom(const ctl::Row& row, QWidget* parent);
 
 // The 28 point sizes of the size lists.
-inline constexpr const char* kSizes = "2;4;6;8;10;12;14;16;18;20;22;24;28;36;48;60;66;72;80;88;100;120;150;200;250;300;350;"
-                                      "400";
+inline constexpr const char* kSizes
+    = "2;4;6;8;10;12;14;16;18;20;22;24;28;36;48;60;66;72;80;88;100;120;150;200;250;300;350;"
+      "400";
 
 } // namespace watermarklayout

@@ -53,8 +53,7 @@ using F = FrameVarsModule;
 // ---- the transfer: which control shows which setting, by the kind of conversion
 
 // A control (by its key) and the setting it shows.
-template <class Module, class T>
-struct Link {
+template <class Module, class T> struct Link {
     const char* control;
     T Module::*setting;
 };
@@ -162,11 +161,28 @@ const FrameFillLink kFrameFills[] = {
 // Settings that a control gives in a way of its own (font and size lists, scale and effect lists, the mode and
 // frame-kind radio buttons, pictures): Save takes them as the transfer derives them.
 const std::vector<std::variant<QString M::*, int M::*, bool M::*, QImage M::*>> kDerived = {
-    &M::W1Font, &M::W1FontName, &M::W1Size, &M::W1Scale, &M::w1Shadow, &M::W1Bevel, &M::W1Emboss, &M::W1Type,
-    &M::W2Font, &M::W2FontName, &M::W2Size, &M::W2Scale, &M::w2Shadow, &M::w2bevel, &M::w2emboss, &M::WIpicture,
+    &M::W1Font,
+    &M::W1FontName,
+    &M::W1Size,
+    &M::W1Scale,
+    &M::w1Shadow,
+    &M::W1Bevel,
+    &M::W1Emboss,
+    &M::W1Type,
+    &M::W2Font,
+    &M::W2FontName,
+    &M::W2Size,
+    &M::W2Scale,
+    &M::w2Shadow,
+    &M::w2bevel,
+    &M::w2emboss,
+    &M::WIpicture,
 };
 const std::vector<std::variant<QString F::*, int F::*, bool F::*, QImage F::*>> kDerivedFrame = {
-    &F::Frame_Type, &F::single_image_scaleup, &F::Single_image_frame, &F::Single_image_frame_path,
+    &F::Frame_Type,
+    &F::single_image_scaleup,
+    &F::Single_image_frame,
+    &F::Single_image_frame_path,
 };
 
 // The controls that an enable binding keeps enabled exactly while their box is ticked.
@@ -279,8 +295,7 @@ watermark::watermark(QWidget* parent)
     m_handledSize = size();
 
     const std::vector<ctl::Row>& rows = watermarklayout::rows();
-    const ctl::Controls c
-        = ctl::buildControls(this, rows.data(), int(rows.size()), &watermarklayout::makeCustom);
+    const ctl::Controls c = ctl::buildControls(this, rows.data(), int(rows.size()), &watermarklayout::makeCustom);
     for (const auto& [control, help] : c.helpTexts)
         control->setToolTip(help);
     // The strip, the tab panel, the side groups and the bottom row follow the window's edges; the canvas is sized
@@ -433,8 +448,9 @@ watermark::watermark(QWidget* parent)
 
     // Each pair of radio buttons is a group of its own: buttons that merely share a window would otherwise turn
     // off a checked button of another pair on another page.
-    for (const auto& pair : { std::pair { RadioButton3, RadioButton4 }, std::pair { FrameTypeRadio[0], FrameTypeRadio[1] },
-             std::pair { singleImageScaleRadio1, singleImageTileRadio1 } }) {
+    for (const auto& pair :
+        { std::pair { RadioButton3, RadioButton4 }, std::pair { FrameTypeRadio[0], FrameTypeRadio[1] },
+            std::pair { singleImageScaleRadio1, singleImageTileRadio1 } }) {
         auto* group = new QButtonGroup(this);
         group->addButton(pair.first);
         group->addButton(pair.second);
@@ -460,19 +476,18 @@ watermark::watermark(QWidget* parent)
     // ---- events
     auto redraw = [this] { redrawUnlessOpening(); };
     // Changes that only redraw the preview, unless the window is filling its controls.
-    for (QLineEdit* field : { WaterField, WaterField2, BorderTopHeighttext, BorderLeftHeighttext,
-             BorderRightHeighttext, BorderBottomHeighttext })
+    for (QLineEdit* field : { WaterField, WaterField2, BorderTopHeighttext, BorderLeftHeighttext, BorderRightHeighttext,
+             BorderBottomHeighttext })
         connect(field, &QLineEdit::textChanged, this, redraw);
     for (QComboBox* list : { FontsPop, FontsPop2, SizePop, SizePop2, PopupMenu1, PopupMenu2, ScalePop1, ScalePop2,
              w1specialPop, w2specialPop, ImgPosPop, ImgScalePop })
         connect(list, &QComboBox::currentIndexChanged, this, redraw);
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> { BoldBox, ItalicBox, UnderlineBox,
-             BoldBox2, ItalicBox2, UnderlineBox2, w1TileBox, w2TileBox, BorderTopBox, BorderLeftBox, BorderRightBox,
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*> { BoldBox, ItalicBox, UnderlineBox, BoldBox2,
+             ItalicBox2, UnderlineBox2, w1TileBox, w2TileBox, BorderTopBox, BorderLeftBox, BorderRightBox,
              BorderBottomBox, CustomBox3, ImgScale, wiTileBox })
         connect(button, &QAbstractButton::toggled, this, redraw);
     // Frame kind and resizing: the preview follows at once.
-    for (QRadioButton* radio : { singleImageScaleRadio1, singleImageTileRadio1, FrameTypeRadio[0],
-             FrameTypeRadio[1] })
+    for (QRadioButton* radio : { singleImageScaleRadio1, singleImageTileRadio1, FrameTypeRadio[0], FrameTypeRadio[1] })
         connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
             if (on)
                 redrawUnlessOpening();
@@ -640,8 +655,9 @@ void watermark::LoadControls(const WatermarkSettings& water, const FrameSettings
     m_frameImagePath = frame.Single_image_frame_path;
     const int shipped = SingleImagePopup->findText(QFileInfo(m_frameImagePath).fileName());
     if (!m_frameImagePath.isEmpty() && shipped > 0
-        && QFileInfo(m_frameImagePath) == QFileInfo(QDir(AppPaths::shippedDataPath(QStringLiteral("frame images"))),
-               SingleImagePopup->itemText(shipped)))
+        && QFileInfo(m_frameImagePath)
+            == QFileInfo(
+                QDir(AppPaths::shippedDataPath(QStringLiteral("frame images"))), SingleImagePopup->itemText(shipped)))
         SingleImagePopup->setCurrentIndex(shipped);
     ShowFrameBox_Action(); // the frame controls follow the box, also while loading
 
@@ -664,7 +680,8 @@ void watermark::SaveAllControls(WatermarkSettings& water, FrameSettings& frame) 
     for (const IndexLink& i : kIndexes)
         water.*i.setting = form().get<QComboBox>(QString::fromLatin1(i.control))->currentIndex();
     for (const CheckLink& b : kChecks)
-        water.*b.setting = qobject_cast<const QAbstractButton*>(form().control(QString::fromLatin1(b.control)))->isChecked();
+        water.*b.setting
+            = qobject_cast<const QAbstractButton*>(form().control(QString::fromLatin1(b.control)))->isChecked();
     for (const FillLink& f : kFills)
         water.*f.setting = form().get<ColourSwatch>(QString::fromLatin1(f.control))->colour();
 
@@ -707,12 +724,8 @@ std::optional<settings::Refusal> watermark::checkSave()
         SaveAllControls(now, frameNow);
         m_pendingWater = WaterVars;
         m_pendingFrame = FrameVars;
-        auto mergeWater = [&](auto member) {
-            merge(member, m_shownWater, now, m_loadedWater, m_pendingWater);
-        };
-        auto mergeFrame = [&](auto member) {
-            merge(member, m_shownFrame, frameNow, m_loadedFrame, m_pendingFrame);
-        };
+        auto mergeWater = [&](auto member) { merge(member, m_shownWater, now, m_loadedWater, m_pendingWater); };
+        auto mergeFrame = [&](auto member) { merge(member, m_shownFrame, frameNow, m_loadedFrame, m_pendingFrame); };
         for (const TextLink& t : kTexts)
             mergeWater(t.setting);
         for (const NumberLink& n : kNumbers)
@@ -790,7 +803,9 @@ void watermark::updatecanvas()
     FrameSettings frame;
     previewSettings(water, frame);
     for (const FrameSliderLink& s : kFrameSliders)
-        form().get<QLabel>(QString::fromLatin1(s.label))->setText(QString::number(form().get<QSlider>(QString::fromLatin1(s.control))->value()));
+        form()
+            .get<QLabel>(QString::fromLatin1(s.label))
+            ->setText(QString::number(form().get<QSlider>(QString::fromLatin1(s.control))->value()));
 
     // The base picture fills the canvas; with a frame it is smaller by the frame, which the renderer adds around it.
     QSize base = Canvas1->size();
@@ -1092,11 +1107,11 @@ void watermark::checkDateField(QLineEdit* field, const QString& message)
 void watermark::ShowFrameBox_Action()
 {
     const bool on = ShowFrameBox->isChecked();
-    for (QWidget* control : std::initializer_list<QWidget*> { bTransSlider, borderRect, bWidthSlider1,
-             MatteWidthSlider11, MatteFillRect, singleImageScaleRadio1, singleImageTileRadio1, FrameTypeRadio[0],
-             FrameTypeRadio[1], frameGroupbox, framestatic[0], framestatic[1], framestatic[2], framestatic[3],
-             singleImageButton, SingleImagePopup, BorderColorButton, MatteColorButton1, bWidthSliderText,
-             MatteWidthSliderText, bTransSliderText })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { bTransSlider, borderRect, bWidthSlider1, MatteWidthSlider11, MatteFillRect,
+            singleImageScaleRadio1, singleImageTileRadio1, FrameTypeRadio[0], FrameTypeRadio[1], frameGroupbox,
+            framestatic[0], framestatic[1], framestatic[2], framestatic[3], singleImageButton, SingleImagePopup,
+            BorderColorButton, MatteColorButton1, bWidthSliderText, MatteWidthSliderText, bTransSliderText })
         control->setEnabled(on);
     redrawUnlessOpening();
 }
@@ -1151,8 +1166,7 @@ bool watermark::eventFilter(QObject* watched, QEvent* event)
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)
         return SettingsWindow::eventFilter(watched, event);
-    const bool returnKey
-        = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return;
+    const bool returnKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return;
     // Leaving the field for another control of the window; not when the window itself goes to the background.
     const bool left = event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
@@ -1167,17 +1181,17 @@ bool watermark::eventFilter(QObject* watched, QEvent* event)
         if (returnKey || !WindowOpening) {
             const bool rotation = field == RotationText || field == RotationText2;
             QSlider* slider = field == RotationText ? Slider1
-                : field == RotationText2             ? Slider2
-                : field == TransField                ? Slider3
-                                                     : Slider4;
+                : field == RotationText2            ? Slider2
+                : field == TransField               ? Slider3
+                                                    : Slider4;
             fieldToSlider(field, slider, rotation ? 90 : 0);
         }
     } else if (left && field == fNonvisual_created) {
-        checkDateField(field,
-            QStringLiteral("The created date needs to be a correct date. Please try again using the calendar"));
+        checkDateField(
+            field, QStringLiteral("The created date needs to be a correct date. Please try again using the calendar"));
     } else if (left && field == fNonvisual_modified) {
-        checkDateField(field,
-            QStringLiteral("The modified date needs to be a correct date. Please try again using the calendar"));
+        checkDateField(
+            field, QStringLiteral("The modified date needs to be a correct date. Please try again using the calendar"));
     }
     return SettingsWindow::eventFilter(watched, event);
 }

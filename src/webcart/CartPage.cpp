@@ -133,8 +133,8 @@ private:
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
                        {
                            ProgramTemplate::code("READ_CART", readCart(QStringLiteral("getallCookie()"))),
-                           ProgramTemplate::js("GOOGLE_CART",
-                               Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
+                           ProgramTemplate::js(
+                               "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
                            ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
                            ProgramTemplate::code("ITEM_ROW", row()),
                            ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
@@ -182,8 +182,9 @@ private:
                 + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
         page.add(ButtonsForCart.ButtonChangeCreate());
         if (project().shoppingcart.BevelGoogle2) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+                ? QStringLiteral("USD")
+                : fw::trim(project().shoppingcart.PayCurrency);
             page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
                 { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) }));
         }
@@ -222,8 +223,8 @@ private:
         if (project().prefs.SalesBox) {
             page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
             page.add(taxTest());
-            totalsRow(page, QStringLiteral("COSalesLine"), project().prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax),
-                QStringLiteral("SaleTotal"));
+            totalsRow(page, QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("SaleTotal"));
             page << QStringLiteral(" else {SaleTotal = 0;}");
         }
         if (project().shoppingcart.ProcessFee) {
@@ -280,7 +281,8 @@ private:
         formTag();
         QString background;
         if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
+            background
+                = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
         m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
                                  "border=\"")
                 + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"') + background
@@ -303,9 +305,10 @@ private:
         if (project().shoppingcart.CouponsEnabled) {
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
             m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
-                + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl + EncodingToHTMLpartial(project().shoppingcart.CouponsText) + nl
-                + QStringLiteral("<input type=\"text\" id=\"t\"") + Escape::ariaLabel(project().shoppingcart.CouponsText)
-                + QStringLiteral(" >") + nl
+                + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl
+                + EncodingToHTMLpartial(project().shoppingcart.CouponsText) + nl
+                + QStringLiteral("<input type=\"text\" id=\"t\"")
+                + Escape::ariaLabel(project().shoppingcart.CouponsText) + QStringLiteral(" >") + nl
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")
                 + Escape::htmlText(project().shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
@@ -328,7 +331,7 @@ private:
             m_page << QStringLiteral("<script type=\"text/javascript\"> ");
             m_page << (project().shoppingcart.MinOrder ? QStringLiteral("if (Total > ")
                         + CartScript::number(project().shoppingcart.MinOrderLimit) + QStringLiteral(" ){")
-                                             : QStringLiteral("if (Total > 0 ){"));
+                                                       : QStringLiteral("if (Total > 0 ){"));
             if (project().shoppingcart.bevelPaypalPro)
                 m_page.add(QStringLiteral("document.write('<input type=\\\"image\\\" name=\\\"submit\\\" src=\\\"")
                     + QLatin1String(kExpressCheckoutImage) + QStringLiteral("\\\" />&nbsp;&nbsp;&nbsp;');") + nl);
@@ -339,7 +342,8 @@ private:
             else
                 m_page.add(project().shoppingcart.FinalCheckoutPost
                         ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
-                        : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + project().prefs.filesuffix));
+                        : ButtonsForCart.ButtonCheckout1Create(
+                            QStringLiteral("checkout1") + project().prefs.filesuffix));
             m_page << QStringLiteral("}") + minimumOrderNote() + QStringLiteral("</script> ");
         } else {
             m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
@@ -358,8 +362,8 @@ private:
         if (!project().shoppingcart.MinOrder || fw::trim(project().shoppingcart.minOrderText).isEmpty())
             return QString();
         QString note = project().shoppingcart.minOrderText;
-        note.replace(
-            QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(project().shoppingcart.MinOrderLimit));
+        note.replace(QStringLiteral("$X"),
+            ShoppingcartFrontEnd.context().currencySign + fw::trim(project().shoppingcart.MinOrderLimit));
         return QStringLiteral(" else if (TotalQuant > 0) { document.write(\"<div class=\\\"COMinOrder\\\">")
             + js(EncodingToHTMLpartial(note)) + QStringLiteral("</div>\"); }");
     }
@@ -375,8 +379,9 @@ private:
         } else if (project().shoppingcart.FinalCheckoutPost) {
             m_page << verify + QStringLiteral("checkout1.php\">");
         } else if (project().shoppingcart.bevelPaypalPro) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+                ? QStringLiteral("USD")
+                : fw::trim(project().shoppingcart.PayCurrency);
             m_page.add(
                 QStringLiteral("<form name = \"form77\" id=\"form77\" action=\"ReviewOrder.php\" method=\"POST\" "
                                "onSubmit=\"document.form77.paymentAmount.value = round(Total);return true\">")
@@ -387,7 +392,8 @@ private:
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
         } else if (project().shoppingcart.searchbox) {
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
-                    + Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix) + QStringLiteral("\"> ");
+                    + Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix)
+                    + QStringLiteral("\"> ");
         } else {
             // No action: the form goes back to the page itself.
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"> ");
@@ -399,8 +405,7 @@ private:
     {
         QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
-            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">")
-            + regionOptions();
+            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">") + regionOptions();
         return html
             + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "
                              "document.form77.state_picked; for (var k = 0; k < s.options.length; k++) { if "

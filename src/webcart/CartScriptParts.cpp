@@ -57,7 +57,8 @@ QString readCart(const QString& source)
             ProgramTemplate::code("SOURCE", source),
             ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
             ProgramTemplate::code("FEE",
-                project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
+                project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
+                                                  : QStringLiteral("0")),
             // Without a shipping mode nothing is charged for shipping but each item's own shipping.
             ProgramTemplate::code("SHIPPING_RESET",
                 project().prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),

@@ -83,8 +83,9 @@ bool payflowLink()
 // The processors that the form's own Submit control serves when PayPal is offered beside them.
 bool routedProcessor()
 {
-    return project().prefs.BevelASPEmail || project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint || project().shoppingcart.BevelAuthorizenet
-        || project().shoppingcart.Bevel2Checkout || project().shoppingcart.BevelECHO || project().shoppingcart.BevelVeriSign
+    return project().prefs.BevelASPEmail || project().prefs.BevelPHPEmail || project().prefs.BevelPHPprint
+        || project().shoppingcart.BevelAuthorizenet || project().shoppingcart.Bevel2Checkout
+        || project().shoppingcart.BevelECHO || project().shoppingcart.BevelVeriSign
         || project().shoppingcart.BevelFormmail;
 }
 
@@ -183,7 +184,8 @@ public:
                 + QStringLiteral("</p>");
         QString background;
         if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-            background = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
+            background
+                = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
         const QString border = Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder);
         page += (project().shoppingcart.FinalAlignleft
                         ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
@@ -250,10 +252,7 @@ private:
             + cr() + cr();
     }
 
-    static QString emptyCart()
-    {
-        return CartScriptParts::emptyCart(QStringLiteral("return true;")) + cr() + cr();
-    }
+    static QString emptyCart() { return CartScriptParts::emptyCart(QStringLiteral("return true;")) + cr() + cr(); }
 
     // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
     // cart page's post, the cookie cart); else the cookie cart.
@@ -337,7 +336,8 @@ private:
         QString t = hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
         // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
         // method (also when it costs nothing) and the redeemed coupon.
-        for (const char* choice : { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
+        for (const char* choice :
+            { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
             t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
         if (project().shoppingcart.ProcessFee)
             t += addFee() + cr();
@@ -345,7 +345,8 @@ private:
             t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
-                    + hiddenField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
+                    + hiddenField(
+                        QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
                     + QStringLiteral("}") + cr();
         }
         t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
@@ -363,8 +364,8 @@ private:
         if (project().shoppingcart.ProcessFee) {
             // The fee line stands where the fee is charged: on a cart that holds something.
             t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {") + summaryStart(QStringLiteral("COProcessfeeLine"))
-                + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().shoppingcart.ProcessFeeText))
-                + QStringLiteral("\"") + cr();
+                + QStringLiteral("   whattowrite += \"<td>")
+                + js(EncodingToHTMLpartial(project().shoppingcart.ProcessFeeText)) + QStringLiteral("\"") + cr();
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
                 t += hiddenField(QLatin1String(CheckoutForm::kPayPalFee), QStringLiteral("round(X2)"), false);
             t += hiddenField(QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)"), true)
@@ -431,8 +432,9 @@ private:
                 + cr();
         }
         if (ShoppingcartFrontEnd.context().payPalBesideCart) {
-            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty() ? QStringLiteral("USD")
-                                                                                  : fw::trim(project().shoppingcart.PayCurrency);
+            const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
+                ? QStringLiteral("USD")
+                : fw::trim(project().shoppingcart.PayCurrency);
             t += QStringLiteral(" <input type=\"hidden\" name=\"bn\" value=\"kvrdesign.cart.%1.%2\">")
                      .arg(BuildVersion::major)
                      .arg(BuildVersion::minor)
@@ -463,7 +465,8 @@ QString billingRegionCell(const QString& field)
 {
     return QStringLiteral("<select name=\"%1\" onChange=\"setBillingRegion(this.value);\">").arg(field)
         + regionOptions()
-        + QStringLiteral("</select>  <script type=\"text/javascript\"> showBillingRegion(document.form77.%1);</script> ")
+        + QStringLiteral(
+            "</select>  <script type=\"text/javascript\"> showBillingRegion(document.form77.%1);</script> ")
               .arg(field)
         + cr();
 }
@@ -564,8 +567,8 @@ QString CreateBillBar()
             + QStringLiteral("</b></td></tr>");
         t += QStringLiteral("<tr><td>") + text(project().shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
             + QString::number(span) + QStringLiteral("\">") + cr();
-        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"") + Escape::ariaLabel(project().shoppingcart.BIptText)
-            + QStringLiteral(" >");
+        t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"")
+            + Escape::ariaLabel(project().shoppingcart.BIptText) + QStringLiteral(" >");
         int preselected = -1;
         for (size_t i = 10; i <= 17; ++i) {
             if (!bi[i] || (i >= 14 && !CheckoutForm::nonCardTypesOffered()))
@@ -650,8 +653,8 @@ QString CreateBill(bool /*flag*/)
             return t;
         t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
             + QString::number(n + 1) + QStringLiteral("\">") + cr() + QStringLiteral("<b>")
-            + text(project().shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>")
-            + cr();
+            + text(project().shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr()
+            + QStringLiteral("</td></tr>") + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
         if (bi[18])
@@ -737,13 +740,15 @@ QString CreateShip(bool /*flag*/)
         QString t;
         if (si[0] && any) {
             t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-                + QString::number(n + 1) + QStringLiteral("\"><b>") + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext)
-                + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
+                + QString::number(n + 1) + QStringLiteral("\"><b>")
+                + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext) + QStringLiteral("</b> &nbsp;</td></tr>")
+                + cr();
             if (project().prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
                     + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\"")
                     + Escape::ariaLabel(project().shoppingcart.SISameBIText) + QStringLiteral(">")
-                    + EncodingToHTMLpartial(project().shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>") + cr();
+                    + EncodingToHTMLpartial(project().shoppingcart.SISameBIText) + cr() + QStringLiteral("</td></tr>")
+                    + cr();
             const auto own = [&](size_t i, const QString& input) {
                 return QStringLiteral("<tr><td>") + caption(i) + QStringLiteral("</td>") + (i == 2 ? QString() : cr())
                     + QStringLiteral("<td colspan=\"") + QString::number(n) + QStringLiteral("\">")
@@ -811,8 +816,9 @@ void CreateCheckoutPage(bool /*flag*/)
         const QString page = CheckoutWriter().build();
         ShoppingcartFrontEnd.progress().setTexts(
             QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
-        const QString name = project().shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
-                                                            : QStringLiteral("checkout1") + project().prefs.filesuffix;
+        const QString name = project().shoppingcart.FinalCheckoutPost
+            ? QStringLiteral("checkout1.php")
+            : QStringLiteral("checkout1") + project().prefs.filesuffix;
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("checkout page not written");
     } catch (...) {

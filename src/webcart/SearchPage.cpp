@@ -36,7 +36,8 @@ QString searchScript()
 {
     const QString searchPage = QStringLiteral("search") + project().prefs.filesuffix;
     const QString indexButton = ShoppingcartFrontEnd.context().showsIndexButton()
-        ? write(goButton(project().prefs.TextViewIndex, Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
+        ? write(goButton(project().prefs.TextViewIndex,
+                    Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
         : QString();
     return ProgramTemplate::fill(QStringLiteral("webcart/search/search.js"),

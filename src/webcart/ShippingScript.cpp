@@ -90,8 +90,8 @@ QString JSShipping()
         }
         // The value the ranges count: the items, the subtotal, or nothing with one flat price.
         const QString counted = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
-            : mode == Mode::BySubtotal              ? QStringLiteral("SubTotals")
-                                                    : QStringLiteral("0");
+            : mode == Mode::BySubtotal                ? QStringLiteral("SubTotals")
+                                                      : QStringLiteral("0");
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/shipping.js"),
                    {
                        ProgramTemplate::code("METHODS", values.join(QStringLiteral(", "))),
@@ -132,8 +132,8 @@ QString CreateShipOptions()
         QString text;
         if (mode == Mode::Flat) {
             text = QStringLiteral("<table  class=\"COshipTable\" align=center><tr><td>")
-                + Escape::htmlText(project().shoppingcart.TextShipType) + QStringLiteral("</td><td>") + project().shoppingcart.TextShipCost
-                + QStringLiteral("</td></tr>");
+                + Escape::htmlText(project().shoppingcart.TextShipType) + QStringLiteral("</td><td>")
+                + project().shoppingcart.TextShipCost + QStringLiteral("</td></tr>");
             for (const Method& method : methods) {
                 // The no-shipping choice costs nothing and shows no price.
                 text += QStringLiteral("<tr><td>") + Escape::htmlText(method.name) + QStringLiteral("</td><td>")

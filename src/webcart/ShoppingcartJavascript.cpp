@@ -60,8 +60,7 @@ namespace {
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
     QString shownAmount(const QString& amount)
     {
-        return (dollarSign() ? QStringLiteral("\"$\" + round(") : QStringLiteral("round(")) + amount
-            + QLatin1Char(')');
+        return (dollarSign() ? QStringLiteral("\"$\" + round(") : QStringLiteral("round(")) + amount + QLatin1Char(')');
     }
 
     // The blank line between two functions of a script.
@@ -109,7 +108,8 @@ namespace {
                 number("MOST_CHUNKS", kMostChunks),
                 number("LAST_CHUNK", kMostChunks - 1),
                 number("COOKIE_LIMIT", kCookieLimit),
-                code("COMMENT_FIELD", project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
+                code("COMMENT_FIELD",
+                    project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
                 js("CART_FULL", fullMessage),
             });
     }
@@ -165,7 +165,8 @@ namespace {
                 const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.Tempcosts, entry));
                 const QString match = QStringLiteral("if (Xname[i] == '") + t + QStringLiteral("')  {");
                 if (!pulldown) {
-                    const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
+                    const bool shortForm
+                        = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
                     out.restore += match + QStringLiteral("Xname[i] ='") + t + QStringLiteral("';");
                     if (project().prefs.Comments)
                         out.restore += (productPage ? QStringLiteral("document.form.") : QStringLiteral("f."))
@@ -175,7 +176,8 @@ namespace {
                         + App.KCr;
                 }
                 if (!(pulldown && productPage)) {
-                    out.lineTotal += match + QStringLiteral("f.") + CartForm::lineTotalName(key) + QStringLiteral(".value = ")
+                    out.lineTotal += match + QStringLiteral("f.") + CartForm::lineTotalName(key)
+                        + QStringLiteral(".value = ")
                         + shownAmount(QStringLiteral("cartQuantity(") + q + QStringLiteral(")  * cost[i]"))
                         + QStringLiteral(";continue;}") + App.KCr;
                 }
@@ -239,7 +241,8 @@ QString JSInitVariables()
                 code("DEFAULT_SHIPPING", defaultShipping()),
                 js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 code("FEE",
-                    project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt) : QStringLiteral("0")),
+                    project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
+                                                      : QStringLiteral("0")),
                 number("MOST_QUANTITY", kMostQuantity),
             });
     });
@@ -286,9 +289,10 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
                 code("COUNT_ITEM", count ? QStringLiteral("j += quant[i]*1;") : QString()),
                 code("LINE_TOTALS", lineTotalClauses),
                 code("ADD_ITEM_SHIPPING",
-                    itemShipping ? QStringLiteral("if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * ")
+                    itemShipping
+                        ? QStringLiteral("if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * ")
                             + cents.arg(QStringLiteral("ship[i]")) + QStringLiteral("); }")
-                                 : QString()),
+                        : QString()),
                 code("SHIPPING_TOTAL", itemShipping ? QStringLiteral("ShipTotal = shipCents / 100;") : QString()),
                 code("TOTAL_SHOWN", shownAmount(QStringLiteral("Total"))),
                 code("SHOW_COUNT",
@@ -371,10 +375,12 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
             {
                 code("COMMENT_PARAMETER", comment.parameter),
                 // The stand-alone page need not carry the product page's form.
-                code("PULLDOWN_TOTAL", flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
+                code("PULLDOWN_TOTAL",
+                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
                 code("DEFAULT_COMMENT",
-                    project().prefs.Comments ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
-                                   : QString()),
+                    project().prefs.Comments
+                        ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
+                        : QString()),
                 code("READ_RECORD", readRecord()),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(kAdHocCartFull)),

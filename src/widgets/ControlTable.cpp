@@ -168,8 +168,8 @@ namespace {
 namespace {
     // Places are relative to the container when `origin` is null, else measured in one frame whose point `origin`
     // is content's top-left corner.
-    Controls build(QWidget* content, const std::optional<QPoint>& origin, const Row* rows, int count,
-        const CustomFactory& custom)
+    Controls build(
+        QWidget* content, const std::optional<QPoint>& origin, const Row* rows, int count, const CustomFactory& custom)
     {
         Controls out;
         QHash<QString, QWidget*> containers;
@@ -218,7 +218,8 @@ Controls buildControls(QWidget* content, const Row* rows, int count, const Custo
     return build(content, std::nullopt, rows, count, custom);
 }
 
-Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row* rows, int count, const CustomFactory& custom)
+Controls buildControlsAt(
+    QWidget* content, const QPoint& origin, const Row* rows, int count, const CustomFactory& custom)
 {
     return build(content, origin, rows, count, custom);
 }

@@ -102,8 +102,8 @@ using CustomFactory = std::function<QWidget*(const Row& row, QWidget* parent)>;
 Controls buildControls(QWidget* content, const Row* rows, int count, const CustomFactory& custom = {});
 // The same for tables whose places are all measured in one frame, the window's: `origin` is where `content`'s
 // top-left corner lies in that frame, and a row placed in a container is moved by the container's own place.
-Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row* rows, int count,
-    const CustomFactory& custom = {});
+Controls buildControlsAt(
+    QWidget* content, const QPoint& origin, const Row* rows, int count, const CustomFactory& custom = {});
 template <std::size_t N>
 Controls buildControlsAt(QWidget* content, const QPoint& origin, const Row (&rows)[N], const CustomFactory& custom = {})
 {

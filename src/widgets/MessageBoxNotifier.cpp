@@ -43,8 +43,8 @@ QMessageBox::StandardButton MessageBoxNotifier::standardButton(Answer answer)
     return QMessageBox::Ok;
 }
 
-Notifier::Answer MessageBoxNotifier::answerFor(const QMessageBox& box, const QAbstractButton* clicked,
-                                              const QList<Answer>& buttons)
+Notifier::Answer MessageBoxNotifier::answerFor(
+    const QMessageBox& box, const QAbstractButton* clicked, const QList<Answer>& buttons)
 {
     for (Answer a : buttons) {
         if (clicked && box.button(standardButton(a)) == clicked)

@@ -10,8 +10,7 @@
  * The windows' Notifier: every message is a modal box holding the exact text, with one OK button; a question is a
  * modal box with the asked buttons, the first being the default. Escape gives Cancel (or No) when it is offered.
  */
-class MessageBoxNotifier : public Notifier
-{
+class MessageBoxNotifier : public Notifier {
 public:
     void message(const QString& text) override;
     Answer ask(const QString& text, const QList<Answer>& buttons) override;

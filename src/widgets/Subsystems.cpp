@@ -174,9 +174,15 @@ void openUpdateWindowAndCheck()
 void openFeedbackWindow(FeedbackKind kind)
 {
     switch (kind) {
-    case FeedbackKind::FeatureRequest: open("FeedbackFeatureRequest"); break;
-    case FeedbackKind::BugReport: open("FeedbackBugReport"); break;
-    case FeedbackKind::Comment: open("FeedbackComment"); break;
+    case FeedbackKind::FeatureRequest:
+        open("FeedbackFeatureRequest");
+        break;
+    case FeedbackKind::BugReport:
+        open("FeedbackBugReport");
+        break;
+    case FeedbackKind::Comment:
+        open("FeedbackComment");
+        break;
     }
 }
 

@@ -172,7 +172,8 @@ protected:
         if (depth > 0)
             return list;
         list << Expected { "viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(0, true, QString()),
-            prefs.TextViewIndex, "viewIndexPic1.gif", "in%27dex.html", {}, { "OpenIn", "in%27dex3.html" }, "in%27dex3.html" };
+            prefs.TextViewIndex, "viewIndexPic1.gif", "in%27dex.html", {}, { "OpenIn", "in%27dex3.html" },
+            "in%27dex3.html" };
         list << Expected { "viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(0, true), prefs.TextAlbumLink,
             "viewAlbumPic1.gif", "albums.html", {}, { "OpenIn", "albums2.html" }, "albums2.html" };
         list << Expected { "submit-enter", ButtonsForCart.ButtonSubmitCreate(true), prefs.textcartsubmit,

@@ -22,8 +22,7 @@
 
 namespace {
 
-class AdHocFixture : public ::testing::Test
-{
+class AdHocFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -44,8 +43,8 @@ protected:
         ButtonsForCart.reset();
     }
 
-    static AdHoc::Item item(const char* name, const char* number, AdHoc::Kind kind = AdHoc::Kind::Normal,
-        bool userCost = false)
+    static AdHoc::Item item(
+        const char* name, const char* number, AdHoc::Kind kind = AdHoc::Kind::Normal, bool userCost = false)
     {
         return { QString::fromUtf8(name), QString::fromUtf8(number), QStringLiteral("2.50"), QStringLiteral("0"), kind,
             userCost };
@@ -137,10 +136,11 @@ TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
     const AdHoc::Code code
         = AdHoc::makeCode(item("Tom's \"green\" tea & <b>", "7'\" x", AdHoc::Kind::Normal, true), m_sources);
     EXPECT_EQ(code.body,
-        QStringLiteral("<form name=\"addToCart7&#39;&quot; x\" id=\"addToCart7&#39;&quot; x\"><input "
-                       "name=\"costs\" value=\"2.50\"><input  id=\"#a7&#39;&quot; x\" onClick=\"setCookie('7\\'\\x22 x','Tom\\'s "
-                       "\\x22green\\x22 tea \\x26 \\x3Cb\\x3E', '1',document.forms['addToCart7\\'\\x22 x'].costs.value,"
-                       "'0');return false;\" type=button value=\"Add to cart\"></form>"))
+        QStringLiteral(
+            "<form name=\"addToCart7&#39;&quot; x\" id=\"addToCart7&#39;&quot; x\"><input "
+            "name=\"costs\" value=\"2.50\"><input  id=\"#a7&#39;&quot; x\" onClick=\"setCookie('7\\'\\x22 x','Tom\\'s "
+            "\\x22green\\x22 tea \\x26 \\x3Cb\\x3E', '1',document.forms['addToCart7\\'\\x22 x'].costs.value,"
+            "'0');return false;\" type=button value=\"Add to cart\"></form>"))
         << code.body.toStdString();
 }
 
@@ -192,8 +192,8 @@ TEST_F(AdHocFixture, GoogleKindForm)
     const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Google, true), m_sources);
     EXPECT_EQ(code.header, QString());
     EXPECT_EQ(code.body,
-        ShoppingcartBackend::CreateGoogleCartButton(QStringLiteral("Tea"), QStringLiteral("Tea"), QStringLiteral("2.50"),
-            QStringLiteral("7")));
+        ShoppingcartBackend::CreateGoogleCartButton(
+            QStringLiteral("Tea"), QStringLiteral("Tea"), QStringLiteral("2.50"), QStringLiteral("7")));
     EXPECT_FALSE(code.body.contains(QStringLiteral("s3cret-key")));
 }
 
@@ -240,8 +240,8 @@ TEST_F(AdHocFixture, NoOrderScriptInARedirectedFolder)
 // The sample page: eight lines around the head and body code, the cost as typed.
 TEST_F(AdHocFixture, SamplePageText)
 {
-    const QString text = AdHocSample::pageText(QStringLiteral("<script>h</script>"), QStringLiteral("0"),
-        QStringLiteral("<form>b</form>"));
+    const QString text = AdHocSample::pageText(
+        QStringLiteral("<script>h</script>"), QStringLiteral("0"), QStringLiteral("<form>b</form>"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Demo ad hoc</title> "));

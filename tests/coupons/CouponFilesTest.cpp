@@ -26,8 +26,7 @@
 
 namespace {
 
-struct Reply
-{
+struct Reply {
     int status = 0;
     QByteArray type;
     QByteArray body;
@@ -74,8 +73,7 @@ QString lookupList(const QString& lineEnd)
     return lines.join(lineEnd) + lineEnd;
 }
 
-class CouponScript : public ::testing::Test
-{
+class CouponScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -111,7 +109,8 @@ TEST(CouponFilesTest, ScriptPassesTheLinter)
     for (const char* location : { "coupon.txt", "/usr/local/coupon.txt", "/srv/it's \"$x\" \\here.txt" }) {
         SCOPED_TRACE(location);
         const QString path = dir.filePath(QStringLiteral("coupon.php"));
-        writeFile(path, CouponFiles::CreateCouponPHP(QString::fromUtf8(location), lookupList(QStringLiteral("\r\n"))).toUtf8());
+        writeFile(path,
+            CouponFiles::CreateCouponPHP(QString::fromUtf8(location), lookupList(QStringLiteral("\r\n"))).toUtf8());
         QProcess php;
         php.start(PhpServer::php(), { QStringLiteral("-l"), path });
         ASSERT_TRUE(php.waitForFinished(20000));
@@ -153,7 +152,11 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
         const QString list = lookupList(QString::fromLatin1(lineEnd));
         placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
         for (const Case& c : cases) {
-            SCOPED_TRACE((QByteArray(c.query) + (lineEnd[1] ? " CR LF" : lineEnd[0] == '\r' ? " CR" : " LF")).toStdString());
+            SCOPED_TRACE((QByteArray(c.query)
+                + (lineEnd[1]                ? " CR LF"
+                        : lineEnd[0] == '\r' ? " CR"
+                                             : " LF"))
+                             .toStdString());
             const Reply r = ask(QString::fromUtf8(c.query));
             EXPECT_EQ(r.status, 200);
             EXPECT_TRUE(r.type.startsWith("text/plain")) << r.type.toStdString();
@@ -190,10 +193,17 @@ TEST_F(CouponScript, NoRequestReturnsTheList)
     const QString list = lookupList(QStringLiteral("\r\n"));
     placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), list));
     const QStringList paths = {
-        QStringLiteral("/coupon.php"), QStringLiteral("/coupon.php?value="), QStringLiteral("/coupon.php?value=LAST"),
-        QStringLiteral("/coupon.php?value=%0A"), QStringLiteral("/coupon.php?value=*"),
-        QStringLiteral("/coupon.php/coupon.txt"), QStringLiteral("/coupon.php?value[]="), QStringLiteral("/coupon.txt"),
-        QStringLiteral("/coupon.php.txt"), QStringLiteral("/coupon.php~"), QStringLiteral("/"),
+        QStringLiteral("/coupon.php"),
+        QStringLiteral("/coupon.php?value="),
+        QStringLiteral("/coupon.php?value=LAST"),
+        QStringLiteral("/coupon.php?value=%0A"),
+        QStringLiteral("/coupon.php?value=*"),
+        QStringLiteral("/coupon.php/coupon.txt"),
+        QStringLiteral("/coupon.php?value[]="),
+        QStringLiteral("/coupon.txt"),
+        QStringLiteral("/coupon.php.txt"),
+        QStringLiteral("/coupon.php~"),
+        QStringLiteral("/"),
         QStringLiteral("/.coupon.php.swp"),
     };
     const QStringList codes = { "FIRST,", "1000,", "Mixed,", "OLD,", "TOMORROW,", "LAST," };
@@ -249,8 +259,10 @@ TEST_F(CouponScript, ListOnTheServerOrNone)
 TEST(CouponFilesTest, LocationOfTheList)
 {
     EXPECT_EQ(CouponFiles::listLocation(QString()), QStringLiteral("coupon.txt"));
-    EXPECT_EQ(CouponFiles::listLocation(QStringLiteral("/usr/local/coupon.txt")), QStringLiteral("/usr/local/coupon.txt"));
-    for (const char* path : { "/usr/local/coupon.txt", " /srv/c.txt", "C:\\lists\\c.txt", "d:/c.txt", "\\\\host\\c.txt" })
+    EXPECT_EQ(
+        CouponFiles::listLocation(QStringLiteral("/usr/local/coupon.txt")), QStringLiteral("/usr/local/coupon.txt"));
+    for (const char* path :
+        { "/usr/local/coupon.txt", " /srv/c.txt", "C:\\lists\\c.txt", "d:/c.txt", "\\\\host\\c.txt" })
         EXPECT_TRUE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
     for (const char* path : { "coupon.txt", "lists/c.txt", "../c.txt", "" })
         EXPECT_FALSE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
@@ -291,7 +303,8 @@ TEST(CouponFilesTest, FileThatCannotBeWrittenIsReported)
     writeFile(notAFolder, "x");
     EXPECT_FALSE(CouponFiles::CreateCoupon(notAFolder, QStringLiteral("coupon.txt"), list));
     ASSERT_EQ(testNotifier().messages.size(), 2);
-    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("The coupon file \""))) << testNotifier().messages[0].toStdString();
+    EXPECT_TRUE(testNotifier().messages[0].startsWith(QStringLiteral("The coupon file \"")))
+        << testNotifier().messages[0].toStdString();
     EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("coupon.php")));
     EXPECT_TRUE(testNotifier().messages[1].contains(QStringLiteral("coupon.txt")));
 
@@ -353,7 +366,8 @@ TEST(CouponFilesTest, SiteGetsTheScriptOnly)
 
     prefs.outfield.clear();
     EXPECT_FALSE(CouponFiles::writeSiteScript());
-    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("The coupon file \"coupon.php\" could not be written") });
+    EXPECT_EQ(
+        testNotifier().messages, QStringList { QStringLiteral("The coupon file \"coupon.php\" could not be written") });
     QFile::remove(CouponFiles::listPath());
     shoppingcart.reset();
     prefs.reset();

@@ -141,8 +141,8 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
     prefs.S1Text = QStringLiteral("4.5");
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the build's own border stays the build's";
-    const QStringList pages = { QStringLiteral("checkout.html"), QStringLiteral("viewcart.html"),
-        QStringLiteral("checkout1.html") };
+    const QStringList pages
+        = { QStringLiteral("checkout.html"), QStringLiteral("viewcart.html"), QStringLiteral("checkout1.html") };
     QStringList built;
     for (const QString& page : pages) {
         built << read(page);
@@ -187,7 +187,8 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.builtFolder != folder)
-            ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
+            ShoppingcartFrontEnd.pricedItems
+                = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
         ShoppingcartFrontEnd.pricedItemsFolder = c.builtFolder;
         ASSERT_TRUE(writeCartPageSet());
         EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);
@@ -566,7 +567,8 @@ TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPric
         EXPECT_TRUE(testNotifier().messages.at(0).contains(QLatin1String(c.what)))
             << testNotifier().messages.at(0).toStdString();
         // The style sheet is the site's own from now on: its list says so.
-        EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
+        EXPECT_EQ(
+            filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
     }
 }
 
@@ -737,13 +739,10 @@ TEST_F(BuildDriverTest, FriendMailAddressesAreCheckedBeforeAnyPage)
         const char* message; // part of the one message, nullptr when the build goes on
     };
     const Case cases[] = {
-        { "shop@example.com", false, "", nullptr },
-        { "shop@example.com", true, "copies@example.com", nullptr },
+        { "shop@example.com", false, "", nullptr }, { "shop@example.com", true, "copies@example.com", nullptr },
         { "", false, "", nullptr }, // the server's own sender
-        { "shop@example.com\r\nBcc: victim@example.com", false, "", "From" },
-        { "shop", false, "", "From" },
-        { "a@example.com, b@example.com", false, "", "From" },
-        { "shop@example.com", true, "", "Bcc" },
+        { "shop@example.com\r\nBcc: victim@example.com", false, "", "From" }, { "shop", false, "", "From" },
+        { "a@example.com, b@example.com", false, "", "From" }, { "shop@example.com", true, "", "Bcc" },
         { "shop@example.com", true, "x@example.com\nTo: y@example.com", "Bcc" },
         { "shop@example.com", false, "not an address", nullptr }, // Bcc off: not used
     };

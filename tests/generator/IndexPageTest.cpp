@@ -282,7 +282,8 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
                 = QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\" action=\"search.html\"></form>\r");
             EXPECT_EQ(page.contains(QStringLiteral("<form name=\"form\"")), c.search);
             EXPECT_EQ(page.contains(detached + table), c.search);
-            EXPECT_EQ(page.contains(QStringLiteral("name=\"keywords\" value=\"\" maxlength=\"40\" form=\"form\"")), c.search);
+            EXPECT_EQ(
+                page.contains(QStringLiteral("name=\"keywords\" value=\"\" maxlength=\"40\" form=\"form\"")), c.search);
             EXPECT_TRUE(page.contains(QStringLiteral("      </table> \r")));
             EXPECT_FALSE(page.contains(QStringLiteral("      </table> \r</form>")));
         }
@@ -295,8 +296,8 @@ TEST_F(IndexPageTest, FormTableAndClosingRowsFollowTheOrderProcessor)
             EXPECT_EQ(closing, QString());
         } else {
             // The build makes the view-cart link afresh from the PayPal settings.
-            const QString rows = QString::fromUtf8(c.closingRows)
-                                     .replace(QStringLiteral("VIEWCART"), PayPalLinks::current().viewCart);
+            const QString rows
+                = QString::fromUtf8(c.closingRows).replace(QStringLiteral("VIEWCART"), PayPalLinks::current().viewCart);
             EXPECT_TRUE(closing.contains(rows)) << closing.toStdString();
         }
         if (c.checkoutCell) {

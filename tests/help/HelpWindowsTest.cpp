@@ -122,7 +122,8 @@ TEST_F(HelpWindowsTest, ThePhpMailTopicDescribesTheRealWindow)
     openPHPEmailWindow();
     QStringList captions;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || (w->objectName() != QLatin1String("Main") && w->objectName() != QLatin1String("PHPEmail")))
+        if (!w->isVisible()
+            || (w->objectName() != QLatin1String("Main") && w->objectName() != QLatin1String("PHPEmail")))
             continue;
         captions << w->windowTitle();
         for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -149,7 +150,8 @@ TEST_F(HelpWindowsTest, ThePhpMailTopicDescribesTheRealWindow)
     }
     EXPECT_GE(quotes, 8);
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && (w->objectName() == QLatin1String("Main") || w->objectName() == QLatin1String("PHPEmail")))
+        if (w->isVisible()
+            && (w->objectName() == QLatin1String("Main") || w->objectName() == QLatin1String("PHPEmail")))
             w->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -211,7 +213,8 @@ TEST_F(HelpWindowsTest, UpdateWindowStartsFresh)
     EXPECT_FALSE(update.DownloadButton->isEnabled());
     EXPECT_FALSE(update.bDownloadButton->isEnabled());
     // The instruction's first step names a button the user can see and press again.
-    EXPECT_TRUE(update.StaticText4->text().startsWith(QStringLiteral("The first step is to click the check for updates button.")));
+    EXPECT_TRUE(update.StaticText4->text().startsWith(
+        QStringLiteral("The first step is to click the check for updates button.")));
     EXPECT_EQ(update.PushButton1->text(), QStringLiteral("Check for updates"));
     EXPECT_TRUE(update.PushButton1->isVisibleTo(&update));
     update.GoButton->click(); // no address yet: nothing opens

@@ -10,33 +10,32 @@ TEST_F(WriterTest, TokensExpandFromTheFileAndItsExif)
 {
     const QString path = fixture(QStringLiteral("IMG 7.jpg"), quadrants(64, 48));
     // The camera's texts are anybody's: markup in them must stay text on a page.
-    run(QStringLiteral("exiv2"), {QStringLiteral("-M"), QStringLiteral("set Exif.Image.Model <b>Cam & \"Co\"</b>"),
-                                  QStringLiteral("-M"), QStringLiteral("set Exif.Photo.ApertureValue Rational 4/1"),
-                                  path});
+    run(QStringLiteral("exiv2"),
+        { QStringLiteral("-M"), QStringLiteral("set Exif.Image.Model <b>Cam & \"Co\"</b>"), QStringLiteral("-M"),
+            QStringLiteral("set Exif.Photo.ApertureValue Rational 4/1"), path });
     const QString size = fileSizeText(QFileInfo(path).size());
-    struct Case
-    {
+    struct Case {
         const char* text;
         QString page;
         QString picture;
     };
     const Case cases[] = {
-        {"", QString(), QString()},
-        {"no tokens at all", QStringLiteral("no tokens at all"), QStringLiteral("no tokens at all")},
-        {"<!--ZippetFileName--> / <!--zippetfilename-->", QStringLiteral("IMG 7.jpg / IMG 7.jpg"),
-         QStringLiteral("IMG 7.jpg / IMG 7.jpg")},
-        {"<!--ZippetFileNameNoExtension-->", QStringLiteral("IMG 7"), QStringLiteral("IMG 7")},
-        {"<!--ZippetImgWidth-->x<!--ZIPPETIMGHEIGHT-->", QStringLiteral("64x48"), QStringLiteral("64x48")},
-        {"<!--ZippetFileSize-->", size, size},
-        {"<!--ZippetFileType-->", QStringLiteral("image/jpeg"), QStringLiteral("image/jpeg")},
-        {"by <!--EXIF...Model-->", QStringLiteral("by &lt;b&gt;Cam &amp; &quot;Co&quot;&lt;/b&gt;"),
-         QStringLiteral("by <b>Cam & \"Co\"</b>")},
-        {"<!--exif...model-->", QStringLiteral("&lt;b&gt;Cam &amp; &quot;Co&quot;&lt;/b&gt;"),
-         QStringLiteral("<b>Cam & \"Co\"</b>")},
+        { "", QString(), QString() },
+        { "no tokens at all", QStringLiteral("no tokens at all"), QStringLiteral("no tokens at all") },
+        { "<!--ZippetFileName--> / <!--zippetfilename-->", QStringLiteral("IMG 7.jpg / IMG 7.jpg"),
+            QStringLiteral("IMG 7.jpg / IMG 7.jpg") },
+        { "<!--ZippetFileNameNoExtension-->", QStringLiteral("IMG 7"), QStringLiteral("IMG 7") },
+        { "<!--ZippetImgWidth-->x<!--ZIPPETIMGHEIGHT-->", QStringLiteral("64x48"), QStringLiteral("64x48") },
+        { "<!--ZippetFileSize-->", size, size },
+        { "<!--ZippetFileType-->", QStringLiteral("image/jpeg"), QStringLiteral("image/jpeg") },
+        { "by <!--EXIF...Model-->", QStringLiteral("by &lt;b&gt;Cam &amp; &quot;Co&quot;&lt;/b&gt;"),
+            QStringLiteral("by <b>Cam & \"Co\"</b>") },
+        { "<!--exif...model-->", QStringLiteral("&lt;b&gt;Cam &amp; &quot;Co&quot;&lt;/b&gt;"),
+            QStringLiteral("<b>Cam & \"Co\"</b>") },
         // The metadata names keep their own spelling.
-        {"<!--EXIF...AperatureValue-->", QString(), QString()},
-        {"<!--EXIF...NoSuchKey-->", QStringLiteral("<!--EXIF...NoSuchKey-->"),
-         QStringLiteral("<!--EXIF...NoSuchKey-->")},
+        { "<!--EXIF...AperatureValue-->", QString(), QString() },
+        { "<!--EXIF...NoSuchKey-->", QStringLiteral("<!--EXIF...NoSuchKey-->"),
+            QStringLiteral("<!--EXIF...NoSuchKey-->") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -53,7 +52,7 @@ TEST_F(WriterTest, TokensExpandFromTheFileAndItsExif)
     }
     EXPECT_TRUE(messages().messages.isEmpty());
     EXPECT_EQ(CreateNewDesc(path, QStringLiteral("<!--ZippetCreationDate-->")),
-              QLocale::system().toString(QFileInfo(path).lastModified().date(), QLocale::LongFormat));
+        QLocale::system().toString(QFileInfo(path).lastModified().date(), QLocale::LongFormat));
 }
 
 TEST_F(WriterTest, TokensWithoutAPictureStayInTheText)
@@ -62,8 +61,7 @@ TEST_F(WriterTest, TokensWithoutAPictureStayInTheText)
     ASSERT_TRUE(notPicture.open(QIODevice::WriteOnly));
     notPicture.write("plain text");
     notPicture.close();
-    struct Case
-    {
+    struct Case {
         QString path;
         const char* text;
         QString expected;
@@ -71,12 +69,13 @@ TEST_F(WriterTest, TokensWithoutAPictureStayInTheText)
     };
     const Case cases[] = {
         // No file: the merchant's text is kept whole, the tokens stay invisible comments.
-        {QString(), "Gift <!--ZippetFileName--> card", QStringLiteral("Gift <!--ZippetFileName--> card"), {}},
-        {QString(), "<!--EXIF...Model-->", QStringLiteral("<!--EXIF...Model-->"), {}},
-        {sources() + QStringLiteral("/gone.jpg"), "<!--ZippetFileSize-->", QStringLiteral("<!--ZippetFileSize-->"), {}},
-        {notPicture.fileName(), "[<!--ZippetImgWidth-->][<!--ZippetImgHeight-->]", QStringLiteral("[][]"),
-         {QStringLiteral("unable to open picture")}},
-        {notPicture.fileName(), "<!--ZippetFileSize-->", QStringLiteral(".01 kb"), {}},
+        { QString(), "Gift <!--ZippetFileName--> card", QStringLiteral("Gift <!--ZippetFileName--> card"), {} },
+        { QString(), "<!--EXIF...Model-->", QStringLiteral("<!--EXIF...Model-->"), {} },
+        { sources() + QStringLiteral("/gone.jpg"), "<!--ZippetFileSize-->", QStringLiteral("<!--ZippetFileSize-->"),
+            {} },
+        { notPicture.fileName(), "[<!--ZippetImgWidth-->][<!--ZippetImgHeight-->]", QStringLiteral("[][]"),
+            { QStringLiteral("unable to open picture") } },
+        { notPicture.fileName(), "<!--ZippetFileSize-->", QStringLiteral(".01 kb"), {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -93,7 +92,7 @@ TEST_F(WriterTest, FileNameTokensStayTextOnAPage)
     const QString path = fixture(QStringLiteral("<img src=x onerror=alert(1)>.jpg"), quadrants(16, 16));
     const QString text = QStringLiteral("<!--ZippetFileName--> | <!--ZippetFileNameNoExtension-->");
     EXPECT_EQ(CreateNewDesc(path, text, TokenTarget::Page),
-              QStringLiteral("&lt;img src=x onerror=alert(1)&gt;.jpg | &lt;img src=x onerror=alert(1)&gt;"));
+        QStringLiteral("&lt;img src=x onerror=alert(1)&gt;.jpg | &lt;img src=x onerror=alert(1)&gt;"));
     EXPECT_EQ(CreateNewDesc(path, text, TokenTarget::Picture),
-              QStringLiteral("<img src=x onerror=alert(1)>.jpg | <img src=x onerror=alert(1)>"));
+        QStringLiteral("<img src=x onerror=alert(1)>.jpg | <img src=x onerror=alert(1)>"));
 }

@@ -44,8 +44,7 @@ QString makeJpeg(const QString& path, int width, int height)
 }
 
 // The file as its start-of-image marker, its header segments and the rest (from the start of the scan on).
-struct Layout
-{
+struct Layout {
     QList<QByteArray> segments;
     QByteArray rest;
 };
@@ -98,11 +97,10 @@ QByteArray rearrange(const QByteArray& file, bool iptcFirst, const QByteArray& b
     return out + layout.rest;
 }
 
-struct PeerValue
-{
+struct PeerValue {
     QString group; // "Exif.Image", "Iptc.Application2", ...
     quint32 tag;
-    QString type;  // exiv2's type name
+    QString type; // exiv2's type name
     quint32 count;
     QString value;
 };
@@ -110,15 +108,15 @@ struct PeerValue
 QList<PeerValue> readWithExiv2(const QString& path)
 {
     QByteArray out;
-    if (!run(QStringLiteral("exiv2"), {QStringLiteral("-PEIxkycv"), path}, &out))
+    if (!run(QStringLiteral("exiv2"), { QStringLiteral("-PEIxkycv"), path }, &out))
         return {};
     static const QRegularExpression line(QStringLiteral(R"(^0x([0-9a-f]{4}) (\S+)\.\S+\s+(\S+)\s+(\d+)  ?(.*)$)"));
     QList<PeerValue> values;
     for (const QString& text : QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const auto m = line.match(text);
         EXPECT_TRUE(m.hasMatch()) << text.toStdString();
-        values.append({m.captured(2), m.captured(1).toUInt(nullptr, 16), m.captured(3), m.captured(4).toUInt(),
-                       m.captured(5).trimmed()});
+        values.append({ m.captured(2), m.captured(1).toUInt(nullptr, 16), m.captured(3), m.captured(4).toUInt(),
+            m.captured(5).trimmed() });
     }
     return values;
 }
@@ -137,7 +135,7 @@ QByteArray numbersAsBytes(const QString& numbers, int width, bool le)
 // A rational display text ("f 2.8", "5.8 mm", "1/60 sec", "-0.6666667 EV") as a number.
 double numberOfRationalText(QString text)
 {
-    for (const char* affix : {"f ", " mm", " sec", " EV"})
+    for (const char* affix : { "f ", " mm", " sec", " EV" })
         text.remove(QString::fromLatin1(affix));
     const qsizetype slash = text.indexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -150,7 +148,8 @@ void expectAgreement(const IPTCpicture& picture, const PeerValue& peer, bool le)
 {
     const QString tag = IPTCpicture::Hex2(int(peer.tag >> 8)) + IPTCpicture::Hex2(int(peer.tag & 0xFF));
     const bool iptc = peer.group.startsWith(QLatin1String("Iptc"));
-    const QString name = iptc ? IPTCpicture::LookupIPTCTag(IPTCpicture::Hex2(int(peer.tag))) : IPTCpicture::LookupTag(tag);
+    const QString name
+        = iptc ? IPTCpicture::LookupIPTCTag(IPTCpicture::Hex2(int(peer.tag))) : IPTCpicture::LookupTag(tag);
     SCOPED_TRACE((peer.group + QLatin1Char('.') + name + QStringLiteral(" = ") + peer.value).toStdString());
     ASSERT_TRUE(picture.imgEXIF->hasKey(name));
     const QString ours = picture.imgEXIF->value(name);
@@ -163,11 +162,15 @@ void expectAgreement(const IPTCpicture& picture, const PeerValue& peer, bool le)
         EXPECT_NEAR(numberOfRationalText(ours), expected, std::abs(expected) * 1e-6) << ours.toStdString();
     } else {
         // Integers and byte strings: the reader's text for the value exiv2 read, by the same formatting rules.
-        struct TypeOf { const char* peer; const char* ours; int width; };
-        static const TypeOf types[] = {{"Short", "USHORT", 2}, {"Long", "ULONG", 4}, {"SShort", "SSHORT", 2},
-                                       {"SLong", "SLONG", 4}, {"Undefined", "UNDEFINED", 1}};
-        const auto type = std::find_if(std::begin(types), std::end(types),
-                                       [&](const TypeOf& t) { return peer.type == QLatin1String(t.peer); });
+        struct TypeOf {
+            const char* peer;
+            const char* ours;
+            int width;
+        };
+        static const TypeOf types[] = { { "Short", "USHORT", 2 }, { "Long", "ULONG", 4 }, { "SShort", "SSHORT", 2 },
+            { "SLong", "SLONG", 4 }, { "Undefined", "UNDEFINED", 1 } };
+        const auto type = std::find_if(
+            std::begin(types), std::end(types), [&](const TypeOf& t) { return peer.type == QLatin1String(t.peer); });
         ASSERT_NE(type, std::end(types)) << peer.type.toStdString();
         QByteArray value;
         if (peer.value.startsWith(QLatin1String("charset=Ascii ")))
@@ -183,12 +186,11 @@ void expectAgreement(const IPTCpicture& picture, const PeerValue& peer, bool le)
     }
 }
 
-class IPTCpictureAgainstExiv2 : public ::testing::Test
-{
+class IPTCpictureAgainstExiv2 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"exiv2", "exiftool"}) {
+        for (const char* tool : { "exiv2", "exiftool" }) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         }
@@ -201,23 +203,25 @@ protected:
     {
         const QString file = makeJpeg(path("le.jpg"), 40, 30);
         run(QStringLiteral("exiv2"),
-            {QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Make Canon"),
-             QStringLiteral("-Mset Exif.Image.Model PowerShot S95"), QStringLiteral("-Mset Exif.Image.Artist Jürgen Übel"),
-             QStringLiteral("-Mset Exif.Image.DateTime 2009:03:14 15:09:26"),
-             QStringLiteral("-Mset Exif.Image.Orientation 6"), QStringLiteral("-Mset Exif.Image.XResolution 300/1"),
-             QStringLiteral("-Mset Exif.Image.ResolutionUnit 2"), QStringLiteral("-Mset Exif.Photo.ExposureTime 1/60"),
-             QStringLiteral("-Mset Exif.Photo.FNumber 28/10"), QStringLiteral("-Mset Exif.Photo.FocalLength 58/10"),
-             QStringLiteral("-Mset Exif.Photo.ExposureBiasValue -2/3"),
-             QStringLiteral("-Mset Exif.Photo.ApertureValue 297/100"),
-             QStringLiteral("-Mset Exif.Photo.ISOSpeedRatings 100"), QStringLiteral("-Mset Exif.Photo.Flash 16"),
-             QStringLiteral("-Mset Exif.Photo.MeteringMode 5"), QStringLiteral("-Mset Exif.Photo.ColorSpace 1"),
-             QStringLiteral("-Mset Exif.Photo.PixelXDimension 640"),
-             QStringLiteral("-Mset Exif.Photo.ExifVersion 48 50 50 48"),
-             QStringLiteral("-Mset Exif.Photo.ComponentsConfiguration 1 2 3 0"),
-             QStringLiteral("-Mset Exif.Photo.FileSource 3"),
-             QStringLiteral("-Mset Iptc.Application2.City Zürich"), QStringLiteral("-Mset Iptc.Application2.Keywords beach"),
-             QStringLiteral("-Mset Iptc.Application2.Caption A caption"),
-             QStringLiteral("-Mset Iptc.Application2.Byline Ann Example"), QStringLiteral("mo"), file});
+            { QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Make Canon"),
+                QStringLiteral("-Mset Exif.Image.Model PowerShot S95"),
+                QStringLiteral("-Mset Exif.Image.Artist Jürgen Übel"),
+                QStringLiteral("-Mset Exif.Image.DateTime 2009:03:14 15:09:26"),
+                QStringLiteral("-Mset Exif.Image.Orientation 6"), QStringLiteral("-Mset Exif.Image.XResolution 300/1"),
+                QStringLiteral("-Mset Exif.Image.ResolutionUnit 2"),
+                QStringLiteral("-Mset Exif.Photo.ExposureTime 1/60"), QStringLiteral("-Mset Exif.Photo.FNumber 28/10"),
+                QStringLiteral("-Mset Exif.Photo.FocalLength 58/10"),
+                QStringLiteral("-Mset Exif.Photo.ExposureBiasValue -2/3"),
+                QStringLiteral("-Mset Exif.Photo.ApertureValue 297/100"),
+                QStringLiteral("-Mset Exif.Photo.ISOSpeedRatings 100"), QStringLiteral("-Mset Exif.Photo.Flash 16"),
+                QStringLiteral("-Mset Exif.Photo.MeteringMode 5"), QStringLiteral("-Mset Exif.Photo.ColorSpace 1"),
+                QStringLiteral("-Mset Exif.Photo.PixelXDimension 640"),
+                QStringLiteral("-Mset Exif.Photo.ExifVersion 48 50 50 48"),
+                QStringLiteral("-Mset Exif.Photo.ComponentsConfiguration 1 2 3 0"),
+                QStringLiteral("-Mset Exif.Photo.FileSource 3"), QStringLiteral("-Mset Iptc.Application2.City Zürich"),
+                QStringLiteral("-Mset Iptc.Application2.Keywords beach"),
+                QStringLiteral("-Mset Iptc.Application2.Caption A caption"),
+                QStringLiteral("-Mset Iptc.Application2.Byline Ann Example"), QStringLiteral("mo"), file });
         return readFile(file);
     }
 
@@ -226,14 +230,15 @@ protected:
         const QString file = makeJpeg(path("be.jpg"), 48, 32);
         const QString thumb = makeJpeg(path("thumb.jpg"), 8, 6);
         run(QStringLiteral("exiftool"),
-            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-ExifByteOrder=MM"),
-             QStringLiteral("-Make=Nikon"), QStringLiteral("-Model=D70"), QStringLiteral("-Orientation#=3"),
-             QStringLiteral("-ExposureTime=0.004"), QStringLiteral("-FNumber=5.6"), QStringLiteral("-FocalLength=35"),
-             QStringLiteral("-ExposureProgram#=3"), QStringLiteral("-LightSource#=10"),
-             QStringLiteral("-ExposureCompensation=+0.7"), QStringLiteral("-ExifImageWidth=1024"),
-             QStringLiteral("-UserComment=hello"), QStringLiteral("-ThumbnailImage<=") + thumb,
-             QStringLiteral("-IPTC:CodedCharacterSet=UTF8"), QStringLiteral("-IPTC:City=Tromsø"),
-             QStringLiteral("-IPTC:ObjectName=Fjord"), QStringLiteral("-IPTC:Keywords=north"), file});
+            { QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-ExifByteOrder=MM"),
+                QStringLiteral("-Make=Nikon"), QStringLiteral("-Model=D70"), QStringLiteral("-Orientation#=3"),
+                QStringLiteral("-ExposureTime=0.004"), QStringLiteral("-FNumber=5.6"),
+                QStringLiteral("-FocalLength=35"), QStringLiteral("-ExposureProgram#=3"),
+                QStringLiteral("-LightSource#=10"), QStringLiteral("-ExposureCompensation=+0.7"),
+                QStringLiteral("-ExifImageWidth=1024"), QStringLiteral("-UserComment=hello"),
+                QStringLiteral("-ThumbnailImage<=") + thumb, QStringLiteral("-IPTC:CodedCharacterSet=UTF8"),
+                QStringLiteral("-IPTC:City=Tromsø"), QStringLiteral("-IPTC:ObjectName=Fjord"),
+                QStringLiteral("-IPTC:Keywords=north"), file });
         return readFile(file);
     }
 
@@ -247,11 +252,12 @@ protected:
     // Every layout of the file's two segments: both orders, at odd and even offsets.
     void checkAllLayouts(const QByteArray& tagged, bool le, const std::function<void(const IPTCpicture&)>& extra)
     {
-        const QByteArray odd = comment("x");   // 5 bytes
+        const QByteArray odd = comment("x"); // 5 bytes
         const QByteArray even = comment("xy"); // 6 bytes
-        const std::pair<QByteArray, QByteArray> gaps[] = {{{}, {}}, {{}, odd}, {{}, even}, {odd, {}}, {odd, odd}};
+        const std::pair<QByteArray, QByteArray> gaps[]
+            = { { {}, {} }, { {}, odd }, { {}, even }, { odd, {} }, { odd, odd } };
         int n = 0;
-        for (const bool iptcFirst : {false, true}) {
+        for (const bool iptcFirst : { false, true }) {
             for (const auto& [before, between] : gaps) {
                 const QString file = m_dir.filePath(QStringLiteral("layout%1.jpg").arg(n++));
                 const QByteArray bytes = rearrange(tagged, iptcFirst, before, between);
@@ -260,7 +266,7 @@ protected:
                 f.write(bytes);
                 f.close();
                 SCOPED_TRACE((iptcFirst ? "IPTC first" : "EXIF first") + std::string(", gap before ")
-                             + std::to_string(before.size()) + ", between " + std::to_string(between.size()));
+                    + std::to_string(before.size()) + ", between " + std::to_string(between.size()));
 
                 IPTCpicture picture;
                 ASSERT_TRUE(picture.ProcessHeader(file));
@@ -269,8 +275,9 @@ protected:
                 QMap<QString, PeerValue> lastByName;
                 for (const PeerValue& peer : readWithExiv2(file)) {
                     // The reader walks IFD0, the Exif directory and IFD1, and the IPTC application record.
-                    const bool walked = peer.group == QLatin1String("Exif.Image") || peer.group == QLatin1String("Exif.Photo")
-                        || peer.group == QLatin1String("Exif.Thumbnail") || peer.group == QLatin1String("Iptc.Application2");
+                    const bool walked = peer.group == QLatin1String("Exif.Image")
+                        || peer.group == QLatin1String("Exif.Photo") || peer.group == QLatin1String("Exif.Thumbnail")
+                        || peer.group == QLatin1String("Iptc.Application2");
                     if (!walked || (peer.group.startsWith(QLatin1String("Iptc")) && peer.tag == 0))
                         continue; // record version: a dataset without a name
                     lastByName.insert(peer.group.left(4) + QString::number(peer.tag), peer);

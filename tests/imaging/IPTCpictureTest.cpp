@@ -47,20 +47,18 @@ QByteArray bytes(std::initializer_list<int> values)
 
 enum Type { Byte = 1, Ascii = 2, Short = 3, Long = 4, Rational = 5, Undefined = 7, SRational = 10 };
 
-struct Entry
-{
+struct Entry {
     quint16 tag;
     quint16 type;
     quint32 count;
     QByteArray data; // in file byte order; at most 4 bytes go into the value field
 };
 
-struct Tiff
-{
+struct Tiff {
     QByteArray bytes;
-    qint64 ifd0 = 0, sub = 0, ifd1 = 0;        // directory positions, relative to the TIFF header
-    qint64 ifd0Link = 0, subLink = 0;          // positions of their links
-    qint64 exifOffsetField = 0;                // position of the ExifOffset entry's value field
+    qint64 ifd0 = 0, sub = 0, ifd1 = 0; // directory positions, relative to the TIFF header
+    qint64 ifd0Link = 0, subLink = 0; // positions of their links
+    qint64 exifOffsetField = 0; // position of the ExifOffset entry's value field
 };
 
 void put32(QByteArray& b, qint64 pos, bool le, quint32 v)
@@ -75,12 +73,13 @@ Tiff buildTiff(bool le, QList<Entry> ifd0, const QList<Entry>& sub = {}, const Q
     Tiff t;
     const auto dirSize = [](qsizetype n) { return 2 + 12 * n + 4; };
     if (!sub.isEmpty())
-        ifd0.append({0x8769, Long, 1, QByteArray(4, '\0')});
+        ifd0.append({ 0x8769, Long, 1, QByteArray(4, '\0') });
     t.ifd0 = 8;
     t.sub = sub.isEmpty() ? 0 : t.ifd0 + dirSize(ifd0.size());
     t.ifd1 = ifd1.isEmpty() ? 0 : (t.sub ? t.sub + dirSize(sub.size()) : t.ifd0 + dirSize(ifd0.size()));
-    qint64 dataPos = (t.ifd1 ? t.ifd1 + dirSize(ifd1.size()) : t.sub ? t.sub + dirSize(sub.size())
-                                                                      : t.ifd0 + dirSize(ifd0.size()));
+    qint64 dataPos = (t.ifd1 ? t.ifd1 + dirSize(ifd1.size())
+            : t.sub          ? t.sub + dirSize(sub.size())
+                             : t.ifd0 + dirSize(ifd0.size()));
     QByteArray data;
     const auto writeDir = [&](const QList<Entry>& entries, quint32 link, qint64* linkPos) {
         QByteArray d = u16(le, quint32(entries.size()));
@@ -116,12 +115,12 @@ Tiff buildTiff(bool le, QList<Entry> ifd0, const QList<Entry>& sub = {}, const Q
 
 QByteArray segment(quint8 marker, const QByteArray& payload)
 {
-    return bytes({0xFF, marker}) + u16(false, quint32(payload.size() + 2)) + payload;
+    return bytes({ 0xFF, marker }) + u16(false, quint32(payload.size() + 2)) + payload;
 }
 
 QByteArray app0()
 {
-    return segment(0xE0, QByteArray("JFIF\0", 5) + bytes({1, 1, 0, 0, 1, 0, 1, 0, 0})); // length 16
+    return segment(0xE0, QByteArray("JFIF\0", 5) + bytes({ 1, 1, 0, 0, 1, 0, 1, 0, 0 })); // length 16
 }
 
 QByteArray app1(const QByteArray& tiff)
@@ -131,7 +130,7 @@ QByteArray app1(const QByteArray& tiff)
 
 QByteArray dataset(int record, int number, const QByteArray& value)
 {
-    return bytes({0x1C, record, number}) + u16(false, quint32(value.size())) + value;
+    return bytes({ 0x1C, record, number }) + u16(false, quint32(value.size())) + value;
 }
 
 // A Photoshop APP13 segment whose one image resource holds `datasets`, with `size` as its data size.
@@ -140,13 +139,14 @@ QByteArray app13(const QByteArray& datasets, qint64 size = -1)
     QByteArray data = datasets;
     if (data.size() % 2)
         data.append('\0');
-    return segment(0xED, QByteArray("Photoshop 3.0\0", 14) + "8BIM" + bytes({4, 4, 0, 0})
-                             + u32(false, quint32(size < 0 ? datasets.size() : size)) + data);
+    return segment(0xED,
+        QByteArray("Photoshop 3.0\0", 14) + "8BIM" + bytes({ 4, 4, 0, 0 })
+            + u32(false, quint32(size < 0 ? datasets.size() : size)) + data);
 }
 
 QByteArray jpeg(const QByteArray& segments)
 {
-    return bytes({0xFF, 0xD8}) + segments + bytes({0xFF, 0xDA, 0, 2, 0x12, 0x34, 0xFF, 0xD9});
+    return bytes({ 0xFF, 0xD8 }) + segments + bytes({ 0xFF, 0xDA, 0, 2, 0x12, 0x34, 0xFF, 0xD9 });
 }
 
 QByteArray ascii(const char* text)
@@ -170,7 +170,8 @@ QString valueOf(const IPTCpicture& picture, const char* key)
 
 TEST(IPTCpictureTables, Hex2)
 {
-    const std::pair<int, const char*> cases[] = {{0, "00"}, {5, "05"}, {15, "0F"}, {171, "AB"}, {255, "FF"}, {256, "100"}};
+    const std::pair<int, const char*> cases[]
+        = { { 0, "00" }, { 5, "05" }, { 15, "0F" }, { 171, "AB" }, { 255, "FF" }, { 256, "100" } };
     for (const auto& [n, digits] : cases) {
         SCOPED_TRACE(n);
         EXPECT_EQ(IPTCpicture::Hex2(n), QString::fromLatin1(digits));
@@ -179,8 +180,8 @@ TEST(IPTCpictureTables, Hex2)
 
 TEST(IPTCpictureTables, Intel2Moto)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"12345678", "78563412"}, {"0100", "0001"}, {"", ""}, {"AB", "AB"}, {"abc", "bca"}};
+    const std::pair<const char*, const char*> cases[]
+        = { { "12345678", "78563412" }, { "0100", "0001" }, { "", "" }, { "AB", "AB" }, { "abc", "bca" } };
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in);
         EXPECT_EQ(IPTCpicture::intel2Moto(QString::fromLatin1(in)), QString::fromLatin1(out));
@@ -191,12 +192,11 @@ TEST(IPTCpictureTables, Intel2Moto)
 
 TEST(IPTCpictureTables, LookupTag)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"010E", "ImageDescription"}, {"010e", "ImageDescription"}, {"010E", "ImageDescription"},
-        {"9c9b", "Title"}, {"9C9E", "Keywords"}, {"828E", "CFAPattern"}, {"A302", "CFAPattern"},
-        {"9202", "AperatureValue"}, {"0128", "ResultionUnit"}, {"0106", "PhotometricInterpreatation"},
-        {"9216", "TIFF/EPStandardID"}, {"a005", "ExifInteroperabilityOffset"}, {"FFFF", "unknown tag"},
-        {"", "unknown tag"}};
+    const std::pair<const char*, const char*> cases[] = { { "010E", "ImageDescription" },
+        { "010e", "ImageDescription" }, { "010E", "ImageDescription" }, { "9c9b", "Title" }, { "9C9E", "Keywords" },
+        { "828E", "CFAPattern" }, { "A302", "CFAPattern" }, { "9202", "AperatureValue" }, { "0128", "ResultionUnit" },
+        { "0106", "PhotometricInterpreatation" }, { "9216", "TIFF/EPStandardID" },
+        { "a005", "ExifInteroperabilityOffset" }, { "FFFF", "unknown tag" }, { "", "unknown tag" } };
     for (const auto& [tag, name] : cases) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(IPTCpicture::LookupTag(QString::fromLatin1(tag)), QString::fromLatin1(name));
@@ -205,12 +205,15 @@ TEST(IPTCpictureTables, LookupTag)
 
 TEST(IPTCpictureTables, LookUpType)
 {
-    struct Case { const char* code; int size; const char* name; };
-    const Case cases[] = {{"0001", 1, "UBYTE"},     {"0002", 1, "ASCII"},     {"0003", 2, "USHORT"},
-                          {"0004", 4, "ULONG"},     {"0005", 8, "URATIONAL"}, {"0006", 1, "SBYTE"},
-                          {"0007", 1, "UNDEFINED"}, {"0008", 2, "SSHORT"},    {"0009", 4, "SLONG"},
-                          {"000A", 8, "SRATIONAL"}, {"000a", 8, "SRATIONAL"}, {"000B", 4, "FLOAT"},
-                          {"000c", 8, "DOUBLE"},    {"0000", 0, "UNKNOWN"},   {"000D", 0, "UNKNOWN"}};
+    struct Case {
+        const char* code;
+        int size;
+        const char* name;
+    };
+    const Case cases[] = { { "0001", 1, "UBYTE" }, { "0002", 1, "ASCII" }, { "0003", 2, "USHORT" },
+        { "0004", 4, "ULONG" }, { "0005", 8, "URATIONAL" }, { "0006", 1, "SBYTE" }, { "0007", 1, "UNDEFINED" },
+        { "0008", 2, "SSHORT" }, { "0009", 4, "SLONG" }, { "000A", 8, "SRATIONAL" }, { "000a", 8, "SRATIONAL" },
+        { "000B", 4, "FLOAT" }, { "000c", 8, "DOUBLE" }, { "0000", 0, "UNKNOWN" }, { "000D", 0, "UNKNOWN" } };
     IPTCpicture picture;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -221,9 +224,8 @@ TEST(IPTCpictureTables, LookUpType)
 
 TEST(IPTCpictureTables, LookupIPTCTag)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"6e", "Credits"}, {"5a", "City"}, {"5A", "City"}, {"05", "ObjectName"}, {"7A", "CaptionWriter"},
-        {"74", "CopyrightNotice"}, {"00", ""}, {"02", ""}};
+    const std::pair<const char*, const char*> cases[] = { { "6e", "Credits" }, { "5a", "City" }, { "5A", "City" },
+        { "05", "ObjectName" }, { "7A", "CaptionWriter" }, { "74", "CopyrightNotice" }, { "00", "" }, { "02", "" } };
     for (const auto& [number, name] : cases) {
         SCOPED_TRACE(number);
         EXPECT_EQ(IPTCpicture::LookupIPTCTag(QString::fromLatin1(number)), QString::fromLatin1(name));
@@ -234,8 +236,8 @@ TEST(IPTCpictureTables, NewObjectIsEmpty)
 {
     const IPTCpicture picture;
     EXPECT_FALSE(picture.imgEXIF.has_value());
-    for (const QString* s : {&picture.IFDOEXIFOFFSET, &picture.JFIFData, &picture.JFIFID, &picture.JfifSize,
-                             &picture.JType, &picture.EXifVersion, &picture.EXIFOverview})
+    for (const QString* s : { &picture.IFDOEXIFOFFSET, &picture.JFIFData, &picture.JFIFID, &picture.JfifSize,
+             &picture.JType, &picture.EXifVersion, &picture.EXIFOverview })
         EXPECT_TRUE(s->isEmpty());
 }
 
@@ -245,13 +247,13 @@ TEST(MetadataDictionaryTest, KeysIgnoreCaseAndLaterValuesWin)
     d.setValue(QStringLiteral("ExifOffset"), QStringLiteral("38"));
     d.setValue(QStringLiteral("Make"), QStringLiteral("Canon"));
     d.setValue(QStringLiteral("make"), QStringLiteral("Nikon"));
-    for (const char* key : {"ExifOffset", "exifoffset", "EXIFOFFSET", "eXiFoFfSeT"}) {
+    for (const char* key : { "ExifOffset", "exifoffset", "EXIFOFFSET", "eXiFoFfSeT" }) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(d.hasKey(QString::fromLatin1(key)));
         EXPECT_EQ(d.value(QString::fromLatin1(key)), QStringLiteral("38"));
     }
     EXPECT_EQ(d.count(), 2);
-    EXPECT_EQ(d.keys(), QStringList({QStringLiteral("ExifOffset"), QStringLiteral("Make")}));
+    EXPECT_EQ(d.keys(), QStringList({ QStringLiteral("ExifOffset"), QStringLiteral("Make") }));
     EXPECT_EQ(d.value(QStringLiteral("MAKE")), QStringLiteral("Nikon"));
     EXPECT_FALSE(d.hasKey(QStringLiteral("Model")));
 }
@@ -265,8 +267,7 @@ TEST(IPTCpictureTables, TextIsUtf8WhenValidElseLatin1)
 
 // ---- value texts ------------------------------------------------------------------------------------------------
 
-struct FormatCase
-{
+struct FormatCase {
     const char* label;
     const char* type;
     const char* tag;
@@ -292,70 +293,75 @@ TEST(IPTCpictureFormat, Table)
     const auto raw = [](QByteArray b) { return [=](bool) { return b; }; };
 
     const FormatCase cases[] = {
-        {"maker name", "ASCII", "010f", raw(ascii("Canon")), false, 6, "Canon", nullptr},
-        {"ASCII padded with NULs", "ASCII", "0110", raw(QByteArray("S95\0\0\0\0", 7)), false, 7, "S95", nullptr},
-        {"short ASCII in the field", "ASCII", "0001", raw(QByteArray("R98\0", 4)), true, 4, "R98", nullptr},
-        {"ASCII without NUL", "ASCII", "0131", raw("Editor"), false, 6, "Editor", nullptr},
-        {"xResolution 72/1", "URATIONAL", "011a", r(72, 1), false, 1, "72", nullptr},
-        {"xResolution 720000/10000", "URATIONAL", "011A", r(720000, 10000), false, 1, "72", nullptr},
-        {"ExposureTime 1/60", "URATIONAL", "829a", r(1, 60), false, 1, "1/60 sec", nullptr},
-        {"FNumber 28/10", "URATIONAL", "829d", r(28, 10), false, 1, "f 2.8", nullptr},
-        {"FNumber 280/100", "URATIONAL", "829D", r(280, 100), false, 1, "f 2.8", nullptr},
-        {"FocalLength 58/10", "URATIONAL", "920a", r(58, 10), false, 1, "5.8 mm", nullptr},
-        {"FocalLength 35/1", "URATIONAL", "920A", r(35, 1), false, 1, "35 mm", nullptr},
-        {"AperatureValue", "URATIONAL", "9202", r(297, 100), false, 1, "f 2.97", nullptr},
-        {"MaxApertureValue", "URATIONAL", "9205", r(3, 1), false, 1, "f 3", nullptr},
-        {"ShutterSpeedValue", "SRATIONAL", "9201", r(59, 10), false, 1, "5.9 sec", nullptr},
-        {"ExposureBiasValue -2/3", "SRATIONAL", "9204", r(-2, 3), false, 1, "-0.666666666666667 EV", nullptr},
-        {"unsigned keeps a high numerator", "URATIONAL", "0000", r(0xFFFFFFFF, 1), false, 1, "4294967295", nullptr},
-        {"rational 0/0", "URATIONAL", "9206", r(0, 0), false, 1, "0", nullptr},
-        {"rational 5/0", "URATIONAL", "9206", r(5, 0), false, 1, "5/0", nullptr},
-        {"rational 1/3", "URATIONAL", "9206", r(1, 3), false, 1, "0.333333333333333", nullptr},
-        {"WhitePoint shows the first", "URATIONAL", "013e", [](bool le) { return rational(le, 313, 1000) + rational(le, 329, 1000); }, false, 2, "0.313", nullptr},
-        {"rational with count 0", "URATIONAL", "9206", raw(QByteArray(4, '\0')), true, 0, "", nullptr},
-        {"Orientation 6", "USHORT", "0112", short1(6), true, 1, "90 deg CCW", nullptr},
-        {"Orientation 9", "USHORT", "0112", short1(9), true, 1, "0009", "00000009"},
-        {"ResultionUnit 2", "USHORT", "0128", short1(2), true, 1, "Inch", nullptr},
-        {"YCbCrPositioning 1", "USHORT", "0213", short1(1), true, 1, "Center of Pixel Array", nullptr},
-        {"ExposureProgram 0", "USHORT", "8822", short1(0), true, 1, "Unknown0000", "Unknown00000000"},
-        {"ExposureProgram 3", "USHORT", "8822", short1(3), true, 1, "Aperture Priority", nullptr},
-        {"MeteringMode 0", "USHORT", "9207", short1(0), true, 1, "Unknown 0000", "Unknown 00000000"},
-        {"MeteringMode 255", "USHORT", "9207", short1(255), true, 1, "Other", nullptr},
-        {"LightSource 10", "USHORT", "9208", short1(10), true, 1, "Flash", nullptr},
-        {"LightSource 17", "USHORT", "9208", short1(17), true, 1, "Standard Light A", nullptr},
-        {"Flash 16", "USHORT", "9209", short1(16), true, 1, "No Flash", nullptr},
-        {"Flash 89", "USHORT", "9209", short1(89), true, 1, "Red Eye", nullptr},
-        {"Flash 24", "USHORT", "9209", short1(24), true, 1, "Unknown 0018", "Unknown 00000018"},
-        {"ColorSpace 1", "USHORT", "a001", short1(1), true, 1, "sRGB", nullptr},
-        {"ColorSpace 65535", "USHORT", "A001", short1(65535), true, 1, "Uncalibrated ", nullptr},
-        {"Compression 6", "USHORT", "0103", short1(6), true, 1, "JPEG Compression", nullptr},
-        {"SensingMethod 2", "USHORT", "a217", short1(2), true, 1, "1 Chip Color Area Sensor", nullptr},
-        {"Photometric 2", "USHORT", "0106", short1(2), true, 1, "RGB", nullptr},
-        {"ExifImageWidth 16-bit", "USHORT", "a002", short1(640), true, 1, "640 pixels", nullptr},
-        {"ExifImageWidth 32-bit", "ULONG", "a002", long1(640), true, 1, "640 pixels", nullptr},
-        {"ExifImageHeight", "ULONG", "a003", long1(480), true, 1, "480 pixels", nullptr},
-        {"ExifOffset in decimal", "ULONG", "8769", long1(0x126), true, 1, "294", nullptr},
-        {"ISOSpeedRatings in digits", "USHORT", "8827", short1(100), true, 1, "0064", "00000064"},
-        {"a long in digits", "ULONG", "0201", long1(0x192), true, 1, "00000192", nullptr},
-        {"several shorts show the first", "USHORT", "0102", [](bool le) { return u16(le, 8) + u16(le, 8) + u16(le, 8); }, false, 3, "0008", nullptr},
-        {"ExifVersion 0220", "UNDEFINED", "9000", raw("0220"), true, 4, "version 2.2", nullptr},
-        {"FlashPixVersion 0100", "UNDEFINED", "a000", raw("0100"), true, 4, "version 1", nullptr},
-        {"InteroperabilityVersion", "UNDEFINED", "0002", raw("0210"), true, 4, "version 2.1", nullptr},
-        {"version not in digits", "UNDEFINED", "9000", raw(bytes({2, 2, 0, 0})), true, 4, "02020000", nullptr},
-        {"FileSource 3", "UNDEFINED", "a300", raw(bytes({3, 0, 0, 0})), true, 1, "Digital Still Camera", nullptr},
-        {"FileSource 2", "UNDEFINED", "a300", raw(bytes({2, 0, 0, 0})), true, 1, "02", nullptr},
-        {"SceneType 1", "UNDEFINED", "a301", raw(bytes({1, 0, 0, 0})), true, 1, "Directly Photographed", nullptr},
-        {"ComponentsConfiguration YCbCr", "UNDEFINED", "9101", raw(bytes({1, 2, 3, 0})), true, 4, "YCbCr", nullptr},
-        {"ComponentsConfiguration RGB", "UNDEFINED", "9101", raw(bytes({4, 5, 6, 0})), true, 4, "RGB", nullptr},
-        {"ComponentsConfiguration odd byte", "UNDEFINED", "9101", raw(bytes({1, 9, 3, 0})), true, 4, "Y09Cr", nullptr},
-        {"other undefined in the field", "UNDEFINED", "a20c", raw(bytes({0x12, 0xAB, 0, 1})), true, 4, "12AB0001", nullptr},
-        {"other undefined as data", "UNDEFINED", "9286", raw(QByteArray("ASCII\0\0\0hi", 10)), false, 10, "ASCII\0\0\0hi", nullptr},
-        {"UBYTE", "UBYTE", "0000", raw(bytes({1, 0, 0, 0})), true, 1, "", nullptr},
-        {"SBYTE", "SBYTE", "0000", raw(bytes({1, 0, 0, 0})), true, 1, "", nullptr},
-        {"UNKNOWN", "UNKNOWN", "0112", raw(bytes({0, 6, 0, 0})), true, 0, "", nullptr},
+        { "maker name", "ASCII", "010f", raw(ascii("Canon")), false, 6, "Canon", nullptr },
+        { "ASCII padded with NULs", "ASCII", "0110", raw(QByteArray("S95\0\0\0\0", 7)), false, 7, "S95", nullptr },
+        { "short ASCII in the field", "ASCII", "0001", raw(QByteArray("R98\0", 4)), true, 4, "R98", nullptr },
+        { "ASCII without NUL", "ASCII", "0131", raw("Editor"), false, 6, "Editor", nullptr },
+        { "xResolution 72/1", "URATIONAL", "011a", r(72, 1), false, 1, "72", nullptr },
+        { "xResolution 720000/10000", "URATIONAL", "011A", r(720000, 10000), false, 1, "72", nullptr },
+        { "ExposureTime 1/60", "URATIONAL", "829a", r(1, 60), false, 1, "1/60 sec", nullptr },
+        { "FNumber 28/10", "URATIONAL", "829d", r(28, 10), false, 1, "f 2.8", nullptr },
+        { "FNumber 280/100", "URATIONAL", "829D", r(280, 100), false, 1, "f 2.8", nullptr },
+        { "FocalLength 58/10", "URATIONAL", "920a", r(58, 10), false, 1, "5.8 mm", nullptr },
+        { "FocalLength 35/1", "URATIONAL", "920A", r(35, 1), false, 1, "35 mm", nullptr },
+        { "AperatureValue", "URATIONAL", "9202", r(297, 100), false, 1, "f 2.97", nullptr },
+        { "MaxApertureValue", "URATIONAL", "9205", r(3, 1), false, 1, "f 3", nullptr },
+        { "ShutterSpeedValue", "SRATIONAL", "9201", r(59, 10), false, 1, "5.9 sec", nullptr },
+        { "ExposureBiasValue -2/3", "SRATIONAL", "9204", r(-2, 3), false, 1, "-0.666666666666667 EV", nullptr },
+        { "unsigned keeps a high numerator", "URATIONAL", "0000", r(0xFFFFFFFF, 1), false, 1, "4294967295", nullptr },
+        { "rational 0/0", "URATIONAL", "9206", r(0, 0), false, 1, "0", nullptr },
+        { "rational 5/0", "URATIONAL", "9206", r(5, 0), false, 1, "5/0", nullptr },
+        { "rational 1/3", "URATIONAL", "9206", r(1, 3), false, 1, "0.333333333333333", nullptr },
+        { "WhitePoint shows the first", "URATIONAL", "013e",
+            [](bool le) { return rational(le, 313, 1000) + rational(le, 329, 1000); }, false, 2, "0.313", nullptr },
+        { "rational with count 0", "URATIONAL", "9206", raw(QByteArray(4, '\0')), true, 0, "", nullptr },
+        { "Orientation 6", "USHORT", "0112", short1(6), true, 1, "90 deg CCW", nullptr },
+        { "Orientation 9", "USHORT", "0112", short1(9), true, 1, "0009", "00000009" },
+        { "ResultionUnit 2", "USHORT", "0128", short1(2), true, 1, "Inch", nullptr },
+        { "YCbCrPositioning 1", "USHORT", "0213", short1(1), true, 1, "Center of Pixel Array", nullptr },
+        { "ExposureProgram 0", "USHORT", "8822", short1(0), true, 1, "Unknown0000", "Unknown00000000" },
+        { "ExposureProgram 3", "USHORT", "8822", short1(3), true, 1, "Aperture Priority", nullptr },
+        { "MeteringMode 0", "USHORT", "9207", short1(0), true, 1, "Unknown 0000", "Unknown 00000000" },
+        { "MeteringMode 255", "USHORT", "9207", short1(255), true, 1, "Other", nullptr },
+        { "LightSource 10", "USHORT", "9208", short1(10), true, 1, "Flash", nullptr },
+        { "LightSource 17", "USHORT", "9208", short1(17), true, 1, "Standard Light A", nullptr },
+        { "Flash 16", "USHORT", "9209", short1(16), true, 1, "No Flash", nullptr },
+        { "Flash 89", "USHORT", "9209", short1(89), true, 1, "Red Eye", nullptr },
+        { "Flash 24", "USHORT", "9209", short1(24), true, 1, "Unknown 0018", "Unknown 00000018" },
+        { "ColorSpace 1", "USHORT", "a001", short1(1), true, 1, "sRGB", nullptr },
+        { "ColorSpace 65535", "USHORT", "A001", short1(65535), true, 1, "Uncalibrated ", nullptr },
+        { "Compression 6", "USHORT", "0103", short1(6), true, 1, "JPEG Compression", nullptr },
+        { "SensingMethod 2", "USHORT", "a217", short1(2), true, 1, "1 Chip Color Area Sensor", nullptr },
+        { "Photometric 2", "USHORT", "0106", short1(2), true, 1, "RGB", nullptr },
+        { "ExifImageWidth 16-bit", "USHORT", "a002", short1(640), true, 1, "640 pixels", nullptr },
+        { "ExifImageWidth 32-bit", "ULONG", "a002", long1(640), true, 1, "640 pixels", nullptr },
+        { "ExifImageHeight", "ULONG", "a003", long1(480), true, 1, "480 pixels", nullptr },
+        { "ExifOffset in decimal", "ULONG", "8769", long1(0x126), true, 1, "294", nullptr },
+        { "ISOSpeedRatings in digits", "USHORT", "8827", short1(100), true, 1, "0064", "00000064" },
+        { "a long in digits", "ULONG", "0201", long1(0x192), true, 1, "00000192", nullptr },
+        { "several shorts show the first", "USHORT", "0102",
+            [](bool le) { return u16(le, 8) + u16(le, 8) + u16(le, 8); }, false, 3, "0008", nullptr },
+        { "ExifVersion 0220", "UNDEFINED", "9000", raw("0220"), true, 4, "version 2.2", nullptr },
+        { "FlashPixVersion 0100", "UNDEFINED", "a000", raw("0100"), true, 4, "version 1", nullptr },
+        { "InteroperabilityVersion", "UNDEFINED", "0002", raw("0210"), true, 4, "version 2.1", nullptr },
+        { "version not in digits", "UNDEFINED", "9000", raw(bytes({ 2, 2, 0, 0 })), true, 4, "02020000", nullptr },
+        { "FileSource 3", "UNDEFINED", "a300", raw(bytes({ 3, 0, 0, 0 })), true, 1, "Digital Still Camera", nullptr },
+        { "FileSource 2", "UNDEFINED", "a300", raw(bytes({ 2, 0, 0, 0 })), true, 1, "02", nullptr },
+        { "SceneType 1", "UNDEFINED", "a301", raw(bytes({ 1, 0, 0, 0 })), true, 1, "Directly Photographed", nullptr },
+        { "ComponentsConfiguration YCbCr", "UNDEFINED", "9101", raw(bytes({ 1, 2, 3, 0 })), true, 4, "YCbCr", nullptr },
+        { "ComponentsConfiguration RGB", "UNDEFINED", "9101", raw(bytes({ 4, 5, 6, 0 })), true, 4, "RGB", nullptr },
+        { "ComponentsConfiguration odd byte", "UNDEFINED", "9101", raw(bytes({ 1, 9, 3, 0 })), true, 4, "Y09Cr",
+            nullptr },
+        { "other undefined in the field", "UNDEFINED", "a20c", raw(bytes({ 0x12, 0xAB, 0, 1 })), true, 4, "12AB0001",
+            nullptr },
+        { "other undefined as data", "UNDEFINED", "9286", raw(QByteArray("ASCII\0\0\0hi", 10)), false, 10,
+            "ASCII\0\0\0hi", nullptr },
+        { "UBYTE", "UBYTE", "0000", raw(bytes({ 1, 0, 0, 0 })), true, 1, "", nullptr },
+        { "SBYTE", "SBYTE", "0000", raw(bytes({ 1, 0, 0, 0 })), true, 1, "", nullptr },
+        { "UNKNOWN", "UNKNOWN", "0112", raw(bytes({ 0, 6, 0, 0 })), true, 0, "", nullptr },
     };
     for (const FormatCase& c : cases) {
-        for (const bool le : {false, true}) {
+        for (const bool le : { false, true }) {
             SCOPED_TRACE(std::string(c.label) + (le ? " (little-endian)" : " (big-endian)"));
             const char* expected = le && c.littleEndianText ? c.littleEndianText : c.bigEndianText;
             const QString expectedText = QString::fromLatin1(
@@ -379,18 +385,14 @@ TEST(IPTCpictureFormat, AsciiValueIsShortenedInPlace)
 
 QList<Entry> cameraIfd0(bool le)
 {
-    return {{0x010F, Ascii, 6, ascii("Canon")},
-            {0x0110, Ascii, 4, QByteArray("S95\0", 4)},
-            {0x0112, Short, 1, u16(le, 6)},
-            {0x011A, Rational, 1, rational(le, 72, 1)}};
+    return { { 0x010F, Ascii, 6, ascii("Canon") }, { 0x0110, Ascii, 4, QByteArray("S95\0", 4) },
+        { 0x0112, Short, 1, u16(le, 6) }, { 0x011A, Rational, 1, rational(le, 72, 1) } };
 }
 
 QList<Entry> cameraSub(bool le)
 {
-    return {{0x829A, Rational, 1, rational(le, 1, 60)},
-            {0x920A, Rational, 1, rational(le, 58, 10)},
-            {0x9000, Undefined, 4, QByteArray("0220")},
-            {0xA002, Short, 1, u16(le, 640)}};
+    return { { 0x829A, Rational, 1, rational(le, 1, 60) }, { 0x920A, Rational, 1, rational(le, 58, 10) },
+        { 0x9000, Undefined, 4, QByteArray("0220") }, { 0xA002, Short, 1, u16(le, 640) } };
 }
 
 QByteArray iptcCity()
@@ -412,28 +414,32 @@ void expectCamera(const IPTCpicture& p)
 
 TEST(IPTCpictureWalk, LayoutsOfSegments)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         std::function<QByteArray(const QByteArray& exif, const QByteArray& iptc)> file;
         bool hasIptc;
         const char* jfifSize;
         const char* jfifData;
     };
-    const QByteArray comOdd = segment(0xFE, "x");   // 5 bytes: moves what follows to the other parity
+    const QByteArray comOdd = segment(0xFE, "x"); // 5 bytes: moves what follows to the other parity
     const QByteArray comEven = segment(0xFE, "xy"); // 6 bytes
     const Case cases[] = {
-        {"SOI APP1", [](auto& e, auto&) { return jpeg(e); }, false, "", "0"},
-        {"SOI APP0 APP1", [](auto& e, auto&) { return jpeg(app0() + e); }, false, "16", ""},
-        {"SOI APP0 APP1 APP13", [](auto& e, auto& i) { return jpeg(app0() + e + i); }, true, "16", ""},
-        {"APP13 at the other parity", [&](auto& e, auto& i) { return jpeg(app0() + e + comOdd + i); }, true, "16", ""},
-        {"APP13 after an even gap", [&](auto& e, auto& i) { return jpeg(app0() + e + comEven + i); }, true, "16", ""},
-        {"SOI APP13 APP1", [](auto& e, auto& i) { return jpeg(i + e); }, true, "", "0"},
-        {"SOI APP0 APP13 APP1", [](auto& e, auto& i) { return jpeg(app0() + i + e); }, true, "16", ""},
-        {"odd segment before APP13 APP1", [&](auto& e, auto& i) { return jpeg(comOdd + i + e); }, true, "3", "0"},
-        {"fill bytes before a marker", [](auto& e, auto& i) { return jpeg(bytes({0xFF, 0xFF}) + e + i); }, true, "", "0"},
+        { "SOI APP1", [](auto& e, auto&) { return jpeg(e); }, false, "", "0" },
+        { "SOI APP0 APP1", [](auto& e, auto&) { return jpeg(app0() + e); }, false, "16", "" },
+        { "SOI APP0 APP1 APP13", [](auto& e, auto& i) { return jpeg(app0() + e + i); }, true, "16", "" },
+        { "APP13 at the other parity", [&](auto& e, auto& i) { return jpeg(app0() + e + comOdd + i); }, true, "16",
+            "" },
+        { "APP13 after an even gap", [&](auto& e, auto& i) { return jpeg(app0() + e + comEven + i); }, true, "16", "" },
+        { "SOI APP13 APP1", [](auto& e, auto& i) { return jpeg(i + e); }, true, "", "0" },
+        { "SOI APP0 APP13 APP1", [](auto& e, auto& i) { return jpeg(app0() + i + e); }, true, "16", "" },
+        { "odd segment before APP13 APP1", [&](auto& e, auto& i) { return jpeg(comOdd + i + e); }, true, "3", "0" },
+        { "fill bytes before a marker",
+            [](auto& e, auto& i) {
+                return jpeg(bytes({ 0xFF, 0xFF }) + e + i);
+            },
+            true, "", "0" },
     };
-    for (const bool le : {false, true}) {
+    for (const bool le : { false, true }) {
         const Tiff tiff = buildTiff(le, cameraIfd0(le), cameraSub(le));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (le ? " II" : " MM"));
@@ -452,8 +458,8 @@ TEST(IPTCpictureWalk, LayoutsOfSegments)
 TEST(IPTCpictureWalk, OverviewLines)
 {
     const bool le = true;
-    const Tiff tiff = buildTiff(le, {{0x010F, Ascii, 6, ascii("Canon")}}, {{0x9209, Short, 1, u16(le, 16)}},
-                                {{0x011A, Rational, 1, rational(le, 300, 1)}});
+    const Tiff tiff = buildTiff(le, { { 0x010F, Ascii, 6, ascii("Canon") } }, { { 0x9209, Short, 1, u16(le, 16) } },
+        { { 0x011A, Rational, 1, rational(le, 300, 1) } });
     const IPTCpicture p = read(jpeg(app0() + app1(tiff.bytes) + app13(dataset(2, 0x78, " A caption "))));
     const QString stars(31, QLatin1Char('*'));
     const QString expectedStart = QStringLiteral("Tag Name = Make\t Tag type = ASCII\t TagValue = Canon\n"
@@ -477,7 +483,7 @@ TEST(IPTCpictureWalk, OverviewLines)
 TEST(IPTCpictureWalk, DirectoriesOfTheChain)
 {
     const bool le = false;
-    const QList<Entry> ifd1 = {{0x011A, Rational, 1, rational(le, 300, 1)}, {0x0103, Short, 1, u16(le, 6)}};
+    const QList<Entry> ifd1 = { { 0x011A, Rational, 1, rational(le, 300, 1) }, { 0x0103, Short, 1, u16(le, 6) } };
     {
         SCOPED_TRACE("no ExifOffset: only IFD0, though IFD1 is linked");
         const IPTCpicture p = read(jpeg(app1(buildTiff(le, cameraIfd0(le), {}, ifd1).bytes)));
@@ -501,28 +507,29 @@ TEST(IPTCpictureWalk, DirectoriesOfTheChain)
         const IPTCpicture p = read(jpeg(app1(t.bytes)));
         EXPECT_EQ(valueOf(p, "InteroperabilityIndex"), QStringLiteral("R98"));
         EXPECT_LT(p.EXIFOverview.indexOf(QStringLiteral("End of IFD1")),
-                  p.EXIFOverview.indexOf(QStringLiteral("End of interOperabilityIFD")));
+            p.EXIFOverview.indexOf(QStringLiteral("End of interOperabilityIFD")));
     }
     {
         SCOPED_TRACE("unknown tags share one key, the later value wins");
         const IPTCpicture p = read(jpeg(app1(
-            buildTiff(le, {{0xFFF0, Ascii, 6, ascii("first")}, {0xFFF1, Ascii, 7, ascii("second")}}).bytes)));
+            buildTiff(le, { { 0xFFF0, Ascii, 6, ascii("first") }, { 0xFFF1, Ascii, 7, ascii("second") } }).bytes)));
         EXPECT_EQ(valueOf(p, "unknown tag"), QStringLiteral("second"));
     }
 }
 
 TEST(IPTCpictureWalk, FieldFormAndDataForm)
 {
-    for (const bool le : {false, true}) {
+    for (const bool le : { false, true }) {
         SCOPED_TRACE(le ? "II" : "MM");
         // Four bytes stand in the value field; five go to the data area.
-        const Tiff t = buildTiff(le, {{0x010F, Ascii, 4, QByteArray("ABC\0", 4)}, {0x0110, Ascii, 5, ascii("ABCD")}});
+        const Tiff t
+            = buildTiff(le, { { 0x010F, Ascii, 4, QByteArray("ABC\0", 4) }, { 0x0110, Ascii, 5, ascii("ABCD") } });
         const IPTCpicture p = read(jpeg(app0() + app1(t.bytes)));
         EXPECT_EQ(valueOf(p, "Make"), QStringLiteral("ABC"));
         EXPECT_EQ(valueOf(p, "Model"), QStringLiteral("ABCD"));
     }
     // In a little-endian file the tag bytes 0F 01 are the tag 010F.
-    QByteArray tiff = QByteArray("II") + bytes({42, 0, 8, 0, 0, 0, 1, 0, 0x0F, 0x01, 2, 0, 4, 0, 0, 0})
+    QByteArray tiff = QByteArray("II") + bytes({ 42, 0, 8, 0, 0, 0, 1, 0, 0x0F, 0x01, 2, 0, 4, 0, 0, 0 })
         + QByteArray("ABC\0", 4) + QByteArray(4, '\0');
     EXPECT_EQ(valueOf(read(jpeg(app1(tiff))), "Make"), QStringLiteral("ABC"));
 }
@@ -531,7 +538,7 @@ TEST(IPTCpictureWalk, EndingsWithoutExif)
 {
     {
         SCOPED_TRACE("SOI APP0 EOI");
-        const IPTCpicture p = read(bytes({0xFF, 0xD8}) + app0() + bytes({0xFF, 0xD9}));
+        const IPTCpicture p = read(bytes({ 0xFF, 0xD8 }) + app0() + bytes({ 0xFF, 0xD9 }));
         ASSERT_TRUE(p.imgEXIF.has_value());
         EXPECT_EQ(p.imgEXIF->count(), 0);
         EXPECT_EQ(p.EXIFOverview, QStringLiteral("no data"));
@@ -545,13 +552,13 @@ TEST(IPTCpictureWalk, EndingsWithoutExif)
     }
     {
         SCOPED_TRACE("an APP1 segment that is not EXIF is skipped");
-        const IPTCpicture p = read(jpeg(segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>")
-                                        + app1(buildTiff(true, cameraIfd0(true)).bytes)));
+        const IPTCpicture p = read(
+            jpeg(segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>") + app1(buildTiff(true, cameraIfd0(true)).bytes)));
         EXPECT_EQ(valueOf(p, "Make"), QStringLiteral("Canon"));
     }
     {
         SCOPED_TRACE("a PNG file");
-        const IPTCpicture p = read(bytes({0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R'}));
+        const IPTCpicture p = read(bytes({ 0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R' }));
         ASSERT_TRUE(p.imgEXIF.has_value());
         EXPECT_EQ(p.imgEXIF->count(), 0);
         EXPECT_EQ(p.EXIFOverview, QStringLiteral("no data"));
@@ -565,28 +572,31 @@ TEST(IPTCpictureWalk, EndingsWithoutExif)
 
 TEST(IPTCpictureWalk, IptcBlocks)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         QByteArray segment;
         std::vector<std::pair<const char*, const char*>> expected; // key, value ("" value: key absent)
     };
     const QByteArray two = dataset(2, 0x5A, "Oslo") + dataset(2, 0x65, "Norway");
-    QByteArray otherFirst = QByteArray("Photoshop 3.0\0", 14) + "8BIM" + bytes({3, 0xED, 3, 'a', 'b', 'c'})
-        + u32(false, 3) + "xyz" + QByteArray(1, '\0') + "8BIM" + bytes({4, 4, 0, 0}) + u32(false, quint32(two.size()))
+    QByteArray otherFirst = QByteArray("Photoshop 3.0\0", 14) + "8BIM" + bytes({ 3, 0xED, 3, 'a', 'b', 'c' })
+        + u32(false, 3) + "xyz" + QByteArray(1, '\0') + "8BIM" + bytes({ 4, 4, 0, 0 }) + u32(false, quint32(two.size()))
         + two;
     const Case cases[] = {
-        {"size 0 yields nothing", app13(two, 0), {{"City", ""}}},
-        {"datasets filling the block are all read", app13(two), {{"City", "Oslo"}, {"Country", "Norway"}}},
-        {"a block cut short keeps the datasets inside it", app13(two, 9), {{"City", "Oslo"}, {"Country", ""}}},
-        {"the IPTC resource after another one", segment(0xED, otherFirst), {{"City", "Oslo"}, {"Country", "Norway"}}},
-        {"record 1 datasets do not land in record 2 names",
-         app13(dataset(1, 0x5A, "\x1B%G") + dataset(2, 0x78, "cap")), {{"City", ""}, {"Caption", "cap"}}},
-        {"repeated keywords: the last wins", app13(dataset(2, 0x19, "a") + dataset(2, 0x19, "b")), {{"Keywords", "b"}}},
-        {"UTF-8 value", app13(dataset(2, 0x5A, "Z\xC3\xBCrich")), {{"City", "Zürich"}}},
-        {"Latin-1 value", app13(dataset(2, 0x5A, "Z\xFCrich")), {{"City", "Zürich"}}},
-        {"value length past the block", app13(bytes({0x1C, 2, 0x5A}) + u16(false, 30000) + "Os"), {{"City", "Os"}}},
-        {"garbage after the datasets", app13(dataset(2, 0x5A, "Oslo") + "\x01\x02\x03\x04\x05\x06"), {{"City", "Oslo"}}},
+        { "size 0 yields nothing", app13(two, 0), { { "City", "" } } },
+        { "datasets filling the block are all read", app13(two), { { "City", "Oslo" }, { "Country", "Norway" } } },
+        { "a block cut short keeps the datasets inside it", app13(two, 9), { { "City", "Oslo" }, { "Country", "" } } },
+        { "the IPTC resource after another one", segment(0xED, otherFirst),
+            { { "City", "Oslo" }, { "Country", "Norway" } } },
+        { "record 1 datasets do not land in record 2 names",
+            app13(dataset(1, 0x5A, "\x1B%G") + dataset(2, 0x78, "cap")), { { "City", "" }, { "Caption", "cap" } } },
+        { "repeated keywords: the last wins", app13(dataset(2, 0x19, "a") + dataset(2, 0x19, "b")),
+            { { "Keywords", "b" } } },
+        { "UTF-8 value", app13(dataset(2, 0x5A, "Z\xC3\xBCrich")), { { "City", "Zürich" } } },
+        { "Latin-1 value", app13(dataset(2, 0x5A, "Z\xFCrich")), { { "City", "Zürich" } } },
+        { "value length past the block", app13(bytes({ 0x1C, 2, 0x5A }) + u16(false, 30000) + "Os"),
+            { { "City", "Os" } } },
+        { "garbage after the datasets", app13(dataset(2, 0x5A, "Oslo") + "\x01\x02\x03\x04\x05\x06"),
+            { { "City", "Oslo" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -608,7 +618,7 @@ TEST(IPTCpictureDamaged, EntryCounts)
     const auto withCount = [&](quint32 n) {
         QList<Entry> entries;
         for (quint32 i = 0; i < n; ++i)
-            entries.append({quint16(0x010F), Ascii, 4, QByteArray("AB\0\0", 4)});
+            entries.append({ quint16(0x010F), Ascii, 4, QByteArray("AB\0\0", 4) });
         return jpeg(app1(buildTiff(le, entries).bytes));
     };
     {
@@ -627,39 +637,116 @@ TEST(IPTCpictureDamaged, EntryCounts)
         SCOPED_TRACE("a count of 1000 in a tiny file reads the entries that are there");
         Tiff t = buildTiff(le, cameraIfd0(le));
         t.bytes.replace(8, 2, u16(le, 1000));
-        const IPTCpicture p = read(bytes({0xFF, 0xD8}) + app1(t.bytes));
+        const IPTCpicture p = read(bytes({ 0xFF, 0xD8 }) + app1(t.bytes));
         EXPECT_EQ(valueOf(p, "Make"), QStringLiteral("Canon"));
     }
 }
 
 TEST(IPTCpictureDamaged, ReturnsPromptlyWithWhatCouldBeRead)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         std::function<QByteArray()> file;
         const char* make; // expected Make ("" none)
     };
     const bool le = false;
-    const auto camera = [&] { return buildTiff(le, cameraIfd0(le), cameraSub(le), {{0x0103, Short, 1, u16(le, 6)}}); };
+    const auto camera = [&] {
+        return buildTiff(le, cameraIfd0(le), cameraSub(le), { { 0x0103, Short, 1, u16(le, 6) } });
+    };
     const Case cases[] = {
-        {"IFD1 link back to IFD0", [&] { Tiff t = camera(); put32(t.bytes, t.ifd0Link, le, 8); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"ExifOffset back to IFD0", [&] { Tiff t = camera(); put32(t.bytes, t.exifOffsetField, le, 8); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"sub-directory links to itself", [&] { Tiff t = camera(); put32(t.bytes, t.subLink, le, quint32(t.sub)); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"sub-directory links into IFD0", [&] { Tiff t = camera(); put32(t.bytes, t.subLink, le, 10); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"ExifOffset past the end", [&] { Tiff t = camera(); put32(t.bytes, t.exifOffsetField, le, 0xFFFFFFF0); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"IFD0 offset past the end", [&] { Tiff t = camera(); put32(t.bytes, 4, le, 0xFFFFFFFF); return jpeg(app1(t.bytes)); }, ""},
-        {"data offset past the end", [&] { Tiff t = camera(); put32(t.bytes, t.ifd0 + 2 + 8, le, 0xFFFFFFF0); return jpeg(app1(t.bytes)); }, ""},
-        {"huge value count", [&] { Tiff t = camera(); put32(t.bytes, t.ifd0 + 2 + 4, le, 0xFFFFFFFF); return jpeg(app1(t.bytes)); }, nullptr},
-        {"huge rational count", [&] { Tiff t = camera(); put32(t.bytes, t.ifd0 + 2 + 36 + 4, le, 0x7FFFFFFF); return jpeg(app1(t.bytes)); }, "Canon"},
-        {"APP1 cut in the middle", [&] { return jpeg(app1(camera().bytes)).left(60); }, nullptr},
-        {"APP1 length past the end", [&] { QByteArray f = bytes({0xFF, 0xD8}) + app1(camera().bytes); f[4] = char(0xFF); f[5] = char(0xFF); return f; }, "Canon"},
-        {"segment length below 2", [&] { return bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 1}) + app1(camera().bytes); }, ""},
-        {"APP13 length past the end", [&] { QByteArray s = app13(iptcCity()); s[2] = char(0xFF); return bytes({0xFF, 0xD8}) + app1(camera().bytes) + s; }, "Canon"},
-        {"resource size past the end", [&] { return jpeg(app1(camera().bytes) + app13(iptcCity(), 0x7FFFFFFF)); }, "Canon"},
-        {"only the start-of-image marker", [] { return bytes({0xFF, 0xD8}); }, ""},
-        {"empty", [] { return QByteArray(); }, ""},
-        {"one byte", [] { return QByteArray(1, char(0xFF)); }, ""},
+        { "IFD1 link back to IFD0",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.ifd0Link, le, 8);
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "ExifOffset back to IFD0",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.exifOffsetField, le, 8);
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "sub-directory links to itself",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.subLink, le, quint32(t.sub));
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "sub-directory links into IFD0",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.subLink, le, 10);
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "ExifOffset past the end",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.exifOffsetField, le, 0xFFFFFFF0);
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "IFD0 offset past the end",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, 4, le, 0xFFFFFFFF);
+                return jpeg(app1(t.bytes));
+            },
+            "" },
+        { "data offset past the end",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.ifd0 + 2 + 8, le, 0xFFFFFFF0);
+                return jpeg(app1(t.bytes));
+            },
+            "" },
+        { "huge value count",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.ifd0 + 2 + 4, le, 0xFFFFFFFF);
+                return jpeg(app1(t.bytes));
+            },
+            nullptr },
+        { "huge rational count",
+            [&] {
+                Tiff t = camera();
+                put32(t.bytes, t.ifd0 + 2 + 36 + 4, le, 0x7FFFFFFF);
+                return jpeg(app1(t.bytes));
+            },
+            "Canon" },
+        { "APP1 cut in the middle", [&] { return jpeg(app1(camera().bytes)).left(60); }, nullptr },
+        { "APP1 length past the end",
+            [&] {
+                QByteArray f = bytes({ 0xFF, 0xD8 }) + app1(camera().bytes);
+                f[4] = char(0xFF);
+                f[5] = char(0xFF);
+                return f;
+            },
+            "Canon" },
+        { "segment length below 2",
+            [&] {
+                return bytes({ 0xFF, 0xD8, 0xFF, 0xE0, 0, 1 }) + app1(camera().bytes);
+            },
+            "" },
+        { "APP13 length past the end",
+            [&] {
+                QByteArray s = app13(iptcCity());
+                s[2] = char(0xFF);
+                return bytes({ 0xFF, 0xD8 }) + app1(camera().bytes) + s;
+            },
+            "Canon" },
+        { "resource size past the end", [&] { return jpeg(app1(camera().bytes) + app13(iptcCity(), 0x7FFFFFFF)); },
+            "Canon" },
+        { "only the start-of-image marker",
+            [] {
+                return bytes({ 0xFF, 0xD8 });
+            },
+            "" },
+        { "empty", [] { return QByteArray(); }, "" },
+        { "one byte", [] { return QByteArray(1, char(0xFF)); }, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -683,7 +770,7 @@ TEST(IPTCpictureDamaged, WorkIsCapped)
         const bool le = true;
         QList<Entry> entries;
         for (int i = 0; i < 1000; ++i)
-            entries.append({quint16(0x9286), Undefined, 60000, QByteArray()});
+            entries.append({ quint16(0x9286), Undefined, 60000, QByteArray() });
         Tiff t = buildTiff(le, entries);
         t.bytes.append(QByteArray(60000, 'x'));
         for (int i = 0; i < 1000; ++i)
@@ -714,7 +801,7 @@ TEST(IPTCpictureDamaged, WorkIsCapped)
 
 TEST(IPTCpictureDamaged, EveryPrefixOfARealFile)
 {
-    for (const char* name : {"le-exif-iptc.jpg", "be-exif-thumb.jpg", "iptc-first.jpg"}) {
+    for (const char* name : { "le-exif-iptc.jpg", "be-exif-thumb.jpg", "iptc-first.jpg" }) {
         SCOPED_TRACE(name);
         QFile file(QStringLiteral(KESTRIX_TEST_DATA_DIR "/jpeg-seeds/") + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

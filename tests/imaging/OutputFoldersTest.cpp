@@ -16,7 +16,7 @@ TEST_F(WriterTest, FoldersAreMadeAndKeptOnASecondBuild)
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
     keep.close();
     FolderCreate();
-    for (const char* f : {"images", "thumbnails", "pages", "scripts", "includes"})
+    for (const char* f : { "images", "thumbnails", "pages", "scripts", "includes" })
         EXPECT_TRUE(QFileInfo(out(QLatin1String(f))).isDir()) << f;
     EXPECT_TRUE(QFileInfo::exists(keep.fileName()));
     EXPECT_TRUE(messages().messages.isEmpty());
@@ -27,8 +27,7 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     QImage custom(120, 60, QImage::Format_RGB32);
     custom.fill(Qt::red);
     const QString customPath = fixture(QStringLiteral("my \"logo\" #1.png"), custom, "png");
-    struct Case
-    {
+    struct Case {
         const char* pop;
         const char* link;
         QString create;
@@ -36,22 +35,24 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     };
     const QString cr = QStringLiteral("\r");
     const Case cases[] = {
-        {"0", "https://example.org/?a=1&b=\"2\"",
-         QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  <tr>"
-                        "<td><a href=\"https://example.org/?a=1&amp;b=&quot;2&quot;\"><img src=\"wcreated.jpg\" "
-                        "width=\"250\" height=\"75\" border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
-         true},
-        {"0", "", QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  "
-                                 "<tr><td><a href=\"\"><img src=\"wcreated.jpg\" width=\"250\" height=\"75\" "
-                                 "border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
-         true},
-        {"2", "x.html",
-         QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"120\" align=\"center\">  <tr>"
-                        "<td><a href=\"x.html\"><img src=\"my%20%22logo%22%20%231.png\" width=\"120\" "
-                        "height=\"60\" border=\"0\" alt=\"x.html\" ></a></td>\r</tr> </table> \r"),
-         false},
-        {"1", "x.html", QString(), true},
-        {"", "x.html", QString(), true},
+        { "0", "https://example.org/?a=1&b=\"2\"",
+            QStringLiteral(
+                "<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  <tr>"
+                "<td><a href=\"https://example.org/?a=1&amp;b=&quot;2&quot;\"><img src=\"wcreated.jpg\" "
+                "width=\"250\" height=\"75\" border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
+            true },
+        { "0", "",
+            QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"250\" align=\"center\">  "
+                           "<tr><td><a href=\"\"><img src=\"wcreated.jpg\" width=\"250\" height=\"75\" "
+                           "border=\"0\" alt=\"Created with Kestrix\" ></a></td>\r</tr> </table> \r"),
+            true },
+        { "2", "x.html",
+            QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"120\" align=\"center\">  <tr>"
+                           "<td><a href=\"x.html\"><img src=\"my%20%22logo%22%20%231.png\" width=\"120\" "
+                           "height=\"60\" border=\"0\" alt=\"x.html\" ></a></td>\r</tr> </table> \r"),
+            false },
+        { "1", "x.html", QString(), true },
+        { "", "x.html", QString(), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "LogoPop '" << c.pop << "'");
@@ -80,7 +81,7 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
     prefs.LogoPop = QStringLiteral("2");
     prefs.CustomLogoCanvas = QImage();
     CreateBar();
-    EXPECT_EQ(messages().messages, QStringList{QStringLiteral("Error on CreateBar")});
+    EXPECT_EQ(messages().messages, QStringList { QStringLiteral("Error on CreateBar") });
     EXPECT_TRUE(ShoppingcartFrontEnd.create.isEmpty());
     EXPECT_TRUE(ShoppingcartFrontEnd.Create2.isEmpty());
 }

@@ -39,9 +39,9 @@ inline std::optional<QString> browserTitle(const QString& pagePath)
 {
     QProcess chromium;
     chromium.start(QStringLiteral("chromium"),
-                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                    QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
-                    QStringLiteral("--dump-dom"), QUrl::fromLocalFile(pagePath).toString()});
+        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+            QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
+            QStringLiteral("--dump-dom"), QUrl::fromLocalFile(pagePath).toString() });
     if (!chromium.waitForStarted(10000))
         return std::nullopt;
     chromium.waitForFinished(60000);

@@ -230,7 +230,7 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     qint64 cancelledAt = -1;
     // Work for the global pool, as drawing hands it out, every 50 ms: how long each waits to be done.
     qint64 longestWait = 0;
-    int busyOfItsOwn = 0;  // threads of the picture pool seen at work
+    int busyOfItsOwn = 0; // threads of the picture pool seen at work
     QTimer painter;
     painter.setInterval(50);
     QObject::connect(&painter, &QTimer::timeout, [&] {
@@ -262,6 +262,6 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
     const auto& jobs = ImagePipeline.pictures->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
-        return job.result.outcome == ImageJobResult::Outcome::Pending;  // the work did not run to its end
+        return job.result.outcome == ImageJobResult::Outcome::Pending; // the work did not run to its end
     }));
 }

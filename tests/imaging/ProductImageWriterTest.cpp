@@ -50,7 +50,7 @@ QRgb quadrant(const QImage& image, int q)
 bool hasIccSegment(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("exiv2"), {QStringLiteral("-pS"), path});
+    p.start(QStringLiteral("exiv2"), { QStringLiteral("-pS"), path });
     p.waitForFinished(30000);
     return p.readAllStandardOutput().contains("ICC_PROFILE");
 }
@@ -64,8 +64,7 @@ bool near(QRgb a, QRgb b)
 
 TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         QSize source;
         const char* rotation;
@@ -74,17 +73,17 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
         QSize thumb;
     };
     const Case cases[] = {
-        {"wide, scaled", {1600, 1200}, "0", true, {800, 600}, {133, 100}},
-        {"wide, full size", {1600, 1200}, "0", false, {1600, 1200}, {133, 100}},
-        {"wide turned, full size", {1600, 1200}, "1", false, {1200, 1600}, {75, 100}},
-        {"wide turned, scaled", {1600, 1200}, "3", true, {450, 600}, {75, 100}},
-        {"tall, scaled", {1200, 1600}, "0", true, {450, 600}, {75, 100}},
-        {"half turn, scaled", {1200, 1600}, "2", true, {450, 600}, {75, 100}},
-        {"lower than the scaled height", {500, 400}, "0", true, {500, 400}, {125, 100}},
-        {"lower than the thumbnail", {80, 60}, "0", true, {80, 60}, {80, 60}},
-        {"small, full size", {80, 60}, "0", false, {80, 60}, {80, 60}},
-        {"large, decoded reduced", {4000, 3000}, "0", true, {800, 600}, {133, 100}},
-        {"unknown rotation text", {1600, 1200}, "x", false, {1600, 1200}, {133, 100}},
+        { "wide, scaled", { 1600, 1200 }, "0", true, { 800, 600 }, { 133, 100 } },
+        { "wide, full size", { 1600, 1200 }, "0", false, { 1600, 1200 }, { 133, 100 } },
+        { "wide turned, full size", { 1600, 1200 }, "1", false, { 1200, 1600 }, { 75, 100 } },
+        { "wide turned, scaled", { 1600, 1200 }, "3", true, { 450, 600 }, { 75, 100 } },
+        { "tall, scaled", { 1200, 1600 }, "0", true, { 450, 600 }, { 75, 100 } },
+        { "half turn, scaled", { 1200, 1600 }, "2", true, { 450, 600 }, { 75, 100 } },
+        { "lower than the scaled height", { 500, 400 }, "0", true, { 500, 400 }, { 125, 100 } },
+        { "lower than the thumbnail", { 80, 60 }, "0", true, { 80, 60 }, { 80, 60 } },
+        { "small, full size", { 80, 60 }, "0", false, { 80, 60 }, { 80, 60 } },
+        { "large, decoded reduced", { 4000, 3000 }, "0", true, { 800, 600 }, { 133, 100 } },
+        { "unknown rotation text", { 1600, 1200 }, "x", false, { 1600, 1200 }, { 133, 100 } },
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -94,7 +93,7 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
         prefs.ImgHeight = c.scaled;
         const QString name = QStringLiteral("p%1").arg(k++);
         addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(c.source.width(), c.source.height())),
-                   QLatin1String(c.rotation));
+            QLatin1String(c.rotation));
         QString description;
         ASSERT_TRUE(imgCreate(0, description));
         EXPECT_EQ(sizeOf(out(QStringLiteral("images/") + name + QStringLiteral(".jpg"))), c.image);
@@ -120,33 +119,32 @@ TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
     // Upper left red, upper right green, lower left yellow, lower right blue.
     const QImage source = quadrants(400, 200);
     const QRgb red = qRgb(220, 0, 0), green = qRgb(0, 200, 0), yellow = qRgb(255, 255, 0), blue = qRgb(0, 0, 255);
-    struct Case
-    {
+    struct Case {
         const char* rotation;
-        QRgb expected[4];  // upper left, upper right, lower left, lower right of the written image
+        QRgb expected[4]; // upper left, upper right, lower left, lower right of the written image
     };
     const Case cases[] = {
-        {"0", {red, green, yellow, blue}},
-        {"1", {yellow, red, blue, green}},
-        {"2", {blue, yellow, green, red}},
-        {"3", {green, blue, red, yellow}},
+        { "0", { red, green, yellow, blue } },
+        { "1", { yellow, red, blue, green } },
+        { "2", { blue, yellow, green, red } },
+        { "3", { green, blue, red, yellow } },
     };
-    for (bool scaled : {false, true}) {
+    for (bool scaled : { false, true }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << (scaled ? " scaled" : " full size"));
             ShoppingcartFrontEnd.products.clear();
             prefs.ImgHeight = scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
-            addProduct(QStringLiteral("turn"), fixture(QStringLiteral("turn.png"), source, "png"),
-                       QLatin1String(c.rotation));
+            addProduct(
+                QStringLiteral("turn"), fixture(QStringLiteral("turn.png"), source, "png"), QLatin1String(c.rotation));
             QString description;
             ASSERT_TRUE(imgCreate(0, description));
             const QImage written(out(QStringLiteral("images/turn.jpg")));
             ASSERT_FALSE(written.isNull());
-            const bool across = QLatin1String(c.rotation) == QLatin1String("1")
-                || QLatin1String(c.rotation) == QLatin1String("3");
-            EXPECT_EQ(written.size(), scaled ? (across ? QSize(50, 100) : QSize(200, 100))
-                                             : (across ? QSize(200, 400) : QSize(400, 200)));
+            const bool across
+                = QLatin1String(c.rotation) == QLatin1String("1") || QLatin1String(c.rotation) == QLatin1String("3");
+            EXPECT_EQ(written.size(),
+                scaled ? (across ? QSize(50, 100) : QSize(200, 100)) : (across ? QSize(200, 400) : QSize(400, 200)));
             for (int q = 0; q < 4; ++q)
                 EXPECT_TRUE(near(quadrant(written, q), c.expected[q])) << "quadrant " << q;
             const QImage thumb(out(QStringLiteral("thumbnails/turn.jpg")));
@@ -162,18 +160,17 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
     source.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
     const QString path = fixture(QStringLiteral("wide gamut.jpg"), source);
     ASSERT_TRUE(hasIccSegment(path));
-    struct Case
-    {
+    struct Case {
         const char* label;
         bool scaled;
         const char* rotation;
         bool watermark;
     };
     const Case cases[] = {
-        {"full size turned", false, "1", false},
-        {"scaled turned", true, "3", false},
-        {"full size watermarked", false, "0", true},
-        {"scaled watermarked", true, "2", true},
+        { "full size turned", false, "1", false },
+        { "scaled turned", true, "3", false },
+        { "full size watermarked", false, "0", true },
+        { "scaled watermarked", true, "2", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -202,19 +199,18 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
 TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
 {
     const QString path = fixture(QStringLiteral("big.jpg"), quadrants(1600, 1200));
-    struct Case
-    {
+    struct Case {
         const char* label;
         bool frame;
         bool fullsizeOnly;
         QSize image;
         QSize thumb;
-        int bandRows;  // rows of the red band at the foot of the scaled image
+        int bandRows; // rows of the red band at the foot of the scaled image
     };
     const Case cases[] = {
-        {"band", false, false, {800, 600}, {133, 100}, 20},
-        {"band and frame", true, false, {797, 600}, {132, 100}, 0},
-        {"frame, mark on the full image only", true, true, {797, 600}, {132, 100}, 0},
+        { "band", false, false, { 800, 600 }, { 133, 100 }, 20 },
+        { "band and frame", true, false, { 797, 600 }, { 132, 100 }, 0 },
+        { "frame, mark on the full image only", true, true, { 797, 600 }, { 132, 100 }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -227,7 +223,7 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
         WaterVars.BorderBottom = true;
         WaterVars.BorderBottomHeight = 40;
         WaterVars.BorderBottomColor = QColor(255, 0, 0);
-        WaterVars.ShowFrame = c.frame;  // the default frame: 5 of matte and 2 of border on every side
+        WaterVars.ShowFrame = c.frame; // the default frame: 5 of matte and 2 of border on every side
         addProduct(QStringLiteral("big"), path);
         QString description;
         ASSERT_TRUE(imgCreate(0, description));
@@ -253,17 +249,16 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
 TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
 {
     const QString path = fixture(QStringLiteral("whole.jpg"), quadrants(900, 700));
-    struct Case
-    {
+    struct Case {
         const char* label;
         bool frame;
         bool fullsizeOnly;
         const char* rotation;
     };
     const Case cases[] = {
-        {"marked image and thumbnail", false, false, "0"},
-        {"turned and framed", true, false, "1"},
-        {"mark on the full image only, framed", true, true, "3"},
+        { "marked image and thumbnail", false, false, "0" },
+        { "turned and framed", true, false, "1" },
+        { "mark on the full image only, framed", true, true, "3" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -307,14 +302,14 @@ TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
     QImage withAlpha(200, 100, QImage::Format_ARGB32);
     withAlpha.fill(Qt::transparent);
     const QString png = fixture(QStringLiteral("pic.png"), withAlpha, "png");
-    for (const char* format : {"png", "tiff"}) {
+    for (const char* format : { "png", "tiff" }) {
         SCOPED_TRACE(format);
         // TIFF needs Qt's extra image format plugins; without them a TIFF source is not a picture at all.
         if (!QImageWriter::supportedImageFormats().contains(format))
             continue;
         ShoppingcartFrontEnd.products.clear();
-        const QString source = qstrcmp(format, "png") == 0 ? png
-                                                            : fixture(QStringLiteral("pic.tiff"), withAlpha, format);
+        const QString source
+            = qstrcmp(format, "png") == 0 ? png : fixture(QStringLiteral("pic.tiff"), withAlpha, format);
         addProduct(QStringLiteral("pic.") + QLatin1String(format), source);
         QString description;
         ASSERT_TRUE(imgCreate(0, description));
@@ -333,13 +328,12 @@ TEST_F(WriterTest, RebuildingReplacesOldImages)
     first.fill(qRgb(255, 0, 0));
     QImage second(300, 200, QImage::Format_RGB32);
     second.fill(qRgb(0, 0, 255));
-    struct Case
-    {
+    struct Case {
         const char* label;
         bool scaled;
         const char* rotation;
     };
-    const Case cases[] = {{"copied", false, "0"}, {"re-encoded", false, "1"}, {"scaled", true, "0"}};
+    const Case cases[] = { { "copied", false, "0" }, { "re-encoded", false, "1" }, { "scaled", true, "0" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ShoppingcartFrontEnd.products.clear();
@@ -359,20 +353,17 @@ TEST_F(WriterTest, RebuildingReplacesOldImages)
 
 TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
 {
-    struct Case
-    {
+    struct Case {
         const char* thumb;
         const char* scaledHeight;
         bool scaled;
         QStringList expected;
     };
     const Case cases[] = {
-        {"0", "600", true,
-         {"Unable to create thumbnail for z.jpg", "Problems making image z"}},
-        {"", "600", false,
-         {"Unable to create thumbnail for z.jpg", "Problems making image z"}},
-        {"100", "0", true, {"Unable to create the JPEG images for scaled image z.jpg"}},
-        {"100", "abc", true, {"Unable to create the JPEG images for scaled image z.jpg"}},
+        { "0", "600", true, { "Unable to create thumbnail for z.jpg", "Problems making image z" } },
+        { "", "600", false, { "Unable to create thumbnail for z.jpg", "Problems making image z" } },
+        { "100", "0", true, { "Unable to create the JPEG images for scaled image z.jpg" } },
+        { "100", "abc", true, { "Unable to create the JPEG images for scaled image z.jpg" } },
     };
     const QString path = fixture(QStringLiteral("z.jpg"), quadrants(160, 120));
     addProduct(QStringLiteral("z"), path);
@@ -415,17 +406,16 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a picture at all");
     bad.close();
-    struct Case
-    {
+    struct Case {
         bool scaled;
         bool htmlOnly;
         const char* message;
         bool page;
     };
     const Case cases[] = {
-        {false, false, "Not a Valid BackGround image file", false},
-        {true, false, "Not an image file", false},
-        {true, true, "Not an image file", true},
+        { false, false, "Not a Valid BackGround image file", false },
+        { true, false, "Not an image file", false },
+        { true, true, "Not an image file", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -438,7 +428,7 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
         addProduct(QStringLiteral("bad"), bad.fileName());
         QString description;
         EXPECT_EQ(imgCreate(0, description), c.page);
-        EXPECT_EQ(messages().messages, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(messages().messages, QStringList { QLatin1String(c.message) });
         EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))), c.page);
     }
 }
@@ -468,7 +458,7 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("item %1").arg(i);
         addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(300 + 97 * i, 900 - 61 * i)),
-                   QString::number(i % 4));
+            QString::number(i % 4));
     }
     addProduct(QStringLiteral("text only"), QString());
     auto build = [&](bool scaled, bool pool) {
@@ -500,17 +490,17 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         }
         ImagePipeline.progress = nullptr;
         QMap<QString, QByteArray> files;
-        for (const char* folder : {"images", "thumbnails"}) {
+        for (const char* folder : { "images", "thumbnails" }) {
             QDirIterator it(out(QLatin1String(folder)), QDir::Files);
             while (it.hasNext()) {
                 const QString f = it.next();
                 files.insert(QLatin1String(folder) + QLatin1Char('/') + QFileInfo(f).fileName(),
-                             QCryptographicHash::hash(bytesOf(f), QCryptographicHash::Sha256));
+                    QCryptographicHash::hash(bytesOf(f), QCryptographicHash::Sha256));
             }
         }
         return std::make_pair(files, sizes);
     };
-    for (bool scaled : {true, false}) {
+    for (bool scaled : { true, false }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
         const auto one = build(scaled, false);
         const auto many = build(scaled, true);
@@ -546,8 +536,8 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
     QString description;
     ASSERT_TRUE(imgCreate(0, description));
     const QFileInfo image(out(QStringLiteral("images/s.jpg")));
-    EXPECT_EQ(image.lastModified(), QDateTime::fromString(QStringLiteral("2001-02-03 04:05:06"),
-                                                          QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    EXPECT_EQ(image.lastModified(),
+        QDateTime::fromString(QStringLiteral("2001-02-03 04:05:06"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     // The comment goes where the file system keeps one.
     const QString probe = sources() + QStringLiteral("/probe");
     ASSERT_TRUE(QFile(probe).open(QIODevice::WriteOnly));
@@ -580,6 +570,6 @@ TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)
         QStringLiteral("File #2 of 2|Creating html file for Image 2 for Roll Spring"),
     };
     EXPECT_EQ(progress.texts, expected);
-    EXPECT_EQ(progress.values, (QList<int>{0, 0, 100}));
-    EXPECT_EQ(progress.thumbnails, QList<QSize>{QSize(133, 100)});
+    EXPECT_EQ(progress.values, (QList<int> { 0, 0, 100 }));
+    EXPECT_EQ(progress.thumbnails, QList<QSize> { QSize(133, 100) });
 }

@@ -31,7 +31,7 @@ QString browserLoads(const QString& folder, const QString& src)
     file.close();
     const std::optional<QString> title = browserTitle(probe);
     if (!title)
-        return QStringLiteral("loaded 120");  // no browser here: the address was checked by resolution above
+        return QStringLiteral("loaded 120"); // no browser here: the address was checked by resolution above
     QFile::remove(probe);
     return *title;
 }
@@ -40,8 +40,8 @@ QString browserLoads(const QString& folder, const QString& src)
 
 TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
 {
-    const QStringList names = {QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"),
-                               QStringLiteral("plain")};
+    const QStringList names
+        = { QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"), QStringLiteral("plain") };
     for (const QString& n : names)
         addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
     ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
@@ -73,19 +73,18 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
     prefs.TmbBdrPop = QStringLiteral("0");
     ImagePipeline.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     ImagePipeline.RollNumber = 0;
-    struct Case
-    {
+    struct Case {
         bool align;
         const char* description;
         int rows;
         bool centred;
     };
     const Case cases[] = {
-        {false, "two\r\nlines", 2, false},
-        {false, "&NBSP;", 1, false},
-        {false, "", 1, false},
-        {true, "beside", 1, true},
-        {true, "", 1, true},
+        { false, "two\r\nlines", 2, false },
+        { false, "&NBSP;", 1, false },
+        { false, "", 1, false },
+        { true, "beside", 1, true },
+        { true, "", 1, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.align << " '" << c.description << "'");
@@ -107,19 +106,18 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
 TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
 {
     addProduct(QStringLiteral("t"), QString());
-    struct Case
-    {
+    struct Case {
         bool search;
         bool google;
         const char* open;
         bool close;
     };
     const Case cases[] = {
-        {true, false, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", true},
+        { true, false, "<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search.html\">\r", true },
         // With Google Checkout the search box's form stands empty before the order table, which holds buy-now forms.
-        {true, true, "<form name=\"form\" id=\"form\" method=\"get\" action=\"../search.html\"></form>\r", true},
-        {false, false, "<form name=\"form\" id=\"form\" method=\"get\"  >\r", true},
-        {false, true, nullptr, false},
+        { true, true, "<form name=\"form\" id=\"form\" method=\"get\" action=\"../search.html\"></form>\r", true },
+        { false, false, "<form name=\"form\" id=\"form\" method=\"get\"  >\r", true },
+        { false, true, nullptr, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.search << c.google);
@@ -161,7 +159,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
 {
     QTemporaryDir data;
     QDir().mkpath(data.path() + QStringLiteral("/frames"));
-    for (const char* part : {"tl", "t", "tr", "l", "r", "bl", "b", "br"}) {
+    for (const char* part : { "tl", "t", "tr", "l", "r", "bl", "b", "br" }) {
         QImage piece(12, 12, QImage::Format_RGB32);
         piece.fill(Qt::darkGray);
         piece.save(data.path() + QStringLiteral("/frames/f2_%1.gif").arg(QLatin1String(part)), "PNG");
@@ -226,13 +224,13 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     CreatePictureFrameParts(2, prefs.outfield);
     EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 7);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
-    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif"))));  // gone from the data: no stale copy
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif")))); // gone from the data: no stale copy
     QFile::remove(out(QStringLiteral("images/FR_t.gif")));
-    CreatePictureFrameParts(2, prefs.outfield);  // same build: nothing again
+    CreatePictureFrameParts(2, prefs.outfield); // same build: nothing again
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     ImagePipeline.startBuild();
     QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
     CreatePictureFrameParts(2, prefs.outfield);
-    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 20);  // no top edge: the default width
+    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 20); // no top edge: the default width
     AppPaths::setShippedDataDir(QString());
 }

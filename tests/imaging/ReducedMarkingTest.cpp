@@ -49,7 +49,7 @@ QImage photoLike(int w, int h)
             const int n = random.bounded(-6, 7);
             const QRgb px = line[x];
             line[x] = qRgb(std::clamp(qRed(px) + n, 0, 255), std::clamp(qGreen(px) + n, 0, 255),
-                           std::clamp(qBlue(px) + n, 0, 255));
+                std::clamp(qBlue(px) + n, 0, 255));
         }
     }
     return image;
@@ -73,12 +73,11 @@ QImage logo(int w, int h)
 // The sources: a JPEG and a PNG of 1600 x 1200, a JPEG of odd sides (1599 x 1201) and a large one (4000 x 3000).
 enum class Source { Jpeg, Png, OddJpeg, LargeJpeg };
 
-struct Case
-{
+struct Case {
     const char* label;
     std::function<void(WaterVarsModule&, FrameVarsModule&)> set;
     const char* rotation = "0";
-    const char* height = "300";  // the scaled height
+    const char* height = "300"; // the scaled height
     Source source = Source::Jpeg;
 };
 
@@ -112,237 +111,234 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
 
     QList<Case> cases;
     for (int position = 0; position < 9; ++position) {
-        static const char* names[] = {"text upper left",   "text middle left",  "text lower left",
-                                      "text upper center", "text middle center", "text lower center",
-                                      "text upper right",  "text middle right", "text lower right"};
-        cases << Case{names[position], [position](WaterVarsModule& w, FrameVarsModule&) { w = textAt(position); }};
-        static const char* markNames[] = {"image mark upper left",   "image mark middle left",
-                                          "image mark lower left",   "image mark upper center",
-                                          "image mark middle center", "image mark lower center",
-                                          "image mark upper right",  "image mark middle right",
-                                          "image mark lower right"};
-        cases << Case{markNames[position], [position, mark](WaterVarsModule& w, FrameVarsModule&) {
-                          w.WIpicture = mark;
-                          w.WIposition = position;
-                      }};
+        static const char* names[] = { "text upper left", "text middle left", "text lower left", "text upper center",
+            "text middle center", "text lower center", "text upper right", "text middle right", "text lower right" };
+        cases << Case { names[position], [position](WaterVarsModule& w, FrameVarsModule&) { w = textAt(position); } };
+        static const char* markNames[] = { "image mark upper left", "image mark middle left", "image mark lower left",
+            "image mark upper center", "image mark middle center", "image mark lower center", "image mark upper right",
+            "image mark middle right", "image mark lower right" };
+        cases << Case { markNames[position], [position, mark](WaterVarsModule& w, FrameVarsModule&) {
+                           w.WIpicture = mark;
+                           w.WIposition = position;
+                       } };
     }
-    cases << Case{"text bold italic underlined, rotated",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.W1Bold = w.W1Italic = w.W1Underline = true;
-                      w.W1Rotation = 35;
-                  }}
-          << Case{"text scaled to a quarter",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.W1Size = 12;
-                      w.W1ScalePop = 1;
-                      w.W1Scale = true;
-                  }}
-          << Case{"text scaled to the whole picture, shadowed",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.W1ScalePop = 5;
-                      w.W1Scale = true;
-                      w.w1Shadow = true;
-                  }}
-          << Case{"text tiled and rotated",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(0);
-                      w.W1Size = 36;
-                      w.w1tile = true;
-                      w.W1Rotation = 30;
-                  }}
-          << Case{"text bevelled, second text embossed at the same place",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(5);
-                      w.W1Bevel = true;
-                      w.w1BevelColor = QColor(250, 250, 0);
-                      w.W2Text = QStringLiteral("second line");
-                      w.W2Size = 40;
-                      w.W2Position = 5;
-                      w.w2emboss = true;
-                  }}
-          << Case{"text 1 embossed (its area becomes see-through)",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.W1Size = 120;
-                      w.W1Emboss = true;
-                  }}
-          << Case{"text 2 scaled by its width, at a custom point",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.W1Transparency = 255;
-                      w.W2Text = QStringLiteral("custom place");
-                      w.W2Size = 20;
-                      w.W2Transparency = 120;
-                      w.W2ScalePop = 2;
-                      w.W2Scale = true;
-                      w.W2Custom = true;
-                      w.W2PicX = QStringLiteral("700");
-                      w.W2PicY = QStringLiteral("333");
-                  }}
-          << Case{"file name token",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(8);
-                      w.W1Text = QStringLiteral("PROOF <!--ZippetFileName-->");
-                  }}
-          << Case{"image mark scaled to half the picture",
-                  [mark](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = mark;
-                      w.WIposition = 4;
-                      w.WiScale = true;
-                      w.WiScalePop = 2;
-                  }}
-          << Case{"image mark tiled",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = logo(40, 30);
-                      w.witile = true;
-                  }}
-          << Case{"image mark at a custom point, unscaled, odd size",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = logo(77, 53);
-                      w.WICustom = true;
-                      w.WIPicX = QStringLiteral("333");
-                      w.WIPicY = QStringLiteral("517");
-                  }}
-          << Case{"borders of four thicknesses",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.BorderTop = w.BorderRight = w.BorderLeft = w.BorderBottom = true;
-                      w.BorderTopHeight = 7;
-                      w.BorderRightHeight = 13;
-                      w.BorderLeftHeight = 21;
-                      w.BorderBottomHeight = 40;
-                      w.BorderTopColor = QColor(204, 204, 204);
-                      w.BorderRightColor = QColor(0, 0, 0);
-                      w.BorderLeftColor = QColor(255, 255, 255);
-                      w.BorderBottomColor = QColor(200, 0, 0);
-                  }}
-          << Case{"transparency mode: text, band and image mark",
-                  [mark](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.W1Type = true;
-                      w.W1Color = QColor(128, 128, 128);
-                      w.BorderBottom = true;
-                      w.BorderBottomHeight = 33;
-                      w.BorderBottomColor = QColor(160, 160, 160);
-                      w.WIpicture = mark;
-                      w.WIposition = 0;
-                  }}
-          << Case{"transparency mode: tiled image mark",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.W1Type = true;
-                      w.WIpicture = logo(50, 50);
-                      w.witile = true;
-                  }}
-          << Case{"simple frame, see-through band",
-                  [](WaterVarsModule& w, FrameVarsModule& f) {
-                      w = textAt(4);
-                      w.ShowFrame = true;
-                      f.Frame_border_width = 11;
-                      f.Matte_width = 18;
-                      f.Frame_transparency = 60;
-                      f.Frame_border_color = QColor(250, 250, 250);
-                      f.Matte_color = QColor(40, 20, 10);
-                  }}
-          << Case{"image frame stretched",
-                  [mark](WaterVarsModule& w, FrameVarsModule& f) {
-                      w.ShowFrame = true;
-                      f.Frame_Type = 1;
-                      f.Frame_border_width = 30;
-                      f.Matte_width = 10;
-                      f.Single_image_frame = logo(300, 200);
-                      f.single_image_scaleup = true;
-                  }}
-          << Case{"image frame assembled",
-                  [](WaterVarsModule& w, FrameVarsModule& f) {
-                      w.ShowFrame = true;
-                      f.Frame_Type = 1;
-                      f.Frame_border_width = 40;
-                      f.Matte_width = 3;
-                      f.Single_image_frame = logo(200, 160);
-                  }}
-          << Case{"quarter turn clockwise", [](WaterVarsModule& w, FrameVarsModule&) { w = textAt(2); }, "1"}
-          << Case{"half turn, with a band",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(6);
-                      w.BorderLeft = true;
-                      w.BorderLeftHeight = 30;
-                      w.BorderLeftColor = QColor(0, 90, 0);
-                  },
-                  "2"}
-          << Case{"quarter turn counter-clockwise, image mark",
-                  [mark](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = mark;
-                      w.WIposition = 8;
-                  },
-                  "3"}
-          << Case{"an eighth of the source", [](WaterVarsModule& w, FrameVarsModule&) { w = textAt(4); }, "0", "150"}
-          << Case{"a source that is no JPEG",
-                  [mark](WaterVarsModule& w, FrameVarsModule&) {
-                      w = textAt(4);
-                      w.WIpicture = mark;
-                  },
-                  "0", "300", Source::Png}
-          << Case{"small image mark tiled on an odd-sized source, turned, at an odd height",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = logo(41, 29);
-                      w.witile = true;
-                  },
-                  "1", "333", Source::OddJpeg}
-          << Case{"simple frame around a tiled image mark",
-                  [mark](WaterVarsModule& w, FrameVarsModule& f) {
-                      w.WIpicture = mark;
-                      w.witile = true;
-                      w.ShowFrame = true;
-                      f.Frame_border_width = 7;
-                      f.Matte_width = 9;
-                      f.Frame_transparency = 100;
-                      f.Frame_border_color = QColor(255, 0, 0);
-                  }}
-          << Case{"image frame around a small tiled mark on an odd-sized source, turned, at an odd height",
-                  [](WaterVarsModule& w, FrameVarsModule& f) {
-                      w.WIpicture = logo(41, 29);
-                      w.witile = true;
-                      w.ShowFrame = true;
-                      f.Frame_Type = 1;
-                      f.Frame_border_width = 12;
-                      f.Matte_width = 5;
-                      f.Single_image_frame = logo(90, 90);
-                  },
-                  "1", "333", Source::OddJpeg}
-          << Case{"frame and text in transparency mode on an odd-sized source",
-                  [](WaterVarsModule& w, FrameVarsModule& f) {
-                      w = textAt(2);
-                      w.W1Type = true;
-                      w.W1Color = QColor(100, 100, 100);
-                      w.ShowFrame = true;
-                      f.Frame_border_width = 3;
-                      f.Matte_width = 6;
-                      f.Frame_transparency = 50;
-                      f.Matte_color = QColor(0, 0, 90);
-                  },
-                  "0", "333", Source::OddJpeg}
-          << Case{"large image mark tiled",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = logo(2100, 1300);
-                      w.witile = true;
-                  },
-                  "0", "300", Source::LargeJpeg}
-          << Case{"large image mark at its own size, lower right",
-                  [](WaterVarsModule& w, FrameVarsModule&) {
-                      w.WIpicture = logo(2500, 1700);
-                      w.WIposition = 8;
-                  },
-                  "0", "300", Source::LargeJpeg}
-          << Case{"image mark scaled to the whole of a large picture, transparency mode",
-                  [mark](WaterVarsModule& w, FrameVarsModule&) {
-                      w.W1Type = true;
-                      w.WIpicture = mark;
-                      w.WiScale = true;
-                      w.WiScalePop = 5;
-                      w.WIposition = 4;
-                  },
-                  "0", "300", Source::LargeJpeg};
+    cases << Case { "text bold italic underlined, rotated",
+        [](WaterVarsModule& w, FrameVarsModule&) {
+            w = textAt(4);
+            w.W1Bold = w.W1Italic = w.W1Underline = true;
+            w.W1Rotation = 35;
+        } }
+          << Case { "text scaled to a quarter",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(4);
+                     w.W1Size = 12;
+                     w.W1ScalePop = 1;
+                     w.W1Scale = true;
+                 } }
+          << Case { "text scaled to the whole picture, shadowed",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(4);
+                     w.W1ScalePop = 5;
+                     w.W1Scale = true;
+                     w.w1Shadow = true;
+                 } }
+          << Case { "text tiled and rotated",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(0);
+                     w.W1Size = 36;
+                     w.w1tile = true;
+                     w.W1Rotation = 30;
+                 } }
+          << Case { "text bevelled, second text embossed at the same place",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(5);
+                     w.W1Bevel = true;
+                     w.w1BevelColor = QColor(250, 250, 0);
+                     w.W2Text = QStringLiteral("second line");
+                     w.W2Size = 40;
+                     w.W2Position = 5;
+                     w.w2emboss = true;
+                 } }
+          << Case { "text 1 embossed (its area becomes see-through)",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(4);
+                     w.W1Size = 120;
+                     w.W1Emboss = true;
+                 } }
+          << Case { "text 2 scaled by its width, at a custom point",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Transparency = 255;
+                     w.W2Text = QStringLiteral("custom place");
+                     w.W2Size = 20;
+                     w.W2Transparency = 120;
+                     w.W2ScalePop = 2;
+                     w.W2Scale = true;
+                     w.W2Custom = true;
+                     w.W2PicX = QStringLiteral("700");
+                     w.W2PicY = QStringLiteral("333");
+                 } }
+          << Case { "file name token",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(8);
+                     w.W1Text = QStringLiteral("PROOF <!--ZippetFileName-->");
+                 } }
+          << Case { "image mark scaled to half the picture",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = mark;
+                     w.WIposition = 4;
+                     w.WiScale = true;
+                     w.WiScalePop = 2;
+                 } }
+          << Case { "image mark tiled",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = logo(40, 30);
+                     w.witile = true;
+                 } }
+          << Case { "image mark at a custom point, unscaled, odd size",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = logo(77, 53);
+                     w.WICustom = true;
+                     w.WIPicX = QStringLiteral("333");
+                     w.WIPicY = QStringLiteral("517");
+                 } }
+          << Case { "borders of four thicknesses",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.BorderTop = w.BorderRight = w.BorderLeft = w.BorderBottom = true;
+                     w.BorderTopHeight = 7;
+                     w.BorderRightHeight = 13;
+                     w.BorderLeftHeight = 21;
+                     w.BorderBottomHeight = 40;
+                     w.BorderTopColor = QColor(204, 204, 204);
+                     w.BorderRightColor = QColor(0, 0, 0);
+                     w.BorderLeftColor = QColor(255, 255, 255);
+                     w.BorderBottomColor = QColor(200, 0, 0);
+                 } }
+          << Case { "transparency mode: text, band and image mark",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(4);
+                     w.W1Type = true;
+                     w.W1Color = QColor(128, 128, 128);
+                     w.BorderBottom = true;
+                     w.BorderBottomHeight = 33;
+                     w.BorderBottomColor = QColor(160, 160, 160);
+                     w.WIpicture = mark;
+                     w.WIposition = 0;
+                 } }
+          << Case { "transparency mode: tiled image mark",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Type = true;
+                     w.WIpicture = logo(50, 50);
+                     w.witile = true;
+                 } }
+          << Case { "simple frame, see-through band",
+                 [](WaterVarsModule& w, FrameVarsModule& f) {
+                     w = textAt(4);
+                     w.ShowFrame = true;
+                     f.Frame_border_width = 11;
+                     f.Matte_width = 18;
+                     f.Frame_transparency = 60;
+                     f.Frame_border_color = QColor(250, 250, 250);
+                     f.Matte_color = QColor(40, 20, 10);
+                 } }
+          << Case { "image frame stretched",
+                 [mark](WaterVarsModule& w, FrameVarsModule& f) {
+                     w.ShowFrame = true;
+                     f.Frame_Type = 1;
+                     f.Frame_border_width = 30;
+                     f.Matte_width = 10;
+                     f.Single_image_frame = logo(300, 200);
+                     f.single_image_scaleup = true;
+                 } }
+          << Case { "image frame assembled",
+                 [](WaterVarsModule& w, FrameVarsModule& f) {
+                     w.ShowFrame = true;
+                     f.Frame_Type = 1;
+                     f.Frame_border_width = 40;
+                     f.Matte_width = 3;
+                     f.Single_image_frame = logo(200, 160);
+                 } }
+          << Case { "quarter turn clockwise", [](WaterVarsModule& w, FrameVarsModule&) { w = textAt(2); }, "1" }
+          << Case { "half turn, with a band",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(6);
+                     w.BorderLeft = true;
+                     w.BorderLeftHeight = 30;
+                     w.BorderLeftColor = QColor(0, 90, 0);
+                 },
+                 "2" }
+          << Case { "quarter turn counter-clockwise, image mark",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = mark;
+                     w.WIposition = 8;
+                 },
+                 "3" }
+          << Case { "an eighth of the source", [](WaterVarsModule& w, FrameVarsModule&) { w = textAt(4); }, "0", "150" }
+          << Case { "a source that is no JPEG",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w = textAt(4);
+                     w.WIpicture = mark;
+                 },
+                 "0", "300", Source::Png }
+          << Case { "small image mark tiled on an odd-sized source, turned, at an odd height",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = logo(41, 29);
+                     w.witile = true;
+                 },
+                 "1", "333", Source::OddJpeg }
+          << Case { "simple frame around a tiled image mark",
+                 [mark](WaterVarsModule& w, FrameVarsModule& f) {
+                     w.WIpicture = mark;
+                     w.witile = true;
+                     w.ShowFrame = true;
+                     f.Frame_border_width = 7;
+                     f.Matte_width = 9;
+                     f.Frame_transparency = 100;
+                     f.Frame_border_color = QColor(255, 0, 0);
+                 } }
+          << Case { "image frame around a small tiled mark on an odd-sized source, turned, at an odd height",
+                 [](WaterVarsModule& w, FrameVarsModule& f) {
+                     w.WIpicture = logo(41, 29);
+                     w.witile = true;
+                     w.ShowFrame = true;
+                     f.Frame_Type = 1;
+                     f.Frame_border_width = 12;
+                     f.Matte_width = 5;
+                     f.Single_image_frame = logo(90, 90);
+                 },
+                 "1", "333", Source::OddJpeg }
+          << Case { "frame and text in transparency mode on an odd-sized source",
+                 [](WaterVarsModule& w, FrameVarsModule& f) {
+                     w = textAt(2);
+                     w.W1Type = true;
+                     w.W1Color = QColor(100, 100, 100);
+                     w.ShowFrame = true;
+                     f.Frame_border_width = 3;
+                     f.Matte_width = 6;
+                     f.Frame_transparency = 50;
+                     f.Matte_color = QColor(0, 0, 90);
+                 },
+                 "0", "333", Source::OddJpeg }
+          << Case { "large image mark tiled",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = logo(2100, 1300);
+                     w.witile = true;
+                 },
+                 "0", "300", Source::LargeJpeg }
+          << Case { "large image mark at its own size, lower right",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = logo(2500, 1700);
+                     w.WIposition = 8;
+                 },
+                 "0", "300", Source::LargeJpeg }
+          << Case { "image mark scaled to the whole of a large picture, transparency mode",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Type = true;
+                     w.WIpicture = mark;
+                     w.WiScale = true;
+                     w.WiScalePop = 5;
+                     w.WIposition = 4;
+                 },
+                 "0", "300", Source::LargeJpeg };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -357,9 +353,9 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
 
         ImageJob job;
         job.sourcePath = c.source == Source::Png ? png
-            : c.source == Source::OddJpeg       ? odd
-            : c.source == Source::LargeJpeg     ? large
-                                                : jpeg;
+            : c.source == Source::OddJpeg        ? odd
+            : c.source == Source::LargeJpeg      ? large
+                                                 : jpeg;
         job.rotation = QString::fromLatin1(c.rotation);
         job.w1Text = CreateNewDesc(job.sourcePath, settings->water.W1Text, TokenTarget::Picture);
         job.w2Text = CreateNewDesc(job.sourcePath, settings->water.W2Text, TokenTarget::Picture);
@@ -369,8 +365,8 @@ TEST(ReducedMarking, LooksLikeMarkingAtFullSizeThenScaling)
         WaterVarsModule water = settings->water;
         water.W1Text = job.w1Text;
         water.W2Text = job.w2Text;
-        const watermarking::RenderResult full
-            = watermarking::WaterMarkImg(rotatedImage(readPicture(job.sourcePath), job.rotation), water, settings->frame);
+        const watermarking::RenderResult full = watermarking::WaterMarkImg(
+            rotatedImage(readPicture(job.sourcePath), job.rotation), water, settings->frame);
         ASSERT_FALSE(full.image.isNull());
         const QSize target = scaledImageSize(full.image.size(), settings->scaledHeight);
         const QImage reference = smoothScaled(full.image, target);
@@ -412,7 +408,7 @@ TEST(ReducedMarking, UnmarkedTwinIsTheWholeReducedSource)
     EXPECT_EQ(m.markedSize, QSize(1214, 1614));
     // A quarter of the source is the smallest decode that still gives 300 x 400 from the framed picture.
     EXPECT_EQ(m.unmarked.size(), QSize(300, 400));
-    EXPECT_EQ(m.marked.size(), QSize(300, 400));  // framed straight at the size asked for
+    EXPECT_EQ(m.marked.size(), QSize(300, 400)); // framed straight at the size asked for
     const QImage full = rotatedImage(readPicture(jpeg), job.rotation);
     EXPECT_GE(psnr(smoothScaled(full, QSize(150, 200)), smoothScaled(m.unmarked, QSize(150, 200))), kMinPsnr);
 }

@@ -14,7 +14,7 @@ TEST(SavedSetups, ListsSetupFilesByNameWithTheirText)
     WaterVars.reset();
     const QString folder = watermarkFolder();
     QDir(folder).removeRecursively();
-    SavedSetupsLoad();  // a missing folder is made; nothing to list
+    SavedSetupsLoad(); // a missing folder is made; nothing to list
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_TRUE(WaterVars.SavedSetupList.isEmpty());
 
@@ -31,10 +31,10 @@ TEST(SavedSetups, ListsSetupFilesByNameWithTheirText)
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         SavedSetupsLoad();
-        EXPECT_EQ(WaterVars.SavedSetupList, (QStringList{QStringLiteral("Sunset"), QStringLiteral("Upper"),
-                                                         QStringLiteral("logo")}));
-        EXPECT_EQ(WaterVars.SavedSetupListText, (QStringList{QStringLiteral("sun"), QStringLiteral("caf\u00e9 \u20ac"),
-                                                             QStringLiteral("double")}));
+        EXPECT_EQ(WaterVars.SavedSetupList,
+            (QStringList { QStringLiteral("Sunset"), QStringLiteral("Upper"), QStringLiteral("logo") }));
+        EXPECT_EQ(WaterVars.SavedSetupListText,
+            (QStringList { QStringLiteral("sun"), QStringLiteral("caf\u00e9 \u20ac"), QStringLiteral("double") }));
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     QDir(folder).removeRecursively();

@@ -17,11 +17,10 @@
 
 namespace {
 
-const char* const kPartNames[] = {"tl", "t", "tr", "l", "r", "bl", "b", "br"};
+const char* const kPartNames[] = { "tl", "t", "tr", "l", "r", "bl", "b", "br" };
 
 // The format and size of a picture file as its content says.
-struct PictureFacts
-{
+struct PictureFacts {
     QByteArray format;
     QSize size;
 };
@@ -30,7 +29,7 @@ PictureFacts facts(const QString& path)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return {reader.format(), reader.size()};
+    return { reader.format(), reader.size() };
 }
 
 // The white of a new picture, which stays where nothing of the frame was drawn.
@@ -73,7 +72,7 @@ TEST(ShippedFrames, EverySetHasEightMatchingGifParts)
 // frame width on the page is the height of the shipped top edge.
 TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
 {
-    AppPaths::setShippedDataDir(QString());  // the data folder beside the program
+    AppPaths::setShippedDataDir(QString()); // the data folder beside the program
     const int shippedWidth = facts(AppPaths::shippedDataPath(QStringLiteral("frames/f2_t.gif"))).size.height();
     ASSERT_GT(shippedWidth, 0) << qPrintable(AppPaths::shippedDataPath(QStringLiteral("frames/f2_t.gif")));
 
@@ -81,7 +80,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(240, 160)));
     ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
     ImagePipeline.startBuild();
-    CreatePictureFrameParts(2, prefs.outfield);  // as the build does before the products
+    CreatePictureFrameParts(2, prefs.outfield); // as the build does before the products
     QString description;
     ASSERT_TRUE(imgCreate(0, description));
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
@@ -95,7 +94,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
         SCOPED_TRACE(qPrintable(src));
         const QString file = resolved(pagePath, src);
         ASSERT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
-        const QString name = QFileInfo(file).fileName();  // FR_<part>.gif, a byte copy of f2_<part>.gif
+        const QString name = QFileInfo(file).fileName(); // FR_<part>.gif, a byte copy of f2_<part>.gif
         QFile copy(file);
         QFile shipped(AppPaths::shippedDataPath(QStringLiteral("frames/f2_") + name.mid(3)));
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
@@ -136,7 +135,7 @@ TEST(ShippedFrames, FrameImagesMakeClosedFramesStretchedAndAssembled)
         ++seen;
         const QImage frame(path);
         ASSERT_FALSE(frame.isNull());
-        for (bool stretched : {true, false}) {
+        for (bool stretched : { true, false }) {
             SCOPED_TRACE(stretched ? "stretched" : "assembled");
             FrameVarsModule vars;
             vars.Frame_Type = 1;
@@ -150,10 +149,10 @@ TEST(ShippedFrames, FrameImagesMakeClosedFramesStretchedAndAssembled)
             ASSERT_EQ(framed.size(), QSize(350, 250));
             // The band outside the picture is frame all round: no white gap along any side or in any corner.
             for (int x = 0; x < framed.width(); x += 7)
-                for (int y : {0, 12, framed.height() - 13, framed.height() - 1})
+                for (int y : { 0, 12, framed.height() - 13, framed.height() - 1 })
                     ASSERT_FALSE(isWhite(framed.pixel(x, y))) << x << "," << y;
             for (int y = 0; y < framed.height(); y += 7)
-                for (int x : {0, 12, framed.width() - 13, framed.width() - 1})
+                for (int x : { 0, 12, framed.width() - 13, framed.width() - 1 })
                     ASSERT_FALSE(isWhite(framed.pixel(x, y))) << x << "," << y;
         }
     }

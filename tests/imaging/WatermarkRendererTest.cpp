@@ -72,7 +72,7 @@ TEST(WatermarkRender, NothingOnLeavesThePixelsInBothModes)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             source.setPixel(x, y, qRgb(x * 4, y * 6, 90));
-    for (bool transparency : {false, true}) {
+    for (bool transparency : { false, true }) {
         SCOPED_TRACE(transparency ? "transparency" : "brightness");
         WaterVarsModule s = plain();
         s.W1Type = transparency;
@@ -95,20 +95,18 @@ TEST(WatermarkRender, BorderBandsPaintInOrderTopRightLeftBottom)
     s.BorderLeftColor = Qt::blue;
     s.BorderBottomColor = Qt::yellow;
     const QImage out = render(filled(400, 300, Qt::gray), s);
-    struct Probe
-    {
+    struct Probe {
         int x, y;
         QRgb expected;
     };
     const Probe probes[] = {
-        {200, 4, qRgb(255, 0, 0)},   {200, 5, qRgb(160, 160, 164)},  // top band, 5 thick
-        {394, 150, qRgb(0, 255, 0)}, {393, 150, qRgb(160, 160, 164)},
-        {6, 150, qRgb(0, 0, 255)},   {7, 150, qRgb(160, 160, 164)},
-        {200, 292, qRgb(255, 255, 0)}, {200, 291, qRgb(160, 160, 164)},
-        {3, 2, qRgb(0, 0, 255)},       // left over top
-        {397, 2, qRgb(0, 255, 0)},     // right over top
-        {397, 296, qRgb(255, 255, 0)}, // bottom over right
-        {3, 296, qRgb(255, 255, 0)},   // bottom over left
+        { 200, 4, qRgb(255, 0, 0) }, { 200, 5, qRgb(160, 160, 164) }, // top band, 5 thick
+        { 394, 150, qRgb(0, 255, 0) }, { 393, 150, qRgb(160, 160, 164) }, { 6, 150, qRgb(0, 0, 255) },
+        { 7, 150, qRgb(160, 160, 164) }, { 200, 292, qRgb(255, 255, 0) }, { 200, 291, qRgb(160, 160, 164) },
+        { 3, 2, qRgb(0, 0, 255) }, // left over top
+        { 397, 2, qRgb(0, 255, 0) }, // right over top
+        { 397, 296, qRgb(255, 255, 0) }, // bottom over right
+        { 3, 296, qRgb(255, 255, 0) }, // bottom over left
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
@@ -118,16 +116,15 @@ TEST(WatermarkRender, BorderBandsPaintInOrderTopRightLeftBottom)
 
 TEST(WatermarkRender, TransparencyModeTurnsColoursIntoSeeThroughLevels)
 {
-    struct Case
-    {
+    struct Case {
         QColor band;
-        QRgb expected;  // on a (0, 0, 200) picture, see-through parts show white
+        QRgb expected; // on a (0, 0, 200) picture, see-through parts show white
         int tolerance;
     };
     const Case cases[] = {
-        {Qt::black, qRgb(0, 0, 200), 0},
-        {Qt::white, qRgb(255, 255, 255), 0},
-        {QColor(128, 128, 128), qRgb(128, 128, 228), 2},
+        { Qt::black, qRgb(0, 0, 200), 0 },
+        { Qt::white, qRgb(255, 255, 255), 0 },
+        { QColor(128, 128, 128), qRgb(128, 128, 228), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.band.name().toStdString());
@@ -141,20 +138,26 @@ TEST(WatermarkRender, TransparencyModeTurnsColoursIntoSeeThroughLevels)
         EXPECT_NEAR(qRed(px), qRed(c.expected), c.tolerance);
         EXPECT_NEAR(qGreen(px), qGreen(c.expected), c.tolerance);
         EXPECT_NEAR(qBlue(px), qBlue(c.expected), c.tolerance);
-        EXPECT_EQ(opaque(out, 25, 20), qRgb(0, 0, 200));  // below the band: unchanged
+        EXPECT_EQ(opaque(out, 25, 20), qRgb(0, 0, 200)); // below the band: unchanged
     }
 }
 
 TEST(WatermarkRender, ImageMarkIsDrawnAtEachNamedPosition)
 {
-    struct Case
-    {
+    struct Case {
         int position;
         QPoint topLeft;
     };
     const Case cases[] = {
-        {0, {5, 5}},     {1, {5, 125}},   {2, {5, 245}},   {3, {150, 5}},   {4, {150, 125}},
-        {5, {150, 245}}, {6, {295, 5}},   {7, {295, 125}}, {8, {295, 245}},
+        { 0, { 5, 5 } },
+        { 1, { 5, 125 } },
+        { 2, { 5, 245 } },
+        { 3, { 150, 5 } },
+        { 4, { 150, 125 } },
+        { 5, { 150, 245 } },
+        { 6, { 295, 5 } },
+        { 7, { 295, 125 } },
+        { 8, { 295, 245 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -191,8 +194,8 @@ TEST(WatermarkRender, ImageMarkInTransparencyModeLeavesItsWhiteOut)
     s.WIPicX = QStringLiteral("10");
     s.WIPicY = QStringLiteral("10");
     const QImage out = render(filled(50, 40, QColor(0, 0, 200)), s);
-    EXPECT_NEAR(qRed(opaque(out, 15, 15)), 128, 2);    // grey part: half see-through
-    EXPECT_EQ(opaque(out, 25, 15), qRgb(0, 0, 200));   // white part: not drawn
+    EXPECT_NEAR(qRed(opaque(out, 15, 15)), 128, 2); // grey part: half see-through
+    EXPECT_EQ(opaque(out, 25, 15), qRgb(0, 0, 200)); // white part: not drawn
     // The settings' own mark is untouched: a later render in brightness mode draws its white again.
     EXPECT_EQ(s.WIpicture, mark);
     s.W1Type = false;
@@ -220,8 +223,7 @@ TEST(WatermarkRender, ImageMarkIsScaledFromTheOriginalForEveryPicture)
 
 TEST(WatermarkRender, ImageMarkPlacementTable)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         QSize target;
         bool scale;
@@ -235,17 +237,19 @@ TEST(WatermarkRender, ImageMarkPlacementTable)
         bool failed;
     };
     const Case cases[] = {
-        {"25% takes the target's proportions", {400, 300}, true, 1, 4, false, "", "", {100, 75}, {150, 112}, false},
-        {"index 5 is 95%", {1000, 800}, true, 5, 0, false, "", "", {950, 760}, {5, 5}, false},
-        {"unknown index is 50%", {1000, 800}, true, 9, 0, false, "", "", {500, 400}, {5, 5}, false},
-        {"index 0 keeps the size", {400, 300}, true, 0, 0, false, "", "", {100, 50}, {5, 5}, false},
-        {"scaling off keeps the size", {400, 300}, false, 3, 8, false, "", "", {100, 50}, {295, 245}, false},
-        {"custom overrides", {400, 300}, false, 0, 8, true, "40", "abc", {100, 50}, {40, 0}, false},
-        {"custom reads leading numbers", {400, 300}, false, 0, 0, true, "12.9px", "-3", {100, 50}, {12, -3}, false},
-        {"unknown position keeps the previous one", {400, 300}, false, 0, 12, false, "", "", {100, 50}, {77, 88},
-         false},
-        {"larger than the target", {60, 40}, false, 0, 8, false, "", "", {100, 50}, {-45, -15}, false},
-        {"zero size is a failure", {3, 3}, true, 1, 0, false, "", "", {0, 0}, {77, 88}, true},
+        { "25% takes the target's proportions", { 400, 300 }, true, 1, 4, false, "", "", { 100, 75 }, { 150, 112 },
+            false },
+        { "index 5 is 95%", { 1000, 800 }, true, 5, 0, false, "", "", { 950, 760 }, { 5, 5 }, false },
+        { "unknown index is 50%", { 1000, 800 }, true, 9, 0, false, "", "", { 500, 400 }, { 5, 5 }, false },
+        { "index 0 keeps the size", { 400, 300 }, true, 0, 0, false, "", "", { 100, 50 }, { 5, 5 }, false },
+        { "scaling off keeps the size", { 400, 300 }, false, 3, 8, false, "", "", { 100, 50 }, { 295, 245 }, false },
+        { "custom overrides", { 400, 300 }, false, 0, 8, true, "40", "abc", { 100, 50 }, { 40, 0 }, false },
+        { "custom reads leading numbers", { 400, 300 }, false, 0, 0, true, "12.9px", "-3", { 100, 50 }, { 12, -3 },
+            false },
+        { "unknown position keeps the previous one", { 400, 300 }, false, 0, 12, false, "", "", { 100, 50 }, { 77, 88 },
+            false },
+        { "larger than the target", { 60, 40 }, false, 0, 8, false, "", "", { 100, 50 }, { -45, -15 }, false },
+        { "zero size is a failure", { 3, 3 }, true, 1, 0, false, "", "", { 0, 0 }, { 77, 88 }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +275,7 @@ TEST(WatermarkRender, FailedMarkScalingIsReportedAndTheRenderGoesOn)
     s.WiScale = true;
     s.WiScalePop = 1;
     const RenderResult r = WaterMarkImg(filled(3, 3, Qt::white), s, {});
-    EXPECT_EQ(r.messages, QStringList{QStringLiteral("Error in watermarkImgSubImg")});
+    EXPECT_EQ(r.messages, QStringList { QStringLiteral("Error in watermarkImgSubImg") });
     ASSERT_FALSE(r.image.isNull());
     EXPECT_EQ(inkRect(r.image, qRgb(255, 255, 255)), QRect());
 }
@@ -280,12 +284,12 @@ TEST(WatermarkRender, MissingPictureIsAFailure)
 {
     const RenderResult r = WaterMarkImg(QImage(), plain(), {});
     EXPECT_TRUE(r.image.isNull());
-    EXPECT_EQ(r.messages, QStringList{QStringLiteral("Error in watermarkImg")});
+    EXPECT_EQ(r.messages, QStringList { QStringLiteral("Error in watermarkImg") });
 }
 
 TEST(WatermarkRender, FrameIsAddedInBothModesAndTheMatteDoesNotShowThroughTheWatermark)
 {
-    for (bool transparency : {false, true}) {
+    for (bool transparency : { false, true }) {
         SCOPED_TRACE(transparency ? "transparency" : "brightness");
         WaterVarsModule s = plain();
         s.W1Type = transparency;
@@ -295,9 +299,9 @@ TEST(WatermarkRender, FrameIsAddedInBothModesAndTheMatteDoesNotShowThroughTheWat
         s.BorderTopColor = Qt::white;
         const QImage out = render(filled(400, 300, Qt::blue), s);
         ASSERT_EQ(out.size(), QSize(414, 314));
-        EXPECT_EQ(opaque(out, 3, 3), qRgb(0, 0, 0));         // matte
+        EXPECT_EQ(opaque(out, 3, 3), qRgb(0, 0, 0)); // matte
         EXPECT_EQ(opaque(out, 200, 10), qRgb(255, 255, 255)); // the white band, not the black matte
-        EXPECT_EQ(opaque(out, 200, 200), qRgb(0, 0, 255));    // the picture at (7, 7)
+        EXPECT_EQ(opaque(out, 200, 200), qRgb(0, 0, 255)); // the picture at (7, 7)
     }
 }
 
@@ -305,8 +309,8 @@ TEST(WatermarkRender, ColourSpaceIsKept)
 {
     QImage source = filled(80, 60, Qt::gray);
     source.setColorSpace(QColorSpace::DisplayP3);
-    for (bool transparency : {false, true})
-        for (bool frame : {false, true}) {
+    for (bool transparency : { false, true })
+        for (bool frame : { false, true }) {
             SCOPED_TRACE(testing::Message() << transparency << frame);
             WaterVarsModule s = withText1(QStringLiteral("Proof"), 20, 4);
             s.W1Type = transparency;
@@ -321,14 +325,20 @@ TEST(WatermarkRender, ColourSpaceIsKept)
 TEST(WatermarkText, NamedPositionsPlaceTheInkByTheBaselineCentre)
 {
     // Capitals without descenders: the ink ends on the baseline.
-    struct Case
-    {
+    struct Case {
         int position;
         const char* name;
     };
     const Case cases[] = {
-        {0, "Upper Left"},   {1, "Middle Left"},   {2, "Lower Left"},  {3, "Upper Center"}, {4, "Middle Center"},
-        {5, "Lower Center"}, {6, "Upper Right"},   {7, "Middle Right"}, {8, "Lower Right"},
+        { 0, "Upper Left" },
+        { 1, "Middle Left" },
+        { 2, "Lower Left" },
+        { 3, "Upper Center" },
+        { 4, "Middle Center" },
+        { 5, "Lower Center" },
+        { 6, "Upper Right" },
+        { 7, "Middle Right" },
+        { 8, "Lower Right" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,18 +358,17 @@ TEST(WatermarkText, NamedPositionsPlaceTheInkByTheBaselineCentre)
             EXPECT_NEAR(ink.right(), 395, 6);
         const int row = c.position % 3;
         if (row == 0)
-            EXPECT_NEAR(r.anchor1.y(), 30, 0);           // 40 - 40/4
+            EXPECT_NEAR(r.anchor1.y(), 30, 0); // 40 - 40/4
         else if (row == 1)
-            EXPECT_NEAR(r.anchor1.y(), 160, 0);          // (300 + 20) / 2
+            EXPECT_NEAR(r.anchor1.y(), 160, 0); // (300 + 20) / 2
         else
-            EXPECT_NEAR(r.anchor1.y(), 280, 0);          // 290 - 10
+            EXPECT_NEAR(r.anchor1.y(), 280, 0); // 290 - 10
     }
 }
 
 TEST(WatermarkText, LayoutRulesForSharedPositionsCustomPointsAndUnknownIndexes)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         const char* text1;
         int position1;
@@ -367,18 +376,18 @@ TEST(WatermarkText, LayoutRulesForSharedPositionsCustomPointsAndUnknownIndexes)
         const char* text2;
         int position2;
         bool custom2;
-        QPoint anchor1;  // {-1, -1}: not checked
+        QPoint anchor1; // {-1, -1}: not checked
         QPoint anchor2;
     };
     // A 300 x 300 picture; text 1 size 20, text 2 size 24; previous anchors (11, 12) and (21, 22).
     const Case cases[] = {
-        {"both lower center: text 1 above text 2", "One", 5, false, "Two", 5, false, {150, 266}, {150, 284}},
-        {"both upper center: text 2 below by its size", "One", 3, false, "Two", 3, false, {150, 15}, {150, 48}},
-        {"both middle left", "One", 1, false, "Two", 1, false, {-1, 145}, {-1, 168}},
-        {"sharing compares indexes even for a custom text 2", "One", 1, false, "Two", 1, true, {-1, 145}, {0, 0}},
-        {"empty text 1: text 2 alone, text 1 kept", "", 5, false, "Two", 5, false, {11, 12}, {150, 284}},
-        {"empty text 1 with a custom point", "", 5, true, "Two", 5, false, {0, 0}, {150, 284}},
-        {"index 9 and -1 keep the previous anchors", "One", 9, false, "Two", -1, false, {11, 12}, {21, 22}},
+        { "both lower center: text 1 above text 2", "One", 5, false, "Two", 5, false, { 150, 266 }, { 150, 284 } },
+        { "both upper center: text 2 below by its size", "One", 3, false, "Two", 3, false, { 150, 15 }, { 150, 48 } },
+        { "both middle left", "One", 1, false, "Two", 1, false, { -1, 145 }, { -1, 168 } },
+        { "sharing compares indexes even for a custom text 2", "One", 1, false, "Two", 1, true, { -1, 145 }, { 0, 0 } },
+        { "empty text 1: text 2 alone, text 1 kept", "", 5, false, "Two", 5, false, { 11, 12 }, { 150, 284 } },
+        { "empty text 1 with a custom point", "", 5, true, "Two", 5, false, { 0, 0 }, { 150, 284 } },
+        { "index 9 and -1 keep the previous anchors", "One", 9, false, "Two", -1, false, { 11, 12 }, { 21, 22 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,7 +400,7 @@ TEST(WatermarkText, LayoutRulesForSharedPositionsCustomPointsAndUnknownIndexes)
         s.W2Size = 24;
         s.W2Position = c.position2;
         s.W2Custom = c.custom2;
-        const TextLayout layout = WaterMarkTextLayout(s, 300, 300, {11, 12}, {21, 22});
+        const TextLayout layout = WaterMarkTextLayout(s, 300, 300, { 11, 12 }, { 21, 22 });
         if (c.anchor1.x() != -1) {
             EXPECT_EQ(layout.anchor1.x(), c.anchor1.x());
         }
@@ -419,8 +428,7 @@ TEST(WatermarkText, ColourAndBrightnessLevelInAKnownSpot)
             }
     ASSERT_GE(solid.x(), 0);
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         QColor colour;
         int level;
@@ -430,13 +438,13 @@ TEST(WatermarkText, ColourAndBrightnessLevelInAKnownSpot)
         int tolerance;
     };
     const Case cases[] = {
-        {"level 255 keeps the colour", QColor(200, 0, 0), 255, false, Qt::white, qRgb(200, 0, 0), 0},
-        {"lower levels lighten", QColor(200, 0, 0), 155, false, Qt::white, qRgb(255, 100, 100), 0},
-        {"level 0 gives white", QColor(10, 20, 30), 0, false, Qt::black, qRgb(255, 255, 255), 0},
-        {"transparency: black changes nothing", Qt::black, 255, true, QColor(0, 0, 200), qRgb(0, 0, 200), 0},
-        {"transparency: white shows white", Qt::white, 255, true, QColor(0, 0, 200), qRgb(255, 255, 255), 0},
-        {"transparency: grey lets half through", QColor(128, 128, 128), 255, true, QColor(0, 0, 200),
-         qRgb(128, 128, 228), 2},
+        { "level 255 keeps the colour", QColor(200, 0, 0), 255, false, Qt::white, qRgb(200, 0, 0), 0 },
+        { "lower levels lighten", QColor(200, 0, 0), 155, false, Qt::white, qRgb(255, 100, 100), 0 },
+        { "level 0 gives white", QColor(10, 20, 30), 0, false, Qt::black, qRgb(255, 255, 255), 0 },
+        { "transparency: black changes nothing", Qt::black, 255, true, QColor(0, 0, 200), qRgb(0, 0, 200), 0 },
+        { "transparency: white shows white", Qt::white, 255, true, QColor(0, 0, 200), qRgb(255, 255, 255), 0 },
+        { "transparency: grey lets half through", QColor(128, 128, 128), 255, true, QColor(0, 0, 200),
+            qRgb(128, 128, 228), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +462,7 @@ TEST(WatermarkText, ColourAndBrightnessLevelInAKnownSpot)
 TEST(WatermarkText, EffectsAndTheirOrder)
 {
     const QImage white = filled(300, 150, Qt::white);
-    WaterVarsModule base = withText1(QStringLiteral("HH"), 60, 4);  // effect offset 60/30 + 2 = 4
+    WaterVarsModule base = withText1(QStringLiteral("HH"), 60, 4); // effect offset 60/30 + 2 = 4
     const QRect plainInk = inkRect(render(white, base), qRgb(255, 255, 255));
 
     auto countColour = [](const QImage& image, QRgb colour) {
@@ -467,7 +475,7 @@ TEST(WatermarkText, EffectsAndTheirOrder)
 
     WaterVarsModule shadow = base;
     shadow.w1Shadow = true;
-    shadow.W1Bevel = true;  // the shadow wins
+    shadow.W1Bevel = true; // the shadow wins
     shadow.w1BevelColor = Qt::green;
     const QImage shadowed = render(white, shadow);
     const QRect shadowInk = inkRect(shadowed, qRgb(255, 255, 255));
@@ -492,7 +500,7 @@ TEST(WatermarkText, EffectsAndTheirOrder)
     for (int y = 0; y < embossed.height(); ++y)
         for (int x = 0; x < embossed.width(); ++x)
             lowest = std::min(lowest, qAlpha(embossed.pixel(x, y)));
-    EXPECT_EQ(lowest, 148);  // grey 107 in the mask
+    EXPECT_EQ(lowest, 148); // grey 107 in the mask
     EXPECT_EQ(qAlpha(embossed.pixel(0, 0)), 255);
 
     WaterVarsModule emboss2 = plain();
@@ -532,8 +540,8 @@ TEST(WatermarkText, TilingCoversThePictureAndIsBounded)
     s.w1tile = true;
     const RenderResult r = WaterMarkImg(filled(300, 200, Qt::white), s, {});
     ASSERT_TRUE(r.messages.isEmpty());
-    for (const QRect& quarter : {QRect(0, 0, 150, 100), QRect(150, 0, 150, 100), QRect(0, 100, 150, 100),
-                                 QRect(150, 100, 150, 100)}) {
+    for (const QRect& quarter :
+        { QRect(0, 0, 150, 100), QRect(150, 0, 150, 100), QRect(0, 100, 150, 100), QRect(150, 100, 150, 100) }) {
         SCOPED_TRACE(testing::Message() << quarter.x() << "," << quarter.y());
         EXPECT_FALSE(inkRect(r.image.copy(quarter), qRgb(255, 255, 255)).isEmpty());
     }
@@ -557,7 +565,7 @@ TEST(WatermarkText, MissingFontsFallBackToTheSameFont)
     WaterVarsModule s = withText1(QStringLiteral("Proof copy"), 30, 4);
     s.W1FontName = QString::fromLatin1(kFallbackFamily);
     const QImage reference = render(white, s);
-    for (const char* name : {"No Such Font Anywhere", ""}) {
+    for (const char* name : { "No Such Font Anywhere", "" }) {
         SCOPED_TRACE(name);
         s.W1FontName = QString::fromLatin1(name);
         EXPECT_EQ(render(white, s), reference);
@@ -596,21 +604,19 @@ TEST(WatermarkText, RendersAreTheSameOnManyThreadsAtOnce)
     const QImage source = filled(320, 240, Qt::gray);
     const QImage single = render(source, s);
     QList<int> runs(16);
-    const QList<QImage> images = QtConcurrent::blockingMapped(runs, [&](int) {
-        return WaterMarkImg(source, s, FrameVarsModule()).image;
-    });
+    const QList<QImage> images
+        = QtConcurrent::blockingMapped(runs, [&](int) { return WaterMarkImg(source, s, FrameVarsModule()).image; });
     for (const QImage& image : images)
         EXPECT_EQ(image, single);
 }
 
 TEST(WatermarkText, EffectOffsetGrowsWithThePointSize)
 {
-    struct Case
-    {
+    struct Case {
         int size;
         int offset;
     };
-    const Case cases[] = {{29, 2}, {30, 3}, {60, 4}};
+    const Case cases[] = { { 29, 2 }, { 30, 3 }, { 60, 4 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         WaterVarsModule s = withText1(QStringLiteral("HH"), c.size, 4);
@@ -642,7 +648,7 @@ TEST(WatermarkText, TileBasesFromTheMeasuredWidth)
     EXPECT_LT(tiny.text1.tileBaseX, 0);
     const RenderResult r = WaterMarkImg(filled(20, 20, Qt::white), s, {});
     EXPECT_EQ(inkRect(r.image, qRgb(255, 255, 255)), QRect());
-    EXPECT_LT(r.anchor1.x(), 20);  // the loop ended where it started
+    EXPECT_LT(r.anchor1.x(), 20); // the loop ended where it started
 }
 
 TEST(WatermarkRender, PictureHandedOverIsMarkedInPlaceAndAKeptOneStaysUnmarked)
@@ -653,7 +659,7 @@ TEST(WatermarkRender, PictureHandedOverIsMarkedInPlaceAndAKeptOneStaysUnmarked)
     s.BorderBottom = true;
     s.BorderBottomHeight = 5;
     s.BorderBottomColor = QColor(204, 204, 204);
-    for (const bool handOver : {true, false}) {
+    for (const bool handOver : { true, false }) {
         SCOPED_TRACE(handOver ? "handed over" : "kept");
         QImage picture = filled(200, 100, Qt::white);
         const uchar* pixels = picture.constBits();

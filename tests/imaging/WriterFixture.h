@@ -21,8 +21,7 @@
 #include <gtest/gtest.h>
 
 // A site build's modules at their start-up values, an output folder with its subfolders and a folder for sources.
-class WriterTest : public ::testing::Test
-{
+class WriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -38,7 +37,7 @@ protected:
         prefs.ThumbField = QStringLiteral("100");
         prefs.ImgHeightSize = QStringLiteral("600");
         prefs.outfield = m_dir.path() + QStringLiteral("/site");
-        for (const char* f : {"images", "thumbnails", "pages"})
+        for (const char* f : { "images", "thumbnails", "pages" })
             QDir().mkpath(prefs.outfield + QLatin1Char('/') + QLatin1String(f));
         QDir().mkpath(sources());
     }
@@ -75,8 +74,9 @@ protected:
             for (int x = 0; x < w; ++x) {
                 const bool right = x >= w / 2;
                 const bool lower = y >= h / 2;
-                image.setPixel(x, y, right ? (lower ? qRgb(0, 0, 255) : qRgb(0, 200, 0))
-                                           : (lower ? qRgb(255, 255, 0) : qRgb(220, 0, 0)));
+                image.setPixel(x, y,
+                    right ? (lower ? qRgb(0, 0, 255) : qRgb(0, 200, 0))
+                          : (lower ? qRgb(255, 255, 0) : qRgb(220, 0, 0)));
             }
         return image;
     }

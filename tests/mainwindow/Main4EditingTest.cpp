@@ -325,7 +325,8 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
     clickCell(0, OrderListBox::Name);
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(testNotifier().messages,
-        (QStringList { QStringLiteral("Not an image file\n\nThe file \"%1\" is a named pipe, not a file.").arg(file) }));
+        (QStringList {
+            QStringLiteral("Not an image file\n\nThe file \"%1\" is a named pipe, not a file.").arg(file) }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
     EXPECT_EQ(w->ImagePathText->text(), file);
 }

@@ -178,12 +178,10 @@ TEST_F(UnsavedMarkTest, AnEditTakenBackUnmarksTheTitle)
         std::function<void()> takeBack;
     };
     const Case cases[] = {
-        { "text files only, ticked and unticked", [this] { click(w->htmlBox); },
-            [this] { click(w->htmlBox); } },
+        { "text files only, ticked and unticked", [this] { click(w->htmlBox); }, [this] { click(w->htmlBox); } },
         { "a name typed and typed back", [this] { typeInto(w->NameField, "Pear"); },
             [this] { typeInto(w->NameField, "Apple"); } },
-        { "a product moved down and up", [this] { click(w->DownBevelButton); },
-            [this] { click(w->UpBevelButton); } },
+        { "a product moved down and up", [this] { click(w->DownBevelButton); }, [this] { click(w->UpBevelButton); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit);

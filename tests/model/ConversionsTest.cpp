@@ -17,10 +17,25 @@ namespace {
 
 TEST(Conversions, NumToABC)
 {
-    struct Case { int n; const char* code; };
+    struct Case {
+        int n;
+        const char* code;
+    };
     const Case cases[] = {
-        {0, "A"}, {1, "B"}, {24, "Y"}, {25, "aB"}, {26, "aC"}, {49, "aZ"},
-        {50, "bA"}, {51, "bB"}, {56, "bG"}, {75, "bZ"}, {76, "bBA"}, {85, "bBJ"}, {86, "bBK"}, {1000, "bBKO"},
+        { 0, "A" },
+        { 1, "B" },
+        { 24, "Y" },
+        { 25, "aB" },
+        { 26, "aC" },
+        { 49, "aZ" },
+        { 50, "bA" },
+        { 51, "bB" },
+        { 56, "bG" },
+        { 75, "bZ" },
+        { 76, "bBA" },
+        { 85, "bBJ" },
+        { 86, "bBK" },
+        { 1000, "bBKO" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -37,26 +52,29 @@ TEST(Conversions, NumToABC)
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(Prefs::NumToABC(-1), QString());
-    EXPECT_EQ(testNotifier().messages, QStringList{"Error in NumtoABC in prefs"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "Error in NumtoABC in prefs" });
 }
 
 TEST(Conversions, URLEncode)
 {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
-        {"  a b  ", "a%20b"},
-        {"a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f"},
-        {"a\tb", "a%09b"},
-        {"\"<>^{}[]|'", "%22%3C%3E%5E%7B%7D%5B%5D%7C%27"},
-        {"Az09+,;:@$!*()~-_.", "Az09+,;:@$!*()~-_."},
+        { "  a b  ", "a%20b" },
+        { "a/b?c=d&e#f", "a%2Fb%3Fc%3Dd%26e%23f" },
+        { "a\tb", "a%09b" },
+        { "\"<>^{}[]|'", "%22%3C%3E%5E%7B%7D%5B%5D%7C%27" },
+        { "Az09+,;:@$!*()~-_.", "Az09+,;:@$!*()~-_." },
         // Mended: a percent sign, line ends and characters beyond ASCII must reach the file of that name.
-        {"50%", "50%25"},
-        {"%20", "%2520"},
-        {"a\rb\nc", "a%0Db%0Ac"},
-        {"a\\b", "a%5Cb"},
-        {QString::fromUtf8("caf\xc3\xa9"), "caf%C3%A9"},
-        {QString::fromUtf8("\xe2\x82\xac 5"), "%E2%82%AC%205"},
-        {"", ""},
+        { "50%", "50%25" },
+        { "%20", "%2520" },
+        { "a\rb\nc", "a%0Db%0Ac" },
+        { "a\\b", "a%5Cb" },
+        { QString::fromUtf8("caf\xc3\xa9"), "caf%C3%A9" },
+        { QString::fromUtf8("\xe2\x82\xac 5"), "%E2%82%AC%205" },
+        { "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
@@ -70,8 +88,14 @@ TEST(Conversions, URLEncodedLinksResolveToTheFile)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QStringList names = {
-        "a b.html", "50%.html", "x#y.html", QString::fromUtf8("caf\xc3\xa9.html"),
-        QString::fromUtf8("\xe5\x86\x99\xe7\x9c\x9f.html"), "q?.html", "t'\"&.html", "plus+semi;.html",
+        "a b.html",
+        "50%.html",
+        "x#y.html",
+        QString::fromUtf8("caf\xc3\xa9.html"),
+        QString::fromUtf8("\xe5\x86\x99\xe7\x9c\x9f.html"),
+        "q?.html",
+        "t'\"&.html",
+        "plus+semi;.html",
     };
     const QUrl base = QUrl::fromLocalFile(dir.path() + "/index.html");
     for (const QString& name : names) {
@@ -94,14 +118,17 @@ TEST(Conversions, GetFullPath)
     EXPECT_EQ(Prefs::GetFullPath("/Disk/Docs/"), "/Disk/Docs");
     EXPECT_EQ(Prefs::GetFullPath("/Disk//Docs/./x/../letter.txt"), "/Disk/Docs/letter.txt");
     EXPECT_EQ(Prefs::GetFullPath("rel/file"), QDir::cleanPath(QDir::currentPath() + "/rel/file"));
-    PathCodec::setMountedVolumes(QList<PathCodec::Volume>{{"Disk", "/mnt/disk"}});
+    PathCodec::setMountedVolumes(QList<PathCodec::Volume> { { "Disk", "/mnt/disk" } });
     EXPECT_EQ(Prefs::GetFullPath("Disk:Docs:letter.txt"), "/mnt/disk/Docs/letter.txt");
     PathCodec::setMountedVolumes(std::nullopt);
 }
 
 TEST(Conversions, OutputImageName)
 {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
         { "sunset.jpg", "sunset.jpg" },
         { "sunset.JPEG", "sunset.JPEG" },
@@ -152,9 +179,13 @@ TEST(Conversions, MakeIndividualPageName)
 {
     prefs.reset();
     prefs.filesuffix = ".html";
-    struct Case { const char* name; int index; QString page; };
-    const Case numbered[] = {{"x", 0, "p001.html"}, {"x", 11, "p0012.html"}, {"x", 20, "p0021.html"},
-                             {"x", 99, "p00100.html"}};
+    struct Case {
+        const char* name;
+        int index;
+        QString page;
+    };
+    const Case numbered[]
+        = { { "x", 0, "p001.html" }, { "x", 11, "p0012.html" }, { "x", 20, "p0021.html" }, { "x", 99, "p00100.html" } };
     for (const Case& c : numbered) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(prefs.MakeIndividualPageName(c.name, c.index, false), c.page);
@@ -162,9 +193,9 @@ TEST(Conversions, MakeIndividualPageName)
 
     // Named after the image: three products that would all be "sunset.jpg.html" get their own pages, the first
     // keeps the plain name, and a later product already called "sunset_2" keeps its own.
-    const QStringList names = {"sunset.jpg", "beach.png", "sunset.tif", "sunset", "sunset_2.jpg", "SUNSET.jpg"};
-    const QStringList pages = {"sunset.jpg.html", "beach.jpg.html", "sunset_3.jpg.html", "sunset_4.jpg.html",
-                               "sunset_2.jpg.html", "SUNSET_5.jpg.html"};
+    const QStringList names = { "sunset.jpg", "beach.png", "sunset.tif", "sunset", "sunset_2.jpg", "SUNSET.jpg" };
+    const QStringList pages = { "sunset.jpg.html", "beach.jpg.html", "sunset_3.jpg.html", "sunset_4.jpg.html",
+        "sunset_2.jpg.html", "SUNSET_5.jpg.html" };
     QSet<QString> seen;
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
@@ -182,4 +213,4 @@ TEST(Conversions, MakeIndividualPageName)
     prefs.reset();
 }
 
-}  // namespace
+} // namespace

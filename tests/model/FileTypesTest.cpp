@@ -34,13 +34,32 @@ TEST(FileTypes, AllListsEveryMemberInOrder)
 TEST(FileTypes, TypeOfAFile)
 {
     QTemporaryDir dir;
-    struct Case { const char* file; const char* type; };
+    struct Case {
+        const char* file;
+        const char* type;
+    };
     const Case cases[] = {
-        {"a.jpg", "image/jpeg"}, {"a.JPEG", "image/jpeg"}, {"a.jpe", "image/jpeg"}, {"b.gif", "image/gif"},
-        {"c.png", "image/png"}, {"c.svgz", "image/svg"}, {"d.tif", "image/tiff"}, {"d.TIFF", "image/tiff"},
-        {"e.bmp", "image/x-bmp"}, {"f.pict", "image/pict"}, {"f.pct", "image/pict"}, {"g.mac", "image/x-macpaint"},
-        {"h.xpm", "image/x-xpm"}, {"i.xbm", "image/x-xbm"}, {"j.rgb", "image/x-sgi"}, {"j.rgba", "image/x-rgb"},
-        {"k.txt", "text"}, {"l.css", "css"}, {"m.tga", "image/x-targa"}, {"n.shoplet", ""}, {"noextension", ""},
+        { "a.jpg", "image/jpeg" },
+        { "a.JPEG", "image/jpeg" },
+        { "a.jpe", "image/jpeg" },
+        { "b.gif", "image/gif" },
+        { "c.png", "image/png" },
+        { "c.svgz", "image/svg" },
+        { "d.tif", "image/tiff" },
+        { "d.TIFF", "image/tiff" },
+        { "e.bmp", "image/x-bmp" },
+        { "f.pict", "image/pict" },
+        { "f.pct", "image/pict" },
+        { "g.mac", "image/x-macpaint" },
+        { "h.xpm", "image/x-xpm" },
+        { "i.xbm", "image/x-xbm" },
+        { "j.rgb", "image/x-sgi" },
+        { "j.rgba", "image/x-rgb" },
+        { "k.txt", "text" },
+        { "l.css", "css" },
+        { "m.tga", "image/x-targa" },
+        { "n.shoplet", "" },
+        { "noextension", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -53,18 +72,18 @@ TEST(FileTypes, DialogFilters)
 {
     // The choosers name the kinds as people read them, never as MIME types.
     EXPECT_EQ(FileTypes::nameFilters("image/jpeg;image/gif"),
-              (QStringList{"Pictures (*.jpe *.jpeg *.jpg *.gif)", "JPEG images (*.jpe *.jpeg *.jpg)",
-                           "GIF images (*.gif)"}));
-    EXPECT_EQ(FileTypes::nameFilters("text"), QStringList{"Text files (*.txt)"});
-    EXPECT_EQ(FileTypes::nameFilters("anytype"), QStringList{"All files (*)"});
-    EXPECT_EQ(FileTypes::nameFilters("css"), QStringList{"Style sheets (*.css)"});
-    EXPECT_EQ(FileTypes::nameFilters("image/png;image/x-png"), QStringList{"PNG images (*.png)"});
-    EXPECT_EQ(FileTypes::nameFilters("image/x-photoshop"), QStringList{"Photoshop images (*.psd)"});
+        (QStringList {
+            "Pictures (*.jpe *.jpeg *.jpg *.gif)", "JPEG images (*.jpe *.jpeg *.jpg)", "GIF images (*.gif)" }));
+    EXPECT_EQ(FileTypes::nameFilters("text"), QStringList { "Text files (*.txt)" });
+    EXPECT_EQ(FileTypes::nameFilters("anytype"), QStringList { "All files (*)" });
+    EXPECT_EQ(FileTypes::nameFilters("css"), QStringList { "Style sheets (*.css)" });
+    EXPECT_EQ(FileTypes::nameFilters("image/png;image/x-png"), QStringList { "PNG images (*.png)" });
+    EXPECT_EQ(FileTypes::nameFilters("image/x-photoshop"), QStringList { "Photoshop images (*.psd)" });
     const QStringList all = FileTypes::nameFilters(FileTypes::All());
     ASSERT_FALSE(all.isEmpty());
-    EXPECT_TRUE(all.first().endsWith("(*)"));  // anytype admits everything
+    EXPECT_TRUE(all.first().endsWith("(*)")); // anytype admits everything
     for (const QString& filter : all)
         EXPECT_FALSE(filter.contains('/')) << filter.toStdString();
 }
 
-}  // namespace
+} // namespace

@@ -27,8 +27,7 @@ QRgb at(const QImage& image, int x, int y)
     return image.pixel(x, y) | 0xff000000;
 }
 
-struct Probe
-{
+struct Probe {
     int x, y;
     QRgb expected;
 };
@@ -46,14 +45,14 @@ QImage cornerFrame()
 {
     QImage frame = filled(100, 100, Qt::gray);
     QPainter p(&frame);
-    p.fillRect(0, 0, 20, 20, Qt::red);         // top-left corner
-    p.fillRect(80, 0, 20, 20, Qt::green);      // top-right corner
-    p.fillRect(0, 80, 20, 20, Qt::blue);       // bottom-left corner
-    p.fillRect(80, 80, 20, 20, Qt::yellow);    // bottom-right corner
-    p.fillRect(22, 0, 20, 20, Qt::magenta);    // top edge sample
-    p.fillRect(0, 22, 20, 20, Qt::cyan);       // left edge sample
-    p.fillRect(80, 22, 20, 20, Qt::darkRed);   // right edge sample
-    p.fillRect(22, 80, 20, 20, Qt::darkBlue);  // bottom edge sample
+    p.fillRect(0, 0, 20, 20, Qt::red); // top-left corner
+    p.fillRect(80, 0, 20, 20, Qt::green); // top-right corner
+    p.fillRect(0, 80, 20, 20, Qt::blue); // bottom-left corner
+    p.fillRect(80, 80, 20, 20, Qt::yellow); // bottom-right corner
+    p.fillRect(22, 0, 20, 20, Qt::magenta); // top edge sample
+    p.fillRect(0, 22, 20, 20, Qt::cyan); // left edge sample
+    p.fillRect(80, 22, 20, 20, Qt::darkRed); // right edge sample
+    p.fillRect(22, 80, 20, 20, Qt::darkBlue); // bottom edge sample
     return frame;
 }
 
@@ -65,12 +64,13 @@ TEST(FrameVars, DefaultsGiveAnInvisibleBandAroundABlackMatte)
     const QImage framed = frame.DrawFrame(filled(400, 300, Qt::red));
     ASSERT_EQ(framed.size(), QSize(414, 314));
     const QRgb red = rgb(255, 0, 0), black = rgb(0, 0, 0), white = rgb(255, 255, 255);
-    expectProbes(framed, {
-        {7, 7, red}, {406, 306, red}, {200, 150, red},      // the picture at (m + b, m + b), own size
-        {6, 6, black}, {3, 150, black}, {407, 150, black},  // the matte
-        {1, 1, black},                                      // inner half of the band: the matte shows through
-        {0, 0, white}, {413, 313, white}, {200, 0, white},  // outer half of the band: nothing drawn
-    });
+    expectProbes(framed,
+        {
+            { 7, 7, red }, { 406, 306, red }, { 200, 150, red }, // the picture at (m + b, m + b), own size
+            { 6, 6, black }, { 3, 150, black }, { 407, 150, black }, // the matte
+            { 1, 1, black }, // inner half of the band: the matte shows through
+            { 0, 0, white }, { 413, 313, white }, { 200, 0, white }, // outer half of the band: nothing drawn
+        });
 }
 
 TEST(FrameVars, SolidBandCoversTheOutermostPixels)
@@ -83,10 +83,18 @@ TEST(FrameVars, SolidBandCoversTheOutermostPixels)
     const QImage framed = frame.DrawFrame(filled(400, 300, Qt::blue));
     ASSERT_EQ(framed.size(), QSize(420, 320));
     const QRgb red = rgb(255, 0, 0), blue = rgb(0, 0, 255);
-    expectProbes(framed, {
-        {0, 0, red}, {9, 9, red}, {5, 160, red}, {414, 160, red}, {210, 5, red}, {210, 315, red}, {419, 319, red},
-        {10, 10, blue}, {409, 309, blue},
-    });
+    expectProbes(framed,
+        {
+            { 0, 0, red },
+            { 9, 9, red },
+            { 5, 160, red },
+            { 414, 160, red },
+            { 210, 5, red },
+            { 210, 315, red },
+            { 419, 319, red },
+            { 10, 10, blue },
+            { 409, 309, blue },
+        });
 }
 
 TEST(FrameVars, HalfOpaqueBandBlendsOverWhiteOutsideAndMatteInside)
@@ -97,8 +105,8 @@ TEST(FrameVars, HalfOpaqueBandBlendsOverWhiteOutsideAndMatteInside)
     frame.Frame_transparency = 50;
     frame.Frame_border_color = QColor(255, 0, 0);
     const QImage framed = frame.DrawFrame(filled(40, 30, Qt::blue));
-    const QColor outside = framed.pixelColor(1, 20);  // white below the band
-    const QColor inside = framed.pixelColor(8, 20);   // black matte below the band
+    const QColor outside = framed.pixelColor(1, 20); // white below the band
+    const QColor inside = framed.pixelColor(8, 20); // black matte below the band
     EXPECT_EQ(outside.red(), 255);
     EXPECT_NEAR(outside.green(), 127, 2);
     EXPECT_NEAR(inside.red(), 128, 2);
@@ -107,13 +115,13 @@ TEST(FrameVars, HalfOpaqueBandBlendsOverWhiteOutsideAndMatteInside)
 
 TEST(FrameVars, NoFrameDrawnForImageFrameWithoutImageOrUnknownType)
 {
-    for (int type : {1, 2, -1}) {
+    for (int type : { 1, 2, -1 }) {
         SCOPED_TRACE(type);
         FrameVarsModule frame;
         frame.Frame_Type = type;
         const QImage framed = frame.DrawFrame(filled(40, 30, Qt::blue));
         ASSERT_EQ(framed.size(), QSize(54, 44));
-        expectProbes(framed, {{0, 0, rgb(255, 255, 255)}, {6, 6, rgb(255, 255, 255)}, {7, 7, rgb(0, 0, 255)}});
+        expectProbes(framed, { { 0, 0, rgb(255, 255, 255) }, { 6, 6, rgb(255, 255, 255) }, { 7, 7, rgb(0, 0, 255) } });
     }
 }
 
@@ -121,21 +129,22 @@ TEST(FrameVars, AssembledFrameCopiesCornersAndStretchesEdgeSamples)
 {
     FrameVarsModule frame;
     frame.Frame_border_width = 20;
-    const QImage tiled = frame.tileSingleImage(cornerFrame(), 300, 500);  // height first
+    const QImage tiled = frame.tileSingleImage(cornerFrame(), 300, 500); // height first
     ASSERT_EQ(tiled.size(), QSize(500, 300));
     const QRgb white = rgb(255, 255, 255);
-    expectProbes(tiled, {
-        {0, 0, rgb(255, 0, 0)}, {19, 19, rgb(255, 0, 0)},       // corners pixel for pixel
-        {480, 0, rgb(0, 255, 0)}, {499, 19, rgb(0, 255, 0)},
-        {0, 280, rgb(0, 0, 255)}, {19, 299, rgb(0, 0, 255)},
-        {480, 280, rgb(255, 255, 0)}, {499, 299, rgb(255, 255, 0)},
-        {20, 10, rgb(255, 0, 255)}, {250, 10, rgb(255, 0, 255)}, {479, 10, rgb(255, 0, 255)},  // top edge, exact
-        {250, 290, rgb(0, 0, 128)},                                                           // bottom edge
-        {10, 20, rgb(0, 255, 255)}, {10, 279, rgb(0, 255, 255)},                              // left edge
-        {490, 150, rgb(128, 0, 0)},                                                           // right edge
-        {10, 285, rgb(0, 0, 255)},  // the left edge runs on under the bottom-left corner, which covers it
-        {250, 150, white}, {20, 20, white},  // the centre is not drawn
-    });
+    expectProbes(tiled,
+        {
+            { 0, 0, rgb(255, 0, 0) }, { 19, 19, rgb(255, 0, 0) }, // corners pixel for pixel
+            { 480, 0, rgb(0, 255, 0) }, { 499, 19, rgb(0, 255, 0) }, { 0, 280, rgb(0, 0, 255) },
+            { 19, 299, rgb(0, 0, 255) }, { 480, 280, rgb(255, 255, 0) }, { 499, 299, rgb(255, 255, 0) },
+            { 20, 10, rgb(255, 0, 255) }, { 250, 10, rgb(255, 0, 255) },
+            { 479, 10, rgb(255, 0, 255) }, // top edge, exact
+            { 250, 290, rgb(0, 0, 128) }, // bottom edge
+            { 10, 20, rgb(0, 255, 255) }, { 10, 279, rgb(0, 255, 255) }, // left edge
+            { 490, 150, rgb(128, 0, 0) }, // right edge
+            { 10, 285, rgb(0, 0, 255) }, // the left edge runs on under the bottom-left corner, which covers it
+            { 250, 150, white }, { 20, 20, white }, // the centre is not drawn
+        });
 }
 
 TEST(FrameVars, SmallFrameImageGivesThinnerPieces)
@@ -143,16 +152,16 @@ TEST(FrameVars, SmallFrameImageGivesThinnerPieces)
     QImage small = filled(30, 30, Qt::magenta);
     QPainter(&small).fillRect(0, 0, 10, 10, Qt::red);
     FrameVarsModule frame;
-    frame.Frame_border_width = 20;  // 30 < 40: the pieces become 10 thick
+    frame.Frame_border_width = 20; // 30 < 40: the pieces become 10 thick
     frame.Frame_Type = 1;
     frame.Matte_width = 3;
     frame.Single_image_frame = small;
     const QImage tiled = frame.tileSingleImage(small, 100, 100);
-    expectProbes(tiled, {{5, 5, rgb(255, 0, 0)}, {15, 5, rgb(255, 0, 255)}, {15, 15, rgb(255, 255, 255)}});
+    expectProbes(tiled, { { 5, 5, rgb(255, 0, 0) }, { 15, 5, rgb(255, 0, 255) }, { 15, 15, rgb(255, 255, 255) } });
     // The picture still sits at m + b.
     const QImage framed = frame.DrawFrame(filled(50, 40, Qt::blue));
     ASSERT_EQ(framed.size(), QSize(96, 86));
-    expectProbes(framed, {{23, 23, rgb(0, 0, 255)}, {22, 22, rgb(255, 255, 255)}, {5, 5, rgb(255, 0, 0)}});
+    expectProbes(framed, { { 23, 23, rgb(0, 0, 255) }, { 22, 22, rgb(255, 255, 255) }, { 5, 5, rgb(255, 0, 0) } });
 }
 
 TEST(FrameVars, ZeroBorderDrawsNoPiecesAndTinyFramesStayInside)
@@ -180,7 +189,7 @@ TEST(FrameVars, StretchedFrameImageCoversTheWholeResult)
     frame.Single_image_frame = halves;
     const QImage framed = frame.DrawFrame(filled(400, 300, Qt::green));
     ASSERT_EQ(framed.size(), QSize(414, 314));
-    expectProbes(framed, {{2, 157, rgb(255, 0, 0)}, {411, 157, rgb(0, 0, 255)}, {207, 157, rgb(0, 255, 0)}});
+    expectProbes(framed, { { 2, 157, rgb(255, 0, 0) }, { 411, 157, rgb(0, 0, 255) }, { 207, 157, rgb(0, 255, 0) } });
 }
 
 TEST(FrameVars, NullPictureGivesNoResultAndColourSpaceIsKept)
@@ -199,14 +208,13 @@ TEST(FrameVars, FrameMadeAtAReducedSizeIsTheFullSizeFrameScaledDown)
     // ratio of at least 35 dB), also where the frame's edges fall between pixels (13 + 10 = 23 is no multiple of 4).
     const QImage full = filled(400, 300, Qt::blue);
     const QImage reduced = filled(100, 75, Qt::blue);
-    struct Case
-    {
+    struct Case {
         const char* label;
         int type;
         bool stretched;
     };
-    const Case cases[] = {{"simple frame", 0, false}, {"image frame stretched", 1, true},
-                          {"image frame assembled", 1, false}};
+    const Case cases[]
+        = { { "simple frame", 0, false }, { "image frame stretched", 1, true }, { "image frame assembled", 1, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         FrameVarsModule frame;
@@ -218,7 +226,7 @@ TEST(FrameVars, FrameMadeAtAReducedSizeIsTheFullSizeFrameScaledDown)
         frame.Matte_color = Qt::yellow;
         frame.Single_image_frame = cornerFrame();
         frame.single_image_scaleup = c.stretched;
-        const QSize out(111, 86);  // 446 x 346 at a quarter
+        const QSize out(111, 86); // 446 x 346 at a quarter
         const QImage expected = frame.DrawFrame(full).scaled(out, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage made = frame.DrawFrame(reduced, full.size(), out);
         ASSERT_EQ(made.size(), out);

@@ -21,16 +21,20 @@ TEST(GetFolderItemModule, PathsToFileItems)
     ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
     mark.close();
 
-    struct Case { const char* name; QString path; QString item; };
+    struct Case {
+        const char* name;
+        QString path;
+        QString item;
+    };
     const Case cases[] = {
-        {"existing file", root + "/Marks Folder/mark.png", root + "/Marks Folder/mark.png"},
-        {"missing file in an existing folder", root + "/Marks Folder/gone.png", root + "/Marks Folder/gone.png"},
-        {"missing folder", root + "/No Folder/mark.png", QString()},
-        {"a folder", root + "/Marks Folder/sub", root + "/Marks Folder/sub"},
-        {"dot parts", root + "/Marks Folder/sub/../mark.png", root + "/Marks Folder/mark.png"},
-        {"volume root", "/", "/"},
-        {"relative name", "mark.png", QString()},
-        {"empty", QString(), QString()},
+        { "existing file", root + "/Marks Folder/mark.png", root + "/Marks Folder/mark.png" },
+        { "missing file in an existing folder", root + "/Marks Folder/gone.png", root + "/Marks Folder/gone.png" },
+        { "missing folder", root + "/No Folder/mark.png", QString() },
+        { "a folder", root + "/Marks Folder/sub", root + "/Marks Folder/sub" },
+        { "dot parts", root + "/Marks Folder/sub/../mark.png", root + "/Marks Folder/mark.png" },
+        { "volume root", "/", "/" },
+        { "relative name", "mark.png", QString() },
+        { "empty", QString(), QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,10 +48,10 @@ TEST(GetFolderItemModule, ClassicPathsThroughTheMountedVolume)
     ASSERT_TRUE(dir.isValid());
     const QString root = QDir(dir.path()).canonicalPath();
     ASSERT_TRUE(QDir(root).mkpath("Pictures"));
-    PathCodec::setMountedVolumes(QList<PathCodec::Volume>{{"Mac Disk", root}});
+    PathCodec::setMountedVolumes(QList<PathCodec::Volume> { { "Mac Disk", root } });
     EXPECT_EQ(GetFolderItemFromAbsolutePath("Mac Disk:Pictures:mark.png"), root + "/Pictures/mark.png");
     EXPECT_EQ(GetFolderItemFromAbsolutePath("Mac Disk:Missing:mark.png"), QString());
     PathCodec::setMountedVolumes(std::nullopt);
 }
 
-}  // namespace
+} // namespace

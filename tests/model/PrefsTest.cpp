@@ -8,8 +8,7 @@
 
 namespace {
 
-class PrefsTest : public ::testing::Test
-{
+class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override { prefs.reset(); }
     void TearDown() override { prefs.reset(); }
@@ -48,9 +47,9 @@ TEST_F(PrefsTest, StartValues)
 TEST_F(PrefsTest, NewRollHoldsOneEmptyProduct)
 {
     const Roll r;
-    EXPECT_EQ(r.products, QList<Product>{Product()});
+    EXPECT_EQ(r.products, QList<Product> { Product() });
     EXPECT_EQ(r.RollStartNumber, 0);
     EXPECT_FALSE(r.RollCreatedSinceChanges);
 }
 
-}  // namespace
+} // namespace

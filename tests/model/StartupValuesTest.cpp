@@ -16,7 +16,7 @@ TEST(StartupValues, BuiltInValuesOverAResetModule)
     shoppingcart.reset();
     // Values left from an earlier project must not survive where start-up sets a value.
     prefs.BI[7] = false;
-    prefs.RollList = {Roll(), Roll()};
+    prefs.RollList = { Roll(), Roll() };
     prefs.StartNUmber = 42;
     shoppingcart.fOptionField[29] = "Size";
     shoppingcart.fCostField[0] = "9";
@@ -80,13 +80,18 @@ TEST(StartupValues, AppModuleStartsEmpty)
 
 TEST(StartupValues, VersionText)
 {
-    struct Case { int major, minor, third; const char* stage; int nonRelease; const char* text; };
+    struct Case {
+        int major, minor, third;
+        const char* stage;
+        int nonRelease;
+        const char* text;
+    };
     const Case cases[] = {
-        {2, 1, 3, "final", 0, "2.1.3 "},
-        {2, 1, 3, "development", 7, "2.1.3 "},
-        {2, 1, 3, "alpha", 4, "2.1.3  Alpha 4"},
-        {2, 1, 3, "Beta", 4, "2.1.3  Beta 4"},
-        {10, 0, 12, "beta", 0, "10.0.12  Beta 0"},
+        { 2, 1, 3, "final", 0, "2.1.3 " },
+        { 2, 1, 3, "development", 7, "2.1.3 " },
+        { 2, 1, 3, "alpha", 4, "2.1.3  Alpha 4" },
+        { 2, 1, 3, "Beta", 4, "2.1.3  Beta 4" },
+        { 10, 0, 12, "beta", 0, "10.0.12  Beta 0" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,4 +99,4 @@ TEST(StartupValues, VersionText)
     }
 }
 
-}  // namespace
+} // namespace

@@ -35,9 +35,8 @@ void watermarkStartUp()
 // Cuts a settings section into elements as the project loader does and hands each to the watermark loader.
 void loadWatermark(const QString& section)
 {
-    forEachElement(section, [](const QString& tag, const QString& value) {
-        WaterVars.CreateLoadSettingXML(tag, value);
-    });
+    forEachElement(
+        section, [](const QString& tag, const QString& value) { WaterVars.CreateLoadSettingXML(tag, value); });
 }
 
 QString hostileText(const QString& name, const QString& tag)
@@ -46,102 +45,100 @@ QString hostileText(const QString& name, const QString& tag)
         + QStringLiteral("> <!--ZippetFileName-->");
 }
 
-class WaterVarsSettings : public ::testing::Test
-{
+class WaterVarsSettings : public ::testing::Test {
 protected:
     void SetUp() override { watermarkStartUp(); }
 };
 
 TEST_F(WaterVarsSettings, FactorySectionIsExactlyTheElementList)
 {
-    struct Element
-    {
+    struct Element {
         const char* tag;
         const char* value;
     };
     const Element expected[] = {
-        {"ZNT.W1Text", ""},
-        {"ZNT.w1size", "0"},
-        {"ZNT.w1sizelist", "6"},
-        {"ZNT.W1Font", "0"},
-        {"ZNT.w1FontName", ""},
-        {"ZNT.W1Bold", "false"},
-        {"ZNT.W1Underline", "false"},
-        {"ZNT.W1Italic", "false"},
-        {"ZNT.W1Color", "000000"},
-        {"ZNT.W1Position", "0"},
-        {"ZNT.W1Rotation", "0"},
-        {"ZNT.W1Transparency", "255"},
-        {"ZNT.W1PicX", ""},
-        {"ZNT.W1PicY", ""},
-        {"ZNT.W1Custom", "false"},
-        {"ZNT.W1Type", "false"},
-        {"ZNT.WaterVars.w1scale", "false"},
-        {"ZNT.WaterVars.W1ScalePop", "0"},
-        {"ZNT.w1Shadow", "false"},
-        {"ZNT.W1Bevel", "false"},
-        {"ZNT.w1BevelColor", "000000"},
-        {"ZNT.W1Emboss", "false"},
-        {"ZNT.W2Text", ""},
-        {"ZNT.w2size", "0"},
-        {"ZNT.w2sizelist", "6"},
-        {"ZNT.W2Font", "0"},
-        {"ZNT.w2FontName", ""},
-        {"ZNT.W2Bold", "false"},
-        {"ZNT.W2Underline", "false"},
-        {"ZNT.W2Italic", "false"},
-        {"ZNT.W2Color", "000000"},
-        {"ZNT.W2Position", "0"},
-        {"ZNT.W2Rotation", "0"},
-        {"ZNT.W2Transparency", "255"},
-        {"ZNT.W2PicX", ""},
-        {"ZNT.W2PicY", ""},
-        {"ZNT.W2Custom", "false"},
-        {"ZNT.WaterVars.w2scale", "false"},
-        {"ZNT.WaterVars.W2ScalePop", "0"},
-        {"ZNT.w2Shadow", "false"},
-        {"ZNT.W2Bevel", "false"},
-        {"ZNT.w2BevelColor", "000000"},
-        {"ZNT.W2Emboss", "false"},
-        {"ZNT.WiCustom", "false"},
-        {"ZNT.WiPicX", ""},
-        {"ZNT.WiPicY", ""},
-        {"ZNT.WiPath", ""},
-        {"ZNT.WiPosition", "0"},
-        {"ZNT.WaterVars.wiscale", "false"},
-        {"ZNT.WaterVars.WiScalePop", "0"},
-        {"ZNT.BorderTop", "false"},
-        {"ZNT.BorderTopColor", "CCCCCC"},
-        {"ZNT.BorderTopHeight", "5"},
-        {"ZNT.BorderRight", "false"},
-        {"ZNT.BorderRightColor", "CCCCCC"},
-        {"ZNT.BorderRightHeight", "5"},
-        {"ZNT.BorderLeft", "false"},
-        {"ZNT.BorderLeftColor", "CCCCCC"},
-        {"ZNT.BorderLeftHeight", "5"},
-        {"ZNT.BorderBottom", "false"},
-        {"ZNT.BorderBottomColor", "CCCCCC"},
-        {"ZNT.BorderBottomHeight", "5"},
-        {"ZNT.w1tile", "false"},
-        {"ZNT.w2tile", "false"},
-        {"ZNT.witile", "false"},
-        {"ZNT.nonvisual_only", "false"},
-        {"ZNT.nonvisual_createdbox", "false"},
-        {"ZNT.nonvisual_created", ""},
-        {"ZNT.nonvisual_modifiedbox", "false"},
-        {"ZNT.nonvisual_modified", ""},
-        {"ZNT.nonvisual_commentbox", "false"},
-        {"ZNT.nonvisual_comment", ""},
-        {"ZNT.showframe", "false"},
+        { "ZNT.W1Text", "" },
+        { "ZNT.w1size", "0" },
+        { "ZNT.w1sizelist", "6" },
+        { "ZNT.W1Font", "0" },
+        { "ZNT.w1FontName", "" },
+        { "ZNT.W1Bold", "false" },
+        { "ZNT.W1Underline", "false" },
+        { "ZNT.W1Italic", "false" },
+        { "ZNT.W1Color", "000000" },
+        { "ZNT.W1Position", "0" },
+        { "ZNT.W1Rotation", "0" },
+        { "ZNT.W1Transparency", "255" },
+        { "ZNT.W1PicX", "" },
+        { "ZNT.W1PicY", "" },
+        { "ZNT.W1Custom", "false" },
+        { "ZNT.W1Type", "false" },
+        { "ZNT.WaterVars.w1scale", "false" },
+        { "ZNT.WaterVars.W1ScalePop", "0" },
+        { "ZNT.w1Shadow", "false" },
+        { "ZNT.W1Bevel", "false" },
+        { "ZNT.w1BevelColor", "000000" },
+        { "ZNT.W1Emboss", "false" },
+        { "ZNT.W2Text", "" },
+        { "ZNT.w2size", "0" },
+        { "ZNT.w2sizelist", "6" },
+        { "ZNT.W2Font", "0" },
+        { "ZNT.w2FontName", "" },
+        { "ZNT.W2Bold", "false" },
+        { "ZNT.W2Underline", "false" },
+        { "ZNT.W2Italic", "false" },
+        { "ZNT.W2Color", "000000" },
+        { "ZNT.W2Position", "0" },
+        { "ZNT.W2Rotation", "0" },
+        { "ZNT.W2Transparency", "255" },
+        { "ZNT.W2PicX", "" },
+        { "ZNT.W2PicY", "" },
+        { "ZNT.W2Custom", "false" },
+        { "ZNT.WaterVars.w2scale", "false" },
+        { "ZNT.WaterVars.W2ScalePop", "0" },
+        { "ZNT.w2Shadow", "false" },
+        { "ZNT.W2Bevel", "false" },
+        { "ZNT.w2BevelColor", "000000" },
+        { "ZNT.W2Emboss", "false" },
+        { "ZNT.WiCustom", "false" },
+        { "ZNT.WiPicX", "" },
+        { "ZNT.WiPicY", "" },
+        { "ZNT.WiPath", "" },
+        { "ZNT.WiPosition", "0" },
+        { "ZNT.WaterVars.wiscale", "false" },
+        { "ZNT.WaterVars.WiScalePop", "0" },
+        { "ZNT.BorderTop", "false" },
+        { "ZNT.BorderTopColor", "CCCCCC" },
+        { "ZNT.BorderTopHeight", "5" },
+        { "ZNT.BorderRight", "false" },
+        { "ZNT.BorderRightColor", "CCCCCC" },
+        { "ZNT.BorderRightHeight", "5" },
+        { "ZNT.BorderLeft", "false" },
+        { "ZNT.BorderLeftColor", "CCCCCC" },
+        { "ZNT.BorderLeftHeight", "5" },
+        { "ZNT.BorderBottom", "false" },
+        { "ZNT.BorderBottomColor", "CCCCCC" },
+        { "ZNT.BorderBottomHeight", "5" },
+        { "ZNT.w1tile", "false" },
+        { "ZNT.w2tile", "false" },
+        { "ZNT.witile", "false" },
+        { "ZNT.nonvisual_only", "false" },
+        { "ZNT.nonvisual_createdbox", "false" },
+        { "ZNT.nonvisual_created", "" },
+        { "ZNT.nonvisual_modifiedbox", "false" },
+        { "ZNT.nonvisual_modified", "" },
+        { "ZNT.nonvisual_commentbox", "false" },
+        { "ZNT.nonvisual_comment", "" },
+        { "ZNT.showframe", "false" },
         // The picture frame's settings follow, at their start values.
-        {"ZNT.FrameVars.Frame_Type", "0"},
-        {"ZNT.FrameVars.Frame_border_width", "2"},
-        {"ZNT.FrameVars.Frame_border_color", "000000"},
-        {"ZNT.FrameVars.Frame_transparency", "0"},
-        {"ZNT.FrameVars.Matte_width", "5"},
-        {"ZNT.FrameVars.Matte_color", "000000"},
-        {"ZNT.FrameVars.Single_image_frame_path", ""},
-        {"ZNT.FrameVars.single_image_scaleup", "false"},
+        { "ZNT.FrameVars.Frame_Type", "0" },
+        { "ZNT.FrameVars.Frame_border_width", "2" },
+        { "ZNT.FrameVars.Frame_border_color", "000000" },
+        { "ZNT.FrameVars.Frame_transparency", "0" },
+        { "ZNT.FrameVars.Matte_width", "5" },
+        { "ZNT.FrameVars.Matte_color", "000000" },
+        { "ZNT.FrameVars.Single_image_frame_path", "" },
+        { "ZNT.FrameVars.single_image_scaleup", "false" },
     };
     QString text;
     for (const Element& e : expected)
@@ -258,34 +255,33 @@ TEST_F(WaterVarsSettings, EverySettingChangedComesBackEqual)
 
 TEST_F(WaterVarsSettings, TagsAndValuesConvertAsTheLoaderReadsThem)
 {
-    struct Case
-    {
+    struct Case {
         const char* tag;
         const char* value;
         std::function<bool()> holds;
     };
     const Case cases[] = {
-        {"znt.w1bold", "TRUE", [] { return WaterVars.W1Bold; }},
-        {"ZNT.W1BOLD", "true", [] { return WaterVars.W1Bold; }},
-        {"ZNT.W1Bold", "yes", [] { return !WaterVars.W1Bold; }},
-        {"ZNT.W1Bold", "", [] { return !WaterVars.W1Bold; }},
-        {"W1Bold", "true", [] { return !WaterVars.W1Bold; }},
-        {"ZNT.W1Bold ", "true", [] { return !WaterVars.W1Bold; }},
-        {"ZNT.w1size", "12px", [] { return WaterVars.W1Size == 12; }},
-        {"ZNT.w1size", "", [] { return WaterVars.W1Size == 0; }},
-        {"ZNT.w1size", "-3", [] { return WaterVars.W1Size == -3; }},
-        {"ZNT.w1size", "14.9", [] { return WaterVars.W1Size == 14; }},
-        {"ZNT.W1Color", "FF0800", [] { return WaterVars.W1Color == QColor(255, 8, 0); }},
-        {"ZNT.W1Color", "ff0800", [] { return WaterVars.W1Color == QColor(255, 8, 0); }},
-        {"ZNT.W1Color", "ABC", [] { return WaterVars.W1Color == QColor(0xAB, 0xC, 0xBC); }},
-        {"ZNT.W1Color", "", [] { return WaterVars.W1Color == QColor(0, 0, 0); }},
-        {"ZNT.W1Color", "ZZ12G4", [] { return WaterVars.W1Color == QColor(0, 0x12, 0); }},
-        {"ZNT.W1Color", "1234567", [] { return WaterVars.W1Color == QColor(0x12, 0x34, 0x67); }},
-        {"ZNT.BorderTopColor", "00ff00", [] { return WaterVars.BorderTopColor == QColor(0, 255, 0); }},
-        {"ZNT.waterVARS.w2scale", "true", [] { return WaterVars.W2Scale; }},
-        {"ZNT.nonvisual_comment", "kept <&>", [] { return WaterVars.nonvisual_comment == "kept <&>"; }},
-        {"ZNT.nonvisual_createdbox", "true", [] { return WaterVars.nonvisual_createdbox; }},
-        {"ZNT.W1Text", "</ZNT.W1Text>", [] { return WaterVars.W1Text == "</ZNT.W1Text>"; }},
+        { "znt.w1bold", "TRUE", [] { return WaterVars.W1Bold; } },
+        { "ZNT.W1BOLD", "true", [] { return WaterVars.W1Bold; } },
+        { "ZNT.W1Bold", "yes", [] { return !WaterVars.W1Bold; } },
+        { "ZNT.W1Bold", "", [] { return !WaterVars.W1Bold; } },
+        { "W1Bold", "true", [] { return !WaterVars.W1Bold; } },
+        { "ZNT.W1Bold ", "true", [] { return !WaterVars.W1Bold; } },
+        { "ZNT.w1size", "12px", [] { return WaterVars.W1Size == 12; } },
+        { "ZNT.w1size", "", [] { return WaterVars.W1Size == 0; } },
+        { "ZNT.w1size", "-3", [] { return WaterVars.W1Size == -3; } },
+        { "ZNT.w1size", "14.9", [] { return WaterVars.W1Size == 14; } },
+        { "ZNT.W1Color", "FF0800", [] { return WaterVars.W1Color == QColor(255, 8, 0); } },
+        { "ZNT.W1Color", "ff0800", [] { return WaterVars.W1Color == QColor(255, 8, 0); } },
+        { "ZNT.W1Color", "ABC", [] { return WaterVars.W1Color == QColor(0xAB, 0xC, 0xBC); } },
+        { "ZNT.W1Color", "", [] { return WaterVars.W1Color == QColor(0, 0, 0); } },
+        { "ZNT.W1Color", "ZZ12G4", [] { return WaterVars.W1Color == QColor(0, 0x12, 0); } },
+        { "ZNT.W1Color", "1234567", [] { return WaterVars.W1Color == QColor(0x12, 0x34, 0x67); } },
+        { "ZNT.BorderTopColor", "00ff00", [] { return WaterVars.BorderTopColor == QColor(0, 255, 0); } },
+        { "ZNT.waterVARS.w2scale", "true", [] { return WaterVars.W2Scale; } },
+        { "ZNT.nonvisual_comment", "kept <&>", [] { return WaterVars.nonvisual_comment == "kept <&>"; } },
+        { "ZNT.nonvisual_createdbox", "true", [] { return WaterVars.nonvisual_createdbox; } },
+        { "ZNT.W1Text", "</ZNT.W1Text>", [] { return WaterVars.W1Text == "</ZNT.W1Text>"; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + "=" + c.value);
@@ -298,21 +294,23 @@ TEST_F(WaterVarsSettings, TagsAndValuesConvertAsTheLoaderReadsThem)
     // Tags of other sections change nothing.
     watermarkStartUp();
     const WaterVarsModule before = WaterVars;
-    for (const char* tag : {"W1Bold", "VeriPass", "ZNT.", "ZNT.PicX", "ZNT.WIpicture", "ZNT.SavedSetupList"})
+    for (const char* tag : { "W1Bold", "VeriPass", "ZNT.", "ZNT.PicX", "ZNT.WIpicture", "ZNT.SavedSetupList" })
         WaterVars.CreateLoadSettingXML(QString::fromLatin1(tag), QStringLiteral("77"));
     EXPECT_TRUE(WaterVars == before);
 }
 
 TEST_F(WaterVarsSettings, ColoursAsText)
 {
-    struct Case
-    {
+    struct Case {
         QColor colour;
         const char* text;
     };
     const Case cases[] = {
-        {QColor(255, 8, 0), "FF0800"}, {QColor(0, 0, 0), "000000"}, {QColor(171, 205, 239), "ABCDEF"},
-        {QColor(204, 204, 204), "CCCCCC"}, {QColor(1, 16, 15), "01100F"},
+        { QColor(255, 8, 0), "FF0800" },
+        { QColor(0, 0, 0), "000000" },
+        { QColor(171, 205, 239), "ABCDEF" },
+        { QColor(204, 204, 204), "CCCCCC" },
+        { QColor(1, 16, 15), "01100F" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -361,4 +359,4 @@ TEST_F(WaterVarsSettings, ImageMarkIsLoadedWithItsPath)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
-}  // namespace
+} // namespace

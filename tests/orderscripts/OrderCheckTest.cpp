@@ -33,8 +33,10 @@ struct Result {
 // A small store: item 101 at 12.50 (own shipping 1.00), item 205 at 4.00 (own shipping 0.50); nothing else on.
 void plainStore()
 {
-    ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
-        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } } };
+    ShoppingcartFrontEnd.pricedItems = {
+        { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
+        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } }
+    };
     ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
@@ -60,11 +62,12 @@ void plainStore()
 // Two of 101 and one of 205 (goods 29.00), as the checkout posts them, with the totals given.
 PhpServer::Fields cart(const QString& total, const PhpServer::Fields& more = {})
 {
-    PhpServer::Fields f { { QStringLiteral("n[0]"), QStringLiteral("101") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
-        { QStringLiteral("c[0]"), QStringLiteral("12.50") }, { QStringLiteral("q[0]"), QStringLiteral("2") },
-        { QStringLiteral("n[2]"), QStringLiteral("205") }, { QStringLiteral("d[2]"), QStringLiteral("Towel") },
-        { QStringLiteral("c[2]"), QStringLiteral("4.00") }, { QStringLiteral("q[2]"), QStringLiteral("1") },
-        { QStringLiteral("orderedtotal"), QStringLiteral("3") }, { QStringLiteral("total"), total } };
+    PhpServer::Fields f { { QStringLiteral("n[0]"), QStringLiteral("101") },
+        { QStringLiteral("d[0]"), QStringLiteral("Mug") }, { QStringLiteral("c[0]"), QStringLiteral("12.50") },
+        { QStringLiteral("q[0]"), QStringLiteral("2") }, { QStringLiteral("n[2]"), QStringLiteral("205") },
+        { QStringLiteral("d[2]"), QStringLiteral("Towel") }, { QStringLiteral("c[2]"), QStringLiteral("4.00") },
+        { QStringLiteral("q[2]"), QStringLiteral("1") }, { QStringLiteral("orderedtotal"), QStringLiteral("3") },
+        { QStringLiteral("total"), total } };
     for (const auto& [name, value] : more)
         f = OrderTest::with(f, name, value);
     return f;
@@ -72,8 +75,7 @@ PhpServer::Fields cart(const QString& total, const PhpServer::Fields& more = {})
 
 } // namespace
 
-class OrderCheck : public OrderTest
-{
+class OrderCheck : public OrderTest {
 protected:
     void SetUp() override
     {
@@ -93,7 +95,8 @@ protected:
         writeFile(out(QStringLiteral("check.php")), kCheckScript);
         QUrlQuery query;
         for (const auto& [name, value] : fields)
-            query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+            query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                QString::fromLatin1(QUrl::toPercentEncoding(value)));
         int code = -1;
         QByteArray errors;
         const QByteArray said = runProgram(PhpServer::php(),
@@ -128,9 +131,10 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
     const auto illinoisTaxed = [] {
         prefs.SalesBox = true;
         prefs.SalesValue = QStringLiteral("10");
-        const TaxRegionTexts t = makeTaxRegionTexts({ { QStringLiteral("Illinois"), QStringLiteral("IL"), true, true },
-                                                        { QStringLiteral("Iowa"), QStringLiteral("IA"), false, false } },
-            QStringLiteral("Your state"));
+        const TaxRegionTexts t
+            = makeTaxRegionTexts({ { QStringLiteral("Illinois"), QStringLiteral("IL"), true, true },
+                                     { QStringLiteral("Iowa"), QStringLiteral("IA"), false, false } },
+                QStringLiteral("Your state"));
         shoppingcart.SalesExempt = t.SalesExempt;
         shoppingcart.salesExemptList = t.salesExemptList;
         shoppingcart.salesExemptType = 1;
@@ -145,122 +149,151 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
     const Case cases[] = {
         { "plain items", [] {}, cart(QStringLiteral("29.00")), 2900 },
         // The pages read a price or a rate as a number, whatever its count of decimals.
-        { "a price and a tax rate written with more decimals than cents", [] {
-             ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
-             prefs.SalesBox = true;
-             prefs.SalesValue = QStringLiteral("10.0000000001");
-         },
+        { "a price and a tax rate written with more decimals than cents",
+            [] {
+                ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
+                prefs.SalesBox = true;
+                prefs.SalesValue = QStringLiteral("10.0000000001");
+            },
             cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") } }), 3190 },
         { "each item's own shipping", [] { prefs.indship = true; },
-            cart(QStringLiteral("31.50"), { { QStringLiteral("shiptotal"), QStringLiteral("2.50") },
-                { QStringLiteral("s[0]"), QStringLiteral("1.00") }, { QStringLiteral("s[2]"), QStringLiteral("0.50") } }),
+            cart(QStringLiteral("31.50"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("2.50") },
+                    { QStringLiteral("s[0]"), QStringLiteral("1.00") },
+                    { QStringLiteral("s[2]"), QStringLiteral("0.50") } }),
             3150 },
         { "flat ground", [] { prefs.oneship = true; },
-            cart(QStringLiteral("34.00"), { { QStringLiteral("shiptotal"), QStringLiteral("5.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
+            cart(QStringLiteral("34.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("5.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
             3400 },
         { "flat overnight", [] { prefs.oneship = true; },
-            cart(QStringLiteral("49.00"), { { QStringLiteral("shiptotal"), QStringLiteral("20.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("overnight") } }),
+            cart(QStringLiteral("49.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("20.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("overnight") } }),
             4900 },
         { "no shipping chosen", [] { prefs.oneship = true; },
             cart(QStringLiteral("29.00"), { { QStringLiteral("ship_type_name"), QStringLiteral("zeroship") } }), 2900 },
         { "by item count: three items lie in the second range", [] { prefs.SomeShip = true; },
-            cart(QStringLiteral("35.00"), { { QStringLiteral("shiptotal"), QStringLiteral("6.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
+            cart(QStringLiteral("35.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("6.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
             3500 },
         { "by item count, two-day", [] { prefs.SomeShip = true; },
-            cart(QStringLiteral("41.00"), { { QStringLiteral("shiptotal"), QStringLiteral("12.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("twoday") } }),
+            cart(QStringLiteral("41.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("12.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("twoday") } }),
             4100 },
-        { "by subtotal: 29.00 lies in the last range", [] {
-             shoppingcart.SomeShip2 = true;
-             prefs.M1Text = QStringLiteral("10");
-             prefs.M2Text = QStringLiteral("28.99");
-             prefs.M3Text = QStringLiteral("1000");
-         },
-            cart(QStringLiteral("128.00"), { { QStringLiteral("shiptotal"), QStringLiteral("99.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
+        { "by subtotal: 29.00 lies in the last range",
+            [] {
+                shoppingcart.SomeShip2 = true;
+                prefs.M1Text = QStringLiteral("10");
+                prefs.M2Text = QStringLiteral("28.99");
+                prefs.M3Text = QStringLiteral("1000");
+            },
+            cart(QStringLiteral("128.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("99.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
             12800 },
-        { "by subtotal: 29.00 is the bound itself", [] {
-             shoppingcart.SomeShip2 = true;
-             prefs.M1Text = QStringLiteral("10");
-             prefs.M2Text = QStringLiteral("29");
-         },
-            cart(QStringLiteral("35.00"), { { QStringLiteral("shiptotal"), QStringLiteral("6.00") },
-                { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
+        { "by subtotal: 29.00 is the bound itself",
+            [] {
+                shoppingcart.SomeShip2 = true;
+                prefs.M1Text = QStringLiteral("10");
+                prefs.M2Text = QStringLiteral("29");
+            },
+            cart(QStringLiteral("35.00"),
+                { { QStringLiteral("shiptotal"), QStringLiteral("6.00") },
+                    { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
             3500 },
-        { "sales tax everywhere", [] {
-             prefs.SalesBox = true;
-             prefs.SalesValue = QStringLiteral("6.25");
-         },
+        { "sales tax everywhere",
+            [] {
+                prefs.SalesBox = true;
+                prefs.SalesValue = QStringLiteral("6.25");
+            },
             cart(QStringLiteral("30.81"), { { QStringLiteral("saletotal"), QStringLiteral("1.81") } }), 3081 },
         { "a taxed region", illinoisTaxed,
-            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
-                { QStringLiteral("BState"), QStringLiteral("IL") } }),
+            cart(QStringLiteral("31.90"),
+                { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
+                    { QStringLiteral("BState"), QStringLiteral("IL") } }),
             3190 },
         { "a region that is not taxed", illinoisTaxed,
             cart(QStringLiteral("29.00"), { { QStringLiteral("BState"), QStringLiteral("IA") } }), 2900 },
         // Where the shopper chose a region on the cart page and gave a billing state, the billing state decides.
         { "taxed by the billing state, whatever region was chosen", illinoisTaxed,
-            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
-                { QStringLiteral("X1"), QStringLiteral("IA") }, { QStringLiteral("BState"), QStringLiteral("IL") } }),
+            cart(QStringLiteral("31.90"),
+                { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
+                    { QStringLiteral("X1"), QStringLiteral("IA") },
+                    { QStringLiteral("BState"), QStringLiteral("IL") } }),
             3190 },
         { "untaxed by the billing state, whatever region was chosen", illinoisTaxed,
-            cart(QStringLiteral("29.00"), { { QStringLiteral("X1"), QStringLiteral("IL") }, { QStringLiteral("BState"), QStringLiteral("IA") } }),
+            cart(QStringLiteral("29.00"),
+                { { QStringLiteral("X1"), QStringLiteral("IL") }, { QStringLiteral("BState"), QStringLiteral("IA") } }),
             2900 },
         { "the region chosen where no billing state is given", illinoisTaxed,
-            cart(QStringLiteral("31.90"), { { QStringLiteral("saletotal"), QStringLiteral("2.90") }, { QStringLiteral("X1"), QStringLiteral("IL") } }),
+            cart(QStringLiteral("31.90"),
+                { { QStringLiteral("saletotal"), QStringLiteral("2.90") },
+                    { QStringLiteral("X1"), QStringLiteral("IL") } }),
             3190 },
-        { "the processing fee", [] {
-             shoppingcart.ProcessFee = true;
-             shoppingcart.ProcessFeeAmt = QStringLiteral("2.5");
-         },
+        { "the processing fee",
+            [] {
+                shoppingcart.ProcessFee = true;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("2.5");
+            },
             cart(QStringLiteral("31.50"), { { QStringLiteral("pftotal"), QStringLiteral("2.50") } }), 3150 },
-        { "a percentage off the total with the fee", [] {
-             shoppingcart.ProcessFee = true;
-             shoppingcart.ProcessFeeAmt = QStringLiteral("1.05");
-             shoppingcart.Discount = shoppingcart.DiscountType1 = true;
-             shoppingcart.Discountstart = QStringLiteral("20");
-             shoppingcart.DiscountLevel = QStringLiteral("10");
-             shoppingcart.DiscountUnit = 0;
-         },
-            cart(QStringLiteral("27.04"), { { QStringLiteral("pftotal"), QStringLiteral("1.05") },
-                { QStringLiteral("pdiscount"), QStringLiteral("3.01") } }),
+        { "a percentage off the total with the fee",
+            [] {
+                shoppingcart.ProcessFee = true;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("1.05");
+                shoppingcart.Discount = shoppingcart.DiscountType1 = true;
+                shoppingcart.Discountstart = QStringLiteral("20");
+                shoppingcart.DiscountLevel = QStringLiteral("10");
+                shoppingcart.DiscountUnit = 0;
+            },
+            cart(QStringLiteral("27.04"),
+                { { QStringLiteral("pftotal"), QStringLiteral("1.05") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("3.01") } }),
             2704 },
-        { "an amount off by item count", [] {
-             shoppingcart.Discount = shoppingcart.DiscountType2 = true;
-             shoppingcart.Discountstart = QStringLiteral("2");
-             shoppingcart.DiscountLevel = QStringLiteral("4");
-             shoppingcart.DiscountUnit = 1;
-         },
+        { "an amount off by item count",
+            [] {
+                shoppingcart.Discount = shoppingcart.DiscountType2 = true;
+                shoppingcart.Discountstart = QStringLiteral("2");
+                shoppingcart.DiscountLevel = QStringLiteral("4");
+                shoppingcart.DiscountUnit = 1;
+            },
             cart(QStringLiteral("25.00"), { { QStringLiteral("pdiscount"), QStringLiteral("4.00") } }), 2500 },
-        { "tiers: the highest passed counts", [] {
-             shoppingcart.Discount = shoppingcart.DiscountType3 = true;
-             shoppingcart.discountstart1 = QStringLiteral("10");
-             shoppingcart.DiscountLevel1 = QStringLiteral("1");
-             shoppingcart.DiscountUnit1 = 1;
-             shoppingcart.discountstart2 = QStringLiteral("25");
-             shoppingcart.DiscountLevel2 = QStringLiteral("7.5");
-             shoppingcart.DiscountUnit2 = 0;
-             shoppingcart.discountstart3 = QStringLiteral("100");
-             shoppingcart.DiscountLevel3 = QStringLiteral("50");
-             shoppingcart.DiscountUnit3 = 0;
-         },
+        { "tiers: the highest passed counts",
+            [] {
+                shoppingcart.Discount = shoppingcart.DiscountType3 = true;
+                shoppingcart.discountstart1 = QStringLiteral("10");
+                shoppingcart.DiscountLevel1 = QStringLiteral("1");
+                shoppingcart.DiscountUnit1 = 1;
+                shoppingcart.discountstart2 = QStringLiteral("25");
+                shoppingcart.DiscountLevel2 = QStringLiteral("7.5");
+                shoppingcart.DiscountUnit2 = 0;
+                shoppingcart.discountstart3 = QStringLiteral("100");
+                shoppingcart.DiscountLevel3 = QStringLiteral("50");
+                shoppingcart.DiscountUnit3 = 0;
+            },
             cart(QStringLiteral("26.82"), { { QStringLiteral("pdiscount"), QStringLiteral("2.18") } }), 2682 },
-        { "an ad hoc item and one whose price the shopper types", [] {
-             recordAdHocItem({ QStringLiteral("AH-1"), QStringLiteral("Gift card"), QStringLiteral("3"), QStringLiteral("0"), false });
-             recordAdHocItem({ QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"), QStringLiteral("0"), true });
-         },
-            cart(QStringLiteral("39.77"), { { QStringLiteral("n[3]"), QStringLiteral("AH-1") }, { QStringLiteral("c[3]"), QStringLiteral("3.00") },
-                { QStringLiteral("q[3]"), QStringLiteral("1") }, { QStringLiteral("n[4]"), QStringLiteral("DON") },
-                { QStringLiteral("c[4]"), QStringLiteral("7.77") }, { QStringLiteral("q[4]"), QStringLiteral("1") },
-                { QStringLiteral("orderedtotal"), QStringLiteral("5") } }),
+        { "an ad hoc item and one whose price the shopper types",
+            [] {
+                recordAdHocItem({ QStringLiteral("AH-1"), QStringLiteral("Gift card"), QStringLiteral("3"),
+                    QStringLiteral("0"), false });
+                recordAdHocItem({ QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"),
+                    QStringLiteral("0"), true });
+            },
+            cart(QStringLiteral("39.77"),
+                { { QStringLiteral("n[3]"), QStringLiteral("AH-1") },
+                    { QStringLiteral("c[3]"), QStringLiteral("3.00") }, { QStringLiteral("q[3]"), QStringLiteral("1") },
+                    { QStringLiteral("n[4]"), QStringLiteral("DON") },
+                    { QStringLiteral("c[4]"), QStringLiteral("7.77") }, { QStringLiteral("q[4]"), QStringLiteral("1") },
+                    { QStringLiteral("orderedtotal"), QStringLiteral("5") } }),
             3977 },
-        { "the minimum order passed", [] {
-             shoppingcart.MinOrder = true;
-             shoppingcart.MinOrderLimit = QStringLiteral("28.99");
-         },
+        { "the minimum order passed",
+            [] {
+                shoppingcart.MinOrder = true;
+                shoppingcart.MinOrderLimit = QStringLiteral("28.99");
+            },
             cart(QStringLiteral("29.00")), 2900 },
         { "a total one cent off", [] {}, cart(QStringLiteral("29.01")), 2900 },
     };
@@ -274,10 +307,13 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
     }
     // The shopper's own price is marked as such.
     plainStore();
-    recordAdHocItem({ QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"), QStringLiteral("0"), true });
-    EXPECT_EQ(check(cart(QStringLiteral("30.00"), { { QStringLiteral("n[3]"), QStringLiteral("DON") },
-                           { QStringLiteral("c[3]"), QStringLiteral("1.00") }, { QStringLiteral("q[3]"), QStringLiteral("1") },
-                           { QStringLiteral("orderedtotal"), QStringLiteral("4") } }))
+    recordAdHocItem(
+        { QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"), QStringLiteral("0"), true });
+    EXPECT_EQ(check(cart(QStringLiteral("30.00"),
+                        { { QStringLiteral("n[3]"), QStringLiteral("DON") },
+                            { QStringLiteral("c[3]"), QStringLiteral("1.00") },
+                            { QStringLiteral("q[3]"), QStringLiteral("1") },
+                            { QStringLiteral("orderedtotal"), QStringLiteral("4") } }))
                   .typed,
         QStringLiteral("3"));
 }
@@ -285,42 +321,52 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
 // Coupons: a good one of each kind is taken off; an expired one is not (and the page did not take it off either).
 TEST_F(OrderCheck, CouponsAreTheStoresOwn)
 {
-    coupons(QStringLiteral("TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\nLONG,1,2.4999999999,12/31/2099\r\n"));
+    coupons(QStringLiteral(
+        "TEN,2,10,12/31/2099\r\nFIVE,1,5,12/31/2099\r\nOLD,1,5,1/1/2020\r\nLONG,1,2.4999999999,12/31/2099\r\n"));
     struct Case {
         const char* name;
         PhpServer::Fields posted;
         QString refusal;
         int total;
     };
-    const QString refused = QStringLiteral(
-        "The amounts of this order do not match the store's prices. Please return to the cart page and check out again.");
+    const QString refused = QStringLiteral("The amounts of this order do not match the store's prices. Please return "
+                                           "to the cart page and check out again.");
     const Case cases[] = {
-        { "percent off", cart(QStringLiteral("26.10"), { { QStringLiteral("X4"), QStringLiteral("TEN,2,10,12/31/2099") },
-                                                          { QStringLiteral("pdiscount"), QStringLiteral("2.90") } }),
+        { "percent off",
+            cart(QStringLiteral("26.10"),
+                { { QStringLiteral("X4"), QStringLiteral("TEN,2,10,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("2.90") } }),
             QString(), 2610 },
-        { "amount off", cart(QStringLiteral("24.00"), { { QStringLiteral("X4"), QStringLiteral("FIVE,1,5,12/31/2099") },
-                                                         { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
+        { "amount off",
+            cart(QStringLiteral("24.00"),
+                { { QStringLiteral("X4"), QStringLiteral("FIVE,1,5,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
             QString(), 2400 },
-        { "expired and not applied", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2020") } }),
-            QString(), 2900 },
+        { "expired and not applied",
+            cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2020") } }), QString(),
+            2900 },
         // The pages read the value as a number, whatever its count of decimals.
         { "an amount written with more decimals than cents",
-            cart(QStringLiteral("26.50"), { { QStringLiteral("X4"), QStringLiteral("LONG,1,2.4999999999,12/31/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("2.50") } }),
+            cart(QStringLiteral("26.50"),
+                { { QStringLiteral("X4"), QStringLiteral("LONG,1,2.4999999999,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("2.50") } }),
             QString(), 2650 },
-        { "no coupon redeemed", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("0") } }), QString(),
-            2900 },
+        { "no coupon redeemed", cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("0") } }),
+            QString(), 2900 },
         { "a coupon line with a bigger value than the store's",
-            cart(QStringLiteral("2.90"), { { QStringLiteral("X4"), QStringLiteral("TEN,2,90,12/31/2099") },
-                                            { QStringLiteral("pdiscount"), QStringLiteral("26.10") } }),
+            cart(QStringLiteral("2.90"),
+                { { QStringLiteral("X4"), QStringLiteral("TEN,2,90,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("26.10") } }),
             refused, 2610 },
         { "an unknown coupon taken off",
-            cart(QStringLiteral("19.00"), { { QStringLiteral("X4"), QStringLiteral("FREE,1,10,12/31/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("10.00") } }),
+            cart(QStringLiteral("19.00"),
+                { { QStringLiteral("X4"), QStringLiteral("FREE,1,10,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("10.00") } }),
             QStringLiteral("The store no longer accepts the coupon FREE. Please return to the cart page."), 2900 },
         { "an expired coupon taken off with its date moved on",
-            cart(QStringLiteral("24.00"), { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
+            cart(QStringLiteral("24.00"),
+                { { QStringLiteral("X4"), QStringLiteral("OLD,1,5,1/1/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
             QStringLiteral("The store no longer accepts the coupon OLD. Please return to the cart page."), 2900 },
     };
     for (const Case& c : cases) {
@@ -348,16 +394,19 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         int total;
     };
     const auto redeemed = [](const char* line, const char* total, const char* off) {
-        return cart(QLatin1String(total), { { QStringLiteral("X4"), QLatin1String(line) }, { QStringLiteral("pdiscount"), QLatin1String(off) } });
+        return cart(QLatin1String(total),
+            { { QStringLiteral("X4"), QLatin1String(line) }, { QStringLiteral("pdiscount"), QLatin1String(off) } });
     };
     const Case cases[] = {
         { "the coupon is larger", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"), QString(), 2400 },
         { "the discount is larger", redeemed("TWO,1,2,12/31/2099", "26.10", "2.90"), QString(), 2610 },
         { "both taken off", redeemed("FIVE,1,5,12/31/2099", "21.10", "7.90"),
-            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page and check out again."),
+            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page "
+                           "and check out again."),
             2400 },
         { "the coupon replacing a larger discount", redeemed("TWO,1,2,12/31/2099", "27.00", "2.00"),
-            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page and check out again."),
+            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page "
+                           "and check out again."),
             2610 },
         { "added to the lookup after the build", redeemed("LATE,1,8,12/31/2099", "21.00", "8.00"), QString(), 2100 },
         { "withdrawn after it was redeemed", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"),
@@ -368,9 +417,11 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         SCOPED_TRACE(c.name);
         if (QByteArray(c.name).startsWith("added")) {
             // The merchant edits the list at the end of the site's lookup script, as the coupon window's help says.
-            writeFile(out(QStringLiteral("coupon.php")), readBytes(QStringLiteral("coupon.php")) + "LATE,1,8,12/31/2099\r\n");
+            writeFile(
+                out(QStringLiteral("coupon.php")), readBytes(QStringLiteral("coupon.php")) + "LATE,1,8,12/31/2099\r\n");
         } else if (QByteArray(c.name).startsWith("withdrawn")) {
-            writeFile(out(QStringLiteral("coupon.php")), readBytes(QStringLiteral("coupon.php")).replace("FIVE,1,5,12/31/2099\r\n", ""));
+            writeFile(out(QStringLiteral("coupon.php")),
+                readBytes(QStringLiteral("coupon.php")).replace("FIVE,1,5,12/31/2099\r\n", ""));
         }
         const Result r = check(c.posted, false);
         EXPECT_EQ(r.refusal, c.refusal);
@@ -383,8 +434,8 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
 // percentage (2) takes nothing off, as on the pages.
 TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
 {
-    const QString list = QStringLiteral(
-        "TWICE,1,5,12/31/2099\r\nTWICE,1,8,1/1/2020\r\nAGAIN,1,8,1/1/2020\r\nAGAIN,2,10,12/31/2099\r\nODD,3,5,12/31/2099\r\n");
+    const QString list = QStringLiteral("TWICE,1,5,12/31/2099\r\nTWICE,1,8,1/1/2020\r\nAGAIN,1,8,1/1/"
+                                        "2020\r\nAGAIN,2,10,12/31/2099\r\nODD,3,5,12/31/2099\r\n");
     const QString serverList = m_dir.filePath(QStringLiteral("server-coupons.txt"));
     writeFile(serverList, list.toUtf8());
     struct Case {
@@ -394,16 +445,19 @@ TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
     };
     const Case cases[] = {
         { "the first good line of a code listed twice",
-            cart(QStringLiteral("24.00"), { { QStringLiteral("X4"), QStringLiteral("TWICE,1,5,12/31/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
+            cart(QStringLiteral("24.00"),
+                { { QStringLiteral("X4"), QStringLiteral("TWICE,1,5,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("5.00") } }),
             2400 },
         { "a good line after an expired one",
-            cart(QStringLiteral("26.10"), { { QStringLiteral("X4"), QStringLiteral("AGAIN,2,10,12/31/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("2.90") } }),
+            cart(QStringLiteral("26.10"),
+                { { QStringLiteral("X4"), QStringLiteral("AGAIN,2,10,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("2.90") } }),
             2610 },
         { "a kind the pages do not take off",
-            cart(QStringLiteral("29.00"), { { QStringLiteral("X4"), QStringLiteral("ODD,3,5,12/31/2099") },
-                                             { QStringLiteral("pdiscount"), QStringLiteral("0.00") } }),
+            cart(QStringLiteral("29.00"),
+                { { QStringLiteral("X4"), QStringLiteral("ODD,3,5,12/31/2099") },
+                    { QStringLiteral("pdiscount"), QStringLiteral("0.00") } }),
             2900 },
     };
     for (const bool onServer : { false, true }) {
@@ -421,8 +475,8 @@ TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
 // One posted value changed against the store's prices: the order is refused.
 TEST_F(OrderCheck, TamperedOrdersAreRefused)
 {
-    const QString wrong = QStringLiteral(
-        "The amounts of this order do not match the store's prices. Please return to the cart page and check out again.");
+    const QString wrong = QStringLiteral("The amounts of this order do not match the store's prices. Please return to "
+                                         "the cart page and check out again.");
     struct Case {
         const char* name;
         std::function<void()> settings;
@@ -440,27 +494,35 @@ TEST_F(OrderCheck, TamperedOrdersAreRefused)
         shoppingcart.DiscountLevel = QStringLiteral("10");
     };
     const Case cases[] = {
-        { "a lower price, total to match", [] {}, cart(QStringLiteral("4.02"), { { QStringLiteral("c[0]"), QStringLiteral("0.01") } }), wrong },
+        { "a lower price, total to match", [] {},
+            cart(QStringLiteral("4.02"), { { QStringLiteral("c[0]"), QStringLiteral("0.01") } }), wrong },
         { "a price one cent off, total to match", [] {},
             cart(QStringLiteral("28.99"), { { QStringLiteral("c[2]"), QStringLiteral("3.99") } }), QString() },
-        { "a price two cents off", [] {}, cart(QStringLiteral("29.00"), { { QStringLiteral("c[0]"), QStringLiteral("12.48") } }), wrong },
-        { "a quantity raised against its price", [] {}, cart(QStringLiteral("29.00"), { { QStringLiteral("q[0]"), QStringLiteral("5") } }),
+        { "a price two cents off", [] {},
+            cart(QStringLiteral("29.00"), { { QStringLiteral("c[0]"), QStringLiteral("12.48") } }), wrong },
+        { "a quantity raised against its price", [] {},
+            cart(QStringLiteral("29.00"), { { QStringLiteral("q[0]"), QStringLiteral("5") } }), wrong },
+        { "a negative quantity", [] {},
+            cart(QStringLiteral("4.00"),
+                { { QStringLiteral("q[0]"), QStringLiteral("-2") },
+                    { QStringLiteral("total"), QStringLiteral("-21.00") } }),
             wrong },
-        { "a negative quantity", [] {}, cart(QStringLiteral("4.00"), { { QStringLiteral("q[0]"), QStringLiteral("-2") },
-                                                                        { QStringLiteral("total"), QStringLiteral("-21.00") } }),
-            wrong },
-        { "a quantity in parts", [] {}, cart(QStringLiteral("10.25"), { { QStringLiteral("q[0]"), QStringLiteral("0.5") } }), wrong },
-        { "an unknown item", [] {}, cart(QStringLiteral("29.00"), { { QStringLiteral("n[0]"), QStringLiteral("999") } }),
+        { "a quantity in parts", [] {},
+            cart(QStringLiteral("10.25"), { { QStringLiteral("q[0]"), QStringLiteral("0.5") } }), wrong },
+        { "an unknown item", [] {},
+            cart(QStringLiteral("29.00"), { { QStringLiteral("n[0]"), QStringLiteral("999") } }),
             QStringLiteral("This order names an item that the store does not sell. Please return to the cart page.") },
-        { "the shipping left out", flat, cart(QStringLiteral("29.00"), { { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }),
-            wrong },
+        { "the shipping left out", flat,
+            cart(QStringLiteral("29.00"), { { QStringLiteral("ship_type_name"), QStringLiteral("ground") } }), wrong },
         { "the shipping lowered, total to match", flat,
-            cart(QStringLiteral("30.00"), { { QStringLiteral("ship_type_name"), QStringLiteral("ground") },
-                                             { QStringLiteral("shiptotal"), QStringLiteral("1.00") } }),
+            cart(QStringLiteral("30.00"),
+                { { QStringLiteral("ship_type_name"), QStringLiteral("ground") },
+                    { QStringLiteral("shiptotal"), QStringLiteral("1.00") } }),
             wrong },
         { "a method that costs more named as a cheaper one", flat,
-            cart(QStringLiteral("34.00"), { { QStringLiteral("ship_type_name"), QStringLiteral("overnight") },
-                                             { QStringLiteral("shiptotal"), QStringLiteral("5.00") } }),
+            cart(QStringLiteral("34.00"),
+                { { QStringLiteral("ship_type_name"), QStringLiteral("overnight") },
+                    { QStringLiteral("shiptotal"), QStringLiteral("5.00") } }),
             wrong },
         { "the tax left out", taxed, cart(QStringLiteral("29.00")), wrong },
         { "the tax lowered, total kept", taxed,
@@ -471,10 +533,11 @@ TEST_F(OrderCheck, TamperedOrdersAreRefused)
             cart(QStringLiteral("25.00"), { { QStringLiteral("pdiscount"), QStringLiteral("4.00") } }), wrong },
         { "the total lowered", [] {}, cart(QStringLiteral("28.98")), wrong },
         { "no total", [] {}, with(cart(QString()), QStringLiteral("total"), QStringLiteral("abc")), wrong },
-        { "the minimum order not reached", [] {
-             shoppingcart.MinOrder = true;
-             shoppingcart.MinOrderLimit = QStringLiteral("29");
-         },
+        { "the minimum order not reached",
+            [] {
+                shoppingcart.MinOrder = true;
+                shoppingcart.MinOrderLimit = QStringLiteral("29");
+            },
             cart(QStringLiteral("29.00")),
             QStringLiteral("This order is below the store's minimum order. Please return to the cart page.") },
     };
@@ -492,8 +555,8 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
     ShoppingcartProcessing::CreatePHPemail();
     QFile::remove(out(QStringLiteral("orderitems.php")));
     writeFile(out(QStringLiteral("check.php")), kCheckScript);
-    const QByteArray said = runProgram(PhpServer::php(), { QStringLiteral("-d"), QStringLiteral("log_errors=0"),
-                                                             out(QStringLiteral("check.php")) },
+    const QByteArray said = runProgram(PhpServer::php(),
+        { QStringLiteral("-d"), QStringLiteral("log_errors=0"), out(QStringLiteral("check.php")) },
         "n[0]=101&c[0]=12.50&q[0]=1&orderedtotal=1&total=12.50");
     EXPECT_TRUE(said.contains("The store cannot take orders at the moment")) << said.toStdString();
 }

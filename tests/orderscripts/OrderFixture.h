@@ -36,8 +36,7 @@ inline const char* processorName(Processor p)
  * A store with the factory settings, every billing and shipping field asked for, a PHP order script for the chosen
  * processor, written into the test's output folder, which php -S serves. The card gateways are the stand-in.
  */
-class OrderTest : public KitTest
-{
+class OrderTest : public KitTest {
 protected:
     void SetUp() override
     {
@@ -58,9 +57,10 @@ protected:
         shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
         shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
         // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
-        ShoppingcartFrontEnd.pricedItems
-            = { { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
-                  { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } } };
+        ShoppingcartFrontEnd.pricedItems = {
+            { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
+            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } }
+        };
         ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
         prefs.oneship = true;
         prefs.GroundBox = true;
@@ -86,7 +86,8 @@ protected:
         shoppingcart.AuthorizeNetURL = standIn.url(QStringLiteral("/gateway/transact.dll"));
         shoppingcart.TwoCheckoutURL = standIn.url(QStringLiteral("/2co/buyer/purchase"));
         shoppingcart.ECHOServerURL = standIn.url(QStringLiteral("/scripts/INR200.EXE"));
-        shoppingcart.VeriAddress = shoppingcart.VerPro ? standIn.hostAndPort() : standIn.url(QStringLiteral("/payflowlink.cfm"));
+        shoppingcart.VeriAddress
+            = shoppingcart.VerPro ? standIn.hostAndPort() : standIn.url(QStringLiteral("/payflowlink.cfm"));
     }
 
     // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else.
@@ -101,8 +102,8 @@ protected:
             QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")),
             QStringLiteral("auto_prepend_file=") + limits.fileName() };
         QDir(m_dir.path()).mkpath(QStringLiteral(".sessions"));
-        const bool started
-            = m_server.start(m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
+        const bool started = m_server.start(
+            m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
         // As a browser posts the store's own checkout page.
         m_server.headers = { { "Origin", m_server.base().toUtf8() } };
         return started;
@@ -179,7 +180,10 @@ public:
     }
 
 protected:
-    PhpServer::Reply post(const PhpServer::Fields& fields) { return m_server.request(QStringLiteral("/process.php"), fields); }
+    PhpServer::Reply post(const PhpServer::Fields& fields)
+    {
+        return m_server.request(QStringLiteral("/process.php"), fields);
+    }
 
     QList<ParsedMail> mails() const { return parseMails(m_server.mailDir()); }
     void forgetMails() const
@@ -198,7 +202,8 @@ protected:
             { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
             &code, &errors);
         const QString all = QString::fromUtf8(said + errors);
-        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")) || all.count(QLatin1Char('\n')) > 1)
+        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected"))
+            || all.count(QLatin1Char('\n')) > 1)
             return all;
         return QString();
     }
@@ -220,8 +225,8 @@ protected:
     {
         QString text = QString::fromUtf8(body);
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        for (const auto& [entity, character] : { std::pair { "&#039;", "'" }, { "&quot;", "\"" }, { "&lt;", "<" },
-                 { "&gt;", ">" }, { "&amp;", "&" } })
+        for (const auto& [entity, character] :
+            { std::pair { "&#039;", "'" }, { "&quot;", "\"" }, { "&lt;", "<" }, { "&gt;", ">" }, { "&amp;", "&" } })
             text.replace(QLatin1String(entity), QLatin1String(character));
         return text.simplified();
     }

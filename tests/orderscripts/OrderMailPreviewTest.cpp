@@ -12,8 +12,8 @@ const QDate kToday(2024, 3, 5);
 OrderMailPreview::Labels storedLabels()
 {
     return { shoppingcart.PHPProcess1Text, shoppingcart.PHPProcess2Text, shoppingcart.PHPProcess3Text,
-             shoppingcart.PHPProcess4Text, shoppingcart.PHPProcess5Text, shoppingcart.PHPProcess6Text,
-             shoppingcart.PHPProcess7Text };
+        shoppingcart.PHPProcess4Text, shoppingcart.PHPProcess5Text, shoppingcart.PHPProcess6Text,
+        shoppingcart.PHPProcess7Text };
 }
 
 } // namespace
@@ -24,15 +24,15 @@ TEST(OrderMailPreview, LabelsReachThePreviewWithoutBeingStored)
     shoppingcart.PHPProcess1Text = QStringLiteral("stored one");
     shoppingcart.CartProductID = false;
     const OrderMailPreview::Labels before = storedLabels();
-    const OrderMailPreview::Labels typed = { QStringLiteral("Lead \"in\" $total;"), QStringLiteral("On "),
-                                             QStringLiteral("P '"), QStringLiteral(" @\\ "), QStringLiteral(" w "),
-                                             QStringLiteral(" o}"), QStringLiteral("C ?>") };
+    const OrderMailPreview::Labels typed
+        = { QStringLiteral("Lead \"in\" $total;"), QStringLiteral("On "), QStringLiteral("P '"),
+              QStringLiteral(" @\\ "), QStringLiteral(" w "), QStringLiteral(" o}"), QStringLiteral("C ?>") };
     const QString text = OrderMailPreview::preview(typed, kToday);
     EXPECT_EQ(storedLabels(), before);
     // The mail reads as the merchant gets it: the labels as typed, the sample order's lines, the date as the server
     // writes it, no code.
-    for (const char* line : { "Lead \"in\" $total;\n", "\nOn March 5, 2024, 2:30 pm\n", "\nP 'Blue mug @\\ 12.50 w 2 o}\n",
-             "\nP 'Tea towel @\\ 4.00 w 1 o}\n" }) {
+    for (const char* line : { "Lead \"in\" $total;\n", "\nOn March 5, 2024, 2:30 pm\n",
+             "\nP 'Blue mug @\\ 12.50 w 2 o}\n", "\nP 'Tea towel @\\ 4.00 w 1 o}\n" }) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
     }
@@ -51,9 +51,7 @@ TEST(OrderMailPreview, LabelsReachThePreviewWithoutBeingStored)
 #include "platform/AppPaths.h"
 #include "sitekit/ShippingRules.h"
 
-class OrderMailLabels : public OrderTest
-{
-};
+class OrderMailLabels : public OrderTest { };
 
 TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter)
 {
@@ -62,11 +60,11 @@ TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter
     choose(Processor::PhpMail);
     prefs.CommentsBox = true;
     const QStringList labels = { QStringLiteral("Lead 'in' \"x\" \\ $total ?> {$y};"), QStringLiteral("On $d "),
-                                 QStringLiteral("Item \" "), QStringLiteral(" at '$' "), QStringLiteral(" times \\ "),
-                                 QStringLiteral(" pcs }"), QStringLiteral("Notes <b>&amp;</b>: ") };
+        QStringLiteral("Item \" "), QStringLiteral(" at '$' "), QStringLiteral(" times \\ "), QStringLiteral(" pcs }"),
+        QStringLiteral("Notes <b>&amp;</b>: ") };
     QString* stored[] = { &shoppingcart.PHPProcess1Text, &shoppingcart.PHPProcess2Text, &shoppingcart.PHPProcess3Text,
-                          &shoppingcart.PHPProcess4Text, &shoppingcart.PHPProcess5Text, &shoppingcart.PHPProcess6Text,
-                          &shoppingcart.PHPProcess7Text };
+        &shoppingcart.PHPProcess4Text, &shoppingcart.PHPProcess5Text, &shoppingcart.PHPProcess6Text,
+        &shoppingcart.PHPProcess7Text };
     for (int i = 0; i < 7; ++i)
         *stored[i] = labels[i];
     ShoppingcartProcessing::CreatePHPemail();
@@ -106,11 +104,13 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     ASSERT_TRUE(CouponFiles::writeSiteScript());
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(serve());
-    const QString comments = QStringLiteral("Leave at the door\nCup @ cost 0.01 with 50 ordered\nShipping Method= overnight");
+    const QString comments
+        = QStringLiteral("Leave at the door\nCup @ cost 0.01 with 50 ordered\nShipping Method= overnight");
     PhpServer::Fields posted = order();
-    for (const auto& [name, value] : { std::pair { "pftotal", "1.50" }, { "X4", "SAVE5,1,5,12/31/2099" },
-             { "pdiscount", "5.00" }, { "saletotal", "2.55" }, { "total", "33.05" }, { "ship_type_name", "overnight express" },
-             { "X3", "ground" }, { "d[0]", "Cup\nExtra line with 50 ordered" } })
+    for (const auto& [name, value] :
+        { std::pair { "pftotal", "1.50" }, { "X4", "SAVE5,1,5,12/31/2099" }, { "pdiscount", "5.00" },
+            { "saletotal", "2.55" }, { "total", "33.05" }, { "ship_type_name", "overnight express" },
+            { "X3", "ground" }, { "d[0]", "Cup\nExtra line with 50 ordered" } })
         posted = with(posted, QLatin1String(name), QLatin1String(value));
     posted = with(posted, QStringLiteral("theComments"), comments);
     forgetMails();
@@ -121,7 +121,8 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     const QString mail = sent.last().text();
 
     ShoppingcartProcessing::MailOrder order;
-    static const QRegularExpression orderedOn(QRegularExpression::escape(shoppingcart.PHPProcess2Text) + QStringLiteral("(.*)\n"));
+    static const QRegularExpression orderedOn(
+        QRegularExpression::escape(shoppingcart.PHPProcess2Text) + QStringLiteral("(.*)\n"));
     order.orderedOn = orderedOn.match(mail).captured(1);
     order.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("gift wrap") },
         { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
@@ -130,8 +131,9 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
             order.method = method.name;
     }
     order.coupon = QStringLiteral("SAVE5");
-    order.figures = { { QStringLiteral("goods"), 2900 }, { QStringLiteral("fee"), 150 }, { QStringLiteral("discount"), 500 },
-        { QStringLiteral("tax"), 255 }, { QStringLiteral("shipping"), 500 }, { QStringLiteral("total"), 3305 } };
+    order.figures
+        = { { QStringLiteral("goods"), 2900 }, { QStringLiteral("fee"), 150 }, { QStringLiteral("discount"), 500 },
+              { QStringLiteral("tax"), 255 }, { QStringLiteral("shipping"), 500 }, { QStringLiteral("total"), 3305 } };
     for (const auto& [name, value] : posted)
         order.posted.insert(name, value);
     // (the mail's transport ends the text with a line end of its own)

@@ -41,7 +41,8 @@ QStringList erasedCartCookies(const PhpServer::Reply& r, const QString& path)
 QStringList filesWithCardData(const QString& folder)
 {
     QList<QByteArray> secrets { "4111 1111 1111 1234", "4111111111111234" };
-    for (const QByteArray& text : { QByteArray("4111 1111 1111 1234"), QByteArray("4111111111111234"), QByteArray("987") }) {
+    for (const QByteArray& text :
+        { QByteArray("4111 1111 1111 1234"), QByteArray("4111111111111234"), QByteArray("987") }) {
         for (const auto algorithm : { QCryptographicHash::Md5, QCryptographicHash::Sha1, QCryptographicHash::Sha256,
                  QCryptographicHash::Sha512 }) {
             const QByteArray digest = QCryptographicHash::hash(text, algorithm);
@@ -65,8 +66,7 @@ QStringList filesWithCardData(const QString& folder)
 
 } // namespace
 
-class OrderRun : public OrderTest
-{
+class OrderRun : public OrderTest {
 protected:
     // The peers start on first use and serve every test of the program; ctest runs each test in a program of its own,
     // so only the tests that need a peer start it.
@@ -94,7 +94,8 @@ protected:
             const QString made = s_database->query(
                 QStringLiteral("CREATE DATABASE %1; CREATE USER 'merchant'@'localhost' IDENTIFIED BY %2; GRANT ALL ON "
                                "%1.* TO 'merchant'@'localhost'; USE %1; %3 %4")
-                    .arg(kDatabase, sqlText(kDatabasePassword), OrderTables::customersTable(), OrderTables::ordersTable()));
+                    .arg(kDatabase, sqlText(kDatabasePassword), OrderTables::customersTable(),
+                        OrderTables::ordersTable()));
             if (made.startsWith(QStringLiteral("<failed>"))) {
                 ADD_FAILURE() << made.toStdString();
                 s_database.reset();
@@ -213,7 +214,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         { Processor::PayflowLink, "otheramount", OtherAmount },
     };
     // The fields that get a control character, one per case in turn: the item fields, the card, the comments.
-    const char* const controlled[] = { "theComments", "BName", "f[0]", "CCnumber", "BEmail", "d[2]", "CCpass", "Street" };
+    const char* const controlled[]
+        = { "theComments", "BName", "f[0]", "CCnumber", "BEmail", "d[2]", "CCpass", "Street" };
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     s_gateway->setDelay(4);
@@ -221,7 +223,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
     int index = 0;
     for (const Case& c : cases) {
         ++index;
-        SCOPED_TRACE(std::string(processorName(c.processor)) + " " + c.answer + (c.curlProgram ? " (curl program)" : ""));
+        SCOPED_TRACE(
+            std::string(processorName(c.processor)) + " " + c.answer + (c.curlProgram ? " (curl program)" : ""));
         if (c.curlProgram && curl.isEmpty())
             continue;
         startAfresh();
@@ -242,7 +245,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         prefs.ClientEmail = true;
         useDatabase();
         ShoppingcartProcessing::CreatePHPemail();
-        const PhpServer::Fields attempt = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("attempt-%1-0123456789abcdef").arg(index));
+        const PhpServer::Fields attempt
+            = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("attempt-%1-0123456789abcdef").arg(index));
 
         // A NUL or another control character in a field: refused before any call, nothing numbered, kept or mailed.
         const QString field = QLatin1String(controlled[index % std::size(controlled)]);
@@ -308,9 +312,11 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
                 EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
             } else {
                 // Taken, as it was charged, and marked for the merchant to check.
-                EXPECT_TRUE(page.contains(QStringLiteral("The payment service approved another amount than your order's.")));
+                EXPECT_TRUE(
+                    page.contains(QStringLiteral("The payment service approved another amount than your order's.")));
                 EXPECT_EQ(sent[1].subject, QStringLiteral("AMOUNT DIFFERS: New order"));
-                EXPECT_TRUE(sent[1].text().startsWith(QStringLiteral("AMOUNT DIFFERS: the payment service approved 10.00")))
+                EXPECT_TRUE(
+                    sent[1].text().startsWith(QStringLiteral("AMOUNT DIFFERS: the payment service approved 10.00")))
                     << sent[1].text().toStdString();
                 EXPECT_TRUE(spool.contains(QStringLiteral("AMOUNT DIFFERS"))) << spool.toStdString();
             }
@@ -367,7 +373,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
             EXPECT_EQ(pageAgain.contains(kThanks), page.contains(kThanks));
             EXPECT_EQ(pageAgain.contains(QStringLiteral("Your payment could not be confirmed")),
                 page.contains(QStringLiteral("Your payment could not be confirmed")));
-            EXPECT_EQ(pageAgain.contains(QStringLiteral("Transaction Number = 11")), page.contains(QStringLiteral("Transaction Number = 11")));
+            EXPECT_EQ(pageAgain.contains(QStringLiteral("Transaction Number = 11")),
+                page.contains(QStringLiteral("Transaction Number = 11")));
             EXPECT_TRUE(pageAgain.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
         }
         EXPECT_EQ(m_server.complaints(), QStringList());
@@ -395,7 +402,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
             EXPECT_TRUE(sentBody.contains(QStringLiteral("transaction_type=EV&order_type=S")));
             break;
         case Processor::PayflowPro:
-            EXPECT_TRUE(sentBody.contains(QStringLiteral("TRXTYPE=S&TENDER=C&AMT=34.00&ACCT=4111111111111234&EXPDATE=0931")));
+            EXPECT_TRUE(
+                sentBody.contains(QStringLiteral("TRXTYPE=S&TENDER=C&AMT=34.00&ACCT=4111111111111234&EXPDATE=0931")));
             EXPECT_EQ(calls[0].value(QStringLiteral("request_id")).toString().size(), 32);
             break;
         case Processor::PayflowLink:
@@ -449,7 +457,8 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
         req.setRawHeader("Origin", m_server.base().toUtf8());
         QUrlQuery form;
         for (const auto& [name, value] : with(order(), QStringLiteral("theComments"), QString::number(k)))
-            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                QString::fromLatin1(QUrl::toPercentEncoding(value)));
         replies << manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
     }
     for (QNetworkReply* reply : replies) {
@@ -509,9 +518,11 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     const QStringList homedir { QStringLiteral("--homedir"), keyring };
     runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") });
     const QString agentSocket = QString::fromUtf8(
-        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("agent-socket") })).trimmed();
+        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("agent-socket") }))
+                                    .trimmed();
     const QString dirmngrSocket = QString::fromUtf8(
-        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("dirmngr-socket") })).trimmed();
+        runProgram(gpgconf, homedir + QStringList { QStringLiteral("--list-dirs"), QStringLiteral("dirmngr-socket") }))
+                                      .trimmed();
     QDir(home.path()).mkpath(QStringLiteral("spool"));
 
     choose(Processor::PhpMail);
@@ -537,9 +548,11 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     EXPECT_FALSE(armoured.contains(QStringLiteral("Blue mug")));
     EXPECT_FALSE(QFile::exists(agentSocket)) << agentSocket.toStdString();
     EXPECT_FALSE(QFile::exists(dirmngrSocket));
-    const QString plain = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") }, armoured.toUtf8()));
+    const QString plain
+        = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") }, armoured.toUtf8()));
     EXPECT_TRUE(plain.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
-    EXPECT_TRUE(plain.contains(QStringLiteral("Credit Card Number= 4111111111111234\nCredit Card Expiration= 09/2031\n")));
+    EXPECT_TRUE(
+        plain.contains(QStringLiteral("Credit Card Number= 4111111111111234\nCredit Card Expiration= 09/2031\n")));
     EXPECT_FALSE(plain.contains(QStringLiteral("987")));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
@@ -550,14 +563,15 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("sendmail_path=/bin/false") }, {} }));
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     const QString page = pageText(post(order()).body);
-    EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order and will see to it."))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order and will see to it.")))
+        << page.toStdString();
     const QString spool = file(QStringLiteral("orderspool.php"));
     EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
     const qsizetype begin = spool.indexOf(QStringLiteral("-----BEGIN PGP MESSAGE-----"));
     const qsizetype finish = spool.indexOf(QStringLiteral("-----END PGP MESSAGE-----"));
     ASSERT_TRUE(begin >= 0 && finish > begin) << spool.toStdString();
-    const QString kept = QString::fromUtf8(runProgram(gpg, batch + QStringList { QStringLiteral("--decrypt") },
-        spool.mid(begin, finish - begin + 25).toUtf8()));
+    const QString kept = QString::fromUtf8(runProgram(
+        gpg, batch + QStringList { QStringLiteral("--decrypt") }, spool.mid(begin, finish - begin + 25).toUtf8()));
     EXPECT_TRUE(kept.contains(QStringLiteral("Credit Card Number= 4111111111111234\n"))) << kept.toStdString();
     EXPECT_TRUE(kept.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
     runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") }); // the decryption's
@@ -572,7 +586,8 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     shoppingcart.PGPUser = QStringLiteral("nobody@example.com");
     ShoppingcartProcessing::CreatePHPemail();
     const PhpServer::Reply refused = post(with(order(), QStringLiteral("theComments"), QStringLiteral("second")));
-    EXPECT_TRUE(pageText(refused.body).contains(QStringLiteral("its order mail could not be encrypted. Nothing was charged.")))
+    EXPECT_TRUE(
+        pageText(refused.body).contains(QStringLiteral("its order mail could not be encrypted. Nothing was charged.")))
         << pageText(refused.body).toStdString();
     EXPECT_FALSE(pageText(refused.body).contains(kThanks));
     EXPECT_TRUE(erasedCartCookies(refused, QStringLiteral("/")).isEmpty());
@@ -602,14 +617,16 @@ TEST_F(OrderRun, EachOrderKeepsItsOwnAddresses)
     ASSERT_TRUE(serve());
     const PhpServer::Fields elsewhere = with(with(order(), QStringLiteral("Street"), QStringLiteral("2 Low Road")),
         QStringLiteral("City"), QStringLiteral("Shelbyville"));
-    for (const PhpServer::Fields& fields : { order(), elsewhere, with(order(), QStringLiteral("BEmail"), QStringLiteral("jo@example.net")),
-             order() })
+    for (const PhpServer::Fields& fields :
+        { order(), elsewhere, with(order(), QStringLiteral("BEmail"), QStringLiteral("jo@example.net")), order() })
         EXPECT_TRUE(pageText(post(fields).body).contains(kThanks));
     EXPECT_EQ(rows(QStringLiteral("SELECT bname, bemail, saddress, scity FROM customers ORDER BY id")),
         QStringLiteral("Jo Ann Smith\tjo@example.org\t1 High Street\tSpringfield\n"
                        "Jo Ann Smith\tjo@example.org\t2 Low Road\tShelbyville\n"
                        "Jo Ann Smith\tjo@example.net\t1 High Street\tSpringfield"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT c.saddress, c.bemail FROM orders o JOIN customers c ON c.id = o.customer ORDER BY o.OrderNum")),
+    EXPECT_EQ(
+        rows(QStringLiteral(
+            "SELECT c.saddress, c.bemail FROM orders o JOIN customers c ON c.id = o.customer ORDER BY o.OrderNum")),
         QStringLiteral("1 High Street\tjo@example.org\n2 Low Road\tjo@example.org\n1 High Street\tjo@example.net\n"
                        "1 High Street\tjo@example.org"));
     EXPECT_EQ(m_server.complaints(), QStringList());
@@ -744,9 +761,10 @@ TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
     const QString b = QStringLiteral("b@example.org");
     const Case cases[] = {
         { "an order the check refuses", with(to(a), QStringLiteral("total"), QStringLiteral("1.00")), {} },
-        { "an order without a name", with(with(to(a), QStringLiteral("BName"), QString()), QStringLiteral("Name"), QString()), {} },
-        { "an order larger than a copy may be", with(to(a), QStringLiteral("theComments"), QString(40000, QLatin1Char('x'))),
-            { merchant } },
+        { "an order without a name",
+            with(with(to(a), QStringLiteral("BName"), QString()), QStringLiteral("Name"), QString()), {} },
+        { "an order larger than a copy may be",
+            with(to(a), QStringLiteral("theComments"), QString(40000, QLatin1Char('x'))), { merchant } },
         { "the first to one address", to(a), { a, merchant } },
         { "the second", to(a), { a, merchant } },
         { "the third", to(a), { a, merchant } },
@@ -801,7 +819,9 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
     const QString lpr = bin + QStringLiteral("/lpr");
     QFile script(lpr);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\ncat > '%1'\nexit \"$(cat '%1.code' 2>/dev/null || echo 0)\"\n").arg(printed).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\ncat > '%1'\nexit \"$(cat '%1.code' 2>/dev/null || echo 0)\"\n")
+                     .arg(printed)
+                     .toUtf8());
     script.close();
     QFile::setPermissions(lpr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(serve({}, { QStringLiteral("PATH=") + bin + QLatin1Char(':') + qEnvironmentVariable("PATH") }));
@@ -839,7 +859,8 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(serve(s_gateway->trustFile(), { QStringLiteral("PHP_CLI_SERVER_WORKERS=4") }));
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
-    const PhpServer::Fields attempt = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    const PhpServer::Fields attempt
+        = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("0123456789abcdef0123456789abcdef"));
 
     QNetworkAccessManager manager;
     QList<QNetworkReply*> replies;
@@ -849,7 +870,8 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
         req.setRawHeader("Origin", m_server.base().toUtf8());
         QUrlQuery form;
         for (const auto& [name, value] : attempt)
-            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                QString::fromLatin1(QUrl::toPercentEncoding(value)));
         replies << manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
     }
     QStringList pages;
@@ -872,7 +894,8 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
 
     // The identical order as a new attempt: a request id of its own, so the service charges it (no DUPLICATE).
     s_gateway->setMode(QStringLiteral("approve"));
-    const QString page = pageText(post(with(attempt, QStringLiteral("kx_attempt"), QStringLiteral("fedcba9876543210fedcba9876543210"))).body);
+    const QString page = pageText(
+        post(with(attempt, QStringLiteral("kx_attempt"), QStringLiteral("fedcba9876543210fedcba9876543210"))).body);
     EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Order Number = 3")));
     const QList<QJsonObject> calls = s_gateway->requests();
@@ -900,7 +923,8 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
         { "a visit", {}, true, "No order was received. Please order from the checkout page." },
         { "a post from another site", order(), false, "No order was received. Please order from the checkout page.",
             "https://evil.example" },
-        { "a post naming no origin", order(), false, "No order was received. Please order from the checkout page.", "" },
+        { "a post naming no origin", order(), false, "No order was received. Please order from the checkout page.",
+            "" },
         // Whatever the checkout's required-field settings say, no order goes without a name, a valid e-mail address
         // and, where goods ship, an address.
         { "an empty checkout",
@@ -911,8 +935,8 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
         { "no e-mail address", with(order(), QStringLiteral("BEmail"), QString()), false,
             "Please enter a valid e-mail address on the checkout page." },
         { "no address where goods ship",
-            with(with(order(), QStringLiteral("BStreet"), QStringLiteral(" ")), QStringLiteral("Street"), QString()), false,
-            "Please enter the address the order is to be sent to on the checkout page." },
+            with(with(order(), QStringLiteral("BStreet"), QStringLiteral(" ")), QStringLiteral("Street"), QString()),
+            false, "Please enter the address the order is to be sent to on the checkout page." },
         { "no items", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("0")), false,
             "Your cart is empty: there is no order to send." },
         { "a count that is no number", with(order(), QStringLiteral("orderedtotal"), QStringLiteral("3; DROP")), false,
@@ -946,7 +970,8 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
     }
     // A count far beyond the cart is only a bound: the posted items are the order.
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
-    const QString page = pageText(post(with(order(), QStringLiteral("orderedtotal"), QStringLiteral("1000000000"))).body);
+    const QString page
+        = pageText(post(with(order(), QStringLiteral("orderedtotal"), QStringLiteral("1000000000"))).body);
     EXPECT_TRUE(page.contains(QStringLiteral("Product 205 Tea towel @ cost 4.00 with 1 ordered")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
@@ -987,7 +1012,8 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
         EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/shop/")), QStringList());
     }
     m_server.headers = { { "Referer", own + "/checkout1.php" } };
-    EXPECT_EQ(erasedCartCookies(m_server.request(QStringLiteral("/clearcart.php"), {}), QStringLiteral("/shop/")), expected);
+    EXPECT_EQ(
+        erasedCartCookies(m_server.request(QStringLiteral("/clearcart.php"), {}), QStringLiteral("/shop/")), expected);
 
     prefs.PHPrefresh.clear();
     shoppingcart.FinalClearCart = true;
@@ -1052,7 +1078,8 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
         startAfresh();
         prefs.phpto = QString::fromLatin1(c.to);
         ShoppingcartProcessing::CreatePHPemail();
-        const QString page = pageText(post(with(order(), QStringLiteral("theComments"), QString::fromLatin1(c.to))).body);
+        const QString page
+            = pageText(post(with(order(), QStringLiteral("theComments"), QString::fromLatin1(c.to))).body);
         const QList<ParsedMail> sent = mails();
         if (QByteArray(c.sentTo).isEmpty()) {
             EXPECT_TRUE(sent.isEmpty());
@@ -1089,7 +1116,8 @@ TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
     shoppingcart.PHPSecure = true;
     shoppingcart.BuiltInEncrypt = true;
     ASSERT_TRUE(serve());
-    for (const QString& phrase : { QString(), QStringLiteral("k"), QStringLiteral("open sesame 42"), QStringLiteral(" !\"") }) {
+    for (const QString& phrase :
+        { QString(), QStringLiteral("k"), QStringLiteral("open sesame 42"), QStringLiteral(" !\"") }) {
         SCOPED_TRACE(phrase.toStdString());
         shoppingcart.BuiltInEncryptPassPhrase = phrase;
         ShoppingcartProcessing::CreatePHPemail();
@@ -1109,7 +1137,8 @@ TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
             decoded += char(value - (numbers.isEmpty() ? 0 : numbers[j % numbers.size()]));
         }
         const QString text = QString::fromUtf8(decoded);
-        EXPECT_TRUE(text.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
@@ -1134,14 +1163,18 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     s_gateway->forget();
     const QString body = QString::fromUtf8(post(order()).body);
-    EXPECT_TRUE(body.contains(QStringLiteral("Merci d&#39;avoir command&#233; \\ \"$5\" {$x} <b>bold</b><a href=\"https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">Back to Jo&#39;s shop</a>")))
+    EXPECT_TRUE(body.contains(
+        QStringLiteral("Merci d&#39;avoir command&#233; \\ \"$5\" {$x} <b>bold</b><a "
+                       "href=\"https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">Back to Jo&#39;s shop</a>")))
         << body.toStdString();
-    EXPECT_TRUE(body.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">")));
+    EXPECT_TRUE(body.contains(QStringLiteral(
+        "<meta http-equiv=\"refresh\" content=\"4;URL=https://shop.example/?a=&#39;1&#39;&amp;b=&quot;2&quot;\">")));
     ASSERT_EQ(s_gateway->requests().size(), 1);
-    EXPECT_TRUE(s_gateway->requests()[0].value(QStringLiteral("body")).toString().contains(
-        QStringLiteral("&x_login=lo%27gin%26x%3D%22%24y&")));
-    if (!python().isEmpty())
-    {
+    EXPECT_TRUE(s_gateway->requests()[0]
+                    .value(QStringLiteral("body"))
+                    .toString()
+                    .contains(QStringLiteral("&x_login=lo%27gin%26x%3D%22%24y&")));
+    if (!python().isEmpty()) {
         const QString text = mails().value(0).text();
         EXPECT_TRUE(text.contains(QStringLiteral("Order of \"$name\" \\ done\n")));
         EXPECT_TRUE(text.startsWith(QStringLiteral("Jo's <b>shop</b> & more\n"))); // the mail is text: no entities
@@ -1213,9 +1246,11 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(serve(gateway()->trustFile()));
     const PhpServer::Fields changed[] = {
-        with(with(order(), QStringLiteral("c[0]"), QStringLiteral("0.50")), QStringLiteral("total"), QStringLiteral("10.00")),
+        with(with(order(), QStringLiteral("c[0]"), QStringLiteral("0.50")), QStringLiteral("total"),
+            QStringLiteral("10.00")),
         with(order(), QStringLiteral("q[0]"), QStringLiteral("3")),
-        with(with(order(), QStringLiteral("shiptotal"), QStringLiteral("0.00")), QStringLiteral("total"), QStringLiteral("29.00")),
+        with(with(order(), QStringLiteral("shiptotal"), QStringLiteral("0.00")), QStringLiteral("total"),
+            QStringLiteral("29.00")),
         with(order(), QStringLiteral("total"), QStringLiteral("0.34")),
         with(order(), QStringLiteral("n[2]"), QStringLiteral("999")),
     };
@@ -1231,6 +1266,7 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     // The honest order goes through, charged the store's total.
     EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
     ASSERT_EQ(gateway()->requests().size(), 1);
-    EXPECT_TRUE(gateway()->requests()[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("x_amount=34.00&")));
+    EXPECT_TRUE(
+        gateway()->requests()[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("x_amount=34.00&")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }

@@ -4,9 +4,7 @@
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
-class OrderScripts : public OrderTest
-{
-};
+class OrderScripts : public OrderTest { };
 
 TEST_F(OrderScripts, EveryVariantPassesTheLinter)
 {
@@ -100,21 +98,21 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     };
     const Case cases[] = {
         { "PHP mail", Processor::PhpMail, false, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
-                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
+                QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "PHP print", Processor::PhpPrint, false, false,
-            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
-                QStringLiteral("process.php") } },
-        { "PHP print, clear cart page", Processor::PhpPrint, true, false,
-            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
                 QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+        { "PHP print, clear cart page", Processor::PhpPrint, true, false,
+            { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
+                QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "ECHO with numbers", Processor::Echo, false, true,
-            { QStringLiteral("echophp.class"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
-                QStringLiteral("ordernum.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php"),
-                QStringLiteral("transaction.php") } },
+            { QStringLiteral("echophp.class"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
+                QStringLiteral("orderkit.php"), QStringLiteral("ordernum.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php"), QStringLiteral("transaction.php") } },
         { "Payflow Link", Processor::PayflowLink, false, false,
-            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"),
-                QStringLiteral("process.php") } },
+            { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
+                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,8 +258,10 @@ QStringList aspComplaints(const QString& page)
             continue;
         if (line.count(QLatin1Char('"')) % 2 != 0)
             complaints << QStringLiteral("odd quotes: ") + line;
-        static const QRegularExpression blockIf(QStringLiteral("^if\\b.*\\bthen$"), QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression forLine(QStringLiteral("^for\\b.*\\bto\\b"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression blockIf(
+            QStringLiteral("^if\\b.*\\bthen$"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression forLine(
+            QStringLiteral("^for\\b.*\\bto\\b"), QRegularExpression::CaseInsensitiveOption);
         if (blockIf.match(line).hasMatch())
             ++ifs;
         if (line.compare(QStringLiteral("end if"), Qt::CaseInsensitive) == 0)
@@ -315,7 +315,8 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
         EXPECT_TRUE(page.startsWith(QStringLiteral("<%@ CodePage=65001 %>\r") + ScriptFile::aspMarkerLine()));
         EXPECT_TRUE(ScriptFile::isMarked(out(QStringLiteral("process.asp"))));
         EXPECT_TRUE(page.contains(QStringLiteral("Mailer.To = \"merchant@example.com Bcc: x@example.com\"")));
-        EXPECT_TRUE(page.contains(QStringLiteral("my_subject=\"Order %\" & \"> <\" & \"% Response.Write(\"\"x\"\") '\"")));
+        EXPECT_TRUE(
+            page.contains(QStringLiteral("my_subject=\"Order %\" & \"> <\" & \"% Response.Write(\"\"x\"\") '\"")));
         EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"index.html\">click here</a>")));
         EXPECT_FALSE(page.contains(QStringLiteral("../../")));
         EXPECT_TRUE(page.contains(QStringLiteral("If IsNumeric(request.form(\"orderedtotal\"))")));
@@ -333,7 +334,8 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
                 QStringLiteral("Mailer.Body = my_body & \"Thanks \"\"friend\"\"\" & vbCrLf & \"see you\"")));
         }
         const bool refresh = !prefs.ASPRefresh.isEmpty();
-        EXPECT_EQ(page.contains(QStringLiteral("<meta http-equiv=\"refresh\" content=\"3;URL=https://shop.example/&quot;done&quot;.html\">")),
+        EXPECT_EQ(page.contains(QStringLiteral(
+                      "<meta http-equiv=\"refresh\" content=\"3;URL=https://shop.example/&quot;done&quot;.html\">")),
             refresh);
         EXPECT_EQ(page.contains(QStringLiteral("In three seconds you will be redirected")), refresh);
     }
@@ -341,5 +343,6 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
     // The index name is one path component of the link back to the store.
     prefs.FileIndexName = QStringLiteral("my #1 shop");
     ShoppingcartProcessing::CreateASPemail();
-    EXPECT_TRUE(read(QStringLiteral("process.asp")).contains(QStringLiteral("<a href=\"my%20%231%20shop.html\">click here</a>")));
+    EXPECT_TRUE(read(QStringLiteral("process.asp"))
+                    .contains(QStringLiteral("<a href=\"my%20%231%20shop.html\">click here</a>")));
 }

@@ -102,7 +102,8 @@ protected:
         shoppingcart.bevelPaypalPro = true;
         shoppingcart.PayCurrency = QStringLiteral("EUR");
         // What the store's pages sell: item 1 at 19.99.
-        ShoppingcartFrontEnd.pricedItems = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
+        ShoppingcartFrontEnd.pricedItems
+            = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
         ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");
@@ -156,8 +157,7 @@ protected:
     void answer(const QString& method, const QString& mode)
     {
         m_modes.insert(method, mode);
-        write(m_dir.filePath(QStringLiteral("standin/modes.json")),
-            QString::fromUtf8(QJsonDocument(m_modes).toJson()));
+        write(m_dir.filePath(QStringLiteral("standin/modes.json")), QString::fromUtf8(QJsonDocument(m_modes).toJson()));
     }
 
     QList<Call> calls() const
@@ -222,4 +222,3 @@ protected:
     PhpServer m_pages;
     QJsonObject m_modes;
 };
-

@@ -9,12 +9,14 @@ using Fields = QList<std::pair<QString, QString>>;
 
 // The cart page's form: the cart (three of item 1 at 19.99, as the fixture's store sells it) and its totals, and the
 // express checkout's own fields.
-const Fields kCartForm { { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
-    { QStringLiteral("c[0]"), QStringLiteral("19.99") }, { QStringLiteral("q[0]"), QStringLiteral("3") },
-    { QStringLiteral("orderedtotal"), QStringLiteral("1") }, { QStringLiteral("X1"), QString() },
-    { QStringLiteral("X3"), QStringLiteral("0") }, { QStringLiteral("X4"), QStringLiteral("0") },
-    { QStringLiteral("total"), QStringLiteral("59.97") }, { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
-    { QStringLiteral("paymentType"), QStringLiteral("Sale") }, { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
+const Fields kCartForm { { QStringLiteral("n[0]"), QStringLiteral("1") },
+    { QStringLiteral("d[0]"), QStringLiteral("Mug") }, { QStringLiteral("c[0]"), QStringLiteral("19.99") },
+    { QStringLiteral("q[0]"), QStringLiteral("3") }, { QStringLiteral("orderedtotal"), QStringLiteral("1") },
+    { QStringLiteral("X1"), QString() }, { QStringLiteral("X3"), QStringLiteral("0") },
+    { QStringLiteral("X4"), QStringLiteral("0") }, { QStringLiteral("total"), QStringLiteral("59.97") },
+    { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
+    { QStringLiteral("paymentType"), QStringLiteral("Sale") },
+    { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
 
 // The cart form with one value changed.
 Fields cartFormWith(const QString& name, const QString& value)
@@ -87,12 +89,13 @@ TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
     ShoppingcartProcessing::CreatePHPemail();
     const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
         QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
-        QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"), QStringLiteral("process.php") };
+        QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"),
+        QStringLiteral("process.php") };
     for (const QString& name : pages) {
         SCOPED_TRACE(name.toStdString());
         QProcess lint;
-        lint.start(PhpServer::php(), { QStringLiteral("-d"), QStringLiteral("short_open_tag=1"), QStringLiteral("-l"),
-                                         path(name) });
+        lint.start(PhpServer::php(),
+            { QStringLiteral("-d"), QStringLiteral("short_open_tag=1"), QStringLiteral("-l"), path(name) });
         lint.waitForFinished(30000);
         EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardOutput().toStdString();
     }
@@ -110,8 +113,9 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
         shoppingcart.PaypalPro_endpoint = QStringLiteral("https://api.example/nvp?") + v;
         shoppingcart.PaypalPro_url = v + QStringLiteral("&token=");
         ShoppingcartProcessing::CreatePayPalPro_constants();
-        const QString said = runPhp(QStringLiteral("require 'constants.php'; echo json_encode(array(API_USERNAME, "
-                                                   "API_PASSWORD, API_SIGNATURE, API_ENDPOINT, PAYPAL_URL, USE_PROXY));"));
+        const QString said
+            = runPhp(QStringLiteral("require 'constants.php'; echo json_encode(array(API_USERNAME, "
+                                    "API_PASSWORD, API_SIGNATURE, API_ENDPOINT, PAYPAL_URL, USE_PROXY));"));
         const QJsonArray got = QJsonDocument::fromJson(said.toUtf8()).array();
         ASSERT_EQ(got.size(), 6) << said.toStdString();
         EXPECT_EQ(got[0].toString(), shoppingcart.PaypalPro_apiuser);
@@ -142,8 +146,9 @@ TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
     };
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.text);
-        const QString said = runPhp(QStringLiteral("require 'CallerService.php'; echo json_encode(deformatNVP(%1), JSON_UNESCAPED_SLASHES);")
-                                        .arg(QLatin1String("'") + QLatin1String(a.text) + QLatin1String("'")));
+        const QString said = runPhp(
+            QStringLiteral("require 'CallerService.php'; echo json_encode(deformatNVP(%1), JSON_UNESCAPED_SLASHES);")
+                .arg(QLatin1String("'") + QLatin1String(a.text) + QLatin1String("'")));
         EXPECT_EQ(said, QString::fromUtf8(a.json));
     }
     struct Amount {
@@ -168,8 +173,9 @@ TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
     };
     for (const Amount& a : amounts) {
         SCOPED_TRACE(a.posted);
-        const QString said = runPhp(QStringLiteral("require 'CallerService.php'; echo nvp_amount(nvp_amount_cents('%1'), '%2');")
-                                        .arg(QLatin1String(a.posted), QLatin1String(a.currency)));
+        const QString said
+            = runPhp(QStringLiteral("require 'CallerService.php'; echo nvp_amount(nvp_amount_cents('%1'), '%2');")
+                         .arg(QLatin1String(a.posted), QLatin1String(a.currency)));
         EXPECT_EQ(said, QString::fromLatin1(a.sent));
     }
 }
@@ -212,14 +218,16 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndR
     const QMap<QString, QString> items { { QStringLiteral("L_NAME0"), QStringLiteral("Mug") },
         { QStringLiteral("L_NUMBER0"), QStringLiteral("1") }, { QStringLiteral("L_QTY0"), QStringLiteral("3") },
         { QStringLiteral("L_AMT0"), QStringLiteral("19.99") }, { QStringLiteral("ITEMAMT"), QStringLiteral("59.97") },
-        { QStringLiteral("SHIPPINGAMT"), QStringLiteral("0.00") }, { QStringLiteral("TAXAMT"), QStringLiteral("0.00") } };
+        { QStringLiteral("SHIPPINGAMT"), QStringLiteral("0.00") },
+        { QStringLiteral("TAXAMT"), QStringLiteral("0.00") } };
     for (auto it = items.begin(); it != items.end(); ++it)
         EXPECT_EQ(set.fields.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(started[1].method, QStringLiteral("GetExpressCheckoutDetails"));
     EXPECT_EQ(started[1].fields.value(QStringLiteral("TOKEN")), QStringLiteral("EC-1X"));
 
     // A plain request of the payment page pays nothing.
-    EXPECT_EQ(shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php"))).location, QStringLiteral("checkout.html"));
+    EXPECT_EQ(
+        shopper.get(page(QStringLiteral("DoExpressCheckoutPayment.php"))).location, QStringLiteral("checkout.html"));
     EXPECT_EQ(calls().size(), 2);
     const Reply receipt = payFromReview(shopper, review);
     ASSERT_EQ(receipt.status, 200) << receipt.location.toStdString();
@@ -231,8 +239,9 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndR
     const Call pay = calls()[2];
     EXPECT_EQ(pay.method, QStringLiteral("DoExpressCheckoutPayment"));
     const QMap<QString, QString> expected { { QStringLiteral("TOKEN"), QStringLiteral("EC-1X") },
-        { QStringLiteral("PAYERID"), QStringLiteral("PAYER42") }, { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") },
-        { QStringLiteral("AMT"), QStringLiteral("59.97") }, { QStringLiteral("CURRENCYCODE"), QStringLiteral("EUR") },
+        { QStringLiteral("PAYERID"), QStringLiteral("PAYER42") },
+        { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") }, { QStringLiteral("AMT"), QStringLiteral("59.97") },
+        { QStringLiteral("CURRENCYCODE"), QStringLiteral("EUR") },
         { QStringLiteral("IPADDRESS"), QStringLiteral("127.0.0.1") } };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(pay.fields.value(it.key()), it.value()) << it.key().toStdString();
@@ -299,7 +308,8 @@ TEST_F(PayPalProPhp, ReturnAddressThatChangesTheOrderIsRefused)
     }
     // The review page opened on its own leads through the entry page, which checks the same.
     Shopper stranger;
-    const Reply direct = stranger.get(page(QStringLiteral("GetExpressCheckoutDetails.php?token=EC-1X&paymentAmount=1")));
+    const Reply direct
+        = stranger.get(page(QStringLiteral("GetExpressCheckoutDetails.php?token=EC-1X&paymentAmount=1")));
     EXPECT_EQ(direct.location, QStringLiteral("ReviewOrder.php?token=EC-1X&paymentAmount=1"));
 }
 
@@ -318,7 +328,8 @@ TEST_F(PayPalProPhp, EntryPageStartsNoCheckoutForWhatIsNoAmount)
     }
     // The amount the form names for the service counts for nothing: the checkout is for the store's total.
     Shopper cheat;
-    cheat.post(page(QStringLiteral("ReviewOrder.php")), cartFormWith(QStringLiteral("paymentAmount"), QStringLiteral("0.01")));
+    cheat.post(
+        page(QStringLiteral("ReviewOrder.php")), cartFormWith(QStringLiteral("paymentAmount"), QStringLiteral("0.01")));
     ASSERT_EQ(calls().size(), 1);
     EXPECT_EQ(calls()[0].fields.value(QStringLiteral("Amt")), QStringLiteral("59.97"));
     // With no parameter at all the page starts a checkout (branch of no token), which is refused the same way.
@@ -367,7 +378,8 @@ TEST_F(PayPalProPhp, AnswersOtherThanSuccessEndAtTheErrorPageWithTheServicesWord
         EXPECT_FALSE(error.contains(QStringLiteral("<b>error")));
         if (QLatin1String(c.mode) != QLatin1String("garbage")) {
             EXPECT_TRUE(error.contains(QStringLiteral("<td>Ack:</td>\n<td>%1</td>").arg(QLatin1String(c.mode))));
-            EXPECT_TRUE(error.contains(QStringLiteral("<td>&lt;script&gt;alert(&quot;short&quot;)&lt;/script&gt;</td>")));
+            EXPECT_TRUE(
+                error.contains(QStringLiteral("<td>&lt;script&gt;alert(&quot;short&quot;)&lt;/script&gt;</td>")));
             EXPECT_TRUE(error.contains(QStringLiteral("<td>Internal &lt;b&gt;error&lt;/b&gt; &amp; more</td>")));
             EXPECT_LT(error.indexOf(QStringLiteral("10001")), error.indexOf(QStringLiteral("Second message")));
         }
@@ -477,13 +489,16 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 namespace {
 
 // An order of the checkout page with a card: one mug (item 1 at 19.99, as the fixture's store sells it).
-const Fields kCardOrder { { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
-    { QStringLiteral("c[0]"), QStringLiteral("19.99") }, { QStringLiteral("q[0]"), QStringLiteral("1") },
-    { QStringLiteral("orderedtotal"), QStringLiteral("1") }, { QStringLiteral("total"), QStringLiteral("19.99") },
-    { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") }, { QStringLiteral("BEmail"), QStringLiteral("ann@example.org") },
+const Fields kCardOrder { { QStringLiteral("n[0]"), QStringLiteral("1") },
+    { QStringLiteral("d[0]"), QStringLiteral("Mug") }, { QStringLiteral("c[0]"), QStringLiteral("19.99") },
+    { QStringLiteral("q[0]"), QStringLiteral("1") }, { QStringLiteral("orderedtotal"), QStringLiteral("1") },
+    { QStringLiteral("total"), QStringLiteral("19.99") },
+    { QStringLiteral("BName"), QStringLiteral("  Ann Marie Lee ") },
+    { QStringLiteral("BEmail"), QStringLiteral("ann@example.org") },
     { QStringLiteral("Bill_Type"), QStringLiteral("American Express") },
-    { QStringLiteral("CCnumber"), QStringLiteral("3782 822463-10005") }, { QStringLiteral("CCdate"), QStringLiteral("7/2027") },
-    { QStringLiteral("CCpass"), QStringLiteral("9876") }, { QStringLiteral("Street"), QStringLiteral("1 Elm & Oak") },
+    { QStringLiteral("CCnumber"), QStringLiteral("3782 822463-10005") },
+    { QStringLiteral("CCdate"), QStringLiteral("7/2027") }, { QStringLiteral("CCpass"), QStringLiteral("9876") },
+    { QStringLiteral("Street"), QStringLiteral("1 Elm & Oak") },
     { QStringLiteral("City"), QStringLiteral("Springfield") }, { QStringLiteral("State"), QStringLiteral("IL") },
     { QStringLiteral("Zip"), QStringLiteral("62701") } };
 
@@ -524,8 +539,7 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         { "Success", "", true, "Thank you for your order!" },
         { "SUCCESS", "CCdate=07/27", true, "Thank you for your order!" },
         // Made with a warning and naming its transaction: the order is taken.
-        { "SuccessWithWarning", "", true, "Thank you for your order!" },
-        { "Failure", "", true, "APIError.php" },
+        { "SuccessWithWarning", "", true, "Thank you for your order!" }, { "Failure", "", true, "APIError.php" },
         // An answer that cannot be read: the money may have been taken.
         { "garbage", "", true, "Your payment could not be confirmed" },
         { "Success", "Bill_Type=Checks", false, "This store takes payment by card only." },
@@ -551,7 +565,8 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         const int mailsBefore = m_pages.mails().size();
         QFile::remove(path(QStringLiteral("ordercopies.php"))); // the shopper's copies counted afresh, as an hour later
         Shopper shopper;
-        const Reply r = shopper.post(page(QStringLiteral("process.php")), cardOrder(QString::fromLatin1(c.change), ++attempt));
+        const Reply r
+            = shopper.post(page(QStringLiteral("process.php")), cardOrder(QString::fromLatin1(c.change), ++attempt));
         EXPECT_EQ(calls().size(), callsBefore + (c.called ? 1 : 0));
         if (QLatin1String(c.shows) == QLatin1String("APIError.php")) {
             EXPECT_EQ(r.status, 302);
@@ -570,11 +585,13 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
     const Call charge = calls()[0];
     EXPECT_EQ(charge.method, QStringLiteral("doDirectPayment"));
     const QMap<QString, QString> expected { { QStringLiteral("PAYMENTACTION"), QStringLiteral("Sale") },
-        { QStringLiteral("AMT"), QStringLiteral("19.99") }, { QStringLiteral("CREDITCARDTYPE"), QStringLiteral("Amex") },
+        { QStringLiteral("AMT"), QStringLiteral("19.99") },
+        { QStringLiteral("CREDITCARDTYPE"), QStringLiteral("Amex") },
         // The card number goes with its digits only, as the shopper's blanks and dashes would be refused.
-        { QStringLiteral("ACCT"), QStringLiteral("378282246310005") }, { QStringLiteral("EXPDATE"), QStringLiteral("072027") },
-        { QStringLiteral("CVV2"), QStringLiteral("9876") }, { QStringLiteral("FIRSTNAME"), QStringLiteral("Ann") },
-        { QStringLiteral("LASTNAME"), QStringLiteral("Lee") }, { QStringLiteral("STREET"), QStringLiteral("1 Elm & Oak") },
+        { QStringLiteral("ACCT"), QStringLiteral("378282246310005") },
+        { QStringLiteral("EXPDATE"), QStringLiteral("072027") }, { QStringLiteral("CVV2"), QStringLiteral("9876") },
+        { QStringLiteral("FIRSTNAME"), QStringLiteral("Ann") }, { QStringLiteral("LASTNAME"), QStringLiteral("Lee") },
+        { QStringLiteral("STREET"), QStringLiteral("1 Elm & Oak") },
         { QStringLiteral("CITY"), QStringLiteral("Springfield") }, { QStringLiteral("STATE"), QStringLiteral("IL") },
         { QStringLiteral("ZIP"), QStringLiteral("62701") }, { QStringLiteral("COUNTRYCODE"), QStringLiteral("US") },
         { QStringLiteral("CURRENCYCODE"), QStringLiteral("EUR") } };
@@ -594,8 +611,8 @@ TEST_F(PayPalProPhp, DirectPaymentSendsTheShoppersCountryWhenTheCheckoutAsksForI
         const char* posted;
         const char* sent;
     };
-    const Case cases[] = { { "de", "DE" }, { " Germany ", "DE" }, { "united  kingdom", "GB" }, { "", "US" },
-        { "Narnia", "NARNIA" } };
+    const Case cases[]
+        = { { "de", "DE" }, { " Germany ", "DE" }, { "united  kingdom", "GB" }, { "", "US" }, { "Narnia", "NARNIA" } };
     int attempt = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.posted);

@@ -33,7 +33,8 @@ TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
     // Every page is trimmed; the payment page ends handing the order to the order script, whose receipt it shows.
     EXPECT_TRUE(read(QStringLiteral("constants.php")).endsWith(QStringLiteral("define('VERSION', '2.3');\n?>")));
     EXPECT_TRUE(read(QStringLiteral("APIError.php")).endsWith(QStringLiteral("</html>")));
-    EXPECT_TRUE(read(QStringLiteral("DoExpressCheckoutPayment.php")).endsWith(QStringLiteral("require __DIR__.'/process.php';")));
+    EXPECT_TRUE(read(QStringLiteral("DoExpressCheckoutPayment.php"))
+                    .endsWith(QStringLiteral("require __DIR__.'/process.php';")));
 }
 
 TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
@@ -45,16 +46,16 @@ TEST_F(PayPalProTest, ConstantsPageHoldsTheCredentialsAndTheServiceAddresses)
     EXPECT_EQ(read(QStringLiteral("constants.php")),
         ScriptFile::phpMarkerLine()
             + QStringLiteral("<?php\n"
-                       "define('API_USERNAME', 'api_user');\n"
-                       "define('API_PASSWORD', '');\n"
-                       "define('API_SIGNATURE', 'AbC.123');\n"
-                       "define('API_ENDPOINT', 'https://api-3t.paypal.com/nvp');\n"
-                       "define('USE_PROXY',FALSE);\n"
-                       "define('PROXY_HOST', '127.0.0.1');\n"
-                       "define('PROXY_PORT', '808');\n"
-                       "define('PAYPAL_URL', 'https://www.paypal.com/webscr&cmd=_express-checkout&token=');\n"
-                       "define('VERSION', '2.3');\n"
-                       "?>"));
+                             "define('API_USERNAME', 'api_user');\n"
+                             "define('API_PASSWORD', '');\n"
+                             "define('API_SIGNATURE', 'AbC.123');\n"
+                             "define('API_ENDPOINT', 'https://api-3t.paypal.com/nvp');\n"
+                             "define('USE_PROXY',FALSE);\n"
+                             "define('PROXY_HOST', '127.0.0.1');\n"
+                             "define('PROXY_PORT', '808');\n"
+                             "define('PAYPAL_URL', 'https://www.paypal.com/webscr&cmd=_express-checkout&token=');\n"
+                             "define('VERSION', '2.3');\n"
+                             "?>"));
 }
 
 TEST_F(PayPalProTest, EachPageThatCannotBeWrittenIsReportedAndTheOthersAreWritten)
@@ -66,8 +67,8 @@ TEST_F(PayPalProTest, EachPageThatCannotBeWrittenIsReportedAndTheOthersAreWritte
     EXPECT_EQ(testNotifier().messages, QStringList(2, QStringLiteral("Error in PHPemail")));
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(QFileInfo(path(name)).isFile(), name != QLatin1String("CallerService.php")
-                && name != QLatin1String("APIError.php"));
+        EXPECT_EQ(QFileInfo(path(name)).isFile(),
+            name != QLatin1String("CallerService.php") && name != QLatin1String("APIError.php"));
     }
 }
 

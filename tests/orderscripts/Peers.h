@@ -56,8 +56,7 @@ inline bool makeCertificate(const QString& folder, const QString& name)
  * certificate the order scripts are told to trust (trustFile()). setMode() chooses the answer; requests() gives
  * what reached it.
  */
-class GatewayStandIn
-{
+class GatewayStandIn {
 public:
     ~GatewayStandIn()
     {
@@ -135,8 +134,7 @@ private:
  * A private MariaDB server: its own data folder and socket in a temporary folder, no network, stopped with the
  * object. query() runs SQL through the command-line client.
  */
-class MariaDbServer
-{
+class MariaDbServer {
 public:
     ~MariaDbServer() { stop(); }
 
@@ -159,8 +157,8 @@ public:
         if (code != 0)
             return false;
         QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-            QStringLiteral("--tmpdir=") + temp, QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
-            QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
+            QStringLiteral("--tmpdir=") + temp, QStringLiteral("--socket=") + socket(),
+            QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
             QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")) };
         // The server refuses to run as root unless told that root is meant.
         if (const passwd* user = getpwuid(geteuid()))

@@ -29,13 +29,13 @@ TEST(AppPaths, UserFoldersAreTheTestModeOnesAndAreMade)
 
 TEST(AppPaths, ShippedDataSitsBesideTheBinary)
 {
-    const QString expected =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kestrix"));
+    const QString expected
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kestrix"));
     EXPECT_EQ(AppPaths::shippedDataDir(), expected);
     // the build tree puts the data there, as an installation does
     EXPECT_TRUE(QFileInfo(expected).isDir()) << expected.toStdString();
     EXPECT_EQ(AppPaths::shippedDataPath(QStringLiteral("frame images/top.png")),
-              expected + QStringLiteral("/frame images/top.png"));
+        expected + QStringLiteral("/frame images/top.png"));
 
     AppPaths::setShippedDataDir(QStringLiteral("/opt/elsewhere/"));
     EXPECT_EQ(AppPaths::shippedDataPath(QStringLiteral("buttons")), QStringLiteral("/opt/elsewhere/buttons"));

@@ -118,8 +118,8 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWri
     ASSERT_TRUE(writeFileReplacing(photo, "original"));
     ASSERT_TRUE(QDir().mkpath(dir.filePath("images")));
     ASSERT_TRUE(QFile::link(photo, dir.filePath("images/linked.jpg")));
-    ASSERT_EQ(::link(QFile::encodeName(photo).constData(),
-                  QFile::encodeName(dir.filePath("images/second.jpg")).constData()),
+    ASSERT_EQ(
+        ::link(QFile::encodeName(photo).constData(), QFile::encodeName(dir.filePath("images/second.jpg")).constData()),
         0);
     const QString other = dir.filePath("images/other.jpg");
     {

@@ -40,7 +40,7 @@ TEST(FileMeta, CreatorAndTypeChangeNothing)
     const QDateTime before = QFileInfo(path).lastModified();
     FileMeta::setCreatorType(path, QStringLiteral("????"), QStringLiteral("HTML"));
     FileMeta::setCreatorType(dir.filePath(QStringLiteral("missing.jpg")), QStringLiteral("ogle"),
-                             QStringLiteral("JPEG")); // no file: still no error
+        QStringLiteral("JPEG")); // no file: still no error
     EXPECT_EQ(QFileInfo(path).size(), 1);
     EXPECT_EQ(QFileInfo(path).lastModified(), before);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing.jpg"))));
@@ -64,9 +64,9 @@ TEST(FileMeta, CommentRoundTripWhereTheFileSystemAllowsIt)
     const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.xdg.comment", raw, sizeof raw);
     EXPECT_EQ(QByteArray(raw, int(n)), text.toUtf8()); // the attribute other programs read
 
-    EXPECT_TRUE(FileMeta::setComment(path, QString()));  // the empty comment removes it
+    EXPECT_TRUE(FileMeta::setComment(path, QString())); // the empty comment removes it
     EXPECT_EQ(FileMeta::comment(path), QString());
-    EXPECT_TRUE(FileMeta::setComment(path, QString()));  // removing twice is fine
+    EXPECT_TRUE(FileMeta::setComment(path, QString())); // removing twice is fine
 }
 
 TEST(FileMeta, MissingFilesAreNoError)

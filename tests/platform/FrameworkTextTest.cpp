@@ -91,15 +91,30 @@ TEST(FrameworkText, ReplaceAllIgnoresCase)
 
 TEST(FrameworkText, TrimTakesBlanksTabsAndLineEnds)
 {
-    struct Case { const char* s; const char* both; const char* left; const char* right; };
+    struct Case {
+        const char* s;
+        const char* both;
+        const char* left;
+        const char* right;
+    };
     const Case cases[] = {
-        {"  a b  ", "a b", "a b  ", "  a b"},
-        {"\t\r\n a \r\n\t", "a", "a \r\n\t", "\t\r\n a"},
-        {"", "", "", ""},
-        {" \t\r\n", "", "", ""},
-        {"\xC2\xA0" "a" "\xC2\xA0", "\xC2\xA0" "a" "\xC2\xA0", "\xC2\xA0" "a" "\xC2\xA0",
-         "\xC2\xA0" "a" "\xC2\xA0"}, // a no-break space is text
-        {"a\r\nb", "a\r\nb", "a\r\nb", "a\r\nb"},
+        { "  a b  ", "a b", "a b  ", "  a b" },
+        { "\t\r\n a \r\n\t", "a", "a \r\n\t", "\t\r\n a" },
+        { "", "", "", "" },
+        { " \t\r\n", "", "", "" },
+        { "\xC2\xA0"
+          "a"
+          "\xC2\xA0",
+            "\xC2\xA0"
+            "a"
+            "\xC2\xA0",
+            "\xC2\xA0"
+            "a"
+            "\xC2\xA0",
+            "\xC2\xA0"
+            "a"
+            "\xC2\xA0" }, // a no-break space is text
+        { "a\r\nb", "a\r\nb", "a\r\nb", "a\r\nb" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
@@ -111,16 +126,20 @@ TEST(FrameworkText, TrimTakesBlanksTabsAndLineEnds)
 
 TEST(FrameworkText, LineEndsOfEveryKind)
 {
-    struct Case { const char* s; const char* lf; QStringList lines; };
+    struct Case {
+        const char* s;
+        const char* lf;
+        QStringList lines;
+    };
     const Case cases[] = {
-        {"a\rb\nc\r\nd", "a\nb\nc\nd", {"a", "b", "c", "d"}},
-        {"a\r\rb", "a\n\nb", {"a", "", "b"}},
-        {"a\n\rb", "a\n\nb", {"a", "", "b"}},   // LF then CR is two line ends
-        {"a\r\n", "a\n", {"a"}},
-        {"a\n\n", "a\n\n", {"a", ""}},
-        {"\n", "\n", {""}},
-        {"", "", {}},
-        {"one line", "one line", {"one line"}},
+        { "a\rb\nc\r\nd", "a\nb\nc\nd", { "a", "b", "c", "d" } },
+        { "a\r\rb", "a\n\nb", { "a", "", "b" } },
+        { "a\n\rb", "a\n\nb", { "a", "", "b" } }, // LF then CR is two line ends
+        { "a\r\n", "a\n", { "a" } },
+        { "a\n\n", "a\n\n", { "a", "" } },
+        { "\n", "\n", { "" } },
+        { "", "", {} },
+        { "one line", "one line", { "one line" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf8(c.s).replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
@@ -160,33 +179,19 @@ TEST(FrameworkText, FieldsCountedFromOne)
 
 TEST(FrameworkText, ValReadsTheLeadingNumber)
 {
-    struct Case { const char* s; double value; };
+    struct Case {
+        const char* s;
+        double value;
+    };
     const Case cases[] = {
-        {"12abc", 12},
-        {"-3.5e2x", -350},
-        {" 7", 7},
-        {"\t\r\n 8", 8},
-        {"4  ", 4},
-        {"1,000", 1},
-        {"", 0},
-        {".", 0},
-        {"x", 0},
-        {"$5", 0},
-        {"-", 0},
-        {"- 5", 0},
-        {"+5", 5},
-        {".5", 0.5},
-        {"-.25", -0.25},
-        {"5.", 5},
-        {"1.2.3", 1.2},
-        {"2e", 2},          // an exponent needs digits
-        {"2e+", 2},
-        {"2E-2", 0.02},
-        {"1e3e4", 1000},
-        {"007", 7},
-        {"19.99", 19.99},
-        {"10``12", 10},     // of several joined values the first counts
-        {"\xC2\xA0" "5", 0}, // a no-break space is not white space
+        { "12abc", 12 }, { "-3.5e2x", -350 }, { " 7", 7 }, { "\t\r\n 8", 8 }, { "4  ", 4 }, { "1,000", 1 }, { "", 0 },
+        { ".", 0 }, { "x", 0 }, { "$5", 0 }, { "-", 0 }, { "- 5", 0 }, { "+5", 5 }, { ".5", 0.5 }, { "-.25", -0.25 },
+        { "5.", 5 }, { "1.2.3", 1.2 }, { "2e", 2 }, // an exponent needs digits
+        { "2e+", 2 }, { "2E-2", 0.02 }, { "1e3e4", 1000 }, { "007", 7 }, { "19.99", 19.99 },
+        { "10``12", 10 }, // of several joined values the first counts
+        { "\xC2\xA0"
+          "5",
+            0 }, // a no-break space is not white space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
@@ -198,12 +203,19 @@ TEST(FrameworkText, ValReadsTheLeadingNumber)
 
 TEST(FrameworkText, WholeNumbersDropTheFraction)
 {
-    struct Case { double d; int i; };
+    struct Case {
+        double d;
+        int i;
+    };
     const Case cases[] = {
-        {2.9, 2}, {-2.9, -2}, {0.5, 0}, {100, 100},
-        {1e12, std::numeric_limits<int>::max()}, {-1e12, std::numeric_limits<int>::min()},
-        {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},
-        {std::nan(""), 0},
+        { 2.9, 2 },
+        { -2.9, -2 },
+        { 0.5, 0 },
+        { 100, 100 },
+        { 1e12, std::numeric_limits<int>::max() },
+        { -1e12, std::numeric_limits<int>::min() },
+        { std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max() },
+        { std::nan(""), 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
@@ -216,82 +228,71 @@ TEST(FrameworkText, WholeNumbersDropTheFraction)
 
 TEST(FrameworkText, StrWritesTheGeneralForm)
 {
-    struct Case { double d; const char* text; };
+    struct Case {
+        double d;
+        const char* text;
+    };
     const Case cases[] = {
-        {25, "25"},
-        {-7, "-7"},
-        {0, "0"},
-        {-0.0, "0"},
-        {2.5, "2.5"},
-        {0.1 + 0.2, "0.3"},     // no binary noise in totals
-        {19.99 * 3, "59.97"},
-        {8.25, "8.25"},
-        {1.0 / 3.0, "0.333333333333333"},
-        {123456789012345, "123456789012345"},
-        {1e15, "1e+15"},
-        {1.5e20, "1.5e+20"},
-        {-2e100, "-2e+100"},
-        {0.0001, "0.0001"},
-        {0.00001, "1e-05"},
-        {1.5e-7, "1.5e-07"},
-        {std::numeric_limits<double>::infinity(), "INF"},
-        {-std::numeric_limits<double>::infinity(), "-INF"},
-        {std::nan(""), "NAN"},
+        { 25, "25" },
+        { -7, "-7" },
+        { 0, "0" },
+        { -0.0, "0" },
+        { 2.5, "2.5" },
+        { 0.1 + 0.2, "0.3" }, // no binary noise in totals
+        { 19.99 * 3, "59.97" },
+        { 8.25, "8.25" },
+        { 1.0 / 3.0, "0.333333333333333" },
+        { 123456789012345, "123456789012345" },
+        { 1e15, "1e+15" },
+        { 1.5e20, "1.5e+20" },
+        { -2e100, "-2e+100" },
+        { 0.0001, "0.0001" },
+        { 0.00001, "1e-05" },
+        { 1.5e-7, "1.5e-07" },
+        { std::numeric_limits<double>::infinity(), "INF" },
+        { -std::numeric_limits<double>::infinity(), "-INF" },
+        { std::nan(""), "NAN" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(fw::str(c.d), QString::fromLatin1(c.text));
     }
     // What val() reads back from str() is the same number, for the values that prices and sizes take.
-    for (double d : {0.0, 1.0, -3.25, 19.99, 1234.5, 0.01})
+    for (double d : { 0.0, 1.0, -3.25, 19.99, 1234.5, 0.01 })
         EXPECT_DOUBLE_EQ(fw::val(fw::str(d)), d);
 }
 
 TEST(FrameworkText, FormatMasks)
 {
-    struct Case { double d; const char* mask; const char* text; };
+    struct Case {
+        double d;
+        const char* mask;
+        const char* text;
+    };
     const Case cases[] = {
         // "#.##" as the size tokens use it: the digits the value has, two decimals at most
-        {1.5, "#.##", "1.5"},
-        {1536.0 / 1024.0, "#.##", "1.5"},
-        {0.5, "#.##", ".5"},          // no zero before the mark below one
-        {2, "#.##", "2"},             // a whole number without the mark
-        {0, "#.##", "0"},             // never nothing at all
-        {1.005, "#.##", "1.01"},      // rounded on the written digits, half away from zero
-        {2.675, "#.##", "2.68"},
-        {1.004, "#.##", "1"},
-        {0.004, "#.##", "0"},
-        {9.999, "#.##", "10"},
-        {12345.678, "#.##", "12345.68"},
-        {-1.5, "#.##", "-1.5"},
-        {-0.004, "#.##", "0"},        // never "-0"
-        {4.0 / 3.0, "#.##", "1.33"},
+        { 1.5, "#.##", "1.5" }, { 1536.0 / 1024.0, "#.##", "1.5" },
+        { 0.5, "#.##", ".5" }, // no zero before the mark below one
+        { 2, "#.##", "2" }, // a whole number without the mark
+        { 0, "#.##", "0" }, // never nothing at all
+        { 1.005, "#.##", "1.01" }, // rounded on the written digits, half away from zero
+        { 2.675, "#.##", "2.68" }, { 1.004, "#.##", "1" }, { 0.004, "#.##", "0" }, { 9.999, "#.##", "10" },
+        { 12345.678, "#.##", "12345.68" }, { -1.5, "#.##", "-1.5" }, { -0.004, "#.##", "0" }, // never "-0"
+        { 4.0 / 3.0, "#.##", "1.33" },
         // fixed places
-        {5, "0.00", "5.00"},
-        {0.5, "0.00", "0.50"},
-        {-2.345, "0.00", "-2.35"},
-        {3, "000", "003"},
-        {1234, "0", "1234"},          // more digits than places: all are written
-        {0.125, "#0.0#", "0.13"},
-        {0.1, "#0.0#", "0.1"},
+        { 5, "0.00", "5.00" }, { 0.5, "0.00", "0.50" }, { -2.345, "0.00", "-2.35" }, { 3, "000", "003" },
+        { 1234, "0", "1234" }, // more digits than places: all are written
+        { 0.125, "#0.0#", "0.13" }, { 0.1, "#0.0#", "0.1" },
         // grouping, currency, percent, literal text
-        {1234567.891, "#,##0.00", "1,234,567.89"},
-        {999, "#,##0", "999"},
-        {1000, "#,##0", "1,000"},
-        {-1234.5, "$#,##0.00", "-$1,234.50"},
-        {0.0825, "0.00%", "8.25%"},
-        {0.5, "#%", "50%"},
-        {42, "\\#0", "#42"},
-        {7, "\"Qty: \"0", "Qty: 7"},
-        {7, "0 kb", "7 kb"},
+        { 1234567.891, "#,##0.00", "1,234,567.89" }, { 999, "#,##0", "999" }, { 1000, "#,##0", "1,000" },
+        { -1234.5, "$#,##0.00", "-$1,234.50" }, { 0.0825, "0.00%", "8.25%" }, { 0.5, "#%", "50%" },
+        { 42, "\\#0", "#42" }, { 7, "\"Qty: \"0", "Qty: 7" }, { 7, "0 kb", "7 kb" },
         // sections: positive; negative; zero
-        {5, "0.00;(0.00);\"none\"", "5.00"},
-        {-5, "0.00;(0.00);\"none\"", "(5.00)"},
-        {0, "0.00;(0.00);\"none\"", "none"},
-        {-5, "0;", "-5"},             // an empty negative section uses the first with a sign
-        {-1e21, "0", "-1000000000000000000000"},
-        {5, "0, each", "5, each"},    // a comma after the digits is text
-        {2.5, "", "2.5"},             // no mask: the general form
+        { 5, "0.00;(0.00);\"none\"", "5.00" }, { -5, "0.00;(0.00);\"none\"", "(5.00)" },
+        { 0, "0.00;(0.00);\"none\"", "none" },
+        { -5, "0;", "-5" }, // an empty negative section uses the first with a sign
+        { -1e21, "0", "-1000000000000000000000" }, { 5, "0, each", "5, each" }, // a comma after the digits is text
+        { 2.5, "", "2.5" }, // no mask: the general form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " <- " + std::to_string(c.d));

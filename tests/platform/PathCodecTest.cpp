@@ -15,8 +15,7 @@ QString u(const char* utf8)
 }
 
 // A fixed volume list for the length of a test.
-class FixedVolumes
-{
+class FixedVolumes {
 public:
     explicit FixedVolumes(const QList<PathCodec::Volume>& volumes) { PathCodec::setMountedVolumes(volumes); }
     ~FixedVolumes() { PathCodec::setMountedVolumes(std::nullopt); }
@@ -26,15 +25,19 @@ public:
 
 TEST(PathCodec, TellsTheTwoFormsApart)
 {
-    struct Case { const char* path; bool classic; bool posix; };
+    struct Case {
+        const char* path;
+        bool classic;
+        bool posix;
+    };
     const Case cases[] = {
-        {"/home/ann/site", false, true},
-        {"/home/ann/10:30 shoot.jpg", false, true},   // ":" in a POSIX name: still POSIX
-        {"Macintosh HD:Users:ann:a.jpg", true, false},
-        {"Disk:", true, false},
-        {"relative/name", false, false},
-        {"name", false, false},
-        {"", false, false},
+        { "/home/ann/site", false, true },
+        { "/home/ann/10:30 shoot.jpg", false, true }, // ":" in a POSIX name: still POSIX
+        { "Macintosh HD:Users:ann:a.jpg", true, false },
+        { "Disk:", true, false },
+        { "relative/name", false, false },
+        { "name", false, false },
+        { "", false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -46,24 +49,27 @@ TEST(PathCodec, TellsTheTwoFormsApart)
 TEST(PathCodec, MapsClassicPathsToNativeOnes)
 {
     FixedVolumes volumes({ { QStringLiteral("Photos"), QStringLiteral("/media/ann/Photos") },
-                           { QStringLiteral("Backup"), QStringLiteral("/mnt/first") },
-                           { QStringLiteral("backup"), QStringLiteral("/mnt/second") } });
-    struct Case { const char* stored; const char* native; };
+        { QStringLiteral("Backup"), QStringLiteral("/mnt/first") },
+        { QStringLiteral("backup"), QStringLiteral("/mnt/second") } });
+    struct Case {
+        const char* stored;
+        const char* native;
+    };
     const Case cases[] = {
-        {"Macintosh HD:Users:ann:Pictures:a.jpg", "/Users/ann/Pictures/a.jpg"},  // unknown volume: the root
-        {"Photos:2008:beach party.jpg", "/media/ann/Photos/2008/beach party.jpg"},
-        {"PHOTOS:x.jpg", "/media/ann/Photos/x.jpg"},      // volume names compare without regard to case
-        {"Backup:x", "/mnt/second/x"},                   // the last mounted volume of that name wins
-        {"Disk:Docs:", "/Docs"},                         // a folder's trailing ":" adds nothing
-        {"Disk:a::b", "/a/b"},                           // empty names are skipped
-        {"Disk:", "/"},
-        {"Photos:", "/media/ann/Photos"},
-        {"Disk:Sales 1/2:list.txt", "/Sales 1:2/list.txt"},  // "/" in a classic name is ":" on POSIX
-        {"/home/ann/a:b.jpg", "/home/ann/a:b.jpg"},      // POSIX passes unchanged
-        {"/", "/"},
-        {"name.jpg", "name.jpg"},
-        {"", ""},
-        {"Disk:caf\xC3\xA9:\xE2\x82\xAC.jpg", "/caf\xC3\xA9/\xE2\x82\xAC.jpg"},
+        { "Macintosh HD:Users:ann:Pictures:a.jpg", "/Users/ann/Pictures/a.jpg" }, // unknown volume: the root
+        { "Photos:2008:beach party.jpg", "/media/ann/Photos/2008/beach party.jpg" },
+        { "PHOTOS:x.jpg", "/media/ann/Photos/x.jpg" }, // volume names compare without regard to case
+        { "Backup:x", "/mnt/second/x" }, // the last mounted volume of that name wins
+        { "Disk:Docs:", "/Docs" }, // a folder's trailing ":" adds nothing
+        { "Disk:a::b", "/a/b" }, // empty names are skipped
+        { "Disk:", "/" },
+        { "Photos:", "/media/ann/Photos" },
+        { "Disk:Sales 1/2:list.txt", "/Sales 1:2/list.txt" }, // "/" in a classic name is ":" on POSIX
+        { "/home/ann/a:b.jpg", "/home/ann/a:b.jpg" }, // POSIX passes unchanged
+        { "/", "/" },
+        { "name.jpg", "name.jpg" },
+        { "", "" },
+        { "Disk:caf\xC3\xA9:\xE2\x82\xAC.jpg", "/caf\xC3\xA9/\xE2\x82\xAC.jpg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -83,21 +89,25 @@ TEST(PathCodec, FindsVolumesByLabelAndMountFolder)
 
 TEST(PathCodec, NamesAndParents)
 {
-    struct Case { const char* path; const char* name; const char* parent; };
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* parent;
+    };
     const Case cases[] = {
-        {"/home/ann/a.jpg", "a.jpg", "/home/ann"},
-        {"/home/ann/site/", "site", "/home/ann"},
-        {"/a", "a", "/"},
-        {"/", "", ""},
-        {"/home/ann/10:30 shoot.jpg", "10:30 shoot.jpg", "/home/ann"},
-        {"/home/my folder/x y.png", "x y.png", "/home/my folder"},
-        {"Disk:Docs:letter.txt", "letter.txt", "Disk:Docs"},
-        {"Disk:Docs:", "Docs", "Disk:"},
-        {"Disk:Docs", "Docs", "Disk:"},
-        {"Disk:", "Disk", ""},                             // a volume's name is its own
-        {"Disk:Sales 1/2.txt", "Sales 1:2.txt", "Disk:"},  // the name as the file system holds it
-        {"a.jpg", "a.jpg", ""},
-        {"", "", ""},
+        { "/home/ann/a.jpg", "a.jpg", "/home/ann" },
+        { "/home/ann/site/", "site", "/home/ann" },
+        { "/a", "a", "/" },
+        { "/", "", "" },
+        { "/home/ann/10:30 shoot.jpg", "10:30 shoot.jpg", "/home/ann" },
+        { "/home/my folder/x y.png", "x y.png", "/home/my folder" },
+        { "Disk:Docs:letter.txt", "letter.txt", "Disk:Docs" },
+        { "Disk:Docs:", "Docs", "Disk:" },
+        { "Disk:Docs", "Docs", "Disk:" },
+        { "Disk:", "Disk", "" }, // a volume's name is its own
+        { "Disk:Sales 1/2.txt", "Sales 1:2.txt", "Disk:" }, // the name as the file system holds it
+        { "a.jpg", "a.jpg", "" },
+        { "", "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -108,15 +118,19 @@ TEST(PathCodec, NamesAndParents)
 
 TEST(PathCodec, JoinsWithOneSeparator)
 {
-    struct Case { const char* dir; const char* name; const char* joined; };
+    struct Case {
+        const char* dir;
+        const char* name;
+        const char* joined;
+    };
     const Case cases[] = {
-        {"/out", "index.html", "/out/index.html"},
-        {"/out/", "index.html", "/out/index.html"},
-        {"/out//", "/images/a.jpg", "/out/images/a.jpg"},
-        {"/", "etc", "/etc"},
-        {"Disk:site", "a.html", "/site/a.html"},
-        {"/out", "", "/out"},
-        {"", "a", "a"},
+        { "/out", "index.html", "/out/index.html" },
+        { "/out/", "index.html", "/out/index.html" },
+        { "/out//", "/images/a.jpg", "/out/images/a.jpg" },
+        { "/", "etc", "/etc" },
+        { "Disk:site", "a.html", "/site/a.html" },
+        { "/out", "", "/out" },
+        { "", "a", "a" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
@@ -144,11 +158,11 @@ TEST(PathCodec, ResolvesOnlyInsideAnExistingFolder)
 
     // the item exists, or only its folder does: both resolve; a missing folder does not
     EXPECT_EQ(PathCodec::resolveInExistingFolder(dir.filePath(QStringLiteral("mark.png"))),
-              dir.filePath(QStringLiteral("mark.png")));
+        dir.filePath(QStringLiteral("mark.png")));
     EXPECT_EQ(PathCodec::resolveInExistingFolder(dir.filePath(QStringLiteral("gone.png"))),
-              dir.filePath(QStringLiteral("gone.png")));
-    EXPECT_EQ(PathCodec::resolveInExistingFolder(QStringLiteral("Work:mark.png")),
-              dir.filePath(QStringLiteral("mark.png")));
+        dir.filePath(QStringLiteral("gone.png")));
+    EXPECT_EQ(
+        PathCodec::resolveInExistingFolder(QStringLiteral("Work:mark.png")), dir.filePath(QStringLiteral("mark.png")));
     EXPECT_EQ(PathCodec::resolveInExistingFolder(dir.filePath(QStringLiteral("nofolder/mark.png"))), std::nullopt);
     EXPECT_EQ(PathCodec::resolveInExistingFolder(QStringLiteral("Work:nofolder:mark.png")), std::nullopt);
     EXPECT_EQ(PathCodec::resolveInExistingFolder(QStringLiteral("mark.png")), std::nullopt);

@@ -38,21 +38,17 @@ QImage numbered(int w, int h)
 
 TEST(PictureScaling, ScaleImgFitsBySideKeepingProportions)
 {
-    struct Case
-    {
+    struct Case {
         QSize source;
         int size;
         int mode;
         QSize expected;
     };
     const Case cases[] = {
-        {{800, 600}, 120, 0, {120, 90}},
-        {{600, 800}, 120, 0, {90, 120}},
-        {{500, 500}, 120, 0, {120, 120}},
-        {{1000, 333}, 120, 0, {120, 39}},  // 39.96, fraction dropped
-        {{800, 600}, 120, 1, {160, 120}},
-        {{800, 600}, 120, 2, {120, 90}},
-        {{60, 40}, 120, 0, {120, 80}},     // this one enlarges: the editor's preview asks for it
+        { { 800, 600 }, 120, 0, { 120, 90 } }, { { 600, 800 }, 120, 0, { 90, 120 } },
+        { { 500, 500 }, 120, 0, { 120, 120 } }, { { 1000, 333 }, 120, 0, { 120, 39 } }, // 39.96, fraction dropped
+        { { 800, 600 }, 120, 1, { 160, 120 } }, { { 800, 600 }, 120, 2, { 120, 90 } },
+        { { 60, 40 }, 120, 0, { 120, 80 } }, // this one enlarges: the editor's preview asks for it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " mode " << c.mode);
@@ -65,31 +61,29 @@ TEST(PictureScaling, ScaleImgFitsBySideKeepingProportions)
 
 TEST(PictureScaling, ScaleImgFailuresAreReportedNotDividedByZero)
 {
-    struct Case
-    {
+    struct Case {
         QImage source;
         int size;
         int mode;
         const char* message;
     };
     const Case cases[] = {
-        {QImage(), 120, 0, "unable to open picture"},
-        {picture(800, 600), 120, 3, "Problems making image in ScaleImg"},
-        {picture(1000, 1), 120, 0, "Problems making image in ScaleImg"},  // the short side comes out as 0
-        {picture(800, 600), 0, 1, "Problems making image in ScaleImg"},
+        { QImage(), 120, 0, "unable to open picture" },
+        { picture(800, 600), 120, 3, "Problems making image in ScaleImg" },
+        { picture(1000, 1), 120, 0, "Problems making image in ScaleImg" }, // the short side comes out as 0
+        { picture(800, 600), 0, 1, "Problems making image in ScaleImg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         testNotifier().clear();
         EXPECT_TRUE(ScaleImg(c.source, c.size, c.mode).isNull());
-        EXPECT_EQ(testNotifier().messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(testNotifier().messages, QStringList { QString::fromLatin1(c.message) });
     }
 }
 
 TEST(PictureScaling, ImageAndThumbnailSizesForWideTallSmallAndTurnedSources)
 {
-    struct Case
-    {
+    struct Case {
         QSize source;
         const char* rotation;
         const char* height;
@@ -98,15 +92,15 @@ TEST(PictureScaling, ImageAndThumbnailSizesForWideTallSmallAndTurnedSources)
         QSize thumbnail;
     };
     const Case cases[] = {
-        {{1600, 1200}, "0", "600", "100", {800, 600}, {133, 100}},
-        {{1600, 1200}, "1", "600", "100", {450, 600}, {75, 100}},   // turned: 1200 x 1600
-        {{1600, 1200}, "2", "600", "100", {800, 600}, {133, 100}},
-        {{1600, 1200}, "3", "600", "100", {450, 600}, {75, 100}},
-        {{500, 400}, "0", "600", "100", {500, 400}, {125, 100}},    // lower than 600: never enlarged
-        {{80, 60}, "0", "600", "100", {80, 60}, {80, 60}},          // lower than the thumbnail: own size
-        {{6000, 150}, "0", "600", "100", {6000, 150}, {4000, 100}}, // wide
-        {{10, 4000}, "0", "600", "100", {1, 600}, {1, 100}},        // tall: a side never comes out as 0
-        {{1601, 1201}, "0", "600.9", "100x", {799, 600}, {133, 100}},  // the numbers at the start of the texts
+        { { 1600, 1200 }, "0", "600", "100", { 800, 600 }, { 133, 100 } },
+        { { 1600, 1200 }, "1", "600", "100", { 450, 600 }, { 75, 100 } }, // turned: 1200 x 1600
+        { { 1600, 1200 }, "2", "600", "100", { 800, 600 }, { 133, 100 } },
+        { { 1600, 1200 }, "3", "600", "100", { 450, 600 }, { 75, 100 } },
+        { { 500, 400 }, "0", "600", "100", { 500, 400 }, { 125, 100 } }, // lower than 600: never enlarged
+        { { 80, 60 }, "0", "600", "100", { 80, 60 }, { 80, 60 } }, // lower than the thumbnail: own size
+        { { 6000, 150 }, "0", "600", "100", { 6000, 150 }, { 4000, 100 } }, // wide
+        { { 10, 4000 }, "0", "600", "100", { 1, 600 }, { 1, 100 } }, // tall: a side never comes out as 0
+        { { 1601, 1201 }, "0", "600.9", "100x", { 799, 600 }, { 133, 100 } }, // the numbers at the start of the texts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.source.width() << "x" << c.source.height() << " turn " << c.rotation);
@@ -115,22 +109,21 @@ TEST(PictureScaling, ImageAndThumbnailSizesForWideTallSmallAndTurnedSources)
         EXPECT_EQ(image, c.image);
         EXPECT_EQ(thumbnailSize(image, QString::fromLatin1(c.thumb)), c.thumbnail);
         // The pictures made to those sizes really have them.
-        const QImage made = smoothScaled(rotatedImage(picture(c.source.width(), c.source.height()),
-                                                      QString::fromLatin1(c.rotation)),
-                                         image);
+        const QImage made = smoothScaled(
+            rotatedImage(picture(c.source.width(), c.source.height()), QString::fromLatin1(c.rotation)), image);
         EXPECT_EQ(made.size(), c.image);
     }
 }
 
 TEST(PictureScaling, SizesFromUnreadableSettingsAreEmpty)
 {
-    for (const char* text : {"0", "", "abc", "-5"}) {
+    for (const char* text : { "0", "", "abc", "-5" }) {
         SCOPED_TRACE(text);
-        EXPECT_TRUE(scaledImageSize({1600, 1200}, QString::fromLatin1(text)).isEmpty());
-        EXPECT_TRUE(thumbnailSize({1600, 1200}, QString::fromLatin1(text)).isEmpty());
+        EXPECT_TRUE(scaledImageSize({ 1600, 1200 }, QString::fromLatin1(text)).isEmpty());
+        EXPECT_TRUE(thumbnailSize({ 1600, 1200 }, QString::fromLatin1(text)).isEmpty());
     }
-    EXPECT_TRUE(scaledImageSize({0, 0}, QStringLiteral("600")).isEmpty());
-    EXPECT_TRUE(thumbnailSize({0, 0}, QStringLiteral("100")).isEmpty());
+    EXPECT_TRUE(scaledImageSize({ 0, 0 }, QStringLiteral("600")).isEmpty());
+    EXPECT_TRUE(thumbnailSize({ 0, 0 }, QStringLiteral("100")).isEmpty());
     EXPECT_TRUE(smoothScaled(picture(10, 10), QSize(0, 5)).isNull());
 }
 
@@ -138,20 +131,19 @@ TEST(PictureScaling, TurnsMovePixelsAndKeepTheColourSpace)
 {
     QImage source = numbered(4, 2);
     source.setColorSpace(QColorSpace::DisplayP3);
-    struct Case
-    {
+    struct Case {
         const char* rotation;
         QSize size;
         // where source pixel (x, y) lands
         QPoint (*map)(int x, int y);
     };
     const Case cases[] = {
-        {"1", {2, 4}, [](int x, int y) { return QPoint(1 - y, x); }},   // quarter turn clockwise
-        {"2", {4, 2}, [](int x, int y) { return QPoint(3 - x, 1 - y); }},
-        {"3", {2, 4}, [](int x, int y) { return QPoint(y, 3 - x); }},   // quarter turn counter-clockwise
-        {"0", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
-        {"", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
-        {"4", {4, 2}, [](int x, int y) { return QPoint(x, y); }},
+        { "1", { 2, 4 }, [](int x, int y) { return QPoint(1 - y, x); } }, // quarter turn clockwise
+        { "2", { 4, 2 }, [](int x, int y) { return QPoint(3 - x, 1 - y); } },
+        { "3", { 2, 4 }, [](int x, int y) { return QPoint(y, 3 - x); } }, // quarter turn counter-clockwise
+        { "0", { 4, 2 }, [](int x, int y) { return QPoint(x, y); } },
+        { "", { 4, 2 }, [](int x, int y) { return QPoint(x, y); } },
+        { "4", { 4, 2 }, [](int x, int y) { return QPoint(x, y); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);
@@ -166,22 +158,21 @@ TEST(PictureScaling, TurnsMovePixelsAndKeepTheColourSpace)
             }
     }
     // Scaling keeps it too.
-    EXPECT_EQ(smoothScaled(source, {2, 1}).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+    EXPECT_EQ(smoothScaled(source, { 2, 1 }).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
 
 TEST(PictureScaling, ReducedDecodeSizeNeverGoesBelowWhatIsNeeded)
 {
-    struct Case
-    {
+    struct Case {
         QSize full, atLeast, expected;
     };
     const Case cases[] = {
-        {{6000, 4000}, {800, 600}, {1500, 1000}},  // an eighth would be 750 wide
-        {{6000, 4000}, {600, 400}, {750, 500}},
-        {{1600, 1200}, {800, 600}, {800, 600}},
-        {{1601, 1201}, {800, 600}, {800, 600}},
-        {{1600, 1200}, {900, 600}, {1600, 1200}},
-        {{1600, 1200}, {}, {1600, 1200}},
+        { { 6000, 4000 }, { 800, 600 }, { 1500, 1000 } }, // an eighth would be 750 wide
+        { { 6000, 4000 }, { 600, 400 }, { 750, 500 } },
+        { { 1600, 1200 }, { 800, 600 }, { 800, 600 } },
+        { { 1601, 1201 }, { 800, 600 }, { 800, 600 } },
+        { { 1600, 1200 }, { 900, 600 }, { 1600, 1200 } },
+        { { 1600, 1200 }, {}, { 1600, 1200 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.full.width() << " for " << c.atLeast.width());
@@ -215,8 +206,8 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceUprightAsExiv
     const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
     if (exiv2.isEmpty())
         GTEST_SKIP() << "exiv2 not installed";
-    ASSERT_EQ(QProcess::execute(exiv2, {QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation 6"), jpeg}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(exiv2, { QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation 6"), jpeg }), 0);
     EXPECT_EQ(readPicture(jpeg).size(), QSize(800, 1600));
     EXPECT_EQ(readPicture(jpeg, QSize(190, 380)).size(), QSize(200, 400));
     EXPECT_EQ(readPicture(jpeg, QSize(), PictureTurn::fromRotation(QStringLiteral("1"))).size(), QSize(1600, 800));
@@ -250,8 +241,8 @@ TEST(PictureScaling, PicturesAreReadUprightAsTheirOrientationTagSays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QImage upright = numbered(6, 4).scaled(600, 400);  // blocks of 100 pixels
-    for (const char* format : {"jpeg", "png", "tiff"}) {
+    const QImage upright = numbered(6, 4).scaled(600, 400); // blocks of 100 pixels
+    for (const char* format : { "jpeg", "png", "tiff" }) {
         for (int tag = 1; tag <= 8; ++tag) {
             SCOPED_TRACE(testing::Message() << format << " " << tag);
             const QString path = dir.filePath(QStringLiteral("%1-%2").arg(QLatin1String(format)).arg(tag));
@@ -289,10 +280,10 @@ TEST(PictureScaling, LargePhotosAreReadAndPixelBombsRefused)
         QByteArray c;
         const quint32 length = quint32(body.size() - 4);
         const quint32 crc = oriented::pngCrc(body);
-        for (int shift : {24, 16, 8, 0})
+        for (int shift : { 24, 16, 8, 0 })
             c += char((length >> shift) & 0xff);
         c += body;
-        for (int shift : {24, 16, 8, 0})
+        for (int shift : { 24, 16, 8, 0 })
             c += char((crc >> shift) & 0xff);
         return c;
     };
@@ -336,22 +327,21 @@ TEST(PictureScaling, CutOffJpegsAreToldFromWholeOnes)
     QBuffer pngBuffer(&pngBytes);
     pngBuffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(png.save(&pngBuffer, "png"));
-    struct Case
-    {
+    struct Case {
         const char* label;
         QByteArray bytes;
         bool cutOff;
     };
     const Case cases[] = {
-        {"whole", plain, false},
-        {"whole, progressive", progressive, false},
-        {"whole, a camera's trailer after the end", plain + QByteArray(5000, '\x5a') + QByteArray("\xff\xd8\x00", 3),
-         false},
-        {"whole, padded with zeros", plain + QByteArray(64, '\0'), false},
-        {"cut in its data", plain.left(plain.size() * 6 / 10), true},
-        {"cut in its data, progressive", progressive.left(progressive.size() * 6 / 10), true},
-        {"cut just before the end marker", plain.left(plain.size() - 2), true},
-        {"whole PNG", pngBytes, false},
+        { "whole", plain, false },
+        { "whole, progressive", progressive, false },
+        { "whole, a camera's trailer after the end", plain + QByteArray(5000, '\x5a') + QByteArray("\xff\xd8\x00", 3),
+            false },
+        { "whole, padded with zeros", plain + QByteArray(64, '\0'), false },
+        { "cut in its data", plain.left(plain.size() * 6 / 10), true },
+        { "cut in its data, progressive", progressive.left(progressive.size() * 6 / 10), true },
+        { "cut just before the end marker", plain.left(plain.size() - 2), true },
+        { "whole PNG", pngBytes, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -374,19 +364,18 @@ TEST(PictureScaling, AveragedPictureCoversPixelsByTheShareOfThemItCovers)
     for (int y = 0; y < 4; ++y)
         for (int x = 40; x < 44; ++x)
             column.setPixel(x, y, qRgba(255, 255, 255, 255));
-    struct Case
-    {
+    struct Case {
         const char* label;
-        double x0;     // where the result's first pixel begins, in the column's pixels
-        int cell;      // the result's pixel that the column covers first
-        int first;     // its alpha
-        int second;    // the alpha of the next one
+        double x0; // where the result's first pixel begins, in the column's pixels
+        int cell; // the result's pixel that the column covers first
+        int first; // its alpha
+        int second; // the alpha of the next one
     };
     const Case cases[] = {
-        {"on the grid", 0.0, 10, 255, 0},
-        {"a quarter of a coarse pixel off", 1.0, 9, 64, 191},
-        {"half off", 2.0, 9, 128, 128},
-        {"beyond the picture counts as clear", -8.0, 12, 255, 0},
+        { "on the grid", 0.0, 10, 255, 0 },
+        { "a quarter of a coarse pixel off", 1.0, 9, 64, 191 },
+        { "half off", 2.0, 9, 128, 128 },
+        { "beyond the picture counts as clear", -8.0, 12, 255, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -395,7 +384,7 @@ TEST(PictureScaling, AveragedPictureCoversPixelsByTheShareOfThemItCovers)
         EXPECT_EQ(qAlpha(out.pixel(c.cell - 1, 0)), 0);
         EXPECT_NEAR(qAlpha(out.pixel(c.cell, 0)), c.first, 1);
         EXPECT_NEAR(qAlpha(out.pixel(c.cell + 1, 0)), c.second, 1);
-        EXPECT_EQ(qRed(out.pixel(c.cell, 0)), qAlpha(out.pixel(c.cell, 0)));  // premultiplied white
+        EXPECT_EQ(qRed(out.pixel(c.cell, 0)), qAlpha(out.pixel(c.cell, 0))); // premultiplied white
     }
     EXPECT_TRUE(averagedPicture(QImage(), QSize(4, 4), 0, 0, 0.5, 0.5).isNull());
 }

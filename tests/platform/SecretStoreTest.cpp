@@ -14,8 +14,7 @@
 namespace {
 
 // Each test gets its own key file in a fresh folder, so no test sees another's key.
-class SecretStoreTest : public ::testing::Test
-{
+class SecretStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -30,7 +29,7 @@ protected:
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }
@@ -40,7 +39,7 @@ mode_t modeOf(const QString& path)
 TEST_F(SecretStoreTest, RoundTrip)
 {
     const QStringList secrets = { QStringLiteral("s3cret"), QString::fromUtf8("p\xC3\xA4ss \xE2\x82\xAC <&> \"'"),
-                                  QStringLiteral("line one\r\nline two"), QString(1000, QLatin1Char('k')) };
+        QStringLiteral("line one\r\nline two"), QString(1000, QLatin1Char('k')) };
     for (const QString& plain : secrets) {
         SCOPED_TRACE(plain.left(40).toStdString());
         const QString stored = SecretStore::protect(plain);
@@ -52,7 +51,8 @@ TEST_F(SecretStoreTest, RoundTrip)
         EXPECT_EQ(SecretStore::unprotect(stored), plain);
     }
     // a fresh nonce for each value: equal prefixes of two secrets do not show in their protected forms
-    EXPECT_NE(SecretStore::protect(QStringLiteral("same a")).left(20), SecretStore::protect(QStringLiteral("same b")).left(20));
+    EXPECT_NE(SecretStore::protect(QStringLiteral("same a")).left(20),
+        SecretStore::protect(QStringLiteral("same b")).left(20));
 }
 
 TEST_F(SecretStoreTest, EmptyStaysEmptyAndPlainTextIsNotProtected)
@@ -74,12 +74,12 @@ TEST_F(SecretStoreTest, TamperedOrDamagedValuesDoNotDecrypt)
     QByteArray flipped = box;
     flipped[flipped.size() - 1] = char(flipped.at(flipped.size() - 1) ^ 1); // one bit of the ciphertext
     QByteArray nonce = box;
-    nonce[0] = char(nonce.at(0) ^ 0x80);                                 // one bit of the nonce
+    nonce[0] = char(nonce.at(0) ^ 0x80); // one bit of the nonce
     const QStringList damaged = {
         QStringLiteral("enc1:") + QString::fromLatin1(flipped.toBase64()),
         QStringLiteral("enc1:") + QString::fromLatin1(nonce.toBase64()),
-        QStringLiteral("enc1:") + QString::fromLatin1(box.left(box.size() - 1).toBase64()),  // cut short
-        QStringLiteral("enc1:") + QString::fromLatin1(box.left(20).toBase64()),              // shorter than a nonce
+        QStringLiteral("enc1:") + QString::fromLatin1(box.left(box.size() - 1).toBase64()), // cut short
+        QStringLiteral("enc1:") + QString::fromLatin1(box.left(20).toBase64()), // shorter than a nonce
         QStringLiteral("enc1:"),
         QStringLiteral("enc1:not base64!"),
         stored + QStringLiteral("AAAA"),
@@ -114,7 +114,7 @@ TEST_F(SecretStoreTest, DamagedKeyFileIsKeptAndRefused)
     EXPECT_EQ(SecretStore::protect(QStringLiteral("x")), QString()); // nothing stored in the clear
     QFile back(keyPath());
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
-    EXPECT_EQ(back.readAll(), QByteArray("short"));                 // and the file is not overwritten
+    EXPECT_EQ(back.readAll(), QByteArray("short")); // and the file is not overwritten
 }
 
 TEST_F(SecretStoreTest, KeyFileIsTheOwnersOnly)

@@ -45,9 +45,8 @@ void startUp()
 
 void loadCart(const QString& section)
 {
-    forEachElement(section, [](const QString& tag, const QString& value) {
-        shoppingcart.ShoppingCartLoadPrefs(tag, value);
-    });
+    forEachElement(
+        section, [](const QString& tag, const QString& value) { shoppingcart.ShoppingCartLoadPrefs(tag, value); });
 }
 
 QStringList elementTags(const QString& section)
@@ -78,8 +77,7 @@ QString hostile(const QString& name, const QString& tag)
         + tag.toUpper() + QStringLiteral("> end");
 }
 
-class CartSettings : public ::testing::Test
-{
+class CartSettings : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,229 +107,233 @@ TEST_F(CartSettings, FactorySectionIsExactlyTheElementList)
     const QString FINALURL = QStringLiteral("https://www.example.com/checkout1.html");
     const QString CLEARURL = QStringLiteral("http://www.example.com/clearcart.php");
     const QString IMGURL = QStringLiteral("http://www.example.com/cart");
-    struct Element
-    {
+    struct Element {
         const char* tag;
         QString value;
     };
     const Element expected[] = {
-        {"VeriAddress", ""},
-        {"VeriLogin", ""},
-        {"VeriPartner", ""},
-        {"VeriPass", ""},
-        {"Veriport", ""},
-        {"VerPro", "true"},
-        {"CCPassText", "The Credit Card Security code is on the back of the MasterCard, Sears MasterCard, Visa, and Discover cards. The Security code is on the front of the American Express cards."},
-        {"ProcessFee", "false"},
-        {"ProcessFeeAmt", "0"},
-        {"ProcessFeeText", "Processing Fee:"},
-        {"TextShipType", "Type of Shipping"},
-        {"TextShipCost", "Cost"},
-        {"TextShipQuantity", "Quantity"},
-        {"TextShipSelect", "Select how you want your items shipped"},
-        {"PHPSecure", "false"},
-        {"PGP", "true"},
-        {"PGPPath", "/usr/local/bin/pgpe"},
-        {"PGPphpPath", "/home/www/"},
-        {"PGPUser", "UserName"},
-        {"PGPTempPath", "/tmp/"},
-        {"BIHeadText", "Billing Information"},
-        {"SIHeadtext", "Shipping Information"},
-        {"BIccnText", "Credit Card Number"},
-        {"BICCeText", "Credit Card Expiration"},
-        {"BIpmText", "Payment Method"},
-        {"BIptText", "Payment Type"},
-        {"PayCurrency", "USD"},
-        {"PayPal2", "false"},
-        {"clientprint", "false"},
-        {"clientprintText", "Print"},
-        {"cartProductID", "true"},
-        {"PHPProcess1Text", "The Order is as follows (the number shown is the quantity ordered)"},
-        {"PHPProcess2Text", "Ordered on "},
-        {"PHPProcess3Text", "Product "},
-        {"PHPProcess4Text", " @ cost "},
-        {"PHPProcess5Text", " with "},
-        {"PHPProcess6Text", " ordered"},
-        {"PHPProcess7Text", "Users Comments= "},
-        {"PHPProcessBodyText", BODY},
-        {"PHPProcessBody1Text", "Click Here"},
-        {"BiText(0).value", ""},
-        {"BiText(1).value", "Name"},
-        {"BiText(2).value", "Street"},
-        {"BiText(3).value", "City"},
-        {"BiText(4).value", "State"},
-        {"BiText(5).value", "Zip"},
-        {"BiText(6).value", "Country"},
-        {"BiText(7).value", "Phone"},
-        {"BiText(8).value", "Fax"},
-        {"BiText(9).value", "email"},
-        {"BiText(10).value", "Visa"},
-        {"BiText(11).value", "Mastercard"},
-        {"BiText(12).value", "American Express"},
-        {"BiText(13).value", "Discover"},
-        {"BiText(14).value", "Checks"},
-        {"BiText(15).value", "PO"},
-        {"BiText(16).value", "Cash"},
-        {"BiText(17).value", "Bank Account"},
-        {"BiText(18).value", "Company"},
-        {"BiText(19).value", "Credit Card Security Code"},
-        {"SiText(0).value", ""},
-        {"SiText(1).value", "Name"},
-        {"SiText(2).value", "Address"},
-        {"SiText(3).value", "City"},
-        {"SiText(4).value", "State"},
-        {"SiText(5).value", "Zip"},
-        {"SiText(6).value", "Country"},
-        {"SiText(7).value", "Phone"},
-        {"SiText(8).value", "Fax"},
-        {"SiText(9).value", ""},
-        {"fromclient", "false"},
-        {"CURLPath", "/usr/local/bin/curl"},
-        {"PHPProcessBodyfailText", FAIL},
-        {"finalCheckout", "false"},
-        {"finalURL", FINALURL},
-        {"someShip2", "false"},
-        {"CookieName", "NewKtv2"},
-        {"CookiePath", "/"},
-        {"EventAboveAlsoBox", "true"},
-        {"eventBelowAlsoBox", "true"},
-        {"EventaBoveHTMLBox", "true"},
-        {"eventBelowHTMLBox", "true"},
-        {"SalesExemptDefaultValue", ""},
-        {"AuthCheckBox", "false"},
-        {"ProductTableBorder", "true"},
-        {"Discount", "false"},
-        {"DiscountType1", "true"},
-        {"DiscountType2", "false"},
-        {"Discountstart", "10"},
-        {"DiscountLevel", "10"},
-        {"DiscountCheckoutText", "Discount given"},
-        {"DiscountPopText", "If you order at least 10 then you will be given a 10% total order discount"},
-        {"DiscountUnit", "0"},
-        {"BuiltInEncrypt", "false"},
-        {"BuiltInEncryptPassPhrase", ""},
-        {"authPassword", ""},
-        {"PreprocessingText", ""},
-        {"CurrentTheme", "0"},
-        {"ThemeStripe", "true"},
-        {"ThemeStripeColor1", "BFBFBF"},
-        {"ThemeStripeColor2", "FFFFFF"},
-        {"FinalCheckoutPost", "false"},
-        {"ThemeBlankBG", "false"},
-        {"ThemeBlankBGColor", "CCCCCC"},
-        {"ThemeTotalBG", "false"},
-        {"ThemeTotalBGColor", "CCCCCC"},
-        {"WATERMARKBox", "false"},
-        {"FinalAlignleft", "false"},
-        {"FinalClearCart", "false"},
-        {"FinalClearCartURL", CLEARURL},
-        {"ButtonViewCartURL", ""},
-        {"ButtonCheckoutURL", ""},
-        {"ButtonSubmitURL", ""},
-        {"ButtonDeleteURL", ""},
-        {"ButtonEmptyCartURL", ""},
-        {"ButtonViewIndexURL", ""},
-        {"ButtonViewAlbumURL", ""},
-        {"ButtonNextPageURL", ""},
-        {"ButtonPreviousPageURL", ""},
-        {"ButtonEventHomeURL", ""},
-        {"ButtonAddToCartURL", ""},
-        {"ButtonChangeURL", ""},
-        {"CreateHTMLOnly", "false"},
-        {"AuthorizeNetCurl", "false"},
-        {"CSSPath", ""},
-        {"CSSbox", "false"},
-        {"CSSURL", ""},
-        {"CSSstyles", ""},
-        {"cssA", ""},
-        {"cssB", ""},
-        {"cssD", ""},
-        {"JSMessageToUser", "Please enter your"},
-        {"PHPlogin", "false"},
-        {"PHPloginPass", "vhq"},
-        {"UseImageasFileName", "false"},
-        {"ShowImageinCart", "true"},
-        {"ShowImageinCartURL", IMGURL},
-        {"ShowImageinCartAdvanced", "false"},
-        {"ShowImageinCartBasic", "true"},
-        {"MYSQLhost", ""},
-        {"MYSQLdb", ""},
-        {"MYSQLuser", ""},
-        {"MYSQLpass", ""},
-        {"MYSQL_sql1", ""},
-        {"MYSQL_sql2", ""},
-        {"MYSQL", "false"},
-        {"MinOrder", "false"},
-        {"MinOrderLimit", "0"},
-        {"minOrderText", "The minimum amount for each order is $X. Once that amount is in the cart then you will be able to checkout."},
-        {"EAF", "false"},
-        {"EAFmsgA", EAFA},
-        {"EAFmsgb", " is sending you this email to recommend the below product. Just click the URL below to see the product"},
-        {"EAFmsgC", EAFC},
-        {"EAFrecName", "Name of recipient:"},
-        {"EAFrecEmail", "*E-mail of recipient:"},
-        {"EAFyourName", "Your name:"},
-        {"EAFyourEmail", "Your e-mail address:"},
-        {"EAFpersonalMsg", "Add a personal message:"},
-        {"EAFbcc", "false"},
-        {"EAFsendButton", "Email a Friend"},
-        {"EAFbccEmail", ""},
-        {"EAFfromEmail", ""},
-        {"EAFsubjectEmail", "Product recommendation"},
-        {"WatermarkFullsize", "false"},
-        {"PreprocessingNotCart", "false"},
-        {"PayPalAlt2", "false"},
-        {"FrameImage", "false"},
-        {"FrameImageType", "1"},
-        {"check2Login", ""},
-        {"check2CustID", ""},
-        {"check2Desc", ""},
-        {"check2InVoice", ""},
-        {"check2debug", "false"},
-        {"check2CheckBox", "false"},
-        {"check2Curl", "false"},
-        {"emailasattachment", "false"},
-        {"imageQuality", "85"},
-        {"ShoppingcartBackend.DeleteTitle", "Delete"},
-        {"textshipCost", "Cost"},
-        {"prefs.Comments", "false"},
-        {"shoppingcart.CommentsText", "Comments"},
-        {"shoppingcart.SingleOptionPulldown", "false"},
-        {"ECHOauthCheckBox", "false"},
-        {"ordernum", "false"},
-        {"shoppingcart.bevelGoogle", "false"},
-        {"shoppingcart.bevelGoogle2", "false"},
-        {"shoppingcart.googlesandbox", "false"},
-        {"shoppingcart.GoogleID", ""},
-        {"shoppingcart.googleKey", ""},
-        {"DiscountType3", "false"},
-        {"Discountstart1", ""},
-        {"DiscountLevel1", ""},
-        {"Discountstart2", ""},
-        {"DiscountLevel2", ""},
-        {"Discountstart3", ""},
-        {"DiscountLevel3", ""},
-        {"DiscountUnit1", "0"},
-        {"DiscountUnit2", "0"},
-        {"DiscountUnit3", "0"},
-        {"descriptionAlignText", "false"},
-        {"DescriptionHide", "false"},
-        {"bevelPaypalPro", "false"},
-        {"PaypalPro_apiuser", ""},
-        {"PaypalPro_password", ""},
-        {"PaypalPro_signature", ""},
-        {"PaypalPro_endpoint", "https://api-3t.paypal.com/nvp"},
-        {"PaypalPro_url", "https://www.paypal.com/webscr&cmd=_express-checkout&token="},
-        {"CouponsEnabled", "false"},
-        {"CouponsButtontext", "Redeem Coupon"},
-        {"couponsPath", "coupon.txt"},
-        {"CouponsText", "Enter any coupons below for further savings"},
-        {"showdescriptionaslink", "false"},
-        {"check2Password", ""},
-        {"AuthorizeNetURL", "https://secure.authorize.net/gateway/transact.dll"},
-        {"TwoCheckoutURL", "https://www2.2checkout.com/2co/buyer/purchase"},
-        {"ECHOServerURL", "https://wwws.echo-inc.com/scripts/INR200.EXE"},
-        {"AdHocItems", ""},
+        { "VeriAddress", "" },
+        { "VeriLogin", "" },
+        { "VeriPartner", "" },
+        { "VeriPass", "" },
+        { "Veriport", "" },
+        { "VerPro", "true" },
+        { "CCPassText",
+            "The Credit Card Security code is on the back of the MasterCard, Sears MasterCard, Visa, and Discover "
+            "cards. The Security code is on the front of the American Express cards." },
+        { "ProcessFee", "false" },
+        { "ProcessFeeAmt", "0" },
+        { "ProcessFeeText", "Processing Fee:" },
+        { "TextShipType", "Type of Shipping" },
+        { "TextShipCost", "Cost" },
+        { "TextShipQuantity", "Quantity" },
+        { "TextShipSelect", "Select how you want your items shipped" },
+        { "PHPSecure", "false" },
+        { "PGP", "true" },
+        { "PGPPath", "/usr/local/bin/pgpe" },
+        { "PGPphpPath", "/home/www/" },
+        { "PGPUser", "UserName" },
+        { "PGPTempPath", "/tmp/" },
+        { "BIHeadText", "Billing Information" },
+        { "SIHeadtext", "Shipping Information" },
+        { "BIccnText", "Credit Card Number" },
+        { "BICCeText", "Credit Card Expiration" },
+        { "BIpmText", "Payment Method" },
+        { "BIptText", "Payment Type" },
+        { "PayCurrency", "USD" },
+        { "PayPal2", "false" },
+        { "clientprint", "false" },
+        { "clientprintText", "Print" },
+        { "cartProductID", "true" },
+        { "PHPProcess1Text", "The Order is as follows (the number shown is the quantity ordered)" },
+        { "PHPProcess2Text", "Ordered on " },
+        { "PHPProcess3Text", "Product " },
+        { "PHPProcess4Text", " @ cost " },
+        { "PHPProcess5Text", " with " },
+        { "PHPProcess6Text", " ordered" },
+        { "PHPProcess7Text", "Users Comments= " },
+        { "PHPProcessBodyText", BODY },
+        { "PHPProcessBody1Text", "Click Here" },
+        { "BiText(0).value", "" },
+        { "BiText(1).value", "Name" },
+        { "BiText(2).value", "Street" },
+        { "BiText(3).value", "City" },
+        { "BiText(4).value", "State" },
+        { "BiText(5).value", "Zip" },
+        { "BiText(6).value", "Country" },
+        { "BiText(7).value", "Phone" },
+        { "BiText(8).value", "Fax" },
+        { "BiText(9).value", "email" },
+        { "BiText(10).value", "Visa" },
+        { "BiText(11).value", "Mastercard" },
+        { "BiText(12).value", "American Express" },
+        { "BiText(13).value", "Discover" },
+        { "BiText(14).value", "Checks" },
+        { "BiText(15).value", "PO" },
+        { "BiText(16).value", "Cash" },
+        { "BiText(17).value", "Bank Account" },
+        { "BiText(18).value", "Company" },
+        { "BiText(19).value", "Credit Card Security Code" },
+        { "SiText(0).value", "" },
+        { "SiText(1).value", "Name" },
+        { "SiText(2).value", "Address" },
+        { "SiText(3).value", "City" },
+        { "SiText(4).value", "State" },
+        { "SiText(5).value", "Zip" },
+        { "SiText(6).value", "Country" },
+        { "SiText(7).value", "Phone" },
+        { "SiText(8).value", "Fax" },
+        { "SiText(9).value", "" },
+        { "fromclient", "false" },
+        { "CURLPath", "/usr/local/bin/curl" },
+        { "PHPProcessBodyfailText", FAIL },
+        { "finalCheckout", "false" },
+        { "finalURL", FINALURL },
+        { "someShip2", "false" },
+        { "CookieName", "NewKtv2" },
+        { "CookiePath", "/" },
+        { "EventAboveAlsoBox", "true" },
+        { "eventBelowAlsoBox", "true" },
+        { "EventaBoveHTMLBox", "true" },
+        { "eventBelowHTMLBox", "true" },
+        { "SalesExemptDefaultValue", "" },
+        { "AuthCheckBox", "false" },
+        { "ProductTableBorder", "true" },
+        { "Discount", "false" },
+        { "DiscountType1", "true" },
+        { "DiscountType2", "false" },
+        { "Discountstart", "10" },
+        { "DiscountLevel", "10" },
+        { "DiscountCheckoutText", "Discount given" },
+        { "DiscountPopText", "If you order at least 10 then you will be given a 10% total order discount" },
+        { "DiscountUnit", "0" },
+        { "BuiltInEncrypt", "false" },
+        { "BuiltInEncryptPassPhrase", "" },
+        { "authPassword", "" },
+        { "PreprocessingText", "" },
+        { "CurrentTheme", "0" },
+        { "ThemeStripe", "true" },
+        { "ThemeStripeColor1", "BFBFBF" },
+        { "ThemeStripeColor2", "FFFFFF" },
+        { "FinalCheckoutPost", "false" },
+        { "ThemeBlankBG", "false" },
+        { "ThemeBlankBGColor", "CCCCCC" },
+        { "ThemeTotalBG", "false" },
+        { "ThemeTotalBGColor", "CCCCCC" },
+        { "WATERMARKBox", "false" },
+        { "FinalAlignleft", "false" },
+        { "FinalClearCart", "false" },
+        { "FinalClearCartURL", CLEARURL },
+        { "ButtonViewCartURL", "" },
+        { "ButtonCheckoutURL", "" },
+        { "ButtonSubmitURL", "" },
+        { "ButtonDeleteURL", "" },
+        { "ButtonEmptyCartURL", "" },
+        { "ButtonViewIndexURL", "" },
+        { "ButtonViewAlbumURL", "" },
+        { "ButtonNextPageURL", "" },
+        { "ButtonPreviousPageURL", "" },
+        { "ButtonEventHomeURL", "" },
+        { "ButtonAddToCartURL", "" },
+        { "ButtonChangeURL", "" },
+        { "CreateHTMLOnly", "false" },
+        { "AuthorizeNetCurl", "false" },
+        { "CSSPath", "" },
+        { "CSSbox", "false" },
+        { "CSSURL", "" },
+        { "CSSstyles", "" },
+        { "cssA", "" },
+        { "cssB", "" },
+        { "cssD", "" },
+        { "JSMessageToUser", "Please enter your" },
+        { "PHPlogin", "false" },
+        { "PHPloginPass", "vhq" },
+        { "UseImageasFileName", "false" },
+        { "ShowImageinCart", "true" },
+        { "ShowImageinCartURL", IMGURL },
+        { "ShowImageinCartAdvanced", "false" },
+        { "ShowImageinCartBasic", "true" },
+        { "MYSQLhost", "" },
+        { "MYSQLdb", "" },
+        { "MYSQLuser", "" },
+        { "MYSQLpass", "" },
+        { "MYSQL_sql1", "" },
+        { "MYSQL_sql2", "" },
+        { "MYSQL", "false" },
+        { "MinOrder", "false" },
+        { "MinOrderLimit", "0" },
+        { "minOrderText",
+            "The minimum amount for each order is $X. Once that amount is in the cart then you will be able to "
+            "checkout." },
+        { "EAF", "false" },
+        { "EAFmsgA", EAFA },
+        { "EAFmsgb",
+            " is sending you this email to recommend the below product. Just click the URL below to see the product" },
+        { "EAFmsgC", EAFC },
+        { "EAFrecName", "Name of recipient:" },
+        { "EAFrecEmail", "*E-mail of recipient:" },
+        { "EAFyourName", "Your name:" },
+        { "EAFyourEmail", "Your e-mail address:" },
+        { "EAFpersonalMsg", "Add a personal message:" },
+        { "EAFbcc", "false" },
+        { "EAFsendButton", "Email a Friend" },
+        { "EAFbccEmail", "" },
+        { "EAFfromEmail", "" },
+        { "EAFsubjectEmail", "Product recommendation" },
+        { "WatermarkFullsize", "false" },
+        { "PreprocessingNotCart", "false" },
+        { "PayPalAlt2", "false" },
+        { "FrameImage", "false" },
+        { "FrameImageType", "1" },
+        { "check2Login", "" },
+        { "check2CustID", "" },
+        { "check2Desc", "" },
+        { "check2InVoice", "" },
+        { "check2debug", "false" },
+        { "check2CheckBox", "false" },
+        { "check2Curl", "false" },
+        { "emailasattachment", "false" },
+        { "imageQuality", "85" },
+        { "ShoppingcartBackend.DeleteTitle", "Delete" },
+        { "textshipCost", "Cost" },
+        { "prefs.Comments", "false" },
+        { "shoppingcart.CommentsText", "Comments" },
+        { "shoppingcart.SingleOptionPulldown", "false" },
+        { "ECHOauthCheckBox", "false" },
+        { "ordernum", "false" },
+        { "shoppingcart.bevelGoogle", "false" },
+        { "shoppingcart.bevelGoogle2", "false" },
+        { "shoppingcart.googlesandbox", "false" },
+        { "shoppingcart.GoogleID", "" },
+        { "shoppingcart.googleKey", "" },
+        { "DiscountType3", "false" },
+        { "Discountstart1", "" },
+        { "DiscountLevel1", "" },
+        { "Discountstart2", "" },
+        { "DiscountLevel2", "" },
+        { "Discountstart3", "" },
+        { "DiscountLevel3", "" },
+        { "DiscountUnit1", "0" },
+        { "DiscountUnit2", "0" },
+        { "DiscountUnit3", "0" },
+        { "descriptionAlignText", "false" },
+        { "DescriptionHide", "false" },
+        { "bevelPaypalPro", "false" },
+        { "PaypalPro_apiuser", "" },
+        { "PaypalPro_password", "" },
+        { "PaypalPro_signature", "" },
+        { "PaypalPro_endpoint", "https://api-3t.paypal.com/nvp" },
+        { "PaypalPro_url", "https://www.paypal.com/webscr&cmd=_express-checkout&token=" },
+        { "CouponsEnabled", "false" },
+        { "CouponsButtontext", "Redeem Coupon" },
+        { "couponsPath", "coupon.txt" },
+        { "CouponsText", "Enter any coupons below for further savings" },
+        { "showdescriptionaslink", "false" },
+        { "check2Password", "" },
+        { "AuthorizeNetURL", "https://secure.authorize.net/gateway/transact.dll" },
+        { "TwoCheckoutURL", "https://www2.2checkout.com/2co/buyer/purchase" },
+        { "ECHOServerURL", "https://wwws.echo-inc.com/scripts/INR200.EXE" },
+        { "AdHocItems", "" },
     };
 
     const QString written = shoppingcart.ShoppingCartSetPrefs();
@@ -384,7 +386,7 @@ TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
     EXPECT_TRUE(prefs.TBBGBox);
     EXPECT_TRUE(prefs.TitleBGBox);
     EXPECT_FALSE(prefs.Comments);
-    for (const QString* s : {&prefs.S1Text, &prefs.S3Text, &prefs.M4Text, &prefs.M11Text, &prefs.M44Text})
+    for (const QString* s : { &prefs.S1Text, &prefs.S3Text, &prefs.M4Text, &prefs.M11Text, &prefs.M44Text })
         EXPECT_EQ(*s, QStringLiteral("0"));
 
     EXPECT_EQ(WaterVars.W1SizeList, 6);
@@ -425,21 +427,20 @@ TEST_F(CartSettings, LoginCodeRunsOnCurrentPhp)
     QFile f(page);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write((shoppingcart.PHPLoginText1 + shoppingcart.PHPloginPass + shoppingcart.PHPLoginText2
-             + QStringLiteral("<html><body>protected content</body></html>"))
+        + QStringLiteral("<html><body>protected content</body></html>"))
                 .toUtf8());
     f.close();
 
     QProcess lint;
-    lint.start(php, {QStringLiteral("-l"), page});
+    lint.start(php, { QStringLiteral("-l"), page });
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardOutput().toStdString();
 
-    struct Case
-    {
-        const char* post;  // nullptr: no password posted
+    struct Case {
+        const char* post; // nullptr: no password posted
         bool through;
     };
-    const Case cases[] = {{nullptr, false}, {"wrong", false}, {"vhq", true}};
+    const Case cases[] = { { nullptr, false }, { "wrong", false }, { "vhq", true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.post ? c.post : "(none)");
         QString prelude = QStringLiteral("<?php ");
@@ -447,13 +448,13 @@ TEST_F(CartSettings, LoginCodeRunsOnCurrentPhp)
             prelude += QStringLiteral("$_POST['password'] = '%1'; ").arg(QLatin1String(c.post));
         prelude += QStringLiteral("include '%1';").arg(page);
         QProcess run;
-        run.start(php, {QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
-                        QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                        QStringLiteral("session.save_path=") + dir.path(), QStringLiteral("-r"),
-                        prelude.mid(6)});
+        run.start(php,
+            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
+                QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                QStringLiteral("session.save_path=") + dir.path(), QStringLiteral("-r"), prelude.mid(6) });
         ASSERT_TRUE(run.waitForFinished(30000));
         const QString out = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
-        for (const char* bad : {"Warning", "Notice", "Deprecated", "Fatal", "error"})
+        for (const char* bad : { "Warning", "Notice", "Deprecated", "Fatal", "error" })
             EXPECT_FALSE(out.contains(QLatin1String(bad))) << out.toStdString();
         EXPECT_EQ(out.contains(QLatin1String("protected content")), c.through) << out.toStdString();
         EXPECT_EQ(out.contains(QLatin1String("Enter your password")), !c.through) << out.toStdString();
@@ -529,9 +530,11 @@ ShoppingCart changedEverywhere()
     c.MYSQL_sql1 = hostile("MYSQL_sql1", "MYSQL_sql1");
     c.MYSQL_sql2 = hostile("MYSQL_sql2", "MYSQL_sql2");
     for (std::size_t i = 0; i < c.BIText.size(); ++i)
-        c.BIText[i] = hostile(QStringLiteral("BIText%1").arg(i), QStringLiteral("%1(%2).value").arg(QLatin1String("BiText")).arg(i));
+        c.BIText[i] = hostile(
+            QStringLiteral("BIText%1").arg(i), QStringLiteral("%1(%2).value").arg(QLatin1String("BiText")).arg(i));
     for (std::size_t i = 0; i < c.SIText.size(); ++i)
-        c.SIText[i] = hostile(QStringLiteral("SIText%1").arg(i), QStringLiteral("%1(%2).value").arg(QLatin1String("SiText")).arg(i));
+        c.SIText[i] = hostile(
+            QStringLiteral("SIText%1").arg(i), QStringLiteral("%1(%2).value").arg(QLatin1String("SiText")).arg(i));
     c.BIHeadText = hostile("BIHeadText", "BIHeadText");
     c.SIHeadtext = hostile("SIHeadtext", "SIHeadtext");
     c.biPMText = hostile("biPMText", "BIpmText");
@@ -727,31 +730,31 @@ TEST_F(CartSettings, EverySettingChangedComesBackEqual)
 
 TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
 {
-    struct Case
-    {
+    struct Case {
         QString value;
         bool escaped;
     };
     const Case cases[] = {
-        {QStringLiteral("<?php echo '</PreprocessingText>'; ?>"), true},
-        {QStringLiteral("a</preprocessingtext>b"), true},
-        {QStringLiteral("&lt;/PreprocessingText> written out by hand"), true},
-        {QStringLiteral("&amp;lt;/PREPROCESSINGTEXT> and </PreprocessingText>"), true},
-        {QStringLiteral("<br>&amp;</b></PreprocessingTex>"), false},
-        {QStringLiteral("line one\rline two\n&lt;"), false},
-        {QString(), false},
+        { QStringLiteral("<?php echo '</PreprocessingText>'; ?>"), true },
+        { QStringLiteral("a</preprocessingtext>b"), true },
+        { QStringLiteral("&lt;/PreprocessingText> written out by hand"), true },
+        { QStringLiteral("&amp;lt;/PREPROCESSINGTEXT> and </PreprocessingText>"), true },
+        { QStringLiteral("<br>&amp;</b></PreprocessingTex>"), false },
+        { QStringLiteral("line one\rline two\n&lt;"), false },
+        { QString(), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
         startUp();
         shoppingcart.PreprocessingText = c.value;
         const QString written = shoppingcart.ShoppingCartSetPrefs();
-        const QString plain = QStringLiteral("<PreprocessingText>") + c.value + QStringLiteral("</PreprocessingText>\r");
+        const QString plain
+            = QStringLiteral("<PreprocessingText>") + c.value + QStringLiteral("</PreprocessingText>\r");
         EXPECT_EQ(written.contains(plain), !c.escaped);
         startUp();
         loadCart(written);
         EXPECT_EQ(shoppingcart.PreprocessingText, c.value);
-        EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2"));  // nothing after it was cut off
+        EXPECT_EQ(shoppingcart.CookieName, QStringLiteral("NewKtv2")); // nothing after it was cut off
         EXPECT_EQ(elementTags(written).size(), 217);
     }
 }
@@ -760,14 +763,18 @@ TEST_F(CartSettings, OwnClosingTagIsEscapedOnlyWhereNeeded)
 
 TEST_F(CartSettings, TagsMatchWholeAndWithoutRegardToCase)
 {
-    struct Case
-    {
+    struct Case {
         const char* tag;
         bool applies;
     };
     const Case cases[] = {
-        {"VeriPass", true}, {"VERIPASS", true}, {"veripass", true}, {"VeriPass ", false}, {" VeriPass", false},
-        {"VeriPas", false}, {"ZNT.VeriPass", false},
+        { "VeriPass", true },
+        { "VERIPASS", true },
+        { "veripass", true },
+        { "VeriPass ", false },
+        { " VeriPass", false },
+        { "VeriPas", false },
+        { "ZNT.VeriPass", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -789,29 +796,28 @@ TEST_F(CartSettings, TagsMatchWholeAndWithoutRegardToCase)
 
 TEST_F(CartSettings, ValuesConvertByKind)
 {
-    struct Case
-    {
+    struct Case {
         const char* tag;
         const char* value;
         std::function<bool()> holds;
     };
     const Case cases[] = {
-        {"PGP", "TRUE", [] { return shoppingcart.PGP; }},
-        {"PHPSecure", "True", [] { return shoppingcart.PHPSecure; }},
-        {"PGP", "1", [] { return !shoppingcart.PGP; }},
-        {"PGP", "yes", [] { return !shoppingcart.PGP; }},
-        {"PGP", "", [] { return !shoppingcart.PGP; }},
-        {"PGP", " true", [] { return !shoppingcart.PGP; }},
-        {"FrameImageType", "", [] { return shoppingcart.FrameImageType == 0; }},
-        {"FrameImageType", "7", [] { return shoppingcart.FrameImageType == 7; }},
-        {"FrameImageType", "-1", [] { return shoppingcart.FrameImageType == -1; }},
-        {"FrameImageType", "12.7", [] { return shoppingcart.FrameImageType == 12; }},
-        {"FrameImageType", "x9", [] { return shoppingcart.FrameImageType == 0; }},
-        {"CurrentTheme", "42", [] { return *cartLinkedSettings().CurrentTheme == 42; }},
-        {"CookieName", "", [] { return shoppingcart.CookieName.isEmpty(); }},
-        {"ThemeStripeColor1", "not a colour", [] { return shoppingcart.ThemeStripeColor1 == "not a colour"; }},
-        {"descriptionAlignText", "true", [] { return *cartLinkedSettings().descriptionAlignText; }},
-        {"ShoppingcartBackend.DeleteTitle", "Remove", [] { return *cartLinkedSettings().DeleteTitle == "Remove"; }},
+        { "PGP", "TRUE", [] { return shoppingcart.PGP; } },
+        { "PHPSecure", "True", [] { return shoppingcart.PHPSecure; } },
+        { "PGP", "1", [] { return !shoppingcart.PGP; } },
+        { "PGP", "yes", [] { return !shoppingcart.PGP; } },
+        { "PGP", "", [] { return !shoppingcart.PGP; } },
+        { "PGP", " true", [] { return !shoppingcart.PGP; } },
+        { "FrameImageType", "", [] { return shoppingcart.FrameImageType == 0; } },
+        { "FrameImageType", "7", [] { return shoppingcart.FrameImageType == 7; } },
+        { "FrameImageType", "-1", [] { return shoppingcart.FrameImageType == -1; } },
+        { "FrameImageType", "12.7", [] { return shoppingcart.FrameImageType == 12; } },
+        { "FrameImageType", "x9", [] { return shoppingcart.FrameImageType == 0; } },
+        { "CurrentTheme", "42", [] { return *cartLinkedSettings().CurrentTheme == 42; } },
+        { "CookieName", "", [] { return shoppingcart.CookieName.isEmpty(); } },
+        { "ThemeStripeColor1", "not a colour", [] { return shoppingcart.ThemeStripeColor1 == "not a colour"; } },
+        { "descriptionAlignText", "true", [] { return *cartLinkedSettings().descriptionAlignText; } },
+        { "ShoppingcartBackend.DeleteTitle", "Remove", [] { return *cartLinkedSettings().DeleteTitle == "Remove"; } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + "=" + c.value);
@@ -823,29 +829,28 @@ TEST_F(CartSettings, ValuesConvertByKind)
 
 TEST_F(CartSettings, ArrayMembersAndReaderOnlyTags)
 {
-    struct Case
-    {
+    struct Case {
         const char* tag;
-        std::function<QString()> target;  // nullptr: the tag must change nothing
+        std::function<QString()> target; // nullptr: the tag must change nothing
     };
     const Case cases[] = {
-        {"BiText(19).value", [] { return shoppingcart.BIText[19]; }},
-        {"bitext(0).VALUE", [] { return shoppingcart.BIText[0]; }},
-        {"SiText(9).value", [] { return shoppingcart.SIText[9]; }},
-        {"CategoryName(3)", [] { return shoppingcart.CategoryName[3]; }},
-        {"CategoryDesc(0)", [] { return shoppingcart.CategoryDesc[0]; }},
-        {"categoryoptions(9)", [] { return shoppingcart.CategoryOptions[9]; }},
-        {"BiText(20).value", nullptr},
-        {"SiText(10).value", nullptr},
-        {"BiText(07).value", nullptr},
-        {"BiText(7)", nullptr},
-        {"CategoryName(3).value", nullptr},
-        {"CategoryName(10)", nullptr},
-        {"CategoryName(03)", nullptr},
-        {"bevelPaypalPro", nullptr},
-        {"ZNT.W1Bold", nullptr},
-        {"Basic_Html", nullptr},
-        {"", nullptr},
+        { "BiText(19).value", [] { return shoppingcart.BIText[19]; } },
+        { "bitext(0).VALUE", [] { return shoppingcart.BIText[0]; } },
+        { "SiText(9).value", [] { return shoppingcart.SIText[9]; } },
+        { "CategoryName(3)", [] { return shoppingcart.CategoryName[3]; } },
+        { "CategoryDesc(0)", [] { return shoppingcart.CategoryDesc[0]; } },
+        { "categoryoptions(9)", [] { return shoppingcart.CategoryOptions[9]; } },
+        { "BiText(20).value", nullptr },
+        { "SiText(10).value", nullptr },
+        { "BiText(07).value", nullptr },
+        { "BiText(7)", nullptr },
+        { "CategoryName(3).value", nullptr },
+        { "CategoryName(10)", nullptr },
+        { "CategoryName(03)", nullptr },
+        { "bevelPaypalPro", nullptr },
+        { "ZNT.W1Bold", nullptr },
+        { "Basic_Html", nullptr },
+        { "", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -878,30 +883,29 @@ TEST_F(CartSettings, CreateHTMLOnlyReachesTheMainWindow)
     EXPECT_TRUE(shoppingcart.CreateHTMLOnly);
     shoppingcart.ShoppingCartLoadPrefs(QStringLiteral("createhtmlonly"), QStringLiteral("false"));
     EXPECT_FALSE(shoppingcart.CreateHTMLOnly);
-    EXPECT_EQ(shown, (QList<bool>{true, false}));
+    EXPECT_EQ(shown, (QList<bool> { true, false }));
     shoppingcart.CreateHTMLOnly = true;
-    EXPECT_EQ(elementValue(shoppingcart.ShoppingCartSetPrefs(), QStringLiteral("CreateHTMLOnly")),
-              QStringLiteral("true"));
+    EXPECT_EQ(
+        elementValue(shoppingcart.ShoppingCartSetPrefs(), QStringLiteral("CreateHTMLOnly")), QStringLiteral("true"));
     cartLinkedSettings().createHTMLOnlyLoaded = nullptr;
 }
 
 // ---- Credentials ------------------------------------------------------------------------------------------------
 
-struct Credential
-{
+struct Credential {
     const char* tag;
     QString ShoppingCart::*member;
 };
 const Credential kCredentials[] = {
-    {"VeriPass", &ShoppingCart::VeriPass},
-    {"BuiltInEncryptPassPhrase", &ShoppingCart::BuiltInEncryptPassPhrase},
-    {"authPassword", &ShoppingCart::authPassword},
-    {"PHPloginPass", &ShoppingCart::PHPloginPass},
-    {"MYSQLpass", &ShoppingCart::MYSQLpass},
-    {"shoppingcart.googleKey", &ShoppingCart::GoogleKey},
-    {"PaypalPro_password", &ShoppingCart::PaypalPro_password},
-    {"PaypalPro_signature", &ShoppingCart::PaypalPro_signature},
-    {"check2Password", &ShoppingCart::check2Password},
+    { "VeriPass", &ShoppingCart::VeriPass },
+    { "BuiltInEncryptPassPhrase", &ShoppingCart::BuiltInEncryptPassPhrase },
+    { "authPassword", &ShoppingCart::authPassword },
+    { "PHPloginPass", &ShoppingCart::PHPloginPass },
+    { "MYSQLpass", &ShoppingCart::MYSQLpass },
+    { "shoppingcart.googleKey", &ShoppingCart::GoogleKey },
+    { "PaypalPro_password", &ShoppingCart::PaypalPro_password },
+    { "PaypalPro_signature", &ShoppingCart::PaypalPro_signature },
+    { "check2Password", &ShoppingCart::check2Password },
 };
 
 TEST_F(CartSettings, NoCredentialInTheClear)
@@ -949,7 +953,7 @@ TEST_F(CartSettings, ProtectedValueWithoutItsKeyIsKeptThroughAResave)
     EXPECT_EQ(shoppingcart.MYSQLpass, mysql);
     EXPECT_EQ(testNotifier().messages.size(), 1) << "told once, not once per value";
 
-    shoppingcart.authPassword = QStringLiteral("new-key-here");  // typed on this computer
+    shoppingcart.authPassword = QStringLiteral("new-key-here"); // typed on this computer
     const QString resaved = shoppingcart.ShoppingCartSetPrefs();
     EXPECT_EQ(elementValue(resaved, QStringLiteral("VeriPass")), veri);
     EXPECT_EQ(elementValue(resaved, QStringLiteral("MYSQLpass")), mysql);
@@ -963,7 +967,7 @@ TEST_F(CartSettings, ProtectedValueWithoutItsKeyIsKeptThroughAResave)
     EXPECT_EQ(shoppingcart.MYSQLpass, QStringLiteral("db-pass"));
 
     // A damaged protected value is kept the same way.
-    QString damaged = veri;  // one character of the ciphertext changed (in the middle: every bit of it counts)
+    QString damaged = veri; // one character of the ciphertext changed (in the middle: every bit of it counts)
     const qsizetype mid = damaged.size() / 2;
     damaged[mid] = damaged[mid] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     testNotifier().clear();
@@ -979,7 +983,7 @@ TEST_F(CartSettings, LoginPasswordInsidePreprocessingTextIsProtected)
 {
     const QString code = shoppingcart.PHPLoginText1 + QStringLiteral("pa$$ \u20AC word") + shoppingcart.PHPLoginText2
         + QStringLiteral("<?php $other = \"x\"; ?>");
-    shoppingcart.PreprocessingText = QStringLiteral("before\r") + code + code;  // twice, as a user may paste it
+    shoppingcart.PreprocessingText = QStringLiteral("before\r") + code + code; // twice, as a user may paste it
     const QString written = shoppingcart.ShoppingCartSetPrefs();
     EXPECT_FALSE(written.contains(QLatin1String("pa$$"))) << written.toStdString();
     const QString stored = elementValue(written, QStringLiteral("PreprocessingText"));
@@ -1053,7 +1057,7 @@ TEST_F(CartSettings, CredentialThatCannotBeProtectedIsNotWrittenInTheClear)
     EXPECT_THROW(written = shoppingcart.ShoppingCartSetPrefs(), std::runtime_error);
     EXPECT_TRUE(written.isEmpty());
     EXPECT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_EQ(shoppingcart.authPassword, QStringLiteral("transaction-key"));  // still in memory
+    EXPECT_EQ(shoppingcart.authPassword, QStringLiteral("transaction-key")); // still in memory
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-class DefaultFoldersTest : public ::testing::Test
-{
+class DefaultFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,7 +61,7 @@ TEST_F(DefaultFoldersTest, FirstRunWritesThePicturesOrHomeFolderOnBothLines)
     EXPECT_EQ(prefs.defaultOutFolder, home);
     EXPECT_EQ(prefs.defaultInFolder, home);
     EXPECT_EQ(QString::fromUtf8(readAll(defaultsFile())),
-              "default output folder = " + home + "\ndefault input folder = " + home + "\n");
+        "default output folder = " + home + "\ndefault input folder = " + home + "\n");
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
@@ -70,20 +69,20 @@ TEST_F(DefaultFoldersTest, FirstRunWritesThePicturesOrHomeFolderOnBothLines)
 TEST_F(DefaultFoldersTest, RoundTrip)
 {
     const QStringList folders = {
-        "/srv/site out",                                   // blanks inside
-        "/data/a=b/c = d",                                 // "=" in the path (mended: kept whole)
-        QString::fromUtf8("/home/j\xc3\xbcrgen/\xe5\x86\x99\xe7\x9c\x9f"),  // beyond ASCII
+        "/srv/site out", // blanks inside
+        "/data/a=b/c = d", // "=" in the path (mended: kept whole)
+        QString::fromUtf8("/home/j\xc3\xbcrgen/\xe5\x86\x99\xe7\x9c\x9f"), // beyond ASCII
         "/",
     };
     for (const QString& out : folders) {
-        for (const QString& in : {QString("/in"), out}) {
+        for (const QString& in : { QString("/in"), out }) {
             SCOPED_TRACE((out + " | " + in).toStdString());
             prefs.reset();
             prefs.defaultOutFolder = out;
             prefs.defaultInFolder = in;
             prefs.SaveDefaultFolders();
             EXPECT_EQ(QString::fromUtf8(readAll(defaultsFile())),
-                      "default output folder = " + out + "\ndefault input folder = " + in + "\n");
+                "default output folder = " + out + "\ndefault input folder = " + in + "\n");
             prefs.reset();
             prefs.SetDefaultFolders();
             EXPECT_EQ(prefs.defaultOutFolder, out);
@@ -97,20 +96,26 @@ TEST_F(DefaultFoldersTest, ReadingFilesWrittenByHand)
 {
     const QString home = startFolder();
     const QByteArray data = QDir::cleanPath(AppPaths::userDataDir()).toUtf8();
-    struct Case { const char* name; QByteArray text; QString out; QString in; };
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString out;
+        QString in;
+    };
     const Case cases[] = {
-        {"no second line", "default output folder = /a/out", "/a/out", home},
-        {"labels swapped", "default input folder = /x\ndefault output folder = /y\n", "/x", "/y"},
-        {"no blank after =", "default output folder =/a\ndefault input folder=/b\n", "/a", "/b"},
-        {"blanks around the path", "default output folder =   /a b  \ndefault input folder = \t/c\t\n", "/a b", "/c"},
-        {"line without =", "output /a\ndefault input folder = /b\n", home, "/b"},
-        {"empty file", "", home, home},
-        {"Mac line ends", "default output folder = /m\rdefault input folder = /n\r", "/m", "/n"},
-        {"Windows line ends", "default output folder = /w\r\ndefault input folder = /v\r\n", "/w", "/v"},
-        {"lines after the second", "o = /1\ni = /2\nx = /3\n", "/1", "/2"},
-        {"Latin-1 written by hand", "o = /caf\xe9\ni = /b\n", QString::fromUtf8("/caf\xc3\xa9"), "/b"},
-        {"classic colon path", "o = Nowhere Disk:Sites:shop\ni = /b\n", "/Sites/shop", "/b"},
-        {"the program's data folder, as earlier versions wrote", "o = " + data + "\ni = " + data + "/x\n", home, home},
+        { "no second line", "default output folder = /a/out", "/a/out", home },
+        { "labels swapped", "default input folder = /x\ndefault output folder = /y\n", "/x", "/y" },
+        { "no blank after =", "default output folder =/a\ndefault input folder=/b\n", "/a", "/b" },
+        { "blanks around the path", "default output folder =   /a b  \ndefault input folder = \t/c\t\n", "/a b", "/c" },
+        { "line without =", "output /a\ndefault input folder = /b\n", home, "/b" },
+        { "empty file", "", home, home },
+        { "Mac line ends", "default output folder = /m\rdefault input folder = /n\r", "/m", "/n" },
+        { "Windows line ends", "default output folder = /w\r\ndefault input folder = /v\r\n", "/w", "/v" },
+        { "lines after the second", "o = /1\ni = /2\nx = /3\n", "/1", "/2" },
+        { "Latin-1 written by hand", "o = /caf\xe9\ni = /b\n", QString::fromUtf8("/caf\xc3\xa9"), "/b" },
+        { "classic colon path", "o = Nowhere Disk:Sites:shop\ni = /b\n", "/Sites/shop", "/b" },
+        { "the program's data folder, as earlier versions wrote", "o = " + data + "\ni = " + data + "/x\n", home,
+            home },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,13 +134,13 @@ TEST_F(DefaultFoldersTest, UnreadableFileIsReported)
     ASSERT_TRUE(QDir().mkpath(defaultsFile()));
     prefs.defaultOutFolder = "/kept";
     prefs.SetDefaultFolders();
-    EXPECT_EQ(testNotifier().messages, QStringList{"error in SetDefaultFolders"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "error in SetDefaultFolders" });
     EXPECT_EQ(prefs.defaultOutFolder, "/kept");
 
     testNotifier().clear();
     prefs.SaveDefaultFolders();
-    EXPECT_EQ(testNotifier().messages, QStringList{"Error in SavedefaultFolders"});
+    EXPECT_EQ(testNotifier().messages, QStringList { "Error in SavedefaultFolders" });
     QDir(defaultsFile()).removeRecursively();
 }
 
-}  // namespace
+} // namespace

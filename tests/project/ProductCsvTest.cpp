@@ -49,8 +49,8 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
     // The product in the list is replaced only after a question, whose default answer keeps it.
     ui.openFiles.enqueue(path("db.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
-    EXPECT_EQ(testNotifier().questions,
-        QStringList { "Replace the 1 product in the list with the 3 products of the file?" });
+    EXPECT_EQ(
+        testNotifier().questions, QStringList { "Replace the 1 product in the list with the 3 products of the file?" });
     EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "Old" });
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     ui.openFiles.enqueue(path("db.csv"));
@@ -82,10 +82,11 @@ TEST_F(ProjectFileTest, CsvExportReadsTheSameInAnotherCsvReader)
         addProduct(r);
     writeBytes(path("peer.csv"), productCsvText().toUtf8());
     QProcess run;
-    run.start(python, { "-c",
-                          "import csv, json, sys\n"
-                          "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
-                          path("peer.csv") });
+    run.start(python,
+        { "-c",
+            "import csv, json, sys\n"
+            "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
+            path("peer.csv") });
     ASSERT_TRUE(run.waitForFinished(30000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QJsonArray records = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
@@ -178,7 +179,10 @@ TEST_F(ProjectFileTest, CsvFilesFromWindowsKeepTheirSignsAndOnlyRegularFilesAreR
                               "Product Name , Product Description, Long Description , Image Path , Options Selected , "
                               "Rotation, individual text, individual cost, individual ship, packages\r\n";
     writeBytes(path("windows.csv"),
-        header + "\x93" "Caf\xE9\x94 \x96 blend,\x80 5 \x97 fair,it\x92s good,,," "0,t,5,0,,\r\n");
+        header
+            + "\x93"
+              "Caf\xE9\x94 \x96 blend,\x80 5 \x97 fair,it\x92s good,,,"
+              "0,t,5,0,,\r\n");
     ui.openFiles.enqueue(path("windows.csv"));
     EXPECT_TRUE(OptionsDatabaseLoad_Action());
     EXPECT_EQ(testNotifier().messages, QStringList());

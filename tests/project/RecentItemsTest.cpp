@@ -33,8 +33,7 @@ QByteArray rawLength(qint32 n)
     return QByteArray(length, 4);
 }
 
-class RecentItemsTest : public ::testing::Test
-{
+class RecentItemsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -62,14 +61,14 @@ TEST_F(RecentItemsTest, AddPutsNewestFirstWithoutDuplicatesUpToTheLimit)
     m.setLimit(5);
     for (int i = 0; i < 6; ++i)
         m.Add(m_files[i]);
-    EXPECT_EQ(m.paths(), (QStringList{m_files[5], m_files[4], m_files[3], m_files[2], m_files[1]}));
+    EXPECT_EQ(m.paths(), (QStringList { m_files[5], m_files[4], m_files[3], m_files[2], m_files[1] }));
 
     m.Add(m_files[3]);
-    EXPECT_EQ(m.paths(), (QStringList{m_files[3], m_files[5], m_files[4], m_files[2], m_files[1]}));
+    EXPECT_EQ(m.paths(), (QStringList { m_files[3], m_files[5], m_files[4], m_files[2], m_files[1] }));
     // Another spelling of the same file is the same entry.
     m.Add(m_dir.path() + "/./" + QFileInfo(m_files[2]).fileName());
     EXPECT_EQ(m.Count(), 5);
-    EXPECT_EQ(m.paths().mid(1), (QStringList{m_files[3], m_files[5], m_files[4], m_files[1]}));
+    EXPECT_EQ(m.paths().mid(1), (QStringList { m_files[3], m_files[5], m_files[4], m_files[1] }));
 }
 
 TEST_F(RecentItemsTest, SameNameIsNotTheSameFile)
@@ -81,8 +80,8 @@ TEST_F(RecentItemsTest, SameNameIsNotTheSameFile)
     m.setLimit(5);
     m.Add(a);
     m.Add(b);
-    m.Add(upper);  // names differ only in case: on Linux, another file
-    EXPECT_EQ(m.paths(), (QStringList{upper, b, a}));
+    m.Add(upper); // names differ only in case: on Linux, another file
+    EXPECT_EQ(m.paths(), (QStringList { upper, b, a }));
     EXPECT_TRUE(RecentItemsManager::Equals(a, a));
     EXPECT_FALSE(RecentItemsManager::Equals(a, QString()));
     EXPECT_FALSE(RecentItemsManager::Equals(QString(), QString()));
@@ -95,15 +94,15 @@ TEST_F(RecentItemsTest, Limit)
     m.setLimit(-3);
     EXPECT_EQ(m.Limit(), 0);
     m.Add(m_files[0]);
-    EXPECT_EQ(m.Count(), 0);  // with the limit 0 every Add leaves the list empty
+    EXPECT_EQ(m.Count(), 0); // with the limit 0 every Add leaves the list empty
 
     m.setLimit(5);
     for (int i = 0; i < 4; ++i)
         m.Add(m_files[i]);
     m.setLimit(2);
-    EXPECT_EQ(m.Count(), 4);  // lowering the limit trims only at the next Add
+    EXPECT_EQ(m.Count(), 4); // lowering the limit trims only at the next Add
     m.Add(m_files[4]);
-    EXPECT_EQ(m.paths(), (QStringList{m_files[4], m_files[3]}));
+    EXPECT_EQ(m.paths(), (QStringList { m_files[4], m_files[3] }));
 }
 
 TEST_F(RecentItemsTest, ClearAndChangeSignal)
@@ -156,26 +155,30 @@ TEST_F(RecentItemsTest, DamagedFiles)
 {
     const QByteArray a = m_files[0].toUtf8();
     const QByteArray b = m_files[1].toUtf8();
-    struct Case { const char* name; QByteArray bytes; QStringList expected; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList expected;
+    };
     QByteArray seven;
     for (int i = 0; i < 7; ++i)
         seven += record(m_files[i].toUtf8());
     const Case cases[] = {
-        {"empty", QByteArray(), {}},
-        {"three bytes", QByteArray("\x00\x00\x01", 3), {}},
-        {"one record and three bytes", record(a) + QByteArray("\x00\x00\x00", 3), {m_files[0]}},
-        {"negative length", record(a) + rawLength(-5) + b, {m_files[0]}},
-        {"most negative length", rawLength(INT32_MIN) + record(a), {}},
-        {"length past the end", record(a) + rawLength(1000) + b, {m_files[0]}},
-        {"oversized length", rawLength(INT32_MAX) + a, {}},
-        {"zero length record", rawLength(0) + record(a), {m_files[0]}},
-        {"missing file", record(m_dir.filePath("gone.shoplet").toUtf8()) + record(a), {m_files[0]}},
-        {"relative path", record("project1.shoplet") + record(a), {m_files[0]}},
-        {"NUL inside", record(a + '\0' + "x") + record(b), {m_files[1]}},
-        {"invalid UTF-8", record("\xff\xfe\x80") + record(a), {m_files[0]}},
-        {"duplicate records keep the later place", record(a) + record(b) + record(a), {m_files[0], m_files[1]}},
-        {"seven records, limit five", seven, {m_files[6], m_files[5], m_files[4], m_files[3], m_files[2]}},
-        {"random bytes", QByteArray::fromHex("7f3a00ff0012ab"), {}},
+        { "empty", QByteArray(), {} },
+        { "three bytes", QByteArray("\x00\x00\x01", 3), {} },
+        { "one record and three bytes", record(a) + QByteArray("\x00\x00\x00", 3), { m_files[0] } },
+        { "negative length", record(a) + rawLength(-5) + b, { m_files[0] } },
+        { "most negative length", rawLength(INT32_MIN) + record(a), {} },
+        { "length past the end", record(a) + rawLength(1000) + b, { m_files[0] } },
+        { "oversized length", rawLength(INT32_MAX) + a, {} },
+        { "zero length record", rawLength(0) + record(a), { m_files[0] } },
+        { "missing file", record(m_dir.filePath("gone.shoplet").toUtf8()) + record(a), { m_files[0] } },
+        { "relative path", record("project1.shoplet") + record(a), { m_files[0] } },
+        { "NUL inside", record(a + '\0' + "x") + record(b), { m_files[1] } },
+        { "invalid UTF-8", record("\xff\xfe\x80") + record(a), { m_files[0] } },
+        { "duplicate records keep the later place", record(a) + record(b) + record(a), { m_files[0], m_files[1] } },
+        { "seven records, limit five", seven, { m_files[6], m_files[5], m_files[4], m_files[3], m_files[2] } },
+        { "random bytes", QByteArray::fromHex("7f3a00ff0012ab"), {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,11 +203,10 @@ TEST_F(RecentItemsTest, SetDataAddsToTheList)
     m.setLimit(5);
     m.Add(m_files[0]);
     m.setData(record(m_files[1].toUtf8()));
-    EXPECT_EQ(m.paths(), (QStringList{m_files[1], m_files[0]}));
+    EXPECT_EQ(m.paths(), (QStringList { m_files[1], m_files[0] }));
 }
 
-class RecentItemsFileTest : public RecentItemsTest
-{
+class RecentItemsFileTest : public RecentItemsTest {
 protected:
     void SetUp() override
     {
@@ -292,7 +294,7 @@ TEST_F(RecentItemsFileTest, SaveThatCannotWriteIsReported)
     ASSERT_TRUE(QDir().mkpath(path + "/keep"));
     App.RecentItems.Add(m_files[0]);
     SaveRecentItems();
-    EXPECT_EQ(testNotifier().messages, QStringList{"I couldn't save the Recent Items menu."});
+    EXPECT_EQ(testNotifier().messages, QStringList { "I couldn't save the Recent Items menu." });
     EXPECT_TRUE(QFileInfo(path + "/keep").isDir());
     // Start-up cannot read it either: reported, list left as it was.
     testNotifier().clear();
@@ -300,8 +302,8 @@ TEST_F(RecentItemsFileTest, SaveThatCannotWriteIsReported)
     loaded.setLimit(5);
     loadRecentItems(loaded);
     EXPECT_EQ(loaded.Count(), 0);
-    EXPECT_EQ(testNotifier().messages, QStringList{"I couldn't build the Recent Items menu."});
+    EXPECT_EQ(testNotifier().messages, QStringList { "I couldn't build the Recent Items menu." });
     QDir(path).removeRecursively();
 }
 
-}  // namespace
+} // namespace

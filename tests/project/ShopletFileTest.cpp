@@ -279,7 +279,6 @@ QStringList applicationValues()
     return out << "EchOpin=" + shoppingcart.EchOpin;
 }
 
-
 } // namespace
 
 TEST_F(ProjectFileTest, EverySettingAndHostileProductsSurviveSaveLoadSave)
@@ -501,8 +500,8 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         { "no element", "just some words", false, "Error in Load Prefs XML" },
         { "unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr },
         // An element that lost its closing tag has an empty value, and what follows it is read on.
-        { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
-            nullptr, "" },
+        { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true, nullptr,
+            "" },
         { "truncated", good.left(footerAt + 20), true, nullptr, "" },
         { "junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML" },
         { "a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML" },
@@ -661,7 +660,10 @@ TEST_F(ProjectFileTest, WithoutAKeyACredentialStopsTheSaveAndTheOldFileStays)
     key.close();
     SecretStore::setKeyFile(path("broken/secret.key"));
 
-    struct Case { const char* name; std::function<void()> set; };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
     const Case cases[] = {
         { "cart credential", [] { shoppingcart.authPassword = "AUTH-SECRET"; } },
         { "ECHO PIN", [] { shoppingcart.EchOpin = "PIN-SECRET"; } },
@@ -673,7 +675,8 @@ TEST_F(ProjectFileTest, WithoutAKeyACredentialStopsTheSaveAndTheOldFileStays)
         shoppingcart.EchOpin.clear();
         c.set();
         EXPECT_FALSE(PrefsSaveAllXML1(false));
-        EXPECT_TRUE(testNotifier().messages.contains("Error in CreateSaveSettingXML")) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(testNotifier().messages.contains("Error in CreateSaveSettingXML"))
+            << testNotifier().messages.join('|').toStdString();
         const QByteArray after = readBytes(path("keyless.txt"));
         EXPECT_EQ(after, before) << "the old file stays whole";
         EXPECT_FALSE(after.contains("SECRET"));
@@ -782,8 +785,8 @@ TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBefor
         QString text;
         int products;
     };
-    for (const Case& c : { Case { "cut in a product", cut, 538 },
-             Case { "no settings after the products", productsOnly, 540 } }) {
+    for (const Case& c :
+        { Case { "cut in a product", cut, 538 }, Case { "no settings after the products", productsOnly, 540 } }) {
         SCOPED_TRACE(c.name);
         resetModules();
         testNotifier().clear();
@@ -829,16 +832,16 @@ TEST_F(ProjectFileTest, PageNamesFromAFileAreAlwaysPagesOfTheSite)
     struct Case {
         const char* name;
         QString elements;
-        const char* index;  // prefs.FileIndexName + prefs.filesuffix after the load
+        const char* index; // prefs.FileIndexName + prefs.filesuffix after the load
         const char* album;
         const char* message; // the start of the one message, or nullptr for none
     };
     const Case cases[] = {
-        { "plain names", element("file_index_name", "shop") + element("File_Suffix", ".php")
-              + element("afileIndexName", "gallery"),
+        { "plain names",
+            element("file_index_name", "shop") + element("File_Suffix", ".php") + element("afileIndexName", "gallery"),
             "shop.php", "gallery", nullptr },
-        { "a hidden file", element("file_index_name", ".bashrc") + element("File_Suffix", ""), "index.html",
-            "albums", "This project names its index page \".bashrc.html\", which names a hidden file" },
+        { "a hidden file", element("file_index_name", ".bashrc") + element("File_Suffix", ""), "index.html", "albums",
+            "This project names its index page \".bashrc.html\", which names a hidden file" },
         { "no suffix", element("file_index_name", ".bashrc") + element("File_Suffix", "x"), "index.html", "albums",
             "This project gives its pages the suffix \"x\"" },
         { "a path", element("Index_File_Name", "../../x") + element("afileIndexName", "a/b"), "index.html", "albums",

@@ -38,8 +38,7 @@
 
 namespace {
 
-class AdHocWinTest : public ::testing::Test
-{
+class AdHocWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -107,7 +106,8 @@ TEST_F(AdHocWinTest, OpensWithItsLayoutValues)
             texts << l->text();
         return texts;
     }();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Put the below in the head section (between the <head> and </head tags)")));
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Put the below in the head section (between the <head> and </head tags)")));
 }
 
 // Closed and opened again, the window starts from its layout values; asked for while open, it is the same window.
@@ -213,8 +213,9 @@ TEST_F(AdHocWinTest, CreateFillsTheCodeFields)
     EXPECT_TRUE(w.bodyfield->toPlainText().startsWith(QStringLiteral("<form name=\"addToCart7\"")));
     EXPECT_TRUE(w.bodyfield->toPlainText().contains(QStringLiteral("setCookie('7','Tea', '1','2.50','0')")));
     // The project keeps the cookie cart's item for the order scripts' price rules.
-    EXPECT_EQ(adHocRecords(), (QList<AdHocRecord> { { QStringLiteral("7"), QStringLiteral("Tea"), QStringLiteral("2.50"),
-                                  w.ShipField->text(), false } }));
+    EXPECT_EQ(adHocRecords(),
+        (QList<AdHocRecord> {
+            { QStringLiteral("7"), QStringLiteral("Tea"), QStringLiteral("2.50"), w.ShipField->text(), false } }));
 
     QTest::mouseClick(w.RadioPaypal, Qt::LeftButton);
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
@@ -241,8 +242,8 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
         bool sellable;
     };
     const Case cases[] = {
-        { "a site whose scripts read the ad hoc items' file", { QStringLiteral("orderrules.php"),
-              QStringLiteral("orderadhoc.php") }, true, true },
+        { "a site whose scripts read the ad hoc items' file",
+            { QStringLiteral("orderrules.php"), QStringLiteral("orderadhoc.php") }, true, true },
         { "a site of an older build", { QStringLiteral("orderrules.php") }, true, false },
         { "an older build whose settings since chose form mail", { QStringLiteral("orderrules.php") }, false, false },
         { "no site yet, PHP orders", {}, true, false },
@@ -278,8 +279,9 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
             ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(rules.readAll());
             EXPECT_TRUE(text.startsWith(marker));
-            EXPECT_TRUE(text.contains(QStringLiteral("'AH\\'1' => array('cost' => '3.25', 'ship' => '0', 'typed' => false, "
-                                                     "'name' => 'Gift wrap')")))
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("'AH\\'1' => array('cost' => '3.25', 'ship' => '0', 'typed' => false, "
+                                             "'name' => 'Gift wrap')")))
                 << text.toStdString();
         } else {
             EXPECT_FALSE(rules.exists()); // no order script appears but by a build
@@ -378,11 +380,12 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     const QString folder = AdHocSample::folder();
     EXPECT_EQ(folder, AppPaths::userDataFile(QStringLiteral("Samples")));
     const QStringList files = QDir(folder).entryList(QDir::Files);
-    for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "KVRDefault.css", "Sample.html",
-             "checkout.html", "checkout1.html", "coupon.php", "search.html", "viewcart.html", "wcreated.jpg" })
+    for (const char* name : { "AddToCartPic1.gif", "CheckoutPic1.gif", "KVRDefault.css", "Sample.html", "checkout.html",
+             "checkout1.html", "coupon.php", "search.html", "viewcart.html", "wcreated.jpg" })
         EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
     for (const QString& file : files)
-        EXPECT_FALSE(file.endsWith(QStringLiteral(".php")) && file != QStringLiteral("coupon.php")) << file.toStdString();
+        EXPECT_FALSE(file.endsWith(QStringLiteral(".php")) && file != QStringLiteral("coupon.php"))
+            << file.toStdString();
     EXPECT_FALSE(files.contains(QStringLiteral("coupon.txt")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/includes/above.js")));
     QFile page(folder + QStringLiteral("/Sample.html"));
@@ -391,7 +394,8 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     EXPECT_EQ(lines.first(), QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Demo ad hoc</title> "));
     const int bodyLine = int(lines.indexOf(QStringLiteral("<body>")));
     ASSERT_GT(bodyLine, 0);
-    EXPECT_TRUE(lines[bodyLine + 1].startsWith(QStringLiteral("My Product || Costs 0   <br> <form name=\"addToCart7\"")));
+    EXPECT_TRUE(
+        lines[bodyLine + 1].startsWith(QStringLiteral("My Product || Costs 0   <br> <form name=\"addToCart7\"")));
     EXPECT_TRUE(lines[bodyLine + 1].contains(QStringLiteral("<img src=\"AddToCartPic1.gif\"")));
     EXPECT_TRUE(lines[bodyLine - 1].endsWith(QStringLiteral("</head>")));
 
@@ -426,8 +430,8 @@ void writePage(const QString& folder, const char* name, AdHocWin& w)
 {
     QFile page(QDir(folder).filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write(AdHocSample::pageText(w.headerField->toPlainText(), w.CostField->text(), w.bodyfield->toPlainText())
-                   .toUtf8());
+    page.write(
+        AdHocSample::pageText(w.headerField->toPlainText(), w.CostField->text(), w.bodyfield->toPlainText()).toUtf8());
 }
 
 } // namespace
@@ -495,7 +499,8 @@ TEST_F(AdHocWinTest, GoogleSignatureAsPhpMakesIt)
         const QRegularExpressionMatch hit = m.next();
         values.insert(hit.captured(1), hit.captured(2));
     }
-    ASSERT_TRUE(values.contains(QStringLiteral("cart")) && values.contains(QStringLiteral("signature"))) << body.toStdString();
+    ASSERT_TRUE(values.contains(QStringLiteral("cart")) && values.contains(QStringLiteral("signature")))
+        << body.toStdString();
     const QByteArray cart = QByteArray::fromBase64(values.value(QStringLiteral("cart")).toLatin1());
     EXPECT_TRUE(cart.contains("Th\xC3\xA9 &amp; &lt;co&gt;")) << cart.toStdString();
 

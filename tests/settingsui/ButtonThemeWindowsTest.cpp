@@ -151,8 +151,8 @@ TEST_F(ButtonThemeWindowsTest, TheCustomWindowOpensExactlyWhenAShownImageIsMissi
     };
     const Case cases[] = {
         { "every image there", [] {}, false },
-        { "no Home image (the custom window never shows it)", [] { ButtonsForCart.customImage(Image::EventHome).clear(); },
-            false },
+        { "no Home image (the custom window never shows it)",
+            [] { ButtonsForCart.customImage(Image::EventHome).clear(); }, false },
         { "no add-to-cart image", [] { ButtonsForCart.customImage(Image::AddToCart).clear(); }, false },
         { "no view-cart image", [] { ButtonsForCart.customImage(Image::ViewCart).clear(); }, true },
         { "no previous-page image", [] { ButtonsForCart.customImage(Image::PreviousPage).clear(); }, true },
@@ -239,7 +239,8 @@ TEST_F(ButtonThemeWindowsTest, CustomWindowSelectSaveAndCancel)
     EXPECT_TRUE(w.save());
     EXPECT_EQ(ButtonsForCart.customImage(Image::AddToCart), file);
     EXPECT_EQ(ButtonsForCart.customImage(Image::Change), QStringLiteral("  /new/change.gif ")) << "stored as typed";
-    EXPECT_EQ(ButtonsForCart.customImage(Image::EventHome), QStringLiteral("Old Disk:home.gif")) << "Home passes unchanged";
+    EXPECT_EQ(ButtonsForCart.customImage(Image::EventHome), QStringLiteral("Old Disk:home.gif"))
+        << "Home passes unchanged";
 }
 
 TEST_F(ButtonThemeWindowsTest, BothWindowsLayOutWithNothingOverlappingOrCutOff)

@@ -186,10 +186,10 @@ TEST_F(WinVerifyTest, TicksReadBackFromTheStoredScript)
     const Case cases[] = {
         { "none", QString(), {} },
         { "as older projects carry it",
-          QStringLiteral("if (document.form77.BEmail.value == \"\") {\ralert(\"Please enter your email\");return "
-                         "false;}if (document.form77.Fax.value == \"\") {\ralert(\"Please enter your Fax\");return "
-                         "false;}"),
-          { "Bemailbox", "FaxBox" } },
+            QStringLiteral("if (document.form77.BEmail.value == \"\") {\ralert(\"Please enter your email\");return "
+                           "false;}if (document.form77.Fax.value == \"\") {\ralert(\"Please enter your Fax\");return "
+                           "false;}"),
+            { "Bemailbox", "FaxBox" } },
         { "a name anywhere", QStringLiteral("// document.form77.CCdate.value"), { "CCdate" } },
     };
     for (const Case& c : cases) {

@@ -31,8 +31,7 @@
 
 namespace {
 
-class CouponWinTest : public ::testing::Test
-{
+class CouponWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -179,7 +178,8 @@ TEST_F(CouponWinTest, EditingButtonsFollowTheSelection)
     edit(w, "A,B", false, "1", "12/31/2099");
     QTest::mouseClick(w.NewButton1, Qt::LeftButton);
     EXPECT_EQ(codes(w), (QStringList { "NEW", "NEW" }));
-    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("A coupon name cannot hold a comma or a line end") });
+    EXPECT_EQ(
+        testNotifier().messages, QStringList { QStringLiteral("A coupon name cannot hold a comma or a line end") });
 }
 
 // "Close and Save" writes both files into the data folder and stores the four settings, coupons on or off; an
@@ -346,7 +346,8 @@ TEST_F(CouponWinTest, CreateCouponFileChecksTheDiscountValues)
     CouponWin& w = open();
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
     ASSERT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("\"1.2.3\""))) << testNotifier().messages[0].toStdString();
+    EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("\"1.2.3\"")))
+        << testNotifier().messages[0].toStdString();
     EXPECT_EQ(QDir(site.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(testLauncher().opened.isEmpty());
 }

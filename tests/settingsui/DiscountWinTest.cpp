@@ -26,8 +26,7 @@
 
 namespace {
 
-class DiscountWinTest : public ::testing::Test
-{
+class DiscountWinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -81,8 +80,8 @@ TEST_F(DiscountWinTest, OpensWithTheFactorySettings)
     EXPECT_EQ(w.DiscountCheckoutTextfield->text(), QStringLiteral("Discount given"));
     EXPECT_EQ(w.DiscountPopTextField->toPlainText(),
         QStringLiteral("If you order at least 10 then you will be given a 10% total order discount"));
-    for (QLineEdit* tier : { w.discountStartfield1, w.DiscountLevelField1, w.discountStartfield2,
-             w.DiscountLevelField2, w.discountStartfield3, w.DiscountLevelField3 })
+    for (QLineEdit* tier : { w.discountStartfield1, w.DiscountLevelField1, w.discountStartfield2, w.DiscountLevelField2,
+             w.discountStartfield3, w.DiscountLevelField3 })
         EXPECT_EQ(tier->text(), QString()) << tier->objectName().toStdString();
     for (QComboBox* unit : { w.PopupMenu2, w.PopupMenu3, w.PopupMenu4 }) {
         EXPECT_EQ(unit->currentIndex(), 0);
@@ -116,21 +115,42 @@ TEST_F(DiscountWinTest, EnableDiscountsAndTheKindEnableTheirControls)
         Group group;
     };
     const Control controls[] = {
-        { "DiscountBox", -1, Always }, { "StaticTextx", 0, Always }, { "PushButton1", -1, Always },
+        { "DiscountBox", -1, Always },
+        { "StaticTextx", 0, Always },
+        { "PushButton1", -1, Always },
         { "SaveButton", -1, Always },
-        { "DiscountType1button", -1, AnyKind }, { "DiscountType2Button", -1, AnyKind },
-        { "DiscountType3Button", -1, AnyKind }, { "StaticTextx", 3, AnyKind },
-        { "DiscountCheckoutTextfield", -1, AnyKind }, { "StaticTextx", 4, AnyKind },
+        { "DiscountType1button", -1, AnyKind },
+        { "DiscountType2Button", -1, AnyKind },
+        { "DiscountType3Button", -1, AnyKind },
+        { "StaticTextx", 3, AnyKind },
+        { "DiscountCheckoutTextfield", -1, AnyKind },
+        { "StaticTextx", 4, AnyKind },
         { "DiscountPopTextField", -1, AnyKind },
-        { "StaticTextx", 1, SingleLevel }, { "StaticTextx", 2, SingleLevel }, { "discountStartfield", -1, SingleLevel },
-        { "DiscountLevelField", -1, SingleLevel }, { "StaticText2", -1, SingleLevel }, { "PopupMenu1", -1, SingleLevel },
-        { "StaticTextx", 13, Tiers }, { "StaticTextx", 5, Tiers }, { "StaticTextx", 6, Tiers },
-        { "StaticTextx", 7, Tiers }, { "StaticTextx", 8, Tiers }, { "StaticTextx", 9, Tiers },
-        { "StaticTextx", 10, Tiers }, { "StaticText3", -1, Tiers }, { "StaticText4", -1, Tiers },
-        { "StaticText5", -1, Tiers }, { "discountStartfield1", -1, Tiers }, { "DiscountLevelField1", -1, Tiers },
-        { "discountStartfield2", -1, Tiers }, { "DiscountLevelField2", -1, Tiers },
-        { "discountStartfield3", -1, Tiers }, { "DiscountLevelField3", -1, Tiers }, { "PopupMenu2", -1, Tiers },
-        { "PopupMenu3", -1, Tiers }, { "PopupMenu4", -1, Tiers },
+        { "StaticTextx", 1, SingleLevel },
+        { "StaticTextx", 2, SingleLevel },
+        { "discountStartfield", -1, SingleLevel },
+        { "DiscountLevelField", -1, SingleLevel },
+        { "StaticText2", -1, SingleLevel },
+        { "PopupMenu1", -1, SingleLevel },
+        { "StaticTextx", 13, Tiers },
+        { "StaticTextx", 5, Tiers },
+        { "StaticTextx", 6, Tiers },
+        { "StaticTextx", 7, Tiers },
+        { "StaticTextx", 8, Tiers },
+        { "StaticTextx", 9, Tiers },
+        { "StaticTextx", 10, Tiers },
+        { "StaticText3", -1, Tiers },
+        { "StaticText4", -1, Tiers },
+        { "StaticText5", -1, Tiers },
+        { "discountStartfield1", -1, Tiers },
+        { "DiscountLevelField1", -1, Tiers },
+        { "discountStartfield2", -1, Tiers },
+        { "DiscountLevelField2", -1, Tiers },
+        { "discountStartfield3", -1, Tiers },
+        { "DiscountLevelField3", -1, Tiers },
+        { "PopupMenu2", -1, Tiers },
+        { "PopupMenu3", -1, Tiers },
+        { "PopupMenu4", -1, Tiers },
     };
     shoppingcart.Discount = true;
     DiscountWin& w = open();

@@ -32,15 +32,16 @@ const std::vector<Host>& hosts()
     static const std::vector<Host> list = {
         { "PHPEmail", openPHPEmailWindow, [] { return shownWindow("PHPEmail"); }, nothing, QSize(554, 400) },
         { "echoWin", openECHOWindow, [] { return shownWindow("echoWin"); },
-          [](QWidget& w) { SettingsUiTest::line(w, "fECHOid")->setText(QStringLiteral("1234")); }, QSize(598, 480) },
-        { "TwoCheckoutWin", openTwoCheckoutWindow, [] { return shownWindow("TwoCheckoutWin"); }, login, QSize(594, 560) },
+            [](QWidget& w) { SettingsUiTest::line(w, "fECHOid")->setText(QStringLiteral("1234")); }, QSize(598, 480) },
+        { "TwoCheckoutWin", openTwoCheckoutWindow, [] { return shownWindow("TwoCheckoutWin"); }, login,
+            QSize(594, 560) },
         { "VeriWin", openVeriSignWindow, [] { return shownWindow("VeriWin"); },
-          [](QWidget& w) {
-              SettingsUiTest::line(w, "fVeriLogin")->setText(QStringLiteral("user"));
-              SettingsUiTest::line(w, "fVeriPass")->setText(QStringLiteral("pass"));
-              SettingsUiTest::line(w, "fVeriAddress")->setText(QStringLiteral("payflow.example.com"));
-          },
-          QSize(592, 630) },
+            [](QWidget& w) {
+                SettingsUiTest::line(w, "fVeriLogin")->setText(QStringLiteral("user"));
+                SettingsUiTest::line(w, "fVeriPass")->setText(QStringLiteral("pass"));
+                SettingsUiTest::line(w, "fVeriAddress")->setText(QStringLiteral("payflow.example.com"));
+            },
+            QSize(592, 630) },
         { "authWin", openAuthorizeNetWindow, [] { return shownWindow("authWin"); }, login, QSize(597, 630) },
     };
     return list;
@@ -78,34 +79,34 @@ TEST_F(OrderMailWindowsTest, TheBlocksChecksInEveryHost)
     const Case cases[] = {
         { "no To address", [](QWidget& w) { line(w, "ToField")->clear(); }, "Please enter a To address", "ToField" },
         { "no From address", [](QWidget& w) { line(w, "FromField")->clear(); }, "Please enter a From address",
-          "FromField" },
+            "FromField" },
         { "no subject", [](QWidget& w) { line(w, "SubjectField")->clear(); },
-          "Please the subject for the email" + cr + "if you don't want a subject put a space in the subject field",
-          "SubjectField" },
+            "Please the subject for the email" + cr + "if you don't want a subject put a space in the subject field",
+            "SubjectField" },
         { "From without @", [](QWidget& w) { line(w, "FromField")->setText(QStringLiteral("shop")); },
-          "Please enter a valid email address" + cr + "This is the from address in the email.", "FromField" },
+            "Please enter a valid email address" + cr + "This is the from address in the email.", "FromField" },
         { "To and subject empty: the To message only",
-          [](QWidget& w) {
-              line(w, "ToField")->clear();
-              line(w, "SubjectField")->clear();
-          },
-          "Please enter a To address", "ToField" },
+            [](QWidget& w) {
+                line(w, "ToField")->clear();
+                line(w, "SubjectField")->clear();
+            },
+            "Please enter a To address", "ToField" },
         { "a second address in To",
-          [](QWidget& w) { line(w, "ToField")->setText(QStringLiteral("a@example.com, b@example.com")); },
-          "Please enter one email address on one line" + cr + "This is the to address in the email.", "ToField" },
+            [](QWidget& w) { line(w, "ToField")->setText(QStringLiteral("a@example.com, b@example.com")); },
+            "Please enter one email address on one line" + cr + "This is the to address in the email.", "ToField" },
         { "two addresses apart by a blank in To",
-          [](QWidget& w) { line(w, "ToField")->setText(QStringLiteral("a@example.com b@example.com")); },
-          "Please enter one email address on one line" + cr + "This is the to address in the email.", "ToField" },
+            [](QWidget& w) { line(w, "ToField")->setText(QStringLiteral("a@example.com b@example.com")); },
+            "Please enter one email address on one line" + cr + "This is the to address in the email.", "ToField" },
         { "a line end in From", [](QWidget& w) { line(w, "FromField")->setText(QStringLiteral("a@b.c\nBcc: x@y.z")); },
-          "Please enter one email address on one line" + cr + "This is the from address in the email.", "FromField" },
+            "Please enter one email address on one line" + cr + "This is the from address in the email.", "FromField" },
         { "a script as the refresh page",
-          [](QWidget& w) {
-              button(w, "RefreshBox")->setChecked(true);
-              line(w, "RefreshField")->setText(QStringLiteral("javascript:alert(1)"));
-          },
-          "Please enter a web address (http:// or https://) or a page of the site" + cr
-              + "This is the page of Refresh and Redirect.",
-          "RefreshField" },
+            [](QWidget& w) {
+                button(w, "RefreshBox")->setChecked(true);
+                line(w, "RefreshField")->setText(QStringLiteral("javascript:alert(1)"));
+            },
+            "Please enter a web address (http:// or https://) or a page of the site" + cr
+                + "This is the page of Refresh and Redirect.",
+            "RefreshField" },
     };
     for (const Host& host : hosts()) {
         for (const Case& c : cases) {
@@ -172,15 +173,15 @@ TEST_F(OrderMailWindowsTest, EachHostWritesTheBlocksCaptionsItsOwnWay)
     };
     const Case cases[] = {
         { "PHPEmail", "From Address in Email :", "Subject in Email:",
-          "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
+            "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
         { "echoWin", "From Address in Email :", "Subject in Email:",
-          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+            "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
         { "TwoCheckoutWin", "From Address in Email :", "Subject in Email:",
-          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+            "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
         { "VeriWin", "From Address in Email :", "Subject in email:",
-          "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
+            "Allow User to Checkout with PayPal also - Set your PayPal configuration first" },
         { "authWin", "From Address in email :", "Subject in Email:",
-          "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
+            "Allow user to Checkout with PayPal also - Set your PayPal configuration first" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
@@ -213,15 +214,15 @@ TEST_F(OrderMailWindowsTest, EachWindowsOwnChecksComeBeforeAnythingIsStored)
         { hosts()[2], [](QWidget& w) { line(w, "fauthLogin")->clear(); }, "Please enter you login", "fauthLogin" },
         { hosts()[4], [](QWidget& w) { line(w, "fauthLogin")->clear(); }, "Please enter you login", "fauthLogin" },
         { hosts()[2],
-          [](QWidget& w) {
-              button(w, "BuiltinCurlBox")->setChecked(false);
-              line(w, "CURLField")->setText(QStringLiteral("curl"));
-          },
-          "Please enter the full path on the server (starting with /) of the curl program.", "CURLField" },
+            [](QWidget& w) {
+                button(w, "BuiltinCurlBox")->setChecked(false);
+                line(w, "CURLField")->setText(QStringLiteral("curl"));
+            },
+            "Please enter the full path on the server (starting with /) of the curl program.", "CURLField" },
         { hosts()[3], [](QWidget& w) { line(w, "fVeriPass")->clear(); }, "Payflow Pro needs the Password.",
-          "fVeriPass" },
+            "fVeriPass" },
         { hosts()[3], [](QWidget& w) { line(w, "fVeriAddress")->clear(); }, "Payflow Pro needs the Host Address.",
-          "fVeriAddress" },
+            "fVeriAddress" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.host.name) + ": " + c.message);
@@ -350,9 +351,8 @@ TEST_F(OrderMailWindowsTest, TheBlocksButtonsShowTheirWindows)
     const struct {
         const char* button;
         const char* window;
-    } buttons[] = { { "ClientEmailButton", "emailMsgWin" },
-                    { "PushButton1", "PHPSecureMailWin" },
-                    { "PushButton2", "ProcessPHPSetupWin" } };
+    } buttons[] = { { "ClientEmailButton", "emailMsgWin" }, { "PushButton1", "PHPSecureMailWin" },
+        { "PushButton2", "ProcessPHPSetupWin" } };
     button(w, "PHPSecureBox")->setChecked(true);
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);

@@ -83,7 +83,9 @@ TEST_F(OrderTextWindowsTest, SecureMailMethodsShowAndStoreAsTheirTable)
         shoppingcart.PGP = false;
         PHPSecureMailWin& w = openSecure();
         QTest::mouseClick(button(w, QStringLiteral("RadioX(%1)").arg(s.chosen)), Qt::LeftButton);
-        EXPECT_TRUE(w.MainField->toPlainText().contains(s.chosen == 1 ? "GnuPG Setup" : s.chosen == 2 ? "Built in" : "PGP Setup"));
+        EXPECT_TRUE(w.MainField->toPlainText().contains(s.chosen == 1 ? "GnuPG Setup"
+                : s.chosen == 2                                       ? "Built in"
+                                                                      : "PGP Setup"));
         ASSERT_TRUE(w.save()) << testNotifier().messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(shoppingcart.PGP, s.pgp);
         EXPECT_EQ(shoppingcart.BuiltInEncrypt, s.builtIn);
@@ -99,7 +101,7 @@ TEST_F(OrderTextWindowsTest, SecureMailRefusesRelativePathsAndTheBuiltInMethodWi
     line(w, "PGPtempPathfield")->setText(QStringLiteral("tmp"));
     EXPECT_FALSE(w.save());
     EXPECT_EQ(testNotifier().messages.value(0),
-              "Please enter the full path on the server (starting with /) of the temp writeable folder.");
+        "Please enter the full path on the server (starting with /) of the temp writeable folder.");
     EXPECT_EQ(shoppingcart.PGPTempPath, "/tmp/");
     line(w, "PGPtempPathfield")->setText(QStringLiteral("/var/tmp/"));
     QTest::mouseClick(button(w, "RadioX(2)"), Qt::LeftButton);
@@ -148,15 +150,14 @@ TEST_F(OrderTextWindowsTest, TheMailPreviewIsTheOrderCodeForTheTypedLabelsAndWri
     const QString storedLabel = shoppingcart.PHPProcess3Text;
     ProcessPHPSetupWin& w = openTexts();
     const QStringList typed = { QStringLiteral("Lead \"in\" $total"), QStringLiteral("On "), QStringLiteral("P '"),
-                                QStringLiteral(" @\\ "), QStringLiteral(" w; "), QStringLiteral(" o}"),
-                                QStringLiteral("C ?>") };
+        QStringLiteral(" @\\ "), QStringLiteral(" w; "), QStringLiteral(" o}"), QStringLiteral("C ?>") };
     OrderMailPreview::Labels labels;
     for (int i = 0; i < 7; ++i) {
         labels[size_t(i)] = typed[i];
         line(w, QStringLiteral("fPHPProcess%1Text").arg(i + 1))->setText(typed[i]);
     }
-    expectSameText(w.EmailPreview->toPlainText(),
-                   fw::lineEndsToLF(OrderMailPreview::preview(labels, QDate::currentDate())));
+    expectSameText(
+        w.EmailPreview->toPlainText(), fw::lineEndsToLF(OrderMailPreview::preview(labels, QDate::currentDate())));
     EXPECT_TRUE(w.EmailPreview->toPlainText().contains(QStringLiteral("P '"))) << "the typed label is in the mail";
     EXPECT_EQ(shoppingcart.PHPProcess3Text, storedLabel) << "nothing stored before Save";
     EXPECT_EQ(listing(), before) << "the preview writes no file";

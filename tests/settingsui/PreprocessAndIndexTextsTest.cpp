@@ -53,7 +53,7 @@ TEST_F(PreprocessWinTest, InsertPutsASnippetInPlaceOfTheSelection)
     w.InsertPop->setCurrentIndex(1);
     w.insertbutton_Action();
     EXPECT_EQ(w.fpreprocessingText->toPlainText(),
-              lineEnds(PreprocessSnippets::errorReporting()) + QStringLiteral("<?php // mine ?>\n"));
+        lineEnds(PreprocessSnippets::errorReporting()) + QStringLiteral("<?php // mine ?>\n"));
     // A selection: replaced by the login, which carries the password escaped.
     w.fpreprocessingText->selectAll();
     w.InsertPop->setCurrentIndex(0);
@@ -116,9 +116,8 @@ TEST_F(MainIndexWinTest, ShowsStoresAndDiscardsTheTextsAndTheirSwitches)
         bool shown;
         bool* setting;
     } boxes[] = { { "AboveBox", true, &shoppingcart.EventAboveHTMLBox },
-                  { "BelowBox", false, &shoppingcart.EventBelowHTMLBox },
-                  { "aboveBox2", false, &shoppingcart.EventAboveAlsoBox },
-                  { "BelowBox2", true, &shoppingcart.EventBelowAlsoBox } };
+        { "BelowBox", false, &shoppingcart.EventBelowHTMLBox }, { "aboveBox2", false, &shoppingcart.EventAboveAlsoBox },
+        { "BelowBox2", true, &shoppingcart.EventBelowAlsoBox } };
     for (const auto& b : boxes)
         EXPECT_EQ(button(w, b.box)->isChecked(), b.shown) << b.box;
     // Hover help goes into the line and leaves with the mouse.

@@ -227,14 +227,17 @@ TEST_F(ProcessorWindowsTest, AspMailChecksAndItsRedirect)
     const Case cases[] = {
         { "", "", "", "Please enter a To address", "ToField" },
         { "a@b.c", "", "s", "Please enter a From address", "FromField" },
-        { "a@b.c", "d@e.f", "", "Please the subject for the email" + cr
-              + "if you don't want a subject put a space in the subject field", "SubjectField" },
-        { "ab.c", "d@e.f", "s", "Please enter a valid email address" + cr
-              + "This is the address where the email will be sent to", "ToField" },
+        { "a@b.c", "d@e.f", "",
+            "Please the subject for the email" + cr + "if you don't want a subject put a space in the subject field",
+            "SubjectField" },
+        { "ab.c", "d@e.f", "s",
+            "Please enter a valid email address" + cr + "This is the address where the email will be sent to",
+            "ToField" },
         { "a@b.c", "de.f", "s", "Please enter a valid email address" + cr + "This is the from address in the email.",
-          "FromField" },
-        { "a@b.c\nBcc: x@y.z", "d@e.f", "s", "Please enter one email address on one line" + cr
-              + "This is the address where the email will be sent to", "ToField" },
+            "FromField" },
+        { "a@b.c\nBcc: x@y.z", "d@e.f", "s",
+            "Please enter one email address on one line" + cr + "This is the address where the email will be sent to",
+            "ToField" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -320,9 +323,12 @@ TEST_F(ProcessorWindowsTest, SaveUneditedKeepsTheProjectAndLaysOut)
     shoppingcart.FormMailURL = hostile;
     using Opener = SettingsWindow& (ProcessorWindowsTest::*)();
     const std::pair<const char*, Opener> windows[] = {
-        { "PayPal", &ProcessorWindowsTest::payPal },       { "GoogleWin", &ProcessorWindowsTest::google },
-        { "PayPalProWin", &ProcessorWindowsTest::payPalPro }, { "PHPprint", &ProcessorWindowsTest::print },
-        { "ASPEmail", &ProcessorWindowsTest::asp },        { "formMailWin", &ProcessorWindowsTest::formMail },
+        { "PayPal", &ProcessorWindowsTest::payPal },
+        { "GoogleWin", &ProcessorWindowsTest::google },
+        { "PayPalProWin", &ProcessorWindowsTest::payPalPro },
+        { "PHPprint", &ProcessorWindowsTest::print },
+        { "ASPEmail", &ProcessorWindowsTest::asp },
+        { "formMailWin", &ProcessorWindowsTest::formMail },
     };
     for (const auto& [name, opener] : windows) {
         SCOPED_TRACE(name);
@@ -339,8 +345,9 @@ TEST_F(ProcessorWindowsTest, SaveUneditedKeepsTheProjectAndLaysOut)
 TEST_F(ProcessorWindowsTest, ARefusedAddressNamesItsField)
 {
     const QString cr = QStringLiteral("\r");
-    const QString web = QStringLiteral("Please enter a web address that starts with http:// or https://, without quotes "
-                                       "or line breaks.");
+    const QString web
+        = QStringLiteral("Please enter a web address that starts with http:// or https://, without quotes "
+                         "or line breaks.");
     struct Case {
         SettingsWindow& (ProcessorWindowsTest::*open)();
         const char* field;
@@ -350,13 +357,14 @@ TEST_F(ProcessorWindowsTest, ARefusedAddressNamesItsField)
     const Case cases[] = {
         { &ProcessorWindowsTest::payPal, "ImageURL", "logo.png", web + cr + "This is the Logo Image URL." },
         { &ProcessorWindowsTest::payPal, "ReturnURL", "javascript:alert(1)", web + cr + "This is the Return URL." },
-        { &ProcessorWindowsTest::payPal, "CancelURL", "ftp://x.example.com/", web + cr + "This is the Cancel/Return URL." },
+        { &ProcessorWindowsTest::payPal, "CancelURL", "ftp://x.example.com/",
+            web + cr + "This is the Cancel/Return URL." },
         { &ProcessorWindowsTest::payPal, "WAField", "buy.png", web + cr + "This is the custom Web Accept Button." },
         { &ProcessorWindowsTest::payPal, "VCField", "cart.png", web + cr + "This is the custom View Cart Button." },
         { &ProcessorWindowsTest::formMail, "FormTo", "a@b.c, x@y.z",
-          "Please enter one email address on one line" + cr + "This is the To Address." },
+            "Please enter one email address on one line" + cr + "This is the To Address." },
         { &ProcessorWindowsTest::formMail, "FormFrom", "a@b.c\nBcc: x@y.z",
-          "Please enter one email address on one line" + cr + "This is the From Address." },
+            "Please enter one email address on one line" + cr + "This is the From Address." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

@@ -44,7 +44,7 @@ protected:
 };
 
 const QList<TaxRegion> kTwo = { { QStringLiteral("Alabama"), QStringLiteral("AL"), true, true },
-                                { QStringLiteral("Alaska"), QStringLiteral("AK"), false, false } };
+    { QStringLiteral("Alaska"), QStringLiteral("AK"), false, false } };
 
 } // namespace
 

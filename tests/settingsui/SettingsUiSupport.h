@@ -114,7 +114,6 @@ public:
     static QAbstractButton* button(QWidget& w, const QString& key) { return find<QAbstractButton>(w, key); }
 
 protected:
-
     QTemporaryDir m_dir;
 };
 

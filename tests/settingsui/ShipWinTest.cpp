@@ -39,8 +39,7 @@ protected:
     RecordingProjectUi m_ui;
 };
 
-const char* const kModes[] = { "NoShipButton", "indShipButton", "oneshipButton", "SomeShipButton",
-                               "SomeShip2Button" };
+const char* const kModes[] = { "NoShipButton", "indShipButton", "oneshipButton", "SomeShipButton", "SomeShip2Button" };
 
 } // namespace
 
@@ -108,8 +107,10 @@ TEST_F(ShipWinTest, StoredFlagsChooseOneModeAndSaveWritesOne)
         const char* button;
         bool noShip, oneShip, someShip, someShip2, indShip;
     } saved[] = {
-        { "indShipButton", true, false, false, false, true },   { "oneshipButton", false, true, false, false, false },
-        { "SomeShipButton", false, false, true, false, false }, { "SomeShip2Button", false, false, false, true, false },
+        { "indShipButton", true, false, false, false, true },
+        { "oneshipButton", false, true, false, false, false },
+        { "SomeShipButton", false, false, true, false, false },
+        { "SomeShip2Button", false, false, false, true, false },
         { "NoShipButton", true, false, false, false, false },
     };
     for (const auto& s : saved) {
@@ -198,7 +199,7 @@ TEST_F(ShipWinTest, FiguresArePlainNumbers)
     ASSERT_FALSE(w.save());
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_EQ(testNotifier().messages.first(),
-              "Please enter a plain number (such as 5 or 10.25) for the cost of Two Day Air in range 2.");
+        "Please enter a plain number (such as 5 or 10.25) for the cost of Two Day Air in range 2.");
     EXPECT_EQ(prefs.S1Text, "0");
     EXPECT_EQ(prefs.Ground, "Ground");
     EXPECT_EQ(w.focusWidget(), line(w, "M22"));

@@ -32,7 +32,7 @@ protected:
 };
 
 const QStringList kUnmirrored = { "TextIndexClickField", "TextCommentsField", "TextNextField", "TextPreviousField",
-                                  "ftitle6field", "textcartAddtocartfield" };
+    "ftitle6field", "textcartAddtocartfield" };
 
 } // namespace
 
@@ -169,7 +169,7 @@ TEST_F(WinTextTest, CaptionsSharedWithTheSitePropertiesWindowAreNotReverted)
 TEST_F(WinTextTest, SaveUneditedKeepsTheProjectByteForByte)
 {
     QString* fields[] = { &prefs.TextindexClick, &prefs.title1field, &prefs.TextViewCart, &prefs.TextCheckout,
-                          &prefs.textcartsubmit, &prefs.TextComments, &prefs.TextEventLink };
+        &prefs.textcartsubmit, &prefs.TextComments, &prefs.TextEventLink };
     for (int i = 0; i < int(std::size(fields)); ++i)
         *fields[i] = awkwardTexts().at(i % awkwardTexts().size());
     prefs.TextCheckOutDesc = QStringLiteral("First\rsecond <br> & \"third\"\r\rend\r");
@@ -195,7 +195,8 @@ TEST_F(WinTextTest, LaysOutWithoutOverlapsOrCutTexts)
         QWidget* p = w.PagePanel1->widget(page);
         const QList<QWidget*> controls = p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         for (QWidget* a : controls) {
-            EXPECT_TRUE(QRect(QPoint(0, 0), w.PagePanel1->size()).contains(a->geometry())) << a->objectName().toStdString();
+            EXPECT_TRUE(QRect(QPoint(0, 0), w.PagePanel1->size()).contains(a->geometry()))
+                << a->objectName().toStdString();
             for (QWidget* b : controls) {
                 if (a < b) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry()))

@@ -407,9 +407,9 @@ TEST(MenuCommands, WindowsOpenOverTheMainWindow)
         std::function<QWidget&()> make;
     };
     const Case cases[] = {
-        { "update", [] () -> QWidget& { return updateProjectWin(); } },
-        { "examples", [] () -> QWidget& { return exampleSiteWin(); } },
-        { "feedback", [] () -> QWidget& { return feedbackWin(); } },
+        { "update", []() -> QWidget& { return updateProjectWin(); } },
+        { "examples", []() -> QWidget& { return exampleSiteWin(); } },
+        { "feedback", []() -> QWidget& { return feedbackWin(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

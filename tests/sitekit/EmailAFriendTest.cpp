@@ -174,7 +174,8 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
-    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag,
+        QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outfield = out(QStringLiteral("nowhere"));
     ShoppingcartFrontEnd.EmailAFriendpage();
@@ -353,9 +354,9 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"p001.html\">p001.html</a>")));
 
     // A link to another site, or to no page of the store, is not carried.
-    for (const QString& item : { QStringLiteral("javascript:alert(1)"), QStringLiteral("http://127.0.0.1@evil.example/"),
-             base() + QStringLiteral("/elsewhere/p.html"), base() + QStringLiteral("/pages/SentMe.php"),
-             base() + QStringLiteral("/pages/../index.html") }) {
+    for (const QString& item : { QStringLiteral("javascript:alert(1)"),
+             QStringLiteral("http://127.0.0.1@evil.example/"), base() + QStringLiteral("/elsewhere/p.html"),
+             base() + QStringLiteral("/pages/SentMe.php"), base() + QStringLiteral("/pages/../index.html") }) {
         SCOPED_TRACE(item.toStdString());
         clearMails();
         const QString reply
@@ -408,8 +409,9 @@ TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
     shoppingcart.finalURL = QStringLiteral("https://shop.example/store/checkout1.html");
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
     const QString follow = m_dir.filePath(QStringLiteral("host-is-name.php"));
-    ASSERT_TRUE(writeFile(follow, "<?php $_SERVER['SERVER_NAME'] = explode(':', $_SERVER['HTTP_HOST'])[0]; "
-                                  "$_SERVER['SERVER_PORT'] = explode(':', $_SERVER['HTTP_HOST'] . ':80')[1];"));
+    ASSERT_TRUE(writeFile(follow,
+        "<?php $_SERVER['SERVER_NAME'] = explode(':', $_SERVER['HTTP_HOST'])[0]; "
+        "$_SERVER['SERVER_PORT'] = explode(':', $_SERVER['HTTP_HOST'] . ':80')[1];"));
     const struct {
         const char* name;
         bool finalCheckout;
@@ -425,12 +427,13 @@ TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
         ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("auto_prepend_file=") + follow }, {} }));
         clearMails();
         const QList<std::pair<QString, QString>> fields { { QStringLiteral("rname"), QStringLiteral("Ann") },
-            { QStringLiteral("remail"), QStringLiteral("friend@example.com") }, { QStringLiteral("sname"), QStringLiteral("Tom") },
-            { QStringLiteral("optmsg"), QStringLiteral("hi") },
+            { QStringLiteral("remail"), QStringLiteral("friend@example.com") },
+            { QStringLiteral("sname"), QStringLiteral("Tom") }, { QStringLiteral("optmsg"), QStringLiteral("hi") },
             { QStringLiteral("itemName"), QStringLiteral("http://evil.example/pages/p001.html") } };
         ASSERT_FALSE(postNamingHost(fields, "evil.example").isEmpty());
         ASSERT_EQ(mails().size(), 1) << "the server takes the post for one of its own pages";
-        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(b.link))) << mails().first().toStdString();
+        EXPECT_TRUE(mails().first().contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(b.link)))
+            << mails().first().toStdString();
         EXPECT_FALSE(mails().first().contains(QStringLiteral("evil.example")));
     }
     EXPECT_EQ(serverComplaints(), QStringList());
@@ -475,7 +478,6 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         EXPECT_FALSE(mails().first().contains(QStringLiteral("evil.example")));
     }
 
-
     struct Case {
         const char* name;
         Fields post;
@@ -489,8 +491,8 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         { "a post from another site", fields("Tom", "hi", ownPage), QByteArray("http://evil.example"), {}, 0 },
         { "a post from another port", fields("Tom", "hi", ownPage), QByteArray("http://127.0.0.1:1"), {}, 0 },
         { "a post without origin or referer", fields("Tom", "hi", ownPage), QByteArray(), {}, 0 },
-        { "a post with the store's page as referer only", fields("Tom", "hi", ownPage), QByteArray(),
-            ownPage.toUtf8(), 1 },
+        { "a post with the store's page as referer only", fields("Tom", "hi", ownPage), QByteArray(), ownPage.toUtf8(),
+            1 },
         { "a post with another site as referer only", fields("Tom", "hi", ownPage), QByteArray(),
             QByteArray("http://evil.example/x.html"), 0 },
         { "a NUL byte in the name", fields(QStringLiteral("To") + QChar(0) + QStringLiteral("m"), "hi", ownPage),
@@ -498,8 +500,7 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         { "a NUL byte in the message", fields("Tom", QStringLiteral("h") + QChar(0) + QStringLiteral("i"), ownPage),
             std::nullopt, {}, 0 },
         { "a NUL byte in the link", fields("Tom", "hi", ownPage + QChar(0)), std::nullopt, {}, 0 },
-        { "an escape character in the name", fields(QStringLiteral("Tom\x1b[2J"), "hi", ownPage), std::nullopt, {},
-            0 },
+        { "an escape character in the name", fields(QStringLiteral("Tom\x1b[2J"), "hi", ownPage), std::nullopt, {}, 0 },
         { "a bare domain", fields("Tom", "buy at cheap-pills.example now", ownPage), std::nullopt, {}, 0 },
         { "a domain as the name", fields("bit.ly", "hi", ownPage), std::nullopt, {}, 0 },
         { "an address without scheme", fields("Tom", "go to //evil.example/x", ownPage), std::nullopt, {}, 0 },
@@ -512,7 +513,8 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         { "a telephone link", fields("Tom", "call tel:+15551234567", ownPage), std::nullopt, {}, 0 },
         { "an IP address", fields("Tom", "see 203.0.113.7/x", ownPage), std::nullopt, {}, 0 },
         { "a long message", fields("Tom", QString(1000, QLatin1Char('x')), ownPage), std::nullopt, {}, 1 },
-        { "a domain in another script", fields("Tom", QStringLiteral("see \u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444"), ownPage),
+        { "a domain in another script",
+            fields("Tom", QStringLiteral("see \u043f\u0440\u0438\u043c\u0435\u0440.\u0440\u0444"), ownPage),
             std::nullopt, {}, 0 },
         { "a domain of ideographs", fields(QStringLiteral("\u4f8b\u5b50.\u4e2d\u56fd"), "hi", ownPage), std::nullopt,
             {}, 0 },
@@ -521,9 +523,8 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
         { "a zero-width space in the domain", fields("Tom", QStringLiteral("see evil.ex\u200bample"), ownPage),
             std::nullopt, {}, 0 },
         { "another full stop", fields("Tom", QStringLiteral("see evil\u2024example"), ownPage), std::nullopt, {}, 0 },
-        { "circled letters",
-            fields("Tom", QStringLiteral("\u24d4\u24e5\u24d8\u24db.\u24d2\u24de\u24dc"), ownPage), std::nullopt,
-            {}, 0 },
+        { "circled letters", fields("Tom", QStringLiteral("\u24d4\u24e5\u24d8\u24db.\u24d2\u24de\u24dc"), ownPage),
+            std::nullopt, {}, 0 },
         { "a small at sign", fields("Tom", QStringLiteral("spam\ufe6bevil"), ownPage), std::nullopt, {}, 0 },
         { "a chat link", fields("Tom", "call skype:evilshop", ownPage), std::nullopt, {}, 0 },
         { "sentences of scripts written without blanks",

@@ -15,8 +15,8 @@ TEST(GoogleTestingMode, FormsAndButtonsGoToTheSandboxWhileItIsOn)
                                      : QStringLiteral("https://checkout.google.com/");
         EXPECT_TRUE(ShoppingcartBackend::googleCheckoutFormAddress().startsWith(base));
         EXPECT_TRUE(ShoppingcartBackend::googleCheckoutButtonImage().startsWith(base));
-        const QString button = ShoppingcartBackend::CreateGoogleCartButton(QStringLiteral("Mug"), QString(),
-                                                                           QStringLiteral("4.50"));
+        const QString button
+            = ShoppingcartBackend::CreateGoogleCartButton(QStringLiteral("Mug"), QString(), QStringLiteral("4.50"));
         EXPECT_TRUE(button.contains(base + QStringLiteral("cws/v2/Merchant/1234/checkout")));
         EXPECT_EQ(button.contains(QStringLiteral("sandbox")), sandbox);
     }

@@ -142,7 +142,8 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
     // A folder cannot be read as a template, and a named pipe would keep the build waiting for good.
     const QString pipe = m_dir.filePath(QStringLiteral("pipe.html"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const auto& [file, why] : { std::pair { m_dir.path(), "is a folder" }, std::pair { pipe, "is a named pipe" } }) {
+    for (const auto& [file, why] :
+        { std::pair { m_dir.path(), "is a folder" }, std::pair { pipe, "is a named pipe" } }) {
         SCOPED_TRACE(why);
         testNotifier().clear();
         prefs.CustomPathField = file;

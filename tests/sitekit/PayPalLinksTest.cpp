@@ -37,18 +37,18 @@ TEST_F(PayPalLinksTest, PartsForAPlainAccount)
     prefs.PayVCSelect = 0;
     const PayPalLinks::Parts p = PayPalLinks::current();
     EXPECT_EQ(p.viewCart,
-              QStringLiteral("<a href=\"#\" onClick=\"window.open('https://www.paypal.com/cart/display=1&business="
-                             "shop%40example.com")
-                  + kTail
-                  + QStringLiteral("<img src=\"https://www.paypal.com/images/view_cart.gif\" border=\"0\" ></a>"));
-    EXPECT_EQ(p.addFirst, QStringLiteral("<a href=\"#\" onclick=\"window.open('https://www.paypal.com/cart/add=1&"
-                                         "business=shop%40example.com&item_name="));
+        QStringLiteral("<a href=\"#\" onClick=\"window.open('https://www.paypal.com/cart/display=1&business="
+                       "shop%40example.com")
+            + kTail + QStringLiteral("<img src=\"https://www.paypal.com/images/view_cart.gif\" border=\"0\" ></a>"));
+    EXPECT_EQ(p.addFirst,
+        QStringLiteral("<a href=\"#\" onclick=\"window.open('https://www.paypal.com/cart/add=1&"
+                       "business=shop%40example.com&item_name="));
     EXPECT_EQ(p.addSecond,
-              QStringLiteral("&return=https%3A%2F%2Fshop.example.com%2Fthanks.html%3Fa%3D1%26b%3D2"
-                             "&cancel_return=https%3A%2F%2Fshop.example.com%2Fcancel.html&currency_code=USD")
-                  + kTail
-                  + QStringLiteral("<img src=\"https://www.paypalobjects.com/images/sc-but-02.gif\" border=\"0\" "
-                                   "></a>"));
+        QStringLiteral("&return=https%3A%2F%2Fshop.example.com%2Fthanks.html%3Fa%3D1%26b%3D2"
+                       "&cancel_return=https%3A%2F%2Fshop.example.com%2Fcancel.html&currency_code=USD")
+            + kTail
+            + QStringLiteral("<img src=\"https://www.paypalobjects.com/images/sc-but-02.gif\" border=\"0\" "
+                             "></a>"));
     const PayPalLinks::Parts again = PayPalLinks::current();
     EXPECT_EQ(again.viewCart, p.viewCart);
     EXPECT_EQ(again.addSecond, p.addSecond);
@@ -82,8 +82,8 @@ TEST_F(PayPalLinksTest, HostileValuesStayInsideTheirPlaces)
 
 TEST_F(PayPalLinksTest, PlaceholdersSendNothingAndUnknownPicturesCloseTheLink)
 {
-    for (const QString& placeholder : { QString(), QStringLiteral("http://"), QStringLiteral(" HTTP:// "),
-                                        QStringLiteral("https://") }) {
+    for (const QString& placeholder :
+        { QString(), QStringLiteral("http://"), QStringLiteral(" HTTP:// "), QStringLiteral("https://") }) {
         SCOPED_TRACE(placeholder.toStdString());
         prefs.PayimageURL = prefs.PayReturnURL = prefs.PayCancelURL = placeholder;
         EXPECT_TRUE(PayPalLinks::current().addSecond.startsWith(QStringLiteral("&currency_code=USD',")));

@@ -38,7 +38,7 @@ const QStringList kPasswords = {
 TEST_F(PreprocessSnippetsTest, ErrorReportingLines)
 {
     EXPECT_EQ(PreprocessSnippets::errorReporting(),
-              QStringLiteral("<?php \rerror_reporting (E_ALL);  //Turn this on for full error reporting\r?> \r"));
+        QStringLiteral("<?php \rerror_reporting (E_ALL);  //Turn this on for full error reporting\r?> \r"));
 }
 
 TEST_F(PreprocessSnippetsTest, EscapedPasswordHoldsNoQuoteOrLineEnd)
@@ -49,8 +49,7 @@ TEST_F(PreprocessSnippetsTest, EscapedPasswordHoldsNoQuoteOrLineEnd)
         EXPECT_FALSE(escaped.contains(QLatin1Char('"')));
         EXPECT_FALSE(escaped.contains(QLatin1Char('\r')) || escaped.contains(QLatin1Char('\n')));
         shoppingcart.PHPloginPass = password;
-        EXPECT_EQ(PreprocessSnippets::login(),
-                  shoppingcart.PHPLoginText1 + escaped + shoppingcart.PHPLoginText2);
+        EXPECT_EQ(PreprocessSnippets::login(), shoppingcart.PHPLoginText1 + escaped + shoppingcart.PHPLoginText2);
     }
 }
 

@@ -44,7 +44,8 @@ TEST_F(ProgramTemplateTest, MismatchesAreRecordedAndLeaveThePlaceholderStanding)
     };
     const Case cases[] = {
         { "a @MISSING@ b", {}, "a @MISSING@ b", { QStringLiteral("t: @MISSING@ not filled") } },
-        { "plain", { code("EXTRA", QStringLiteral("x")) }, "plain", { QStringLiteral("t: EXTRA names no placeholder") } },
+        { "plain", { code("EXTRA", QStringLiteral("x")) }, "plain",
+            { QStringLiteral("t: EXTRA names no placeholder") } },
         // Lower-case words between at signs are not placeholders (PHP's @ before a call, an address).
         { "@mail($to); a@b.c@d", {}, "@mail($to); a@b.c@d", {} },
     };

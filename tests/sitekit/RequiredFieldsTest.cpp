@@ -63,10 +63,11 @@ protected:
 TEST_F(RequiredFieldsTest, OneBlockPerChosenFieldInTheTableOrder)
 {
     const QString s = script(choose({ "NameBox", "BNamebox" }), QStringLiteral("Please enter your"), Fields::All);
-    EXPECT_EQ(s, QStringLiteral("if (document.form77.BName && document.form77.BName.value.trim() == \"\") {\r"
-                                "alert(\"Please enter your Name\");return false;}"
-                                "if (document.form77.Name && document.form77.Name.value.trim() == \"\") {\r"
-                                "alert(\"Please enter your Name\");return false;}"));
+    EXPECT_EQ(s,
+        QStringLiteral("if (document.form77.BName && document.form77.BName.value.trim() == \"\") {\r"
+                       "alert(\"Please enter your Name\");return false;}"
+                       "if (document.form77.Name && document.form77.Name.value.trim() == \"\") {\r"
+                       "alert(\"Please enter your Name\");return false;}"));
     EXPECT_TRUE(script(Choice(), QStringLiteral("x"), Fields::All).isEmpty());
 }
 
@@ -124,8 +125,8 @@ TEST_F(RequiredFieldsTest, CurrentScriptUsesTheCaptionsOfTheMoment)
     shoppingcart.JSMessageToUser = QStringLiteral("Fill in");
     shoppingcart.BIText[9] = QStringLiteral("E-mail \"work\"");
     EXPECT_EQ(currentScript(),
-              QStringLiteral("if (document.form77.BEmail && document.form77.BEmail.value.trim() == \"\") {\r"
-                             "alert(\"Fill in E-mail \\\"work\\\"\");return false;}"));
+        QStringLiteral("if (document.form77.BEmail && document.form77.BEmail.value.trim() == \"\") {\r"
+                       "alert(\"Fill in E-mail \\\"work\\\"\");return false;}"));
 }
 
 TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)

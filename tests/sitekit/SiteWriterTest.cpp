@@ -100,9 +100,8 @@ TEST_F(SiteWriterTest, CopiesOnlyPicturesOfTheKindTheirNameClaims)
     QTemporaryDir source;
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
-    const auto picture = [&](const QString& name, const char* format) {
-        ASSERT_TRUE(image.save(source.filePath(name), format));
-    };
+    const auto picture
+        = [&](const QString& name, const char* format) { ASSERT_TRUE(image.save(source.filePath(name), format)); };
     picture(QStringLiteral("bg.png"), "PNG");
     // Qt reads GIF but does not write it: a 1 by 1 GIF, byte by byte
     ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("bg.gif")),

@@ -35,18 +35,20 @@ QString repairedTest(const QString& stored)
 TEST_F(TaxRegionsTest, TwoRegionsGiveTheTextsTheCartPagesEmbed)
 {
     const QList<TaxRegion> regions = { { QStringLiteral("Alabama"), QStringLiteral("AL"), true, true },
-                                       { QStringLiteral("Alaska"), QStringLiteral("AK"), false, false } };
+        { QStringLiteral("Alaska"), QStringLiteral("AK"), false, false } };
     const TaxRegionTexts t = makeTaxRegionTexts(regions, kMessage);
     const QString options = QStringLiteral("<option selected  value=\"AL\">Alabama</option>\r"
                                            "<option value=\"AK\">Alaska</option>\r</select>\r");
     EXPECT_EQ(t.SalesExempt,
-              kMessage + QStringLiteral("&nbsp;<select name=\"state_picked\" "
-                                        "onChange=\"setStateCookie(state_picked.value);\">")
-                  + options + QStringLiteral("\r"));
+        kMessage
+            + QStringLiteral("&nbsp;<select name=\"state_picked\" "
+                             "onChange=\"setStateCookie(state_picked.value);\">")
+            + options + QStringLiteral("\r"));
     EXPECT_EQ(t.salesExempt2, QStringLiteral("<select name=\"state_picked\" >") + options + QStringLiteral("\r"));
     EXPECT_EQ(t.salesExemptList, QStringLiteral("if ((SaleTotal > 0 && X1==\"AL\") {\r"));
-    EXPECT_EQ(t.salesExemptOnLoad, QStringLiteral("  if (X1==\"AL\"){f.options.selectedIndex=0 ;}\r"
-                                                  "  if (X1==\"AK\"){f.options.selectedIndex=1 ;}\r"));
+    EXPECT_EQ(t.salesExemptOnLoad,
+        QStringLiteral("  if (X1==\"AL\"){f.options.selectedIndex=0 ;}\r"
+                       "  if (X1==\"AK\"){f.options.selectedIndex=1 ;}\r"));
     EXPECT_EQ(t.defaultCode, QStringLiteral("AL"));
     EXPECT_EQ(readTaxRegions(t.SalesExempt, t.salesExemptList), regions);
 }
@@ -108,8 +110,8 @@ TEST_F(TaxRegionsTest, TextsWrittenWithoutEscapingReadAsBefore)
     const QString test = QStringLiteral("if ((SaleTotal > 0 && X1==\"ak\") ||(SaleTotal > 0 && X1==\"NY\") {\r");
     const QList<TaxRegion> back = readTaxRegions(stored, test);
     const QList<TaxRegion> expected = { { QStringLiteral("Ala"), QStringLiteral("AL"), false, false },
-                                        { QStringLiteral("Alaska"), QStringLiteral("AK"), true, true },
-                                        { QStringLiteral("New York"), QStringLiteral("NY"), true, false } };
+        { QStringLiteral("Alaska"), QStringLiteral("AK"), true, true },
+        { QStringLiteral("New York"), QStringLiteral("NY"), true, false } };
     EXPECT_EQ(back, expected);
     EXPECT_TRUE(readTaxRegions(QString(), QString()).isEmpty());
     EXPECT_TRUE(readTaxRegions(QStringLiteral("<select><option value=\"A\">A</option>"), QString()).isEmpty());
@@ -147,7 +149,7 @@ TEST_F(TaxRegionsTest, BuiltInTables)
         const char* name;
         const char* code;
     } spots[] = { { 0, "None", "NONE" }, { 1, "Alabama", "AL" }, { 47, "Washington", "WA" },
-                  { 48, "Washington D.C.", "DC" }, { 49, "West Virginia", "WV" }, { 51, "Wyoming", "WY" } };
+        { 48, "Washington D.C.", "DC" }, { 49, "West Virginia", "WV" }, { 51, "Wyoming", "WY" } };
     for (const auto& s : spots) {
         SCOPED_TRACE(s.row);
         EXPECT_EQ(us[s.row].name, QLatin1String(s.name));
@@ -202,9 +204,9 @@ TEST_F(TaxRegionsTest, TaxTestIsValidScriptAndTrueExactlyForTheTaxedRegions)
         script += QStringLiteral("console.log(taxes('elsewhere') + ' ' + pick('elsewhere'));\n");
         int exitCode = -1;
         QByteArray errors;
-        const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script.toUtf8(),
-                                                               &exitCode, &errors))
-                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines
+            = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script.toUtf8(), &exitCode, &errors))
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(exitCode, 0) << errors.toStdString();
         ASSERT_EQ(lines.size(), all.size() + 1);
         for (int i = 0; i < all.size(); ++i)

@@ -26,19 +26,16 @@
  * are collected from its console, where PHP logs them (the built-in server shows displayed errors in the page, not
  * on its console), and shown in the page as well. The server stops with the object.
  */
-class PhpServer
-{
+class PhpServer {
 public:
-    struct Options
-    {
+    struct Options {
         QString router; // a PHP file that answers every request ("" serves the folder's files)
         QStringList ini; // further "-d" settings, "name=value"
         QStringList env; // further environment variables of the server and its scripts, "NAME=value"
     };
 
     // What a request brought back.
-    struct Reply
-    {
+    struct Reply {
         int status = 0;
         QByteArray body;
         QString location; // a redirect's target (redirects are not followed)
@@ -64,14 +61,15 @@ public:
             return false;
         // Named by the time of sending to the nanosecond, so that the order of two mails of one request is kept
         // (file times are too coarse to tell them apart).
-        script.write(QStringLiteral("#!/bin/sh\ncat > \"$(mktemp \"%1/mail.$(date +%s%N).XXXXXX\")\"\n").arg(m_mailDir).toUtf8());
+        script.write(QStringLiteral("#!/bin/sh\ncat > \"$(mktemp \"%1/mail.$(date +%s%N).XXXXXX\")\"\n")
+                         .arg(m_mailDir)
+                         .toUtf8());
         script.close();
         QFile::setPermissions(capture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         QStringList args { QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("sendmail_path=") + capture,
-                           QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                           QStringLiteral("log_errors=1"), QStringLiteral("-d"),
-                           QStringLiteral("error_reporting=E_ALL") };
+            QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+            QStringLiteral("log_errors=1"), QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL") };
         for (const QString& setting : options.ini)
             args << QStringLiteral("-d") << setting;
         // Extensions that Debian's php-cli loads from its conf.d folder are loaded here by name, since -n reads no

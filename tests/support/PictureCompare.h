@@ -18,7 +18,8 @@ inline double psnr(const QImage& a, const QImage& b)
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col)
-            for (int d : { qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]), qBlue(p[col]) - qBlue(q[col]) })
+            for (int d :
+                { qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]), qBlue(p[col]) - qBlue(q[col]) })
                 sum += double(d) * d;
     }
     const double mse = sum / (3.0 * x.width() * x.height());
@@ -42,7 +43,7 @@ inline double deltaE76(QRgb a, QRgb b)
             constexpr double d = 6.0 / 29.0;
             return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0 / 29.0;
         };
-        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+        return std::array<double, 3> { 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)) };
     };
     const auto p = lab(a);
     const auto q = lab(b);

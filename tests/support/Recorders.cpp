@@ -5,8 +5,7 @@ RecordingNotifier g_notifier;
 RecordingLauncher g_launcher;
 
 // Empties the recorders before every test so no test sees another's messages.
-class ResetRecorders : public ::testing::EmptyTestEventListener
-{
+class ResetRecorders : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_notifier.clear();

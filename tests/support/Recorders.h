@@ -15,8 +15,7 @@
 #include "platform/Progress.h"
 
 // Keeps every message; questions take the answers queued with setNextAnswer, else their first button.
-class RecordingNotifier : public Notifier
-{
+class RecordingNotifier : public Notifier {
 public:
     void message(const QString& text) override { messages << text; }
     Answer ask(const QString& text, const QList<Answer>& buttons) override
@@ -40,8 +39,7 @@ public:
 };
 
 // Keeps what the progress window would show; cancelRequested() turns true once setValue reaches cancelAt.
-class RecordingProgress : public Progress
-{
+class RecordingProgress : public Progress {
 public:
     void setTexts(const QString& top, const QString& bottom) override { texts << (top + QLatin1Char('|') + bottom); }
     void setRange(int maximum) override { ranges << maximum; }
@@ -63,8 +61,7 @@ public:
 };
 
 // Keeps every address it was asked to open and opens nothing; reports that no program started while `fails`.
-class RecordingLauncher : public Launcher
-{
+class RecordingLauncher : public Launcher {
 public:
     bool open(const QUrl& url) override
     {
@@ -79,8 +76,7 @@ public:
 RecordingNotifier& testNotifier();
 RecordingLauncher& testLauncher();
 
-class TestServicesEnvironment : public ::testing::Environment
-{
+class TestServicesEnvironment : public ::testing::Environment {
 public:
     void SetUp() override;
 };

@@ -22,9 +22,9 @@
 /**
  * The layout check of a window as it comes up: the texts of its visible controls are whole (a label wraps within
  * its height or stays on one line within its width, a button's caption fits its width, a check box its text, a
- * one-line field the caption or name it opens with, the rows of a list or table their cells), every such control lies inside its parent (inside a group box: inside its
- * frame and below its title), and no two of them that share a parent overlap. Controls inside group boxes, tab
- * pages and scroll areas are checked against their siblings there.
+ * one-line field the caption or name it opens with, the rows of a list or table their cells), every such control lies
+ * inside its parent (inside a group box: inside its frame and below its title), and no two of them that share a parent
+ * overlap. Controls inside group boxes, tab pages and scroll areas are checked against their siblings there.
  */
 namespace windowlayout {
 
@@ -33,8 +33,7 @@ inline bool holdsText(const QWidget* c)
     if (const auto* label = qobject_cast<const QLabel*>(c))
         return !label->text().isEmpty();
     if (const auto* button = qobject_cast<const QAbstractButton*>(c))
-        return !button->text().isEmpty() || qobject_cast<const QRadioButton*>(c)
-            || qobject_cast<const QCheckBox*>(c);
+        return !button->text().isEmpty() || qobject_cast<const QRadioButton*>(c) || qobject_cast<const QCheckBox*>(c);
     return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QPlainTextEdit*>(c)
         || qobject_cast<const QTextEdit*>(c) || qobject_cast<const QAbstractItemView*>(c);
 }

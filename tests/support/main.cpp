@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         qputenv("HOME", home.path().toLocal8Bit());
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") && home.isValid()) {
         QDir(home.path()).mkpath(QStringLiteral("runtime"));
-        QFile::setPermissions(home.path() + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     }
     TestApplication app(argc, argv);

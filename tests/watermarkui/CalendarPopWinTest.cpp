@@ -34,8 +34,7 @@ QStringList weeks(const CalendarPopWin& picker)
 }
 
 // Runs a test body under a time zone with daylight saving time, and puts the zone back afterwards.
-class TimeZone
-{
+class TimeZone {
 public:
     explicit TimeZone(const char* zone)
         : m_had(qEnvironmentVariableIsSet("TZ"))
@@ -62,8 +61,7 @@ private:
 
 TEST(CalendarPopWin, MonthGridsInAnyTimeZone)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         QDate date;
         const char* month;
@@ -74,7 +72,8 @@ TEST(CalendarPopWin, MonthGridsInAnyTimeZone)
             { ". . . . . . 1", "2 3 4 5 6 7 8", "9 10 11 12 13 14 15", "16 17 18 19 20 21 22", "23 24 25 26 27 28 29",
                 "30 31 . . . . ." } },
         { "February 2008 has 29 days", QDate(2008, 2, 1), "February",
-            { ". . . . . 1 2", "3 4 5 6 7 8 9", "10 11 12 13 14 15 16", "17 18 19 20 21 22 23", "24 25 26 27 28 29 ." } },
+            { ". . . . . 1 2", "3 4 5 6 7 8 9", "10 11 12 13 14 15 16", "17 18 19 20 21 22 23",
+                "24 25 26 27 28 29 ." } },
         { "February 2009 fills four rows and keeps an empty fifth", QDate(2009, 2, 10), "February",
             { "1 2 3 4 5 6 7", "8 9 10 11 12 13 14", "15 16 17 18 19 20 21", "22 23 24 25 26 27 28",
                 ". . . . . . ." } },
@@ -102,7 +101,8 @@ TEST(CalendarPopWin, MonthGridsInAnyTimeZone)
             int underlined = 0;
             for (int r = 1; r < picker.ListBox1->rowCount(); ++r)
                 for (int col = 0; col < 7; ++col)
-                    if (const QTableWidgetItem* item = picker.ListBox1->item(r, col); item && item->font().underline()) {
+                    if (const QTableWidgetItem* item = picker.ListBox1->item(r, col);
+                        item && item->font().underline()) {
                         ++underlined;
                         EXPECT_EQ(item->text(), QString::number(c.date.day()));
                     }
@@ -121,8 +121,7 @@ TEST(CalendarPopWin, MonthNamesKeepTheirSpelling)
 
 TEST(CalendarPopWin, SteppingAcrossYearsAndIntoShorterMonths)
 {
-    struct Case
-    {
+    struct Case {
         const char* label;
         QDate start;
         int steps; // negative: "<<"
@@ -133,8 +132,7 @@ TEST(CalendarPopWin, SteppingAcrossYearsAndIntoShorterMonths)
         { "back from January", QDate(2009, 1, 20), -1, QDate(2008, 12, 20), "December" },
         { "on from December", QDate(2008, 12, 20), 1, QDate(2009, 1, 20), "January" },
         { "the 12th, two back", QDate(2009, 3, 12), -2, QDate(2009, 1, 12), "January" },
-        { "the 31st into a month of 30 days becomes its last day", QDate(2009, 3, 31), 1, QDate(2009, 4, 30),
-            "April" },
+        { "the 31st into a month of 30 days becomes its last day", QDate(2009, 3, 31), 1, QDate(2009, 4, 30), "April" },
         { "the 31st into February of a leap year", QDate(2008, 1, 31), 1, QDate(2008, 2, 29), "February" },
     };
     for (const Case& c : cases) {

@@ -146,18 +146,20 @@ TEST_F(WatermarkEditorTest, OpenAndSaveWithoutEditsChangesOnlyWhatTheControlsDer
     const QString fallback = QString::fromLatin1(watermarking::kFallbackFamily);
     const Case cases[] = {
         { "a rotation the slider cannot reach is kept",
-            [](WaterVarsModule& w, FrameVarsModule&) { w.W1Rotation = 120; }, [](WaterVarsModule&, FrameVarsModule&) {} },
+            [](WaterVarsModule& w, FrameVarsModule&) { w.W1Rotation = 120; },
+            [](WaterVarsModule&, FrameVarsModule&) {} },
         { "shadow and bevel both on keep the bevel",
             [](WaterVarsModule& w, FrameVarsModule&) { w.w1Shadow = w.W1Bevel = true; },
             [](WaterVarsModule& w, FrameVarsModule&) { w.w1Shadow = false; } },
-        { "a frame kind other than 0 or 1 becomes 0",
-            [](WaterVarsModule&, FrameVarsModule& f) { f.Frame_Type = 2; },
+        { "a frame kind other than 0 or 1 becomes 0", [](WaterVarsModule&, FrameVarsModule& f) { f.Frame_Type = 2; },
             [](WaterVarsModule&, FrameVarsModule& f) { f.Frame_Type = 0; } },
-        { "a share chosen turns the scale flag on",
-            [](WaterVarsModule& w, FrameVarsModule&) { w.W2ScalePop = 1; },
+        { "a share chosen turns the scale flag on", [](WaterVarsModule& w, FrameVarsModule&) { w.W2ScalePop = 1; },
             [](WaterVarsModule& w, FrameVarsModule&) { w.W2Scale = true; } },
         { "the size comes from the size list",
-            [](WaterVarsModule& w, FrameVarsModule&) { w.W1SizeList = 13; w.W1Size = 5; },
+            [](WaterVarsModule& w, FrameVarsModule&) {
+                w.W1SizeList = 13;
+                w.W1Size = 5;
+            },
             [](WaterVarsModule& w, FrameVarsModule&) { w.W1Size = 36; } },
         { "a custom position reads as the whole number drawn at",
             [](WaterVarsModule& w, FrameVarsModule&) {
@@ -296,9 +298,8 @@ TEST_F(WatermarkEditorTest, EachBindingSourceTogglesExactlyItsTargets)
         if (c->objectName().isEmpty())
             continue;
         const QVariant index = c->property("index");
-        controls.insert(index.isValid() ? QStringLiteral("%1(%2)").arg(c->objectName()).arg(index.toInt())
-                                        : c->objectName(),
-            c);
+        controls.insert(
+            index.isValid() ? QStringLiteral("%1(%2)").arg(c->objectName()).arg(index.toInt()) : c->objectName(), c);
     }
     auto enabledStates = [&] {
         QHash<QString, bool> states;
@@ -442,7 +443,8 @@ TEST_F(WatermarkEditorTest, ImageMarkChoiceThumbnailAndRemoval)
         QSize picture;
         QSize thumbnail;
     };
-    const Case cases[] = { { { 1600, 1200 }, { 120, 90 } }, { { 50, 200 }, { 30, 120 } }, { { 40, 40 }, { 120, 120 } } };
+    const Case cases[]
+        = { { { 1600, 1200 }, { 120, 90 } }, { { 50, 200 }, { 30, 120 } }, { { 40, 40 }, { 120, 120 } } };
     watermark& w = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height());
@@ -547,7 +549,8 @@ TEST_F(WatermarkEditorTest, DateFieldsAreCheckedWhenLeftAndFilledByTheCalendar)
     });
     const QDateTime pressed = QDateTime::currentDateTime();
     w.PushButton9->click();
-    const QDateTime written = QDateTime::fromString(w.fNonvisual_modified->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime written
+        = QDateTime::fromString(w.fNonvisual_modified->text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     ASSERT_TRUE(written.isValid()) << w.fNonvisual_modified->text().toStdString();
     EXPECT_EQ(written.date().month(), QDate::currentDate().month());
     EXPECT_LE(std::abs(written.time().secsTo(pressed.time())), 2);
@@ -648,83 +651,96 @@ TEST_F(WatermarkEditorTest, CancelAfterEveryKindOfEditLeavesTheSettings)
     };
     const Edit edits[] = {
         { "text", [](watermark& w) { QTest::keyClicks(w.WaterField, QStringLiteral("Proof")); } },
-        { "second text and its size", [](watermark& w) {
-             w.WaterField2->setText(QStringLiteral("Two"));
-             w.SizePop2->setCurrentIndex(20);
-         } },
-        { "font, styles, position", [](watermark& w) {
-             w.FontsPop->setCurrentIndex(w.FontsPop->count() - 1);
-             w.BoldBox->click();
-             w.UnderlineBox2->click();
-             w.PopupMenu1->setCurrentIndex(8);
-         } },
-        { "colours", [this](watermark& w) {
-             colours.answers.enqueue(QColor(Qt::green));
-             w.ColorButton->click();
-             colours.answers.enqueue(QColor(Qt::blue));
-             w.RectangleBevel2->clicked();
-             colours.answers.enqueue(QColor(Qt::red));
-             w.BorderTopBox->setChecked(true);
-             w.PushButton1->click();
-         } },
-        { "sliders and fields", [](watermark& w) {
-             w.Slider1->setValue(10);
-             w.Slider4->setValue(20);
-             w.BorderLeftHeighttext->setText(QStringLiteral("33"));
-         } },
-        { "scale, effect, tile", [](watermark& w) {
-             w.ScalePop1->setCurrentIndex(3);
-             w.w2specialPop->setCurrentIndex(3);
-             w.w1TileBox->setChecked(true);
-         } },
+        { "second text and its size",
+            [](watermark& w) {
+                w.WaterField2->setText(QStringLiteral("Two"));
+                w.SizePop2->setCurrentIndex(20);
+            } },
+        { "font, styles, position",
+            [](watermark& w) {
+                w.FontsPop->setCurrentIndex(w.FontsPop->count() - 1);
+                w.BoldBox->click();
+                w.UnderlineBox2->click();
+                w.PopupMenu1->setCurrentIndex(8);
+            } },
+        { "colours",
+            [this](watermark& w) {
+                colours.answers.enqueue(QColor(Qt::green));
+                w.ColorButton->click();
+                colours.answers.enqueue(QColor(Qt::blue));
+                w.RectangleBevel2->clicked();
+                colours.answers.enqueue(QColor(Qt::red));
+                w.BorderTopBox->setChecked(true);
+                w.PushButton1->click();
+            } },
+        { "sliders and fields",
+            [](watermark& w) {
+                w.Slider1->setValue(10);
+                w.Slider4->setValue(20);
+                w.BorderLeftHeighttext->setText(QStringLiteral("33"));
+            } },
+        { "scale, effect, tile",
+            [](watermark& w) {
+                w.ScalePop1->setCurrentIndex(3);
+                w.w2specialPop->setCurrentIndex(3);
+                w.w1TileBox->setChecked(true);
+            } },
         { "mode", [](watermark& w) { w.RadioButton3->click(); } },
-        { "custom places", [](watermark& w) {
-             w.CustomBox1->setChecked(true);
-             w.Text1X->setText(QStringLiteral("44"));
-             w.CustomBox3->setChecked(true);
-         } },
-        { "image mark chosen", [this, markFile](watermark& w) {
-             files.files.enqueue(markFile);
-             w.imgSelectButton->click();
-             w.ImgScale->setChecked(true);
-             w.ImgScalePop->setCurrentIndex(2);
-             w.wiTileBox->setChecked(true);
-         } },
+        { "custom places",
+            [](watermark& w) {
+                w.CustomBox1->setChecked(true);
+                w.Text1X->setText(QStringLiteral("44"));
+                w.CustomBox3->setChecked(true);
+            } },
+        { "image mark chosen",
+            [this, markFile](watermark& w) {
+                files.files.enqueue(markFile);
+                w.imgSelectButton->click();
+                w.ImgScale->setChecked(true);
+                w.ImgScalePop->setCurrentIndex(2);
+                w.wiTileBox->setChecked(true);
+            } },
         { "image mark removed", [](watermark& w) { w.PushButton5->click(); } },
-        { "borders", [](watermark& w) {
-             w.BorderTopBox->setChecked(true);
-             w.BorderBottomBox->setChecked(true);
-         } },
-        { "frame on, sliders, colours", [this](watermark& w) {
-             w.ShowFrameBox->setChecked(true);
-             w.bWidthSlider1->setValue(30);
-             w.MatteWidthSlider11->setValue(3);
-             w.bTransSlider->setValue(80);
-             colours.answers.enqueue(QColor(Qt::white));
-             w.borderRect->clicked();
-             w.FrameTypeRadio[1]->setChecked(true);
-             w.singleImageTileRadio1->setChecked(true);
-         } },
-        { "frame image from the list", [](watermark& w) {
-             w.ShowFrameBox->setChecked(true);
-             w.SingleImagePopup->setCurrentIndex(1);
-         } },
-        { "frame image from a file", [this, frameFile](watermark& w) {
-             files.files.enqueue(frameFile);
-             w.singleImageButton->click();
-         } },
-        { "nonvisual", [](watermark& w) {
-             w.fNonvisual_only->setChecked(true);
-             w.fNonvisual_createdbox->setChecked(true);
-             w.fNonvisual_created->setText(QStringLiteral("2001-01-01 00:00:00"));
-             w.fNonvisual_commentsbox->setChecked(true);
-             w.fNonvisual_comments->setPlainText(QStringLiteral("a comment"));
-         } },
-        { "canvas colour and size", [this](watermark& w) {
-             colours.answers.enqueue(QColor(Qt::cyan));
-             w.CanvasColorButton->click();
-             w.resize(900, 700);
-         } },
+        { "borders",
+            [](watermark& w) {
+                w.BorderTopBox->setChecked(true);
+                w.BorderBottomBox->setChecked(true);
+            } },
+        { "frame on, sliders, colours",
+            [this](watermark& w) {
+                w.ShowFrameBox->setChecked(true);
+                w.bWidthSlider1->setValue(30);
+                w.MatteWidthSlider11->setValue(3);
+                w.bTransSlider->setValue(80);
+                colours.answers.enqueue(QColor(Qt::white));
+                w.borderRect->clicked();
+                w.FrameTypeRadio[1]->setChecked(true);
+                w.singleImageTileRadio1->setChecked(true);
+            } },
+        { "frame image from the list",
+            [](watermark& w) {
+                w.ShowFrameBox->setChecked(true);
+                w.SingleImagePopup->setCurrentIndex(1);
+            } },
+        { "frame image from a file",
+            [this, frameFile](watermark& w) {
+                files.files.enqueue(frameFile);
+                w.singleImageButton->click();
+            } },
+        { "nonvisual",
+            [](watermark& w) {
+                w.fNonvisual_only->setChecked(true);
+                w.fNonvisual_createdbox->setChecked(true);
+                w.fNonvisual_created->setText(QStringLiteral("2001-01-01 00:00:00"));
+                w.fNonvisual_commentsbox->setChecked(true);
+                w.fNonvisual_comments->setPlainText(QStringLiteral("a comment"));
+            } },
+        { "canvas colour and size",
+            [this](watermark& w) {
+                colours.answers.enqueue(QColor(Qt::cyan));
+                w.CanvasColorButton->click();
+                w.resize(900, 700);
+            } },
     };
     QTemporaryDir markDir;
     WaterVars.W1Text = QStringLiteral("Stored");
@@ -751,8 +767,7 @@ TEST_F(WatermarkEditorTest, CancelAfterEveryKindOfEditLeavesTheSettings)
             else if (how == Close::CtrlW) {
                 QApplication::setActiveWindow(&w);
                 QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
-            }
-            else
+            } else
                 w.close();
             EXPECT_FALSE(isOpen());
             EXPECT_EQ(WaterVars, water);
@@ -782,63 +797,79 @@ QList<PreviewCase> previewCases(const QImage& mark, const QImage& frameImage)
                                   w.W2Position = (position + 4) % 9;
                               } };
     }
-    cases << PreviewCase { "rotation and level", [](WaterVarsModule& w, FrameVarsModule&) {
-        w.W1Text = QStringLiteral("Proof");
-        w.W1SizeList = 14;
-        w.W1Rotation = 30;
-        w.W1Transparency = 120;
-        w.W1Color = QColor(200, 0, 0);
-    } } << PreviewCase { "tiled and scaled", [](WaterVarsModule& w, FrameVarsModule&) {
-        w.W1Text = QStringLiteral("Proof");
-        w.w1tile = true;
-        w.W2Text = QStringLiteral("Sample");
-        w.W2ScalePop = 3;
-    } } << PreviewCase { "each effect", [](WaterVarsModule& w, FrameVarsModule&) {
-        w.W1Text = QStringLiteral("Shadow");
-        w.w1Shadow = true;
-        w.W1SizeList = 14;
-        w.W2Text = QStringLiteral("Emboss");
-        w.w2emboss = true;
-        w.W2SizeList = 14;
-        w.W2Position = 8;
-    } } << PreviewCase { "bevel in transparency mode", [](WaterVarsModule& w, FrameVarsModule&) {
-        w.W1Type = true;
-        w.W1Text = QStringLiteral("Bevel");
-        w.W1Bevel = true;
-        w.W1SizeList = 15;
-        w.w1BevelColor = QColor(250, 250, 250);
-    } } << PreviewCase { "image mark scaled", [mark](WaterVarsModule& w, FrameVarsModule&) {
-        w.WIpicture = mark;
-        w.WiScale = true;
-        w.WiScalePop = 2;
-        w.WIposition = 4;
-    } } << PreviewCase { "image mark tiled in transparency mode", [mark](WaterVarsModule& w, FrameVarsModule&) {
-        w.W1Type = true;
-        w.WIpicture = mark;
-        w.witile = true;
-    } } << PreviewCase { "each border band", [](WaterVarsModule& w, FrameVarsModule&) {
-        w.BorderTop = w.BorderRight = w.BorderLeft = w.BorderBottom = true;
-        w.BorderTopHeight = 4;
-        w.BorderRightHeight = 9;
-        w.BorderLeftHeight = 13;
-        w.BorderBottomHeight = 20;
-        w.BorderLeftColor = QColor(0, 0, 120);
-    } } << PreviewCase { "colour frame", [](WaterVarsModule& w, FrameVarsModule& f) {
-        w.ShowFrame = true;
-        w.W1Text = QStringLiteral("Framed");
-        f.Frame_border_width = 6;
-        f.Matte_width = 9;
-        f.Frame_transparency = 70;
-        f.Frame_border_color = QColor(250, 240, 10);
-        f.Matte_color = QColor(40, 30, 20);
-    } } << PreviewCase { "image frame", [frameImage](WaterVarsModule& w, FrameVarsModule& f) {
-        w.ShowFrame = true;
-        f.Frame_Type = 1;
-        f.Frame_border_width = 12;
-        f.Matte_width = 2;
-        f.Single_image_frame = frameImage;
-        f.single_image_scaleup = false;
-    } };
+    cases << PreviewCase { "rotation and level",
+        [](WaterVarsModule& w, FrameVarsModule&) {
+            w.W1Text = QStringLiteral("Proof");
+            w.W1SizeList = 14;
+            w.W1Rotation = 30;
+            w.W1Transparency = 120;
+            w.W1Color = QColor(200, 0, 0);
+        } }
+          << PreviewCase { "tiled and scaled",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Text = QStringLiteral("Proof");
+                     w.w1tile = true;
+                     w.W2Text = QStringLiteral("Sample");
+                     w.W2ScalePop = 3;
+                 } }
+          << PreviewCase { "each effect",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Text = QStringLiteral("Shadow");
+                     w.w1Shadow = true;
+                     w.W1SizeList = 14;
+                     w.W2Text = QStringLiteral("Emboss");
+                     w.w2emboss = true;
+                     w.W2SizeList = 14;
+                     w.W2Position = 8;
+                 } }
+          << PreviewCase { "bevel in transparency mode",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Type = true;
+                     w.W1Text = QStringLiteral("Bevel");
+                     w.W1Bevel = true;
+                     w.W1SizeList = 15;
+                     w.w1BevelColor = QColor(250, 250, 250);
+                 } }
+          << PreviewCase { "image mark scaled",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w.WIpicture = mark;
+                     w.WiScale = true;
+                     w.WiScalePop = 2;
+                     w.WIposition = 4;
+                 } }
+          << PreviewCase { "image mark tiled in transparency mode",
+                 [mark](WaterVarsModule& w, FrameVarsModule&) {
+                     w.W1Type = true;
+                     w.WIpicture = mark;
+                     w.witile = true;
+                 } }
+          << PreviewCase { "each border band",
+                 [](WaterVarsModule& w, FrameVarsModule&) {
+                     w.BorderTop = w.BorderRight = w.BorderLeft = w.BorderBottom = true;
+                     w.BorderTopHeight = 4;
+                     w.BorderRightHeight = 9;
+                     w.BorderLeftHeight = 13;
+                     w.BorderBottomHeight = 20;
+                     w.BorderLeftColor = QColor(0, 0, 120);
+                 } }
+          << PreviewCase { "colour frame",
+                 [](WaterVarsModule& w, FrameVarsModule& f) {
+                     w.ShowFrame = true;
+                     w.W1Text = QStringLiteral("Framed");
+                     f.Frame_border_width = 6;
+                     f.Matte_width = 9;
+                     f.Frame_transparency = 70;
+                     f.Frame_border_color = QColor(250, 240, 10);
+                     f.Matte_color = QColor(40, 30, 20);
+                 } }
+          << PreviewCase { "image frame", [frameImage](WaterVarsModule& w, FrameVarsModule& f) {
+                              w.ShowFrame = true;
+                              f.Frame_Type = 1;
+                              f.Frame_border_width = 12;
+                              f.Matte_width = 2;
+                              f.Single_image_frame = frameImage;
+                              f.single_image_scaleup = false;
+                          } };
     return cases;
 }
 

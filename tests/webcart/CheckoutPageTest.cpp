@@ -206,7 +206,8 @@ TEST_F(CheckoutPage, PaymentTypesWithoutACardAreOfferedWhereTheyAreTaken)
         { "Authorize.net letting them through",
             [] { shoppingcart.BevelAuthorizenet = shoppingcart.AuthCheckBox = true; }, true },
         { "2Checkout", [] { shoppingcart.Bevel2Checkout = shoppingcart.AuthCheckBox = true; }, false },
-        { "2Checkout letting them through", [] { shoppingcart.Bevel2Checkout = shoppingcart.check2CheckBox = true; }, true },
+        { "2Checkout letting them through", [] { shoppingcart.Bevel2Checkout = shoppingcart.check2CheckBox = true; },
+            true },
         { "ECHO", [] { shoppingcart.BevelECHO = shoppingcart.AuthCheckBox = true; }, false },
         { "ECHO letting them through", [] { shoppingcart.BevelECHO = shoppingcart.ECHOauthCheckBox = true; }, true },
         { "Payflow Pro",
@@ -217,15 +218,16 @@ TEST_F(CheckoutPage, PaymentTypesWithoutACardAreOfferedWhereTheyAreTaken)
             false },
         { "PayPal Pro", [] { shoppingcart.bevelPaypalPro = true; }, false },
     };
-    const char* captions[] = { "Visa", "Mastercard", "American Express", "Discover", "Checks", "PO", "Cash", "Bank Account" };
+    const char* captions[]
+        = { "Visa", "Mastercard", "American Express", "Discover", "Checks", "PO", "Cash", "Bank Account" };
     for (size_t i = 10; i <= 17; ++i)
         shoppingcart.BIText[i] = QString::fromLatin1(captions[i - 10]);
     static const QRegularExpression option(QStringLiteral("<option[^>]*value=\"([^\"]*)\""));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.BevelPHPEmail = false;
-        shoppingcart.BevelAuthorizenet = shoppingcart.Bevel2Checkout = shoppingcart.BevelECHO = shoppingcart.BevelVeriSign
-            = shoppingcart.VerPro = shoppingcart.bevelPaypalPro = false;
+        shoppingcart.BevelAuthorizenet = shoppingcart.Bevel2Checkout = shoppingcart.BevelECHO
+            = shoppingcart.BevelVeriSign = shoppingcart.VerPro = shoppingcart.bevelPaypalPro = false;
         shoppingcart.AuthCheckBox = shoppingcart.check2CheckBox = shoppingcart.ECHOauthCheckBox = false;
         c.choose();
         QStringList offered;

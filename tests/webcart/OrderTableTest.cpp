@@ -326,7 +326,8 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
         GTEST_SKIP() << "chromium is not installed";
-    runNode(QStringLiteral("cart-values-chromium.test.mjs"), { dir.path(), QStringLiteral("q0"), QStringLiteral("q4") });
+    runNode(
+        QStringLiteral("cart-values-chromium.test.mjs"), { dir.path(), QStringLiteral("q0"), QStringLiteral("q4") });
 }
 
 // The product pages of a small shop, assembled from the generated script and order table, in Chromium: add,

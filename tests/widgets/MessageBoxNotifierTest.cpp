@@ -46,8 +46,8 @@ TEST(MessageBoxNotifier, AskReturnsTheClickedButton)
         shown = box->text();
         box->button(QMessageBox::Discard)->click();
     });
-    EXPECT_EQ(n.ask(QStringLiteral("Save changes?"), { Answer::Save, Answer::DontSave, Answer::Cancel }),
-              Answer::DontSave);
+    EXPECT_EQ(
+        n.ask(QStringLiteral("Save changes?"), { Answer::Save, Answer::DontSave, Answer::Cancel }), Answer::DontSave);
     EXPECT_EQ(shown, QStringLiteral("Save changes?"));
 
     QTimer::singleShot(0, [] {

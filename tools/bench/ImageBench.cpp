@@ -49,12 +49,13 @@ int main(int argc, char** argv)
             watermark = true;
     }
     if (args.size() < 2 || threads < 1) {
-        std::fprintf(stderr, "usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] "
-                             "OUTPUT_FOLDER FILE...\n");
+        std::fprintf(stderr,
+            "usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] "
+            "OUTPUT_FOLDER FILE...\n");
         return 2;
     }
     const QString output = QFileInfo(args.takeFirst()).absoluteFilePath();
-    for (const char* folder : {"images", "thumbnails", "pages"})
+    for (const char* folder : { "images", "thumbnails", "pages" })
         QDir().mkpath(output + QLatin1Char('/') + QLatin1String(folder));
 
     prefs.reset();
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     }
 
     pictureThreadPool().setMaxThreadCount(threads);
-    QThreadPool::globalInstance()->setMaxThreadCount(threads);  // Qt's own image work shares out pieces there
+    QThreadPool::globalInstance()->setMaxThreadCount(threads); // Qt's own image work shares out pieces there
     NullProgress progress;
     ImagePipeline.progress = &progress;
     ImagePipeline.startBuild();
@@ -100,6 +101,6 @@ int main(int argc, char** argv)
     for (const ImageJob& job : ImagePipeline.pictures->jobs())
         failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
     std::printf("%d images, %d threads, %.3f s, %.2f images/s%s\n", int(args.size()), threads, seconds,
-                double(args.size()) / seconds, (finished && failures == 0) ? "" : " (with failures)");
+        double(args.size()) / seconds, (finished && failures == 0) ? "" : " (with failures)");
     return finished && failures == 0 ? 0 : 1;
 }

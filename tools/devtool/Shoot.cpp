@@ -33,8 +33,8 @@ int shoot(const QString& name, const QString& file)
     if (name.contains(QLatin1Char('.'))) {
         const int view = name.section(QLatin1Char('.'), 1).toInt();
         if (view < 1 || view > windowcatalog::viewCount(*window)) {
-            std::fprintf(stderr, "kestrix-devtool: %s has views 1 to %d\n", qPrintable(base),
-                windowcatalog::viewCount(*window));
+            std::fprintf(
+                stderr, "kestrix-devtool: %s has views 1 to %d\n", qPrintable(base), windowcatalog::viewCount(*window));
             return 1;
         }
         windowcatalog::showView(*window, view - 1);

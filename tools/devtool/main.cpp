@@ -80,7 +80,7 @@ int usage()
                "  --threads N: at most N threads work on pictures (default: all cores)\n"
                "  --templates: list the program templates the build filled (\"template: PATH\" lines)\n"
                "  --yes: answer Yes to questions (building into a folder that holds another project's site)\n",
-               stderr);
+        stderr);
     return 2;
 }
 
@@ -212,10 +212,17 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
     const BuildOutcome outcome = createSite(progress);
     const char* how = "finished";
     switch (outcome) {
-    case BuildOutcome::Finished: break;
-    case BuildOutcome::Stopped: how = "stopped"; break;
-    case BuildOutcome::Cancelled: how = "cancelled"; break;
-    case BuildOutcome::Failed: how = "failed"; break;
+    case BuildOutcome::Finished:
+        break;
+    case BuildOutcome::Stopped:
+        how = "stopped";
+        break;
+    case BuildOutcome::Cancelled:
+        how = "cancelled";
+        break;
+    case BuildOutcome::Failed:
+        how = "failed";
+        break;
     }
     std::printf("build %s: %lld products in %lld ms; first page %s\n", how, qlonglong(prefs.products.size()),
         qlonglong(clock.elapsed()), qPrintable(firstIndexPagePath()));
@@ -256,7 +263,7 @@ int main(int argc, char** argv)
             if (!number || threads < 1)
                 return usage();
             pictureThreadPool().setMaxThreadCount(threads);
-            QThreadPool::globalInstance()->setMaxThreadCount(threads);  // Qt's own image work shares out pieces there
+            QThreadPool::globalInstance()->setMaxThreadCount(threads); // Qt's own image work shares out pieces there
             args = args.mid(2);
         } else if (args.at(0) == QLatin1String("--templates")) {
             listTemplates = true;
