@@ -14,7 +14,7 @@ packages=(
     chromium
     exiv2 libimage-exiftool-perl imagemagick libvips-tools
     libxml2-utils openssl
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

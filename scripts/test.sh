@@ -4,6 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KESTRIX_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
+# The sources keep one layout; a file laid out otherwise fails the run before anything is built.
+"$root/scripts/format.sh" --check
 if [ -f "$root/tests/e2e/package.json" ]; then
     (cd "$root/tests/e2e" && npm ci --no-audit --no-fund)
 fi
