@@ -678,36 +678,11 @@ namespace {
             const int upper = 5;
             const int middle = fw::cInt(height * 0.5 - h * 0.5);
             const int lower = height - h - 5;
-            switch (settings.WIposition) {
-            case 0:
-                placement.topLeft = { left, upper };
-                break;
-            case 1:
-                placement.topLeft = { left, middle };
-                break;
-            case 2:
-                placement.topLeft = { left, lower };
-                break;
-            case 3:
-                placement.topLeft = { centre, upper };
-                break;
-            case 4:
-                placement.topLeft = { centre, middle };
-                break;
-            case 5:
-                placement.topLeft = { centre, lower };
-                break;
-            case 6:
-                placement.topLeft = { right, upper };
-                break;
-            case 7:
-                placement.topLeft = { right, middle };
-                break;
-            case 8:
-                placement.topLeft = { right, lower };
-                break;
-            default:
-                break;
+            // Positions 0 to 8 run down each column: left, centre, right; upper, middle, lower.
+            if (settings.WIposition >= 0 && settings.WIposition < 9) {
+                const int columns[] = { left, centre, right };
+                const int rows[] = { upper, middle, lower };
+                placement.topLeft = { columns[settings.WIposition / 3], rows[settings.WIposition % 3] };
             }
         }
         if (settings.WICustom)
