@@ -34,6 +34,18 @@ if (!defined('KX_TOTAL_SECONDS')) {
     define('KX_TOTAL_SECONDS', 60);
 }
 
+// ---- The data folder
+
+// The folder beside the order scripts that holds everything they write (attempt records, counters, spool, hourly
+// counts), so that the merchant makes one folder writable for PHP and the site's own files stay as uploaded.
+const KX_DATA = 'orderdata';
+
+// The path of $name inside the data folder ("" for the folder itself).
+function kx_data_path(string $name = ''): string
+{
+    return __DIR__ . '/' . KX_DATA . ($name === '' ? '' : '/' . $name);
+}
+
 // ---- Posted values
 
 // A posted value as text: "" when it is missing or not a plain value (an array posted in its place).
