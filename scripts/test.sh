@@ -17,4 +17,15 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$(mktemp -d "${TMPDIR:-/tmp}/kestrix-runtime-XXXXXX")"
     chmod 700 "$XDG_RUNTIME_DIR"
 fi
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+# Every peer the tests use is installed above, so a test that skips because something is missing hides a broken
+# install: here a skipped test fails the run.
+set +e
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@" 2>&1 | tee "$build/ctest-output.log"
+status=${PIPESTATUS[0]}
+set -e
+if grep -q '(Skipped)' "$build/ctest-output.log"; then
+    echo "These tests were skipped; the test command counts a skip as a failure:" >&2
+    grep '(Skipped)' "$build/ctest-output.log" >&2
+    exit 1
+fi
+exit "$status"
