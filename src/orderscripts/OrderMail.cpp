@@ -283,9 +283,14 @@ QString orderMailText(const MailOrder& order)
 {
     const QChar nl = QLatin1Char('\n');
     QString body;
+    const QString reference = order.reference.isEmpty()
+        ? QString()
+        : QStringLiteral("Payment Reference = ") + oneLine(order.reference) + nl;
     if (project().shoppingcart.ordernum)
         body += QStringLiteral("Transaction Number = ") + order.transaction + nl + QStringLiteral("Order Number = ")
-            + order.order + nl + kRule64 + nl;
+            + order.order + nl + reference + kRule64 + nl;
+    else if (!reference.isEmpty())
+        body += reference + kRule64 + nl;
     if (!project().prefs.ClientEmailHeader.isEmpty())
         body += project().prefs.ClientEmailHeader + nl;
     body += kRule64 + nl + project().shoppingcart.PHPProcess1Text + nl + project().shoppingcart.PHPProcess2Text
@@ -339,13 +344,21 @@ QString orderMailText(const MailOrder& order)
     return body;
 }
 
+QString merchantMailValue()
+{
+    return QStringLiteral("array('to' => %1, 'from' => %2, 'subject' => %3)")
+        .arg(php(Escape::mailHeader(project().prefs.phpto)), php(Escape::mailHeader(project().prefs.phpfrom)),
+            subject());
+}
+
 QString orderMailBlock(int indent)
 {
     const auto at = [indent](const char* name) { return column(kMail, name, indent); };
     return block(kMail, indent,
         { T::code("NUMBERS",
-              project().shoppingcart.ordernum ? block(QStringLiteral("orderscripts/mail-numbers.php"), at("NUMBERS"))
-                                              : QString()),
+              block(project().shoppingcart.ordernum ? QStringLiteral("orderscripts/mail-numbers.php")
+                                                    : QStringLiteral("orderscripts/mail-reference.php"),
+                  at("NUMBERS"))),
             T::php("FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::code("FROM_SHOPPER",
                 project().shoppingcart.FromClient

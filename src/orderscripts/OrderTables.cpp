@@ -4,7 +4,9 @@ namespace OrderTables {
 
 // Both statements are laid out alike, one column a line, and both give the storage type and the character set:
 // utf8mb4, the one the order script speaks to the database in; the storage type as ENGINE, the form every current
-// server reads.
+// server reads. The orders table's own row number (`OrderNum`) is no order number: the order number the shopper and
+// the merchant see, and the payment service's reference, have columns of their own, which the order script adds to a
+// table made without them.
 QString customersTable()
 {
     return QStringLiteral("CREATE TABLE `customers` (\r"
@@ -39,6 +41,8 @@ QString ordersTable()
                           "  `cost` text NOT NULL,\r"
                           "  `ship` text NOT NULL,\r"
                           "  `date` text NOT NULL,\r"
+                          "  `order_number` varchar(32) NOT NULL default '',\r"
+                          "  `payment_reference` varchar(255) NOT NULL default '',\r"
                           "  PRIMARY KEY  (`OrderNum`)\r"
                           ") ENGINE=MyISAM AUTO_INCREMENT=2 DEFAULT CHARSET=utf8mb4;");
 }

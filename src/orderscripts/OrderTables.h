@@ -10,8 +10,8 @@ namespace OrderTables {
 
 // `customers`: the customer number given by the database, then the billing and the shipping details.
 QString customersTable();
-// `orders`: the order number given by the database, the customer's number, the items, the total, the shipping and
-// the date.
+// `orders`: the row number given by the database, the customer's number, the items, the total, the shipping, the
+// date, the order number that the shopper and the merchant see and the payment service's reference.
 QString ordersTable();
 
 } // namespace OrderTables

@@ -12,14 +12,15 @@ namespace T = ProgramTemplate;
 
 namespace {
 
-    // GnuPG or PGP: the encrypting program, its key folder, the merchant's key and the folder for the plain text;
-    // a marked copy without the card lines when the program fails.
+    // GnuPG or PGP: the encrypting program, its key folder and the merchant's key (the text goes to the program
+    // through a pipe, so the temporary folder setting is not used); a marked copy without the card lines when the
+    // program fails.
     QString encrypted(const QString& path, const QString& homeFolder, int indent)
     {
         return OrderText::block(path, indent,
             { T::php("PROGRAM", project().shoppingcart.PGPPath),
                 T::php("HOME", project().shoppingcart.PGPphpPath + homeFolder),
-                T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
+                T::php("RECIPIENT", project().shoppingcart.PGPUser),
                 T::code("UNENCRYPTED",
                     OrderText::block(QStringLiteral("orderscripts/merchant-unencrypted.php"),
                         OrderText::column(path, "UNENCRYPTED", indent))) });
@@ -34,7 +35,7 @@ QString CreatePHPCardSeal(int indent)
     return OrderText::block(QStringLiteral("orderscripts/seal-card.php"), indent,
         { T::php("PROGRAM", project().shoppingcart.PGPPath),
             T::php("HOME", project().shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
-            T::php("RECIPIENT", project().shoppingcart.PGPUser), T::php("TEMP", project().shoppingcart.PGPTempPath),
+            T::php("RECIPIENT", project().shoppingcart.PGPUser),
             T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText),
             T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) });
 }

@@ -1,15 +1,20 @@
 <?php
 // The charge through a gateway that speaks the Authorize.net protocol (Authorize.net and 2Checkout differ in the
 // address and the account only), for the order code's $kx_amount. The transport verifies the gateway's certificate,
-// follows no redirect and has time limits. The reply is read field by field: response code 1 approves (the reply
-// names the amount approved), 2 declines and 3 is an error, both with nothing charged; code 4 (held for review),
-// any other answer and no answer after the request went out leave the outcome unknown. Nothing of the request or
-// the reply reaches the page.
+// follows no redirect and has time limits. The reply is asked for with every field between "|" characters and a comma
+// between them, and read field by field, so that a description or a name holding a comma shifts no field: response
+// code 1 approves (the reply names the amount approved), 2 declines and 3 is an error, both with nothing charged;
+// code 4 (held for review), a reply not written as asked, any other answer and no answer after the request went out
+// leave the outcome unknown. The merchant finds the payment by the invoice number sent and the transaction id and
+// authorization code the reply gives ($kx_reference). Nothing of the request or the reply reaches the page.
 $authnet_url = @URL@;
-$description = "Online Services: ";
-$invoice = sprintf("%06d", random_int(111111, 999999));
+$description = @DESCRIPTION@;
+$invoice = @INVOICE@;
+$kx_delimiter = ",";
+$kx_encapsulation = "|";
+$kx_reference = kx_reference(array('invoice' => $invoice));
 $remoteaddr = kx_text($_SERVER['REMOTE_ADDR'] ?? '');
-$data = "x_delim_char=,&x_Encap_Char=&x_description=" . urlencode($description) . "&x_invoice_num=" . $invoice . "&x_customer_ip=" . urlencode($remoteaddr) . "&";
+$data = "x_delim_char=" . urlencode($kx_delimiter) . "&x_encap_char=" . urlencode($kx_encapsulation) . "&x_description=" . urlencode($description) . "&x_invoice_num=" . urlencode($invoice) . "&x_customer_ip=" . urlencode($remoteaddr) . "&";
 $data .= "x_test_request=False&x_email_customer=FALSE&x_relay_response=FALSE&";
 $data .= "x_delim_data=TRUE&";
 $data .= "x_tran_key=" . urlencode(@PASSWORD@) . "&";
@@ -50,12 +55,17 @@ $data .= "x_ship_to_city=" . urlencode(kx_posted('City')) . "&";
 $data .= "x_ship_to_state=" . urlencode(kx_posted('State')) . "&";
 $data .= "x_ship_to_zip=" . urlencode(kx_posted('Zip')) . "&";
 $data .= "x_ship_to_country=" . urlencode(kx_posted('Country')) . "&";
-// The merchant's own customer id, invoice number and description, those the settings give.
+// The merchant's own customer id, where the settings give one.
 @MERCHANT_FIELDS@
 
 $kx_call = @POST@;
 $return_string = kx_reply_lines($kx_call['reply']);
-$auth_status = explode(",", $return_string[0] ?? "");
+$auth_status = kx_encapsulated_fields($return_string[0] ?? "", $kx_delimiter, $kx_encapsulation);
+$kx_readable = $auth_status !== null;
+if (!$kx_readable) {
+    // Not written as asked: only the response code, which nothing comes before, can be read.
+    $auth_status = array(trim(explode($kx_delimiter, $return_string[0] ?? "")[0], $kx_encapsulation));
+}
 @DEBUG_LOG@
 $results = array(
     "x_response_code" => $auth_status[0] ?? "",
@@ -85,7 +95,8 @@ $results = array(
     "x_cvv2_resp_code" => $auth_status[38] ?? ""
 );
 $kx_paid = array('amount' => $results["x_amount"], 'currency' => '');
-if ($results["x_response_code"] === "1") {
+$kx_reference = kx_reference(array('transaction' => $results["x_trans_id"], 'authorization' => $results["x_auth_code"], 'invoice' => $results["x_invoice_num"] !== '' ? $results["x_invoice_num"] : $invoice));
+if ($results["x_response_code"] === "1" && $kx_readable) {
     $kx_outcome = 'approved';
 } elseif ($results["x_response_code"] === "2") {
     $kx_outcome = 'declined';

@@ -1,7 +1,7 @@
 <?php
 // The charge through the ECHO gateway class of "echophp.class", for the order code's $kx_amount. The class posts
-// the sale over HTTPS and reads the reply field by field; its outcome() is the approval, a decline (or no connection:
-// nothing charged), or unknown. The gateway's own answer is never shown; what went wrong goes to the server's error
+// the sale over HTTPS and reads the reply's own fields only; its outcome() is the approval, a decline (or no
+// connection: nothing charged), or unknown (a reply that cannot be read, or that could be read more than one way). The gateway's own answer is never shown; what went wrong goes to the server's error
 // log.
 include_once(__DIR__ . "/echophp.class");
 $echoPHP = new EchoPHP;
@@ -34,8 +34,11 @@ $echoPHP->set_ccexp_month($month);
 $echoPHP->set_ccexp_year($year);
 $scounter = time();
 $echoPHP->set_counter($scounter);
+// The merchant finds the payment by the counter sent and by the order number and authorization code ECHO answers.
+$kx_reference = kx_reference(array('counter' => $scounter));
 $echoPHP->Submit();
 $kx_outcome = $echoPHP->outcome();
+$kx_reference = kx_reference(array('order number' => $echoPHP->order_number, 'authorization' => $echoPHP->auth_code, 'counter' => $scounter));
 if ($kx_outcome === 'approved') {
     $kx_note = "<b>Congratulations!</b> Your transaction was successful. ";
 } elseif ($kx_outcome === 'declined' && !$echoPHP->sent) {

@@ -1,7 +1,10 @@
 <?php
 // Payflow Link: the sale, card included, is posted (never put in an address) to the service, and the reply read as
-// Payflow's name-value fields.
+// Payflow's name-value fields. The merchant finds the sale by the invoice number sent, and by the PNREF and
+// authorization code the service answers.
 list($month, $year) = kx_expiry(kx_posted('CCdate'));
+$kx_sent = array('invoice' => kx_invoice_number($kx_attempt));
+$kx_reference = kx_reference($kx_sent);
 $transaction = array(
     'LOGIN' => @LOGIN@,
     'PARTNER' => @PARTNER@,
@@ -19,7 +22,8 @@ $transaction = array(
     'CARDNUM' => kx_card_digits(kx_posted('CCnumber')),
     'EXPDATE' => $month . substr($year, -2),
     'ORDERFORM' => 'False',
-    'SHOWCONFIRM' => 'False'
+    'SHOWCONFIRM' => 'False',
+    'INVOICE' => $kx_sent['invoice']
 );
 $kx_call = kx_https_call(kx_service_url(@ADDRESS@), http_build_query($transaction, '', '&'));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));

@@ -14,6 +14,9 @@ $transaction = array(
     'ACCT' => kx_card_digits(kx_posted('CCnumber')),
     'EXPDATE' => $month . substr($year, -2)
 );
-$kx_call = kx_https_call(kx_service_url(@ADDRESS@), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . kx_request_id($kx_attempt), 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
+// The merchant finds the sale by its request id, and by the PNREF and authorization code the service answers.
+$kx_sent = array('request id' => kx_request_id($kx_attempt));
+$kx_reference = kx_reference($kx_sent);
+$kx_call = kx_https_call(kx_service_url(@ADDRESS@), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . $kx_sent['request id'], 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
 @OUTCOME@

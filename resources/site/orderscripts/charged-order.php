@@ -2,17 +2,25 @@
 // The charge. The attempt is marked as under way before the call, and the guard armed, so that a later post of it,
 // or the guard should this script stop, knows that money may have been taken. The charge section leaves one of three
 // outcomes in $kx_outcome: approved; declined (nothing was charged); unknown (no answer, an answer that cannot be
-// read, a time-out after the request went out), when money may have been taken. An approved order goes on to its
-// record; one whose payment is unknown is kept and mailed to the merchant, marked, and the shopper told not to pay
-// again; a declined one ends here.
+// read, a time-out after the request went out), when money may have been taken; and in $kx_reference what the
+// merchant finds the payment by at the service. An approved order goes on to its record; one whose payment is
+// unknown is numbered, kept and mailed to the merchant, marked, and the shopper told not to pay again; a declined one
+// ends here.
 $kx_outcome = 'unknown';
-kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT));
-kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
-try {
-    @CHARGE@
-} catch (Throwable $kx_e) {
-    kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
-    $kx_outcome = 'unknown';
+// Who the guard tells should the script stop from here on.
+$kx_merchant_mail = @MERCHANT_MAIL@;
+if (!kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT))) {
+    // Without its mark a second post of this attempt could be charged again: nothing is charged.
+    $kx_outcome = 'declined';
+    $card_status = 'Error: ' . kx_data_refusal('the record of a checkout attempt cannot be written', $kx_merchant_mail['to'], $kx_merchant_mail['from']);
+} else {
+    kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
+    try {
+        @CHARGE@
+    } catch (Throwable $kx_e) {
+        kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
+        $kx_outcome = 'unknown';
+    }
 }
 
 if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {

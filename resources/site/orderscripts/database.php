@@ -1,7 +1,8 @@
 <?php
 // The order is stored once it went through: a customer row with the order's own addresses and e-mail (shared only
-// with orders that agree in all of them) and the order row, every value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no
-// detail of the server, and the order is kept in the spool.
+// with orders that agree in all of them) and the order row, with the order number and the payment's reference, every
+// value a bound parameter (kx_db_store in "orderkit.php"). A failure shows the shopper no detail of the server, and
+// the order is kept in the spool.
 $kx_sdesc = "";
 foreach ($xn as $i => $kx_name) {
     $kx_sdesc .= "Product " . $xn[$i] . " " . $xd[$i] . " @ cost " . $xc[$i] . " with " . $xq[$i] . " ordered\n";
@@ -26,7 +27,7 @@ $kx_customer = array(
     'sphone' => kx_posted('Phone'),
     'sfax' => kx_posted('Fax')
 );
-if (!kx_db_store($kx_database, $kx_customer, $kx_sdesc, $kx_amount, kx_money($kx_check['shipping']))) {
+if (!kx_db_store($kx_database, $kx_customer, $kx_sdesc, $kx_amount, kx_money($kx_check['shipping']), (string)$order, $kx_reference)) {
     $kx_problems[] = "The order could not be stored in the store's records.";
     $kx_keep = true;
 }

@@ -1,7 +1,14 @@
 <?php
-// The card: its number's last four digits and its expiry. The security code is never written down.
-$kx_card_at = strlen($my_body);
-$my_body .= "@NUMBER@= " . kx_last_four(kx_posted('CCnumber')) . "\n";
-$my_body .= "@EXPIRY@= " . kx_one_line(kx_posted('CCdate')) . "\n";
-$kx_card_length = strlen($my_body) - $kx_card_at;
-@FULL_NUMBER@
+// The card: its number's last four digits and its expiry. The security code is never written down. An order paid
+// with PayPal (express checkout) was given no card: the mail says how it was paid instead.
+if (isset($kx_express)) {
+    $my_body .= "Paid with PayPal\n";
+    $kx_card_at = strlen($my_body);
+    $kx_card_length = 0;
+} else {
+    $kx_card_at = strlen($my_body);
+    $my_body .= "@NUMBER@= " . kx_last_four(kx_posted('CCnumber')) . "\n";
+    $my_body .= "@EXPIRY@= " . kx_one_line(kx_posted('CCdate')) . "\n";
+    $kx_card_length = strlen($my_body) - $kx_card_at;
+    @FULL_NUMBER@
+}

@@ -1,5 +1,5 @@
 <?php
-// Only an order that went through is numbered and stored.
+// Only an order that went through is stored.
 if ($kx_ok) {
     @STEPS@
 }

@@ -1,9 +1,10 @@
 <?php
 // The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered, stored
-// and mailed or printed; one whose payment is unknown is mailed to the merchant only, marked. Any failure of a step,
-// PHP errors included (the guard throws them), is caught here: the order is then kept in the spool, a file the web
-// server never serves, and the receipt says so. So is an order the merchant must look into.
+// and mailed or printed; one whose payment is unknown is numbered too and mailed to the merchant only, marked. Any
+// failure of a step, PHP errors included (the guard throws them), is caught here: the order is then kept in the
+// spool, a file the web server never serves, and the receipt says so. So is an order the merchant must look into.
 try {
+    @NUMBER@
     @TAKEN@
     @ORDER_MAIL@
 } catch (Throwable $kx_e) {

@@ -4,10 +4,12 @@
 // of, so the outcome is unknown. RESULT 126 (held by the service's fraud review) may still be charged: unknown too.
 // A negative RESULT says the service could not process the sale, any other RESULT is a decline: nothing was charged
 // in either case. A reply without a RESULT is unknown when the request went out. The reply names the amount where
-// it approved another (a partial approval). What was sent and answered goes to the server's error log, passwords
-// and card numbers masked.
+// it approved another (a partial approval). The reference names the PNREF and authorization code the reply gives
+// besides what was sent ($kx_sent). What was sent and answered goes to the server's error log, passwords and card
+// numbers masked.
 $kx_result = $kx_fields['RESULT'] ?? null;
 $kx_paid = array('amount' => $kx_fields['AMT'] ?? '', 'currency' => '');
+$kx_reference = kx_reference(array('PNREF' => $kx_fields['PNREF'] ?? '', 'authorization' => $kx_fields['AUTHCODE'] ?? '') + $kx_sent);
 if ($kx_result === '0' && ($kx_fields['DUPLICATE'] ?? '') !== '1') {
     $kx_outcome = 'approved';
 } elseif ($kx_result === '0' || $kx_result === '126') {

@@ -6,7 +6,8 @@
 // page; no connection is a decline too (nothing was charged); any other failure after the request went out (a
 // time-out, an answer that cannot be read, the service's own server error) leaves the payment unknown. An order of
 // express checkout ($kx_express, set by "DoExpressCheckoutPayment.php") is paid the same way with the payment the
-// shopper approved on the service (DoExpressCheckoutPayment) in place of the card. Both name the order's items.
+// shopper approved on the service (DoExpressCheckoutPayment) in place of the card. Both name the order's items and
+// an invoice number, and leave the transaction id the service answers in $kx_reference for the merchant's mail.
 require_once __DIR__ . '/CallerService.php';
 
 $paymentType = urlencode('Sale');
@@ -35,10 +36,14 @@ $amount = urlencode(nvp_amount(nvp_amount_cents($kx_amount), @CURRENCY@));
 @COUNTRY@
 
 $kx_items_sent = nvp_item_fields($kx_items, $kx_check, @CURRENCY@);
+// The payment is filed under an invoice number made from the checkout attempt; the merchant finds it by that number
+// and by the transaction id the service answers.
+$kx_invoice = kx_invoice_number($kx_attempt);
+$kx_reference = kx_reference(array('PayPal invoice' => $kx_invoice));
 if (isset($kx_express) && $amount !== '') {
     $kx_call = nvp_call("DoExpressCheckoutPayment", '&TOKEN='.urlencode($kx_express['token']).'&PAYERID='.urlencode($kx_express['payer'])
         ."&PAYMENTACTION=$paymentType&AMT=$amount&CURRENCYCODE=$currencyCode&IPADDRESS="
-        .urlencode(isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '').$kx_items_sent);
+        .urlencode(isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '').'&INVNUM='.urlencode($kx_invoice).$kx_items_sent);
 } elseif ($creditCardType === '' || $amount === '') {
     // Not a card the service takes, or an amount the currency cannot hold: nothing is sent.
     $kx_outcome = 'declined';
@@ -46,12 +51,14 @@ if (isset($kx_express) && $amount !== '') {
         : 'Error: The amount of this order cannot be paid in the store\'s currency.';
 } else {
     $nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardType&ACCT=$creditCardNumber&EXPDATE=".$padDateMonth.$expDateYear."&CVV2=$cvv2Number&FIRSTNAME=$firstName&LASTNAME=$lastName&STREET=$address1&CITY=$city&STATE=$state".
-    "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode".$kx_items_sent;
+    "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode&INVNUM=".urlencode($kx_invoice).$kx_items_sent;
     $kx_call = nvp_call("doDirectPayment", $nvpstr);
 }
 if (isset($kx_call)) {
     $resArray = $kx_call['fields'];
     $kx_outcome = nvp_payment_outcome($kx_call);
+    $kx_reference = kx_reference(array('PayPal transaction' => isset($resArray['TRANSACTIONID']) ? $resArray['TRANSACTIONID'] : '',
+        'PayPal invoice' => $kx_invoice, 'correlation id' => isset($resArray['CORRELATIONID']) ? $resArray['CORRELATIONID'] : ''));
     if ($kx_outcome === 'approved') {
         $kx_paid = array('amount' => isset($resArray['AMT']) ? $resArray['AMT'] : '',
             'currency' => isset($resArray['CURRENCYCODE']) ? $resArray['CURRENCYCODE'] : '');
