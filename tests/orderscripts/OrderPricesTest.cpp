@@ -164,6 +164,8 @@ TEST_F(OrderPrices, EachItemAtThePriceTheOrderCheckTakes)
         { "a number that differs from a sold one only in its spelling", true,
             { QStringLiteral("0101"), QStringLiteral("101 "), QStringLiteral("ah,1") },
             { QStringLiteral("0101 unsold"), QStringLiteral("101  unsold"), QStringLiteral("ah,1 unsold") } },
+        { "markup and quotes in a number", true, { QStringLiteral("<b>'1'&\"2\"</b>") },
+            { QStringLiteral("<b>'1'&\"2\"</b> unsold") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +176,8 @@ TEST_F(OrderPrices, EachItemAtThePriceTheOrderCheckTakes)
         EXPECT_EQ(a.type, QByteArray("application/json; charset=utf-8"));
         EXPECT_EQ(a.caching, QByteArray("no-store"));
         EXPECT_EQ(entries(a), c.answered);
+        // The answer is JSON whose strings hold no markup character as it is, should anything read it as a page.
+        EXPECT_FALSE(a.body.contains('<') || a.body.contains('&') || a.body.contains('\'')) << a.body.toStdString();
         // A cart at the answered prices is an order the store takes; a cent more on a price the store sets is not.
         for (const QJsonValue& v : a.json.value(QStringLiteral("items")).toArray()) {
             const QJsonObject o = v.toObject();

@@ -27,4 +27,5 @@ if ($kx_prices === null) {
     echo json_encode(array('error' => 'The store cannot tell its prices at the moment.'));
     exit;
 }
-echo json_encode(array('items' => $kx_prices), JSON_INVALID_UTF8_SUBSTITUTE);
+echo json_encode(array('items' => $kx_prices),
+    JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE);
