@@ -37,7 +37,7 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
     kx_guard_arm('order taken', 'Your order was received. The store has kept it and will see to it. Thank you!');
 } elseif ($kx_outcome === 'unknown') {
     $kx_mark = 'PAYMENT UNKNOWN';
-    $kx_mark_note = 'the payment service gave no answer that could be read. Check with the service whether this order was charged before you fulfil it; the shopper was asked not to pay again.';
+    $kx_mark_note = 'the payment service gave no answer that could be read. Check with the service, by the payment reference below, whether this order was charged before you fulfil it; the shopper was asked not to pay again.';
     $kx_keep = true;
 } else {
     kx_guard_disarm();
