@@ -187,7 +187,7 @@ test('the checkout page keeps what the shopper typed while it asked', async () =
 // does not show itself again and again.
 test('a cart too full to be kept at the new prices says so and stays', async () => {
     const settings = { ...orderSettings, 'prefs.Comments': 'true' };
-    const s = await buildStore(settings);
+    const s = await buildStore(settings, { ownDialogs: true });
     try {
         // The mug with a comment that fills its own cookie to the byte: "NewKtv21=" and the item's fields, each
         // followed by the separator, and the cookie's end (a date of 29 characters and the path "/") make 4,096.
@@ -204,6 +204,9 @@ test('a cart too full to be kept at the new prices says so and stays', async () 
         const built = runDevtool('build', path.join(s.root, 'store.shoplet'), s.site);
         assert.equal(built.status, 0, built.stdout + built.stderr);
 
+        // (the page's alert may come before the page has loaded: the browser's own listener hears it)
+        const dialogs = [];
+        s.browser.context.on('dialog', (d) => { dialogs.push(d.message()); d.dismiss().catch(() => {}); });
         const page = await s.open('checkout1.html');
         await page.waitForSelector('.COPriceNote', { timeout: 10_000 });
         assert.equal(await loadsWhileIdle(page, 700), 0);
@@ -214,7 +217,8 @@ test('a cart too full to be kept at the new prices says so and stays', async () 
             'Your cart is too full to be kept at these prices. Please take an item out of it, then check out again.',
         ]);
         assert.deepEqual(parseCart(await page.evaluate(() => document.cookie), 6).items.map((i) => i.cost), ['19.99']);
-        assert.deepEqual(s.allProblems(), ['dialog: Please checkout now, your cart is full']);
+        assert.deepEqual(dialogs, ['Please checkout now, your cart is full']);
+        assert.deepEqual(s.allProblems(), []);
     } finally {
         await s.close();
     }
