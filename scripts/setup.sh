@@ -11,6 +11,7 @@ packages=(
     xvfb xauth
     php-cli php-curl php-mbstring php-mysql
     mariadb-server gnupg socat openssl curl python3
+    apache2 libapache2-mod-php8.2 php8.2-opcache
     chromium
     exiv2 libimage-exiftool-perl imagemagick libvips-tools
     libxml2-utils openssl
