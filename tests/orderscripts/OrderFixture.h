@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegularExpression>
+#include <QUuid>
 
 #include "orderscripts/ShoppingcartProcessing.h"
 #include "project/FactoryDefaults.h"
@@ -90,20 +91,23 @@ protected:
             = shoppingcart.VerPro ? standIn.hostAndPort() : standIn.url(QStringLiteral("/payflowlink.cfm"));
     }
 
-    // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else.
-    // Every request first runs ".limits.php" of the test's folder where a test writes one (see shortLimits()).
-    bool serve(const QString& trust = {}, const QStringList& env = {})
+    // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else; ini: further
+    // PHP settings. Every request first runs ".limits.php" of the test's folder where a test writes one (see
+    // shortLimits()).
+    bool serve(const QString& trust = {}, const QStringList& env = {}, const QStringList& ini = {})
     {
         const QString authority = trust.isEmpty() ? m_dir.filePath(QStringLiteral("none.crt")) : trust;
         QFile limits(m_dir.filePath(QStringLiteral(".limits.php")));
         if (!limits.exists() && limits.open(QIODevice::WriteOnly))
             limits.write("<?php\n");
-        QStringList ini { QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority,
-            QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")),
-            QStringLiteral("auto_prepend_file=") + limits.fileName() };
+        const QStringList settings
+            = QStringList { QStringLiteral("curl.cainfo=") + authority, QStringLiteral("openssl.cafile=") + authority,
+                  QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral(".sessions")),
+                  QStringLiteral("auto_prepend_file=") + limits.fileName() }
+            + ini;
         QDir(m_dir.path()).mkpath(QStringLiteral(".sessions"));
         const bool started = m_server.start(
-            m_dir.path(), { QString(), ini, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
+            m_dir.path(), { QString(), settings, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
         // As a browser posts the store's own checkout page.
         m_server.headers = { { "Origin", m_server.base().toUtf8() } };
         return started;
@@ -179,11 +183,23 @@ public:
         return fields;
     }
 
+    // A checkout attempt's key as the checkout page makes one: 32 hex digits.
+    static QString newKey() { return QUuid::createUuid().toString(QUuid::Id128); }
+
 protected:
+    // Posts the fields to the order script as the checkout page does: with the key of a checkout attempt of its own
+    // unless the fields carry one.
     PhpServer::Reply post(const PhpServer::Fields& fields)
     {
-        return m_server.request(QStringLiteral("/process.php"), fields);
+        for (const auto& [name, value] : fields) {
+            if (name == QLatin1String("kx_attempt"))
+                return m_server.request(QStringLiteral("/process.php"), fields);
+        }
+        return m_server.request(QStringLiteral("/process.php"), with(fields, QStringLiteral("kx_attempt"), newKey()));
     }
+
+    // The path of name in the folder where the order scripts keep their records.
+    QString data(const QString& name) const { return out(QStringLiteral("orderdata/") + name); }
 
     QList<ParsedMail> mails() const { return parseMails(m_server.mailDir()); }
     void forgetMails() const
@@ -209,13 +225,14 @@ protected:
     }
 
     // The number an order counter ("transaction" or "ordernum") holds: its file's line after the one that exits;
-    // "<not hidden>" when the file does not begin with that line, "<missing>" when there is none.
+    // "<not hidden>" when the file does not begin with that line, "<missing>" when there is none (no order took a
+    // number yet).
     QString counter(const QString& name) const
     {
-        const QString path = out(name + QStringLiteral(".php"));
-        if (!QFileInfo::exists(path))
+        const QString relative = QStringLiteral("orderdata/") + name + QStringLiteral(".php");
+        if (!QFileInfo::exists(out(relative)))
             return QStringLiteral("<missing>");
-        const QString text = QString::fromUtf8(readBytes(name + QStringLiteral(".php")));
+        const QString text = QString::fromUtf8(readBytes(relative));
         const QString exitLine = QStringLiteral("<?php exit; __halt_compiler();\n");
         return text.startsWith(exitLine) ? text.mid(exitLine.size()).trimmed() : QStringLiteral("<not hidden>");
     }

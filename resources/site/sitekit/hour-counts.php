@@ -8,7 +8,8 @@ function kx_within_hour(string $path, array $limits, bool $count = true): ?bool
     $exit = "<?php exit; __halt_compiler();\n";
     $fp = @fopen($path, 'c+');
     if ($fp === false || !flock($fp, LOCK_EX)) {
-        error_log('the hourly counts of ' . basename($path) . ' cannot be kept');
+        $error = error_get_last();
+        error_log("the hourly counts in $path cannot be kept" . ($fp === false && $error ? ': ' . $error['message'] : ''));
         if ($fp !== false) {
             fclose($fp);
         }
@@ -37,7 +38,7 @@ function kx_within_hour(string $path, array $limits, bool $count = true): ?bool
     }
     $record = $exit . json_encode($kept);
     if (!(rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp))) {
-        error_log('the hourly counts of ' . basename($path) . ' cannot be written');
+        error_log("the hourly counts in $path cannot be written");
         $allowed = null;
     }
     flock($fp, LOCK_UN);
