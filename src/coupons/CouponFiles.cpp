@@ -63,11 +63,16 @@ bool isServerPath(const QString& location)
 
 QString CreateCouponPHP(const QString& location, const QString& listText)
 {
-    // A list on the server is named by the script; any other is kept in the script, after its end.
+    // A list on the server is named by the script, in the one line that the lookup and the order scripts read as
+    // text (a line end or other control character is no part of a path); any other is kept in the script, after its
+    // end.
     const bool onServer = isServerPath(location);
+    QString path = location.trimmed();
+    path.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
-        { onServer ? ProgramTemplate::php("LIST_FILE", location.trimmed())
+        { onServer ? ProgramTemplate::php("LIST_FILE", path)
                    : ProgramTemplate::code("LIST_FILE", QStringLiteral("null")),
+            ProgramTemplate::code("COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
             ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
     return onServer ? script : script + listText;
 }

@@ -13,9 +13,12 @@ class CouponList;
  *
  * The script answers a GET request with the parameter "value" in plain text: the whole coupon line whose code
  * equals the value, letter case included and always as text (so "1e3" is not "1000"), when its expiry date is still
- * ahead; "invalid" otherwise, also without a value, for an expired coupon and when the list cannot be read. It keeps
- * the list itself, after its last statement where nothing is ever sent, unless the list's location is an absolute
- * path on the server (a list shared by several sites, outside every site's folder), which it then reads.
+ * ahead; "invalid" otherwise, also without a value, for an expired coupon and when the list cannot be read; "later"
+ * for every code once the client's address has looked up too many codes that are not good within the hour (counted
+ * in "orderdata/couponlookups.php" beside it). It keeps the list itself, after its last statement where nothing is
+ * ever sent, unless the list's location is an absolute path on the server (a list shared by several sites, outside
+ * every site's folder), which it then reads. The list and its location are read as text at every request, never as
+ * compiled code, so an opcode cache cannot keep an old list.
  */
 namespace CouponFiles {
 

@@ -1,5 +1,8 @@
 #include "orderscripts/OrderRules.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include "model/Prefs.h"
@@ -34,20 +37,26 @@ namespace {
         return on ? QStringLiteral("true") : QStringLiteral("false");
     }
 
-    // A number as the pages' scripts read it, written as plain decimal text for the check, which reads at most six
-    // decimals: a longer one (a price typed as 12.499999999999998) is written rounded to six, as the pages round it
-    // to cents all the same.
-    QString decimal(const QString& text)
+    // A number as the pages' scripts read it, as plain decimal text for the check, which reads at most six decimals:
+    // a longer one (a price typed as 12.499999999999998) is written rounded to six, as the pages round it to cents
+    // all the same.
+    QString decimalText(const QString& text)
     {
         const QString literal = CartScript::number(text);
         static const QRegularExpression plain(QStringLiteral("^-?\\d*(\\.\\d{0,6})?$"));
         if (plain.match(literal).hasMatch())
-            return php(literal);
+            return literal;
         QString fixed = QString::number(fw::val(literal), 'f', 6);
         while (
             fixed.contains(QLatin1Char('.')) && (fixed.endsWith(QLatin1Char('0')) || fixed.endsWith(QLatin1Char('.'))))
             fixed.chop(1);
-        return php(fixed);
+        return fixed;
+    }
+
+    // The same as a PHP literal.
+    QString decimal(const QString& text)
+    {
+        return php(decimalText(text));
     }
 
     QString arrayOf(const QStringList& values)
@@ -185,16 +194,31 @@ QString CreateOrderItemsPHP()
 
 QString CreateOrderAdHocPHP()
 {
-    QStringList list;
+    QJsonObject items;
     for (const AdHocRecord& record : adHocRecords()) {
-        list << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'typed' => %4, 'name' => %5)")
-                    .arg(php(record.number), decimal(record.cost), decimal(record.ship), boolean(record.typedCost),
-                        php(record.name));
+        items.insert(record.number,
+            QJsonObject { { QStringLiteral("cost"), decimalText(record.cost) },
+                { QStringLiteral("ship"), decimalText(record.ship) }, { QStringLiteral("typed"), record.typedCost },
+                { QStringLiteral("name"), record.name } });
     }
+    // JSON holds no line end of its own (they are escaped in its strings), so the data is the one line after the
+    // exit line.
+    const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(
-            QStringLiteral("orderscripts/orderadhoc.php"), { ProgramTemplate::code("ITEMS", arrayOf(list)) });
+            QStringLiteral("orderscripts/orderadhoc.php"), { ProgramTemplate::code("ITEMS", json) });
 }
+
+namespace {
+
+    // Whether the order scripts' shared routines at the path read the ad hoc items as data.
+    bool readsAdHocItemsAsData(const QString& orderKitPath)
+    {
+        QFile file(orderKitPath);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("function kx_adhoc_items()");
+    }
+
+} // namespace
 
 AdHocPublished publishAdHocItems()
 {
@@ -203,12 +227,16 @@ AdHocPublished publishAdHocItems()
         const QString path = output.filePath(QString(), QLatin1String(name));
         return !path.isEmpty() && ScriptFile::isMarked(path);
     };
-    // The built site checks its orders with scripts that read the ad hoc items' own file: that file, written anew,
-    // makes the new item sellable.
-    if (marked(kAdHocRulesFile))
+    // The built site checks its orders with scripts that read the ad hoc items' own file as data: that file, written
+    // anew, makes the new item sellable. Scripts of an older build include the file as code, and the data form
+    // would end them at its exit line: only a build brings them the scripts that read it.
+    if (marked(kAdHocRulesFile)) {
+        if (!readsAdHocItemsAsData(output.filePath(QString(), QStringLiteral("orderkit.php"))))
+            return AdHocPublished::NeedsBuild;
         return ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false)
             ? AdHocPublished::Sellable
             : AdHocPublished::NeedsBuild;
+    }
     // Order scripts of an older build, or none yet where the checkout is to post to them: only a build makes the
     // scripts that know the item.
     if (marked("orderrules.php"))

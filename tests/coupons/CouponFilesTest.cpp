@@ -89,7 +89,7 @@ protected:
     void placeScript(const QString& script)
     {
         writeFile(m_site + QStringLiteral("/coupon.php"), script.toUtf8());
-        QFile::remove(m_site + QStringLiteral("/couponlookups.php"));
+        QFile::remove(m_site + QStringLiteral("/orderdata/couponlookups.php"));
     }
 
     Reply ask(const QString& query) { return fetch(m_server.base() + QStringLiteral("/coupon.php") + query); }
@@ -168,9 +168,10 @@ TEST_F(CouponScript, AnswersEachCodeAsTheListSays)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// Codes cannot be found by trying many: after 20 codes that are not good within the hour, one client gets "invalid"
-// for every code, a good one too; good codes asked again and again do not count. The counts are kept beside the
-// script in a file the web server does not show.
+// Codes cannot be found by trying many: after 20 codes that are not good within the hour, one client address gets
+// "later" for every code, never "invalid", since many honest shoppers may share the address; good codes asked again
+// and again do not count. The counts are kept in the data folder beside the script (made with its blank page where
+// it is missing), in a file the web server does not show.
 TEST_F(CouponScript, CodesTriedAreLimitedPerClient)
 {
     placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
@@ -178,11 +179,75 @@ TEST_F(CouponScript, CodesTriedAreLimitedPerClient)
         ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099")) << k;
     for (int k = 0; k < 20; ++k)
         ASSERT_EQ(ask(QStringLiteral("?value=GUESS%1").arg(k)).body, QByteArray("invalid"));
-    EXPECT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("invalid"));
-    EXPECT_EQ(ask(QStringLiteral("?value=LAST")).body, QByteArray("invalid"));
-    const Reply counts = fetch(m_server.base() + QStringLiteral("/couponlookups.php"));
+    struct Case {
+        const char* query;
+        const char* answer;
+    };
+    const Case past[] = {
+        { "?value=FIRST", "later" }, // a good code
+        { "?value=LAST", "later" },
+        { "?value=GUESS99", "later" }, // an unknown one
+        { "?value=OLD", "later" }, // an expired one
+        { "", "later" },
+    };
+    for (const Case& c : past) {
+        SCOPED_TRACE(c.query);
+        const Reply r = ask(QString::fromLatin1(c.query));
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, QByteArray(c.answer));
+    }
+    const Reply counts = fetch(m_server.base() + QStringLiteral("/orderdata/couponlookups.php"));
     EXPECT_FALSE(counts.body.contains("127.0.0.1")) << counts.body.toStdString();
-    EXPECT_TRUE(QFileInfo(m_site + QStringLiteral("/couponlookups.php")).size() > 0);
+    EXPECT_TRUE(QFileInfo(m_site + QStringLiteral("/orderdata/couponlookups.php")).size() > 0);
+    EXPECT_TRUE(QFileInfo(m_site + QStringLiteral("/orderdata/index.html")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(m_site + QStringLiteral("/couponlookups.php")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// Where the counts cannot be kept (the data folder cannot be made or written), the lookup answers as it would
+// without them, past any number of misses.
+TEST_F(CouponScript, CountsThatCannotBeKeptLimitNothing)
+{
+    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    // a file where the data folder should be
+    writeFile(m_site + QStringLiteral("/orderdata"), "not a folder");
+    for (int k = 0; k < 25; ++k)
+        ASSERT_EQ(ask(QStringLiteral("?value=GUESS%1").arg(k)).body, QByteArray("invalid"));
+    EXPECT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099"));
+    EXPECT_EQ(ask(QStringLiteral("?value=GUESS")).body, QByteArray("invalid"));
+}
+
+// The list and its place are read as the script's text at every request, never as compiled code: on a server whose
+// opcode cache never looks at a file twice, a coupon added at the end of the script after the first lookup, and a
+// list moved to a file on the server, are answered at once.
+TEST_F(CouponScript, ListIsReadAsDataUnderAnOpcodeCacheThatNeverRevalidates)
+{
+    ASSERT_TRUE(m_server.start(m_site,
+        { {},
+            { QStringLiteral("zend_extension=opcache"), QStringLiteral("opcache.enable=1"),
+                QStringLiteral("opcache.enable_cli=1"), QStringLiteral("opcache.validate_timestamps=0"),
+                QStringLiteral("opcache.file_update_protection=0") },
+            {} }));
+    const QString path = m_site + QStringLiteral("/coupon.php");
+    placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
+    ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099"));
+    writeFile(m_site + QStringLiteral("/opcache.php"),
+        "<?php $s = opcache_get_status(true); echo isset($s['scripts'][realpath(__DIR__ . '/coupon.php')]) ? 'cached' "
+        ": 'not cached';");
+    ASSERT_EQ(fetch(m_server.base() + QStringLiteral("/opcache.php")).body, QByteArray("cached"));
+
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("ADDED,1,2,12/31/2099\r\n");
+    script.close();
+    EXPECT_EQ(ask(QStringLiteral("?value=ADDED")).body, QByteArray("ADDED,1,2,12/31/2099"));
+
+    // the same script, now naming a list on the server
+    const QString shared = m_dir.filePath(QStringLiteral("shared.txt"));
+    writeFile(shared, "SHARED,2,5,12/31/2099\r\n");
+    writeFile(path, CouponFiles::CreateCouponPHP(shared, QString()).toUtf8());
+    EXPECT_EQ(ask(QStringLiteral("?value=SHARED")).body, QByteArray("SHARED,2,5,12/31/2099"));
+    EXPECT_EQ(ask(QStringLiteral("?value=ADDED")).body, QByteArray("invalid"));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
@@ -268,7 +333,10 @@ TEST(CouponFilesTest, LocationOfTheList)
         EXPECT_FALSE(CouponFiles::isServerPath(QString::fromLatin1(path))) << path;
     // the server path goes into the script as a PHP literal, whatever it holds
     const QString script = CouponFiles::CreateCouponPHP(QStringLiteral("/srv/it's $x.txt"), QString());
-    EXPECT_TRUE(script.contains(QStringLiteral("$filename = '/srv/it\\'s $x.txt';"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("\n$listFile = '/srv/it\\'s $x.txt';\n"))) << script.toStdString();
+    // a line end is no part of a path: the location stays on its one line
+    EXPECT_TRUE(CouponFiles::CreateCouponPHP(QStringLiteral("/srv/a\nb\r.txt"), QString())
+                    .contains(QStringLiteral("\n$listFile = '/srv/ab.txt';\n")));
 }
 
 // Both files go into the folder: the list as the list's text, the script keeping that list.

@@ -6,9 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { cents, loadsAfter, money, pageTotals, plantCart } from './lib/cartpage.mjs';
+import {
+    buildStore, cents, loadsAfter, money, opcacheNeverRevalidates, pageTotals, plantCart,
+} from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
-import { tempDir } from './lib/harness.mjs';
+import { runDevtool, tempDir } from './lib/harness.mjs';
+import { mailLine, sendOrder } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 import { recordPages, serveStore } from './lib/store.mjs';
 
@@ -133,6 +136,171 @@ describe('coupons typed into the cart page', () => {
         assert.equal((await pageTotals(checkout)).total, money(goods - half));
         assert.deepEqual(s.problems(), []);
         assert.deepEqual(s.php.phpErrors(), []);
+    });
+});
+
+// ---- Coupons of a store that takes orders with its PHP order script (buildStore's products: Mug 19.99, Tea 3)
+
+const orderSettings = {
+    SelectedProcessType: '3', PHP_To_Address: 'orders@example.com', PHP_From_Address: 'shop@example.com',
+    PHP_Subject: 'Order', TextTotal: 'Order total', PHPProcessBodyText: 'Thank you for your order!',
+    CouponsEnabled: 'true', CouponsButtontext: 'Apply',
+};
+// 2 x 19.99 + 1 x 3 = 42.98
+const twoMugsAndTea = [['1', 'Mug', '19.99', '1.25', '2'], ['2', 'Tea', '3', '0.5', '1']];
+const withCoupon = (line) => ['0', '', '0', '0', line];
+
+// The coupon list the program keeps, which the next build puts into the site's coupon.php.
+function keepCouponList(text) {
+    const folder = path.join(process.env.XDG_DATA_HOME, 'Kestrix', 'Kestrix');
+    fs.mkdirSync(folder, { recursive: true });
+    fs.writeFileSync(path.join(folder, 'coupon.txt'), text);
+}
+
+// The cart's coupon field as the browser keeps it.
+async function cartCoupon(page) {
+    return parseCart(await page.evaluate(() => document.cookie), 5).header[4];
+}
+
+describe('on a server whose opcode cache never looks at a script twice', () => {
+    test('a coupon list and an ad hoc item changed after the first order are honoured at once', async () => {
+        keepCouponList('FIVE,1,5,12/31/2099\r\n');
+        const s = await buildStore(orderSettings, { ini: opcacheNeverRevalidates });
+        try {
+            await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
+            // the cart page asks the lookup about the coupon it holds
+            const held = await s.open('checkout.html');
+            await held.waitForLoadState('networkidle');
+            assert.equal(await cartCoupon(held), 'FIVE,1,5,12/31/2099');
+            let page = await s.open('checkout1.html');
+            assert.equal((await pageTotals(page)).total, '37.98');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(mailLine(s.php.mails()[0], 'Order total='), '37.98');
+            // The scripts are in the cache now, and stay as compiled whatever their files become.
+            fs.writeFileSync(path.join(s.site, 'cached.php'), `<?php
+echo json_encode(array_map('basename', array_keys(opcache_get_status(true)['scripts'] ?? [])));`);
+            const cached = await (await fetch(`${s.php.url}cached.php`)).json();
+            for (const script of ['process.php', 'orderkit.php', 'coupon.php'])
+                assert.ok(cached.includes(script), `${script} is cached: ${cached}`);
+
+            // The merchant makes an ad hoc item's button, and moves the coupons to a list on the server that several
+            // stores share (the coupon window's help: the path of the file on the server in coupon.php).
+            const made = runDevtool('adhoc', path.join(s.root, 'store.shoplet'), s.site, 'AH9', 'Gift wrap', '3.25');
+            assert.equal(made.status, 0, made.stdout + made.stderr);
+            const shared = path.join(s.root, 'shared coupons.txt');
+            fs.writeFileSync(shared, 'SHARED,2,10,12/31/2099\r\n');
+            const lookup = path.join(s.site, 'coupon.php');
+            const script = fs.readFileSync(lookup, 'utf8');
+            assert.ok(script.includes('\n$listFile = null;\n'));
+            fs.writeFileSync(lookup, script.replace('\n$listFile = null;\n', `\n$listFile = '${shared}';\n`)
+                .replace(/FIVE,[^\r\n]*\r\n/, ''));
+
+            // 42.98 + 2 x 3.25 = 49.48, less 10% = 44.53
+            await plantCart(s.browser.context, s.php.url, withCoupon('0'), [...twoMugsAndTea,
+                ['AH9', 'Gift wrap', '3.25', '0', '2']]);
+            const cart = await s.open('checkout.html');
+            await cart.fill('#t', 'FIVE');
+            await cart.click('button:has-text("Apply")');
+            await cart.waitForFunction(() => document.getElementById('adiv').textContent !== '');
+            assert.equal(await cart.textContent('#adiv'), 'This value is incorrect');
+            await cart.fill('#t', 'SHARED');
+            assert.equal(await loadsAfter(cart, () => cart.click('button:has-text("Apply")')), 1);
+            assert.equal(await cartCoupon(cart), 'SHARED,2,10,12/31/2099');
+            page = await s.open('checkout1.html');
+            assert.equal((await pageTotals(page)).total, '44.53');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(s.php.mails().length, 2);
+            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '44.53');
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
+});
+
+describe('the lookup limit', () => {
+    test('past the misses of an address the lookup says "later", the cart keeps its coupon and the order is taken',
+        async () => {
+            keepCouponList('FIVE,1,5,12/31/2099\r\nHALF,2,50,12/31/2099\r\n');
+            const s = await buildStore(orderSettings);
+            try {
+                const ask = async (code) => (await fetch(`${s.php.url}coupon.php?value=${encodeURIComponent(code)}`))
+                    .text();
+                assert.equal(await ask('FIVE'), 'FIVE,1,5,12/31/2099');
+                // Many shoppers behind one address, or someone trying codes: 20 misses within the hour.
+                for (let k = 0; k < 20; k++)
+                    assert.equal(await ask(`GUESS${k}`), 'invalid');
+                for (const code of ['FIVE', 'HALF', 'GUESS', ''])
+                    assert.equal(await ask(code), 'later', `"${code}" past the limit`);
+
+                // A shopper who redeemed FIVE before keeps it, reads why it was not checked, and keeps the total.
+                await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
+                const cart = await s.open('checkout.html');
+                await cart.waitForFunction(() => document.getElementById('adiv').textContent !== '');
+                assert.equal(await cart.textContent('#adiv'),
+                    'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
+                assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
+                assert.equal((await pageTotals(cart)).total, '37.98');
+                // A new code typed now is not taken, and the cart keeps what it held.
+                await cart.fill('#t', 'HALF');
+                await cart.click('button:has-text("Apply")');
+                await cart.waitForFunction(() => document.getElementById('adiv').textContent.includes('try again'));
+                assert.equal(await cart.textContent('#adiv'),
+                    'Coupons cannot be checked at the moment. Please try again later.');
+                assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
+                assert.equal((await pageTotals(cart)).total, '37.98');
+
+                // The order script's own check is no lookup: the order with FIVE is taken.
+                const page = await s.open('checkout1.html');
+                assert.equal((await pageTotals(page)).total, '37.98');
+                assert.match(await sendOrder(page), /Thank you for your order!/);
+                assert.equal(mailLine(s.php.mails()[0], 'Order total='), '37.98');
+                assert.deepEqual(s.allProblems(), []);
+                assert.deepEqual(s.php.phpErrors(), []);
+            } finally {
+                await s.close();
+            }
+        });
+
+    test('the cart page takes a coupon off only on the store\'s definite refusal', async () => {
+        keepCouponList('FIVE,1,5,12/31/2099\r\n');
+        const s = await buildStore(orderSettings);
+        try {
+            const kept = 'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.';
+            const cases = [
+                { name: 'later', reply: { body: 'later' }, said: kept, coupon: 'FIVE,1,5,12/31/2099' },
+                { name: 'an error page', reply: { status: 500, body: '<h1>Internal Server Error</h1>' }, said: kept,
+                    coupon: 'FIVE,1,5,12/31/2099', problem: /500/ },
+                { name: 'a page that is no answer', reply: { body: '<html>Welcome to our host</html>' }, said: kept,
+                    coupon: 'FIVE,1,5,12/31/2099' },
+                { name: 'no answer', reply: null, said: kept, coupon: 'FIVE,1,5,12/31/2099',
+                    problem: /failed|ERR_FAILED/ },
+                { name: 'invalid', reply: { body: 'invalid' },
+                    said: 'The store no longer accepts the coupon FIVE, so it was taken off your order. Your order total is now $42.98.',
+                    coupon: '0' },
+                { name: 'its line past its expiry', reply: { body: 'FIVE,1,5,01/01/2001' },
+                    said: 'The store no longer accepts the coupon FIVE, so it was taken off your order. Your order total is now $42.98.',
+                    coupon: '0' },
+            ];
+            for (const c of cases) {
+                await s.browser.context.unrouteAll({ behavior: 'wait' });
+                await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+                await s.browser.context.route('**/coupon.php?*', (r) => (c.reply === null ? r.abort()
+                    : r.fulfill({ status: c.reply.status ?? 200, contentType: 'text/plain', body: c.reply.body })));
+                await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
+                const opened = s.opened.length;
+                const cart = await s.open('checkout.html');
+                await cart.waitForFunction((said) => document.getElementById('adiv').textContent === said, c.said);
+                await cart.waitForLoadState('load');
+                assert.equal(await cartCoupon(cart), c.coupon, c.name);
+                const problems = s.opened.slice(opened).flatMap((o) => o.problems);
+                assert.deepEqual(problems.filter((p) => !(c.problem && c.problem.test(p))), [], c.name);
+                await cart.close();
+            }
+        } finally {
+            await s.close();
+        }
     });
 });
 

@@ -243,7 +243,11 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
     };
     const Case cases[] = {
         { "a site whose scripts read the ad hoc items' file",
-            { QStringLiteral("orderrules.php"), QStringLiteral("orderadhoc.php") }, true, true },
+            { QStringLiteral("orderrules.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderkit.php") },
+            true, true },
+        // scripts that include the file as code would stop at the exit line of its data form
+        { "a site whose scripts include the ad hoc items' file",
+            { QStringLiteral("orderrules.php"), QStringLiteral("orderadhoc.php") }, true, false },
         { "a site of an older build", { QStringLiteral("orderrules.php") }, true, false },
         { "an older build whose settings since chose form mail", { QStringLiteral("orderrules.php") }, false, false },
         { "no site yet, PHP orders", {}, true, false },
@@ -259,7 +263,11 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
         for (const QString& script : c.built) {
             QFile file(QDir(out.path()).filePath(script));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write((marker + QStringLiteral("<?php return array();\n")).toUtf8());
+            file.write((marker
+                + (script == QStringLiteral("orderkit.php")
+                        ? QStringLiteral("<?php\nfunction kx_adhoc_items(): array\n{\n    return [];\n}\n")
+                        : QStringLiteral("<?php return array();\n")))
+                           .toUtf8());
         }
         AdHocWin& w = open();
         w.namefield->setText(QStringLiteral("Gift wrap"));
@@ -275,14 +283,18 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
             EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("\"Gift wrap\"")));
             EXPECT_TRUE(testNotifier().messages[0].contains(QStringLiteral("create the site again")));
         }
-        if (c.built.contains(QStringLiteral("orderadhoc.php"))) {
+        if (c.sellable && c.built.contains(QStringLiteral("orderadhoc.php"))) {
+            // the items as data after the exit line, never as code
             ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(rules.readAll());
-            EXPECT_TRUE(text.startsWith(marker));
-            EXPECT_TRUE(
-                text.contains(QStringLiteral("'AH\\'1' => array('cost' => '3.25', 'ship' => '0', 'typed' => false, "
-                                             "'name' => 'Gift wrap')")))
-                << text.toStdString();
+            EXPECT_EQ(text,
+                marker
+                    + QStringLiteral("<?php exit; __halt_compiler();\n{\"AH'1\":{\"cost\":\"3.25\",\"name\":\"Gift "
+                                     "wrap\",\"ship\":\"0\",\"typed\":false}}\n"));
+        } else if (c.built.contains(QStringLiteral("orderadhoc.php"))) {
+            // scripts that include it keep the file they can read until a build
+            ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(rules.readAll()), marker + QStringLiteral("<?php return array();\n"));
         } else {
             EXPECT_FALSE(rules.exists()); // no order script appears but by a build
         }

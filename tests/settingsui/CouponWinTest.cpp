@@ -330,7 +330,7 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
     again.couponPathField->setText(QStringLiteral("/srv/shared/coupon.txt"));
     QTest::mouseClick(again.CreateButton, Qt::LeftButton);
     const QByteArray script = contents(site.filePath(QStringLiteral("coupon.php")));
-    EXPECT_TRUE(script.contains("$filename = '/srv/shared/coupon.txt';")) << script.toStdString();
+    EXPECT_TRUE(script.contains("\n$listFile = '/srv/shared/coupon.txt';\n")) << script.toStdString();
     EXPECT_FALSE(script.contains("NEW,1,5,04/30/2099"));
     EXPECT_EQ(shoppingcart.couponsPath, QStringLiteral("coupon.txt"));
 }

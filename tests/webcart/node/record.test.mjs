@@ -277,9 +277,19 @@ for (const file of ['adhoc.html', 'adhoc-pulldown.html']) {
     equal(adiv.textContent, 'This coupon is good for 10% off the total order', 'percent coupon message');
     run(cart, 'showIt("OLD,1,5,1/1/2001")');
     check(adiv.textContent.startsWith('This Coupon expired on '), 'expired coupon message');
-    for (const reply of ['invalid', 'invalid\n', '', '<img src=x onerror=alert(1)>']) {
+    // Only "invalid" refuses a code; "later", an error page or no answer says that coupons cannot be checked now and
+    // stores nothing.
+    const replies = [['invalid', 'This value is incorrect'], ['invalid\n', 'This value is incorrect'],
+        ['later', 'Coupons cannot be checked at the moment. Please try again later.'],
+        ['', 'Coupons cannot be checked at the moment. Please try again later.'],
+        [null, 'Coupons cannot be checked at the moment. Please try again later.'],
+        ['<img src=x onerror=alert(1)>', 'Coupons cannot be checked at the moment. Please try again later.']];
+    for (const [reply, said] of replies) {
+        cart.location.reloaded = false;
         run(cart, `showIt(${JSON.stringify(reply)})`);
-        equal(adiv.textContent, 'This value is incorrect', `reply ${JSON.stringify(reply)}`);
+        equal(adiv.textContent, said, `reply ${JSON.stringify(reply)}`);
+        check(cart.location.reloaded !== true, `reply ${JSON.stringify(reply)}: the page is not reloaded`);
+        equal(record(cart).header[4], 'TEN,2,10,1/1/2099', `reply ${JSON.stringify(reply)}: the cart's coupon stays`);
     }
 }
 

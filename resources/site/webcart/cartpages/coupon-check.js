@@ -1,58 +1,29 @@
 // The coupon box of the cart page: checkIt(code) asks the store's coupon.php about the code, and showIt(reply) says
 // what it is worth and keeps a good coupon in the cart.
-exfer = {};
-exfer.ajax = {};
-exfer.ajax.Http = function (method, url, params, onsuccess) {
-    var o = null;
-    method = method.toLowerCase();
-    if (typeof XMLHttpRequest != "undefined") {
-        o = new XMLHttpRequest();
-    } else if (typeof ActiveXObject != "undefined") {
-        if (exfer.ajax.Http.activexIndex < 0) {
-            for (var i = 0; i < exfer.ajax.Http.activexVers.length; i++) {
-                try {
-                    o = new ActiveXObject(exfer.ajax.Http.activexVers[i]);
-                    exfer.ajax.Http.activexIndex = i;
-                    break;
-                } catch (e) {
-                    o = null;
-                }
-            }
-        } else {
-            o = new ActiveXObject(exfer.ajax.Http.activexVers[exfer.ajax.Http.activexIndex]);
-        }
-    }
-    if (o == null) {
-        throw new Error("Error creating Ajax HTTP object");
-    }
-    if (method == "get") {
-        o.open(method, url + "?" + params, true);
-    } else if (method == "post") {
-        o.open(method, url, true);
-    } else {
-        throw new Error ("Method not supported by Ajax object");
-    }
-    o.onreadystatechange = function () {
-        if (o.readyState == 4) {
-            if (o.status == 200) {
-                onsuccess(o.responseText);
-            } else {
-                alert("Error: " + o.statusText);
-            }
-        }
+
+// Asks the store's coupon.php about code and calls done with its answer, trimmed: a coupon line, "invalid", "later"
+// (the store looks up no more codes from here for a while), or whatever else came back; null when no answer came (an
+// error status, no connection, no reply within 20 seconds).
+function askCoupon(code, done) {
+    var ask = new XMLHttpRequest();
+    var answered = false;
+    var answer = function (text) {
+        if (answered) { return; }
+        answered = true;
+        done(text == null ? null : String(text).replace(/^\s+|\s+$/g, ""));
     };
-    if (method == "get") {
-        o.send(null);
-    } else {
-        o.send(params);
-    }
-    this.method = method;
-    this.url = url;
-    this.params = params;
-    this.request = o;
-};
-exfer.ajax.Http.activexIndex = -1;
-exfer.ajax.Http.activexVers = [ "MSXML2.XmlHttp.6.0", "MSXML2.XmlHttp.3.0" ];
+    ask.open("get", "coupon.php?value=" + encodeURIComponent(code), true);
+    ask.timeout = 20000;
+    ask.onreadystatechange = function () {
+        if (ask.readyState == 4) { answer(ask.status == 200 ? ask.responseText : null); }
+    };
+    ask.onerror = function () { answer(null); };
+    ask.ontimeout = function () { answer(null); };
+    ask.send(null);
+}
+
+// What the shopper reads when the store gave no definite answer about a code.
+var couponNotChecked = "Coupons cannot be checked at the moment. Please try again later.";
 
 // Whether the expiry of a coupon line (month/day/year) is still to come.
 function couponCurrent(line) {
@@ -77,13 +48,17 @@ function removeCoupon(note) {
     window.location.reload();
 }
 
+// Says what the store answered about a code the shopper typed, and keeps a good coupon in the cart. Only "invalid"
+// and a coupon past its expiry are refusals; any other answer ("later", an error page, none) says that coupons
+// cannot be checked now and stores nothing, leaving the cart as it was.
 function showIt(s) {
     var s1 = "";
-    s = String(s).replace(/^\s+|\s+$/g, "");
+    s = s == null ? "" : String(s).replace(/^\s+|\s+$/g, "");
     var couponResponse = s.split(",");
-    // anything but a coupon line of code, type, amount and expiry is no coupon
-    if (s == "invalid" || couponResponse.length < 4) {
+    if (s == "invalid") {
         s1 = "This value is incorrect";
+    } else if (couponResponse.length < 4 || couponResponse[0] == "") {
+        s1 = couponNotChecked;
     } else if (couponCurrent(couponResponse)) {
         if (couponResponse[1] == 2) {
             s1 = "This coupon is good for " + couponResponse[2] + "% off the total order";
@@ -96,24 +71,21 @@ function showIt(s) {
         window.location.reload();
     } else {
         s1 = "This Coupon expired on " + couponResponse[3];
-        X4 = "";
     }
     var adiv = document.getElementById("adiv");
     adiv.textContent = s1;
 }
 
 function checkIt(v) {
-    new exfer.ajax.Http("get", "coupon.php", "value=" + encodeURIComponent(v),
-        function (responseText) {
-            showIt(responseText);
-        });
+    askCoupon(v, showIt);
 }
 
 // The coupon box below the cart, written where the box stands once the cart's totals are known: the coupon the cart
 // holds with a button that takes it off, and what became of a coupon that was taken off. The store is asked again
 // about the coupon the cart holds, since the merchant may have withdrawn or changed it after it was redeemed: one the
-// store no longer accepts is taken off, one it changed is kept as the store has it now. Where the store cannot be
-// asked, the coupon stays; the order script checks it all the same.
+// store refuses ("invalid", or its line past its expiry) is taken off, one it changed is kept as the store has it
+// now. Where the store gives no definite answer ("later" while it looks up no more codes from here, an error page,
+// none), the coupon stays and the shopper reads that it could not be checked; the order script checks it all the same.
 function couponBox() {
     var adiv = document.getElementById("adiv");
     var note = null;
@@ -135,29 +107,25 @@ function couponBox() {
     remove.onclick = function () { removeCoupon("The coupon " + kept[0] + " was taken off your order."); };
     held.appendChild(remove);
     adiv.parentNode.insertBefore(held, adiv);
-    var ask = new XMLHttpRequest();
-    ask.open("get", "coupon.php?value=" + encodeURIComponent(kept[0]), true);
-    ask.onreadystatechange = function () {
-        if (ask.readyState != 4 || ask.status != 200) { return; }
-        var answer = String(ask.responseText).replace(/^\s+|\s+$/g, "");
-        var line = answer.split(",");
-        var known = line.length >= 4 && line[0] == kept[0];
+    askCoupon(kept[0], function (answer) {
+        var line = String(answer).split(",");
+        var known = answer != null && line.length >= 4 && line[0] == kept[0];
         if (answer == "invalid" || (known && !couponCurrent(line))) {
             removeCoupon("The store no longer accepts the coupon " + kept[0] + ", so it was taken off your order.");
             return;
         }
-        // an answer that is no coupon line (a server's error page) leaves the coupon as it is
-        if (known) {
-            // (once: a line the cookie cannot give back as it was would otherwise reload the page for ever)
-            var updated = null;
-            try { updated = window.sessionStorage.getItem("couponUpdated"); } catch (e) { }
-            if (answer != String(X4) && answer != updated) {
-                try { window.sessionStorage.setItem("couponUpdated", answer); } catch (e) { return; }
-                X4 = answer;
-                WriteCookie();
-                window.location.reload();
-            }
+        if (!known) {
+            adiv.textContent = "Coupons cannot be checked at the moment; the coupon " + kept[0] + " stays on your order.";
+            return;
         }
-    };
-    ask.send(null);
+        // (once: a line the cookie cannot give back as it was would otherwise reload the page for ever)
+        var updated = null;
+        try { updated = window.sessionStorage.getItem("couponUpdated"); } catch (e) { }
+        if (answer != String(X4) && answer != updated) {
+            try { window.sessionStorage.setItem("couponUpdated", answer); } catch (e) { return; }
+            X4 = answer;
+            WriteCookie();
+            window.location.reload();
+        }
+    });
 }
