@@ -158,7 +158,7 @@ bool acceptOutputFolder()
 
     if (const auto list = readSiteFileList(root)) {
         // A rebuild of the project that built the site there, or of a project never saved, goes on unasked.
-        if (list->projectKey.isEmpty() || list->projectKey == openProjectKey())
+        if (list->projectKey.isEmpty() || isOpenProjectKey(list->projectKey))
             return true;
         return askToBuild(QStringLiteral("The folder \"%1\" holds a site built from another project (\"%2\"). Build "
                                          "this project's site there? Its pages and pictures replace the other site's, "

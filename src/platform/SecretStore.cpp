@@ -202,3 +202,23 @@ std::optional<QString> SecretStore::unprotect(const QString& stored)
         remember(*plain, stored);
     return plain;
 }
+
+QString SecretStore::keyedDigest(const char* purpose, const QByteArray& data)
+{
+    static_assert(crypto_secretbox_KEYBYTES == crypto_kdf_KEYBYTES);
+    if (!sodiumReady())
+        return QString();
+    Key key;
+    if (!loadKey(key) && !makeKey(key))
+        return QString();
+    char context[crypto_kdf_CONTEXTBYTES] = {};
+    for (size_t i = 0; i < sizeof context && purpose[i] != '\0'; ++i)
+        context[i] = purpose[i];
+    unsigned char subkey[crypto_generichash_KEYBYTES];
+    crypto_kdf_derive_from_key(subkey, sizeof subkey, 1, context, key.data());
+    unsigned char digest[32];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(data.constData()),
+        static_cast<unsigned long long>(data.size()), subkey, sizeof subkey);
+    sodium_memzero(subkey, sizeof subkey);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+}

@@ -22,6 +22,11 @@ public:
     // True when stored has the protected form's prefix.
     static bool isProtected(const QString& stored);
 
+    // A keyed digest of data, as 64 hex digits: made with a key derived from the store's key for purpose (up to
+    // eight characters), so that one who reads it cannot test guesses of data without the key, and digests of one
+    // purpose say nothing of another's. Makes the key on first use; empty when no key can be had.
+    static QString keyedDigest(const char* purpose, const QByteArray& data);
+
     // The key file in force: "secret.key" in the config folder unless another was set.
     static QString keyFile();
     // Uses another key file (tests, tools); the empty text goes back to the default.

@@ -4,6 +4,7 @@
 #include "platform/FileCopy.h"
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
+#include "platform/SecretStore.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -23,6 +24,17 @@ constexpr int kFormat = 1;
 QString listPath(const QString& folder)
 {
     return PathCodec::join(folder, QLatin1String(kSiteFileListName));
+}
+
+// The mark of a keyed project key, which lists of older builds (a plain digest, hex only) never begin with.
+constexpr char kKeyedPrefix[] = "k1:";
+
+// The open project's file as the system knows it, so that two spellings of one path are one project.
+QString openProjectPath()
+{
+    const QString native = PathCodec::toNative(prefs.albumFilePath);
+    const QString canonical = QFileInfo(native).canonicalFilePath();
+    return canonical.isEmpty() ? native : canonical;
 }
 
 } // namespace
@@ -118,9 +130,18 @@ QString openProjectKey()
 {
     if (prefs.albumFilePath.isEmpty())
         return QString();
-    // The file as the system knows it, so that two spellings of one path are one project.
-    const QString native = PathCodec::toNative(prefs.albumFilePath);
-    const QString canonical = QFileInfo(native).canonicalFilePath();
-    const QString path = canonical.isEmpty() ? native : canonical;
-    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString digest = SecretStore::keyedDigest("sitelist", openProjectPath().toUtf8());
+    return digest.isEmpty() ? QString() : QLatin1String(kKeyedPrefix) + digest;
+}
+
+bool isOpenProjectKey(const QString& listed)
+{
+    if (listed.isEmpty() || prefs.albumFilePath.isEmpty())
+        return false;
+    if (listed.startsWith(QLatin1String(kKeyedPrefix)))
+        return listed == openProjectKey();
+    // A list of an older build: the plain digest of the path.
+    return listed
+        == QString::fromLatin1(
+            QCryptographicHash::hash(openProjectPath().toUtf8(), QCryptographicHash::Sha256).toHex());
 }

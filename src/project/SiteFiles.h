@@ -15,7 +15,10 @@
  * passes over the files on it.
  *
  * The list is JSON, which a web server serves as plain data: it holds nothing that the site does not show anyway
- * but the project file's name and a digest of the project file's path (never the path itself).
+ * but the project file's name and a keyed digest of the project file's path (never the path itself, nor a plain
+ * digest of it, against which one who reads the list could test guesses of the merchant's folders). The key is the
+ * program's own, kept in the per-user config folder (SecretStore); lists of older builds, which hold a plain
+ * digest, are still recognised.
  */
 struct SiteFileEntry {
     QString path; // relative to the output folder
@@ -25,7 +28,7 @@ struct SiteFileEntry {
 
 struct SiteFileList {
     QString projectName; // the project file's name, for the question that names it
-    QString projectKey; // digest of the project file's path; "" for a project never saved
+    QString projectKey; // keyed digest of the project file's path ("k1:" and hex); "" for a project never saved
     QList<SiteFileEntry> files;
 
     bool contains(const QString& relative) const;
@@ -46,7 +49,10 @@ std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString&
 // True when folder/entry.path is still the regular file the entry describes (same size and modification time).
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
 
-// The open project as a list names it: the name of its file and the digest of its path (both "" while the project
-// has never been saved).
+// The open project as a list names it: the name of its file and the keyed digest of its path (both "" while the
+// project has never been saved; the key also "" where the program's key cannot be had).
 QString openProjectName();
 QString openProjectKey();
+// True when a list's project key names the open project: a keyed digest that equals its own, or the plain digest of
+// its path that older builds wrote. False for "" and for a project never saved.
+bool isOpenProjectKey(const QString& listed);

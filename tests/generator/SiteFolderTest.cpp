@@ -2,6 +2,7 @@
 
 #include "model/WaterVars.h"
 #include "platform/FileCopy.h"
+#include "platform/SecretStore.h"
 #include "project/FolderImport.h"
 #include "project/PageNames.h"
 #include "project/ProjectCommands.h"
@@ -12,6 +13,7 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
@@ -314,8 +316,25 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
             return site;
         };
     };
+    // A site whose list an older build wrote: the plain digest of the project file's path in place of the keyed one.
+    const auto listedByAnOlderBuild = [&](const QString& file) {
+        return [&, file] {
+            builtBy(file)();
+            auto list = readSiteFileList(site);
+            EXPECT_TRUE(list);
+            list->projectKey = QString::fromLatin1(
+                QCryptographicHash::hash(QFileInfo(file).canonicalFilePath().toUtf8(), QCryptographicHash::Sha256)
+                    .toHex());
+            EXPECT_TRUE(writeSiteFileList(site, *list));
+            return site;
+        };
+    };
     const Case cases[] = {
         { "a new folder", [&] { return fresh() + QStringLiteral("/new"); }, Case::Builds, "" },
+        { "a rebuild of the same project's site listed by an older build", listedByAnOlderBuild(ownProject),
+            Case::Builds, "" },
+        { "a site of another project listed by an older build", listedByAnOlderBuild(otherProject), Case::Asks,
+            "built from another project (\"other.txt\")" },
         { "an empty folder",
             [&] {
                 QDir().mkpath(fresh());
@@ -385,6 +404,49 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
                 break;
         }
     }
+}
+
+// The list of the site's files is served with the site: it holds no trace of the merchant's own folders, neither the
+// project file's path nor a plain digest of it (against which guesses could be tested), only a digest keyed with the
+// program's own key, which another key does not give; the next build of the project is recognised by it.
+TEST_F(SiteFolderTest, TheSiteListHoldsNoTraceOfTheProjectsFolder)
+{
+    const QString folder = m_elsewhere.filePath(QStringLiteral("Jane Doe clients"));
+    const QString file = folder + QStringLiteral("/shop.txt");
+    QDir().mkpath(folder);
+    writeFile(file, "project");
+    prefs.albumFilePath = file;
+    prefs.AlbumFile = file;
+    prefs.albumname = QStringLiteral("shop.txt");
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    prefs.outfield = m_elsewhere.filePath(QStringLiteral("site"));
+    testNotifier().clear();
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    const QByteArray text = contents(prefs.outfield + QLatin1Char('/') + QLatin1String(kSiteFileListName));
+    const auto plain
+        = [](const QString& t) { return QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex(); };
+    for (const QString& path : { file, QFileInfo(file).canonicalFilePath(), folder, m_elsewhere.path() }) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(text.contains(path.toUtf8()));
+        EXPECT_FALSE(text.contains(plain(path)));
+    }
+    EXPECT_FALSE(text.contains("Jane"));
+    const auto list = readSiteFileList(prefs.outfield);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->projectKey.startsWith(QStringLiteral("k1:"))) << list->projectKey.toStdString();
+    EXPECT_EQ(list->projectKey.size(), 3 + 64);
+    EXPECT_TRUE(isOpenProjectKey(list->projectKey));
+
+    // another key makes another digest of the same path
+    SecretStore::setKeyFile(m_elsewhere.filePath(QStringLiteral("other.key")));
+    EXPECT_NE(openProjectKey(), list->projectKey);
+    EXPECT_FALSE(isOpenProjectKey(list->projectKey));
+    SecretStore::setKeyFile(QString());
+
+    // the next build goes on unasked
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    EXPECT_TRUE(testNotifier().questions.isEmpty()) << testNotifier().questions.join('|').toStdString();
+    EXPECT_EQ(readSiteFileList(prefs.outfield)->projectKey, list->projectKey);
 }
 
 // A project from elsewhere names its index page ".bashrc" and the user's home as the output folder, with lines for
