@@ -108,9 +108,10 @@ namespace {
             if (!project().prefs.ClientEmailFooter.isEmpty())
                 body += QStringLiteral(" & ") + Escape::vbsString(project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
-                { T::code("SEND",
-                    mailSend(OrderText::column(path, "SEND", at),
-                        QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
+                { T::code("BODY", body),
+                    T::code("SEND",
+                        mailSend(OrderText::column(path, "SEND", at),
+                            QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
         }
         const QString card = OrderText::anyPaymentType()
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
@@ -162,10 +163,12 @@ namespace {
 
 } // namespace
 
-// "process.asp" mails the order through the server's mail object: a copy to the customer (one checked address) and
-// the merchant's copy, whose card number shows its last four digits; once the merchant's copy went, it erases every
-// chunk of the cart cookie. Settings are written as VBScript strings;
-// the thank-you page refreshes after the three seconds its text names.
+// "process.asp" mails the order through the server's mail object: a copy to the customer (one checked address, within
+// the size and the hourly counts per address and per store that process.php keeps) and the merchant's copy, whose
+// card number shows its last four digits; once the merchant's copy went, it erases every chunk of the cart cookie.
+// Only a POST whose origin is the store's own server, of a size a checkout posts, is mailed; any other request mails
+// nothing, keeps the cart and shows why. Settings are written as VBScript strings; the thank-you page refreshes after
+// the three seconds its text names.
 void CreateASPemail()
 {
     const QString& cr = App.KCr;

@@ -1,11 +1,22 @@
 <% 
 ' The order script of an ASP store: mails the order through the server's mail object, a copy to the shopper (one
 ' checked address) and the merchant's copy, whose card number shows its last four digits, then empties the cart. The
-' amounts are those the checkout page posted.
+' amounts are those the checkout page posted. Only a post of the store's own pages, of a size a checkout posts, is
+' mailed; the shopper's copies are counted, so that the script sends no one a flood of mail.
 Dim Mailer
 Dim my_subject , my_body
 Dim i , j , n 
-Dim kxChunk
+Dim kxChunk, kxRefusal
+
+' The largest request a checkout posts, and the largest copy the shopper gets, in bytes; how many copies one address
+' may get within the hour, and how many the store sends in all within the hour (every order here is taken without a
+' charge, so nothing else vouches for the address). The counts are kept in the data folder beside this script.
+Const KX_MOST_REQUEST_BYTES = 200000
+Const KX_COPY_MOST_BYTES = 32768
+Const KX_COPIES_PER_ADDRESS = 3
+Const KX_COPIES_PER_STORE = 30
+Const KX_DATA = "orderdata"
+Const KX_COPY_COUNTS = "ordercopies.asp"
 
 ' The one address a copy may go to: "" when the text is not one plain address.
 Function KxMailAddress(text)
@@ -41,38 +52,151 @@ Sub KxAddFields(fields)
   Next
 End Sub
 
-@COMMENTS@
-my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-my_body = my_body & "The Order is as follows (the number shown is the quantity ordered)" & Chr(13) & Chr(10)
-my_body = my_body & "****************************************************************" & Chr(13) & Chr(10)
-' A count that is no number, or a huge one, never stops the script: the loop runs over at most 1000 slots.
-n = 0
-If IsNumeric(request.form("orderedtotal")) Then n = CDbl(request.form("orderedtotal"))
-If n > 1000 Then n = 1000
-If n < 0 Then n = 0
-j = Int(n) - 1
-for i = 0 to j
-  if (request.form("n[" & CStr(i) & "]") <> "") then 
-    my_body =my_body & request.form("n[" & CStr(i) & "]") & " " & request.form("d[" & CStr(i) & "]") & " @ cost " & request.form("c[" & CStr(i) & "]")
-    my_body =my_body & " with " & request.form("q[" & CStr(i) & "]") & " ordered"@ITEM_COMMENT@ & Chr(13) & Chr(10)
-  end if
-next
-my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-KxAddFields Array(@TOTALS@)
-@SHIPPING@
-@BILLING@
-my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-my_body = my_body & "This Order was created using Kestrix Tarvel by KVR Design" & Chr(13) & Chr(10)
-my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-@SEND@
-' The order went through: the cart is emptied, every chunk of its cookie under the path the cart is kept at.
-For i = 0 To @CHUNKS@ - 1
-  kxChunk = @COOKIE_NAME@
-  If i > 0 Then kxChunk = kxChunk & CStr(i)
-  Response.Cookies(kxChunk) = ""
-  Response.Cookies(kxChunk).Expires = DateSerial(1990, 1, 1)
-  Response.Cookies(kxChunk).Path = @COOKIE_PATH@
-Next
+' The scheme, host and port an address names, in lower case and with the scheme's own port where it names none
+' ("https://shop.example:443"); "" when it names none (no address, "null", a scheme other than http and https).
+Function KxOriginOf(address)
+  Dim re, found, port
+  KxOriginOf = ""
+  Set re = New RegExp
+  re.Pattern = "^(https?)://(\[[0-9a-f:.]+\]|[^/?#:@\[\]\s]+)(:([0-9]{1,5}))?([/?#]|$)"
+  re.IgnoreCase = True
+  Set found = re.Execute(address)
+  If found.Count = 1 Then
+    port = found(0).SubMatches(3)
+    If port = "" Then
+      If LCase(found(0).SubMatches(0)) = "https" Then
+        port = "443"
+      Else
+        port = "80"
+      End If
+    End If
+    KxOriginOf = LCase(found(0).SubMatches(0)) & "://" & LCase(found(0).SubMatches(1)) & ":" & CStr(CLng(port))
+  End If
+End Function
+
+' True when the request comes from the store's own pages: its Origin header (else its Referer) names this server's
+' scheme, host and port, as the browser reached it; a page of another site cannot make it name this one.
+Function KxFromOwnPages()
+  Dim from, scheme, own
+  from = Request.ServerVariables("HTTP_ORIGIN")
+  If from = "" Then from = Request.ServerVariables("HTTP_REFERER")
+  scheme = "http"
+  If LCase(Request.ServerVariables("HTTPS")) = "on" Or LCase(Request.ServerVariables("HTTP_X_FORWARDED_PROTO")) = "https" Then scheme = "https"
+  own = KxOriginOf(scheme & "://" & Request.ServerVariables("HTTP_HOST") & "/")
+  KxFromOwnPages = own <> "" And KxOriginOf(from) = own
+End Function
+
+' The bytes of text in UTF-8, the page's code page.
+Function KxUtf8Bytes(text)
+  Dim k, c, total
+  total = 0
+  For k = 1 To Len(text)
+    c = AscW(Mid(text, k, 1))
+    If c < 0 Then c = c + 65536
+    If c < 128 Then
+      total = total + 1
+    ElseIf c < 2048 Or (c >= 55296 And c < 57344) Then
+      total = total + 2
+    Else
+      total = total + 3
+    End If
+  Next
+  KxUtf8Bytes = total
+End Function
+
+' Whether a copy may go to address: fewer than KX_COPIES_PER_ADDRESS copies to it and fewer than KX_COPIES_PER_STORE
+' in all within the hour; the copy is then counted. The counts are kept in the data folder beside this script, in a
+' file whose first line ends any request for it; where they cannot be kept, no copy goes.
+Function KxCopyAllowed(address)
+  Dim fso, folder, path, file, text, lines, k, fields, stamp, kept, toAddress, inAll, key
+  KxCopyAllowed = False
+  key = "to " & LCase(address)
+  stamp = DateDiff("s", DateSerial(1970, 1, 1), Now())
+  On Error Resume Next
+  Set fso = Server.CreateObject("Scripting.FileSystemObject")
+  folder = Server.MapPath(KX_DATA)
+  If Not fso.FolderExists(folder) Then fso.CreateFolder folder
+  If Not fso.FileExists(folder & "\index.html") Then
+    Set file = fso.CreateTextFile(folder & "\index.html", False)
+    file.Write "<!DOCTYPE html>" & vbLf & "<html><head><meta charset=""utf-8""><title></title></head><body></body></html>" & vbLf
+    file.Close
+  End If
+  If Err.Number <> 0 Then Exit Function
+  path = folder & "\" & KX_COPY_COUNTS
+  Application.Lock
+  text = ""
+  If fso.FileExists(path) Then
+    Set file = fso.OpenTextFile(path, 1)
+    If Not file.AtEndOfStream Then text = file.ReadAll
+    file.Close
+  End If
+  kept = ""
+  toAddress = 0
+  inAll = 0
+  lines = Split(Replace(text, vbCr, ""), vbLf)
+  For k = 1 To UBound(lines)
+    fields = Split(lines(k), vbTab, 2)
+    If UBound(fields) = 1 Then
+      If IsNumeric(fields(0)) Then
+        If stamp - CDbl(fields(0)) < 3600 Then
+          kept = kept & lines(k) & vbLf
+          inAll = inAll + 1
+          If fields(1) = key Then toAddress = toAddress + 1
+        End If
+      End If
+    End If
+  Next
+  If Err.Number = 0 And toAddress < KX_COPIES_PER_ADDRESS And inAll < KX_COPIES_PER_STORE Then
+    Set file = fso.CreateTextFile(path, True)
+    file.Write "<" & "% Response.End %" & ">" & vbLf & kept & CStr(stamp) & vbTab & key & vbLf
+    file.Close
+    KxCopyAllowed = Err.Number = 0
+  End If
+  Application.Unlock
+  On Error GoTo 0
+End Function
+
+' Nothing is mailed and the cart stays unless the post is the store's own and of a size a checkout posts.
+kxRefusal = ""
+If Request.ServerVariables("REQUEST_METHOD") <> "POST" Or Not KxFromOwnPages() Then
+  kxRefusal = "Please place your order from the store's checkout page. Nothing was sent."
+ElseIf Request.TotalBytes > KX_MOST_REQUEST_BYTES Then
+  kxRefusal = "This order is larger than the store can take. Nothing was sent; please contact the store."
+End If
+If kxRefusal = "" Then
+  @COMMENTS@
+  my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
+  my_body = my_body & "The Order is as follows (the number shown is the quantity ordered)" & Chr(13) & Chr(10)
+  my_body = my_body & "****************************************************************" & Chr(13) & Chr(10)
+  ' A count that is no number, or a huge one, never stops the script: the loop runs over at most 1000 slots.
+  n = 0
+  If IsNumeric(request.form("orderedtotal")) Then n = CDbl(request.form("orderedtotal"))
+  If n > 1000 Then n = 1000
+  If n < 0 Then n = 0
+  j = Int(n) - 1
+  for i = 0 to j
+    if (request.form("n[" & CStr(i) & "]") <> "") then 
+      my_body =my_body & request.form("n[" & CStr(i) & "]") & " " & request.form("d[" & CStr(i) & "]") & " @ cost " & request.form("c[" & CStr(i) & "]")
+      my_body =my_body & " with " & request.form("q[" & CStr(i) & "]") & " ordered"@ITEM_COMMENT@ & Chr(13) & Chr(10)
+    end if
+  next
+  my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
+  KxAddFields Array(@TOTALS@)
+  @SHIPPING@
+  @BILLING@
+  my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
+  my_body = my_body & "This Order was created using Kestrix Tarvel by KVR Design" & Chr(13) & Chr(10)
+  my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
+  @SEND@
+  ' The order went through: the cart is emptied, every chunk of its cookie under the path the cart is kept at.
+  For i = 0 To @CHUNKS@ - 1
+    kxChunk = @COOKIE_NAME@
+    If i > 0 Then kxChunk = kxChunk & CStr(i)
+    Response.Cookies(kxChunk) = ""
+    Response.Cookies(kxChunk).Expires = DateSerial(1990, 1, 1)
+    Response.Cookies(kxChunk).Path = @COOKIE_PATH@
+  Next
+End If
 'Created by Kestrix Tarvel by KVR Design
 %> 
 @REFRESH@

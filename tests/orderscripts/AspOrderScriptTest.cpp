@@ -1,0 +1,335 @@
+#include "OrderFixture.h"
+
+#include "sitekit/ProgramTemplate.h"
+
+#include <QRegularExpression>
+
+// "process.asp" runs on a server with classic ASP, which no test here has: its text is read as VBScript blocks, and
+// what each statement lies inside is checked.
+
+namespace {
+
+// One line of an ASP page: a statement of its script or a line of its page, with the block headers it lies inside,
+// outermost first ("If kxRefusal = "" Then", "For i = 0 To j", "Function KxOriginOf(address)"; a later branch of an
+// If adds its own line: "If a Then | Else").
+struct PageLine {
+    bool code = false;
+    QString text; // trimmed, without a trailing comment
+    QStringList inside;
+};
+
+struct Parsed {
+    QList<PageLine> lines;
+    QStringList complaints; // blocks that do not close, or close what is not open
+};
+
+// The statement without its comment: a "'" outside a string starts one.
+QString withoutComment(const QString& line)
+{
+    bool inString = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"'))
+            inString = !inString;
+        else if (line.at(i) == QLatin1Char('\'') && !inString)
+            return line.left(i).trimmed();
+    }
+    return line.trimmed();
+}
+
+Parsed parseAsp(const QString& page)
+{
+    Parsed parsed;
+    QStringList open;
+    const auto statement = [&](const QString& raw) {
+        const QString line = withoutComment(raw);
+        if (line.isEmpty())
+            return;
+        const QString lower = line.toLower();
+        static const QRegularExpression blockIf(QStringLiteral("^if\\b.*\\bthen$"));
+        static const QRegularExpression elseIf(QStringLiteral("^elseif\\b.*\\bthen$"));
+        const auto close = [&](const char* opener) {
+            if (open.isEmpty() || !open.last().toLower().startsWith(QLatin1String(opener)))
+                parsed.complaints << QStringLiteral("\"%1\" closes nothing open").arg(line);
+            else
+                open.removeLast();
+        };
+        if (lower == QLatin1String("end if")) {
+            close("if ");
+        } else if (lower == QLatin1String("next")) {
+            close("for ");
+        } else if (lower == QLatin1String("end function")) {
+            close("function ");
+        } else if (lower == QLatin1String("end sub")) {
+            close("sub ");
+        } else if (elseIf.match(lower).hasMatch() || lower == QLatin1String("else")) {
+            // a later branch: the block's header names it after the If's own
+            if (open.isEmpty() || !open.last().toLower().startsWith(QLatin1String("if ")))
+                parsed.complaints << QStringLiteral("\"%1\" outside an If").arg(line);
+            else
+                open.last() = open.last().section(QStringLiteral(" | "), 0, 0) + QStringLiteral(" | ") + line;
+        }
+        parsed.lines << PageLine { true, line, open };
+        if (blockIf.match(lower).hasMatch() || lower.startsWith(QLatin1String("for "))
+            || lower.startsWith(QLatin1String("function ")) || lower.startsWith(QLatin1String("sub ")))
+            open << line;
+    };
+    qsizetype at = 0;
+    while (at < page.size()) {
+        const qsizetype start = page.indexOf(QLatin1String("<%"), at);
+        const QString html = page.mid(at, start < 0 ? -1 : start - at);
+        for (const QString& line : html.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+            if (!line.trimmed().isEmpty())
+                parsed.lines << PageLine { false, line.trimmed(), open };
+        }
+        if (start < 0)
+            break;
+        const qsizetype end = page.indexOf(QLatin1String("%>"), start + 2);
+        if (end < 0) {
+            parsed.complaints << QStringLiteral("a script that does not end");
+            break;
+        }
+        QString script = page.mid(start + 2, end - start - 2);
+        if (script.startsWith(QLatin1Char('@')) || script.startsWith(QLatin1Char('=')))
+            script.clear(); // a page directive or an output expression
+        for (const QString& line : script.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+            statement(line);
+        at = end + 2;
+    }
+    if (!open.isEmpty())
+        parsed.complaints << QStringLiteral("left open: ") + open.join(QStringLiteral(" / "));
+    return parsed;
+}
+
+// The lines whose text contains `what`.
+QList<PageLine> linesWith(const Parsed& parsed, const QString& what)
+{
+    QList<PageLine> found;
+    for (const PageLine& line : parsed.lines) {
+        if (line.text.contains(what))
+            found << line;
+    }
+    return found;
+}
+
+qsizetype firstIndexOf(const Parsed& parsed, const QString& what)
+{
+    for (qsizetype i = 0; i < parsed.lines.size(); ++i) {
+        if (parsed.lines.at(i).text.contains(what))
+            return i;
+    }
+    return -1;
+}
+
+const QString kGuard = QStringLiteral("If kxRefusal = \"\" Then");
+
+// The value of a constant of the order scripts' shared routines.
+QString phpConstant(const char* name)
+{
+    const QRegularExpression line(
+        QStringLiteral("^const %1 = (\\d+);").arg(QLatin1String(name)), QRegularExpression::MultilineOption);
+    return line.match(ProgramTemplate::text(QStringLiteral("orderscripts/orderkit.php"))).captured(1);
+}
+
+} // namespace
+
+class AspOrderScript : public OrderTest {
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        prefs.BevelPHPEmail = false;
+        prefs.BevelASPEmail = true;
+        prefs.aspTo = QStringLiteral("merchant@example.com");
+        prefs.aspFrom = QStringLiteral("shop@example.com");
+        prefs.aspSubject = QStringLiteral("Order");
+    }
+
+    Parsed written()
+    {
+        ShoppingcartProcessing::CreateASPemail();
+        return parseAsp(read(QStringLiteral("process.asp")));
+    }
+};
+
+// Nothing is mailed and the cart is kept unless the request passed the checks: every send of the mail object, every
+// cookie the script erases and the page's refresh to the store lie inside the block that only a request with no
+// refusal enters, and the refusals (not a POST, another origin, a larger body than a checkout posts) are decided
+// before it. So a post of another site's page, a GET or a huge body sends no one anything.
+TEST_F(AspOrderScript, NothingIsMailedBeforeTheChecks)
+{
+    struct Case {
+        const char* name;
+        bool billing;
+        bool copy;
+        bool comments;
+        const char* refresh;
+        const char* subject;
+    };
+    const Case cases[] = {
+        { "everything", true, true, true, "https://shop.example/done.html", "Order" },
+        { "no copy", true, false, false, "", "Order" },
+        { "no billing section", false, false, true, "https://shop.example/", "Order" },
+        { "settings that look like script", true, true, true, "", "Order %> <% Response.Write(\"x\") ' End If" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.BI[0] = c.billing;
+        prefs.ClientEmail = c.copy;
+        prefs.CommentsBox = c.comments;
+        prefs.Comments = c.comments;
+        prefs.ASPRefresh = QString::fromLatin1(c.refresh);
+        prefs.aspSubject = QString::fromUtf8(c.subject);
+        prefs.ClientEmailFooter = QStringLiteral("Thanks\r\nEnd If");
+        const Parsed page = written();
+        EXPECT_EQ(page.complaints, QStringList());
+
+        const qsizetype decided = firstIndexOf(page, QStringLiteral("kxRefusal = \"Please place your order"));
+        const qsizetype tooLarge
+            = firstIndexOf(page, QStringLiteral("ElseIf Request.TotalBytes > KX_MOST_REQUEST_BYTES"));
+        const qsizetype guard = firstIndexOf(page, kGuard);
+        ASSERT_GE(decided, 0);
+        EXPECT_LT(decided, tooLarge);
+        EXPECT_LT(tooLarge, guard);
+        EXPECT_EQ(page.lines.at(decided - 1).text,
+            QStringLiteral("If Request.ServerVariables(\"REQUEST_METHOD\") <> \"POST\" Or Not KxFromOwnPages() Then"));
+
+        const QList<PageLine> sends = linesWith(page, QStringLiteral("Mailer.Send()"));
+        EXPECT_EQ(sends.size(), c.billing && c.copy ? 2 : 1);
+        QList<PageLine> guarded = sends + linesWith(page, QStringLiteral("Response.Cookies("))
+            + linesWith(page, QStringLiteral("Server.CreateObject(\"CDONTS.NewMail\")"));
+        if (*c.refresh)
+            guarded += linesWith(page, QStringLiteral("http-equiv=\"refresh\""));
+        EXPECT_GE(guarded.size(), sends.size() + 3);
+        for (const PageLine& line : guarded) {
+            SCOPED_TRACE(line.text.toStdString());
+            EXPECT_TRUE(line.inside.contains(kGuard)) << line.inside.join(QStringLiteral(" / ")).toStdString();
+        }
+        // the page shows the refusal, made safe for the page, in place of the thanks
+        const QString refused = QStringLiteral("If kxRefusal <> \"\" Then");
+        const QList<PageLine> thanks = linesWith(page, QStringLiteral("Thank you for your order!"));
+        const QList<PageLine> back = linesWith(page, QStringLiteral("Back to the store</a>"));
+        ASSERT_EQ(thanks.size(), 1);
+        ASSERT_EQ(back.size(), 1);
+        EXPECT_EQ(thanks.first().inside, QStringList { refused + QStringLiteral(" | Else") });
+        EXPECT_EQ(back.first().inside, QStringList { refused });
+        EXPECT_TRUE(read(QStringLiteral("process.asp"))
+                        .contains(QStringLiteral("<p align=\"center\"><%= Server.HTMLEncode(kxRefusal) %></p>")));
+    }
+    EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
+}
+
+// The shopper's copy goes only to one checked address, within the size of process.php's copy, and only when the
+// hourly counts (per recipient and for the whole store, as process.php keeps them) allow it and could be kept; its
+// size is measured on the very text it sends.
+TEST_F(AspOrderScript, TheShoppersCopyIsCappedAsTheOrderScriptsCapIt)
+{
+    prefs.BI[0] = true;
+    prefs.ClientEmail = true;
+    prefs.ClientEmailFooter = QStringLiteral("See you \"soon\"");
+    const Parsed page = written();
+    ASSERT_EQ(page.complaints, QStringList());
+    const QList<PageLine> sends
+        = linesWith(page, QStringLiteral("Mailer.To = KxMailAddress(request.form(\"BEmail\"))"));
+    ASSERT_EQ(sends.size(), 1);
+    const QStringList inside = sends.first().inside;
+    const QString body = QStringLiteral("my_body & \"See you \"\"soon\"\"\"");
+    EXPECT_TRUE(inside.contains(QStringLiteral("If KxMailAddress(request.form(\"BEmail\")) <> \"\" And KxUtf8Bytes(")
+        + body + QStringLiteral(") <= KX_COPY_MOST_BYTES Then")))
+        << inside.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(inside.contains(QStringLiteral("If KxCopyAllowed(KxMailAddress(request.form(\"BEmail\"))) Then")));
+    EXPECT_EQ(linesWith(page, QStringLiteral("Mailer.Body = ") + body).size(), 1);
+
+    // the same caps as the PHP order scripts
+    struct Cap {
+        const char* asp;
+        const char* php;
+    };
+    for (const Cap cap :
+        { Cap { "KX_COPY_MOST_BYTES", "KX_COPY_MOST_BYTES" }, Cap { "KX_COPIES_PER_ADDRESS", "KX_COPIES_PER_ADDRESS" },
+            Cap { "KX_COPIES_PER_STORE", "KX_UNPAID_COPIES_PER_STORE" } }) {
+        SCOPED_TRACE(cap.asp);
+        const QString php = phpConstant(cap.php);
+        ASSERT_FALSE(php.isEmpty());
+        EXPECT_EQ(linesWith(page, QStringLiteral("Const %1 = %2").arg(QLatin1String(cap.asp), php)).size(), 1);
+    }
+
+    // The counts: kept in the data folder beside the script, in a file whose first line ends any request for it,
+    // written under the application's lock and counted only where nothing failed.
+    const QList<PageLine> counted = linesWith(page, QStringLiteral("file.Write \"<\" & \"% Response.End %\" & \">\""));
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_TRUE(counted.first().inside.contains(QStringLiteral("Function KxCopyAllowed(address)")));
+    EXPECT_EQ(linesWith(page, QStringLiteral("Const KX_DATA = \"orderdata\"")).size(), 1);
+    EXPECT_EQ(linesWith(page, QStringLiteral("Const KX_COPY_COUNTS = \"ordercopies.asp\"")).size(), 1);
+    const qsizetype lock = firstIndexOf(page, QStringLiteral("Application.Lock"));
+    const qsizetype write = firstIndexOf(page, QStringLiteral("Set file = fso.CreateTextFile(path, True)"));
+    const qsizetype unlock = firstIndexOf(page, QStringLiteral("Application.Unlock"));
+    EXPECT_TRUE(lock < write && write < unlock) << lock << " " << write << " " << unlock;
+    EXPECT_EQ(linesWith(page, QStringLiteral("KxCopyAllowed = Err.Number = 0")).size(), 1);
+    EXPECT_EQ(page.lines.at(write - 1).text,
+        QStringLiteral("If Err.Number = 0 And toAddress < KX_COPIES_PER_ADDRESS And inAll < KX_COPIES_PER_STORE Then"));
+}
+
+// The origin the script compares: the pattern of KxOriginOf, as VBScript's regular expressions read it (their syntax
+// is that of JavaScript's, which QRegularExpression reads alike for this pattern), takes the scheme, host and port of
+// an address and nothing of an address that only looks like the store's.
+TEST_F(AspOrderScript, TheOriginPatternTakesSchemeHostAndPortOnly)
+{
+    const Parsed page = written();
+    const QList<PageLine> patterns = linesWith(page, QStringLiteral("re.Pattern = \"^(https?)://"));
+    ASSERT_EQ(patterns.size(), 1);
+    ASSERT_TRUE(patterns.first().inside.contains(QStringLiteral("Function KxOriginOf(address)")));
+    QString pattern = patterns.first().text.section(QLatin1Char('"'), 1);
+    pattern.chop(1); // the closing quote
+    pattern.replace(QLatin1String("\"\""), QLatin1String("\""));
+    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+    ASSERT_TRUE(re.isValid()) << pattern.toStdString();
+    // What KxOriginOf makes of the match.
+    const auto origin = [&](const QString& address) {
+        const QRegularExpressionMatch m = re.match(address);
+        if (!m.hasMatch())
+            return QString();
+        QString port = m.captured(4);
+        if (port.isEmpty())
+            port = m.captured(1).toLower() == QLatin1String("https") ? QStringLiteral("443") : QStringLiteral("80");
+        return m.captured(1).toLower() + QStringLiteral("://") + m.captured(2).toLower() + QLatin1Char(':')
+            + QString::number(port.toLong());
+    };
+    struct Case {
+        const char* address;
+        const char* origin;
+    };
+    const Case cases[] = {
+        { "https://shop.example", "https://shop.example:443" },
+        { "https://shop.example/checkout.html?x=1", "https://shop.example:443" },
+        { "HTTPS://Shop.Example:443/", "https://shop.example:443" },
+        { "http://shop.example:8080/a", "http://shop.example:8080" },
+        { "http://shop.example:080", "http://shop.example:80" },
+        { "http://[::1]:8080/", "http://[::1]:8080" },
+        { "https://shop.example.evil.example/", "https://shop.example.evil.example:443" },
+        { "https://evil.example/shop.example", "https://evil.example:443" },
+        { "https://shop.example@evil.example/", "" },
+        { "https://shop.example:443@evil.example/", "" },
+        { "null", "" },
+        { "", "" },
+        { "ftp://shop.example/", "" },
+        { "javascript://shop.example/%0aalert(1)", "" },
+        { "https://shop example/", "" },
+        { "//shop.example/", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(origin(QString::fromLatin1(c.address)), QString::fromLatin1(c.origin));
+    }
+    // the store's own origin is made from the host the browser asked for, with the scheme the server was reached by
+    const QStringList own = { QStringLiteral("If LCase(Request.ServerVariables(\"HTTPS\")) = \"on\" Or "
+                                             "LCase(Request.ServerVariables(\"HTTP_X_FORWARDED_PROTO\")) = \"https\" "
+                                             "Then scheme = \"https\""),
+        QStringLiteral("own = KxOriginOf(scheme & \"://\" & Request.ServerVariables(\"HTTP_HOST\") & \"/\")"),
+        QStringLiteral("KxFromOwnPages = own <> \"\" And KxOriginOf(from) = own") };
+    for (const QString& line : own) {
+        SCOPED_TRACE(line.toStdString());
+        const QList<PageLine> found = linesWith(page, line);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found.first().inside.contains(QStringLiteral("Function KxFromOwnPages()")));
+    }
+}
