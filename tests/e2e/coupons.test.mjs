@@ -157,6 +157,15 @@ function keepCouponList(text) {
     fs.writeFileSync(path.join(folder, 'coupon.txt'), text);
 }
 
+// Waits until the coupon box says something (blanks are nothing), through the page's reloads; returns what it says.
+async function couponSays(page) {
+    await page.waitForFunction(() => {
+        const box = document.getElementById('adiv');
+        return box !== null && box.textContent.trim() !== '';
+    });
+    return page.textContent('#adiv');
+}
+
 // The cart's coupon field as the browser keeps it.
 async function cartCoupon(page) {
     return parseCart(await page.evaluate(() => document.cookie), 5).header[4];
@@ -201,8 +210,7 @@ echo json_encode(array_map('basename', array_keys(opcache_get_status(true)['scri
             const cart = await s.open('checkout.html');
             await cart.fill('#t', 'FIVE');
             await cart.click('button:has-text("Apply")');
-            await cart.waitForFunction(() => document.getElementById('adiv').textContent !== '');
-            assert.equal(await cart.textContent('#adiv'), 'This value is incorrect');
+            assert.equal(await couponSays(cart), 'This value is incorrect');
             await cart.fill('#t', 'SHARED');
             assert.equal(await loadsAfter(cart, () => cart.click('button:has-text("Apply")')), 1);
             assert.equal(await cartCoupon(cart), 'SHARED,2,10,12/31/2099');
@@ -237,17 +245,15 @@ describe('the lookup limit', () => {
                 // A shopper who redeemed FIVE before keeps it, reads why it was not checked, and keeps the total.
                 await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
                 const cart = await s.open('checkout.html');
-                await cart.waitForFunction(() => document.getElementById('adiv').textContent !== '');
-                assert.equal(await cart.textContent('#adiv'),
+                assert.equal(await couponSays(cart),
                     'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
                 assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
                 assert.equal((await pageTotals(cart)).total, '37.98');
                 // A new code typed now is not taken, and the cart keeps what it held.
+                await cart.evaluate(() => { document.getElementById('adiv').textContent = ''; });
                 await cart.fill('#t', 'HALF');
                 await cart.click('button:has-text("Apply")');
-                await cart.waitForFunction(() => document.getElementById('adiv').textContent.includes('try again'));
-                assert.equal(await cart.textContent('#adiv'),
-                    'Coupons cannot be checked at the moment. Please try again later.');
+                assert.equal(await couponSays(cart), 'Coupons cannot be checked at the moment. Please try again later.');
                 assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
                 assert.equal((await pageTotals(cart)).total, '37.98');
 
@@ -291,10 +297,15 @@ describe('the lookup limit', () => {
                 await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
                 const opened = s.opened.length;
                 const cart = await s.open('checkout.html');
-                await cart.waitForFunction((said) => document.getElementById('adiv').textContent === said, c.said);
+                await cart.waitForFunction((said) => {
+                    const box = document.getElementById('adiv');
+                    return box !== null && box.textContent === said;
+                }, c.said);
                 await cart.waitForLoadState('load');
                 assert.equal(await cartCoupon(cart), c.coupon, c.name);
-                const problems = s.opened.slice(opened).flatMap((o) => o.problems);
+                // (a request that the page's own reload cut short is no fault)
+                const problems = s.opened.slice(opened).flatMap((o) => o.problems)
+                    .filter((p) => !/^failed: .* net::ERR_ABORTED$/.test(p));
                 assert.deepEqual(problems.filter((p) => !(c.problem && c.problem.test(p))), [], c.name);
                 await cart.close();
             }
