@@ -19,6 +19,9 @@
 
 #include <utility>
 
+#include <signal.h>
+#include <unistd.h>
+
 /**
  * PHP's built-in web server on a free port of 127.0.0.1, serving one folder, for tests that run generated PHP or
  * need a local stand-in of a remote service (a router script answers every request). Mail that the scripts send
@@ -83,6 +86,9 @@ public:
             environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
         m_server.setProcessChannelMode(QProcess::MergedChannels);
         m_server.setProcessEnvironment(environment);
+        // With workers (PHP_CLI_SERVER_WORKERS) the server is a group of processes, and killing the first alone
+        // leaves the workers serving: the server runs in a process group of its own and stops as a group.
+        m_server.setChildProcessModifier([] { ::setpgid(0, 0); });
         // A free port can be taken by another test's server before PHP binds it; PHP then ends at once, and a
         // connection to the port would reach the other server. So the server counts as ready only when it says
         // that it listens, and another port is tried when it ends first.
@@ -131,6 +137,8 @@ public:
     void stop()
     {
         if (m_server.state() != QProcess::NotRunning) {
+            if (m_server.processId() > 0)
+                ::kill(-static_cast<pid_t>(m_server.processId()), SIGKILL);
             m_server.kill();
             m_server.waitForFinished(5000);
         }

@@ -56,9 +56,29 @@ export function freePort() {
     });
 }
 
+// The process groups of the servers started here. php -S with workers (PHP_CLI_SERVER_WORKERS) waits for its workers
+// and a signal to it alone ends none of them, so each server runs in a group of its own and stops as a group; the
+// groups still alive when this process ends go with it.
+const serverGroups = new Set();
+function signalGroup(proc, signal) {
+    try {
+        process.kill(-proc.pid, signal);
+    } catch {
+        // The group has ended already.
+    }
+}
+process.once('exit', () => { for (const proc of serverGroups) signalGroup(proc, 'SIGKILL'); });
+for (const signal of ['SIGINT', 'SIGTERM']) {
+    process.once(signal, () => {
+        for (const proc of serverGroups) signalGroup(proc, 'SIGKILL');
+        process.exit(128 + (signal === 'SIGINT' ? 2 : 15));
+    });
+}
+
 // Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir. A router
-// script, when given, answers every request (a local stand-in of a remote service).
-export async function startPhp(root, { router } = {}) {
+// script, when given, answers every request (a local stand-in of a remote service). `ini` adds PHP settings
+// ("name=value" each), `env` the server's environment (PHP_CLI_SERVER_WORKERS=4 serves requests side by side).
+export async function startPhp(root, { router, ini = [], env = {} } = {}) {
     const mailDir = tempDir('kestrix-mail-');
     // A free port can be taken by another test's server before PHP binds it; PHP then ends at once, and a
     // connection to the port would reach the other server. So the server counts as ready only when it says that it
@@ -67,9 +87,11 @@ export async function startPhp(root, { router } = {}) {
         const port = await freePort();
         const proc = spawn('php', [
             '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
-            '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL',
+            '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL', ...ini.flatMap((i) => ['-d', i]),
             '-S', `127.0.0.1:${port}`, '-t', root, ...(router ? [router] : []),
-        ], { stdio: ['ignore', 'ignore', 'pipe'] });
+        ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env }, detached: true });
+        serverGroups.add(proc);
+        proc.once('exit', () => { signalGroup(proc, 'SIGKILL'); serverGroups.delete(proc); });
         let log = '';
         const listening = await new Promise((resolve) => {
             const timer = setTimeout(() => resolve(false), 10_000);
@@ -81,11 +103,12 @@ export async function startPhp(root, { router } = {}) {
             proc.once('exit', () => done(false));
         });
         if (!listening) {
-            if (proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
+            signalGroup(proc, 'SIGKILL');
             continue;
         }
         return {
             url: `http://127.0.0.1:${port}/`,
+            port,
             mailDir,
             mails: () => fs.readdirSync(mailDir).sort().map((f) => fs.readFileSync(path.join(mailDir, f), 'utf8')),
             // PHP's own warnings and notices, without the access lines of the built-in server.
@@ -94,21 +117,22 @@ export async function startPhp(root, { router } = {}) {
             stop: () => new Promise((resolve) => {
                 if (proc.exitCode !== null || proc.signalCode !== null) return resolve();
                 proc.once('exit', resolve);
-                proc.kill('SIGTERM');
+                signalGroup(proc, 'SIGTERM');
             }),
         };
     }
     throw new Error('php -S did not start listening');
 }
 
-// A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address.
-export async function startBrowser() {
+// A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address. `args`
+// adds switches (--host-resolver-rules gives the loopback names of hosts of their own).
+export async function startBrowser({ args = [] } = {}) {
     const profile = tempDir('kestrix-chromium-');
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         headless: true,
         args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-               '--no-first-run', '--disable-quic', '--disable-sync'],
+               '--no-first-run', '--disable-quic', '--disable-sync', ...args],
     });
     return {
         context,
