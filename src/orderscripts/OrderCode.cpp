@@ -5,6 +5,7 @@
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
+#include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 
 namespace ShoppingcartProcessing {
@@ -21,26 +22,25 @@ namespace {
     const QString kUnchargedOrder = QStringLiteral("orderscripts/uncharged-order.php");
     const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
 
-    // The steps only an order that went through takes: its order number and its database row.
+    // The step only an order that went through takes: its database row.
     QString takenSteps(int indent)
     {
-        const int at = OrderText::column(kTaken, "STEPS", indent);
-        QStringList steps;
-        if (project().shoppingcart.ordernum)
-            steps << OrderText::block(QStringLiteral("orderscripts/order-number.php"), at);
-        if (project().shoppingcart.MYSQL)
-            steps << CreateMySQLInsert(at);
-        if (steps.isEmpty())
+        if (!project().shoppingcart.MYSQL)
             return QString();
-        return OrderText::block(kTaken, indent, { T::code("STEPS", OrderText::stacked(steps, at)) });
+        return OrderText::block(
+            kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
     }
 
-    // The order's record: numbered and stored once it went through, mailed, then kept in the spool where a step
-    // failed or the merchant must look into it.
+    // The order's record: numbered (also when its payment is unknown), stored once it went through, mailed, then
+    // kept in the spool where a step failed or the merchant must look into it.
     QString orderBlock(int indent)
     {
         return OrderText::block(kOrder, indent,
-            { T::code("TAKEN", takenSteps(OrderText::column(kOrder, "TAKEN", indent))),
+            { T::code("NUMBER",
+                  project().shoppingcart.ordernum ? OrderText::block(
+                      QStringLiteral("orderscripts/order-number.php"), OrderText::column(kOrder, "NUMBER", indent))
+                                                  : QString()),
+                T::code("TAKEN", takenSteps(OrderText::column(kOrder, "TAKEN", indent))),
                 T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
@@ -71,7 +71,8 @@ namespace {
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
-                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
+                { T::code("MERCHANT_MAIL", merchantMailValue()),
+                    T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
         const QString charge = letThrough
@@ -80,7 +81,8 @@ namespace {
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
-            { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
+            { T::code("MERCHANT_MAIL", merchantMailValue()), T::code("CHARGE", charge),
+                T::php("CURRENCY", project().shoppingcart.PayCurrency),
                 T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
@@ -97,7 +99,9 @@ QString CreatePHPemailCode()
                                                 : QString()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::number("CHUNKS", CartScript::kMostChunks) });
+            T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", orderDataPlaces()),
+            T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
+            T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -20,6 +20,7 @@ struct MailOrder {
     };
     QString transaction; // the order numbers, where they are on
     QString order;
+    QString reference; // the payment service's reference, where a service took the payment
     QString orderedOn; // the order's date as the mail writes it
     QList<Item> items;
     QString method; // the shipping method's name
@@ -33,18 +34,29 @@ struct MailOrder {
 // script tests hold the two equal.
 QString orderMailText(const MailOrder& order);
 
+// The merchant's recipients, sender and subject as a PHP array ('to', 'from', 'subject'), for the notice the order
+// script's guard mails should the script stop.
+QString merchantMailValue();
+
 // The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
 // secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.
 QString orderMailBlock(int indent);
+
+// The places of the order scripts' data folder that an order of this store writes, as the PHP array's items that
+// the order code checks before it takes an order ("attempts/" a folder, the others files).
+QString orderDataPlaces();
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
 QString receiptBlock();
 // The head's refresh to the shop, printed only after an order that went through; "" without an address.
 QString refreshBlock();
-// The refresh element itself (to the link target, after four seconds); "" without an address.
+// The refresh element itself (to the link target, after four seconds), as a PHP expression; "" without an address.
 QString refreshMeta();
 // Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
 // cleared through it, else the shop's first page.
 QString linkTarget();
+// The link target as a PHP expression: the clear-cart address with the posted key of the cart on the shop's host
+// ("kx_cart", when it is a valid key) in its query, else the address as it stands.
+QString linkTargetCode();
 
 } // namespace ShoppingcartProcessing

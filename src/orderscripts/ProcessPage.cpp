@@ -13,6 +13,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
@@ -31,8 +32,9 @@ namespace {
     QString orderKit()
     {
         return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
-            { ProgramTemplate::code(
-                "HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
+            { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
+                ProgramTemplate::code(
+                    "COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))) });
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -45,6 +47,12 @@ namespace {
     bool refreshWanted()
     {
         return !fw::trim(project().prefs.PHPrefresh).isEmpty();
+    }
+
+    // The receipt's link and refresh lead to the clear-cart address, which erases the cart on the shop's host.
+    bool linkCarriesCartKey()
+    {
+        return refreshWanted() && project().shoppingcart.FinalClearCart;
     }
 
     // The store's first index page as a link from the order pages: its name is one path component, so "#" or "%"
@@ -74,7 +82,33 @@ namespace {
         return ScriptFile::write(name, last.readAll(), false);
     }
 
+    // The folder where the order scripts keep their records (order numbers, spool, checkout attempts, hourly counts),
+    // with its attempts' folder: each with a blank page, so that no web server lists them, and the folder with the
+    // rules that deny it to every request where Apache reads them. The scripts make what is missing, counters
+    // included (seeded there, never by a build), and the merchant makes the folder writable for PHP.
+    bool writeDataFolder()
+    {
+        const QByteArray blank = ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-index.html")).toUtf8();
+        const QByteArray rules = ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-htaccess")).toUtf8();
+        const QString data = QStringLiteral("orderdata");
+        return !blank.isEmpty() && !rules.isEmpty()
+            && ScriptFile::writeInFolder(data, QStringLiteral("index.html"), blank)
+            && ScriptFile::writeInFolder(data, QStringLiteral(".htaccess"), rules)
+            && ScriptFile::writeInFolder(data + QStringLiteral("/attempts"), QStringLiteral("index.html"), blank);
+    }
+
 } // namespace
+
+QString orderDataPlaces()
+{
+    QStringList places { php(QStringLiteral("attempts/")), php(QStringLiteral("orderspool.php")) };
+    if (project().shoppingcart.ordernum)
+        places << php(QStringLiteral("transaction.php")) << php(QStringLiteral("ordernum.php"));
+    // The shopper's copy is part of the billing section of the order mail.
+    if (project().prefs.ClientEmail && project().prefs.BI[0])
+        places << php(QStringLiteral("ordercopies.php"));
+    return places.join(QStringLiteral(", "));
+}
 
 QString linkTarget()
 {
@@ -84,12 +118,34 @@ QString linkTarget()
                                                  : project().prefs.PHPrefresh;
 }
 
+QString linkTargetCode()
+{
+    if (!linkCarriesCartKey())
+        return php(linkTarget());
+    // The clear-cart address erases a cart only for the key that cart has on the shop's host: the cart page posted
+    // it to the checkout page, whose order form posted it here. It goes before the address's fragment, joined as its
+    // query needs.
+    const QString target = fw::trim(linkTarget());
+    const qsizetype hash = target.indexOf(QLatin1Char('#'));
+    const QString base = hash < 0 ? target : target.left(hash);
+    const QString fragment = hash < 0 ? QString() : target.mid(hash);
+    const QString join = !base.contains(QLatin1Char('?'))
+        ? QStringLiteral("?")
+        : (base.endsWith(QLatin1Char('?')) || base.endsWith(QLatin1Char('&')) ? QString() : QStringLiteral("&"));
+    return QStringLiteral("(%1 . (preg_match('/^[A-Za-z0-9_-]{16,64}$/', kx_posted(%2)) ? %3 . "
+                          "rawurlencode(kx_posted(%2)) : '') . %4)")
+        .arg(php(base), php(QLatin1String(CheckoutForm::kCartKey)),
+            php(join + QLatin1String(CheckoutForm::kCartKey) + QLatin1Char('=')), php(fragment));
+}
+
 QString refreshMeta()
 {
     if (!refreshWanted())
         return QString();
-    return QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
-        .arg(Escape::htmlAttribute(linkTarget()));
+    if (!linkCarriesCartKey())
+        return php(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
+                       .arg(Escape::htmlAttribute(linkTarget())));
+    return QStringLiteral("'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(%1) . '\">'").arg(linkTargetCode());
 }
 
 QString refreshBlock()
@@ -97,7 +153,7 @@ QString refreshBlock()
     const QString meta = refreshMeta();
     if (meta.isEmpty())
         return QString();
-    return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::php("META", meta) });
+    return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::code("META", meta) });
 }
 
 // The thank-you text as the receipt shows it: its promise of a redirect (the factory text's) only where the page
@@ -119,9 +175,12 @@ QString thanksText()
 QString receiptBlock()
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
-    const QString thanks = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"")
-        + Escape::htmlAttribute(linkTarget()) + QStringLiteral("\">")
-        + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text) + QStringLiteral("</a>");
+    const QString before = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"");
+    const QString after = QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
+        + QStringLiteral("</a>");
+    const QString thanks = linkCarriesCartKey()
+        ? php(before) + QStringLiteral(" . kx_h(") + linkTargetCode() + QStringLiteral(") . ") + php(after)
+        : php(before + Escape::htmlAttribute(linkTarget()) + after);
     const QString declined = OrderText::gateway() == OrderText::Gateway::None
         ? QString()
         : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
@@ -134,7 +193,7 @@ QString receiptBlock()
             ProgramTemplate::code("ITEM_COMMENT",
                 project().prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
             ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)),
-            ProgramTemplate::php("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
+            ProgramTemplate::code("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
 
 void CreateClearCart()
@@ -148,6 +207,7 @@ void CreateClearCart()
             { ProgramTemplate::code("CHUNK_NAMES", names.join(QStringLiteral(", "))),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
+                ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),
                 ProgramTemplate::php("TARGET", Escape::mailHeader(fw::trim(target))) });
     if (!ScriptFile::write(QStringLiteral("clearcart.php"), text.toUtf8(), true))
         notifier().message(QStringLiteral("Error in CreateClearCart"));
@@ -176,13 +236,12 @@ void CreatePHPemail()
     written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
-    if (project().shoppingcart.ordernum) {
-        // Seeded only where missing: the server advances them, and a rebuild must not start them over. Each is a PHP
-        // file whose first line exits, so the web server never shows the number.
-        const QByteArray exitLine = QByteArrayLiteral("<?php exit; __halt_compiler();\n");
-        written = ScriptFile::writeIfMissing(QStringLiteral("transaction.php"), exitLine + "10\n") && written;
-        written = ScriptFile::writeIfMissing(QStringLiteral("ordernum.php"), exitLine + "1\n") && written;
-    }
+    written = ScriptFile::write(QStringLiteral("orderprices.php"),
+                  (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/orderprices.php")))
+                      .toUtf8(),
+                  false)
+        && written;
+    written = writeDataFolder() && written;
 
     PageTemplate::Frame frame;
     frame.preprocessing = false;

@@ -20,6 +20,7 @@ const char* const kSiteOwnNames[] = {
     "orderrules",
     "orderitems",
     "orderadhoc",
+    "orderprices",
     "orderspool",
     "constants",
     "CallerService",

@@ -3,7 +3,6 @@
 #include "sitekit/ProgramTemplate.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "model/Prefs.h"
 #include "sitekit/ProjectSettings.h"
@@ -41,16 +40,12 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
         : writer.writeBytes(QString(), name, bytes);
 }
 
-bool writeIfMissing(const QString& name, const QByteArray& bytes)
+bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     if (!siteOrderScriptsWanted())
         return true;
-    const QString path = SiteWriter(ShoppingcartFrontEnd.context().outputFolder).filePath(QString(), name);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo::exists(path))
-        return true;
-    return write(name, bytes, false);
+    const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
+    return writer.makeFolder(folder) && writer.writeBytes(folder, name, bytes);
 }
 
 bool isMarked(const QString& path)

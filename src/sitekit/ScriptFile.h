@@ -6,8 +6,8 @@
 /**
  * The step by which the order scripts and their companion files reach the output folder prefs.outfield. Every
  * script carries the marker line of its language at its head, so that a build can tell the scripts it wrote from
- * files the merchant put there and remove the marked scripts it no longer writes; data files (the order counters)
- * carry none. Files are written whole (an older file is replaced only by a complete one) as the bytes given.
+ * files the merchant put there and remove the marked scripts it no longer writes; data files carry none. Files are
+ * written whole (an older file is replaced only by a complete one) as the bytes given.
  * While the site's writers are redirected to a demonstration folder (SiteOutput.h) nothing is written, and the
  * writers go on as if it had been.
  */
@@ -25,9 +25,9 @@ QString aspMarkerLine();
 // Writes name into the output folder, with the classic creator and type prefs.indexcreator and prefs.indextype1
 // when withCreatorType. False when the name is refused or the file cannot be written.
 bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
-// Writes name only when no file of that name is in the output folder (the counters, which the server advances).
-// True when the file was there or has been written.
-bool writeIfMissing(const QString& name, const QByteArray& bytes);
+// Writes name into folder of the output folder (made where missing): the files the build puts into the folder where
+// the order scripts keep their records. Never marked, never removed by a build.
+bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes);
 
 // The PHP routines of the template at path (relative to resources/site/) without their opening "<?php" line, to be
 // placed inside a script: the hourly counts ("sitekit/hour-counts.php") that the order scripts and the coupon lookup

@@ -329,8 +329,9 @@ TEST_F(OrderCheck, CouponsAreTheStoresOwn)
         QString refusal;
         int total;
     };
-    const QString refused = QStringLiteral("The amounts of this order do not match the store's prices. Please return "
-                                           "to the cart page and check out again.");
+    const QString refused = QStringLiteral("The amounts of this order do not match the store's prices. Nothing was "
+                                           "charged. Please return to the cart page and check out again: the checkout "
+                                           "page brings your cart to the store's current prices.");
     const Case cases[] = {
         { "percent off",
             cart(QStringLiteral("26.10"),
@@ -401,12 +402,14 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         { "the coupon is larger", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"), QString(), 2400 },
         { "the discount is larger", redeemed("TWO,1,2,12/31/2099", "26.10", "2.90"), QString(), 2610 },
         { "both taken off", redeemed("FIVE,1,5,12/31/2099", "21.10", "7.90"),
-            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page "
-                           "and check out again."),
+            QStringLiteral("The amounts of this order do not match the store's prices. Nothing was charged. Please "
+                           "return to the cart page and check out again: the checkout page brings your cart to the "
+                           "store's current prices."),
             2400 },
         { "the coupon replacing a larger discount", redeemed("TWO,1,2,12/31/2099", "27.00", "2.00"),
-            QStringLiteral("The amounts of this order do not match the store's prices. Please return to the cart page "
-                           "and check out again."),
+            QStringLiteral("The amounts of this order do not match the store's prices. Nothing was charged. Please "
+                           "return to the cart page and check out again: the checkout page brings your cart to the "
+                           "store's current prices."),
             2610 },
         { "added to the lookup after the build", redeemed("LATE,1,8,12/31/2099", "21.00", "8.00"), QString(), 2100 },
         { "withdrawn after it was redeemed", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"),
@@ -475,8 +478,9 @@ TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
 // One posted value changed against the store's prices: the order is refused.
 TEST_F(OrderCheck, TamperedOrdersAreRefused)
 {
-    const QString wrong = QStringLiteral("The amounts of this order do not match the store's prices. Please return to "
-                                         "the cart page and check out again.");
+    const QString wrong = QStringLiteral("The amounts of this order do not match the store's prices. Nothing was "
+                                         "charged. Please return to the cart page and check out again: the checkout "
+                                         "page brings your cart to the store's current prices.");
     struct Case {
         const char* name;
         std::function<void()> settings;

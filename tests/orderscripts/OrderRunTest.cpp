@@ -24,16 +24,28 @@ QString sqlText(QString s)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
-// The cart cookies a reply erased: their names, when each was given an expiry in the past under path.
+// The cart cookies a reply erased: their names, when each was given an expiry in the past under path. The key cookie
+// of the cart's checkout attempt is not one of them (attemptKeyDropped).
 QStringList erasedCartCookies(const PhpServer::Reply& r, const QString& path)
 {
     QStringList names;
     for (const QNetworkCookie& c : r.cookies) {
-        if (c.name().startsWith("NewKtv2") && c.path() == path && c.expirationDate().isValid()
-            && c.expirationDate() < QDateTime::currentDateTime())
+        if (c.name().startsWith("NewKtv2") && !c.name().endsWith("_attempt") && c.path() == path
+            && c.expirationDate().isValid() && c.expirationDate() < QDateTime::currentDateTime())
             names << QString::fromLatin1(c.name());
     }
     return names;
+}
+
+// Whether the reply dropped the key cookie of the cart's checkout attempt under path.
+bool attemptKeyDropped(const PhpServer::Reply& r, const QString& path)
+{
+    for (const QNetworkCookie& c : r.cookies) {
+        if (c.name() == "NewKtv2_attempt" && c.path() == path && c.expirationDate().isValid()
+            && c.expirationDate() < QDateTime::currentDateTime())
+            return true;
+    }
+    return false;
 }
 
 // The files under folder (mails, spool, sessions, the attempts' records, anything else a script wrote) that hold the
@@ -136,10 +148,10 @@ protected:
     // Back to a store that has taken no order: no counters, no mail, no rows, nothing at the stand-in.
     void startAfresh()
     {
-        QFile::remove(out(QStringLiteral("transaction.php")));
-        QFile::remove(out(QStringLiteral("ordernum.php")));
-        QFile::remove(out(QStringLiteral("ordercopies.php")));
-        QFile::remove(out(QStringLiteral("orderspool.php")));
+        QFile::remove(data(QStringLiteral("transaction.php")));
+        QFile::remove(data(QStringLiteral("ordernum.php")));
+        QFile::remove(data(QStringLiteral("ordercopies.php")));
+        QFile::remove(data(QStringLiteral("orderspool.php")));
         forgetMails();
         if (s_database)
             s_database->query(QStringLiteral("DELETE FROM customers; DELETE FROM orders;"), kDatabase);
@@ -262,8 +274,8 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
             << pageText(r.body).toStdString();
         EXPECT_TRUE(s_gateway->requests().isEmpty());
         EXPECT_TRUE(mails().isEmpty());
-        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
-        EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
         EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
 
         r = post(attempt);
@@ -271,7 +283,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(m_server.complaints(), QStringList());
         const QList<ParsedMail> sent = mails();
-        const QString spool = file(QStringLiteral("orderspool.php"));
+        const QString spool = file(QStringLiteral("orderdata/orderspool.php"));
         EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
         // Nothing the gateway said, nothing of the card and no server detail reaches the shopper.
         EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
@@ -295,6 +307,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
             EXPECT_FALSE(page.contains(kDeclineText));
             EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2"));
             EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/")).size(), 15);
+            EXPECT_TRUE(attemptKeyDropped(r, QStringLiteral("/")));
             ASSERT_EQ(sent.size(), 2);
             EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("jo@example.org") });
             EXPECT_EQ(sent[1].to, QStringList { QStringLiteral("merchant@example.com") });
@@ -309,7 +322,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
                 QStringLiteral("Jo Ann Smith\t1 High Street\tjo@example.org\tSpringfield"));
             if (c.outcome == Approved) {
                 EXPECT_EQ(sent[1].subject, QStringLiteral("New order"));
-                EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+                EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
             } else {
                 // Taken, as it was charged, and marked for the merchant to check.
                 EXPECT_TRUE(
@@ -324,9 +337,9 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         case Declined:
             EXPECT_FALSE(page.contains(kThanks)) << page.toStdString();
             EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
-            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("<missing>"));
             EXPECT_TRUE(sent.isEmpty());
-            EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+            EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
             EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
             EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM customers")), QStringLiteral("0"));
@@ -339,7 +352,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
             EXPECT_TRUE(page.contains(QStringLiteral("Your payment could not be confirmed"))) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("Please do not pay again.")));
             EXPECT_TRUE(page.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
-            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
+            EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("2")); // named for the merchant's search
             EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
             ASSERT_EQ(sent.size(), 1);
             EXPECT_EQ(sent[0].to, QStringList { QStringLiteral("merchant@example.com") });
@@ -456,7 +469,8 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
         req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         req.setRawHeader("Origin", m_server.base().toUtf8());
         QUrlQuery form;
-        for (const auto& [name, value] : with(order(), QStringLiteral("theComments"), QString::number(k)))
+        for (const auto& [name, value] : with(with(order(), QStringLiteral("theComments"), QString::number(k)),
+                 QStringLiteral("kx_attempt"), newKey()))
             form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
                 QString::fromLatin1(QUrl::toPercentEncoding(value)));
         replies << manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
@@ -555,7 +569,7 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
         plain.contains(QStringLiteral("Credit Card Number= 4111111111111234\nCredit Card Expiration= 09/2031\n")));
     EXPECT_FALSE(plain.contains(QStringLiteral("987")));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
-    EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
     runProgram(gpgconf, homedir + QStringList { QStringLiteral("--kill"), QStringLiteral("all") }); // the decryption's
 
     // The mail cannot be sent: the spool holds the encrypted text, and no card number in the clear.
@@ -565,7 +579,7 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     const QString page = pageText(post(order()).body);
     EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order and will see to it.")))
         << page.toStdString();
-    const QString spool = file(QStringLiteral("orderspool.php"));
+    const QString spool = file(QStringLiteral("orderdata/orderspool.php"));
     EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
     const qsizetype begin = spool.indexOf(QStringLiteral("-----BEGIN PGP MESSAGE-----"));
     const qsizetype finish = spool.indexOf(QStringLiteral("-----END PGP MESSAGE-----"));
@@ -592,8 +606,8 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     EXPECT_FALSE(pageText(refused.body).contains(kThanks));
     EXPECT_TRUE(erasedCartCookies(refused, QStringLiteral("/")).isEmpty());
     EXPECT_TRUE(mails().isEmpty());
-    EXPECT_FALSE(QFile::exists(out(QStringLiteral("orderspool.php"))));
-    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("orderspool.php"))));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("spool"))).isEmpty());
     EXPECT_FALSE(QFile::exists(agentSocket));
     EXPECT_FALSE(QFile::exists(dirmngrSocket));
@@ -687,7 +701,7 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
         EXPECT_TRUE(mails().isEmpty());
         // Typed into the comments, the same text reaches the merchant as quoted text only (the counts of the
         // shopper's copies start afresh, as an hour later).
-        QFile::remove(out(QStringLiteral("ordercopies.php")));
+        QFile::remove(data(QStringLiteral("ordercopies.php")));
         post(with(order(), QStringLiteral("theComments"), address));
         const QList<ParsedMail> sent = mails();
         ASSERT_EQ(sent.size(), 2);
@@ -702,8 +716,8 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// A mail that cannot be sent is reported and the order kept in the spool, which the web server never shows; when
-// the spool cannot be written either, the order did not go through and the shopper keeps the cart.
+// A mail that cannot be sent is reported and the order kept in the spool, which the web server never shows; where
+// the spool cannot be written, no order is taken in the first place and the shopper keeps the cart.
 TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
 {
     choose(Processor::PhpMail);
@@ -717,29 +731,32 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
     EXPECT_TRUE(page.contains(QString::fromLatin1("The store has kept your order and will see to it.")));
     EXPECT_TRUE(page.contains(kThanks));
     EXPECT_EQ(erasedCartCookies(r, QStringLiteral("/")).size(), 15);
-    const QString spool = file(QStringLiteral("orderspool.php"));
+    const QString spool = file(QStringLiteral("orderdata/orderspool.php"));
     EXPECT_TRUE(spool.startsWith(QStringLiteral("<?php exit; __halt_compiler();\n")));
     EXPECT_TRUE(spool.contains(QStringLiteral("Order Number = 2\n")));
     EXPECT_TRUE(spool.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
     EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
-    const PhpServer::Reply served = m_server.request(QStringLiteral("/orderspool.php"), {}, true);
+    const PhpServer::Reply served = m_server.request(QStringLiteral("/orderdata/orderspool.php"), {}, true);
     EXPECT_TRUE(served.body.isEmpty()) << served.body.toStdString();
 
     // Neither mail nor spool: a folder stands where the spool file would be written.
-    QFile::remove(out(QStringLiteral("orderspool.php")));
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("orderspool.php")));
+    QFile::remove(data(QStringLiteral("orderspool.php")));
+    ASSERT_TRUE(QDir().mkdir(data(QStringLiteral("orderspool.php"))));
     r = post(with(order(), QStringLiteral("theComments"), QStringLiteral("again")));
     page = pageText(r.body);
     EXPECT_FALSE(page.contains(kThanks));
-    EXPECT_TRUE(page.contains(QStringLiteral("Your order could not be sent to the store. Please try again later.")));
+    EXPECT_TRUE(page.contains(QStringLiteral("The store cannot take orders at the moment. Nothing was charged")))
+        << page.toStdString();
     EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty());
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
 // Printing hands the order to the print command (no shell reads it); a print that fails is reported and spooled.
 // The shopper's copy is no relay: it goes only for an order that passed the check, only to the billing address, only
-// up to its size cap, and at most three an hour to one address and five an hour from one client. The counts are kept in
-// a file the web server does not show; the merchant's mail goes every time.
+// up to its size cap, and at most three an hour to one address (however many shoppers post from one client address:
+// see OrderData.CopiesCountByRecipientAndStoreNeverByClient). The counts are kept in a file the web server does not
+// show; the merchant's mail goes every time.
 TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
 {
     if (python().isEmpty())
@@ -769,9 +786,10 @@ TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
         { "the second", to(a), { a, merchant } },
         { "the third", to(a), { a, merchant } },
         { "the fourth to that address within the hour", to(a), { merchant } },
-        { "another address: the client's fourth", to(b), { b, merchant } },
-        { "the client's fifth", to(b), { b, merchant } },
-        { "the client's sixth within the hour", to(b), { merchant } },
+        { "another address from the same client", to(b), { b, merchant } },
+        { "its second", to(b), { b, merchant } },
+        { "its third", to(b), { b, merchant } },
+        { "its fourth within the hour", to(b), { merchant } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -782,30 +800,54 @@ TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
             got << m.to;
         EXPECT_EQ(got, c.to);
     }
-    const PhpServer::Reply counts = m_server.request(QStringLiteral("/ordercopies.php"), {}, true);
+    const PhpServer::Reply counts = m_server.request(QStringLiteral("/orderdata/ordercopies.php"), {}, true);
     EXPECT_TRUE(counts.body.isEmpty()) << counts.body.toStdString();
-    EXPECT_TRUE(file(QStringLiteral("ordercopies.php")).contains(QStringLiteral("a@example.org")));
+    EXPECT_TRUE(file(QStringLiteral("orderdata/ordercopies.php")).contains(QStringLiteral("a@example.org")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
-// The order counters are PHP files whose first line exits: over HTTP they show nothing. A counter an older build kept
-// in a ".dat" file, which the web server served, is counted on from and then removed.
+// The order counters are PHP files of the data folder whose first line exits: over HTTP they show nothing. The first
+// order seeds them; where an older build kept them beside the order scripts (with the exit line, or as a bare number
+// in a ".dat" file, which the web server served), they count on from there and the old file is removed.
 TEST_F(OrderRun, TheCountersAreNeverServed)
 {
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     startAfresh();
     ShoppingcartProcessing::CreatePHPemail();
-    writeFile(out(QStringLiteral("ordernum.dat")), "41");
     ASSERT_TRUE(serve());
-    EXPECT_TRUE(pageText(post(order()).body).contains(QStringLiteral("Transaction Number = 11 Order Number = 42")));
-    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("ordernum.dat"))));
-    for (const char* name : { "/transaction.php", "/ordernum.php", "/transaction.dat", "/ordernum.dat" }) {
-        SCOPED_TRACE(name);
-        const PhpServer::Reply r = m_server.request(QLatin1String(name), {}, true);
-        EXPECT_FALSE(r.body.contains("11") || r.body.contains("42")) << r.body.toStdString();
+    struct Case {
+        const char* name;
+        QList<std::pair<const char*, QByteArray>> older; // files an older build left beside the order scripts
+        const char* numbers; // the first order's
+    };
+    const Case cases[] = {
+        { "a new store", {}, "Transaction Number = 11 Order Number = 2" },
+        { "counters of an older build",
+            { { "transaction.php", "<?php exit; __halt_compiler();\n57\n" }, { "ordernum.dat", "41" } },
+            "Transaction Number = 58 Order Number = 42" },
+        { "bare numbers", { { "transaction.dat", "7\n" }, { "ordernum.php", "<?php exit; __halt_compiler();\n3\n" } },
+            "Transaction Number = 11 Order Number = 4" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAfresh();
+        for (const auto& [name, bytes] : c.older)
+            ASSERT_TRUE(writeFile(out(QLatin1String(name)), bytes));
+        const QString page = pageText(post(order()).body);
+        EXPECT_TRUE(page.contains(QLatin1String(c.numbers))) << page.toStdString();
+        for (const auto& [name, bytes] : c.older)
+            EXPECT_FALSE(QFileInfo::exists(out(QLatin1String(name)))) << name;
+        for (const char* name : { "/orderdata/transaction.php", "/orderdata/ordernum.php" }) {
+            SCOPED_TRACE(name);
+            const PhpServer::Reply r = m_server.request(QLatin1String(name), {}, true);
+            EXPECT_EQ(r.status, 200);
+            EXPECT_TRUE(r.body.isEmpty()) << r.body.toStdString();
+        }
     }
-    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("42"));
+    // The next order counts on from the data folder's counters.
+    EXPECT_TRUE(pageText(post(order()).body).contains(QStringLiteral("Transaction Number = 12 Order Number = 5")));
+    EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
 TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
@@ -839,7 +881,7 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
     page = pageText(post(with(order(), QStringLiteral("theComments"), QStringLiteral("again"))).body);
     EXPECT_TRUE(page.contains(QStringLiteral("The order could not be printed at the store.")));
     EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order")));
-    EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Tea towel")));
+    EXPECT_TRUE(file(QStringLiteral("orderdata/orderspool.php")).contains(QStringLiteral("Tea towel")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
@@ -901,9 +943,14 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
     const QList<QJsonObject> calls = s_gateway->requests();
     ASSERT_EQ(calls.size(), 2);
     EXPECT_NE(calls[0].value(QStringLiteral("request_id")), calls[1].value(QStringLiteral("request_id")));
-    // A post without a key is an attempt of its own too.
-    EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));
-    EXPECT_EQ(s_gateway->requests().size(), 3);
+    // A post without a key is no attempt at all: refused before any call, however often it is sent.
+    for (int k = 0; k < 2; ++k) {
+        const QString refused = pageText(m_server.request(QStringLiteral("/process.php"), order()).body);
+        EXPECT_TRUE(refused.contains(QStringLiteral("Your order was not sent by the checkout page as it is now.")))
+            << refused.toStdString();
+    }
+    EXPECT_EQ(s_gateway->requests().size(), 2);
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("3"));
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
 
@@ -918,9 +965,14 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
         bool get;
         const char* says;
         QByteArray origin = "own"; // the Origin header the post names ("" for none)
+        bool keyed = true; // the post carries a checkout attempt's key
     };
     const Case cases[] = {
         { "a visit", {}, true, "No order was received. Please order from the checkout page." },
+        { "a post without its attempt's key", order(), false,
+            "Your order was not sent by the checkout page as it is now. Nothing was charged.", "own", false },
+        { "a post whose key is no key", with(order(), QStringLiteral("kx_attempt"), QStringLiteral("short")), false,
+            "Your order was not sent by the checkout page as it is now. Nothing was charged.", "own", false },
         { "a post from another site", order(), false, "No order was received. Please order from the checkout page.",
             "https://evil.example" },
         { "a post naming no origin", order(), false, "No order was received. Please order from the checkout page.",
@@ -960,12 +1012,13 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
         m_server.headers.clear();
         if (!c.origin.isEmpty())
             m_server.headers = { { "Origin", c.origin == "own" ? m_server.base().toUtf8() : c.origin } };
-        const PhpServer::Reply r = m_server.request(QStringLiteral("/process.php"), c.fields, c.get);
+        const PhpServer::Reply r = m_server.request(QStringLiteral("/process.php"),
+            c.keyed && !c.get ? with(c.fields, QStringLiteral("kx_attempt"), newKey()) : c.fields, c.get);
         EXPECT_TRUE(pageText(r.body).contains(QLatin1String(c.says))) << pageText(r.body).toStdString();
         EXPECT_TRUE(s_gateway->requests().isEmpty());
         EXPECT_TRUE(mails().isEmpty());
-        EXPECT_TRUE(erasedCartCookies(r, QStringLiteral("/")).isEmpty()) << "the cart is kept";
-        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+        EXPECT_TRUE(r.cookies.isEmpty()) << "the cart and its attempt's key are kept";
+        EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));
         EXPECT_EQ(m_server.complaints(), QStringList());
     }
     // A count far beyond the cart is only a bound: the posted items are the order.
@@ -1084,7 +1137,7 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
         if (QByteArray(c.sentTo).isEmpty()) {
             EXPECT_TRUE(sent.isEmpty());
             EXPECT_TRUE(page.contains(QStringLiteral("The order could not be mailed to the store.")));
-            EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Tea towel")));
+            EXPECT_TRUE(file(QStringLiteral("orderdata/orderspool.php")).contains(QStringLiteral("Tea towel")));
             continue;
         }
         ASSERT_EQ(sent.size(), 1);
@@ -1177,7 +1230,11 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
     if (!python().isEmpty()) {
         const QString text = mails().value(0).text();
         EXPECT_TRUE(text.contains(QStringLiteral("Order of \"$name\" \\ done\n")));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Jo's <b>shop</b> & more\n"))); // the mail is text: no entities
+        // The mail is text: no entities. The payment's reference opens it, then the merchant's header.
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("^Payment Reference = transaction \\d+, authorization \\w+, invoice "
+                                              "\\d{9}\n\\*{64}\nJo's <b>shop</b> & more\n"))))
+            << text.toStdString();
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
@@ -1218,7 +1275,7 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
     EXPECT_FALSE(page.contains(QStringLiteral("denied"), Qt::CaseInsensitive));
     EXPECT_FALSE(page.contains(QStringLiteral("sock")));
     EXPECT_EQ(mails().size(), 1);
-    EXPECT_TRUE(file(QStringLiteral("orderspool.php")).contains(QStringLiteral("Blue mug")));
+    EXPECT_TRUE(file(QStringLiteral("orderdata/orderspool.php")).contains(QStringLiteral("Blue mug")));
     EXPECT_EQ(m_server.complaints(), QStringList());
 
     // The shared routines and the price rules (which hold the coupon list) show nothing when requested.
@@ -1261,7 +1318,7 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     }
     EXPECT_TRUE(gateway()->requests().isEmpty());
     EXPECT_TRUE(mails().isEmpty());
-    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("<missing>"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM orders")), QStringLiteral("0"));
     // The honest order goes through, charged the store's total.
     EXPECT_TRUE(pageText(post(order()).body).contains(kThanks));

@@ -74,7 +74,7 @@ TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
     QString code = ShoppingcartProcessing::CreatePHPemailCode();
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-login')")));
     EXPECT_TRUE(code.contains(QStringLiteral("urlencode('2co-key')")));
-    EXPECT_TRUE(code.contains(QStringLiteral("\"x_Description=\" . urlencode('2co order')")));
+    EXPECT_TRUE(code.contains(QStringLiteral("$description = '2co order';")));
     EXPECT_TRUE(code.contains(QStringLiteral("kx_curl_program_call(")));
     EXPECT_TRUE(code.contains(shoppingcart.TwoCheckoutURL));
     EXPECT_FALSE(code.contains(QStringLiteral("an-")));
@@ -86,7 +86,9 @@ TEST_F(OrderScripts, EachGatewayChargesWithItsOwnSettings)
     EXPECT_FALSE(code.contains(QStringLiteral("2co")));
 }
 
-// Which files a build writes, each script with its marker line, and counters seeded only where missing.
+// Which files a build writes, each script with its marker line; beside them the folder where the scripts keep their
+// records, which no web server lists or serves, and which a build never seeds or empties (the scripts seed the
+// counters there at the first order).
 TEST_F(OrderScripts, TheFilesOfEachSetting)
 {
     struct Case {
@@ -99,20 +101,22 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     const Case cases[] = {
         { "PHP mail", Processor::PhpMail, false, false,
             { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
-                QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+                QStringLiteral("orderkit.php"), QStringLiteral("orderprices.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php") } },
         { "PHP print", Processor::PhpPrint, false, false,
             { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
-                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+                QStringLiteral("orderprices.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
         { "PHP print, clear cart page", Processor::PhpPrint, true, false,
             { QStringLiteral("clearcart.php"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
-                QStringLiteral("orderkit.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+                QStringLiteral("orderkit.php"), QStringLiteral("orderprices.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php") } },
         { "ECHO with numbers", Processor::Echo, false, true,
             { QStringLiteral("echophp.class"), QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"),
-                QStringLiteral("orderkit.php"), QStringLiteral("ordernum.php"), QStringLiteral("orderrules.php"),
-                QStringLiteral("process.php"), QStringLiteral("transaction.php") } },
+                QStringLiteral("orderkit.php"), QStringLiteral("orderprices.php"), QStringLiteral("orderrules.php"),
+                QStringLiteral("process.php") } },
         { "Payflow Link", Processor::PayflowLink, false, false,
             { QStringLiteral("orderadhoc.php"), QStringLiteral("orderitems.php"), QStringLiteral("orderkit.php"),
-                QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
+                QStringLiteral("orderprices.php"), QStringLiteral("orderrules.php"), QStringLiteral("process.php") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,24 +130,36 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files);
         for (const QString& name : c.files) {
             SCOPED_TRACE(name.toStdString());
-            const bool counterFile = name == QLatin1String("ordernum.php") || name == QLatin1String("transaction.php");
-            EXPECT_EQ(ScriptFile::isMarked(folder.filePath(name)), !counterFile);
+            EXPECT_TRUE(ScriptFile::isMarked(folder.filePath(name)));
         }
+        EXPECT_EQ(QDir(folder.filePath(QStringLiteral("orderdata")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({ QStringLiteral(".htaccess"), QStringLiteral("attempts"), QStringLiteral("index.html") }));
+        EXPECT_EQ(QDir(folder.filePath(QStringLiteral("orderdata/attempts")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("index.html") });
         EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
     }
 
-    // A rebuild keeps the numbers the server reached; a missing counter is seeded again.
+    // What the server keeps there stays through a rebuild; the build's own files are made again.
     prefs.outfield = m_dir.path();
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
-    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
-    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("1"));
-    ASSERT_TRUE(writeFile(out(QStringLiteral("ordernum.php")), "<?php exit; __halt_compiler();\n57\n"));
-    QFile::remove(out(QStringLiteral("transaction.php")));
+    EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("<missing>"));
+    ASSERT_TRUE(writeFile(data(QStringLiteral("ordernum.php")), "<?php exit; __halt_compiler();\n57\n"));
+    ASSERT_TRUE(writeFile(data(QStringLiteral("orderspool.php")), "<?php exit; __halt_compiler();\nkept\n"));
+    QFile::remove(data(QStringLiteral("index.html")));
     ShoppingcartProcessing::CreatePHPemail();
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("57"));
-    EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("10"));
+    EXPECT_EQ(readBytes(QStringLiteral("orderdata/orderspool.php")), "<?php exit; __halt_compiler();\nkept\n");
+    EXPECT_TRUE(QFileInfo::exists(data(QStringLiteral("index.html"))));
+    // The rules deny the folder to every request in both forms Apache knows, and the blank page lists nothing.
+    const QString rules = read(QStringLiteral("orderdata/.htaccess"));
+    EXPECT_TRUE(rules.contains(QStringLiteral("<IfModule mod_authz_core.c>\n    Require all denied\n</IfModule>")));
+    EXPECT_TRUE(
+        rules.contains(QStringLiteral("<IfModule !mod_authz_core.c>\n    Order deny,allow\n    Deny from all\n")));
+    EXPECT_FALSE(read(QStringLiteral("orderdata/index.html")).contains(QStringLiteral("<a")));
 }
 
 // "process.php" is written with line feeds only (a template's CR LF gives two); "clearcart.php" keeps its carriage
@@ -218,7 +234,8 @@ TEST_F(OrderScripts, TheTableStatementsNameEveryColumnTheScriptFills)
         { OrderTables::customersTable(), "customers",
             { "id", "bname", "baddress", "bcity", "bstate", "bzip", "bcountry", "bphone", "bfax", "bemail", "sname",
                 "saddress", "scity", "sstate", "szip", "scountry", "sphone", "sfax" } },
-        { OrderTables::ordersTable(), "orders", { "OrderNum", "customer", "sdesc", "cost", "ship", "date" } },
+        { OrderTables::ordersTable(), "orders",
+            { "OrderNum", "customer", "sdesc", "cost", "ship", "date", "order_number", "payment_reference" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -326,7 +343,7 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
         EXPECT_EQ(page.contains(QStringLiteral("Mailer.To = KxMailAddress(request.form(\"BEmail\"))")), copy);
         EXPECT_EQ(page.count(QStringLiteral("Mailer.Send()")), copy ? 2 : 1);
         // Once the merchant's copy went, every chunk of the cart cookie is erased under the cart's path.
-        const qsizetype erased = page.indexOf(QStringLiteral("For i = 0 To 15 - 1\r  kxChunk = \"NewKtv2\"\r"));
+        const qsizetype erased = page.indexOf(QStringLiteral("For i = 0 To 15 - 1\r    kxChunk = \"NewKtv2\"\r"));
         EXPECT_GT(erased, page.lastIndexOf(QStringLiteral("Mailer.Send()")));
         EXPECT_TRUE(page.contains(QStringLiteral("Response.Cookies(kxChunk).Path = \"/shop/\"")));
         if (copy) {

@@ -13,18 +13,32 @@ ini_set('display_errors', '0');
 ini_set('log_errors', '1');
 
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
+// What the order scripts keep in their data folder (see kx_data_path): the order spool, the counts of the shopper's
+// copies, the checkout attempts' records (a folder) and the mark of their last sweep.
 const KX_SPOOL = 'orderspool.php';
-// The first line of the files the order scripts keep beside themselves (spool, counters, mail counts): requested over
-// HTTP, such a file ends there and shows nothing.
+const KX_COPY_COUNTS = 'ordercopies.php';
+const KX_ATTEMPTS = 'attempts';
+const KX_SWEEP_MARK = 'attemptsweep.php';
+// The first line of every file the order scripts keep (spool, counters, counts, records): requested over HTTP, such a
+// file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
-// The shopper's copy of an order: its largest size, and how many copies one address and one client may get within the
-// hour; the counts are kept in KX_COPY_COUNTS.
+// The page that stands in each folder of the data folder, so that no web server lists what the folder holds.
+const KX_BLANK_PAGE = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head><body></body></html>\n";
+// The order counters, by file, with the number each starts from where it is missing (the first order takes the next).
+const KX_COUNTER_SEEDS = ['transaction.php' => 10, 'ordernum.php' => 1];
+// The shopper's copy of an order: its largest size, how many copies one address may get within the hour, and how many
+// copies of orders taken without a charge the whole store sends within the hour (a paid order's copy is not held by
+// that: the payment vouches for the address). The counts are kept in KX_COPY_COUNTS.
 const KX_COPY_MOST_BYTES = 32768;
 const KX_COPIES_PER_ADDRESS = 3;
-const KX_COPIES_PER_CLIENT = 5;
-const KX_COPY_COUNTS = 'ordercopies.php';
-const KX_ATTEMPTS = 'orderattempts';              // the folder of the checkout attempts' records
-const KX_ATTEMPT_KEEP_SECONDS = 14 * 86400;       // how long an attempt's outcome is kept for a post that repeats it
+const KX_UNPAID_COPIES_PER_STORE = 30;
+// How long an attempt's outcome is kept for a post that repeats it; old records are swept at most every
+// KX_SWEEP_SECONDS, a few at a time, so that no order waits on a large folder.
+const KX_ATTEMPT_KEEP_SECONDS = 14 * 86400;
+const KX_SWEEP_SECONDS = 600;
+const KX_SWEEP_MOST = 300;
+// The merchant hears at most once within this time that the data folder cannot be written.
+const KX_NOTICE_SECONDS = 3600;
 // Time limits of every call to a payment service, in seconds. A server may set its own by defining these constants
 // before this file is loaded (in a file PHP prepends); the tests shorten them so that a slow service is met quickly.
 if (!defined('KX_CONNECT_SECONDS')) {
@@ -44,6 +58,102 @@ const KX_DATA = 'orderdata';
 function kx_data_path(string $name = ''): string
 {
     return __DIR__ . '/' . KX_DATA . ($name === '' ? '' : '/' . $name);
+}
+
+// Makes the folder $path of the data folder where it is missing, with the blank page that keeps a web server from
+// listing it; true when it is a folder PHP can write.
+function kx_data_folder(string $path): bool
+{
+    if (!is_dir($path) && !@mkdir($path, 0755) && !is_dir($path)) {
+        return false;
+    }
+    if (!is_writable($path)) {
+        return false;
+    }
+    $index = $path . '/index.html';
+    if (!file_exists($index) && @file_put_contents($index, KX_BLANK_PAGE) === false) {
+        kx_log("the blank page $index cannot be written, so a web server that lists folders may list this one");
+    }
+    return true;
+}
+
+// Why one of the places $names of the data folder cannot be written ("" names the folder itself, a name that ends in
+// "/" a folder in it, any other name a file in it, which may be missing), for the log; "" when each can be. Missing
+// folders are made.
+function kx_data_problem(array $names): string
+{
+    foreach (array_merge([''], $names) as $name) {
+        $name = (string)$name;
+        $path = kx_data_path(rtrim($name, '/'));
+        if ($name === '' || substr($name, -1) === '/') {
+            if (kx_data_folder($path)) {
+                continue;
+            }
+            if (is_dir($path)) {
+                return "the folder $path cannot be written";
+            }
+            return file_exists($path) ? "$path is not a folder" : "the folder $path is missing and cannot be made";
+        }
+        clearstatcache(true, $path);
+        if (is_dir($path)) {
+            return "$path is a folder where the order scripts keep a file";
+        }
+        if (file_exists($path) && !is_writable($path)) {
+            return "the file $path cannot be written";
+        }
+    }
+    return '';
+}
+
+// The name of the user PHP runs as, as the merchant must name it to the host.
+function kx_php_user(): string
+{
+    if (function_exists('posix_geteuid') && function_exists('posix_getpwuid')) {
+        $user = posix_getpwuid(posix_geteuid());
+        if (is_array($user) && ($user['name'] ?? '') !== '') {
+            return (string)$user['name'];
+        }
+    }
+    $name = get_current_user();
+    return $name !== '' ? $name : 'the user PHP runs as';
+}
+
+/**
+ * The order cannot be taken because the data folder cannot be written ($problem says why): the true cause goes to
+ * the error log with what to do, the merchant is mailed the same at most once within KX_NOTICE_SECONDS ($to: the
+ * order mail's recipients, "" for none; $from: its sender), and the shopper's message is returned. The mark of the
+ * last notice is kept in the system's temporary folder, since the data folder is what is broken; where no mark can
+ * be kept no notice goes, so that a broken host never sends one a request.
+ */
+function kx_data_refusal(string $problem, string $to, string $from): string
+{
+    $folder = kx_data_path();
+    $user = kx_php_user();
+    $fix = "Make $folder a folder that the web server's user $user can write, with everything in it, for example "
+        . "with \"chown -R $user $folder\" on the server (or the host's file manager: give the web server write "
+        . "access to it). Until then the store refuses every order, and nothing is charged.";
+    kx_log("an order was refused because the order scripts cannot keep their records: $problem. $fix");
+    $mark = rtrim(sys_get_temp_dir(), '/') . '/kestrix-orderdata-' . substr(hash('sha256', __DIR__), 0, 24);
+    $fp = kx_mail_recipients($to) === '' ? false : @fopen($mark, 'c+');
+    if ($fp !== false) {
+        if (flock($fp, LOCK_EX | LOCK_NB)) {
+            $last = (int)stream_get_contents($fp);
+            $now = (string)time();
+            if ($last <= time() - KX_NOTICE_SECONDS && rewind($fp) && ftruncate($fp, 0)
+                && fwrite($fp, $now) === strlen($now) && fflush($fp)) {
+                $text = "The store's order scripts refused an order because they cannot keep their records: $problem.\n\n"
+                    . "$fix\n\nThe scripts keep their order numbers, the order spool, the checkout attempts and their "
+                    . "hourly counts in this folder, and take no order without it. Nothing was charged; the shopper "
+                    . "was asked to try again later. This notice is sent at most once an hour while the fault lasts.\n";
+                if (!kx_send_mail($to, 'THE STORE CANNOT TAKE ORDERS: its data folder cannot be written', $text, $from, false, true)) {
+                    kx_log('the merchant could not be mailed that the order scripts cannot keep their records');
+                }
+            }
+            flock($fp, LOCK_UN);
+        }
+        fclose($fp);
+    }
+    return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try again later.';
 }
 
 // ---- Posted values
@@ -239,6 +349,49 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
+// The name of the cookie that keeps the checkout attempt's key beside the cart kept in the cookie $cart.
+function kx_attempt_cookie(string $cart): string
+{
+    return $cart . '_attempt';
+}
+
+// Whether $text is a checkout attempt's key, as the checkout page makes one.
+function kx_is_attempt_key(string $text): bool
+{
+    return preg_match('/^[A-Za-z0-9_-]{16,64}$/', $text) === 1;
+}
+
+// The checkout attempt's key the request posts ("" for none, or one that is no key).
+function kx_posted_key(): string
+{
+    $key = kx_posted('kx_attempt');
+    return kx_is_attempt_key($key) ? $key : '';
+}
+
+/**
+ * True when the request is a post of the store's own pages for the cart kept in the cookie $cart: a POST that carries
+ * a checkout attempt's key, and either names this server as its origin (kx_from_own_pages), or posts the very key
+ * that the cart's key cookie holds (a page of another site can neither read that cookie nor have the browser send
+ * it with its post), or is the express checkout's payment, which has checked its own post against the session and
+ * says so by defining KX_EXPRESS_ORDER. So a page whose browser names no usable origin (a no-referrer policy posts
+ * "Origin: null") still reaches the store.
+ */
+function kx_own_post(string $cart): bool
+{
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+        return false;
+    }
+    $key = kx_posted_key();
+    if ($key === '') {
+        return false;
+    }
+    if (defined('KX_EXPRESS_ORDER') || kx_from_own_pages()) {
+        return true;
+    }
+    $cookie = kx_text($_COOKIE[kx_attempt_cookie($cart)] ?? '');
+    return kx_is_attempt_key($cookie) && hash_equals($cookie, $key);
+}
+
 // ---- The posted fields' check
 
 // The longest text each posted field may hold, in bytes; a field not named here may hold KX_FIELD_CAP. The item
@@ -318,18 +471,32 @@ function kx_session(): void
     }
 }
 
+/**
+ * Why the request is no order the script may look into, as the shopper reads it; "" when it is one: a POST, with a
+ * checkout attempt's key, of the store's own pages for the cart kept in the cookie $cart (kx_own_post), whose every
+ * field may be taken. Checked before anything else: a request refused here changes nothing (no record, no cookie, no
+ * call, no mail).
+ */
+function kx_post_refusal(string $cart): string
+{
+    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST') {
+        return 'No order was received. Please order from the checkout page.';
+    }
+    if (kx_posted_key() === '') {
+        return 'Your order was not sent by the checkout page as it is now. Nothing was charged. Please return to the '
+            . 'checkout page, reload it and send your order again.';
+    }
+    if (!kx_own_post($cart)) {
+        return 'No order was received. Please order from the checkout page.';
+    }
+    return kx_fields_refusal($_POST);
+}
+
 // Why the posted order is not taken, as the shopper reads it; "" when it may go on. $charges: the script charges
 // a card, so the order needs a positive total and a payment type that is charged (none of $notCharged, the types
 // that need no card where the store charges every order).
 function kx_refusal(array $items, string $amount, bool $charges, array $notCharged = []): string
 {
-    if (($_SERVER['REQUEST_METHOD'] ?? '') !== 'POST' || !kx_from_own_pages()) {
-        return 'No order was received. Please order from the checkout page.';
-    }
-    $fields = kx_fields_refusal($_POST);
-    if ($fields !== '') {
-        return $fields;
-    }
     if (count($items) === 0) {
         return 'Your cart is empty: there is no order to send.';
     }
@@ -347,46 +514,67 @@ function kx_refusal(array $items, string $amount, bool $charges, array $notCharg
 // The variables that the receipt reads: kept with an attempt's outcome, so that a post that repeats the attempt shows
 // the same receipt.
 const KX_RECEIPT = ['xn', 'xd', 'xc', 'xq', 'xf', 'kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outcome',
-    'kx_problems', 'kx_note', 'card_status', 'kx_paid'];
+    'kx_problems', 'kx_note', 'card_status', 'kx_paid', 'kx_reference'];
 
-// The key of a checkout attempt: the checkout page makes one when it loads and posts it; a post without one (or
-// with one that is not a key) gets one made here, so that it counts as an attempt of its own.
-function kx_attempt_key(string $posted): string
+// A digest of the posted cart $items (kx_read_items): an attempt's outcome is shown again only for the cart it was
+// made for.
+function kx_cart_digest(array $items): string
 {
-    return preg_match('/^[A-Za-z0-9_-]{16,64}$/', $posted) ? $posted : bin2hex(random_bytes(16));
+    return hash('sha256', json_encode(array_values($items), JSON_INVALID_UTF8_SUBSTITUTE));
 }
 
 /**
- * Opens the record of the checkout attempt $key and holds its lock until kx_attempt_release(): a second post of the
- * same attempt (a reload, a double click, a second tab) waits here until the first is done. Returns the attempt:
- * 'stored' is true when an earlier post went through, or may have been charged (its receipt is in 'receipt');
- * 'tries' counts the charges made for it so far (a declined one may be tried again). Without a key (no order was
- * posted) the attempt has no record and no lock.
+ * Opens the record of the checkout attempt $key, for the cart of digest $cart, and holds its lock until
+ * kx_attempt_release(): a second post of the same attempt (a reload, a double click, a second tab) waits here until
+ * the first is done. Returns the attempt: 'stored' is true when an earlier post went through, or may have been
+ * charged (its receipt is in 'receipt', the digest of its cart in 'stored_cart'); 'tries' counts the charges made
+ * for it so far (a declined one may be tried again); 'problem' says why the record cannot be kept ("" when it can),
+ * and the order must then be refused. Without a key (the post was refused) the attempt has no record and no lock.
  */
-function kx_attempt_open(string $key): array
+function kx_attempt_open(string $key, string $cart): array
 {
-    $attempt = ['key' => $key, 'fp' => false, 'stored' => false, 'state' => '', 'tries' => 0, 'receipt' => []];
+    $attempt = ['key' => $key, 'cart' => $cart, 'fp' => false, 'path' => '', 'stored' => false, 'state' => '',
+        'stored_cart' => '', 'tries' => 0, 'receipt' => [], 'problem' => ''];
     if ($key === '') {
         return $attempt;
     }
-    $folder = __DIR__ . '/' . KX_ATTEMPTS;
-    if (!is_dir($folder) && !@mkdir($folder, 0700) && !is_dir($folder)) {
-        kx_log('the folder of the checkout attempts cannot be made, so a second post of an order cannot be told');
+    $folder = kx_data_path(KX_ATTEMPTS);
+    if (!kx_data_folder($folder)) {
+        $attempt['problem'] = "the folder $folder of the checkout attempts cannot be written";
         return $attempt;
     }
-    kx_attempt_sweep($folder);
-    // Named by a digest of the key, so that the folder's list gives away no key.
-    $fp = @fopen($folder . '/' . hash('sha256', $key) . '.php', 'c+');
-    if ($fp === false || !flock($fp, LOCK_EX)) {
-        kx_log('the record of a checkout attempt cannot be opened');
-        return $attempt;
+    // Named by a digest of the key, so that no name gives a key away.
+    $path = $folder . '/' . hash('sha256', $key) . '.php';
+    for ($tries = 0; $attempt['fp'] === false; $tries++) {
+        $fp = $tries < 5 ? @fopen($path, 'c+') : false;
+        if ($fp === false || !flock($fp, LOCK_EX)) {
+            $error = error_get_last();
+            $attempt['problem'] = "the record $path of a checkout attempt cannot be opened"
+                . ($error ? ': ' . kx_one_line($error['message']) : '');
+            if ($fp !== false) {
+                fclose($fp);
+            }
+            return $attempt;
+        }
+        // A post that found nothing to record removes the record it made (kx_attempt_release); one that waited for
+        // it meanwhile holds a file no longer there, and opens the record again.
+        $held = fstat($fp);
+        clearstatcache(true, $path);
+        $named = @stat($path);
+        if ($held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev']) {
+            $attempt['fp'] = $fp;
+        } else {
+            flock($fp, LOCK_UN);
+            fclose($fp);
+        }
     }
-    $attempt['fp'] = $fp;
-    $text = stream_get_contents($fp);
+    $attempt['path'] = $path;
+    $text = stream_get_contents($attempt['fp']);
     $record = is_string($text) ? json_decode((string)substr($text, strpos($text, "\n") + 1), true) : null;
     if (is_array($record)) {
         $attempt['state'] = (string)($record['state'] ?? '');
         $attempt['tries'] = (int)($record['tries'] ?? 0);
+        $attempt['stored_cart'] = (string)($record['cart'] ?? '');
         $attempt['receipt'] = is_array($record['receipt'] ?? null) ? $record['receipt'] : [];
         // A charge under way when its script stopped may have been made: it counts as an outcome not known.
         $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged'], true);
@@ -398,19 +586,46 @@ function kx_attempt_open(string $key): array
     return $attempt;
 }
 
-// Removes the records of attempts older than their keeping time.
-function kx_attempt_sweep(string $folder): void
+// Whether the stored outcome of the attempt was reached with the cart the request posts: only then is its receipt
+// shown again (and its cart emptied); the same key with another cart is no repeat of that order.
+function kx_attempt_same_cart(array $attempt): bool
 {
-    $old = time() - KX_ATTEMPT_KEEP_SECONDS;
-    foreach (glob($folder . '/*.php') ?: [] as $file) {
-        if (@filemtime($file) < $old) {
-            @unlink($file);
-        }
-    }
+    return $attempt['stored_cart'] !== '' && hash_equals($attempt['stored_cart'], $attempt['cart']);
 }
 
-// Writes the attempt's state and the receipt of its outcome ('charging' before a payment service is called).
-function kx_attempt_save(array &$attempt, string $state, array $receipt): void
+/**
+ * Removes, at most every KX_SWEEP_SECONDS, the records of attempts older than their keeping time, looking at no more
+ * than KX_SWEEP_MOST entries of the folder: so an order never waits on a large folder, and a folder that grew large
+ * shrinks over the sweeps that follow. The time of the last sweep is the mark's.
+ */
+function kx_attempt_sweep(): void
+{
+    $mark = kx_data_path(KX_SWEEP_MARK);
+    $last = @filemtime($mark);
+    if ($last !== false && $last > time() - KX_SWEEP_SECONDS) {
+        return;
+    }
+    if ($last === false ? @file_put_contents($mark, KX_EXIT_LINE) === false : !@touch($mark)) {
+        kx_log("the mark $mark of the attempts' sweep cannot be written, so old attempt records are not removed");
+        return;
+    }
+    $folder = kx_data_path(KX_ATTEMPTS);
+    $dir = @opendir($folder);
+    if ($dir === false) {
+        return;
+    }
+    $old = time() - KX_ATTEMPT_KEEP_SECONDS;
+    for ($seen = 0; $seen < KX_SWEEP_MOST && ($name = readdir($dir)) !== false; $seen++) {
+        if (preg_match('/^[0-9a-f]{64}\.php$/', $name) && ($time = @filemtime("$folder/$name")) !== false && $time < $old) {
+            @unlink("$folder/$name");
+        }
+    }
+    closedir($dir);
+}
+
+// Writes the attempt's state and the receipt of its outcome ('checked' once the order passed its checks, 'charging'
+// before a payment service is called); false when the record cannot be written.
+function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
 {
     $attempt['state'] = $state;
     if ($state === 'charging') {
@@ -418,14 +633,16 @@ function kx_attempt_save(array &$attempt, string $state, array $receipt): void
     }
     $attempt['receipt'] = array_intersect_key($receipt, array_flip(KX_RECEIPT));
     if ($attempt['fp'] === false) {
-        return;
+        return false;
     }
-    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'receipt' => $attempt['receipt']],
-            JSON_INVALID_UTF8_SUBSTITUTE);
+    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'cart' => $attempt['cart'],
+            'receipt' => $attempt['receipt']], JSON_INVALID_UTF8_SUBSTITUTE);
     $fp = $attempt['fp'];
     if (!(rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp))) {
-        kx_log('the record of a checkout attempt cannot be written');
+        kx_log('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written');
+        return false;
     }
+    return true;
 }
 
 // The receipt an earlier post of the attempt left, for the receipt to show again.
@@ -434,14 +651,21 @@ function kx_attempt_receipt(array $attempt): array
     return array_intersect_key($attempt['receipt'], array_flip(KX_RECEIPT));
 }
 
-// Lets the next post of the attempt in.
+// Lets the next post of the attempt in. A record that holds nothing (the order was refused before its checks were
+// passed) is removed, so that only orders that got as far as a charge or their taking leave one; then old records
+// are swept.
 function kx_attempt_release(array &$attempt): void
 {
-    if ($attempt['fp'] !== false) {
-        flock($attempt['fp'], LOCK_UN);
-        fclose($attempt['fp']);
-        $attempt['fp'] = false;
+    if ($attempt['fp'] === false) {
+        return;
     }
+    if ($attempt['state'] === '' && !@unlink($attempt['path'])) {
+        kx_log('the empty record ' . $attempt['path'] . ' of a checkout attempt cannot be removed');
+    }
+    flock($attempt['fp'], LOCK_UN);
+    fclose($attempt['fp']);
+    $attempt['fp'] = false;
+    kx_attempt_sweep();
 }
 
 // The request id of the attempt's current charge, for the services that take one (32 characters): the same for the
@@ -456,7 +680,9 @@ function kx_request_id(array $attempt): string
 /**
  * Arms the guard for the steps that follow: from here on any PHP error is thrown as an exception (for the steps'
  * try blocks to catch), and should the script stop all the same (a fatal error, a time limit), the order is kept in
- * the spool marked $why and the shopper is shown $page in place of the receipt. Arming again changes the texts.
+ * the spool marked $why, the merchant is sent a short notice, and the shopper is shown $page in place of the receipt.
+ * The notice goes to the recipients that the order code puts in $kx_merchant_mail ('to', 'from', 'subject') before
+ * it arms the guard. Arming again changes the texts.
  */
 function kx_guard_arm(string $why, string $page): void
 {
@@ -494,7 +720,9 @@ function kx_step_failed(Throwable $e): string
     return 'The store could not finish recording your order.';
 }
 
-// The script stopped while the guard was armed: the order goes to the spool, and the shopper sees a plain page.
+// The script stopped while the guard was armed: the order is numbered where the store numbers orders and it has no
+// number yet, it goes to the spool, the merchant gets a short notice, and the shopper sees a plain page that names
+// the order.
 function kx_guard_stopped(): void
 {
     global $kx_guard;
@@ -502,9 +730,24 @@ function kx_guard_stopped(): void
         return;
     }
     $kx_guard['armed'] = false;
+    restore_error_handler();
+    // A script stopped by its memory or time limit gets a little more of both, to keep the order.
+    @set_time_limit(30);
+    @ini_set('memory_limit', (string)(memory_get_usage() + 32 * 1024 * 1024));
     $error = error_get_last();
-    kx_log('the order script stopped before the order was recorded' . ($error ? ': ' . $error['message'] : ''));
-    kx_spool(kx_spool_text(), $kx_guard['why'] . ' (the order script stopped before it was done)');
+    $cause = $error ? kx_one_line($error['message']) : 'it ended before it was done';
+    kx_log('the order script stopped before the order was recorded: ' . $cause);
+    try {
+        kx_guard_number();
+    } catch (Throwable $e) {
+        kx_log('the stopped order could not be numbered: ' . $e->getMessage());
+    }
+    $kept = kx_spool(kx_spool_text(), $kx_guard['why'] . ' (the order script stopped before it was done)');
+    try {
+        kx_guard_notice($cause, $kept);
+    } catch (Throwable $e) {
+        kx_log('the merchant could not be told of the stopped order: ' . $e->getMessage());
+    }
     while (ob_get_level() > 0) {
         ob_end_clean();
     }
@@ -512,20 +755,99 @@ function kx_guard_stopped(): void
         http_response_code(200);
         header('Content-Type: text/html; charset=utf-8');
     }
+    $order = (string)($GLOBALS['order'] ?? '');
     echo "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Your order</title></head><body>\n<p><b>"
-        . kx_h($kx_guard['page']) . "</b></p>\n</body></html>\n";
+        . kx_h($kx_guard['page']) . "</b></p>\n"
+        . ($order === '' ? '' : '<p>Order Number = ' . kx_h($order) . "</p>\n") . "</body></html>\n";
+}
+
+// Gives the stopped order its order number where the store numbers orders (the order code named the counter in
+// $file1) and the order has none yet: an order that may have been charged is named alike by the merchant's notice,
+// the spool and the shopper's page.
+function kx_guard_number(): void
+{
+    $counter = $GLOBALS['file1'] ?? null;
+    if (!is_string($counter) || $counter === '' || (string)($GLOBALS['order'] ?? '') !== '') {
+        return;
+    }
+    $number = kx_counter_next($counter);
+    if ($number !== null) {
+        $GLOBALS['order'] = (string)$number;
+    }
+}
+
+// The merchant's notice of an order whose script stopped after the charge (or the order's taking) began: why, what
+// to do, where the order is kept, and what names it (its numbers, the service's reference, its total).
+function kx_guard_notice(string $cause, bool $kept): void
+{
+    global $kx_guard;
+    $mail = $GLOBALS['kx_merchant_mail'] ?? null;
+    if (!is_array($mail) || trim((string)($mail['to'] ?? '')) === '') {
+        kx_log('no merchant address is known to tell of the stopped order');
+        return;
+    }
+    $unknown = $kx_guard['why'] === 'payment unknown';
+    $text = 'The order script stopped before it had recorded this order: ' . $cause . "\n\n"
+        . ($unknown ? "The payment service may have charged it: check with the service, by the reference below, before you fulfil it.\n"
+            : "Its payment was approved, or none was to be taken: the order went through.\n")
+        . ($kept ? "The order is kept in the order spool on the server: the file orderspool.php of the folder orderdata beside the order scripts.\n"
+            : "The order could not be kept in the order spool either: its text is in the web server's error log.\n")
+        . "\n" . kx_order_names();
+    $amount = $GLOBALS['kx_amount'] ?? '';
+    if (is_string($amount) && $amount !== '') {
+        $text .= 'Total = ' . kx_one_line($amount) . "\n";
+    }
+    $subject = 'ORDER SCRIPT STOPPED: ' . (string)($mail['subject'] ?? '');
+    if (!kx_send_mail((string)$mail['to'], $subject, $text, (string)($mail['from'] ?? ''), false, true)) {
+        kx_log('the notice of the stopped order could not be mailed to the merchant');
+    }
+}
+
+// The payment service's reference of a charge as the mails, the receipt and the spool name it: each part that is
+// known, as its label and value ("transaction 2149186775, authorization A1B2C3"), on one line of printable ASCII;
+// "" when none is known. A service's values are cut to a length a reference has.
+function kx_reference(array $parts): string
+{
+    $said = [];
+    foreach ($parts as $label => $value) {
+        $value = substr(trim(preg_replace('/[^\x20-\x7e]+/', ' ', (string)$value)), 0, 100);
+        if ($value !== '') {
+            $said[] = $label . ' ' . $value;
+        }
+    }
+    return implode(', ', $said);
+}
+
+// The reference's line in the order's texts; "" without one.
+function kx_reference_line(string $reference): string
+{
+    return $reference === '' ? '' : 'Payment Reference = ' . kx_one_line($reference) . "\n";
+}
+
+// The lines that name this order, those that are known: its transaction and order numbers, the service's reference.
+function kx_order_names(): string
+{
+    $text = '';
+    foreach (['Transaction Number' => 'trans', 'Order Number' => 'order'] as $label => $name) {
+        $value = $GLOBALS[$name] ?? '';
+        if (is_scalar($value) && (string)$value !== '') {
+            $text .= $label . ' = ' . kx_one_line((string)$value) . "\n";
+        }
+    }
+    $reference = $GLOBALS['kx_reference'] ?? '';
+    return $text . kx_reference_line(is_string($reference) ? $reference : '');
 }
 
 // What the spool keeps of this order: the merchant's encrypted copy where one was made (it alone holds the card
 // number), else the order mail's text, else the order as posted, each with the card lines encrypted on their own
-// where GnuPG mail made them.
+// where GnuPG mail made them. The order mail's text names the order itself; the others follow the lines that do.
 function kx_spool_text(): string
 {
     if (isset($GLOBALS['kx_secret_copy']) && is_string($GLOBALS['kx_secret_copy']) && $GLOBALS['kx_secret_copy'] !== '') {
-        return $GLOBALS['kx_secret_copy'];
+        return kx_order_names() . $GLOBALS['kx_secret_copy'];
     }
     $body = $GLOBALS['my_body'] ?? '';
-    return (is_string($body) && $body !== '' ? $body : kx_order_summary()) . kx_sealed_card_text();
+    return (is_string($body) && $body !== '' ? $body : kx_order_names() . kx_order_summary()) . kx_sealed_card_text();
 }
 
 // The card lines that GnuPG mail encrypted before the charge, with a line that says what they are; "" without them.
@@ -580,7 +902,8 @@ function kx_amount_differs(array $paid, string $amount, string $currency): strin
 
 // ---- The shopper's cart
 
-// Erases the cart cookie $name and its numbered chunks under the cart's one path.
+// Erases the cart cookie $name and its numbered chunks under the cart's one path, and the key of its checkout attempt
+// with them: the next cart is a new attempt.
 function kx_erase_cart(string $name, string $path, int $chunks): void
 {
     if (headers_sent()) {
@@ -589,56 +912,86 @@ function kx_erase_cart(string $name, string $path, int $chunks): void
     for ($k = 0; $k < $chunks; $k++) {
         setcookie($name . ($k === 0 ? '' : (string)$k), '', ['expires' => 1, 'path' => $path]);
     }
+    kx_drop_attempt_key($name, $path);
+}
+
+// Drops the key cookie of the checkout attempt of the cart kept in the cookie $name under $path: the checkout page
+// makes a new key when it loads next.
+function kx_drop_attempt_key(string $name, string $path): void
+{
+    if (!headers_sent()) {
+        setcookie(kx_attempt_cookie($name), '', ['expires' => 1, 'path' => $path, 'samesite' => 'Lax']);
+    }
 }
 
 // ---- Counters and the spool
 
-// Advances the counter kept in $file beside the order scripts and returns the new number; null when the file
-// cannot be read and written. The file is locked from its read to its write, so two orders never share a number.
-// The number stands on the line after the one that exits, so the web server never shows it. A counter an older build
-// kept as a bare number in a ".dat" file of the same name, which the web server served, is counted on from and then
-// removed.
+// The number a counter's text holds: on the line after the one that exits, or (as an older build kept it) alone.
+function kx_counter_value(string $text): int
+{
+    return (int)trim(strpos($text, KX_EXIT_LINE) === 0 ? substr($text, strlen(KX_EXIT_LINE)) : $text);
+}
+
+/**
+ * Advances the counter kept in $file of the data folder and returns the new number; null when the file cannot be
+ * read and written. The file is locked from its read to its write, so two orders never share a number, and its
+ * number stands on the line after the one that exits, so the web server never shows it. A missing counter starts
+ * from its seed (KX_COUNTER_SEEDS), or from where an older build's counter beside the order scripts stands (the same
+ * name, or a ".dat" file with a bare number, which the web server served); that one is only read, and removed where
+ * PHP may.
+ */
 function kx_counter_next(string $file): ?int
 {
-    $path = __DIR__ . '/' . $file;
-    $fp = is_file($path) ? @fopen($path, 'r+') : false;
+    $path = kx_data_path($file);
+    $fp = @fopen($path, 'c+');
     if ($fp === false) {
-        kx_log("the counter $file cannot be opened");
+        $error = error_get_last();
+        kx_log("the counter $path cannot be opened" . ($error ? ': ' . kx_one_line($error['message']) : ''));
         return null;
     }
     $number = null;
     if (flock($fp, LOCK_EX)) {
-        $text = (string)fread($fp, 200);
-        $current = (int)trim(strpos($text, KX_EXIT_LINE) === 0 ? substr($text, strlen(KX_EXIT_LINE)) : $text);
-        $legacy = __DIR__ . '/' . basename($file, '.php') . '.dat';
-        if (is_file($legacy)) {
-            $current = max($current, (int)trim((string)@file_get_contents($legacy)));
+        $text = (string)stream_get_contents($fp);
+        $older = [];
+        if (trim($text) === '') {
+            $current = KX_COUNTER_SEEDS[$file] ?? 0;
+            foreach ([__DIR__ . '/' . $file, __DIR__ . '/' . basename($file, '.php') . '.dat'] as $old) {
+                if (is_file($old) && is_readable($old)) {
+                    $current = max($current, kx_counter_value((string)@file_get_contents($old)));
+                    $older[] = $old;
+                }
+            }
+        } else {
+            $current = kx_counter_value($text);
         }
         $next = $current + 1;
         $record = KX_EXIT_LINE . $next . "\n";
         if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp)) {
             $number = $next;
-            if (is_file($legacy) && !@unlink($legacy)) {
-                kx_log("the old counter file of $file cannot be removed");
+            foreach ($older as $old) {
+                if (!@unlink($old)) {
+                    kx_log("the older counter $old is no longer used (the count goes on in $path); it may be removed");
+                }
             }
         }
         flock($fp, LOCK_UN);
     }
     fclose($fp);
     if ($number === null) {
-        kx_log("the counter $file cannot be advanced");
+        kx_log("the counter $path cannot be advanced");
     }
     return $number;
 }
 
-// Keeps an order's text in the spool file beside the order scripts, which exits before reading any of it when
-// requested; false when it cannot be written.
+// Keeps an order's text in the spool file of the data folder, which exits before reading any of it when requested;
+// false when it cannot be written.
 function kx_spool(string $text, string $why): bool
 {
-    $path = __DIR__ . '/' . KX_SPOOL;
+    $path = kx_data_path(KX_SPOOL);
+    kx_data_folder(kx_data_path());
     $fp = @fopen($path, 'c+');
     if ($fp === false) {
-        kx_log('the order spool cannot be opened; order kept in this log: ' . $text);
+        kx_log("the order spool $path cannot be opened; order kept in this log: " . $text);
         return false;
     }
     $ok = false;
@@ -654,7 +1007,7 @@ function kx_spool(string $text, string $why): bool
     }
     fclose($fp);
     if (!$ok) {
-        kx_log('the order spool cannot be written; order kept in this log: ' . $text);
+        kx_log("the order spool $path cannot be written; order kept in this log: " . $text);
     }
     return $ok;
 }
@@ -703,7 +1056,8 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
 @HOUR_COUNTS@
 
 // Sends the shopper's copy of an order that passed the check, to its billing address only; a copy larger than the
-// most, or past the hour's counts, is not sent. true when the copy went, or when there was no address to send it to.
+// most, past the hour's counts, or whose counts cannot be kept, is not sent. true when the copy went, or when there
+// was no address to send it to.
 function kx_send_copy(string $subject, string $body, string $from): bool
 {
     $address = kx_mail_address(kx_posted('BEmail'));
@@ -714,10 +1068,24 @@ function kx_send_copy(string $subject, string $body, string $from): bool
         kx_log('the shopper\'s copy is larger than a copy may be, so it is not sent');
         return false;
     }
-    $limits = ['to ' . strtolower($address) => KX_COPIES_PER_ADDRESS,
-        'from ' . (string)($_SERVER['REMOTE_ADDR'] ?? '') => KX_COPIES_PER_CLIENT];
-    if (kx_within_hour(__DIR__ . '/' . KX_COPY_COUNTS, $limits) !== true) {
-        kx_log('the shopper\'s copy is not sent: this address or client had the most copies within the hour');
+    // Counted by recipient and, for orders taken without a charge, for the whole store; never by the client's
+    // address, which many honest shoppers share behind one carrier, office or proxy.
+    $limits = ['to ' . strtolower($address) => KX_COPIES_PER_ADDRESS];
+    if (($GLOBALS['kx_outcome'] ?? '') !== 'approved') {
+        $limits['unpaid orders'] = KX_UNPAID_COPIES_PER_STORE;
+    }
+    $counts = kx_data_path(KX_COPY_COUNTS);
+    $within = kx_within_hour($counts, $limits);
+    if ($within === null) {
+        kx_log("the shopper's copy is not sent: the counts of the shoppers' copies cannot be kept in $counts");
+        return false;
+    }
+    if (!$within) {
+        $recipient = array_slice($limits, 0, 1, true);
+        kx_log(kx_within_hour($counts, $recipient, false) === false
+            ? "the shopper's copy is not sent: its address had " . KX_COPIES_PER_ADDRESS . ' copies within the hour'
+            : "the shopper's copy is not sent: the store sent " . KX_UNPAID_COPIES_PER_STORE
+                . ' copies of orders taken without a charge within the hour');
         return false;
     }
     return kx_send_mail($address, $subject, $body, $from, false);
@@ -806,48 +1174,94 @@ function kx_print(string $command, string $text): bool
 
 // ---- Secure mail
 
-// Runs an encrypting program without a shell: $input is written to a private temporary file in $folder, which the
-// program reads; its output file or its standard output is the result. null when it failed or wrote nothing.
-function kx_run_encrypter(array $command, array $env, string $input, string $folder, bool $outputFile): ?string
+// The longest an encrypting program may take, in seconds.
+const KX_ENCRYPT_SECONDS = 30;
+
+/**
+ * Runs an encrypting program without a shell as a filter: $input goes to its standard input and the armoured text
+ * comes from its standard output, so no file ever holds the plain text, not even for a moment (a worker killed or
+ * stopped by a limit leaves nothing behind). Its standard error is read too, for the log. The input is written while
+ * the output is read, so neither pipe can fill and block the other, and a program that takes longer than
+ * KX_ENCRYPT_SECONDS is stopped. null when it failed or wrote no armoured text.
+ */
+function kx_run_encrypter(array $command, array $env, string $input): ?string
 {
-    $folder = ($folder !== '' && is_dir($folder) && is_writable($folder)) ? $folder : sys_get_temp_dir();
-    $plain = tempnam($folder, 'kxo');
-    if ($plain === false) {
+    $process = @proc_open($command, [0 => ['pipe', 'r'], 1 => ['pipe', 'w'], 2 => ['pipe', 'w']], $pipes, null, $env);
+    if (!is_resource($process)) {
+        kx_log('the encrypting program cannot be started: ' . basename((string)($command[0] ?? '')));
         return null;
     }
-    $crypted = $plain . '.asc';
-    $result = null;
-    if (file_put_contents($plain, $input) === strlen($input)) {
-        $command = array_map(function ($part) use ($plain, $crypted) {
-            return $part === '{plain}' ? $plain : ($part === '{crypted}' ? $crypted : $part);
-        }, $command);
-        $errors = tempnam($folder, 'kxe');
-        $descriptors = [0 => ['file', '/dev/null', 'r'], 1 => ['pipe', 'w'], 2 => ['file', $errors === false ? '/dev/null' : $errors, 'w']];
-        $process = @proc_open($command, $descriptors, $pipes, null, $env);
-        if (is_resource($process)) {
-            $out = stream_get_contents($pipes[1]);
-            fclose($pipes[1]);
-            $code = proc_close($process);
-            if ($outputFile) {
-                $out = is_file($crypted) ? file_get_contents($crypted) : false;
-            }
-            if ($code === 0 && is_string($out) && strpos($out, '-----BEGIN PGP MESSAGE-----') !== false) {
-                $result = $out;
+    foreach ($pipes as $pipe) {
+        stream_set_blocking($pipe, false);
+    }
+    $said = ['1' => '', '2' => ''];
+    $open = ['1' => $pipes[1], '2' => $pipes[2]];
+    $written = 0;
+    $writing = true;
+    $failed = '';
+    $deadline = microtime(true) + KX_ENCRYPT_SECONDS;
+    if ($input === '') {
+        fclose($pipes[0]);
+        $writing = false;
+    }
+    while ($open !== [] || $writing) {
+        $left = $deadline - microtime(true);
+        if ($left <= 0) {
+            $failed = 'it took longer than ' . KX_ENCRYPT_SECONDS . ' seconds';
+            break;
+        }
+        $read = array_values($open);
+        $write = $writing ? [$pipes[0]] : [];
+        $except = null;
+        $ready = @stream_select($read, $write, $except, (int)$left, (int)(($left - floor($left)) * 1000000));
+        if ($ready === false) {
+            $failed = 'its pipes could not be watched';
+            break;
+        }
+        if ($write !== []) {
+            $count = @fwrite($pipes[0], substr($input, $written, 65536));
+            if ($count === false) {
+                // The program closed its input before it read all of it; what it says tells why.
+                fclose($pipes[0]);
+                $writing = false;
+                $failed = 'it did not read all of the text';
             } else {
-                $said = ($errors !== false && is_file($errors)) ? (string)file_get_contents($errors) : '';
-                kx_log("the order could not be encrypted (exit $code): $said");
+                $written += $count;
+                if ($written >= strlen($input)) {
+                    fclose($pipes[0]);
+                    $writing = false;
+                }
             }
         }
-        if ($errors !== false) {
-            @unlink($errors);
+        foreach ($read as $stream) {
+            $which = array_search($stream, $open, true);
+            $chunk = fread($stream, 65536);
+            if (is_string($chunk) && $chunk !== '') {
+                $said[$which] .= $chunk;
+            } elseif (feof($stream)) {
+                fclose($stream);
+                unset($open[$which]);
+            }
         }
     }
-    @unlink($plain);
-    @unlink($crypted);
-    return $result;
+    if ($writing) {
+        fclose($pipes[0]);
+    }
+    foreach ($open as $stream) {
+        fclose($stream);
+    }
+    if ($failed !== '' && ($status = proc_get_status($process)) && $status['running']) {
+        proc_terminate($process, 9);
+    }
+    $code = proc_close($process);
+    if ($failed === '' && $code === 0 && strpos($said['1'], '-----BEGIN PGP MESSAGE-----') !== false) {
+        return $said['1'];
+    }
+    kx_log('the order could not be encrypted (' . ($failed !== '' ? $failed : "exit $code") . '): ' . substr($said['2'], 0, 2000));
+    return null;
 }
 
-function kx_gpg_encrypt(string $program, string $home, string $recipient, string $text, string $folder): ?string
+function kx_gpg_encrypt(string $program, string $home, string $recipient, string $text): ?string
 {
     $env = getenv();
     $env['GNUPGHOME'] = $home;
@@ -855,14 +1269,16 @@ function kx_gpg_encrypt(string $program, string $home, string $recipient, string
     // would stay behind: encrypting to a public key needs neither.
     return kx_run_encrypter([$program, '--batch', '--yes', '--no-tty', '--quiet', '--no-autostart',
         '--auto-key-locate', 'clear,local', '--no-auto-key-retrieve', '--trust-model', 'always',
-        '--armor', '--encrypt', '--recipient', $recipient, '--output', '-', '{plain}'], $env, $text, $folder, false);
+        '--armor', '--encrypt', '--recipient', $recipient, '--output', '-'], $env, $text);
 }
 
-function kx_pgp_encrypt(string $program, string $home, string $recipient, string $text, string $folder): ?string
+// PGP's encrypting program in its filter mode ("-f": the text from its standard input, the armoured text to its
+// standard output).
+function kx_pgp_encrypt(string $program, string $home, string $recipient, string $text): ?string
 {
     $env = getenv();
     $env['PGPPATH'] = $home;
-    return kx_run_encrypter([$program, '-r', $recipient, '-o', '{crypted}', '-a', '{plain}'], $env, $text, $folder, true);
+    return kx_run_encrypter([$program, '-r', $recipient, '-a', '-f'], $env, $text);
 }
 
 // ---- Payment services
@@ -938,6 +1354,26 @@ function kx_curl_program_call(string $curl, string $url, string $body): array
 function kx_reply_lines(?string $reply): array
 {
     return $reply === null || $reply === '' ? [] : preg_split('/\r\n|\r|\n/', rtrim($reply, "\r\n"));
+}
+
+// The fields of a reply line that a service was asked to write with each field between $encapsulation characters and
+// $delimiter between them: a field may then hold the delimiter (a description with a comma) without shifting the
+// fields after it. null when the line is not written so.
+function kx_encapsulated_fields(string $line, string $delimiter, string $encapsulation): ?array
+{
+    $line = trim($line, "\r\n");
+    if (strlen($line) < 2 || $line[0] !== $encapsulation || substr($line, -1) !== $encapsulation) {
+        return null;
+    }
+    return explode($encapsulation . $delimiter . $encapsulation, substr($line, 1, -1));
+}
+
+// The invoice number sent with the attempt's current charge to the services that file a payment under one: nine
+// digits made from its request id, the same for the same charge, so the merchant finds the charge by the number the
+// mail names, even when the service gave no answer.
+function kx_invoice_number(array $attempt): string
+{
+    return sprintf('%09d', hexdec(substr(kx_request_id($attempt), 0, 12)) % 1000000000);
 }
 
 // Name-value pairs in the form of the Payflow service: NAME=value joined by "&"; a name may carry the value's
@@ -1028,8 +1464,10 @@ function kx_db_address(string $host): array
 // Stores the order: its customer row and the order row. Each order's row names a customer with exactly the order's
 // addresses and e-mail: a customer row is shared only by orders that agree in every one of them, and any other order
 // adds its own (a customer found again by name and street alone would lose the new ship-to address and e-mail).
-// Every value is a bound parameter. false when anything failed; the reason goes to the error log only.
-function kx_db_store(array $connection, array $customer, string $sdesc, string $cost, string $ship): bool
+// The order row carries the order number that the shopper and the merchant see ($number) and the payment service's
+// reference ($reference): the table's own row number is no order number. Every value is a bound parameter. false
+// when anything failed; the reason goes to the error log only.
+function kx_db_store(array $connection, array $customer, string $sdesc, string $cost, string $ship, string $number = '', string $reference = ''): bool
 {
     if (!class_exists('mysqli')) {
         kx_log('the order database needs the mysqli extension');
@@ -1065,8 +1503,18 @@ function kx_db_store(array $connection, array $customer, string $sdesc, string $
             $add->close();
         }
         $date = date('F j, Y, g:i a');
-        $store = $db->prepare('INSERT INTO `orders` (`customer`, `sdesc`, `cost`, `ship`, `date`) VALUES (?, ?, ?, ?, ?)');
-        $store->bind_param('issss', $id, $sdesc, $cost, $ship, $date);
+        $names = ['customer', 'sdesc', 'cost', 'ship', 'date'];
+        $row = [$id, $sdesc, $cost, $ship, $date];
+        $extra = kx_db_order_columns($db);
+        foreach (['order_number' => $number, 'payment_reference' => substr($reference, 0, 255)] as $column => $value) {
+            if (in_array($column, $extra, true)) {
+                $names[] = $column;
+                $row[] = $value;
+            }
+        }
+        $store = $db->prepare('INSERT INTO `orders` (`' . implode('`, `', $names) . '`) VALUES ('
+            . implode(', ', array_fill(0, count($names), '?')) . ')');
+        $store->bind_param('i' . str_repeat('s', count($names) - 1), ...$row);
         $store->execute();
         $store->close();
         $db->close();
@@ -1075,6 +1523,46 @@ function kx_db_store(array $connection, array $customer, string $sdesc, string $
         kx_log('the order could not be stored in the database: ' . $e->getMessage());
         return false;
     }
+}
+
+// The columns for the order number and the service's reference that the orders table has. A table made by an older
+// statement lacks them: they are added once; where the database user may not change the table, the order row is
+// written without them and the log says what the merchant is to run.
+function kx_db_order_columns(mysqli $db): array
+{
+    $wanted = ['order_number' => "VARCHAR(32) NOT NULL DEFAULT ''", 'payment_reference' => "VARCHAR(255) NOT NULL DEFAULT ''"];
+    $have = function () use ($db, $wanted): array {
+        $found = [];
+        $result = $db->query('SHOW COLUMNS FROM `orders`');
+        while ($column = $result->fetch_assoc()) {
+            if (isset($wanted[strtolower((string)$column['Field'])])) {
+                $found[] = strtolower((string)$column['Field']);
+            }
+        }
+        $result->free();
+        return $found;
+    };
+    $found = $have();
+    $missing = array_diff(array_keys($wanted), $found);
+    if ($missing === []) {
+        return $found;
+    }
+    $alter = 'ALTER TABLE `orders` ' . implode(', ', array_map(function ($column) use ($wanted) {
+        return 'ADD COLUMN `' . $column . '` ' . $wanted[$column];
+    }, $missing));
+    try {
+        $db->query($alter);
+        kx_log('the orders table was given the columns ' . implode(' and ', $missing) . ' for the order number and the payment reference');
+    } catch (Throwable $e) {
+        // Another order may have added them at the same moment.
+        $found = $have();
+        if (array_diff(array_keys($wanted), $found) !== []) {
+            kx_log('the orders table has no column for the order number and the payment reference, and it cannot be given them ('
+                . $e->getMessage() . '): the order is stored without them; run on the database: ' . $alter . ';');
+        }
+        return $found;
+    }
+    return $have();
 }
 
 // ---- The order's check against the store's price rules
@@ -1131,21 +1619,27 @@ function kx_posted_cents(string $name)
     return $cents === null ? false : $cents;
 }
 
-// The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup script
-// ("coupon.php" beside the order scripts, which keeps the list or names the list file on the server) is read, so the
-// order and the cart page go by one list, the merchant's changes to it included. null when the lookup does not
-// accept the code (unknown, expired or withdrawn) or cannot be read.
+// The coupon list as the store's coupon lookup ("coupon.php" beside the order scripts) holds it or names it:
+// kx_coupon_list and kx_coupon_line, shared with the lookup.
+@COUPON_LIST@
+
+// The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup's list is read
+// as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and
+// the cart page go by one list, the merchant's changes to it included. null when the list does not hold the code as
+// good (unknown, expired or withdrawn) or cannot be read. The lookup's limit on codes tried does not apply: an order
+// names one code and is no lookup.
 function kx_coupon_of(array $rules, string $code): ?array
 {
     $lookup = __DIR__ . '/' . basename((string)($rules['coupons']['lookup'] ?? 'coupon.php'));
-    if (!function_exists('check_value_in_database')) {
-        if (!is_file($lookup)) {
-            kx_log('the coupon lookup ' . basename($lookup) . ' is missing: no coupon is accepted');
-            return null;
-        }
-        require_once $lookup;
+    if (!is_file($lookup)) {
+        kx_log('the coupon lookup ' . basename($lookup) . ' is missing: no coupon is accepted');
+        return null;
     }
-    $line = function_exists('check_value_in_database') ? (string)check_value_in_database($code) : 'invalid';
+    $list = kx_coupon_list($lookup);
+    if ($list === null) {
+        kx_log('the coupon list of ' . basename($lookup) . ' cannot be read: no coupon is accepted');
+    }
+    $line = kx_coupon_line($list, $code);
     $fields = explode(',', $line);
     if ($line === 'invalid' || count($fields) < 4 || $fields[0] !== $code) {
         return null;
@@ -1162,7 +1656,8 @@ function kx_coupon_of(array $rules, string $code): ?array
  */
 function kx_check_order(array $items, array $rules, array $priced, array &$out): string
 {
-    $wrong = 'The amounts of this order do not match the store\'s prices. Please return to the cart page and check out again.';
+    $wrong = 'The amounts of this order do not match the store\'s prices. Nothing was charged. Please return to the cart '
+        . 'page and check out again: the checkout page brings your cart to the store\'s current prices.';
     $goods = 0;
     $count = 0;
     $itemShipping = 0;
@@ -1353,6 +1848,39 @@ function kx_missing_details(array $check): string
     return '';
 }
 
+// The ad hoc items the store sells besides its pages' items, by cart number: 'cost' and 'ship' (decimal text), 'typed'
+// (the shopper types the price) and 'name'. The build and the ad hoc cart maker write them into orderadhoc.php as
+// JSON after its exit line; they are read as data at every call, never included as code, so that a server whose
+// opcode cache never looks at a file twice sells a new item at once. [] when the file is missing; a damaged file is
+// logged and sells nothing.
+function kx_adhoc_items(): array
+{
+    $path = __DIR__ . '/orderadhoc.php';
+    if (!is_file($path)) {
+        return [];
+    }
+    $text = @file_get_contents($path);
+    $at = is_string($text) ? strpos($text, KX_EXIT_LINE) : false;
+    $items = $at === false ? null : json_decode(substr($text, $at + strlen(KX_EXIT_LINE)), true);
+    if (!is_array($items)) {
+        kx_log('the ad hoc items in orderadhoc.php cannot be read (the file is damaged, or was written by an older '
+            . 'version: create the site again): no ad hoc item is sold');
+        return [];
+    }
+    $list = [];
+    foreach ($items as $number => $item) {
+        $plain = is_array($item) && is_string($item['cost'] ?? null) && is_string($item['ship'] ?? '')
+            && is_string($item['name'] ?? '');
+        if (!$plain) {
+            kx_log('the ad hoc item ' . (string)$number . ' in orderadhoc.php is damaged: it is not sold');
+            continue;
+        }
+        $list[(string)$number] = ['cost' => $item['cost'], 'ship' => (string)($item['ship'] ?? '0'),
+            'typed' => !empty($item['typed']), 'name' => (string)($item['name'] ?? '')];
+    }
+    return $list;
+}
+
 // The check of the posted order against the rules the build wrote beside the order scripts.
 function kx_check_posted_order(array $items, array &$out): string
 {
@@ -1363,7 +1891,68 @@ function kx_check_posted_order(array $items, array &$out): string
         return 'The store cannot take orders at the moment. Please try again later.';
     }
     // The ad hoc items have a file of their own, which the ad hoc cart maker writes anew without a build.
-    $adhoc = is_file(__DIR__ . '/orderadhoc.php') ? include __DIR__ . '/orderadhoc.php' : null;
-    $rules['adhoc'] = is_array($adhoc) ? $adhoc : [];
+    $rules['adhoc'] = kx_adhoc_items();
     return kx_check_order($items, $rules, $priced, $out);
+}
+
+// ---- The store's current prices, for the cart and checkout pages
+
+// The item numbers that a request for current prices names: its query field "n", the numbers each percent-encoded
+// and joined by commas (so a number may hold a comma of its own); null when the field is missing, names too many
+// numbers, or a number that no order could post.
+function kx_price_query(string $query): ?array
+{
+    $raw = null;
+    foreach (explode('&', $query) as $pair) {
+        if (strncmp($pair, 'n=', 2) === 0) {
+            $raw = substr($pair, 2);
+        }
+    }
+    if ($raw === null || $raw === '') {
+        return null;
+    }
+    $numbers = [];
+    foreach (explode(',', $raw) as $part) {
+        $number = rawurldecode($part);
+        if ($number === '' || !kx_field_ok('n', $number)) {
+            return null;
+        }
+        $numbers[$number] = true;
+    }
+    return count($numbers) > KX_MOST_ITEMS ? null : array_map('strval', array_keys($numbers));
+}
+
+/**
+ * The store's current price of each item number of $numbers, as the order check (kx_check_order) takes it, so that
+ * a cart brought to these prices passes it: in the order asked, for each ['n' => number, 'sold' => false] where the
+ * store does not sell it, else ['n' => number, 'sold' => true, 'cost' => the price ("12.50"), 'ship' => the item's
+ * own shipping ("1.00"; null where the store charges none of its items their own shipping), 'typed' => true where the
+ * shopper types the price, which the check then takes as posted]. null when the price rules cannot be read: nothing
+ * can be said then.
+ */
+function kx_price_list(array $numbers): ?array
+{
+    $rules = is_file(__DIR__ . '/orderrules.php') ? include __DIR__ . '/orderrules.php' : null;
+    $priced = is_file(__DIR__ . '/orderitems.php') ? include __DIR__ . '/orderitems.php' : null;
+    if (!is_array($rules) || !is_array($priced)) {
+        kx_log('the price rules orderrules.php and orderitems.php are missing or damaged: the pages cannot be told the '
+            . 'current prices');
+        return null;
+    }
+    $adhoc = kx_adhoc_items();
+    $money = function ($text): string {
+        return kx_money(kx_decimal_cents(kx_decimal((string)$text)));
+    };
+    $list = [];
+    foreach ($numbers as $number) {
+        $number = (string)$number;
+        $rule = $priced[$number] ?? ($adhoc[$number] ?? null);
+        if (!is_array($rule)) {
+            $list[] = ['n' => $number, 'sold' => false];
+            continue;
+        }
+        $list[] = ['n' => $number, 'sold' => true, 'cost' => $money($rule['cost'] ?? ''),
+            'ship' => empty($rules['indship']) ? null : $money($rule['ship'] ?? '0'), 'typed' => !empty($rule['typed'])];
+    }
+    return $list;
 }

@@ -37,14 +37,41 @@ $card_status = '';
 $trans = '';
 $order = '';
 $kx_redirect = '';
+// What the merchant finds the payment by at the service (its transaction id, authorization code, invoice number).
+$kx_reference = '';
 
-// One checkout attempt (the key the checkout page posts) is charged at most once: a second post of it waits for the
-// first and shows its receipt again.
-$kx_attempt = kx_attempt_open(($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' ? kx_attempt_key(kx_posted('kx_attempt')) : '');
-if ($kx_attempt['stored']) {
-    extract(kx_attempt_receipt($kx_attempt));
-    $kx_refusal = '';
-} else {
+// Only a post of the store's own checkout page, with the key of its checkout attempt, is looked into; anything else
+// changes nothing at all (no record, no cookie, no call, no mail).
+$kx_cart_cookie = @COOKIE_NAME@;
+$kx_refusal = kx_post_refusal($kx_cart_cookie);
+// Every place of the data folder this order writes must be writable before anything is charged, numbered or kept:
+// otherwise the order is refused, the cart kept, and the merchant told which folder and what to do.
+$kx_merchant_notice = array(@NOTICE_TO@, @NOTICE_FROM@);
+if ($kx_refusal === '') {
+    $kx_data_problem = kx_data_problem(array(@DATA_PLACES@));
+    if ($kx_data_problem !== '') {
+        $kx_refusal = kx_data_refusal($kx_data_problem, $kx_merchant_notice[0], $kx_merchant_notice[1]);
+    }
+}
+
+// One checkout attempt (the key kept with the cart) is charged at most once: a second post of it waits for the first
+// and shows its receipt again, for the same cart only.
+$kx_attempt = kx_attempt_open($kx_refusal === '' ? kx_posted_key() : '', kx_cart_digest($kx_items));
+if ($kx_attempt['problem'] !== '') {
+    $kx_refusal = kx_data_refusal($kx_attempt['problem'], $kx_merchant_notice[0], $kx_merchant_notice[1]);
+} elseif ($kx_refusal === '' && $kx_attempt['stored']) {
+    if (kx_attempt_same_cart($kx_attempt)) {
+        extract(kx_attempt_receipt($kx_attempt));
+    } else {
+        // The key of an order already sent, with another cart: this cart is kept, and the checkout page makes a new
+        // key when it loads again.
+        $kx_refusal = 'This checkout was already sent with another cart. Nothing was charged for the cart you have '
+            . 'now, and it is kept. Please return to the checkout page and send your order again.';
+        if (kx_text($_COOKIE[kx_attempt_cookie($kx_cart_cookie)] ?? '') === $kx_attempt['key']) {
+            kx_drop_attempt_key($kx_cart_cookie, @COOKIE_PATH@);
+        }
+    }
+} elseif ($kx_refusal === '') {
     $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges, array(@NOT_CHARGED@));
     // The server decides what the order costs: the posted amounts must be the store's, and the charge is the
     // server's total.
@@ -57,6 +84,11 @@ if ($kx_attempt['stored']) {
         }
     }
     @SEAL_CARD@
+    // The order passed its checks: its record must hold before anything is charged, numbered or mailed.
+    if ($kx_refusal === '' && !kx_attempt_save($kx_attempt, 'checked', compact(KX_RECEIPT))) {
+        $kx_refusal = kx_data_refusal('the record ' . $kx_attempt['path'] . ' of a checkout attempt cannot be written',
+            $kx_merchant_notice[0], $kx_merchant_notice[1]);
+    }
     if ($kx_refusal === '') {
         @TRANSACTION_NUMBER@
         @CHARGE@
@@ -67,9 +99,9 @@ if ($kx_attempt['stored']) {
     }
 }
 kx_attempt_release($kx_attempt);
-// The cart is emptied once the order went through.
+// The cart is emptied once the order went through, and its attempt's key with it.
 if ($kx_ok) {
-    kx_erase_cart(@COOKIE_NAME@, @COOKIE_PATH@, @CHUNKS@);
+    kx_erase_cart($kx_cart_cookie, @COOKIE_PATH@, @CHUNKS@);
 }
 if ($kx_redirect !== '') {
     header('Location: ' . $kx_redirect);

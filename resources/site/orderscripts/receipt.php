@@ -1,13 +1,16 @@
 <p align="center"><?php
-// The receipt: the reason a refused order was not taken; or the order and its total, what failed after it went
-// through, the gateway's note and the thanks; or, for a payment that could not be confirmed, the order and the
-// request not to pay again; or why the payment was not made. Every posted value is escaped; the merchant's texts are
-// markup of their own.
+// The receipt: the reason a refused order was not taken; or the order (its numbers, the payment service's reference)
+// and its total, what failed after it went through, the gateway's note and the thanks; or, for a payment that could
+// not be confirmed, the order and the request not to pay again; or why the payment was not made. Every posted value
+// is escaped; the merchant's texts are markup of their own.
 if ($kx_refusal !== '') {
     echo "<b>" . kx_h($kx_refusal) . "</b>";
 } elseif ($kx_ok || $kx_outcome === 'unknown') {
     $my_body1 = "";
     @NUMBERS@
+    if ($kx_reference !== '') {
+        $my_body1 .= "Payment Reference = " . kx_h($kx_reference) . "<br>\n";
+    }
     $my_body1 .= "Ordered on " . date("F j, Y, g:i a") . "\n" . "<br>" . "<br>";
     $my_body31 = "";
     foreach ($xn as $i => $kx_name) {
