@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/CartScriptValues.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 
@@ -48,9 +49,20 @@ bool cardFieldsPosted()
     return false;
 }
 
-QString attemptKeyField()
+QString attemptCookieName()
 {
-    return ProgramTemplate::text(QStringLiteral("orderscripts/attempt-key.html"));
+    return CartScript::cookieName() + QStringLiteral("_attempt");
+}
+
+QString attemptKeyField(bool cartKey)
+{
+    return ProgramTemplate::fill(QStringLiteral("orderscripts/attempt-key.html"),
+        {
+            ProgramTemplate::code("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
+            ProgramTemplate::js("KEY_COOKIE", attemptCookieName()),
+            ProgramTemplate::js("KEY_PATH", CartScript::cookiePath()),
+            ProgramTemplate::js("CART_COOKIE", CartScript::cookieName()),
+        });
 }
 
 bool nonCardTypesOffered()

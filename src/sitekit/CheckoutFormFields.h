@@ -94,11 +94,20 @@ inline constexpr char kShipCountry[] = "Country";
 inline constexpr char kShipPhone[] = "Phone";
 inline constexpr char kShipFax[] = "Fax";
 
-// ---- The checkout attempt: a hidden field that the page's script fills with a random key when the page loads, in
-// every form that posts to the store's own order script; the script charges one attempt at most once.
+// ---- The checkout attempt: one random key per cart, kept beside the cart in the cookie attemptCookieName() (the
+// cart's path, SameSite=Lax) and posted in a hidden field that the page's script fills from it, making and keeping
+// one where there is none, in every form that posts to the store's own order script or starts an express checkout;
+// the order script charges one key at most once. The cart script drops the cookie when the cart changes or is
+// emptied, the order scripts when they erase the cart.
 inline constexpr char kAttemptKey[] = "kx_attempt";
-// The field and its script, for the form's opening.
-QString attemptKeyField();
+// The cart page's post to the checkout page carries the same key of the shop's host in this field; the checkout
+// page keeps it in its order form, and after an order that went through the receipt sends it to the clear-cart
+// address, where it erases that cart on the shop's host (a checkout that runs on another host).
+inline constexpr char kCartKey[] = "kx_cart";
+// The cart cookie's name followed by "_attempt".
+QString attemptCookieName();
+// The field and its script, for the form's opening: kAttemptKey, or with cartKey kCartKey.
+QString attemptKeyField(bool cartKey = false);
 
 // ---- Order comments: a text area, with prefs.CommentsBox.
 inline constexpr char kComments[] = "theComments";

@@ -105,6 +105,7 @@ private:
             .add(shoppingcartJavascript::JSOpenIn() + cr + cr)
             .add(shoppingcartJavascript::JSRound() + cr + cr)
             .add(ShoppingcartBackend::JSCartValueFunctions() + cr);
+        m_page.add(currentPrices(false));
     }
 
     void editingFunctions()
@@ -374,10 +375,14 @@ private:
         const QString tab = QStringLiteral("\t");
         const QString verify = QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
                                               "VerifySubmit();\" action=\"");
+        // The posted cart carries its key of this host, with which the clear-cart address erases it after an order
+        // on the checkout's host; the express checkout posts the cart's checkout key.
         if (project().shoppingcart.FinalCheckoutPost && project().shoppingcart.finalCheckout) {
             m_page << verify + Escape::htmlAttribute(project().shoppingcart.finalURL) + QStringLiteral("\">");
+            m_page.add(CheckoutForm::attemptKeyField(true));
         } else if (project().shoppingcart.FinalCheckoutPost) {
             m_page << verify + QStringLiteral("checkout1.php\">");
+            m_page.add(CheckoutForm::attemptKeyField(true));
         } else if (project().shoppingcart.bevelPaypalPro) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
@@ -389,7 +394,7 @@ private:
                 + QStringLiteral("<input type=\"hidden\" name=\"paymentAmount\" value=\"1.00\" />") + nl
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"paymentType\" value=\"Sale\">") + nl
                 + tab.repeated(7) + QStringLiteral("<input type=\"hidden\" name=\"currencyCodeType\" value=\"")
-                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl);
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + tab + nl + CheckoutForm::attemptKeyField());
         } else if (project().shoppingcart.searchbox) {
             m_page << QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"get\"  action=\"")
                     + Escape::htmlAttribute(QStringLiteral("search") + project().prefs.filesuffix)

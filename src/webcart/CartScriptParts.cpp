@@ -4,11 +4,13 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QStringList>
@@ -129,9 +131,27 @@ QString emptyCart(const QString& then)
             ProgramTemplate::number("ERASED_CHUNKS", kErasedChunks),
             ProgramTemplate::js("COOKIE_NAME", CartScript::cookieName()),
             ProgramTemplate::js("COOKIE_PATH", CartScript::cookiePath()),
+            ProgramTemplate::js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
             ProgramTemplate::code("COOKIE_VARIABLE", CartScript::cookieName()),
             ProgramTemplate::code("THEN", then),
         });
+}
+
+QString currentPrices(bool checkoutPage)
+{
+    const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
+    const bool phpScripts
+        = target == CheckoutForm::OrderTarget::PhpScript || target == CheckoutForm::OrderTarget::PayPalPro;
+    if (!phpScripts || !siteOrderScriptsWanted() || (!checkoutPage && project().shoppingcart.finalCheckout))
+        return QString();
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
+               {
+                   ProgramTemplate::code("IN_CENTS", inCents(QStringLiteral("x"))),
+                   ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
+                   ProgramTemplate::code(
+                       "KEEPS_TYPED", checkoutPage ? QStringLiteral("true") : QStringLiteral("false")),
+               })
+        + App.KCr + App.KCr;
 }
 
 } // namespace CartScriptParts

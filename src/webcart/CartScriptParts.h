@@ -46,4 +46,11 @@ QString grandTotal();
 // EmptyCart(): erases every chunk of the cart, then runs `then` (a statement).
 QString emptyCart(const QString& then);
 
+// The cart brought to the store's current prices when the page has loaded: the page asks the store's order scripts
+// ("orderprices.php") for the price of each item in the cart, takes the store's prices, stores the cart and shows
+// itself again with a notice of what changed. "" where the page cannot ask them: the store has no PHP order scripts,
+// or a cart page (checkoutPage false) stands on another host than the checkout page beside them. The checkout page
+// keeps what the shopper typed over its showing again.
+QString currentPrices(bool checkoutPage);
+
 } // namespace CartScriptParts

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -224,6 +225,7 @@ private:
         if (taxRegionsSetUp())
             text += ProgramTemplate::text(QStringLiteral("webcart/cartpages/billing-region.js")) + cr();
         text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
+        text += currentPrices(true);
         return text + QStringLiteral("//--> ") + cr();
     }
 
@@ -488,6 +490,31 @@ QString billRow(const QString& caption, const QString& input, int span)
         + QStringLiteral("</td></tr>") + cr();
 }
 
+// Where the checkout runs on a host of its own, the shop's host whose cart page posts the cart to it: the host of the
+// clear-cart address (clearcart.php stands beside the shop's pages) and of the receipt's refresh back to the store,
+// each as the posted-cart prologue compares origins ("https://shop.example:443"), as PHP string literals.
+QStringList shopOrigins()
+{
+    QStringList origins;
+    if (!project().shoppingcart.finalCheckout)
+        return origins;
+    QStringList addresses { project().prefs.PHPrefresh };
+    if (project().shoppingcart.FinalClearCart)
+        addresses.prepend(project().shoppingcart.FinalClearCartURL);
+    for (const QString& address : addresses) {
+        const QUrl url(fw::trim(address));
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            || url.host().isEmpty())
+            continue;
+        const QString origin = scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
+            + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
+        if (!origins.contains(Escape::phpString(origin)))
+            origins << Escape::phpString(origin);
+    }
+    return origins;
+}
+
 } // namespace
 
 namespace ShoppingcartBackend {
@@ -515,6 +542,8 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
+                ProgramTemplate::number("ITEM_COUNT", letters.size()),
+                ProgramTemplate::code("SHOP_ORIGINS", shopOrigins().join(QStringLiteral(", "))),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));
@@ -540,9 +569,17 @@ QString CreateFormPostTag()
                 + Escape::htmlAttribute(project().shoppingcart.FormMailFromValue) + QStringLiteral("\" value=\"")
                 + Escape::htmlAttribute(project().shoppingcart.FormMailFrom) + QStringLiteral("\">") + cr();
         }
-        if (CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
-            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro)
+        const bool ownScript = CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PhpScript
+            || CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::PayPalPro;
+        if (ownScript)
             tag += CheckoutForm::attemptKeyField();
+        // The key of the cart on the shop's host, as the posted-cart prologue took it, goes on to the order script,
+        // whose receipt sends it back to the clear-cart address there.
+        if (ownScript && project().shoppingcart.FinalCheckoutPost)
+            tag += QStringLiteral("<?php if ($kxc_cart !== '') { ?><input type=\"hidden\" name=\"%1\" value=\"<?php "
+                                  "echo htmlspecialchars($kxc_cart, ENT_QUOTES); ?>\"><?php } ?>")
+                       .arg(QLatin1String(CheckoutForm::kCartKey))
+                + cr();
         if (payflowLink())
             tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
                        .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))

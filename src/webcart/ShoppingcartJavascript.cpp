@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
+#include "sitekit/CheckoutFormFields.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
@@ -330,11 +331,20 @@ QString JSGetAllCookie()
 {
     return guarded("Error in JSGetAllCookie", [] {
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
-            {
-                js("COOKIE_NAME", CartScript::cookieName()),
-                number("MOST_CHUNKS", kMostChunks),
-                number("ITEM_FIELDS", itemFieldCount()),
-            });
+                   {
+                       js("COOKIE_NAME", CartScript::cookieName()),
+                       number("MOST_CHUNKS", kMostChunks),
+                       number("ITEM_FIELDS", itemFieldCount()),
+                   })
+            + gap()
+            // What the cart holds, and the drop of its checkout key, for the cart script that stores it.
+            + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
+                {
+                    number("ITEM_FIELDS", itemFieldCount()),
+                    code("COMMENT_FIELD", project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString()),
+                    js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+                    js("COOKIE_PATH", CartScript::cookiePath()),
+                });
     });
 }
 

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import { buildStore, loadsAfter, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { buildStore, loadsAfter, opcacheNeverRevalidates, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
 
@@ -25,6 +25,13 @@ function writeCouponList(text) {
     const folder = path.join(process.env.XDG_DATA_HOME, 'Kestrix', 'Kestrix');
     fs.mkdirSync(folder, { recursive: true });
     fs.writeFileSync(path.join(folder, 'coupon.txt'), text);
+}
+
+// The notes of the notice the checkout page shows once it brought the cart to the store's prices.
+async function priceNotes(page) {
+    await page.waitForSelector('.COPriceNote', { timeout: 10_000 });
+    await page.waitForLoadState('networkidle');
+    return page.evaluate(() => [...document.querySelectorAll('.COPriceNote li')].map((l) => l.textContent));
 }
 
 // Fills every text field of the order form, as a shopper would.
@@ -163,34 +170,41 @@ describe('tax by billing state', () => {
 
 describe('ad hoc items', () => {
     test('an item made after the build sells at once, at the price the server knows', async () => {
-        const s = await buildStore(orderSettings);
+        // on a server whose opcode cache never looks at a script twice: the items are read as data at every order
+        const s = await buildStore(orderSettings, { ini: opcacheNeverRevalidates });
         try {
             const cart = [...items, ['AH9', 'Gift wrap', '3.25', '0', '2']];
             await plantCart(s.browser.context, s.php.url, noHeader, cart);
+            // Unknown before the button is made: the checkout page takes it out of the cart and says so (the order
+            // script would refuse the order), and the rest of the cart can be ordered.
             let page = await s.open('checkout1.html');
-            assert.equal((await pageTotals(page)).total, '49.48');
-            assert.match(await sendOrder(page), /does not sell/, 'unknown before the button is made');
+            assert.deepEqual(await priceNotes(page),
+                ['The store does not sell Gift wrap at the moment, so it was taken out of your cart.']);
+            assert.equal((await pageTotals(page)).total, '42.98');
             assert.equal(s.php.mails().length, 0);
 
             const made = runDevtool('adhoc', path.join(s.root, 'store.shoplet'), s.site, 'AH9', 'Gift wrap', '3.25');
             assert.equal(made.status, 0, made.stdout + made.stderr);
             assert.match(made.stdout, /setCookie\('AH9','Gift wrap'/);
-            // PHP's opcode cache looks again at a script it holds no sooner than two seconds later.
-            await new Promise((resolve) => { setTimeout(resolve, 2100); });
 
             await plantCart(s.browser.context, s.php.url, noHeader, cart);
             page = await s.open('checkout1.html');
+            await page.waitForLoadState('networkidle');
+            assert.equal(await page.$('.COPriceNote'), null, 'the cart holds the price the server knows');
             assert.equal((await pageTotals(page)).total, '49.48');
             assert.match(await sendOrder(page), /Thank you for your order!/);
             const mails = s.php.mails();
             assert.equal(mails.length, 1);
             assert.equal(mailLine(mails[0], 'Order total='), '49.48');
 
-            // The same item at another price than the button's is no honest order.
+            // The same item at another price than the button's: the checkout page brings it to the server's price.
             await plantCart(s.browser.context, s.php.url, noHeader, [...items, ['AH9', 'Gift wrap', '0.25', '0', '2']]);
             page = await s.open('checkout1.html');
-            assert.match(await sendOrder(page), /not match the store's prices/);
-            assert.equal(s.php.mails().length, 1);
+            assert.deepEqual(await priceNotes(page), ['The price of Gift wrap is now $3.25 (it was $0.25).']);
+            assert.equal((await pageTotals(page)).total, '49.48');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(s.php.mails().length, 2);
+            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '49.48');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {

@@ -400,15 +400,18 @@ describe('the cart form posts the order fields in each of its forms', () => {
     const totals = ['saletotal', 'pftotal', 'stotal', 'total'];
     const items = (letters) => [0, 2].flatMap((i) => letters.map((l) => `${l}[${i}]`));
     const variants = [
+        // The posted cart carries the key the cart has on this host; the express checkout the cart's checkout key.
         { name: 'to the final checkout address', settings: { FinalCheckoutPost: 'true', finalCheckout: 'true', finalURL: '/final/record.php' },
           recorder: ['final', 'record.php'], page: 'checkout.html', submit: 'input[value="Proceed to Checkout"]', method: 'POST',
-          names: [...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3', ...totals, 'X1', 'X2', 'X3', 'X4', 'orderedtotal', 'Ship_cost'] },
+          names: [...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3', ...totals, 'X1', 'X2', 'X3', 'X4', 'orderedtotal', 'Ship_cost',
+              'kx_cart'] },
         { name: 'to checkout1.php', settings: { FinalCheckoutPost: 'true' }, recorder: ['', 'checkout1.php'], page: 'checkout.html',
           submit: 'input[value="Proceed to Checkout"]', method: 'POST',
-          names: [...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3', ...totals, 'X1', 'X2', 'X3', 'X4', 'orderedtotal', 'Ship_cost'] },
+          names: [...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3', ...totals, 'X1', 'X2', 'X3', 'X4', 'orderedtotal', 'Ship_cost',
+              'kx_cart'] },
         { name: 'to PayPal Pro\'s express checkout', settings: { SelectedProcessType: '11', PayCurrency: 'EUR' }, recorder: ['', 'ReviewOrder.php'],
           page: 'checkout.html', submit: 'input[name="submit"]', method: 'POST',
-          names: ['paymentAmount', 'paymentType', 'currencyCodeType', ...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3',
+          names: ['paymentAmount', 'paymentType', 'currencyCodeType', 'kx_attempt', ...items(['d', 'n', 'c', 's', 'q', 'f']), 't1', 't3',
               ...totals, 'X1', 'X2', 'X3', 'X4', 'orderedtotal', 'Ship_cost', 'submit.x', 'submit.y'],
           values: { paymentAmount: '55.90', paymentType: 'Sale', currencyCodeType: 'EUR' } },
         { name: 'to the search page', settings: { searchbox: 'true' }, page: 'viewcart.html', submit: 'input[type="submit"]',
@@ -456,6 +459,9 @@ describe('the cart form posts the order fields in each of its forms', () => {
                     assert.equal(posted.get('X3'), 'ground');
                 }
                 for (const [k, want] of Object.entries(v.values ?? {})) assert.equal(posted.get(k), want, k);
+                const key = (await s.browser.context.cookies(s.url(''))).find((c) => c.name === 'NewKtv2_attempt')?.value;
+                for (const name of ['kx_cart', 'kx_attempt'].filter((n) => posted.has(n)))
+                    assert.match(posted.get(name), new RegExp(`^${key}$`), `${name}: the cart's key`);
             } finally {
                 await s.close();
             }

@@ -65,7 +65,7 @@ const processors = [
 
 // The fields a complete order posts (the order form's field list): the items at their cart positions (0 and 2 in
 // the cookie cart; the posted cart keeps only the entries the cart page listed, 0 and 1).
-function expectedNames(p, { paypalRoute, positions = [0, 2] }) {
+function expectedNames(p, { paypalRoute, positions = [0, 2], posted = false }) {
     const names = [];
     for (const i of positions) names.push(`n[${i}]`, `d[${i}]`, `c[${i}]`, `q[${i}]`);
     names.push('orderedtotal', 'X1', 'X3', 'X4', 'saletotal', 'pftotal', 'ship_type_name', 'shiptotal', 'total');
@@ -76,6 +76,8 @@ function expectedNames(p, { paypalRoute, positions = [0, 2] }) {
     names.push(...(p.extra ?? []));
     // The checkout attempt's key, in every form that posts to the store's own order script.
     if (p.target === '/process.php') names.push('kx_attempt');
+    // With the cart posted by the cart page, the key the cart has there, which the receipt sends back to clear it.
+    if (p.target === '/process.php' && posted) names.push('kx_cart');
     if (p.paypal || p.paypalOnly) {
         names.push('bn', 'cmd', 'upload', 'business', 'undefined_quantity', 'currency_code', 'tax_cart', 'handling_1', 'handling_cart');
         for (const k of [1, 2]) names.push(`item_name_${k}`, `item_number_${k}`, `amount_${k}`, `quantity_${k}`);
@@ -158,7 +160,7 @@ for (const posted of [false, true]) {
                         const got = JSON.parse(await checkout.innerText('body'));
                         assert.ok(got.path.endsWith(p.target), got.path);
                         const pairs = formPairs(got.body);
-                        assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions }));
+                        assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions, posted }));
                         const v = new Map(pairs);
                         assert.equal(v.get('total'), total);
                         if (p.target === '/process.php') assert.match(v.get('kx_attempt'), /^[0-9a-f]{32}$/);
@@ -181,7 +183,7 @@ for (const posted of [false, true]) {
                         assert.equal(s.paypal.length, 1);
                         const pairs = formPairs(s.paypal[0]);
                         const names = pairs.map(([n]) => n).sort();
-                        assert.deepEqual(names, expectedNames({ ...p, card: false, code3: false, paypalOnly: true }, { paypalRoute: true, positions }));
+                        assert.deepEqual(names, expectedNames({ ...p, card: false, code3: false, paypalOnly: true }, { paypalRoute: true, positions, posted }));
                         const v = new Map(pairs);
                         assert.deepEqual([v.get('item_name_1'), v.get('amount_1'), v.get('quantity_1'), v.get('item_number_2'),
                             v.get('currency_code'), v.get('tax_cart'), v.get('handling_cart')],
@@ -190,7 +192,7 @@ for (const posted of [false, true]) {
                     if (!p.target && !p.paypalOnly) {
                         await Promise.all([checkout.waitForNavigation(), submitOrder(checkout, p)]);
                         const pairs = formPairs(JSON.parse(await checkout.innerText('body')).body);
-                        assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions }));
+                        assert.deepEqual(pairs.map(([n]) => n).sort(), expectedNames(p, { paypalRoute: false, positions, posted }));
                     }
                     assert.deepEqual(s.allProblems().filter((x) => !x.includes('/cgi-bin/webscr')), []);
                     assert.deepEqual(s.php.phpErrors(), []);
@@ -351,7 +353,9 @@ describe('checkout1.php rebuilds the cart only from a post of the store\'s own p
             const set = (await reply.headersArray()).filter((h) => h.name.toLowerCase() === 'set-cookie').map((h) => h.value);
             for (const c of set) assert.ok(c.split(';')[0].length <= 4096, `a cookie of ${c.split(';')[0].length} bytes`);
             const kept = set.filter((c) => !/max-age=0|expires=[^;]*1970/i.test(c)).map((c) => c.split(';')[0]);
-            const erased = set.filter((c) => /max-age=0|expires=[^;]*1970/i.test(c)).map((c) => c.split('=')[0]);
+            // (the cart's chunks: the cart's checkout key goes too where the cart posted is not the one kept)
+            const erased = set.filter((c) => /max-age=0|expires=[^;]*1970/i.test(c)).map((c) => c.split('=')[0])
+                .filter((name) => /^NewKtv2\d*$/.test(name));
             const cart = parseCart(kept.join('; '), 5);
             assert.ok(cart.chunks.length > 1);
             assert.deepEqual(cart.items.map((i) => [i.number, i.desc, i.cost, i.quant]),

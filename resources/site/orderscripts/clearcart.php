@@ -1,13 +1,45 @@
 <?php
-// Empties the shopper's cart, every chunk of the cart cookie under the path the cart is kept at, for a POST from the
-// store's own pages, and sends the shopper on to the store. Anything else (a link, a refresh, another site's form)
-// erases nothing: the order script empties the cart itself once an order went through.
-require_once __DIR__ . '/orderkit.php';
-if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' && kx_from_own_pages()) {
-    foreach (array(@CHUNK_NAMES@) as $kx_chunk) {
-        setcookie(@COOKIE_NAME@ . $kx_chunk, '', array('expires' => 1, 'path' => @COOKIE_PATH@));
+// Empties the shopper's cart, every chunk of the cart cookie under the path the cart is kept at and the cart's
+// checkout key, and sends the shopper on to the store. It runs on its own, with nothing beside it: where the checkout
+// runs on another host it stands on the shop's host, where the cart is. It erases the cart for a POST from the
+// store's own pages, and for the receipt's way back from the checkout's host: a GET that names the cart's own key
+// (kx_cart), which no other site can know. Anything else (a link, a refresh, another site's form or image) erases
+// nothing: the order script empties the cart on its own host itself once an order went through.
+$kx_cart_name = @COOKIE_NAME@;
+$kx_cart_path = @COOKIE_PATH@;
+$kx_key_name = @KEY_COOKIE@;
+$kx_method = isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '';
+
+// An address's origin as scheme, host and port ("" for none), to tell the store's own pages by.
+function kx_clear_origin($address)
+{
+    $parts = parse_url((string) $address);
+    if (!is_array($parts) || !isset($parts['scheme'], $parts['host'])) {
+        return '';
     }
+    $scheme = strtolower($parts['scheme']);
+    $port = isset($parts['port']) ? (int) $parts['port'] : ($scheme === 'https' ? 443 : 80);
+    return $scheme . '://' . strtolower(trim($parts['host'], '[]')) . ':' . $port;
 }
+
+$kx_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off')
+    || strtolower(isset($_SERVER['HTTP_X_FORWARDED_PROTO']) ? (string) $_SERVER['HTTP_X_FORWARDED_PROTO'] : '') === 'https';
+$kx_from = kx_clear_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
+    : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
+$kx_own = kx_clear_origin(($kx_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
+$kx_kept = isset($_COOKIE[$kx_key_name]) && is_string($_COOKIE[$kx_key_name]) ? $_COOKIE[$kx_key_name] : '';
+$kx_named = isset($_GET['kx_cart']) && is_string($_GET['kx_cart']) ? $_GET['kx_cart'] : '';
+
+$kx_own_post = $kx_method === 'POST' && $kx_from !== '' && $kx_from === $kx_own;
+$kx_own_key = $kx_method === 'GET' && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $kx_kept)
+    && hash_equals($kx_kept, $kx_named);
+if ($kx_own_post || $kx_own_key) {
+    foreach (array(@CHUNK_NAMES@) as $kx_chunk) {
+        setcookie($kx_cart_name . $kx_chunk, '', array('expires' => 1, 'path' => $kx_cart_path));
+    }
+    setcookie($kx_key_name, '', array('expires' => 1, 'path' => $kx_cart_path));
+}
+header('Cache-Control: no-store');
 header('Location: ' . @TARGET@, true, 303);
 exit;
 ?>

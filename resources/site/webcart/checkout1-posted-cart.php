@@ -1,8 +1,11 @@
 <?php
 // The cart that the store's cart page posts, rebuilt into $my_body and kept in the cart cookie. Only a POST from the
-// store's own pages counts; a GET, a reload without the post, a post from elsewhere or one naming too many entries
-// leaves the cart as it is. The page's script reads $my_body.
+// store's own pages counts (this server's, or the shop's own host where the checkout runs on another one); a GET, a
+// reload without the post, a post from elsewhere or one naming too many entries leaves the cart as it is. The page's
+// script reads $my_body, and its order form $kxc_cart: the key of the cart on the shop's host, which the receipt
+// sends on to the clear-cart address there after an order that went through.
 $my_body = '';
+$kxc_cart = '';
 
 // A posted field as text; the cart's field separator cannot stand in it.
 function kxc_text($v)
@@ -35,6 +38,49 @@ function kxc_escape($s)
     return $out;
 }
 
+// The cart record the request's cookies hold, its chunks joined as they stand: "" for none.
+function kxc_kept_record($name)
+{
+    $jar = array();
+    foreach (explode(';', isset($_SERVER['HTTP_COOKIE']) ? (string) $_SERVER['HTTP_COOKIE'] : '') as $pair) {
+        $at = strpos($pair, '=');
+        $key = $at === false ? '' : trim(substr($pair, 0, $at));
+        if ($key !== '' && !isset($jar[$key])) {
+            $jar[$key] = trim(substr($pair, $at + 1));
+        }
+    }
+    $record = isset($jar[$name]) ? $jar[$name] : '';
+    $mark = strrpos($record, '!');
+    $count = 0;
+    if ($mark !== false) {
+        $count = (int) substr($record, $mark + 1);
+        $record = substr($record, 0, $mark);
+    }
+    for ($k = 1; $k <= $count && $k < @MOST_CHUNKS@ && isset($jar[$name . $k]); $k++) {
+        $record .= $jar[$name . $k];
+    }
+    return $record;
+}
+
+// What a cart record (its fields escaped as they are kept) holds for an order, as the cart script's cartHolds() tells
+// it: the tax region, the shipping method and the coupon, and each item listed with its number, name, price, own
+// shipping, quantity and comment; not what the pages work out afresh (the fee, the shipping total).
+function kxc_holds($record)
+{
+    $f = explode('^~^', $record);
+    $plain = function ($k) use ($f) {
+        return (!isset($f[$k]) || $f[$k] === '0') ? '' : $f[$k];
+    };
+    $held = array($plain(1), $plain(3), $plain(4));
+    for ($i = 5; $i + @ITEM_COUNT@ <= count($f); $i += @ITEM_COUNT@) {
+        if ($f[$i] === '' || $f[$i] === '0' || !((float) $f[$i + 4] > 0)) {
+            continue;
+        }
+        array_push($held, $f[$i], $f[$i + 1], $f[$i + 2], $f[$i + 3], $f[$i + 4], @ITEM_COUNT@ > 5 ? $f[$i + 5] : '');
+    }
+    return json_encode($held);
+}
+
 // The post's origin (Origin, else Referer) and this server's, as the browser reached it: scheme, host and port.
 function kxc_origin($address)
 {
@@ -51,12 +97,16 @@ $kxc_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']
 $kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
+// The shop's own host, where its cart pages stand when the checkout runs on another one.
+$kxc_shops = array(@SHOP_ORIGINS@);
 // The number of cart entries the post names, -1 for none.
 $kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal'])
     && preg_match('/^\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;
+$kxc_name = @COOKIE_NAME@;
+$kxc_path = @COOKIE_PATH@;
 
 if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST'
-    && $kxc_from !== '' && $kxc_from === $kxc_own
+    && $kxc_from !== '' && ($kxc_from === $kxc_own || in_array($kxc_from, $kxc_shops, true))
     && $kxc_count >= 0 && $kxc_count <= @MOST_ENTRIES@) {
     // The cart's own fields: shipping total, tax region, fee, shipping method, coupon.
     $kxc_value = '';
@@ -69,8 +119,6 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
     // The cookie in chunks as the cart script writes them: cut between items so that no chunk's text passes the
     // browsers' limit, chunk 0 ending with "!" and the number of chunks after it, and the shopper's further chunks
     // erased. A cart that does not fit stays as the browser keeps it.
-    $kxc_name = @COOKIE_NAME@;
-    $kxc_path = @COOKIE_PATH@;
     $kxc_end = strlen('; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=' . $kxc_path . ';');
     $kxc_chunks = array();
     $kxc_full = false;
@@ -100,6 +148,12 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
     }
     if (!$kxc_full) {
         $kxc_chunks[] = $kxc_value;
+        // A cart that holds another order than the one kept here loses this host's checkout key, as the cart script
+        // drops it when it stores such a cart: the checkout page then makes a new one.
+        if (isset($_COOKIE[$kxc_name . '_attempt'])
+            && kxc_holds(kxc_kept_record($kxc_name)) !== kxc_holds(implode('', $kxc_chunks))) {
+            setrawcookie($kxc_name . '_attempt', '', 1, $kxc_path);
+        }
         for ($k = 0; $k < @MOST_CHUNKS@; $k++) {
             if ($k === 0) {
                 setrawcookie($kxc_name, $kxc_chunks[0] . '!' . (count($kxc_chunks) - 1), time() + 5000, $kxc_path);
@@ -110,6 +164,18 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             }
         }
     }
+    // The shop's key of this cart, kept on this host too, for a showing of the page that posts nothing (a reload).
+    $kxc_given = isset($_POST['kx_cart']) && is_string($_POST['kx_cart']) ? $_POST['kx_cart'] : '';
+    if (preg_match('/^[A-Za-z0-9_-]{16,64}$/', $kxc_given)) {
+        $kxc_cart = $kxc_given;
+        setcookie($kxc_name . '_shop', $kxc_given,
+            array('expires' => time() + 5000, 'path' => $kxc_path, 'httponly' => true, 'samesite' => 'Lax'));
+    } elseif (isset($_COOKIE[$kxc_name . '_shop'])) {
+        setcookie($kxc_name . '_shop', '', array('expires' => 1, 'path' => $kxc_path));
+    }
+} elseif (isset($_COOKIE[$kxc_name . '_shop']) && is_string($_COOKIE[$kxc_name . '_shop'])
+    && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $_COOKIE[$kxc_name . '_shop'])) {
+    $kxc_cart = $_COOKIE[$kxc_name . '_shop'];
 }
 // PHP drops the line end after the closing tag: nothing of the page may come before the cookie.
 ?>

@@ -130,6 +130,11 @@ export const regionSettings = {
     SalesExemptDefaultValue: 'CA',
 };
 
+// The settings of a PHP whose opcode cache keeps every script it compiled and never looks at its file again, as some
+// hosts run it: a script changed after its first request runs as it was then.
+export const opcacheNeverRevalidates = ['opcache.enable=1', 'opcache.enable_cli=1', 'opcache.validate_timestamps=0',
+    'opcache.file_update_protection=0'];
+
 // A dot of a picture, for the payment services' buttons, which the tests never fetch from the network.
 export const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEAOw==', 'base64');
 
@@ -137,8 +142,9 @@ export const gif = Buffer.from('R0lGODlhAQABAAAAACH5BAEKAAEALAAAAAABAAEAAAICTAEA
 // serves root with PHP (through `router` when given) and opens a browser in which PayPal's and Google's addresses
 // are played locally (the posts to PayPal are kept in store.paypal). store.open(relative) opens a page of the store
 // and keeps what went wrong on it, with its dialogs dismissed and counted among its problems unless
-// `ownDialogs`; store.allProblems() lists them; store.close() ends it all.
-export async function buildStore(settings, { sub = '', prepare, router, ownDialogs = false } = {}) {
+// `ownDialogs`; store.allProblems() lists them; store.close() ends it all. `ini` adds PHP settings of the server
+// ("name=value" each).
+export async function buildStore(settings, { sub = '', prepare, router, ownDialogs = false, ini = [] } = {}) {
     const s = { root: tempDir(), paypal: [], opened: [] };
     s.site = path.join(s.root, sub);
     const project = path.join(s.root, 'store.shoplet');
@@ -151,7 +157,7 @@ export async function buildStore(settings, { sub = '', prepare, router, ownDialo
         routerFile = path.join(s.root, '.router.php');
         fs.writeFileSync(routerFile, router);
     }
-    s.php = await startPhp(s.root, { router: routerFile });
+    s.php = await startPhp(s.root, { router: routerFile, ini });
     s.browser = await startBrowser();
     const ctx = s.browser.context;
     await ctx.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));

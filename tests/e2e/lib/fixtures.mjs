@@ -30,6 +30,8 @@ export function parseCart(cookieText, fields, name = 'NewKtv2') {
         const eq = p.indexOf('=');
         if (eq > 0) jar.set(p.slice(0, eq), p.slice(eq + 1));
     }
+    // The cart's checkout key and the shop's key beside it are no part of the record.
+    for (const key of [`${name}_attempt`, `${name}_shop`]) jar.delete(key);
     let first = jar.get(name);
     if (first === undefined || first === '')
         return { header: null, items: [], chunks: [], stray: [...jar.keys()].filter((k) => k.startsWith(name)) };

@@ -2,7 +2,9 @@
 // into chunks whose cookie text stays within the browsers' limit; chunk 0 ends with "!" and the number of numbered
 // chunks written with it, and every numbered chunk beyond them is erased. When the cart does not fit (all chunks
 // used, one on a browser that keeps a single cookie, or one item larger than a chunk) the shopper is told and
-// nothing is written, so the stored cart stays whole. Leaves cartFull for the caller.
+// nothing is written, so the stored cart stays whole. A cart stored with another order than it held before loses
+// its checkout key. Leaves cartFull for the caller.
+var cartBefore = cartHolds(getallCookie());
 var value = escape(ShipTotal) || @DEFAULT_SHIPPING@;
 value += "^~^";
 value += escape(X1) || "@TAX_REGION@";
@@ -41,5 +43,8 @@ if (cartFull) {
         } else {
             document.cookie = cartName + k + "=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@COOKIE_PATH@" + ";";
         }
+    }
+    if (cartHolds(getallCookie()) != cartBefore) {
+        dropCartKey();
     }
 }

@@ -1,0 +1,19 @@
+// What a cart record holds for an order, as one text: the tax region, the shipping method and the coupon, and each
+// item listed, as the order script tells carts apart (its number, name, price, own shipping, quantity and comment, as
+// written). What the pages work out afresh (the fee, the shipping total) does not count, so that the cart's checkout
+// key stays while the cart holds the same order, and goes when it holds another.
+function cartHolds(record) {
+    var f = String(record).split("^~^");
+    var plain = function (v) { return (v == null || v == "0") ? "" : String(v); };
+    var held = [plain(f[1]), plain(f[3]), plain(f[4])];
+    for (var i = 5; i + @ITEM_FIELDS@ <= f.length; i = i + @ITEM_FIELDS@) {
+        if (f[i] == "" || f[i] == "0" || !(Number(f[i+4]) > 0)) { continue; }
+        held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]@COMMENT_FIELD@);
+    }
+    return JSON.stringify(held);
+}
+
+// Drops the cart's checkout key: the next checkout makes a new one for the cart as it is then.
+function dropCartKey() {
+    document.cookie = "@KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@COOKIE_PATH@" + ";";
+}
