@@ -5,6 +5,7 @@
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
@@ -19,7 +20,8 @@ void CreatePayPalPro_revieworder()
     writePage(QStringLiteral("ReviewOrder.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/ReviewOrder.php"),
             { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
-                ProgramTemplate::php("CARTPAGE", cartPageName()) }),
+                ProgramTemplate::php("CARTPAGE", cartPageName()),
+                ProgramTemplate::php("CART_COOKIE", CartScript::cookieName()) }),
         true);
 }
 

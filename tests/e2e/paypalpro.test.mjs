@@ -82,8 +82,9 @@ describe('PayPal Pro', () => {
         await back;
     }
 
+    // The cart's chunks (its checkout key beside them is not the cart).
     async function cartCookies() {
-        return (await s.browser.context.cookies()).filter((c) => c.name.startsWith('NewKtv2'));
+        return (await s.browser.context.cookies()).filter((c) => /^NewKtv2\d*$/.test(c.name));
     }
 
     test('the store builds with the PayPal Pro pages and the order script', () => {
@@ -131,6 +132,9 @@ describe('PayPal Pro', () => {
         assert.match(merchant, /Hat @ cost 5\.50 with 1 ordered/);
         assert.match(merchant, /1 <b>Main<\/b> St/);
         assert.match(merchant, /San Jose/);
+        // It says how the order was paid, and names the service's transaction id for the merchant to find it by.
+        assert.match(merchant, /\nPaid with PayPal\n/);
+        assert.match(merchant, /\nPayment Reference = PayPal transaction TX\d+<i>, PayPal invoice \d{9}, /);
 
         // A reload of the payment page, and the Pay button of the review page again, show the receipt again and
         // pay, number and mail nothing more.
@@ -166,8 +170,11 @@ describe('PayPal Pro', () => {
         }
     });
 
-    // Posts the checkout form's fields to process.php from a page of the store, as the checkout page does.
+    // Posts the checkout form's fields to process.php from a page of the store, as the checkout page does, with a
+    // checkout key of its own.
+    let orders = 0;
     async function postOrder(fields) {
+        fields = { kx_attempt: `order-${++orders}-0123456789abcdef`, ...fields };
         const page = await s.open('index.html');
         const done = page.waitForNavigation();
         await page.evaluate((f) => {
@@ -208,6 +215,10 @@ describe('PayPal Pro', () => {
         assert.match(await page.innerText('body'), /Thank you for your order!/);
         assert.equal(s.php.mails().length, mails + 1);
         assert.ok(!s.php.mails().at(-1).includes('987'), 'the security code is never mailed');
+        // The merchant finds the payment by the invoice number sent and the transaction id the service answered.
+        assert.match(charge.fields.INVNUM, /^\d{9}$/);
+        assert.ok(s.php.mails().at(-1).includes(`\nPayment Reference = PayPal transaction TX${calls().length}<i>, PayPal invoice ${charge.fields.INVNUM}, `),
+            s.php.mails().at(-1));
     });
 
     test('a declined direct card payment ends at the error page and nothing else happens', async () => {

@@ -7,14 +7,14 @@ namespace {
 
 using Fields = QList<std::pair<QString, QString>>;
 
-// The cart page's form: the cart (three of item 1 at 19.99, as the fixture's store sells it) and its totals, and the
-// express checkout's own fields.
-const Fields kCartForm { { QStringLiteral("n[0]"), QStringLiteral("1") },
-    { QStringLiteral("d[0]"), QStringLiteral("Mug") }, { QStringLiteral("c[0]"), QStringLiteral("19.99") },
-    { QStringLiteral("q[0]"), QStringLiteral("3") }, { QStringLiteral("orderedtotal"), QStringLiteral("1") },
-    { QStringLiteral("X1"), QString() }, { QStringLiteral("X3"), QStringLiteral("0") },
-    { QStringLiteral("X4"), QStringLiteral("0") }, { QStringLiteral("total"), QStringLiteral("59.97") },
-    { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
+// The cart page's form: the cart (three of item 1 at 19.99, as the fixture's store sells it) and its totals, the
+// express checkout's own fields and the cart's checkout key.
+const Fields kCartForm { { QStringLiteral("kx_attempt"), QStringLiteral("0123456789abcdef0123456789abcdef") },
+    { QStringLiteral("n[0]"), QStringLiteral("1") }, { QStringLiteral("d[0]"), QStringLiteral("Mug") },
+    { QStringLiteral("c[0]"), QStringLiteral("19.99") }, { QStringLiteral("q[0]"), QStringLiteral("3") },
+    { QStringLiteral("orderedtotal"), QStringLiteral("1") }, { QStringLiteral("X1"), QString() },
+    { QStringLiteral("X3"), QStringLiteral("0") }, { QStringLiteral("X4"), QStringLiteral("0") },
+    { QStringLiteral("total"), QStringLiteral("59.97") }, { QStringLiteral("paymentAmount"), QStringLiteral("59.97") },
     { QStringLiteral("paymentType"), QStringLiteral("Sale") },
     { QStringLiteral("currencyCodeType"), QStringLiteral("USD") } };
 
@@ -50,10 +50,16 @@ protected:
     }
 
     // The express road up to the review page: the cart form's post, the service's approval, the return. The last
-    // reply, or the first that did not go where the road goes.
+    // reply, or the first that did not go where the road goes. Each road is another shopper's, with a cart key of
+    // its own.
     Reply toReview(Shopper& shopper, const Fields& form = kCartForm)
     {
-        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), form);
+        Fields own = form;
+        for (auto& [name, value] : own) {
+            if (name == QLatin1String("kx_attempt"))
+                value = QStringLiteral("%1").arg(++m_shoppers, 32, 16, QLatin1Char('0'));
+        }
+        const Reply start = shopper.post(page(QStringLiteral("ReviewOrder.php")), own);
         if (start.status != 302 || !start.location.startsWith(shoppingcart.PaypalPro_url))
             return start;
         const Reply approved = shopper.get(start.location);
@@ -80,6 +86,7 @@ protected:
     }
 
     QString m_returnAddress;
+    int m_shoppers = 0;
 };
 
 TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
@@ -260,6 +267,14 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndR
     EXPECT_TRUE(mail.contains(QStringLiteral("San Jose")));
     EXPECT_TRUE(mail.contains(QStringLiteral("Pat Payer")));
     EXPECT_TRUE(mail.contains(QStringLiteral("Order Number = 2")));
+    // Paid with PayPal: the mail says so where card lines would stand, and names the service's transaction id and the
+    // invoice number the payment was filed under, by which the merchant finds it.
+    EXPECT_TRUE(mail.contains(QStringLiteral("PayPal\nPaid with PayPal\n") + QString(64, QLatin1Char('*'))))
+        << mail.toStdString();
+    const QString invoice = pay.fields.value(QStringLiteral("INVNUM"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{9}$")).match(invoice).hasMatch()) << invoice.toStdString();
+    EXPECT_TRUE(mail.contains(QStringLiteral("\nPayment Reference = PayPal transaction TX3<i>, PayPal invoice ")
+        + invoice + QStringLiteral(", correlation id corr3\n")));
 
     // A reload (the same post again) shows the same receipt and pays, numbers and mails nothing more.
     const Reply again = payFromReview(shopper, review);
@@ -332,9 +347,20 @@ TEST_F(PayPalProPhp, EntryPageStartsNoCheckoutForWhatIsNoAmount)
         page(QStringLiteral("ReviewOrder.php")), cartFormWith(QStringLiteral("paymentAmount"), QStringLiteral("0.01")));
     ASSERT_EQ(calls().size(), 1);
     EXPECT_EQ(calls()[0].fields.value(QStringLiteral("Amt")), QStringLiteral("59.97"));
-    // With no parameter at all the page starts a checkout (branch of no token), which is refused the same way.
-    Shopper bare;
-    EXPECT_EQ(bare.get(page(QStringLiteral("ReviewOrder.php"))).location, QStringLiteral("APIError.php"));
+    // A request that is no post of the cart page (a visit, or a post without the cart's key) starts nothing and
+    // opens no session: it says so and leads back to the cart.
+    for (const bool post : { false, true }) {
+        SCOPED_TRACE(post ? "a post without the key" : "a visit");
+        Shopper bare;
+        Fields keyless = kCartForm;
+        keyless.removeIf([](const auto& field) { return field.first == QLatin1String("kx_attempt"); });
+        const Reply refused = post ? bare.post(page(QStringLiteral("ReviewOrder.php")), keyless)
+                                   : bare.get(page(QStringLiteral("ReviewOrder.php")));
+        EXPECT_EQ(refused.status, 403);
+        EXPECT_TRUE(refused.location.isEmpty());
+        EXPECT_TRUE(refused.body.contains(QStringLiteral("not started from the store's cart page")));
+        EXPECT_TRUE(refused.body.contains(QStringLiteral("<a href=\"checkout.html\">the cart</a>")));
+    }
     EXPECT_EQ(calls().size(), 1);
 }
 
@@ -473,7 +499,10 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
     ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield; // the store is built into the folder "shop"
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
-    ASSERT_TRUE(write(https, QStringLiteral("<?php $_SERVER['HTTPS'] = 'on';")));
+    // (as a browser that reached the store over https names it as its origin)
+    ASSERT_TRUE(write(https,
+        QStringLiteral(
+            "<?php $_SERVER['HTTPS'] = 'on'; $_SERVER['HTTP_ORIGIN'] = 'https://' . $_SERVER['HTTP_HOST'];")));
     ShoppingcartProcessing::CreatePayPalProPHP();
     ShoppingcartProcessing::CreatePHPemail();
     ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
@@ -563,7 +592,8 @@ TEST_F(PayPalProPhp, DirectPaymentChargesOnlyCardsTheServiceKnowsAndGoesOnOnlyWh
         answer(QStringLiteral("doDirectPayment"), QString::fromLatin1(c.mode));
         const int callsBefore = calls().size();
         const int mailsBefore = m_pages.mails().size();
-        QFile::remove(path(QStringLiteral("ordercopies.php"))); // the shopper's copies counted afresh, as an hour later
+        // The shopper's copies counted afresh, as an hour later.
+        QFile::remove(path(QStringLiteral("orderdata/ordercopies.php")));
         Shopper shopper;
         const Reply r
             = shopper.post(page(QStringLiteral("process.php")), cardOrder(QString::fromLatin1(c.change), ++attempt));

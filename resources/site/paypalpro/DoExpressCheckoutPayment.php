@@ -14,4 +14,7 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') !== 'P
 }
 $_POST = $kx_express['order'];
 $_POST['kx_attempt'] = $kx_express['attempt'];
+// This post has been checked against the session that started the checkout: the order script takes it as the
+// store's own, whatever origin the browser names.
+define('KX_EXPRESS_ORDER', true);
 require __DIR__.'/process.php';

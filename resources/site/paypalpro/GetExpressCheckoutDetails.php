@@ -20,17 +20,22 @@ $_SESSION['payer_id'] = isset($request['PayerID']) && is_string($request['PayerI
 $resArray = isset($_SESSION['reshash']) && is_array($_SESSION['reshash']) ? $_SESSION['reshash'] : array();
 
 /* The order the payment page hands to the order script: the cart the checkout started with, the payer and the
-   ship-to address the service gave, and the checkout attempt's key, which the form below posts. */
+   ship-to address the service gave, and the checkout attempt's key, which the form below posts: the cart's own key,
+   which the cart page posted, so that a second express checkout of the same cart (Back to the cart and again, or a
+   second tab) is shown the first one's outcome instead of being paid twice. */
 function review_detail($array, $key)
 {
     return isset($array[$key]) && is_string($array[$key]) ? trim($array[$key]) : '';
 }
 $cart = isset($_SESSION['kx_express_cart']) && is_array($_SESSION['kx_express_cart']) ? $_SESSION['kx_express_cart'] : array();
 $street2 = review_detail($resArray, 'SHIPTOSTREET2');
+$cartKey = isset($cart['kx_attempt']) && is_string($cart['kx_attempt']) && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $cart['kx_attempt'])
+    ? $cart['kx_attempt'] : '';
 $_SESSION['kx_express'] = array('token' => $_SESSION['token'], 'payer' => $_SESSION['payer_id'],
     // A reload of this page keeps the checkout's attempt, so that a payment made is not made again.
     'attempt' => isset($_SESSION['kx_express']['token'], $_SESSION['kx_express']['attempt'])
-        && $_SESSION['kx_express']['token'] === $_SESSION['token'] ? $_SESSION['kx_express']['attempt'] : bin2hex(random_bytes(16)),
+        && $_SESSION['kx_express']['token'] === $_SESSION['token'] ? $_SESSION['kx_express']['attempt']
+        : ($cartKey !== '' ? $cartKey : bin2hex(random_bytes(16))),
     'order' => array_merge($cart, array('Bill_Type' => 'PayPal',
         'BName' => trim(review_detail($resArray, 'FIRSTNAME').' '.review_detail($resArray, 'LASTNAME')),
         'BEmail' => review_detail($resArray, 'EMAIL'), 'Name' => review_detail($resArray, 'SHIPTONAME'),

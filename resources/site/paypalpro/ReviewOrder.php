@@ -1,14 +1,38 @@
 <?php
-/* Express checkout on the store's server. Without a token it starts a checkout for the cart's total and sends the
-   shopper to the service to approve it; with the token the service sends them back with, it fetches the checkout's
-   details and shows the review page. */
+/* Express checkout on the store's server. Posted by the store's own cart page, it starts a checkout for the cart's
+   total and sends the shopper to the service to approve it; with the token the service sends them back with (a GET),
+   it fetches the checkout's details and shows the review page. Anything else starts nothing. */
+require_once __DIR__ . '/orderkit.php';
+
+/* A request that is neither changes nothing: no call to the service, and the shopper's session is not even opened,
+   so that a page of another site can neither start a checkout of its own cart in the shopper's browser nor replace
+   the shopper's session. The shopper is sent back to the cart with a plain message. */
+function review_not_started()
+{
+    $cart = htmlspecialchars(rawurlencode(@CARTPAGE@), ENT_QUOTES);
+    http_response_code(403);
+    header('Cache-Control: no-store');
+    echo "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"5;URL=$cart\">"
+        . "<title>Checkout not started</title></head><body>\n<p>This checkout was not started from the store's cart "
+        . "page, so nothing was started and nothing was charged. Please check out from <a href=\"$cart\">the cart</a>."
+        . "</p>\n</body></html>\n";
+    exit;
+}
+
+$startsCheckout = !isset($_GET['token']);
+// The cart page's post carries the cart's checkout key: from the store's own origin, or matching the key the cart
+// keeps (a page whose browser names no usable origin).
+if ($startsCheckout ? !kx_own_post(@CART_COOKIE@) : ($_SERVER['REQUEST_METHOD'] ?? '') !== 'GET') {
+    review_not_started();
+}
+
 require_once 'CallerService.php';
 require_once 'constants.php';
 $request = $_POST + $_GET;
 $currencyCodeType = @CURRENCY@;
 $paymentType = 'Sale';
 
-if (!isset($request['token'])) {
+if ($startsCheckout) {
     // The shopper comes back to the folder of this page, over the scheme they came in on.
     $https = !empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS']) !== 'off';
     $requestPath = explode('?', (string) $_SERVER['REQUEST_URI'], 2);
@@ -17,7 +41,6 @@ if (!isset($request['token'])) {
 
     // The cart page posts the cart: the store works the order out again from its own prices, and the checkout is
     // for the store's total, never the amount the page sent.
-    require_once __DIR__ . '/orderkit.php';
     $kx_items = kx_read_items();
     $kx_check = array();
     $kx_refusal = kx_fields_refusal($_POST);
@@ -56,7 +79,11 @@ if (!isset($request['token'])) {
     exit;
 }
 
-$token = is_string($request['token']) ? $request['token'] : '';
+$token = is_string($_GET['token']) ? $_GET['token'] : '';
+// Only the checkout this session started is asked about.
+if (!isset($_SESSION['token']) || !is_string($_SESSION['token']) || !hash_equals($_SESSION['token'], $token)) {
+    nvp_refuse('This payment does not match the order that was started. Please return to the cart and check out again.');
+}
 $resArray = hash_call('GetExpressCheckoutDetails', '&TOKEN='.urlencode($token));
 $_SESSION['reshash'] = $resArray;
 $ack = strtoupper(isset($resArray['ACK']) ? $resArray['ACK'] : '');
