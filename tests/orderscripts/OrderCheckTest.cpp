@@ -564,3 +564,40 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
         "n[0]=101&c[0]=12.50&q[0]=1&orderedtotal=1&total=12.50");
     EXPECT_TRUE(said.contains("The store cannot take orders at the moment")) << said.toStdString();
 }
+
+// The error log cuts every card number to its last four digits, and leaves alone the digits of a longer word: the
+// digest that names a record in its path, a payment service's reference.
+TEST_F(OrderCheck, TheLogCutsCardNumbersAndKeepsPathsAndReferences)
+{
+    ShoppingcartProcessing::CreatePHPemail();
+    writeFile(out(QStringLiteral("log.php")),
+        "<?php\nrequire __DIR__ . '/orderkit.php';\n"
+        "foreach (explode(\"\\n\", stream_get_contents(STDIN)) as $line) { kx_log($line); }\n");
+    struct Case {
+        const char* line;
+        const char* logged;
+    };
+    const Case cases[] = {
+        { "card 4111111111111111 declined", "card XXXXXXXXXXXX1111 declined" },
+        { "card 4111-1111-1111-1234.", "card XXXXXXXXXXXX1234." },
+        { "CCnumber=4111 1111 1111 1234&x", "CCnumber=XXXXXXXXXXXX1234&x" },
+        { "(5500000000000004)", "(XXXXXXXXXXXX0004)" },
+        { "/data/attempts/579d0123456789012345ab.php", "/data/attempts/579d0123456789012345ab.php" },
+        { "reference A10E0123456789012 unknown", "reference A10E0123456789012 unknown" },
+        { "order 123456789012 of 12 digits", "order 123456789012 of 12 digits" },
+    };
+    QByteArray input;
+    for (const Case& c : cases)
+        input += QByteArray(c.line) + '\n';
+    input.chop(1);
+    // Without a log file of its own, the command-line PHP logs to its standard error.
+    int code = -1;
+    QByteArray logged;
+    runProgram(PhpServer::php(), { out(QStringLiteral("log.php")) }, input, &code, &logged);
+    EXPECT_EQ(code, 0);
+    const QString said = QString::fromUtf8(logged);
+    for (const Case& c : cases)
+        EXPECT_TRUE(said.contains(QStringLiteral("order script: ") + QLatin1String(c.logged) + QLatin1Char('\n')))
+            << c.line << "\n"
+            << said.toStdString();
+}

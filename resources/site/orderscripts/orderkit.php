@@ -287,10 +287,12 @@ function kx_card_digits(string $card): string
     return preg_replace('/\D+/', '', $card);
 }
 
-// Writes a line to the web server's error log, with every card number in it cut to its last four digits.
+// Writes a line to the web server's error log, with every card number in it cut to its last four digits. A run of
+// digits inside a longer word of letters and digits (a record's digest in its path, a service's reference) is no card
+// number and stays as it is, so that the log names the file and the payment the merchant must look for.
 function kx_log(string $what): void
 {
-    $masked = preg_replace_callback('/\d(?:[ -]?\d){12,18}/', function ($m) {
+    $masked = preg_replace_callback('/(?<![0-9A-Za-z])\d(?:[ -]?\d){12,18}(?![0-9A-Za-z])/', function ($m) {
         return kx_last_four($m[0]);
     }, $what);
     error_log('order script: ' . kx_one_line($masked));
