@@ -70,13 +70,7 @@ protected:
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        if (!tried) {
-            tried = true;
-            s_gateway = std::make_unique<GatewayStandIn>();
-            if (!s_gateway->start())
-                s_gateway.reset();
-        }
-        return s_gateway.get();
+        return startOnce(s_gateway, tried);
     }
     static void TearDownTestSuite() { s_gateway.reset(); }
 

@@ -191,8 +191,9 @@ TEST_F(OrderPrices, EachItemAtThePriceTheOrderCheckTakes)
             const bool typed = o.value(QStringLiteral("typed")).toBool();
             const QString cost = typed ? QStringLiteral("6.66") : o.value(QStringLiteral("cost")).toString();
             EXPECT_EQ(checked(n, cost, ship), QString());
-            if (!typed)
+            if (!typed) {
                 EXPECT_NE(checked(n, QString::number(cost.toDouble() + 0.02, 'f', 2), ship), QString());
+            }
         }
     }
     EXPECT_EQ(m_server.complaints(), QStringList());

@@ -65,28 +65,15 @@ bool writeScript(const QString& path, const QString& text)
 
 class OrderReference : public OrderTest {
 protected:
-    // The peers start on first use and serve every test of the program.
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        if (!tried) {
-            tried = true;
-            s_gateway = std::make_unique<GatewayStandIn>();
-            if (!s_gateway->start())
-                s_gateway.reset();
-        }
-        return s_gateway.get();
+        return startOnce(s_gateway, tried);
     }
     static MariaDbServer* database()
     {
         static bool tried = false;
-        if (!tried) {
-            tried = true;
-            s_database = std::make_unique<MariaDbServer>();
-            if (!s_database->start())
-                s_database.reset();
-        }
-        return s_database.get();
+        return startOnce(s_database, tried);
     }
     static void TearDownTestSuite()
     {
@@ -263,8 +250,9 @@ TEST_F(OrderReference, EveryMerchantMailNamesTheOrderAndThePaymentsReference)
                 sent = formValue(body, QStringLiteral("x_invoice_num"));
         }
         EXPECT_FALSE(sent.isEmpty());
-        if (!name.startsWith(QLatin1String("Payflow Pro")) && name != QLatin1String("ECHO"))
+        if (!name.startsWith(QLatin1String("Payflow Pro")) && name != QLatin1String("ECHO")) {
             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{9}$")).match(sent).hasMatch()) << sent.toStdString();
+        }
         const QString reference = QString::fromLatin1(c.reference).replace(QStringLiteral("{sent}"), sent);
 
         const QList<ParsedMail> merchant = merchantMails();

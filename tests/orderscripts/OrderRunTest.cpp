@@ -80,29 +80,16 @@ QStringList filesWithCardData(const QString& folder)
 
 class OrderRun : public OrderTest {
 protected:
-    // The peers start on first use and serve every test of the program; ctest runs each test in a program of its own,
-    // so only the tests that need a peer start it.
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        if (!tried) {
-            tried = true;
-            s_gateway = std::make_unique<GatewayStandIn>();
-            if (!s_gateway->start())
-                s_gateway.reset();
-        }
-        return s_gateway.get();
+        return startOnce(s_gateway, tried);
     }
     static MariaDbServer* database()
     {
         static bool tried = false;
-        if (!tried) {
-            tried = true;
-            s_database = std::make_unique<MariaDbServer>();
-            if (!s_database->start()) {
-                s_database.reset();
-                return nullptr;
-            }
+        const bool first = !tried;
+        if (startOnce(s_database, tried) && first) {
             const QString made = s_database->query(
                 QStringLiteral("CREATE DATABASE %1; CREATE USER 'merchant'@'localhost' IDENTIFIED BY %2; GRANT ALL ON "
                                "%1.* TO 'merchant'@'localhost'; USE %1; %3 %4")

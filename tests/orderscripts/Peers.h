@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -261,4 +263,18 @@ inline QList<ParsedMail> parseMails(const QString& folder)
         mails << m;
     }
     return mails;
+}
+
+// Starts a peer on the first call of a test program and keeps it for the program's other tests (ctest runs each test
+// in a program of its own, so only the tests that need a peer start it): the peer, or nullptr where it did not start.
+// `tried` is the caller's own flag, so that a peer that failed is not tried again.
+template <typename Peer> Peer* startOnce(std::unique_ptr<Peer>& peer, bool& tried)
+{
+    if (!tried) {
+        tried = true;
+        peer = std::make_unique<Peer>();
+        if (!peer->start())
+            peer.reset();
+    }
+    return peer.get();
 }
