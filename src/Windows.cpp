@@ -21,7 +21,7 @@
 #include "templates/CustomWiz.h"
 #include "templates/ExampleSiteWin.h"
 #include "watermarkui/watermark.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 void installWindows()
 {

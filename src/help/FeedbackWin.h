@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QWidget>
 

@@ -28,7 +28,7 @@
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
 #include "widgets/LocalViewingWarning.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QAction>

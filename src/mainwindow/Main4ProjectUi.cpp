@@ -6,7 +6,7 @@
 #include "model/Prefs.h"
 #include "platform/PathCodec.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 QString Main4ProjectUi::chooseOpenFile()
 {

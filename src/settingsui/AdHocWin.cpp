@@ -17,7 +17,7 @@
 #include "widgets/ControlTable.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/SettingsWindow.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QCheckBox>
 #include <QDir>

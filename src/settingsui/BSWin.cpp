@@ -4,7 +4,7 @@
 #include "model/ShoppingCart.h"
 #include "settingsui/WindowInstance.h"
 #include "settingsui/WindowParts.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QCheckBox>
 #include <QEvent>

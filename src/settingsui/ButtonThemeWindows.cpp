@@ -9,7 +9,7 @@
 #include "settingsui/WindowParts.h"
 #include "widgets/ControlTable.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -17,7 +17,7 @@
 #include "widgets/ColourSwatch.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/SettingsWindow.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QImage>
 #include <QMap>
@@ -294,7 +294,7 @@ class CanvasControl;
  * text settings (the settings of `prefs`, `shoppingcart` and the cart-linked values). One instance at a time; it
  * loads the settings when it is made, writes nothing until Save, and Save stores only what the user changed, after
  * its checks. Cancel, Ctrl+W and closing it discard the edits; the next opening shows the stored settings.
- * Other windows reach it only through the calls in widgets/Subsystems.h.
+ * Other windows reach it only through the calls in widgets/WindowSeams.h.
  */
 class Main : public SettingsWindow {
     Q_OBJECT
@@ -391,8 +391,8 @@ private:
     void chooseColour(ColourSwatch* swatch, const QString& prompt);
     void showPreview();
     void showLogo(int mode, const QImage& custom);
-    // Shows the background image of `path` tiled in the preview; false (said in the Part's words) when the file
-    // cannot be found or read.
+    // Shows the background image of `path` tiled in the preview; false, after a message saying which, when the
+    // file cannot be found or is no picture.
     bool CreateBGImage(const QString& path);
     void applyCssClasses();
     void fillCssPopups(const QStringList& names);

@@ -12,7 +12,7 @@
 #include "settingsui/WinText.h"
 #include "settingsui/WindowParts.h"
 #include "settingsui/winVerify.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 void installPageAndOrderWindows()
 {

@@ -10,7 +10,7 @@
 #include "settingsui/WindowParts.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/SettingChecks.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

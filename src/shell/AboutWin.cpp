@@ -5,7 +5,7 @@
 #include "model/Resources.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

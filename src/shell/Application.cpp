@@ -14,7 +14,7 @@
 #include "shell/AboutWin.h"
 #include "shell/Menu.h"
 #include "shell/RecentItemsMenuItem.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "widgets/ColourSwatch.h"
 #include "widgets/ControlTable.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

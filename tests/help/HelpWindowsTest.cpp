@@ -7,7 +7,7 @@
 #include "platform/FormPoster.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QComboBox>

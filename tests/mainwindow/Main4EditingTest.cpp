@@ -4,7 +4,7 @@
 #include "mainwindow/Main4TestSupport.h"
 
 #include "project/ProjectCommands.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QGroupBox>
 #include <QImage>

@@ -11,7 +11,7 @@
 #include "project/ProjectCommands.h"
 #include "settingsui/ShipWin.h"
 #include "watermarkui/watermark.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QSlider>
 

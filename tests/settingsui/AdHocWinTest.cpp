@@ -13,7 +13,7 @@
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/ScriptFile.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QCheckBox>

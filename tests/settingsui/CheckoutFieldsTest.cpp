@@ -5,7 +5,7 @@
 #include "settingsui/BSWin.h"
 #include "settingsui/winVerify.h"
 #include "sitekit/RequiredFields.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QCheckBox>

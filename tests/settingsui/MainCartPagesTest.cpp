@@ -5,7 +5,7 @@
 
 #include "settingsui/MainLayout.h"
 #include "sitekit/PreprocessSnippets.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QRegularExpression>
 

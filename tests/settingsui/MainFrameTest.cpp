@@ -6,7 +6,7 @@
 #include "settingsui/MainLayout.h"
 #include "support/WindowLayout.h"
 
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 namespace {
 

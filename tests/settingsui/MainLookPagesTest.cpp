@@ -3,7 +3,7 @@
 
 #include "MainTestSupport.h"
 
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFile>

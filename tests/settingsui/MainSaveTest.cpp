@@ -4,7 +4,7 @@
 #include "MainTestSupport.h"
 
 #include "project/ProjectCommands.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QFile>
 #include <QFileInfo>

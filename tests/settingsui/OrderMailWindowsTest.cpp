@@ -7,7 +7,7 @@
 #include "generator/CreateSite.h"
 #include "settingsui/GatewayWindows.h"
 #include "settingsui/OrderMailTextWindows.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "settingsui/MainIndexWin.h"
 #include "settingsui/PreprocessWin.h"
 #include "sitekit/PreprocessSnippets.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QComboBox>
 #include <QLabel>

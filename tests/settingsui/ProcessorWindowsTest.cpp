@@ -4,7 +4,7 @@
 
 #include "settingsui/ProcessorWindows.h"
 #include "sitekit/PayPalLinks.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "SettingsUiSupport.h"
 
 #include "settingsui/SalesWin.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QComboBox>
 #include <QTreeWidget>

@@ -5,7 +5,7 @@
 
 #include "project/ProjectUi.h"
 #include "settingsui/ShipWin.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "settingsui/CaptionMockPages.h"
 #include "settingsui/WinText.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QLabel>
 #include <QPushButton>

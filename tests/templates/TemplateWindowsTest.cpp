@@ -14,7 +14,7 @@
 #include "templates/ExampleSiteWin.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QComboBox>

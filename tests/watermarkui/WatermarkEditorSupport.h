@@ -7,7 +7,7 @@
 #include "watermarkui/watermark.h"
 #include "widgets/ColourSwatch.h"
 #include "widgets/FileChoosers.h"
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include <QApplication>
 #include <QPainter>

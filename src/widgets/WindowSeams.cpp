@@ -1,4 +1,4 @@
-#include "widgets/Subsystems.h"
+#include "widgets/WindowSeams.h"
 
 #include "project/FactoryDefaults.h"
 #include "project/ProductCsv.h"
