@@ -18,6 +18,9 @@ namespace {
                                        "Center;Upper Right;Middle Right;Lower Right";
     constexpr const char* kEffects = "None;Shadow;Bevel;Emboss";
     constexpr const char* kShares = "25% of Picture;50% of Picture;75% of Picture;85% of Picture;100% of Picture";
+    constexpr const char* kCreatedDateHelp
+        = "Linux file systems do not let a program set a file's creation date, so this date is kept with the settings "
+          "but not given to the pictures";
 
     // The names of one text page's controls; page 1 and page 2 are twins.
     struct TextPage {
@@ -344,10 +347,16 @@ namespace {
             { Kind::CheckBox, "fNonvisual_only", -1, nv, 8, 46, 572, 20,
                 "Only make nonvisual changes (the image will stay exactly the same)", Font::Points, 12, 0, tl,
                 nullptr },
+            // Linux file systems keep no creation date that a program may set: the date is kept with the settings
+            // and the window says it goes no further.
             { Kind::CheckBox, "fNonvisual_createdbox", -1, nv, 8, 70, 190, 22, "Set the created date to", Font::Points,
-                12, 0, tl, nullptr },
-            { Kind::PlainLine, "fNonvisual_created", -1, nv, 200, 70, 170, 22, "", Font::Points, 12, 0, tl, nullptr },
-            { Kind::PushButton, "PushButton8", -1, nv, 376, 68, 84, 26, "Calendar", Font::Points, 12, 0, tl, nullptr },
+                12, 0, tl, kCreatedDateHelp },
+            { Kind::PlainLine, "fNonvisual_created", -1, nv, 200, 70, 170, 22, "", Font::Points, 12, 0, tl,
+                kCreatedDateHelp },
+            { Kind::PushButton, "PushButton8", -1, nv, 376, 68, 84, 26, "Calendar", Font::Points, 12, 0, tl,
+                kCreatedDateHelp },
+            { Kind::Label, "fNonvisual_createdNote", -1, nv, 466, 66, 114, 30,
+                "Linux cannot set a file's creation date", Font::Points, 10, ctl::WordWrap, tl, kCreatedDateHelp },
             { Kind::CheckBox, "fNonvisual_modifiedbox", -1, nv, 8, 98, 190, 22, "Set the modified date to",
                 Font::Points, 12, 0, tl, nullptr },
             { Kind::PlainLine, "fNonvisual_modified", -1, nv, 200, 98, 170, 22, "", Font::Points, 12, 0, tl, nullptr },

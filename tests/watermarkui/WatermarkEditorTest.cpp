@@ -478,7 +478,7 @@ TEST_F(WatermarkEditorTest, ImageMarkChoiceThumbnailAndRemoval)
     EXPECT_TRUE(w.Canvas2->backdrop().isNull());
 }
 
-TEST_F(WatermarkEditorTest, ColourButtonsStartWhereThePartSaysAndCancelKeepsTheSwatch)
+TEST_F(WatermarkEditorTest, ColourButtonsStartFromEachButtonsColourAndCancelKeepsTheSwatch)
 {
     watermark& w = open();
     w.Rectangle1->setColourText(QStringLiteral("102030"));
@@ -554,6 +554,43 @@ TEST_F(WatermarkEditorTest, DateFieldsAreCheckedWhenLeftAndFilledByTheCalendar)
     ASSERT_TRUE(written.isValid()) << w.fNonvisual_modified->text().toStdString();
     EXPECT_EQ(written.date().month(), QDate::currentDate().month());
     EXPECT_LE(std::abs(written.time().secsTo(pressed.time())), 2);
+}
+
+TEST_F(WatermarkEditorTest, CreatedDateSaysBesideItsControlsThatLinuxCannotSetIt)
+{
+    watermark& w = open();
+    w.show();
+    w.TabPanel1->setCurrentIndex(5);
+    settle();
+    auto* note = w.findChild<QLabel*>(QStringLiteral("fNonvisual_createdNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("Linux cannot set a file's creation date"));
+    // On the created date's line, right of its Calendar button, and above the modified date's line.
+    const QRect place(note->mapTo(&w, QPoint(0, 0)), note->size());
+    const QRect button(w.PushButton8->mapTo(&w, QPoint(0, 0)), w.PushButton8->size());
+    const QRect modified(w.fNonvisual_modifiedbox->mapTo(&w, QPoint(0, 0)), w.fNonvisual_modifiedbox->size());
+    EXPECT_GT(place.left(), button.right());
+    EXPECT_LT(place.top(), button.bottom());
+    EXPECT_GT(place.bottom(), button.top());
+    EXPECT_LT(place.bottom(), modified.top());
+
+    // Hovering any of the created date's controls says why; the modified date, which is set, says nothing of it.
+    const QString why = QStringLiteral("Linux file systems do not let a program set a file's creation date, so this "
+                                       "date is kept with the settings but not given to the pictures");
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { w.fNonvisual_createdbox, w.fNonvisual_created, w.PushButton8, note })
+        EXPECT_EQ(control->toolTip(), why) << control->objectName().toStdString();
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { w.fNonvisual_modifiedbox, w.fNonvisual_modified, w.PushButton9 })
+        EXPECT_TRUE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+
+    // The controls keep working: the date is stored as before.
+    w.fNonvisual_createdbox->setChecked(true);
+    w.fNonvisual_created->setText(QStringLiteral("2008-03-15 10:30:00"));
+    w.SaveButton1->click();
+    EXPECT_TRUE(WaterVars.nonvisual_createdbox);
+    EXPECT_EQ(WaterVars.nonvisual_created, QStringLiteral("2008-03-15 10:30:00"));
 }
 
 TEST_F(WatermarkEditorTest, PositionFieldsShowWhereTheMarksWent)
