@@ -77,7 +77,10 @@ describe('coupons the merchant changes after the build', () => {
             await plantCart(s.browser.context, s.php.url, ['0', '', '0', '0', `FIVE,1,5,${future}`], six);
             fs.writeFileSync(listFile, fs.readFileSync(listFile, 'utf8').replace(/FIVE,[^\r\n]*\r\n/, ''));
             const withdrawn = await s.open('checkout.html');
-            await withdrawn.waitForFunction(() => document.getElementById('adiv').textContent.includes('no longer accepts'));
+            // (the page shows itself again without the coupon: the box is missing while the new page loads)
+            await withdrawn.waitForFunction(
+                () => (document.getElementById('adiv')?.textContent ?? '').includes('no longer accepts'));
+            await withdrawn.waitForLoadState('load');
             assert.equal(await withdrawn.textContent('#adiv'),
                 'The store no longer accepts the coupon FIVE, so it was taken off your order. Your order total is now $54.48.');
             assert.equal((await pageTotals(withdrawn)).total, '54.48');

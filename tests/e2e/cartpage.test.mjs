@@ -279,10 +279,10 @@ describe('editing the cart', () => {
             await page.click('button:has-text("Apply")');
         };
         await coupon('NOPE');
-        await page.waitForFunction(() => document.getElementById('adiv').textContent.length > 1);
+        await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').length > 1);
         assert.equal(await page.textContent('#adiv'), 'This value is incorrect');
         await coupon('OLD');
-        await page.waitForFunction(() => document.getElementById('adiv').textContent.includes('expired'));
+        await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').includes('expired'));
         await check('an expired coupon');
         assert.equal(await loadsAfter(page, () => coupon('SAVE10')), 1);
         state.coupon = 'SAVE10,2,10,12/31/2099';

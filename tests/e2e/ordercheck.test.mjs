@@ -225,7 +225,9 @@ describe('the server works every order out again', () => {
                     if (c.withdraw) {
                         // Back on the cart page the coupon is taken off, and the order goes through at the new total.
                         const back = await s.open('checkout.html');
-                        await back.waitForFunction(() => document.getElementById('adiv').textContent.includes('no longer accepts'));
+                        await back.waitForFunction(
+                            () => (document.getElementById('adiv')?.textContent ?? '').includes('no longer accepts'));
+                        await back.waitForLoadState('load');
                         assert.equal((await pageTotals(back)).total, '54.48');
                         page = await s.open('checkout1.html');
                         assert.match(await sendOrder(page), /Thank you for your order!/);
