@@ -17,8 +17,10 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     export XDG_RUNTIME_DIR="$(mktemp -d "${TMPDIR:-/tmp}/kestrix-runtime-XXXXXX")"
     chmod 700 "$XDG_RUNTIME_DIR"
 fi
-# Every peer the tests use is installed above, so a test that skips because something is missing hides a broken
-# install: here a skipped test fails the run.
+# Every peer the tests use is installed above, so one that is missing or does not start is a broken install: under
+# KESTRIX_REQUIRE_PEERS a test that needs it fails, naming it, where a run by hand would skip
+# (tests/support/RequirePeer.h, tests/support/need-tools.sh). A skip that slips through all the same fails the run.
+export KESTRIX_REQUIRE_PEERS=1
 set +e
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@" 2>&1 | tee "$build/ctest-output.log"
 status=${PIPESTATUS[0]}

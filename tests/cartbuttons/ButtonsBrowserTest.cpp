@@ -4,6 +4,7 @@
 // of the site's script functions, and checks that every image it shows has loaded.
 
 #include "ButtonsFixture.h"
+#include "support/RequirePeer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +85,7 @@ QJsonObject runPage(const QString& page, QString* problem)
         { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
             QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--allow-file-access-from-files"),
             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString() });
-    if (!browser.waitForFinished(90000)) {
+    if (!browser.waitForFinished(300000)) {
         browser.kill();
         *problem = QStringLiteral("browser did not finish");
         return {};
@@ -124,8 +125,7 @@ protected:
     void SetUp() override
     {
         ButtonsFixture::SetUp();
-        if (chromium().isEmpty())
-            GTEST_SKIP() << "no Chromium";
+        KX_REQUIRE_PEER(!chromium().isEmpty(), "Chromium");
         // Every caption differs and carries the characters that end attributes and script strings.
         const QString hostile = QStringLiteral(" \"q\" & 'a' <i> \\ ");
         prefs.TextViewCart = QStringLiteral("View Cart") + hostile;

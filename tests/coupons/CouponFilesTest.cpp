@@ -23,6 +23,7 @@
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -77,12 +78,11 @@ class CouponScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ASSERT_TRUE(m_dir.isValid());
         m_site = m_dir.filePath(QStringLiteral("site"));
         ASSERT_TRUE(QDir().mkpath(m_site));
-        ASSERT_TRUE(m_server.start(m_site));
+        KX_REQUIRE_PEER(m_server.start(m_site), "php -S");
     }
 
     // Puts a coupon script into the site as the build copies it; the counts of codes tried start afresh.
@@ -103,8 +103,7 @@ protected:
 
 TEST(CouponFilesTest, ScriptPassesTheLinter)
 {
-    if (PhpServer::php().isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
     QTemporaryDir dir;
     for (const char* location : { "coupon.txt", "/usr/local/coupon.txt", "/srv/it's \"$x\" \\here.txt" }) {
         SCOPED_TRACE(location);
@@ -113,7 +112,8 @@ TEST(CouponFilesTest, ScriptPassesTheLinter)
             CouponFiles::CreateCouponPHP(QString::fromUtf8(location), lookupList(QStringLiteral("\r\n"))).toUtf8());
         QProcess php;
         php.start(PhpServer::php(), { QStringLiteral("-l"), path });
-        ASSERT_TRUE(php.waitForFinished(20000));
+        ASSERT_TRUE(php.waitForFinished(120000));
+        EXPECT_EQ(php.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(php.exitCode(), 0) << php.readAll().toStdString();
     }
 }
@@ -222,12 +222,13 @@ TEST_F(CouponScript, CountsThatCannotBeKeptLimitNothing)
 // list moved to a file on the server, are answered at once.
 TEST_F(CouponScript, ListIsReadAsDataUnderAnOpcodeCacheThatNeverRevalidates)
 {
-    ASSERT_TRUE(m_server.start(m_site,
-        { {},
-            { QStringLiteral("zend_extension=opcache"), QStringLiteral("opcache.enable=1"),
-                QStringLiteral("opcache.enable_cli=1"), QStringLiteral("opcache.validate_timestamps=0"),
-                QStringLiteral("opcache.file_update_protection=0") },
-            {} }));
+    KX_REQUIRE_PEER(m_server.start(m_site,
+                        { {},
+                            { QStringLiteral("zend_extension=opcache"), QStringLiteral("opcache.enable=1"),
+                                QStringLiteral("opcache.enable_cli=1"), QStringLiteral("opcache.validate_timestamps=0"),
+                                QStringLiteral("opcache.file_update_protection=0") },
+                            {} }),
+        "php -S with its opcode cache");
     const QString path = m_site + QStringLiteral("/coupon.php");
     placeScript(CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n"))));
     ASSERT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099"));

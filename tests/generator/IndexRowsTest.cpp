@@ -1,6 +1,7 @@
 #include "DriverFixture.h"
 #include "generator/IndexRows.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/RequirePeer.h"
 
 #include <QRegularExpression>
 
@@ -67,12 +68,11 @@ protected:
     }
 
     // Runs the script of an event handler in node with a setCookie that reports its arguments as JSON; the page's
-    // form holds the given quantity and comment. Empty when node is missing.
+    // form holds the given quantity and comment. A handler that does not parse or throws fails the test (the tests
+    // ask for node first).
     static QString cartCall(const QString& handler, const QString& control, const QByteArray& moreFields = {})
     {
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty())
-            return QString();
         const QByteArray script = "const document = { form: { Option" + control.toUtf8()
             + ": { selectedIndex: 2, value: '2', 2: { value: '2' } }, tComments" + control.toUtf8()
             + ": { value: 'note' }, " + moreFields
@@ -80,7 +80,8 @@ protected:
               "function setCookie(...args) { process.stdout.write(JSON.stringify(args)); }\n"
               "(function() {"
             + handler.toUtf8() + "})();\n";
-        return QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script));
+        SCOPED_TRACE(handler.toStdString());
+        return QString::fromUtf8(runProgramChecked(node, { QStringLiteral("-") }, script));
     }
 };
 
@@ -238,6 +239,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
 
 TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttribute)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
@@ -249,8 +251,6 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     const QString handler = row.mid(at + 8, end - at - 8);
     ASSERT_TRUE(handler.endsWith(QStringLiteral(";return false;"))) << handler.toStdString();
     const QString args = cartCall(handler, QStringLiteral("0A"));
-    if (args.isEmpty())
-        GTEST_SKIP() << "node is not installed";
     EXPECT_EQ(args,
         QStringLiteral("[\"1\",\"Mug.jpg%20Mug\",\"2\",\"5');alert(1);//\\\"><b>&amp;\","
                        "\"1\\\"onmouseover=\\\"x\",\"note\"]"));
@@ -258,6 +258,7 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
 
 TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceWhateverTheSign)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     shoppingcart.SingleOptionPulldown = true;
     prefs.Comments = true; // the comment field repeats the cart call
     shoppingcart.fOptionField[0] = QStringLiteral("Small");
@@ -284,8 +285,6 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         const QByteArray chosen = "\"Mug.jpg%20Large @ " + prefs.dollars.toUtf8() + "30\"";
         const QString args
             = cartCall(handler, QStringLiteral("0A"), "Option000: { selectedIndex: 1, value: " + chosen + " }");
-        if (args.isEmpty())
-            continue; // node is not installed
         EXPECT_EQ(
             args, QStringLiteral("[5,") + QString::fromUtf8(chosen) + QStringLiteral(",\"2\",\"30\",\"2\",\"note\"]"));
     }

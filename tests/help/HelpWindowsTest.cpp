@@ -31,6 +31,7 @@
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 #include "support/WindowLayout.h"
 
 namespace {
@@ -243,11 +244,10 @@ protected:
     void SetUp() override
     {
         HelpWindowsTest::SetUp();
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ASSERT_TRUE(m_dir.isValid());
         write(QStringLiteral("router.php"), kMakerRouter);
-        ASSERT_TRUE(m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {} }));
+        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {} }), "php -S");
         QSettings().setValue(QStringLiteral("MakerSite/root"), m_server.base());
     }
     void write(const QString& name, const QByteArray& text)

@@ -2,12 +2,14 @@
 
 #include "WriterFixture.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include <QFileInfo>
 #include <QLocale>
 
 TEST_F(WriterTest, TokensExpandFromTheFileAndItsExif)
 {
+    KX_REQUIRE_PEER(installed("exiv2"), "exiv2");
     const QString path = fixture(QStringLiteral("IMG 7.jpg"), quadrants(64, 48));
     // The camera's texts are anybody's: markup in them must stay text on a page.
     run(QStringLiteral("exiv2"),

@@ -19,6 +19,7 @@
 
 #include "platform/FrameworkText.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -190,10 +191,8 @@ class IPTCpictureAgainstExiv2 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : { "exiv2", "exiftool" }) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed";
-        }
+        for (const char* tool : { "exiv2", "exiftool" })
+            KX_REQUIRE_PEER(installed(tool), tool);
         ASSERT_TRUE(m_dir.isValid());
     }
 

@@ -33,8 +33,9 @@ inline QString resolved(const QString& pagePath, const QString& address)
     return QUrl::fromLocalFile(pagePath).resolved(QUrl(address, QUrl::StrictMode)).toLocalFile();
 }
 
-// The title a headless browser shows once the page at `pagePath` has loaded and run its scripts; nothing where no
-// browser is installed.
+// The title a headless browser shows once the page at `pagePath` has loaded and run its scripts; nothing where the
+// browser does not start (the tests ask for it first, see support/RequirePeer.h), and a title in angle brackets
+// where it crashed or did not finish, which no page of the tests sets.
 inline std::optional<QString> browserTitle(const QString& pagePath)
 {
     QProcess chromium;
@@ -42,9 +43,15 @@ inline std::optional<QString> browserTitle(const QString& pagePath)
         { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
             QStringLiteral("--allow-file-access-from-files"), QStringLiteral("--virtual-time-budget=3000"),
             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(pagePath).toString() });
-    if (!chromium.waitForStarted(10000))
+    if (!chromium.waitForStarted(120000))
         return std::nullopt;
-    chromium.waitForFinished(60000);
+    if (!chromium.waitForFinished(300000)) {
+        chromium.kill();
+        chromium.waitForFinished(5000);
+        return QStringLiteral("<chromium did not finish>");
+    }
+    if (chromium.exitStatus() != QProcess::NormalExit || chromium.exitCode() != 0)
+        return QStringLiteral("<chromium failed: %1>").arg(QString::fromUtf8(chromium.readAllStandardError()));
     static const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
     return title.match(QString::fromUtf8(chromium.readAllStandardOutput())).captured(1);
 }

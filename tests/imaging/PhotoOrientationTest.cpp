@@ -9,6 +9,7 @@
 #include "WriterFixture.h"
 #include "support/OrientedPictures.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include <QImageReader>
 #include <QJsonArray>
@@ -186,8 +187,8 @@ TEST_F(PhotoOrientation, PreviewsAndSizeTokensShowThePhotoUpright)
 // ImageMagick in the next test). Prints the table of sizes.
 TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
-        GTEST_SKIP() << "node is not installed";
+    KX_REQUIRE_PEER(installed("node"), "node");
+    KX_REQUIRE_PEER(installed("chromium"), "Chromium");
     QList<Built> built;
     for (const char* format : { "jpeg", "png" })
         for (int tag = 1; tag <= 8; ++tag)
@@ -206,7 +207,8 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
     QProcess node;
     node.start(QStringLiteral("node"),
         { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/shown-in-chromium.mjs"), list });
-    ASSERT_TRUE(node.waitForFinished(300000));
+    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
+    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
     const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
     auto view = [&](const QString& path) {
@@ -267,8 +269,7 @@ TEST_F(PhotoOrientation, OutputsLookInChromiumAsTheSourcesDo)
 TEST_F(PhotoOrientation, OutputsMatchImageMagicksAutoOrient)
 {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), { QStringLiteral("/usr/bin") });
-    if (convert.isEmpty())
-        GTEST_SKIP() << "ImageMagick is not installed";
+    KX_REQUIRE_PEER(!convert.isEmpty(), "ImageMagick (convert)");
     for (const char* format : { "jpeg", "tiff" })
         for (int tag = 1; tag <= 8; ++tag)
             for (const char* rotation : { "0", "3" }) {

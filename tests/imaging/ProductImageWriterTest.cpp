@@ -6,6 +6,7 @@
 #include "WriterFixture.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include "platform/FileMeta.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -156,6 +157,7 @@ TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
 
 TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
 {
+    KX_REQUIRE_PEER(installed("exiv2"), "exiv2");
     QImage source = quadrants(600, 400);
     source.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
     const QString path = fixture(QStringLiteral("wide gamut.jpg"), source);

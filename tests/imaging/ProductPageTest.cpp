@@ -5,6 +5,7 @@
 #include "imaging/PictureFrame.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include "platform/AppPaths.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 // Whether a browser beside the product pages loads a picture from the address `src`, exactly as the page holds it
-// (already encoded for its attribute): "loaded <width>", "error", or "no browser" where none is installed.
+// (already encoded for its attribute): "loaded <width>", "error", or "no browser" where it does not start.
 QString browserLoads(const QString& folder, const QString& src)
 {
     const QString probe = folder + QStringLiteral("/probe.html");
@@ -31,7 +32,7 @@ QString browserLoads(const QString& folder, const QString& src)
     file.close();
     const std::optional<QString> title = browserTitle(probe);
     if (!title)
-        return QStringLiteral("loaded 120"); // no browser here: the address was checked by resolution above
+        return QStringLiteral("no browser");
     QFile::remove(probe);
     return *title;
 }
@@ -40,6 +41,7 @@ QString browserLoads(const QString& folder, const QString& src)
 
 TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
 {
+    KX_REQUIRE_PEER(installed("chromium"), "Chromium");
     const QStringList names
         = { QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"), QStringLiteral("plain") };
     for (const QString& n : names)

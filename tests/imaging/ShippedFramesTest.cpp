@@ -4,6 +4,7 @@
 #include "WriterFixture.h"
 #include "imaging/PictureFrame.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include "platform/AppPaths.h"
 #include "imaging/ProductImageWriter.h"
@@ -117,8 +118,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
                     .toUtf8());
     probe.close();
     const std::optional<QString> title = browserTitle(index);
-    if (!title)
-        GTEST_SKIP() << "no chromium here";
+    KX_REQUIRE_PEER(title.has_value(), "Chromium");
     EXPECT_EQ(*title, QStringLiteral("loaded 9"));
 }
 

@@ -80,8 +80,7 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         plainStore();
         choose(Processor::PhpMail);
     }
@@ -559,7 +558,7 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
     ShoppingcartProcessing::CreatePHPemail();
     QFile::remove(out(QStringLiteral("orderitems.php")));
     writeFile(out(QStringLiteral("check.php")), kCheckScript);
-    const QByteArray said = runProgram(PhpServer::php(),
+    const QByteArray said = runProgramChecked(PhpServer::php(),
         { QStringLiteral("-d"), QStringLiteral("log_errors=0"), out(QStringLiteral("check.php")) },
         "n[0]=101&c[0]=12.50&q[0]=1&orderedtotal=1&total=12.50");
     EXPECT_TRUE(said.contains("The store cannot take orders at the moment")) << said.toStdString();

@@ -70,15 +70,17 @@ protected:
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        return startOnce(s_gateway, tried);
+        return startOnce(s_gateway, tried, &s_gatewayProblem);
     }
     static void TearDownTestSuite() { s_gateway.reset(); }
 
     void SetUp() override
     {
         OrderTest::SetUp();
-        ASSERT_FALSE(PhpServer::php().isEmpty()) << "php is needed";
-        ASSERT_FALSE(python().isEmpty()) << "python3 is needed to read the mails";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+        KX_REQUIRE_PEER(!python().isEmpty(), "python3"); // reads the mails
+        // Every test here takes a card order at some point.
+        KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     }
 
     // A card store at the stand-in that numbers its orders and mails the shopper a copy, served with PHP's log and its
@@ -158,6 +160,7 @@ protected:
     }
 
     static inline std::unique_ptr<GatewayStandIn> s_gateway;
+    static inline QString s_gatewayProblem;
     QString m_logged;
 };
 

@@ -55,8 +55,8 @@ class OrderMailLabels : public OrderTest { };
 
 TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter)
 {
-    if (PhpServer::php().isEmpty() || python().isEmpty())
-        GTEST_SKIP() << "php or python3 is missing";
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     prefs.CommentsBox = true;
     const QStringList labels = { QStringLiteral("Lead 'in' \"x\" \\ $total ?> {$y};"), QStringLiteral("On $d "),
@@ -89,8 +89,8 @@ TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter
 // in the program for the same order. Its amount lines add up to the total, and the shopper's text is quoted only.
 TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
 {
-    if (PhpServer::php().isEmpty() || python().isEmpty())
-        GTEST_SKIP() << "php or python3 is missing";
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     prefs.CommentsBox = true;
     prefs.Comments = true;

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        ASSERT_FALSE(PhpServer::php().isEmpty()) << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ShoppingcartFrontEnd.pricedItems = {
             { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
             { QStringLiteral("205"), { QStringLiteral("4"), QStringLiteral("0.5"), QStringLiteral("Tea towel") } },

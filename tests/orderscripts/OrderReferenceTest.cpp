@@ -68,12 +68,12 @@ protected:
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        return startOnce(s_gateway, tried);
+        return startOnce(s_gateway, tried, &s_gatewayProblem);
     }
     static MariaDbServer* database()
     {
         static bool tried = false;
-        return startOnce(s_database, tried);
+        return startOnce(s_database, tried, &s_databaseProblem);
     }
     static void TearDownTestSuite()
     {
@@ -84,8 +84,8 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        ASSERT_FALSE(PhpServer::php().isEmpty()) << "php is missing";
-        ASSERT_FALSE(python().isEmpty()) << "python3 is missing";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+        KX_REQUIRE_PEER(!python().isEmpty(), "python3");
         shoppingcart.ordernum = true;
     }
 
@@ -150,6 +150,8 @@ protected:
 
     static inline std::unique_ptr<GatewayStandIn> s_gateway;
     static inline std::unique_ptr<MariaDbServer> s_database;
+    static inline QString s_gatewayProblem;
+    static inline QString s_databaseProblem;
 };
 
 // For every card gateway and each outcome that reaches the merchant (approved; unknown: an answer that cannot be
@@ -159,7 +161,7 @@ protected:
 // shows them too, and the spool keeps them with every order the merchant must look into.
 TEST_F(OrderReference, EveryMerchantMailNamesTheOrderAndThePaymentsReference)
 {
-    ASSERT_NE(gateway(), nullptr) << "the gateway stand-in (socat, openssl) is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     PhpServer payPal;
     QTemporaryDir payPalFolder;
     ASSERT_TRUE(
@@ -288,7 +290,7 @@ TEST_F(OrderReference, EveryMerchantMailNamesTheOrderAndThePaymentsReference)
 // where the order is and what names it. The shopper reads that the payment could not be confirmed, with the number.
 TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
 {
-    ASSERT_NE(gateway(), nullptr) << "the gateway stand-in (socat, openssl) is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     choose(Processor::AuthorizeNet);
     useStandIn(*gateway());
     gateway()->setMode(QStringLiteral("huge"));
@@ -337,7 +339,7 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
 // the order's amount. A reply not written as asked is no approval the script can read: the payment is unknown.
 TEST_F(OrderReference, AuthorizeNetRepliesAreReadFieldByField)
 {
-    ASSERT_NE(gateway(), nullptr) << "the gateway stand-in (socat, openssl) is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     struct Case {
         const char* name;
         Processor processor;
@@ -393,7 +395,7 @@ TEST_F(OrderReference, AuthorizeNetRepliesAreReadFieldByField)
 // that approves, or a second tagged part, is never taken for a payment.
 TEST_F(OrderReference, EchoReadsOnlyItsOwnTaggedPart)
 {
-    ASSERT_NE(gateway(), nullptr) << "the gateway stand-in (socat, openssl) is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     struct Case {
         const char* name;
         const char* mode;
@@ -445,9 +447,9 @@ TEST_F(OrderReference, EchoReadsOnlyItsOwnTaggedPart)
 // and the log says what the merchant is to run.
 TEST_F(OrderReference, TheOrdersRowCarriesTheOrderNumber)
 {
-    ASSERT_NE(gateway(), nullptr) << "the gateway stand-in (socat, openssl) is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << s_gatewayProblem.toStdString();
     MariaDbServer* db = database();
-    ASSERT_NE(db, nullptr) << "MariaDB is missing";
+    KX_REQUIRE_PEER(db, "MariaDB") << s_databaseProblem.toStdString();
     const QString made = db->query(QStringLiteral(
         "CREATE DATABASE IF NOT EXISTS shop; CREATE USER IF NOT EXISTS 'owner'@'localhost' IDENTIFIED BY 'pw1'; "
         "GRANT ALL ON shop.* TO 'owner'@'localhost'; CREATE USER IF NOT EXISTS 'clerk'@'localhost' IDENTIFIED BY "

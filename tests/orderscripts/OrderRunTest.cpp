@@ -83,20 +83,22 @@ protected:
     static GatewayStandIn* gateway()
     {
         static bool tried = false;
-        return startOnce(s_gateway, tried);
+        return startOnce(s_gateway, tried, &s_gatewayProblem);
     }
     static MariaDbServer* database()
     {
         static bool tried = false;
         const bool first = !tried;
-        if (startOnce(s_database, tried) && first) {
+        if (startOnce(s_database, tried, &s_databaseProblem) && first) {
             const QString made = s_database->query(
                 QStringLiteral("CREATE DATABASE %1; CREATE USER 'merchant'@'localhost' IDENTIFIED BY %2; GRANT ALL ON "
                                "%1.* TO 'merchant'@'localhost'; USE %1; %3 %4")
                     .arg(kDatabase, sqlText(kDatabasePassword), OrderTables::customersTable(),
                         OrderTables::ordersTable()));
             if (made.startsWith(QStringLiteral("<failed>"))) {
+                // The server runs, the store's tables do not take: that is the tables' fault, never a skip.
                 ADD_FAILURE() << made.toStdString();
+                s_databaseProblem = QStringLiteral("the store's tables could not be made");
                 s_database.reset();
             }
         }
@@ -111,13 +113,12 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
     }
 
-    bool peersReady() const { return gateway() && database() && !python().isEmpty(); }
-    bool gatewayReady() const { return gateway() != nullptr; }
-    bool databaseReady() const { return database() && !python().isEmpty(); }
+    // Why the peer did not start, for the message of a test that needs it.
+    static std::string gatewayProblem() { return s_gatewayProblem.toStdString(); }
+    static std::string databaseProblem() { return s_databaseProblem.toStdString(); }
 
     void useDatabase()
     {
@@ -148,6 +149,8 @@ protected:
 
     static inline std::unique_ptr<GatewayStandIn> s_gateway;
     static inline std::unique_ptr<MariaDbServer> s_database;
+    static inline QString s_gatewayProblem;
+    static inline QString s_databaseProblem;
 };
 
 // What a charge came to: approved; approved for another amount than the order's; declined (nothing charged);
@@ -159,8 +162,9 @@ enum class Outcome { Approved, OtherAmount, Declined, Unknown };
 // same order with a control character in one of its fields reaches nothing at all.
 TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
 {
-    if (!peersReady())
-        GTEST_SKIP() << "the gateway stand-in (socat, openssl), MariaDB or python3 is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     struct Case {
         Processor processor;
         const char* answer; // the stand-in's mode; "closed": nothing listens at the address
@@ -420,8 +424,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
 // A gateway whose certificate the server does not trust is never called: the order is declined, not approved.
 TEST_F(OrderRun, UntrustedGatewayCertificateIsADecline)
 {
-    if (!gatewayReady())
-        GTEST_SKIP() << "the gateway stand-in is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
     ASSERT_TRUE(makeCertificate(m_dir.path(), QStringLiteral("other")));
     ASSERT_TRUE(serve(m_dir.filePath(QStringLiteral("other.crt"))));
     for (Processor p : { Processor::AuthorizeNet, Processor::Echo, Processor::PayflowPro }) {
@@ -442,8 +445,7 @@ TEST_F(OrderRun, UntrustedGatewayCertificateIsADecline)
 // Twenty orders at the same moment get twenty different numbers; a rebuild leaves the counters where they are.
 TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
 {
-    if (python().isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
@@ -499,8 +501,8 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
 {
     const QString gpg = QStandardPaths::findExecutable(QStringLiteral("gpg"));
     const QString gpgconf = QStandardPaths::findExecutable(QStringLiteral("gpgconf"));
-    if (gpg.isEmpty() || gpgconf.isEmpty() || python().isEmpty())
-        GTEST_SKIP() << "gpg or python3 is missing";
+    KX_REQUIRE_PEER(!gpg.isEmpty() && !gpgconf.isEmpty(), "gpg (gpg, gpgconf)");
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/kx-gpg-XXXXXX"));
     ASSERT_TRUE(home.isValid());
     const QString keyring = home.filePath(QStringLiteral(".gnupg"));
@@ -609,8 +611,8 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
 // every one of them shares the earlier row.
 TEST_F(OrderRun, EachOrderKeepsItsOwnAddresses)
 {
-    if (!databaseReady())
-        GTEST_SKIP() << "MariaDB or python3 is missing";
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     useDatabase();
     startAfresh();
@@ -635,8 +637,8 @@ TEST_F(OrderRun, EachOrderKeepsItsOwnAddresses)
 
 TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
 {
-    if (!databaseReady())
-        GTEST_SKIP() << "MariaDB or python3 is missing";
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     prefs.ClientEmail = true;
     prefs.Comments = true;
@@ -746,8 +748,7 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
 // show; the merchant's mail goes every time.
 TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
 {
-    if (python().isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     prefs.ClientEmail = true;
     prefs.CommentsBox = true;
@@ -877,8 +878,8 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
 // is a new payment with a request id of its own, which the service charges.
 TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
 {
-    if (!gatewayReady() || python().isEmpty())
-        GTEST_SKIP() << "the gateway stand-in is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PayflowPro);
     useStandIn(*s_gateway);
     s_gateway->setMode(QStringLiteral("slow"));
@@ -944,8 +945,7 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
 // Nothing happens for a request that is no order: a visit, an empty cart, a total that is no amount for a charge.
 TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
 {
-    if (!gatewayReady())
-        GTEST_SKIP() << "the gateway stand-in is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
     struct Case {
         const char* name;
         PhpServer::Fields fields;
@@ -1072,8 +1072,7 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
 // In attachment mode the merchant's mail is two MIME parts: the order, and "order.txt" holding the same text.
 TEST_F(OrderRun, AttachmentModeSendsTheOrderTwiceInWellFormedMime)
 {
-    if (python().isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     shoppingcart.emailasattachment = true;
     prefs.phpsubject = QString::fromUtf8("Order \"for\" Café $1 {$x}");
@@ -1097,8 +1096,7 @@ TEST_F(OrderRun, AttachmentModeSendsTheOrderTwiceInWellFormedMime)
 // mail goes to them all. One that is no address sends nothing, and the order is kept.
 TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
 {
-    if (python().isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     struct Case {
         const char* to;
@@ -1150,8 +1148,7 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
 // of the card: scrambling is no encryption).
 TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
 {
-    if (python().isEmpty())
-        GTEST_SKIP() << "python3 is missing";
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     shoppingcart.PHPSecure = true;
     shoppingcart.BuiltInEncrypt = true;
@@ -1187,8 +1184,7 @@ TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
 // Merchant texts with quotes, backslashes and "$" reach the receipt page and the mail as typed, on a gateway page.
 TEST_F(OrderRun, MerchantTextsArriveAsTyped)
 {
-    if (!gatewayReady())
-        GTEST_SKIP() << "the gateway stand-in is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
     choose(Processor::AuthorizeNet);
     useStandIn(*s_gateway);
     s_gateway->setMode(QStringLiteral("approve"));
@@ -1229,8 +1225,7 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
 // ECHO's refusal of the merchant's login is explained; the gateway's own answer is not shown.
 TEST_F(OrderRun, EchoLoginRefusalIsExplained)
 {
-    if (!gatewayReady())
-        GTEST_SKIP() << "the gateway stand-in is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
     choose(Processor::Echo);
     useStandIn(*s_gateway);
     s_gateway->setMode(QStringLiteral("error"));
@@ -1247,8 +1242,8 @@ TEST_F(OrderRun, EchoLoginRefusalIsExplained)
 // the shared routines and price rules print nothing when requested on their own.
 TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
 {
-    if (!databaseReady())
-        GTEST_SKIP() << "MariaDB or python3 is missing";
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     useDatabase();
     shoppingcart.MYSQLpass = QStringLiteral("wrong password");
@@ -1278,8 +1273,9 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
 // An order whose amounts are not the store's reaches no gateway, no mail, no counter and no database row.
 TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
 {
-    if (!peersReady())
-        GTEST_SKIP() << "the gateway stand-in, MariaDB or python3 is missing";
+    KX_REQUIRE_PEER(gateway(), "the gateway stand-in") << gatewayProblem();
+    KX_REQUIRE_PEER(database(), "MariaDB") << databaseProblem();
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::AuthorizeNet);
     useStandIn(*gateway());
     gateway()->setMode(QStringLiteral("approve"));

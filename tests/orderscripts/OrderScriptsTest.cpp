@@ -8,8 +8,7 @@ class OrderScripts : public OrderTest { };
 
 TEST_F(OrderScripts, EveryVariantPassesTheLinter)
 {
-    if (PhpServer::php().isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
     for (Processor p : { Processor::PhpMail, Processor::PhpPrint, Processor::AuthorizeNet, Processor::TwoCheckout,
              Processor::Echo, Processor::PayflowPro, Processor::PayflowLink }) {
         for (int options = 0; options < 4; ++options) {

@@ -201,7 +201,8 @@ protected:
         return all;
     }
 
-    // Runs PHP's command line in the output folder; its standard output.
+    // Runs PHP's command line in the output folder; its standard output and errors. The exit status goes to exitCode
+    // where given; otherwise a status other than 0 (or a run that does not end) fails the test.
     QString runPhp(const QString& code, int* exitCode = nullptr) const
     {
         QProcess p;
@@ -211,10 +212,16 @@ protected:
                 QStringLiteral("display_errors=1"), QStringLiteral("-d"),
                 QStringLiteral("session.save_path=") + m_dir.filePath(QStringLiteral("sessions")), QStringLiteral("-r"),
                 code });
-        p.waitForFinished(60000);
+        const bool finished = p.waitForFinished(300000);
+        if (!finished)
+            p.kill();
+        const int status = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const QString said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         if (exitCode)
-            *exitCode = p.exitCode();
-        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            *exitCode = status;
+        else
+            EXPECT_EQ(status, 0) << "php -r " << code.toStdString() << "\n" << said.toStdString();
+        return said;
     }
 
     QTemporaryDir m_dir;

@@ -36,9 +36,8 @@ protected:
     void SetUp() override
     {
         PayPalProTest::SetUp();
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
-        ASSERT_TRUE(startStandin());
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+        KX_REQUIRE_PEER(startStandin(), "php -S (the service's stand-in)");
     }
 
     // Writes the set, with the order scripts and price rules beside it, and serves it.
@@ -103,7 +102,8 @@ TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
         QProcess lint;
         lint.start(PhpServer::php(),
             { QStringLiteral("-d"), QStringLiteral("short_open_tag=1"), QStringLiteral("-l"), path(name) });
-        lint.waitForFinished(30000);
+        EXPECT_TRUE(lint.waitForFinished(120000));
+        EXPECT_EQ(lint.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardOutput().toStdString();
     }
 }
@@ -449,9 +449,10 @@ TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
 {
     // The stand-in behind a TLS front whose certificate names 127.0.0.1; the pages trust one authority or another.
     const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-    if (socat.isEmpty() || !makeCertificate(m_dir.path(), QStringLiteral("service"))
-        || !makeCertificate(m_dir.path(), QStringLiteral("stranger")))
-        GTEST_SKIP() << "socat or openssl is not installed";
+    KX_REQUIRE_PEER(!socat.isEmpty(), "socat");
+    KX_REQUIRE_PEER(makeCertificate(m_dir.path(), QStringLiteral("service"))
+            && makeCertificate(m_dir.path(), QStringLiteral("stranger")),
+        "openssl");
     const int port = PhpServer::freePort();
     QProcess front;
     front.start(socat,
@@ -459,7 +460,7 @@ TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
                 .arg(port)
                 .arg(m_dir.filePath(QStringLiteral("service.pem"))),
             QStringLiteral("TCP:127.0.0.1:%1").arg(m_standin.port()) });
-    ASSERT_TRUE(front.waitForStarted(5000) && PhpServer::waitForPort(port));
+    KX_REQUIRE_PEER(front.waitForStarted(120000) && PhpServer::waitForPort(port), "socat (the TLS front)");
 
     struct Case {
         const char* host;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "support/PhpServer.h"
+#include "support/RequirePeer.h"
 #include "support/RunProgram.h"
 
 // The peers the order scripts meet on a real server, each started by the tests in a folder of its own.
@@ -56,7 +57,7 @@ inline bool makeCertificate(const QString& folder, const QString& name)
 /**
  * The card gateways' stand-in: the PHP script peers/gateway.php under php -S, behind a TLS front (socat) whose
  * certificate the order scripts are told to trust (trustFile()). setMode() chooses the answer; requests() gives
- * what reached it.
+ * what reached it. start() fails, problem() saying why, where a part of it is missing or does not start.
  */
 class GatewayStandIn {
 public:
@@ -71,19 +72,28 @@ public:
     bool start()
     {
         const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
-        if (!m_dir.isValid() || socat.isEmpty() || !makeCertificate(m_dir.path(), QStringLiteral("gateway")))
-            return false;
+        if (!m_dir.isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        if (socat.isEmpty())
+            return fail(QStringLiteral("socat is not installed"));
+        if (!makeCertificate(m_dir.path(), QStringLiteral("gateway")))
+            return fail(QStringLiteral("openssl made no certificate (is it installed?)"));
         QDir(m_dir.path()).mkpath(QStringLiteral("site"));
+        if (PhpServer::php().isEmpty())
+            return fail(QStringLiteral("php is not installed"));
         if (!m_php.start(site(), { peerFile("gateway.php"), {}, {} }))
-            return false;
+            return fail(QStringLiteral("php -S did not start"));
         m_port = PhpServer::freePort();
         m_tls.start(socat,
             { QStringLiteral("OPENSSL-LISTEN:%1,bind=127.0.0.1,reuseaddr,fork,verify=0,cert=%2")
                     .arg(m_port)
                     .arg(m_dir.filePath(QStringLiteral("gateway.pem"))),
                 QStringLiteral("TCP:127.0.0.1:%1").arg(m_php.port()) });
-        return m_tls.waitForStarted(5000) && PhpServer::waitForPort(m_port);
+        if (!m_tls.waitForStarted(120000) || !PhpServer::waitForPort(m_port))
+            return fail(QStringLiteral("the TLS front (socat) did not start listening"));
+        return true;
     }
+    QString problem() const { return m_problem; }
 
     QString trustFile() const { return m_dir.filePath(QStringLiteral("gateway.crt")); }
     // An https address of the stand-in; host "127.0.0.1:port" alone when path is empty.
@@ -125,16 +135,24 @@ public:
 
 private:
     QString site() const { return m_dir.filePath(QStringLiteral("site")); }
+    bool fail(const QString& problem)
+    {
+        m_problem = problem;
+        return false;
+    }
 
     QTemporaryDir m_dir;
     PhpServer m_php;
     QProcess m_tls;
     int m_port = 0;
+    QString m_problem;
 };
 
 /**
  * A private MariaDB server: its own data folder and socket in a temporary folder, no network, stopped with the
- * object. query() runs SQL through the command-line client.
+ * object. query() runs SQL through the command-line client. start() fails, problem() saying why, where the server
+ * is missing or does not answer; a loaded machine can take a long while to set up and start it, so it gets two
+ * minutes for each.
  */
 class MariaDbServer {
 public:
@@ -145,19 +163,22 @@ public:
         const QString install = QStandardPaths::findExecutable(QStringLiteral("mariadb-install-db"));
         QString daemon = QStandardPaths::findExecutable(QStringLiteral("mariadbd"), { QStringLiteral("/usr/sbin") });
         m_client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
-        if (!m_dir.isValid() || install.isEmpty() || daemon.isEmpty() || m_client.isEmpty())
-            return false;
+        if (!m_dir.isValid())
+            return fail(QStringLiteral("no temporary folder"));
+        if (install.isEmpty() || daemon.isEmpty() || m_client.isEmpty())
+            return fail(QStringLiteral("mariadb-install-db, mariadbd or mariadb is not installed (mariadb-server)"));
         const QString data = m_dir.filePath(QStringLiteral("data"));
         // A temporary folder of its own: servers set up at the same time would otherwise meet in /tmp.
         const QString temp = m_dir.filePath(QStringLiteral("tmp"));
         QDir().mkpath(temp);
         int code = -1;
+        QByteArray errors;
         runProgram(install,
             { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data, QStringLiteral("--tmpdir=") + temp,
                 QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db") },
-            {}, &code);
+            {}, &code, &errors);
         if (code != 0)
-            return false;
+            return fail(QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(errors));
         QStringList args { QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
             QStringLiteral("--tmpdir=") + temp, QStringLiteral("--socket=") + socket(),
             QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid")),
@@ -166,17 +187,23 @@ public:
         if (const passwd* user = getpwuid(geteuid()))
             args << QStringLiteral("--user=") + QString::fromLocal8Bit(user->pw_name);
         m_server.start(daemon, args);
-        if (!m_server.waitForStarted(10000))
-            return false;
+        if (!m_server.waitForStarted(120000))
+            return fail(QStringLiteral("mariadbd did not start: ") + m_server.errorString());
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 30000) {
+        while (timer.elapsed() < 120000) {
             if (QFileInfo::exists(socket()) && query(QStringLiteral("SELECT 1")) == QStringLiteral("1"))
                 return true;
-            QThread::msleep(100);
+            m_server.waitForFinished(100);
+            if (m_server.state() == QProcess::NotRunning)
+                break;
         }
-        return false;
+        QFile log(m_dir.filePath(QStringLiteral("error.log")));
+        const QString said
+            = log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(2000)) : QString();
+        return fail(QStringLiteral("mariadbd ended or did not answer within two minutes; its log ends:\n") + said);
     }
+    QString problem() const { return m_problem; }
 
     void stop()
     {
@@ -205,9 +232,16 @@ public:
     }
 
 private:
+    bool fail(const QString& problem)
+    {
+        m_problem = problem;
+        return false;
+    }
+
     QTemporaryDir m_dir;
     QProcess m_server;
     QString m_client;
+    QString m_problem;
 };
 
 // One captured mail as Python's MIME parser reads it.
@@ -266,15 +300,19 @@ inline QList<ParsedMail> parseMails(const QString& folder)
 }
 
 // Starts a peer on the first call of a test program and keeps it for the program's other tests (ctest runs each test
-// in a program of its own, so only the tests that need a peer start it): the peer, or nullptr where it did not start.
-// `tried` is the caller's own flag, so that a peer that failed is not tried again.
-template <typename Peer> Peer* startOnce(std::unique_ptr<Peer>& peer, bool& tried)
+// in a program of its own, so only the tests that need a peer start it): the peer, or nullptr where it did not start,
+// and then problem (where given) says why. `tried` is the caller's own flag, so that a peer that failed is not tried
+// again.
+template <typename Peer> Peer* startOnce(std::unique_ptr<Peer>& peer, bool& tried, QString* problem = nullptr)
 {
     if (!tried) {
         tried = true;
         peer = std::make_unique<Peer>();
-        if (!peer->start())
+        if (!peer->start()) {
+            if (problem)
+                *problem = peer->problem();
             peer.reset();
+        }
     }
     return peer.get();
 }

@@ -90,16 +90,16 @@ protected:
     void SetUp() override
     {
         OrderTest::SetUp();
-        ASSERT_FALSE(PhpServer::php().isEmpty()) << "php is not installed";
-        ASSERT_FALSE(python().isEmpty()) << "python3 reads the captured mail";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+        KX_REQUIRE_PEER(!python().isEmpty(), "python3"); // reads the captured mail
         ASSERT_TRUE(m_projectDir.isValid());
         buildStore();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         ApacheServer::Options options;
         if (m_gateway)
             options.trust = m_gateway->trustFile();
-        ASSERT_TRUE(m_host.start(m_dir.path(), options)) << m_host.problem().toStdString();
+        KX_REQUIRE_PEER(m_host.start(m_dir.path(), options), "Apache with mod_php") << m_host.problem().toStdString();
         if (writable()) {
             ASSERT_TRUE(m_host.makeWritable(kDataFolder));
         }
@@ -135,7 +135,7 @@ protected:
             break;
         case Store::Gateway:
             m_gateway = std::make_unique<GatewayStandIn>();
-            ASSERT_TRUE(m_gateway->start()) << "the gateway stand-in (socat, openssl) did not start";
+            KX_REQUIRE_PEER(m_gateway->start(), "the gateway stand-in") << m_gateway->problem().toStdString();
             m_gateway->setMode(QStringLiteral("approve"));
             choose(Processor::AuthorizeNet);
             useStandIn(*m_gateway);
@@ -143,9 +143,9 @@ protected:
         case Store::PayPalPro: {
             m_nvpDir = std::make_unique<QTemporaryDir>();
             m_nvp = std::make_unique<PhpServer>();
-            ASSERT_TRUE(
-                m_nvp->start(m_nvpDir->path(), { QStringLiteral(KESTRIX_TEST_DATA_DIR "/nvp-standin.php"), {}, {} }))
-                << "the service's stand-in did not start";
+            KX_REQUIRE_PEER(
+                m_nvp->start(m_nvpDir->path(), { QStringLiteral(KESTRIX_TEST_DATA_DIR "/nvp-standin.php"), {}, {} }),
+                "php -S (the service's stand-in)");
             choose(Processor::PhpMail);
             prefs.BevelPHPEmail = false;
             shoppingcart.bevelPaypalPro = true;

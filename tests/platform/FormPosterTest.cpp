@@ -12,6 +12,7 @@
 
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -53,14 +54,13 @@ class FormPosterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (PhpServer::php().isEmpty())
-            GTEST_SKIP() << "php is not installed";
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ASSERT_TRUE(m_dir.isValid());
         QFile router(m_dir.filePath(QStringLiteral("router.php")));
         ASSERT_TRUE(router.open(QIODevice::WriteOnly));
         router.write(kRouter);
         router.close();
-        ASSERT_TRUE(m_server.start(m_dir.path(), { router.fileName(), {} }));
+        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { router.fileName(), {} }), "php -S");
     }
     QJsonObject posted() const
     {

@@ -3,6 +3,7 @@
 #include "support/OrientedPictures.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -204,8 +205,7 @@ TEST(PictureScaling, ReadsReducedJpegsByContentWithTheirColourSpaceUprightAsExiv
     // An orientation tag as exiv2 writes it turns the picture, as browsers turn it; a reduced decode is asked for in
     // the sides of the picture as seen.
     const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
-    if (exiv2.isEmpty())
-        GTEST_SKIP() << "exiv2 not installed";
+    KX_REQUIRE_PEER(!exiv2.isEmpty(), "exiv2");
     ASSERT_EQ(
         QProcess::execute(exiv2, { QStringLiteral("-M"), QStringLiteral("set Exif.Image.Orientation 6"), jpeg }), 0);
     EXPECT_EQ(readPicture(jpeg).size(), QSize(800, 1600));

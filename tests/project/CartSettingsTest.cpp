@@ -10,6 +10,7 @@
 #include "support/CartLinkedReset.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 #include "support/SettingsElements.h"
 
 #include <QDir>
@@ -419,8 +420,7 @@ TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
 TEST_F(CartSettings, LoginCodeRunsOnCurrentPhp)
 {
     const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
-    if (php.isEmpty())
-        GTEST_SKIP() << "php not installed";
+    KX_REQUIRE_PEER(!php.isEmpty(), "php");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString page = dir.filePath(QStringLiteral("page.php"));
@@ -433,7 +433,8 @@ TEST_F(CartSettings, LoginCodeRunsOnCurrentPhp)
 
     QProcess lint;
     lint.start(php, { QStringLiteral("-l"), page });
-    ASSERT_TRUE(lint.waitForFinished(30000));
+    ASSERT_TRUE(lint.waitForFinished(120000));
+    EXPECT_EQ(lint.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardOutput().toStdString();
 
     struct Case {
@@ -452,8 +453,10 @@ TEST_F(CartSettings, LoginCodeRunsOnCurrentPhp)
             { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
                 QStringLiteral("display_errors=1"), QStringLiteral("-d"),
                 QStringLiteral("session.save_path=") + dir.path(), QStringLiteral("-r"), prelude.mid(6) });
-        ASSERT_TRUE(run.waitForFinished(30000));
+        ASSERT_TRUE(run.waitForFinished(120000));
         const QString out = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
         for (const char* bad : { "Warning", "Notice", "Deprecated", "Fatal", "error" })
             EXPECT_FALSE(out.contains(QLatin1String(bad))) << out.toStdString();
         EXPECT_EQ(out.contains(QLatin1String("protected content")), c.through) << out.toStdString();

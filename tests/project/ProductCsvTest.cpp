@@ -3,6 +3,7 @@
 #include "project/ProductCsv.h"
 #include "support/QtPrinters.h"
 #include "support/ProductLists.h"
+#include "support/RequirePeer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,8 +73,7 @@ TEST_F(ProjectFileTest, CsvExportThenImportGivesTheSameProducts)
 TEST_F(ProjectFileTest, CsvExportReadsTheSameInAnotherCsvReader)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        GTEST_SKIP() << "python3 not installed";
+    KX_REQUIRE_PEER(!python.isEmpty(), "python3");
     const QList<QStringList> rows = {
         { "Chair, oak", "says \"hi\"", "line one\rline two", kOptions, "/a,b/c.jpg", "2", "x", "1``2", "3" },
         { "Plain", "\u20AC \u65E5", "", kOptions, "", "0", "", "", "" },
@@ -87,7 +87,8 @@ TEST_F(ProjectFileTest, CsvExportReadsTheSameInAnotherCsvReader)
             "import csv, json, sys\n"
             "print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))",
             path("peer.csv") });
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QJsonArray records = QJsonDocument::fromJson(run.readAllStandardOutput()).array();
     ASSERT_EQ(records.size(), 4);

@@ -34,6 +34,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 #include "support/WindowLayout.h"
 
 namespace {
@@ -477,17 +478,17 @@ TEST_F(AdHocWinTest, CodeWorksBesideTheCartPagesInChromium)
     writePage(folder, "paypal.html", w);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString(); // the note
 
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
+    KX_REQUIRE_PEER(installed("node"), "node");
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
-    node.start(QStringLiteral("node"),
+    node.start(QStandardPaths::findExecutable(QStringLiteral("node")),
         { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/settingsui/node/adhoc-chromium.mjs"), folder, name,
             QStringLiteral("7") });
-    if (!node.waitForStarted())
-        GTEST_SKIP() << "node is not installed";
-    ASSERT_TRUE(node.waitForFinished(120000));
+    KX_REQUIRE_PEER(node.waitForStarted(120000), "node") << node.errorString().toStdString();
+    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish";
     const QString output = QString::fromUtf8(node.readAll());
+    EXPECT_EQ(node.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(node.exitCode(), 0) << output.toStdString();
 }
 
@@ -516,13 +517,14 @@ TEST_F(AdHocWinTest, GoogleSignatureAsPhpMakesIt)
     const QByteArray cart = QByteArray::fromBase64(values.value(QStringLiteral("cart")).toLatin1());
     EXPECT_TRUE(cart.contains("Th\xC3\xA9 &amp; &lt;co&gt;")) << cart.toStdString();
 
-    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(installed("php"), "php");
     QProcess php;
-    php.start(QStringLiteral("php"),
+    php.start(QStandardPaths::findExecutable(QStringLiteral("php")),
         { QStringLiteral("-r"),
             QStringLiteral("echo base64_encode(hash_hmac('sha1', base64_decode($argv[1]), $argv[2], true));"),
             values.value(QStringLiteral("cart")), shoppingcart.GoogleKey });
-    ASSERT_TRUE(php.waitForFinished(20000));
+    ASSERT_TRUE(php.waitForFinished(120000));
+    EXPECT_EQ(php.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(php.exitCode(), 0) << php.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromLatin1(php.readAllStandardOutput()), values.value(QStringLiteral("signature")));
 }

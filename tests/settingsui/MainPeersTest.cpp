@@ -5,6 +5,7 @@
 
 #include "orderscripts/Peers.h"
 #include "support/PhpServer.h"
+#include "support/RequirePeer.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -34,12 +35,11 @@ QByteArray postPassword(const QUrl& url, const QString& password)
 
 TEST_F(MainPeers, TheSavedLoginAdmitsExactlyItsPassword)
 {
-    if (PhpServer::php().isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
     QTemporaryDir site;
     ASSERT_TRUE(site.isValid());
     PhpServer server;
-    ASSERT_TRUE(server.start(site.path()));
+    KX_REQUIRE_PEER(server.start(site.path()), "php -S");
     const QStringList passwords = { QStringLiteral("vhq"), QStringLiteral("a\"b"), QStringLiteral("$x"),
         QStringLiteral("\\"), QStringLiteral("'"), QStringLiteral("\"; echo \"INJECTED") };
     int n = 0;
@@ -73,8 +73,7 @@ TEST_F(MainPeers, TheSavedLoginAdmitsExactlyItsPassword)
 TEST_F(MainPeers, TheDatabaseStatementsRunOnMariaDb)
 {
     MariaDbServer database;
-    if (!database.start())
-        GTEST_SKIP() << "no MariaDB server could be started";
+    KX_REQUIRE_PEER(database.start(), "MariaDB") << database.problem().toStdString();
     Main& w = open();
     // As the merchant copies them from the page, one after the other.
     const QString script = QStringLiteral("CREATE DATABASE shop; USE shop;\n") + w.EditField1->toPlainText()

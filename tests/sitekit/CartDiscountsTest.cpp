@@ -8,6 +8,7 @@
 #include "sitekit/KitFixture.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
 
 #include <QDate>
 #include <QFile>
@@ -90,6 +91,7 @@ struct DiscountCase {
 // cents and never take the total below zero.
 TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     const auto kind1 = [] {
         shoppingcart.Discount = true;
         shoppingcart.DiscountType1 = true;
@@ -178,6 +180,7 @@ TEST_F(CartDiscounts, KindsCouponsAndLimitsInNode)
 // string; a code is the shopper's text.
 TEST_F(CartDiscounts, RowsAndLabelsInNode)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     shoppingcart.Discount = true;
     shoppingcart.DiscountType1 = true;
     shoppingcart.Discountstart = QStringLiteral("10");

@@ -9,6 +9,7 @@
 
 #include "KitFixture.h"
 #include "support/PhpServer.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -195,8 +196,7 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     for (bool hostile : { false, true }) {
         SCOPED_TRACE(hostile ? "hostile settings" : "plain settings");
         if (hostile)
@@ -217,11 +217,10 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
 
 TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     shoppingcart.EAF = true;
     ShoppingcartFrontEnd.EmailAFriendpage();
-    ASSERT_TRUE(startServer());
+    KX_REQUIRE_PEER(startServer(), "php -S");
 
     const QString page = request(QStringLiteral("/pages/EmailMe.php?img=a%22b.jpg&desc=%3Cb%3EBold%3C/b%3E%20%26%20co"),
         {}, false, "http://x/pages/p001.html?\"><script>");
@@ -246,15 +245,14 @@ TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
 
 TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     shoppingcart.EAF = true;
     shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
     shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
     shoppingcart.EAFmsgB = QStringLiteral(" is sending you this email to recommend the below product.");
     ShoppingcartFrontEnd.EmailAFriendpage();
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
-    ASSERT_TRUE(startServer());
+    KX_REQUIRE_PEER(startServer(), "php -S");
 
     const QString productPage = base() + QStringLiteral("/pages/p001.html");
     using Fields = QList<std::pair<QString, QString>>;
@@ -369,11 +367,10 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
 
 TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     hostileSettings();
     ShoppingcartFrontEnd.EmailAFriendpage();
-    ASSERT_TRUE(startServer());
+    KX_REQUIRE_PEER(startServer(), "php -S");
     const QString page = request(QStringLiteral("/pages/SentMe.php"),
         { { QStringLiteral("remail"), QStringLiteral("friend@example.com") },
             { QStringLiteral("sname"), QStringLiteral("Tom") }, { QStringLiteral("optmsg"), QStringLiteral("hi") },
@@ -402,8 +399,7 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
 // address as the build knows it (the folder of the full checkout address), or the page alone where it knows none.
 TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     shoppingcart.EAF = true;
     shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
     shoppingcart.finalURL = QStringLiteral("https://shop.example/store/checkout1.html");
@@ -424,7 +420,9 @@ TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
         SCOPED_TRACE(b.name);
         shoppingcart.finalCheckout = b.finalCheckout;
         ShoppingcartFrontEnd.EmailAFriendpage();
-        ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("auto_prepend_file=") + follow }, {} }));
+        KX_REQUIRE_PEER(
+            m_server.start(m_dir.path(), { QString(), { QStringLiteral("auto_prepend_file=") + follow }, {} }),
+            "php -S");
         clearMails();
         const QList<std::pair<QString, QString>> fields { { QStringLiteral("rname"), QStringLiteral("Ann") },
             { QStringLiteral("remail"), QStringLiteral("friend@example.com") },
@@ -441,15 +439,14 @@ TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
 
 TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
 {
-    if (m_php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     shoppingcart.EAF = true;
     shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
     shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
     shoppingcart.EAFmsgB = QStringLiteral(" recommends ") + QStringLiteral("this product ").repeated(100);
     ShoppingcartFrontEnd.EmailAFriendpage();
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
-    ASSERT_TRUE(startServer());
+    KX_REQUIRE_PEER(startServer(), "php -S");
     const QString ownPage = base() + QStringLiteral("/pages/p001.html");
     using Fields = QList<std::pair<QString, QString>>;
     const auto fields = [&](const QString& sname, const QString& msg, const QString& item) {

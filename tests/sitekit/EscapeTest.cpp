@@ -9,6 +9,7 @@
 #include "KitFixture.h"
 #include "sitekit/Escape.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -105,15 +106,14 @@ TEST(Escape, JsStringStaysInsideItsLiteralAndItsScriptElement)
 TEST(Escape, JsStringReadsBackUnchangedInNode)
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        GTEST_SKIP() << "node is not installed";
+    KX_REQUIRE_PEER(!node.isEmpty(), "node");
     // Each value in both quote forms; node prints what it read, one JSON text a line.
     QString script;
     for (const QString& s : kHostile) {
         const QString e = Escape::jsString(s);
         script += QStringLiteral("console.log(JSON.stringify([\"%1\", '%1']));\n").arg(e);
     }
-    const QStringList lines = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, script.toUtf8()))
+    const QStringList lines = QString::fromUtf8(runProgramChecked(node, { QStringLiteral("-") }, script.toUtf8()))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kHostile.size());
     // JSON of the expected pair, built by node as well so both sides use the same notation.
@@ -125,7 +125,7 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
         expected += QStringLiteral("{const t=String.fromCharCode(%1);console.log(JSON.stringify([t,t]));}\n")
                         .arg(codes.chopped(codes.isEmpty() ? 0 : 1));
     }
-    const QStringList want = QString::fromUtf8(runProgram(node, { QStringLiteral("-") }, expected.toUtf8()))
+    const QStringList want = QString::fromUtf8(runProgramChecked(node, { QStringLiteral("-") }, expected.toUtf8()))
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(want.size(), kHostile.size());
     for (int i = 0; i < kHostile.size(); ++i) {
@@ -137,26 +137,24 @@ TEST(Escape, JsStringReadsBackUnchangedInNode)
 TEST(Escape, PhpStringReadsBackUnchangedInPhp)
 {
     const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
-    if (php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!php.isEmpty(), "php");
     for (const QString& s : kHostile) {
         SCOPED_TRACE(s.toStdString());
         const QString code = QStringLiteral("<?php echo %1;").arg(Escape::phpString(s));
-        EXPECT_EQ(runProgram(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
+        EXPECT_EQ(runProgramChecked(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
     }
 }
 
 TEST(Escape, PhpDoubleQuotedReadsBackUnchangedInPhp)
 {
     const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
-    if (php.isEmpty())
-        GTEST_SKIP() << "php is not installed";
+    KX_REQUIRE_PEER(!php.isEmpty(), "php");
     for (const QString& s : kHostile) {
         SCOPED_TRACE(s.toStdString());
         const QString inside = Escape::phpDoubleQuoted(s);
         EXPECT_FALSE(inside.contains(QLatin1Char('\r')) || inside.contains(QLatin1Char('\n')));
         const QString code = QStringLiteral("<?php $x = 'wrong'; echo \"%1\";").arg(inside);
-        EXPECT_EQ(runProgram(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
+        EXPECT_EQ(runProgramChecked(php, { QStringLiteral("-n") }, code.toUtf8()), s.toUtf8());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/KitFixture.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include <QTemporaryDir>
 
@@ -100,6 +101,8 @@ TEST_F(GoogleCheckout, BuyButtonFormHoldsNoKey)
 // Independent peers: xmllint reads the cart as well-formed XML, openssl computes the same signature.
 TEST_F(GoogleCheckout, PeersAgreeWithCartAndSignature)
 {
+    KX_REQUIRE_PEER(installed("xmllint"), "xmllint");
+    KX_REQUIRE_PEER(installed("openssl"), "openssl");
     const QString names[]
         = { QStringLiteral("Mug"), QStringLiteral("Fish & <Chips> \"é\""), QStringLiteral("\x01odd") };
     for (const QString& name : names) {
@@ -110,7 +113,7 @@ TEST_F(GoogleCheckout, PeersAgreeWithCartAndSignature)
         runProgram(QStringLiteral("xmllint"), { QStringLiteral("--noout"), QStringLiteral("-") }, plain.toUtf8(), &code,
             &errors);
         EXPECT_EQ(code, 0) << errors.toStdString();
-        const QByteArray mac = runProgram(QStringLiteral("openssl"),
+        const QByteArray mac = runProgramChecked(QStringLiteral("openssl"),
             { QStringLiteral("dgst"), QStringLiteral("-sha1"), QStringLiteral("-hmac"), shoppingcart.GoogleKey,
                 QStringLiteral("-binary") },
             plain.toUtf8());

@@ -1,14 +1,13 @@
 #include "KitFixture.h"
 #include "imaging/EmailAFriendLink.h"
+#include "support/RequirePeer.h"
 
 class KitFilesTest : public KitTest {
 protected:
-    // What the statement of an include script writes into a page, as node runs it; empty when node is missing.
+    // What the statement of an include script writes into a page, as node runs it (the tests ask for node first).
     QString writtenByScript(const QString& file)
     {
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (node.isEmpty())
-            return QString();
         const QByteArray script = "let out = ''; const document = { write: (s) => { out += s; } };\n" + readBytes(file)
             + "\nprocess.stdout.write(JSON.stringify(out));\n";
         int code = -1;
@@ -21,6 +20,7 @@ protected:
 
 TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("includes")));
     ASSERT_TRUE(writeFile(out(QStringLiteral("includes/above.js")), "old text that is longer than the new one"));
     prefs.HeaderField = QString::fromUtf8("Welcome to <a href=\"shop.html\">Tom's shop</a>\nline 2\\n\r\nCafé €");
@@ -37,8 +37,6 @@ TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
     EXPECT_EQ(read(QStringLiteral("includes/below.js")), QStringLiteral("document.write(\"\")\n"));
 
     const QString written = writtenByScript(QStringLiteral("includes/above.js"));
-    if (written.isEmpty())
-        GTEST_SKIP() << "node is not installed";
     // markup stays markup, the apostrophe shows as one, every line end is a <BR>
     EXPECT_EQ(written,
         QStringLiteral("\"Welcome to <a href=\\\"shop.html\\\">Tom&#39;s shop</a><BR>line 2\\\\n<BR>"

@@ -8,6 +8,7 @@
 #include "sitekit/PreprocessSnippets.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -58,9 +59,8 @@ TEST_F(PreprocessSnippetsTest, LoginAdmitsExactlyItsPasswordUnderPhp)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     PhpServer server;
-    if (PhpServer::php().isEmpty())
-        GTEST_SKIP() << "php is not installed";
-    ASSERT_TRUE(server.start(dir.path()));
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+    KX_REQUIRE_PEER(server.start(dir.path()), "php -S");
     int n = 0;
     for (const QString& password : kPasswords) {
         SCOPED_TRACE(password.toStdString());

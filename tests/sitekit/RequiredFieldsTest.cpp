@@ -10,6 +10,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/RequiredFields.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 using namespace RequiredFields;
 
@@ -132,8 +133,7 @@ TEST_F(RequiredFieldsTest, CurrentScriptUsesTheCaptionsOfTheMoment)
 TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        GTEST_SKIP() << "node is not installed";
+    KX_REQUIRE_PEER(!node.isEmpty(), "node");
     shoppingcart.BIText[9] = QStringLiteral("Mail \"quoted\" </script> 'x' \\ end");
     shoppingcart.SIText[4] = QStringLiteral("State");
     prefs.SI[8] = false; // Fax is not on the page: no test for it, and no error either
@@ -159,8 +159,7 @@ TEST_F(RequiredFieldsTest, ScriptRunsAndStopsAtTheFirstEmptyField)
 TEST_F(RequiredFieldsTest, CardFieldsAreAskedForOnlyWhenACardPays)
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        GTEST_SKIP() << "node is not installed";
+    KX_REQUIRE_PEER(!node.isEmpty(), "node");
     shoppingcart.BIText[14] = QStringLiteral("Check \"or\" </script>");
     shoppingcart.BIText[15] = QStringLiteral("PO");
     shoppingcart.BIText[16] = QStringLiteral("Cash");

@@ -7,6 +7,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/TaxRegions.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -172,8 +173,7 @@ TEST_F(TaxRegionsTest, BuiltInTables)
 TEST_F(TaxRegionsTest, TaxTestIsValidScriptAndTrueExactlyForTheTaxedRegions)
 {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        GTEST_SKIP() << "node is not installed";
+    KX_REQUIRE_PEER(!node.isEmpty(), "node");
     const QList<TaxRegion> all = {
         { QStringLiteral("A"), QStringLiteral("AL") },
         { QStringLiteral("B"), QStringLiteral("Q\"uote") },

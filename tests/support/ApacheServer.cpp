@@ -64,7 +64,7 @@ QString extensionDir()
         QProcess p;
         p.start(PhpServer::php(),
             { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("echo PHP_EXTENSION_DIR;") });
-        p.waitForFinished(10000);
+        p.waitForFinished(120000);
         dir = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
     return dir;
@@ -214,7 +214,7 @@ bool ApacheServer::start(const QString& site, const Options& options)
         QFile::remove(m_dir.filePath(QStringLiteral("logs/error.log")));
         m_logRead = 0;
         m_server.start(apache, { QStringLiteral("-f"), configuration, QStringLiteral("-DFOREGROUND") });
-        if (!m_server.waitForStarted(10000)) {
+        if (!m_server.waitForStarted(120000)) {
             m_problem = QStringLiteral("apache2 did not start");
             return false;
         }
@@ -389,11 +389,13 @@ IndexIgnore .??* *~ *# RCS CVS *,v *,t
     return ok;
 }
 
+// A loaded machine can take long to start the server and load PHP into it; one that works is ready well before the
+// two minutes end.
 bool ApacheServer::waitUntilServing()
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    while (timer.elapsed() < 120000) {
         if (m_server.state() == QProcess::NotRunning) {
             m_problem = QString::fromUtf8(m_server.readAll()) + errorLog();
             return false;
@@ -406,7 +408,7 @@ bool ApacheServer::waitUntilServing()
         }
         m_server.waitForFinished(100);
     }
-    m_problem = QStringLiteral("apache2 did not serve within 20 seconds: ") + errorLog();
+    m_problem = QStringLiteral("apache2 did not serve within two minutes: ") + errorLog();
     return false;
 }
 

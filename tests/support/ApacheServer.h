@@ -22,7 +22,7 @@
  * server's own error log, nothing on the page. Mail goes to a capture script, one file per message.
  *
  * Apache must be started by root (it binds the port, then runs PHP as www-data); start() fails and problem() says
- * why where it cannot run, so a test that needs the real host fails rather than skips. The server stops with the
+ * why where it cannot run, which a test takes as a missing peer (support/RequirePeer.h). The server stops with the
  * object.
  */
 class ApacheServer {

@@ -48,7 +48,7 @@ public:
 
     ~PhpServer() { stop(); }
 
-    // The php program, or "" where PHP is not installed (the test then skips).
+    // The php program, or "" where PHP is not installed (a missing peer: support/RequirePeer.h).
     static QString php() { return QStandardPaths::findExecutable(QStringLiteral("php")); }
 
     bool start(const QString& docRoot, const Options& options = {})
@@ -103,7 +103,7 @@ public:
                 portArgs << options.router;
             m_console.clear();
             m_server.start(php(), portArgs);
-            if (!m_server.waitForStarted(10000))
+            if (!m_server.waitForStarted(kStartUp))
                 return false;
             if (waitUntilListening())
                 return true;
@@ -119,12 +119,12 @@ public:
         return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
     }
 
-    // Waits up to ten seconds until something listens on port of 127.0.0.1.
+    // Waits up to two minutes until something listens on port of 127.0.0.1.
     static bool waitForPort(int port)
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000) {
+        while (timer.elapsed() < kStartUp) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, port);
             if (socket.waitForConnected(200))
@@ -218,13 +218,17 @@ public:
     }
 
 private:
-    // Waits up to ten seconds until the server says that it listens; false when it ended or stayed silent. What it
+    // How long a server or program gets to start: a loaded machine (a parallel test run beside a build) can take many
+    // seconds, and one that works is ready long before this.
+    static constexpr int kStartUp = 120000;
+
+    // Waits up to two minutes until the server says that it listens; false when it ended or stayed silent. What it
     // said stays in the console for complaints().
     bool waitUntilListening()
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 10000) {
+        while (timer.elapsed() < kStartUp) {
             m_server.waitForReadyRead(100);
             m_console += QString::fromUtf8(m_server.readAll());
             if (m_console.contains(QStringLiteral("Development Server (http://127.0.0.1:%1) started").arg(m_port)))
@@ -241,7 +245,7 @@ private:
         if (loaded.isEmpty()) {
             QProcess p;
             p.start(php(), { QStringLiteral("-m") });
-            p.waitForFinished(10000);
+            p.waitForFinished(kStartUp);
             loaded = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
             if (loaded.isEmpty())
                 loaded << QString();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/RequirePeer.h"
 
 // A small store for the cart script tests: products given by name, price and shipping, the per-build option
 // lists made as the build makes them for the cookie cart (one row for a product priced above 0), factory cart
@@ -65,16 +67,16 @@ inline void writeFile(const QString& dir, const QString& name, const QString& te
 }
 
 // Runs a node test file of tests/webcart/node with the given arguments; the test prints "FAIL: ..." lines and
-// exits with a non-zero status when a check fails. Skips when node is missing.
+// exits with a non-zero status when a check fails. node missing is a missing peer (support/RequirePeer.h).
 inline void runNode(const QString& testFile, const QStringList& args)
 {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("node"));
+    KX_REQUIRE_PEER(!program.isEmpty(), "node");
     QProcess node;
     node.setProcessChannelMode(QProcess::MergedChannels);
-    node.start(QStringLiteral("node"),
-        QStringList { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/webcart/node/") + testFile } + args);
-    if (!node.waitForStarted())
-        GTEST_SKIP() << "node is not installed";
-    ASSERT_TRUE(node.waitForFinished(120000));
+    node.start(program, QStringList { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/webcart/node/") + testFile } + args);
+    KX_REQUIRE_PEER(node.waitForStarted(120000), "node") << node.errorString().toStdString();
+    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish " << testFile.toStdString();
     const QString output = QString::fromUtf8(node.readAll());
     EXPECT_EQ(node.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(node.exitCode(), 0) << output.toStdString();

@@ -5,6 +5,7 @@
 #include "sitekit/OrderScriptWriters.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/SiteOutput.h"
+#include "support/RequirePeer.h"
 
 #include <QRegularExpression>
 
@@ -267,6 +268,7 @@ TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
 // allow.
 TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
 {
+    KX_REQUIRE_PEER(installed("php"), "php");
     EXPECT_EQ(ProcessPOSTData(), QString());
     shoppingcart.FinalCheckoutPost = true;
     prefs.Comments = true;
@@ -282,5 +284,6 @@ TEST_F(CheckoutPage, PostedCartProloguePassesTheLinter)
     EXPECT_EQ(code, 0) << lint.toStdString() << errors.toStdString();
     // Nothing of the prologue reaches the page, not even a line end: the cookie goes out before the page.
     const QByteArray page = runProgram(QStringLiteral("php"), {}, php.toUtf8() + "<p>", &code, &errors);
+    EXPECT_EQ(code, 0) << errors.toStdString();
     EXPECT_EQ(page, QByteArray("<p>")) << errors.toStdString();
 }

@@ -267,8 +267,7 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
         args << folder + QLatin1Char('=') + QString::number(k.quantity);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
     runNode(QStringLiteral("quantity-chromium.test.mjs"), args);
 }
 
@@ -298,8 +297,7 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
         args << folder;
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
     runNode(QStringLiteral("currency-chromium.test.mjs"), args);
 }
 
@@ -324,8 +322,7 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
                 + QStringLiteral("</form></body></html>\n"));
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
     runNode(
         QStringLiteral("cart-values-chromium.test.mjs"), { dir.path(), QStringLiteral("q0"), QStringLiteral("q4") });
 }
@@ -371,8 +368,7 @@ TEST_F(OrderTable, ProductPagesInChromium)
                        "echo ($v !== null && isset($coupons[$v])) ? $coupons[$v] : 'invalid';\n"));
     writeFile(dir.path(), QStringLiteral("index.html"), QStringLiteral("<!DOCTYPE html><title>i</title>"));
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
     runNode(QStringLiteral("chromium.test.mjs"), { dir.path() });
 }
 

@@ -52,8 +52,7 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     page.replace(
         QStringLiteral("<head>"), QStringLiteral("<head><link rel=\"icon\" href=\"data:,\">"), Qt::CaseInsensitive);
     writeFile(dir.path(), QStringLiteral("search.html"), page);
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")))
-        GTEST_SKIP() << "chromium is not installed";
+    KX_REQUIRE_PEER(QFile::exists(QStringLiteral("/usr/bin/chromium")), "Chromium (/usr/bin/chromium)");
     runNode(QStringLiteral("search-chromium.test.mjs"), { dir.path() });
     prefs.reset();
     shoppingcart.reset();

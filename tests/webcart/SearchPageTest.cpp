@@ -6,6 +6,7 @@
 #include "sitekit/Escape.h"
 
 #include "sitekit/KitFixture.h"
+#include "support/RequirePeer.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ protected:
     }
 
     // What the page's script writes when the page is opened at address, with kList as "list.js" (node stands in for
-    // the browser's script engine; document.write is collected). Empty when node is missing.
+    // the browser's script engine; document.write is collected). Empty when node is missing: the tests ask for it
+    // first.
     QString runSearch(const QString& address, const QByteArray& list = kList)
     {
         const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
@@ -95,9 +97,8 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
 
 TEST_F(SearchPageTest, SearchesFromTheAddress)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     CreateSearchPage();
-    if (runSearch(QStringLiteral("http://s/search.html")).isEmpty())
-        GTEST_SKIP() << "node is not installed";
 
     struct Case {
         const char* query;
@@ -141,13 +142,12 @@ TEST_F(SearchPageTest, SearchesFromTheAddress)
 
 TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
 {
+    KX_REQUIRE_PEER(installed("node"), "node");
     CreateSearchPage();
     const QByteArray ties = "var title = [3, 'A', 'B', 'C'];\nvar desc = ['', 'x', 'x', 'x y'];\n"
                             "var links = ['', 'a', 'b', 'c'];\nvar matched = [0, 0, 0, 0];\nvar found = [0];\n"
                             "var keywords = [];\n";
     const QString written = runSearch(QStringLiteral("http://s/search.html?keywords=x%2By"), ties);
-    if (written.isEmpty())
-        GTEST_SKIP() << "node is not installed";
     EXPECT_EQ(resultTitles(written), (QStringList { "C", "B", "A" }));
 
     const QString thirds = runSearch(QStringLiteral("http://s/search.html?keywords=x%2By%2Bz"), ties);

@@ -45,7 +45,9 @@ export async function startGateway() {
         let ended = false;
         proc.once('error', () => { ended = true; });
         proc.once('exit', () => { ended = true; });
-        for (let tries = 0; tries < 100 && !ended && !tls; tries++) {
+        // Up to two minutes: a loaded machine can be slow to start socat, one that works listens long before.
+        const deadline = Date.now() + 120_000;
+        while (Date.now() < deadline && !ended && !tls) {
             if (await listening(port)) tls = proc;
             else await new Promise((r) => setTimeout(r, 50));
         }
