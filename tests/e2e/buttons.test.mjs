@@ -103,7 +103,10 @@ describe('a store in a shipped picture theme', () => {
 
     test('its button pictures load and add to the cart', async (t) => {
         if (!store) {
-            t.skip(`the shipped button themes are not beside the devtool (${themeFolder}); build kestrix_data`);
+            const why = `the shipped button themes are not beside the devtool (${themeFolder}); build kestrix_data`;
+            // The test command needs every peer: there a missing one fails, as for the other tests.
+            if ((process.env.KESTRIX_REQUIRE_PEERS ?? '0') !== '0') assert.fail(why);
+            t.skip(why);
             return;
         }
         assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);

@@ -109,7 +109,7 @@ describe('coupons typed into the cart page', () => {
         for (const [code, what] of refusals) {
             await page.evaluate(() => { document.getElementById('adiv').textContent = ''; });
             await typed(code);
-            await page.waitForFunction(() => document.getElementById('adiv').textContent.length > 1);
+            await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').length > 1);
             assert.equal(await page.textContent('#adiv'), 'This value is incorrect', what);
             assert.equal((await pageTotals(page)).total, money(goods), what);
         }
@@ -303,9 +303,8 @@ describe('the lookup limit', () => {
                 }, c.said);
                 await cart.waitForLoadState('load');
                 assert.equal(await cartCoupon(cart), c.coupon, c.name);
-                // (a request that the page's own reload cut short is no fault)
-                const problems = s.opened.slice(opened).flatMap((o) => o.problems)
-                    .filter((p) => !/^failed: .* net::ERR_ABORTED$/.test(p));
+                // (a request that the page's own reload cut short is no fault, and openPage does not count it)
+                const problems = s.opened.slice(opened).flatMap((o) => o.problems);
                 assert.deepEqual(problems.filter((p) => !(c.problem && c.problem.test(p))), [], c.name);
                 await cart.close();
             }

@@ -93,8 +93,9 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
         serverGroups.add(proc);
         proc.once('exit', () => { signalGroup(proc, 'SIGKILL'); serverGroups.delete(proc); });
         let log = '';
+        // A loaded machine can take many seconds to start PHP; one that works says so long before the limit.
         const listening = await new Promise((resolve) => {
-            const timer = setTimeout(() => resolve(false), 10_000);
+            const timer = setTimeout(() => resolve(false), 120_000);
             const done = (ok) => { clearTimeout(timer); resolve(ok); };
             proc.stderr.on('data', (d) => {
                 log += d;
@@ -131,6 +132,7 @@ export async function startBrowser({ args = [] } = {}) {
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         headless: true,
+        timeout: 120_000, // a loaded machine can be slow to start the browser
         args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                '--no-first-run', '--disable-quic', '--disable-sync', ...args],
     });
@@ -140,13 +142,28 @@ export async function startBrowser({ args = [] } = {}) {
     };
 }
 
-// Opens a page and records every console error, uncaught exception and failed request on it.
+// Opens a page and records every console error, uncaught exception and failed request on it. A request that the
+// page's own going to another document cut short (a reload while the page still asked the server something, as the
+// cart pages do when a coupon or a price changed) is how a browser leaves a page, not a failure: the browser tells
+// of the new document's request before it cancels the old document's, so such a request is known by a navigation
+// of the page that started after it.
 export async function openPage(context, url) {
     const page = await context.newPage();
     const problems = [];
+    let navigations = 0;
+    const navigationsBefore = new WeakMap();
+    page.on('request', (r) => {
+        if (r.isNavigationRequest() && r.frame() === page.mainFrame()) navigations++;
+        else navigationsBefore.set(r, navigations);
+    });
     page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
     page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`failed: ${r.url()} ${r.failure()?.errorText ?? ''}`));
+    page.on('requestfailed', (r) => {
+        const error = r.failure()?.errorText ?? '';
+        const leftBehind = navigationsBefore.has(r) && navigations > navigationsBefore.get(r);
+        if (error === 'net::ERR_ABORTED' && leftBehind) return;
+        problems.push(`failed: ${r.url()} ${error}`);
+    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`); });
     await page.goto(url, { waitUntil: 'load' });
     return { page, problems };

@@ -100,11 +100,11 @@ try {
     await page.evaluate(() => { X3 = 'overnight'; WriteCookie(); });
     await page.fill('#t', 'nope');
     await page.click('button');
-    await page.waitForFunction(() => document.getElementById('adiv').textContent.trim() !== '');
+    await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').trim() !== '');
     equal(await page.textContent('#adiv'), 'This value is incorrect', 'unknown coupon');
     await page.fill('#t', 'OLD');
     await page.click('button');
-    await page.waitForFunction(() => document.getElementById('adiv').textContent.startsWith('This Coupon'));
+    await page.waitForFunction(() => (document.getElementById('adiv')?.textContent ?? '').startsWith('This Coupon'));
     await page.fill('#t', 'SAVE 5&more');
     await Promise.all([page.waitForEvent('load'), page.click('button')]);
     const header = await page.evaluate(() => getallCookie().split('^~^').slice(0, 5));
