@@ -145,8 +145,17 @@ QIcon ConItem::icon() const
 
 void ConItem::Setup(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help, int menuId)
 {
-    Q_UNUSED(help)
     Q_UNUSED(menuId)
+    SetupCarbon(menu, position, counter, menus, help);
+}
+
+void ConItem::SetupMacOS(QMenu*, int, int&, QList<HCMenu*>&, bool) { }
+
+void ConItem::SetupWin32(QMenu*, int, int&, QList<HCMenu*>&, bool, int) { }
+
+void ConItem::SetupCarbon(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help)
+{
+    Q_UNUSED(help)
     int local = counter;
     if (!Visible || !menu)
         return;

@@ -62,6 +62,12 @@ public:
      */
     void Setup(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help, int menuId);
 
+    // The build Setup carries out, with its first five arguments: the one build there is, on Qt's menus.
+    void SetupCarbon(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help);
+    // The builds of the other menu systems, kept for the callers written against them: both do nothing.
+    void SetupMacOS(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help);
+    void SetupWin32(QMenu* menu, int position, int& counter, QList<HCMenu*>& menus, bool help, int menuId);
+
     /**
      * Draws the entry into `g` the way a menu of our own would show it: the mark (when `markColumn` is reserved and
      * the entry is checked) in the system font and text colour, then the icon, then the text in FontColor, or in a

@@ -169,6 +169,37 @@ TEST(ConItem, WhatTheBuiltEntryShows)
     }
 }
 
+// Setup builds through SetupCarbon, the one build there is; the other menu systems' builds add nothing.
+TEST(ConItem, TheBuildsOfEachMenuSystem)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ConItem&, QMenu*, int&, QList<HCMenu*>&)> build;
+        int actions;
+    };
+    const Case cases[] = {
+        { "Setup", [](ConItem& e, QMenu* m, int& n, QList<HCMenu*>& l) { e.Setup(m, 1, n, l, false, 7); }, 1 },
+        { "SetupCarbon", [](ConItem& e, QMenu* m, int& n, QList<HCMenu*>& l) { e.SetupCarbon(m, 1, n, l, false); }, 1 },
+        { "SetupMacOS", [](ConItem& e, QMenu* m, int& n, QList<HCMenu*>& l) { e.SetupMacOS(m, 1, n, l, false); }, 0 },
+        { "SetupWin32", [](ConItem& e, QMenu* m, int& n, QList<HCMenu*>& l) { e.SetupWin32(m, 1, n, l, false, 7); },
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConItem entry(QStringLiteral("Entry"));
+        QMenu menu;
+        int counter = 1000;
+        QList<HCMenu*> menus;
+        c.build(entry, &menu, counter, menus);
+        ASSERT_EQ(menu.actions().size(), c.actions);
+        if (c.actions == 1) {
+            EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("Entry"));
+        }
+        EXPECT_EQ(counter, 1000);
+        EXPECT_TRUE(menus.isEmpty());
+    }
+}
+
 TEST(ConItem, MarksAndIcons)
 {
     const QIcon blue = [] {
