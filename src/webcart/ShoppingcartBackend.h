@@ -31,7 +31,9 @@ QString CreateShipOptions();
 
 // Script functions that put cart values into markup: cartText(s) escapes a value for HTML text and attribute
 // values; cartName(s) shows an item name as text, with the thumbnail picture that the product rows put in front
-// of it shown as a picture. Both pages define them once in their script.
+// of it (with or without its alt text) shown as a picture of the site's thumbnails folder, built afresh from its
+// address and alt text so that no markup of the cookie reaches the page; cartPlainName(s) is the name alone, as
+// plain text, for the payment services. Both pages define them once in their script.
 QString JSCartValueFunctions();
 
 // Checks the settings that the cart and checkout scripts take as numbers (shipping prices and bounds, the sales

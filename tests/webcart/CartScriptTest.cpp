@@ -1,4 +1,5 @@
 #include "webcart/ShoppingcartJavascript.h"
+#include "webcart/ShoppingcartBackend.h"
 
 #include "imaging/ProductOrderTable.h"
 
@@ -59,6 +60,15 @@ protected:
         shoppingcart.SingleOptionPulldown = pulldown;
     }
 };
+
+// The names the cart pages show and post, from every form the cart cookie may hold them in: a table in node.
+TEST_F(CartScript, ItemNamesInNode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.path(), QStringLiteral("cart-values.js"), ShoppingcartBackend::JSCartValueFunctions());
+    runNode(QStringLiteral("cart-names.test.mjs"), { dir.path() });
+}
 
 // The node suite for the cart record: a table of carts added, reloaded, grown past one chunk and to the full
 // cart, read back through shuffled and foreign cookies, with totals in whole cents.

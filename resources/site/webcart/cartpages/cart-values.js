@@ -1,10 +1,41 @@
 // The cart's values as the pages show them. Everything in the cart is the shopper's text, so it is escaped for the
 // page: as text, or as the value of an attribute.
 function cartText(s) { return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&#39;"); }
-// The product rows put the item's thumbnail in front of its name: a picture of the site's own or of an http(s)
-// address, then a line break.
-function cartPicture(s) { var m = /^<img src="([^"<>]*)"><br>/i.exec(String(s)); if (m == null || /^(?![a-z][a-z0-9+.-]*:)|^https?:/i.test(m[1]) == false) { return null; } return m; }
-// The item's name with its thumbnail.
-function cartName(s) { var m = cartPicture(s); if (m == null) { return cartText(s); } return "<img src=\"" + cartText(m[1]) + "\"><br>" + cartText(String(s).substring(m[0].length)); }
-// The item's name without its thumbnail.
-function cartPlainName(s) { var m = cartPicture(s); return (m == null) ? String(s) : String(s).substring(m[0].length); }
+// An attribute value as the product rows write it, its character references read back to plain text.
+function cartAttributeText(s) {
+    var named = { amp: "&", lt: "<", gt: ">", quot: "\"", apos: "'", nbsp: "\u00a0" };
+    return String(s).replace(/&(?:#([0-9]{1,7})|#x([0-9a-f]{1,6})|(amp|lt|gt|quot|apos|nbsp));/gi, function (all, dec, hex, name) {
+        if (name) { return named[name.toLowerCase()]; }
+        var code = dec ? parseInt(dec, 10) : parseInt(hex, 16);
+        return (code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff)) ? String.fromCodePoint(code) : all;
+    });
+}
+// The product rows put the item's thumbnail in front of its name: <img src="..."> in older carts, <img src="..."
+// alt="..."> now, then a line break. Gives the item split into { src, alt, name }: src is the thumbnail's address,
+// or "" where the item has none the page may show (only the site's own "thumbnails" folder, by a relative address
+// or an http(s) one, counts); alt and name are plain text.
+function cartItemParts(s) {
+    var text = String(s);
+    var m = /^\s*<img((?:\s+[a-z-]+\s*=\s*(?:"[^"<>]*"|'[^'<>]*'))*)\s*\/?>\s*<br\s*\/?>/i.exec(text);
+    if (m == null) { return { src: "", alt: "", name: text }; }
+    var found = {};
+    var attribute = /\s+([a-z-]+)\s*=\s*(?:"([^"<>]*)"|'([^'<>]*)')/gi;
+    var a;
+    while ((a = attribute.exec(m[1])) != null) {
+        var key = a[1].toLowerCase();
+        if (!Object.prototype.hasOwnProperty.call(found, key)) { found[key] = cartAttributeText(a[2] !== undefined ? a[2] : a[3]); }
+    }
+    var src = Object.prototype.hasOwnProperty.call(found, "src") ? found.src : "";
+    var thumbnail = /^(?:https?:\/\/[^\s"'<>\\]+\/)?thumbnails\/[^\/\\\s"'<>]+$/i;
+    if (thumbnail.test(src) == false || /(^|\/)\.\.?(\/|$)/.test(src)) { src = ""; }
+    var alt = Object.prototype.hasOwnProperty.call(found, "alt") ? found.alt : "";
+    return { src: src, alt: alt, name: text.substring(m[0].length).replace(/^\s+|\s+$/g, "") };
+}
+// The item's name as page markup: its thumbnail as a picture, then the name as text.
+function cartName(s) {
+    var p = cartItemParts(s);
+    if (p.src == "") { return cartText(p.name); }
+    return "<img src=\"" + cartText(p.src) + "\" alt=\"" + cartText(p.alt) + "\"><br>" + cartText(p.name);
+}
+// The item's name without its thumbnail, as plain text.
+function cartPlainName(s) { return cartItemParts(s).name; }
