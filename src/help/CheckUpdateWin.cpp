@@ -6,11 +6,13 @@
 #include "project/Main4Rules.h"
 #include "widgets/ControlTable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <iterator>
 
@@ -99,9 +101,28 @@ CheckUpdateWin& checkUpdateWin()
     return *instance();
 }
 
-void showUpdatePrompt()
+namespace {
+bool g_promptWaiting = false;
+
+// A question that waits for its answer comes first (at the first start, the offer of the Setup Assistant): the
+// prompt opens once no such question is open, never on top of one.
+void showPromptWhenNoQuestionIsOpen()
 {
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(200, qApp, &showPromptWhenNoQuestionIsOpen);
+        return;
+    }
+    g_promptWaiting = false;
     CheckUpdateWin& window = checkUpdateWin();
     window.show();
     window.raise();
+}
+}
+
+void showUpdatePrompt()
+{
+    if (g_promptWaiting)
+        return;
+    g_promptWaiting = true;
+    showPromptWhenNoQuestionIsOpen();
 }

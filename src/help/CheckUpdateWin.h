@@ -36,4 +36,5 @@ private:
 };
 
 CheckUpdateWin& checkUpdateWin();
+// Shows the prompt; while a question waits for its answer, once it is answered.
 void showUpdatePrompt();

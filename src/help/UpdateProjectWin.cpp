@@ -231,7 +231,9 @@ void UpdateProjectWin::bGoButton_Action()
 
 void UpdateProjectWin::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_W) {
+    // Ctrl+W and Escape close the window.
+    if (((event->modifiers() & Qt::ControlModifier) && event->key() == Qt::Key_W)
+        || (event->key() == Qt::Key_Escape && !event->modifiers())) {
         close();
         return;
     }

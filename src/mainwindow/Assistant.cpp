@@ -60,8 +60,9 @@ const Step kSteps[] = {
         "to your web server).",
         "Click here to select an output folder", "Select output folder", false },
     { "Step Four - Select any other options", "Select any other options.",
-        " You can format the html (click the html button). You can format the export options (click the outbox) You "
-        "can select how your Shoplet will be processed (ASP, PHP, PayPal) and configure those options.",
+        " You can format the html and the cart (click \"HTML Options\" in the toolbar). You can set the shipping "
+        "options (click \"Shipping\" in the toolbar). In \"HTML Options\" you can also select how your Shoplet will "
+        "be processed (ASP, PHP, PayPal) and configure those options.",
         "", nullptr, false },
     { "Step Five - Click the Create Button", "Click the Create Button to make your Shoplet.",
         "Kestrix Tarvel will then make all the images, html files and show you a preview of the Shoplet.", "", nullptr,
@@ -109,7 +110,9 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& geometry, con
 
 } // namespace
 
+// A window of the main window: it stays in front of it while the user works there, as its steps ask.
 Assistant::Assistant()
+    : QWidget(mainWindowLink().window ? mainWindowLink().window() : nullptr)
 {
     setObjectName(QStringLiteral("Assistant"));
     setWindowTitle(QStringLiteral("Setup Assistant"));
@@ -293,6 +296,9 @@ void Assistant::PushButton1_Action()
     } else if (s == QLatin1String("3")) {
         if (mainWindowLink().selectOutputFolder)
             mainWindowLink().selectOutputFolder();
+        // The chooser hands the focus back to the main window; the next step is read here.
+        raise();
+        activateWindow();
     }
 }
 

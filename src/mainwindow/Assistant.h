@@ -11,8 +11,9 @@ class QToolButton;
 /**
  * "Setup Assistant": walks a new user through the five steps of making a site. Step 1 opens the add-products
  * window, step 3 runs the main window's output-folder chooser, step 5 offers Finish. The current step is the text
- * of the label `CurrentStep`. Modeless; one instance at a time, reached through assistant(); closing it ends the
- * instance, and the next one starts again at step 1.
+ * of the label `CurrentStep`. Modeless, and kept in front of the main window, where its steps send the user; one
+ * instance at a time, reached through assistant(); closing it ends the instance, and the next one starts again at
+ * step 1.
  */
 class Assistant : public QWidget {
     Q_OBJECT

@@ -128,8 +128,10 @@ void AboutWin::mousePressEvent(QMouseEvent* event)
 
 void AboutWin::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    // Escape leaves the box as Close does, main window to the front included.
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
         event->accept();
+        CloseButton1_Action();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -8,8 +8,8 @@ class QPushButton;
 
 /**
  * The About box: the product line, a one-sentence description, the edition logo, the version and the maker's two
- * other products with a button each for their web pages. Close, or a click on the background, brings the main
- * window to the front and closes the box; no key closes it.
+ * other products with a button each for their web pages. Close, Escape or a click on the background brings the
+ * main window to the front and closes the box.
  */
 class AboutWin : public QDialog {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    // Neither Return nor Escape is bound: Close and a click on the background are the ways out.
+    // Escape is Close; Return presses no button, as none is the default.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -67,17 +67,18 @@ TEST(AboutWin, ClickOnTheBackgroundClosesTheBox)
     EXPECT_TRUE(main4().isVisible()) << "the main window comes to the front";
 }
 
-TEST(AboutWin, EscapeAndReturnDoNotCloseTheBox)
+TEST(AboutWin, ReturnDoesNotCloseTheBoxAndEscapeDoes)
 {
     startedApplication();
+    main4().hide();
     QPointer<AboutWin> box = &aboutWin();
     box->show();
-    for (const Qt::Key key : { Qt::Key_Escape, Qt::Key_Return }) {
-        SCOPED_TRACE(int(key));
-        QTest::keyClick(box, key);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(box.isNull());
-        EXPECT_TRUE(box->isVisible());
-    }
-    box->close();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull()) << "the box is gone";
+    EXPECT_TRUE(main4().isVisible()) << "the main window comes to the front";
 }
