@@ -26,8 +26,15 @@ function cartItemParts(s) {
         if (!Object.prototype.hasOwnProperty.call(found, key)) { found[key] = cartAttributeText(a[2] !== undefined ? a[2] : a[3]); }
     }
     var src = Object.prototype.hasOwnProperty.call(found, "src") ? found.src : "";
-    var thumbnail = /^(?:https?:\/\/[^\s"'<>\\]+\/)?thumbnails\/[^\/\\\s"'<>]+$/i;
+    var thumbnail = /^(?:https?:\/\/[^\s"'<>\\]+\/)?thumbnails\/[^\/\\]+$/i;
     if (thumbnail.test(src) == false || /(^|\/)\.\.?(\/|$)/.test(src)) { src = ""; }
+    // The cart reads the descriptions back decoded, so the file name may stand as it is called: what an address
+    // cannot hold as it stands is encoded again, and what is encoded already stays.
+    try {
+        src = src.replace(/%(?![0-9a-f]{2})/gi, "%25").replace(/[^A-Za-z0-9\-._~!$&'()*+,;=:@%\/]+/g, encodeURIComponent);
+    } catch (e) {
+        src = "";
+    }
     var alt = Object.prototype.hasOwnProperty.call(found, "alt") ? found.alt : "";
     return { src: src, alt: alt, name: text.substring(m[0].length).replace(/^\s+|\s+$/g, "") };
 }
