@@ -1,5 +1,6 @@
 #include "imaging/ProductImageJob.h"
 
+#include "imaging/PictureColours.h"
 #include "imaging/WatermarkRenderer.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -205,7 +206,7 @@ ReducedMarking markReduced(
             share(m.turnedSize.height(), largest.height(), m.markedSize.height()));
     }
     // The picture is reduced in its stored orientation and turned last, when it is smallest.
-    QImage picture = source.decode(turn.applied(atLeast));
+    QImage picture = decodeInOutputColours(source, turn.applied(atLeast));
     if (picture.isNull())
         return m;
     stopPoint(job);
@@ -299,7 +300,7 @@ void scaledImage(ImageJob& job)
         const QSize target = scaledImageSize(turn.applied(source.stored), s.scaledHeight);
         // Without a mark the source may be decoded at a reduced size: a 24-megapixel source never has to be held
         // whole for an image of a few hundred pixels.
-        QImage picture = source.decode(turn.applied(target));
+        QImage picture = decodeInOutputColours(source, turn.applied(target));
         if (picture.isNull()) {
             r.messages << QStringLiteral("Problems making image ") + job.productName;
             r.outcome = Outcome::Failed;
@@ -354,11 +355,11 @@ void fullSizeImage(ImageJob& job)
         // The thumbnail needs only a small decode of the picture.
         const QSize upright = source.upright();
         const QSize atLeast = source.orientation.applied(thumbnailSize(upright, s.thumbHeight));
-        makeThumbnail(job, source.orientation.applied(source.decode(atLeast)), upright);
+        makeThumbnail(job, source.orientation.applied(decodeInOutputColours(source, atLeast)), upright);
         return;
     }
     const FullResolutionTurn budget(source.stored);
-    QImage picture = turn.applied(source.decode());
+    QImage picture = turn.applied(decodeInOutputColours(source));
     if (picture.isNull()) {
         r.messages << notPicture;
         r.outcome = Outcome::Failed;
@@ -408,6 +409,9 @@ bool writeJpeg(const QString& path, const QImage& picture, int quality)
         flat.setColorSpace(out.colorSpace());
         out = flat;
     }
+    // A profile the framework cannot apply (one of CMYK or grey) would go into the file and contradict its RGB pixels.
+    if (!out.colorSpace().isValid())
+        out.setColorSpace(QColorSpace());
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

@@ -1,0 +1,248 @@
+// Photos in every colour model a camera, a scanner or a print shop hands over: CMYK with its press profile and
+// without, grey with a profile and without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes
+// show in Chromium the colours the browser shows of the source, and the main window's preview shows them too.
+
+#include "imaging/PictureColours.h"
+#include "imaging/ProductImageWriter.h"
+#include "platform/PictureScaling.h"
+
+#include "WriterFixture.h"
+#include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
+
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <lcms2.h>
+
+#include <cmath>
+
+namespace {
+
+// A made-up press whose inks are far from pure, so that its profile gives other colours than the plain ink formula.
+int pressInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab)
+{
+    const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+    cmsFloat64Number rgb[3] = { (1 - 0.95 * c) * (1 - 0.12 * m) * (1 - 0.02 * y) * (1 - 0.92 * k),
+        (1 - 0.30 * c) * (1 - 0.90 * m) * (1 - 0.08 * y) * (1 - 0.92 * k),
+        (1 - 0.10 * c) * (1 - 0.45 * m) * (1 - 0.90 * y) * (1 - 0.90 * k) };
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), rgb, &lab, 1);
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+bool saveProfile(cmsHPROFILE profile, const QString& path)
+{
+    const bool saved = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
+    cmsCloseProfile(profile);
+    return saved;
+}
+
+// A CMYK output profile of that press, its table from CMYK to Lab.
+bool writePressProfile(const QString& path)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(p, 4.3);
+    cmsSetDeviceClass(p, cmsSigOutputClass);
+    cmsSetColorSpace(p, cmsSigCmykData);
+    cmsSetPCS(p, cmsSigLabData);
+    cmsPipeline* table = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 17, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, pressInks, toLab, 0);
+    // A table of version 4 (curves, grid, curves), whose Lab numbers every reader takes alike.
+    cmsPipelineInsertStage(table, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(table, cmsAT_END, grid);
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(p, cmsSigAToB0Tag, table);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Test press");
+    cmsWriteTag(p, cmsSigProfileDescriptionTag, text);
+    cmsWriteTag(p, cmsSigCopyrightTag, text);
+    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsMLUfree(text);
+    cmsPipelineFree(table);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    return saveProfile(p, path);
+}
+
+// A grey profile of linear light: its greys show far lighter than the same numbers taken as sRGB.
+bool writeLinearGreyProfile(const QString& path)
+{
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE p = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsFreeToneCurve(linear);
+    return saveProfile(p, path);
+}
+
+bool writeAdobeRgbProfile(const QString& path)
+{
+    QFile f(path);
+    const QByteArray icc = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    return f.open(QIODevice::WriteOnly) && f.write(icc) == icc.size();
+}
+
+// The colour model of the profile a JPEG carries ("RGB ", "CMYK", "GRAY"); empty for none.
+QByteArray profileModelOf(const QString& path)
+{
+    QImageReader reader(path);
+    const QByteArray icc = reader.read().colorSpace().iccProfile();
+    return icc.size() >= 20 ? icc.mid(16, 4) : QByteArray();
+}
+
+QRgb centre(const QImage& picture)
+{
+    return picture.pixel(picture.width() / 2, picture.height() / 2);
+}
+
+QString colourText(QRgb c)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+bool within(QRgb a, QRgb b, int most)
+{
+    return std::abs(qRed(a) - qRed(b)) <= most && std::abs(qGreen(a) - qGreen(b)) <= most
+        && std::abs(qBlue(a) - qBlue(b)) <= most;
+}
+
+} // namespace
+
+class SourceColours : public WriterTest { };
+
+// Every kind of source, at full size (a copy where the file is taken over whole, else turned and written anew),
+// scaled, and marked: Chromium shows the image and the thumbnail in the colours it shows the source in, within 2 in
+// each channel, and the main window's preview has them too. No written image carries a profile of other colours than
+// its RGB pixels.
+TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"), { QStringLiteral("/usr/bin") });
+    KX_REQUIRE_PEER(!convert.isEmpty(), "ImageMagick (convert)");
+    KX_REQUIRE_PEER(installed("node"), "node");
+    KX_REQUIRE_PEER(installed("chromium"), "Chromium");
+    const QString press = sources() + QStringLiteral("/press.icc");
+    const QString grey = sources() + QStringLiteral("/linear grey.icc");
+    const QString adobe = sources() + QStringLiteral("/adobe.icc");
+    ASSERT_TRUE(writePressProfile(press));
+    ASSERT_TRUE(writeLinearGreyProfile(grey));
+    ASSERT_TRUE(writeAdobeRgbProfile(adobe));
+
+    struct Source {
+        const char* name;
+        QStringList make; // ImageMagick's arguments after the size; the file name follows
+    };
+    const Source kinds[] = {
+        { "cmyk with its profile.jpg",
+            { QStringLiteral("xc:cmyk(10%,70%,65%,15%)"), QStringLiteral("-profile"), press } },
+        { "cmyk without a profile.jpg", { QStringLiteral("xc:cmyk(10%,70%,65%,15%)") } },
+        { "grey with a profile.jpg",
+            { QStringLiteral("xc:gray(40%)"), QStringLiteral("-colorspace"), QStringLiteral("Gray"),
+                QStringLiteral("-profile"), grey } },
+        { "grey.jpg", { QStringLiteral("xc:gray(40%)"), QStringLiteral("-colorspace"), QStringLiteral("Gray") } },
+        { "grey 16 bits with a profile.png",
+            { QStringLiteral("xc:gray(40%)"), QStringLiteral("-colorspace"), QStringLiteral("Gray"),
+                QStringLiteral("-profile"), grey, QStringLiteral("-depth"), QStringLiteral("16") } },
+        { "16 bits.png", { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-depth"), QStringLiteral("16") } },
+        { "adobe rgb 16 bits.png",
+            { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-profile"), adobe, QStringLiteral("-depth"),
+                QStringLiteral("16") } },
+        { "adobe rgb.jpg", { QStringLiteral("xc:rgb(194,62,51)"), QStringLiteral("-profile"), adobe } },
+    };
+    struct Mode {
+        const char* label;
+        bool scaled;
+        const char* rotation;
+        bool watermark;
+    };
+    const Mode modes[] = {
+        { "full size", false, "0", false },
+        { "full size turned", false, "1", false },
+        { "scaled", true, "0", false },
+        { "scaled marked", true, "3", true },
+        { "full size marked", false, "0", true },
+    };
+    struct Written {
+        QString label;
+        QString source;
+        QString image;
+        QString thumb;
+        QRgb preview;
+    };
+    QList<Written> written;
+    QJsonArray files;
+    int n = 0;
+    for (const Source& kind : kinds) {
+        const QString source = sources() + QLatin1Char('/') + QLatin1String(kind.name);
+        // An RGB PNG of 16 bits a channel is asked for by name: ImageMagick would store a plain colour in fewer.
+        const bool deepRgb = source.endsWith(QLatin1String(".png")) && !source.contains(QLatin1String("grey"));
+        ASSERT_EQ(QProcess::execute(convert,
+                      QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
+                          << (deepRgb ? QStringLiteral("png48:") + source : source)),
+            0)
+            << kind.name;
+        for (const Mode& mode : modes) {
+            ShoppingcartFrontEnd.products.clear();
+            ImagePipeline.reset();
+            prefs.ImgHeight = mode.scaled;
+            prefs.ImgHeightSize = QStringLiteral("100");
+            prefs.ThumbField = QStringLiteral("50");
+            shoppingcart.WATERMARKBox = mode.watermark;
+            WaterVars.BorderBottom = true; // a thin band that leaves the centre alone
+            WaterVars.BorderBottomHeight = 4;
+            const QString name = QStringLiteral("product %1").arg(++n);
+            addProduct(name, source, QLatin1String(mode.rotation));
+            QString description;
+            EXPECT_TRUE(imgCreate(0, description));
+            EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
+            Written w;
+            w.label = QLatin1String(kind.name) + QStringLiteral(", ") + QLatin1String(mode.label);
+            w.source = source;
+            w.image = out(QStringLiteral("images/") + name + QStringLiteral(".jpg"));
+            w.thumb = out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"));
+            w.preview = centre(readPictureInSrgb(source));
+            written << w;
+            files << w.image << w.thumb;
+        }
+        files << source;
+    }
+    const QString list = sources() + QStringLiteral("/files.json");
+    {
+        QFile f(list);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(files).toJson());
+    }
+    QProcess node;
+    node.start(
+        QStringLiteral("node"), { QStringLiteral(KESTRIX_SOURCE_DIR "/tests/imaging/node/centre-colours.mjs"), list });
+    ASSERT_TRUE(node.waitForFinished(300000)) << "node did not finish: " << node.errorString().toStdString();
+    ASSERT_EQ(node.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    const QJsonObject shown = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    auto seen = [&](const QString& path) {
+        const QJsonArray c = shown.value(path).toArray();
+        return c.size() == 3 ? qRgb(c[0].toInt(), c[1].toInt(), c[2].toInt()) : qRgba(0, 0, 0, 0);
+    };
+    for (const Written& w : written) {
+        SCOPED_TRACE(qPrintable(w.label));
+        const QRgb source = seen(w.source);
+        ASSERT_EQ(qAlpha(source), 255) << "Chromium shows no source";
+        EXPECT_TRUE(within(seen(w.image), source, 2))
+            << "image " << qPrintable(colourText(seen(w.image))) << " source " << qPrintable(colourText(source));
+        EXPECT_TRUE(within(seen(w.thumb), source, 2))
+            << "thumbnail " << qPrintable(colourText(seen(w.thumb))) << " source " << qPrintable(colourText(source));
+        EXPECT_TRUE(within(w.preview, source, 2))
+            << "preview " << qPrintable(colourText(w.preview)) << " source " << qPrintable(colourText(source));
+        const QByteArray model = profileModelOf(w.image);
+        EXPECT_TRUE(model.isEmpty() || model == "RGB " || QFile(w.image).size() == QFile(w.source).size())
+            << "image carries a profile of " << model.constData();
+        EXPECT_TRUE(profileModelOf(w.thumb).isEmpty());
+    }
+}
