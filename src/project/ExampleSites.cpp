@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "project/FactoryDefaults.h"
+#include "project/ProjectCommands.h"
 #include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 
@@ -70,18 +71,22 @@ namespace {
 
 bool load(const QString& name, const QString& folder)
 {
-    if (name.isEmpty() || !PathCodec::isSafeComponent(name))
+    if (name.isEmpty() || !PathCodec::isSafeComponent(name)) {
+        projectNotReplaced();
         return false;
+    }
     const QString source = PathCodec::join(folder.isEmpty() ? shippedFolder() : folder, name);
     if (!QFileInfo(source).isFile()) {
         // Listed, but no file that can be read (a folder of that name, or gone since the list was made).
         notifier().message(QStringLiteral("Error in Load Prefs XML"));
+        projectNotReplaced();
         return false;
     }
     const QString copies = userFolder();
     const QString copy = QDir().mkpath(copies) ? copyPlace(copies, name, source) : QString();
     if (copy.isEmpty() || !copyFileReplacing(source, copy)) {
         notifier().message(QStringLiteral("The example could not be copied to ") + copies);
+        projectNotReplaced();
         return false;
     }
     // An example is a whole project: it loads over the factory settings, so that nothing of the project that was
@@ -91,6 +96,7 @@ bool load(const QString& name, const QString& folder)
     if (!openShopletDocument(copy)) {
         before.restore();
         refreshWindow();
+        projectNotReplaced();
         return false;
     }
     prefs.CustomPathField.clear();
@@ -101,6 +107,9 @@ bool load(const QString& name, const QString& folder)
     if (QDir().mkpath(demo))
         prefs.outfield = demo;
     projectUi().showOutputFolderMark();
+    // These settings are how every example opens, not edits of the user's: the example starts unchanged, as the
+    // program does, and a Save writes them into the user's copy.
+    markProjectUnchanged();
     return true;
 }
 

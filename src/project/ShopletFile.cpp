@@ -557,6 +557,7 @@ bool openShopletDocument(const QString& file)
         return true;
     before.restore();
     refreshWindow();
+    projectNotReplaced();
     return false;
 }
 

@@ -154,6 +154,81 @@ TEST_F(Main4CreateTest, CreateAsksBeforeBuildingIntoAnotherProjectsSite)
     EXPECT_EQ(testNotifier().questions.size(), 2);
 }
 
+// The photos' own folder as the output folder would put the site beside the full-size originals, which an upload of
+// the folder publishes: Create asks every time, and Cancel, the default, builds nothing.
+TEST_F(Main4CreateTest, CreateAsksBeforeBuildingIntoThePhotosOwnFolder)
+{
+    prefs.ShowedMacWarning = true;
+    installRecordingBuilder();
+    const QString photos = path("photos");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    for (const char* name : { "beach.jpg", "dunes.jpg" }) {
+        QFile photo(QDir(photos).filePath(name));
+        ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+        photo.write("photo");
+    }
+    const QString link = path("photos link");
+    ASSERT_TRUE(QFile::link(photos, link));
+    // The two photos, by their folder's own path and through the link.
+    const auto photo = [&](const char* name, const QString& folder) {
+        Product p = textProduct(QString::fromLatin1(name), "p", "5", "1");
+        p.imagePath = QDir(folder).filePath(QString::fromLatin1(name));
+        return p;
+    };
+    const QList<Product> direct = { photo("beach.jpg", photos), photo("dunes.jpg", photos) };
+    struct Case {
+        const char* name;
+        QList<Product> products;
+        QString folder;
+        const char* picture; // named in the question; none: no question
+    };
+    const Case cases[] = {
+        { "the photos' folder", direct, photos, "beach.jpg" },
+        { "the photos' folder through a link", direct, link, "beach.jpg" },
+        { "photos reached through a link",
+            { textProduct("Mug", "m", "1", "1"), photo("dunes.jpg", link), photo("beach.jpg", link) }, photos,
+            "dunes.jpg" },
+        { "another folder", direct, out, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.products.clear();
+        addProducts(c.products);
+        prefs.outfield = c.folder;
+        out = c.folder; // where the recording build writes
+        for (const Notifier::Answer answer : { Notifier::Answer::Cancel, Notifier::Answer::Yes }) {
+            SCOPED_TRACE(answer == Notifier::Answer::Yes ? "Yes" : "Cancel");
+            testNotifier().clear();
+            testNotifier().setNextAnswer(answer);
+            builds = 0;
+            w->ZCreateButton->click();
+            if (!c.picture) {
+                EXPECT_TRUE(testNotifier().questions.isEmpty());
+                EXPECT_EQ(builds, 1);
+                break;
+            }
+            ASSERT_EQ(testNotifier().questions.size(), 1);
+            const QString question = testNotifier().questions.at(0);
+            EXPECT_TRUE(question.contains(QStringLiteral("\"%1\" is the folder of your products' pictures (\"%2\")")
+                                              .arg(c.folder, QLatin1String(c.picture))))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains("publishes them")) << question.toStdString();
+            EXPECT_EQ(builds, answer == Notifier::Answer::Yes ? 1 : 0);
+            EXPECT_FALSE(w->CreatingSite);
+        }
+        if (c.picture) {
+            // A site built there once is asked for again.
+            testNotifier().clear();
+            builds = 0;
+            w->ZCreateButton->click();
+            EXPECT_EQ(testNotifier().questions.size(), 1);
+            EXPECT_EQ(builds, 0);
+        }
+        QFile::remove(QDir(c.folder).filePath("index.html"));
+        QFile::remove(QDir(c.folder).filePath(QLatin1String(kSiteFileListName)));
+    }
+}
+
 TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
 {
     CreateLoadSettingXMLDefault();
@@ -378,9 +453,8 @@ TEST_F(Main4CreateTest, LoadingResetsTheCurrentProduct)
     leaveField();
     EXPECT_EQ(column(prefs.products, &Product::description), (QStringList { "edited", "second" }));
 
-    // New empties the list and the fields; what is typed afterwards goes nowhere.
+    // New empties the list and the fields; what is typed afterwards goes nowhere. Don't Save is its one question.
     testNotifier().setNextAnswer(Notifier::Answer::DontSave);
-    answerNewPromptYes();
     w->Toolbar1->ToolItemNew->trigger();
     EXPECT_TRUE(prefs.products.isEmpty());
     EXPECT_EQ(w->OrderBox->rowCount(), 0);

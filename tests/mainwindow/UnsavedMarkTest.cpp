@@ -8,11 +8,16 @@
 #include "mainwindow/SavePromptWin.h"
 #include "model/FrameVars.h"
 #include "platform/Notifier.h"
+#include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
+#include "project/ShopletFile.h"
 #include "settingsui/ShipWin.h"
+#include "support/ProductLists.h"
 #include "watermarkui/watermark.h"
 #include "widgets/WindowSeams.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSlider>
 
 #include <functional>
@@ -49,13 +54,33 @@ watermark& watermarkEditor()
     return *watermark::ifOpen();
 }
 
-// Answers the "Make New Shoplet" prompt with Yes as soon as it is up.
-void answerNewPromptYes()
+// Answers every "Make New Shoplet" prompt that comes up, Yes or Cancel, and counts them.
+class NewPrompts {
+public:
+    explicit NewPrompts(bool yes)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, yes] {
+            if (auto* prompt = qobject_cast<SavePromptWin*>(QApplication::activeModalWidget())) {
+                ++shown;
+                QTest::mouseClick(yes ? prompt->SaveButton : prompt->CancelButton1, Qt::LeftButton);
+            }
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save the changes to your Shoplet?");
+
+void writeFile(const QString& file, const QByteArray& bytes)
 {
-    QTimer::singleShot(0, [] {
-        if (auto* prompt = qobject_cast<SavePromptWin*>(QApplication::activeModalWidget()))
-            QTest::mouseClick(prompt->SaveButton, Qt::LeftButton);
-    });
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    f.write(bytes);
 }
 
 class UnsavedMarkTest : public Main4Test {
@@ -218,7 +243,6 @@ TEST_F(UnsavedMarkTest, SaveLoadAndNewUnmarkTheTitle)
         { "New",
             [] {
                 testNotifier().setNextAnswer(Notifier::Answer::DontSave);
-                answerNewPromptYes();
                 projectNew();
                 EXPECT_TRUE(prefs.products.isEmpty());
             } },
@@ -230,5 +254,150 @@ TEST_F(UnsavedMarkTest, SaveLoadAndNewUnmarkTheTitle)
         ASSERT_TRUE(markAfterInput(*w));
         c.run();
         EXPECT_FALSE(w->isWindowModified());
+    }
+}
+
+// New asks one question: a changed project is offered for saving, and that answer decides; an unchanged one gets the
+// "Make New Shoplet" prompt. A Cancel keeps the edits and the mark, and the next Quit asks again.
+TEST_F(UnsavedMarkTest, NewAsksOneQuestionAndCancelKeepsTheEditsAndTheMark)
+{
+    const QString file = path(QStringLiteral("saved.txt"));
+    struct Case {
+        const char* name;
+        bool edited; // a name typed into the project
+        Notifier::Answer answer; // to the save question when edited; Yes or Cancel to the prompt when not
+        bool madeNew;
+    };
+    const Case cases[] = {
+        { "edited, Cancel", true, Notifier::Answer::Cancel, false },
+        { "edited, Don't Save", true, Notifier::Answer::DontSave, true },
+        { "edited, Save", true, Notifier::Answer::Save, true },
+        { "unchanged, Cancel", false, Notifier::Answer::Cancel, false },
+        { "unchanged, Yes", false, Notifier::Answer::Yes, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedProjectOfThree();
+        if (c.edited)
+            typeInto(w->NameField, "Pear");
+        choosers.files.enqueue(file); // the Save's file, as the project is untitled
+        testNotifier().clear();
+        if (c.edited)
+            testNotifier().setNextAnswer(c.answer);
+        NewPrompts prompts(c.answer == Notifier::Answer::Yes);
+        projectNew();
+        EXPECT_EQ(testNotifier().questions, c.edited ? QStringList { kSaveQuestion } : QStringList());
+        EXPECT_EQ(prompts.shown, c.edited ? 0 : 1);
+        const QString first = c.edited ? QStringLiteral("Pear") : QStringLiteral("Apple");
+        if (c.madeNew) {
+            EXPECT_TRUE(prefs.products.isEmpty());
+            EXPECT_EQ(w->OrderBox->rowCount(), 0);
+            EXPECT_FALSE(markAfterInput(*w));
+        } else {
+            EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { first, "Bread", "Cheese" }));
+            EXPECT_EQ(w->NameField->toPlainText(), first);
+            EXPECT_EQ(markAfterInput(*w), c.edited);
+            // Quit asks as before the New.
+            testNotifier().clear();
+            testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+            EXPECT_EQ(saveChangesFirst(), !c.edited);
+            EXPECT_EQ(testNotifier().questions, c.edited ? QStringList { kSaveQuestion } : QStringList());
+        }
+        if (c.answer == Notifier::Answer::Save) {
+            QFile saved(file);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(saved.readAll().contains("<Img0_Name>Pear</Img0_Name>"));
+        }
+        choosers.files.clear();
+    }
+}
+
+// Don't Save lets Load go on, yet when no project replaces the changed one (no file chosen, a file that is no project)
+// the changes are still there and still marked, and Quit asks for them.
+TEST_F(UnsavedMarkTest, ALoadThatReplacesNothingKeepsTheMark)
+{
+    const QString notes = path(QStringLiteral("notes.txt"));
+    writeFile(notes, "just some notes\n");
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "Load, no file chosen", [] { projectLoad(); } },
+        { "Load, a file that is no project",
+            [&] {
+                choosers.files.enqueue(notes);
+                projectLoad();
+            } },
+        { "a document that is no project", [&] { projectOpenDocument(notes); } },
+        { "an example that is gone", // as the example window runs it
+            [&] {
+                if (saveChangesFirst())
+                    examplesites::load(QStringLiteral("gone.txt"), m_dir.path());
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedProjectOfThree();
+        typeInto(w->NameField, "Pear");
+        leaveField();
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave);
+        c.run();
+        EXPECT_EQ(testNotifier().questions, QStringList { kSaveQuestion });
+        EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Pear", "Bread", "Cheese" }));
+        EXPECT_TRUE(markAfterInput(*w));
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::Cancel);
+        EXPECT_FALSE(saveChangesFirst()) << "Quit asks again";
+        EXPECT_EQ(testNotifier().questions, QStringList { kSaveQuestion });
+    }
+}
+
+// A project just loaded is what its file holds: unmarked, also an example (opened with the program's own output
+// folder and template settings) and a project whose first picture the preview cannot show.
+TEST_F(UnsavedMarkTest, AProjectJustLoadedIsUnmarked)
+{
+    const QString examples = path(QStringLiteral("examples"));
+    ASSERT_TRUE(QDir().mkpath(examples));
+    writeFile(QDir(examples).filePath(QStringLiteral("Shop.txt")),
+        "<Roll0>0</Roll0> <Roll0_name>Shop</Roll0_name> <Img0_Name>Mug</Img0_Name> <Img0_SDesc></Img0_SDesc> "
+        "<Img0_Desc>A mug</Img0_Desc> <Img0_Options>1</Img0_Options> <Img0_Path></Img0_Path> "
+        "<Img0_Rotation>0</Img0_Rotation> \r\r<outfield>/elsewhere</outfield><Window_Title>Example shop</Window_Title>"
+        "<CustomPathField>/t/template.html</CustomPathField><CustomBox>true</CustomBox><BasicBox>false</BasicBox>"
+        "<BGIMagePath>/t/bg.jpg</BGIMagePath>");
+    // A project whose first product's picture is a file that is no picture.
+    const QString notAPicture = path(QStringLiteral("print.jpg"));
+    writeFile(notAPicture, "no picture at all");
+    const QString withRefusedPicture = path(QStringLiteral("refused.txt"));
+    {
+        prefs.products.clear();
+        Product print = textProduct("Print", "p", "5", "1");
+        print.imagePath = notAPicture;
+        prefs.products = { print, textProduct("Frame", "f", "7", "2") };
+        prefs.outfield = path(QStringLiteral("out"));
+        ASSERT_TRUE(writeProjectText(withRefusedPicture, buildShopletText().value_or(QString())));
+    }
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        { "an example", [&] { ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), examples)); } },
+        { "a project whose picture is refused",
+            [&] {
+                choosers.files.enqueue(withRefusedPicture);
+                projectLoad();
+                EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Print", "Frame" }));
+                EXPECT_EQ(testNotifier().messages, QStringList { "Not an image file" });
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        savedProjectOfThree();
+        testNotifier().clear();
+        c.load();
+        EXPECT_FALSE(projectChanged());
+        EXPECT_FALSE(markAfterInput(*w));
     }
 }
