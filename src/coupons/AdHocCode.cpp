@@ -96,6 +96,10 @@ Refused refusedField(const Item& item)
         return Refused::Number;
     if (!plainNumber.match(item.cost).hasMatch())
         return Refused::Cost;
+    // A price of 0 makes a button that puts the item in the cart for nothing; only a cost the shopper types may
+    // start at 0.
+    if (fw::val(item.cost) == 0 && !(item.kind == Kind::Normal && item.userCost))
+        return Refused::FreeCost;
     if (item.kind == Kind::Normal && !plainNumber.match(item.ship).hasMatch())
         return Refused::Ship;
     return Refused::None;
@@ -114,6 +118,9 @@ QString refusalMessage(Refused field)
         return QStringLiteral("Item Cost") + number;
     case Refused::Ship:
         return QStringLiteral("Item Shipping") + number;
+    case Refused::FreeCost:
+        return QStringLiteral("Item Cost is 0, so the button would give the item away. Please enter its price, or let "
+                              "the user enter the cost.");
     case Refused::None:
         break;
     }

@@ -39,10 +39,10 @@ struct Code {
     QString body;
 };
 
-enum class Refused { None, Name, Number, Cost, Ship };
+enum class Refused { None, Name, Number, Cost, FreeCost, Ship };
 // The first field the code cannot be made from: the name, then the number when blank (only blanks, tabs or line
 // ends); the cost, then (Normal kind) the shipping when it is not a plain number (digits with at most one "."), which
-// the cart would take as 0.
+// the cart would take as 0. A cost of 0 is refused too (FreeCost), unless the shopper enters the cost (Normal kind).
 Refused refusedField(const Item& item);
 // What to tell of the field: "Please enter a name for the item to add", "Please enter a cart number for the item to
 // add (must be unique)", or the cost or shipping field named, as the settings windows name their figures.

@@ -233,6 +233,7 @@ bool AdHocWin::itemAccepted()
         field = numberfield;
         break;
     case AdHoc::Refused::Cost:
+    case AdHoc::Refused::FreeCost:
         field = CostField;
         break;
     case AdHoc::Refused::Ship:

@@ -135,7 +135,7 @@ const Text kTexts[] = {
     { 3, 647, 245, 37, 12, "$8.00", 9, Plain },
     { 3, 700, 270, 37, 12, "$2.00", 9, Plain },
     { 3, 699, 290, 37, 12, "$10.00", 9, Plain },
-    { 3, 700, 313, 37, 12, "$38.00", 9, Plain },
+    { 3, 700, 313, 37, 12, "$48.00", 9, Plain },
     // Shipping
     { 4, 410, 197, 42, 12, "ID 1", 9, Centred },
     { 4, 410, 225, 42, 11, "ID 2", 9, Centred },
@@ -546,4 +546,14 @@ void CaptionMockPages::setLogo(const QImage& picture)
 {
     static_cast<MockPage*>(m_indexPage)->logo = picture;
     m_indexPage->update();
+}
+
+QStringList CaptionMockPages::pageTexts(int page)
+{
+    QStringList texts;
+    for (const Text& t : kTexts) {
+        if (t.page == page)
+            texts << QString::fromLatin1(t.text);
+    }
+    return texts;
 }

@@ -31,6 +31,9 @@ public:
     void setTargetText(const QString& name, const QString& text);
     QString targetText(const QString& name) const;
 
+    // The fixed texts that page `page` (0 to 5) paints, in the order of its table: its sample values among them.
+    static QStringList pageTexts(int page);
+
     // The picture of the index page's logo area.
     void setLogo(const QImage& picture);
 

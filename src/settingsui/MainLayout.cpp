@@ -228,7 +228,7 @@ namespace {
     const Row kPage4[] = {
         groupX(3, 153, 42, 599, 138, "Processing Fee"),
         labelX(9, kG3, 165, 62, 575, 32,
-            "A processing fee is  single fee that is added to the entire order (seen on the viewcart and checkout "
+            "A processing fee is a single fee that is added to the entire order (seen on the viewcart and checkout "
             "pages)",
             kWrap),
         check("ProcessFeeBox", kG3, 165, 98, 300, 20, "Include Processing Fee For Entire Order"),
@@ -237,7 +237,7 @@ namespace {
         labelX(11, kG3, 229, 150, 136, 20, "Processing Fee Text", kRight),
         plain("ProcessFeeTextField", kG3, 373, 150, 358, 20),
         labelX(12, "", 159, 192, 590, 48,
-            "The Client Print Button shows up on the final page and is their for clients to print the order out for "
+            "The Client Print Button shows up on the final page and is there for clients to print the order out for "
             "their records or to possibly mail in. The Print Button requires Javascript 1.2 and does not work on all "
             "browsers.",
             kWrap),

@@ -82,6 +82,11 @@ TEST_F(AdHocFixture, FieldsTheCodeCannotBeMadeFrom)
         { "Tea", "7", "-2", "0", AdHoc::Kind::Normal, AdHoc::Refused::Cost },
         { "Tea", "7", "2", "x", AdHoc::Kind::Normal, AdHoc::Refused::Ship },
         { "Tea", "7", "2", "x", AdHoc::Kind::PayPal, AdHoc::Refused::None }, // PayPal and Google take no shipping
+        // A button that gives the item away.
+        { "Tea", "7", "0", "0", AdHoc::Kind::Normal, AdHoc::Refused::FreeCost },
+        { "Tea", "7", "0.00", "0", AdHoc::Kind::PayPal, AdHoc::Refused::FreeCost },
+        { "Tea", "7", ".0", "0", AdHoc::Kind::Google, AdHoc::Refused::FreeCost },
+        { "Tea", "7", "0.01", "0", AdHoc::Kind::Normal, AdHoc::Refused::None },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.number + "|" + c.cost + "|" + c.ship);
@@ -90,6 +95,15 @@ TEST_F(AdHocFixture, FieldsTheCodeCannotBeMadeFrom)
         typed.ship = QString::fromUtf8(c.ship);
         EXPECT_EQ(AdHoc::refusedField(typed), c.refused);
     }
+    // A cost the shopper types may start at 0; the PayPal and Google kinds take no typed cost.
+    AdHoc::Item typedByShopper = item("Tea", "7", AdHoc::Kind::Normal);
+    typedByShopper.cost = QStringLiteral("0");
+    typedByShopper.ship = QStringLiteral("0");
+    typedByShopper.userCost = true;
+    EXPECT_EQ(AdHoc::refusedField(typedByShopper), AdHoc::Refused::None);
+    typedByShopper.kind = AdHoc::Kind::PayPal;
+    EXPECT_EQ(AdHoc::refusedField(typedByShopper), AdHoc::Refused::FreeCost);
+    EXPECT_TRUE(AdHoc::refusalMessage(AdHoc::Refused::FreeCost).startsWith(QStringLiteral("Item Cost is 0")));
     EXPECT_EQ(AdHoc::refusalMessage(AdHoc::Refused::Name), QStringLiteral("Please enter a name for the item to add"));
     EXPECT_EQ(AdHoc::refusalMessage(AdHoc::Refused::Number),
         QStringLiteral("Please enter a cart number for the item to add (must be unique)"));

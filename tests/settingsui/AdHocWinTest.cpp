@@ -329,6 +329,19 @@ TEST_F(AdHocWinTest, CreateRefusesACostThatIsNoNumber)
         EXPECT_EQ(w.bodyfield->toPlainText(), QString());
     }
     EXPECT_TRUE(adHocRecords().isEmpty());
+    // A cost of 0 would make a button that gives the item away.
+    w.CostField->setText(QStringLiteral("0"));
+    for (QRadioButton* kind : { w.RadioNormal, w.RadioPaypal }) {
+        SCOPED_TRACE(kind->objectName().toStdString());
+        testNotifier().clear();
+        QTest::mouseClick(kind, Qt::LeftButton);
+        QTest::mouseClick(w.CreateButton, Qt::LeftButton);
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        EXPECT_TRUE(testNotifier().messages.first().startsWith(QStringLiteral("Item Cost is 0")));
+        EXPECT_TRUE(w.CostField->hasFocus());
+        EXPECT_EQ(w.bodyfield->toPlainText(), QString());
+    }
+    EXPECT_TRUE(adHocRecords().isEmpty());
     testNotifier().clear();
     QTest::mouseClick(w.RadioNormal, Qt::LeftButton);
     w.CostField->setText(QStringLiteral("2.50"));
@@ -385,7 +398,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     AdHocWin& w = open();
     w.namefield->setText(QStringLiteral("Thé \"vert\" & co"));
     w.numberfield->setText(QStringLiteral("7"));
-    w.CostField->setText(QStringLiteral("0"));
+    w.CostField->setText(QStringLiteral("1.50"));
     QTest::mouseClick(w.SampleButton, Qt::LeftButton);
     EXPECT_EQ(prefs.outfield, out.path());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -408,7 +421,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     const int bodyLine = int(lines.indexOf(QStringLiteral("<body>")));
     ASSERT_GT(bodyLine, 0);
     EXPECT_TRUE(
-        lines[bodyLine + 1].startsWith(QStringLiteral("My Product || Costs 0   <br> <form name=\"addToCart7\"")));
+        lines[bodyLine + 1].startsWith(QStringLiteral("My Product || Costs 1.50   <br> <form name=\"addToCart7\"")));
     EXPECT_TRUE(lines[bodyLine + 1].contains(QStringLiteral("<img src=\"AddToCartPic1.gif\"")));
     EXPECT_TRUE(lines[bodyLine - 1].endsWith(QStringLiteral("</head>")));
 
@@ -431,6 +444,7 @@ TEST_F(AdHocWinTest, SampleWithoutAnOutputFolder)
     AdHocWin& w = open();
     w.namefield->setText(QStringLiteral("Tea"));
     w.numberfield->setText(QStringLiteral("7"));
+    w.CostField->setText(QStringLiteral("2.50"));
     QTest::mouseClick(w.SampleButton, Qt::LeftButton);
     EXPECT_EQ(prefs.outfield, QString());
     EXPECT_TRUE(QFile::exists(AdHocSample::folder() + QStringLiteral("/viewcart.html")));

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -205,4 +206,30 @@ TEST_F(WinTextTest, LaysOutWithoutOverlapsOrCutTexts)
             }
         }
     }
+}
+
+// The View Cart, Shipping and Checkout mock pages show one sample cart: each line total is its quantity times its
+// price, and the total cost adds the lines, the tax and the shipping, as the cart pages add them.
+TEST_F(WinTextTest, TheSampleCartsAddUpAlikeOnEveryCartPage)
+{
+    static const QRegularExpression amount(QStringLiteral("^\\$(\\d+)\\.(\\d\\d)$"));
+    QList<int> totals;
+    for (int page : { 3, 4, 5 }) {
+        SCOPED_TRACE(page);
+        QList<int> cents;
+        for (const QString& text : CaptionMockPages::pageTexts(page)) {
+            const QRegularExpressionMatch m = amount.match(text);
+            if (m.hasMatch())
+                cents << m.captured(1).toInt() * 100 + m.captured(2).toInt();
+        }
+        // Three lines of $4 items (4, 3 and 2 of them), the tax, the shipping, the total.
+        ASSERT_EQ(cents.size(), 6);
+        EXPECT_EQ(cents.mid(0, 3), (QList<int> { 1600, 1200, 800 }));
+        int sum = 0;
+        for (int c : cents.mid(0, 5))
+            sum += c;
+        EXPECT_EQ(cents.last(), sum);
+        totals << cents.last();
+    }
+    EXPECT_EQ(totals, (QList<int> { 4800, 4800, 4800 }));
 }
