@@ -146,6 +146,31 @@ private:
     ProductPageScripts m_scripts;
 };
 
+// A picture height of 0 or less fails alike for every picture of the build, each with a box of its own (300 photos
+// gave 600): the build is refused before it starts, with one message naming the setting. A build of text files only
+// makes no pictures and is let through.
+bool checkPictureSizeSettings()
+{
+    if (project().shoppingcart.CreateHTMLOnly)
+        return true;
+    const QList<Product>& products = project().prefs.products;
+    if (std::none_of(products.cbegin(), products.cend(),
+            [](const Product& product) { return !fw::trim(product.imagePath).isEmpty(); }))
+        return true;
+    const auto noHeight = [](const QString& text) { return fw::cInt(fw::val(text)) <= 0; };
+    QStringList wrong;
+    if (project().prefs.ImgHeight && noHeight(project().prefs.ImgHeightSize))
+        wrong << QStringLiteral("the scaled image height \"%1\"").arg(project().prefs.ImgHeightSize);
+    if (noHeight(project().prefs.ThumbField))
+        wrong << QStringLiteral("the thumbnail height \"%1\"").arg(project().prefs.ThumbField);
+    if (wrong.isEmpty())
+        return true;
+    notifier().message(QStringLiteral("No picture can be made with %1. Please enter a height in pixels of 1 or more, "
+                                      "for example 100.")
+                           .arg(wrong.join(QStringLiteral(" and "))));
+    return false;
+}
+
 class BuildRun {
 public:
     BuildRun(ShoppingcartFrontEndModule& m, Progress& progress)
@@ -386,6 +411,8 @@ BuildOutcome BuildRun::execute()
     if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
         return BuildOutcome::Stopped;
     if (!ShoppingcartBackend::checkCartPageSettings())
+        return BuildOutcome::Stopped;
+    if (!checkPictureSizeSettings())
         return BuildOutcome::Stopped;
     noticeUnpricedProducts();
 

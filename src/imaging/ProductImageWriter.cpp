@@ -30,6 +30,7 @@ void ImagePipelineModule::startBuild()
     PictureFrameSizeFromImage = 0;
     pictures.reset();
     cutOffPictures.clear();
+    pictureFailures.clear();
     settings = ImageBuildSettings::fromModules();
 }
 
@@ -41,6 +42,17 @@ void ImagePipelineModule::finishBuild()
             + QStringLiteral("\n\n") + cutOffPictures.join(QLatin1Char('\n')));
     }
     cutOffPictures.clear();
+    if (!pictureFailures.isEmpty()) {
+        // One message for the whole build: a failure that repeats for every picture gave a box for each (300 photos,
+        // 600 boxes).
+        constexpr qsizetype kListed = 20;
+        QStringList lines = pictureFailures.mid(0, kListed);
+        if (pictureFailures.size() > kListed)
+            lines << QStringLiteral("and %1 more").arg(pictureFailures.size() - kListed);
+        pictureFailures.clear();
+        notifier().message(
+            QStringLiteral("Some pictures of the site could not be made:\n\n") + lines.join(QLatin1Char('\n')));
+    }
     pictures.reset();
     settings.reset();
 }
@@ -141,8 +153,12 @@ bool imgCreate(int index, QString& description)
         r = job.result;
     }
     using Outcome = ImageJobResult::Outcome;
-    for (const QString& m : r.messages)
-        notifier().message(m);
+    for (const QString& m : r.messages) {
+        if (ImagePipeline.settings)
+            ImagePipeline.pictureFailures << ShoppingcartFrontEnd.products.value(index).name + QStringLiteral(": ") + m;
+        else
+            notifier().message(m);
+    }
     if (r.outcome == Outcome::Failed)
         return false;
     if (r.cutOff) {

@@ -33,6 +33,7 @@ struct ImagePipelineModule {
     // ---- Picture work of the current index page, started ahead of its rows
     std::shared_ptr<ImageJobRun> pictures;
     QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
+    QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
     std::shared_ptr<const ImageBuildSettings> settings; // the build's settings; none outside a build (the modules'
                                                         // settings at each call are used then)
 
@@ -42,7 +43,7 @@ struct ImagePipelineModule {
     /// from the modules now, so that every product of the build, on whatever thread, sees the same.
     void startBuild();
     /// Drops the build's settings and any picture work not passed on; names the damaged pictures the build published
-    /// in one notice.
+    /// in one notice, and the pictures that failed in one message.
     void finishBuild();
     Progress& progressSink() const;
 };
@@ -77,7 +78,8 @@ bool finishProductImages();
  * in "thumbnails" and its own page in "pages" (text from imgCreateHTMLpage, with the description, already encoded
  * for HTML by the row writer, whose line ends become "<br>" in the caller's variable). Sets ImagePipeline.tmbwidth,
  * tmbheight, fullWidth and fullHeight when the product has a picture. Messages go to the
- * notifier in order. Returns false when the product got no page (its source is not a picture, or a Cancel stopped the
+ * notifier in order; during a build (startBuild) they are gathered, with the product's name, into the one message of
+ * finishBuild. Returns false when the product got no page (its source is not a picture, or a Cancel stopped the
  * picture work while it waited for it).
  */
 bool imgCreate(int index, QString& description);
