@@ -332,7 +332,7 @@ QString orderMailText(const MailOrder& order)
     if (project().prefs.BI[0]) {
         body += kRule64 + nl + project().shoppingcart.BIHeadText + nl + kRule64 + nl
             + fieldLines(billingFields(), order);
-        if (OrderText::anyPaymentType())
+        if (OrderText::anyPaymentType() && !lastFour(order.posted.value(QStringLiteral("CCnumber"))).isEmpty())
             body += project().shoppingcart.biccnText + QStringLiteral("= ")
                 + lastFour(order.posted.value(QStringLiteral("CCnumber"))) + nl + project().shoppingcart.BIcceText
                 + QStringLiteral("= ") + oneLine(order.posted.value(QStringLiteral("CCdate"))) + nl;

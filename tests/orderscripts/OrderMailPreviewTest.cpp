@@ -144,3 +144,57 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     EXPECT_TRUE(mail.contains(QStringLiteral("\nCoupon SAVE5= -5.00\n"))) << mail.toStdString();
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
+
+// An order paid by cheque posts no card: its mail has no card lines, and the preview's text is still the server's
+// mail. An order paid by card keeps them.
+TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
+{
+    KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    choose(Processor::PhpMail);
+    ShoppingcartProcessing::CreatePHPemail();
+    ASSERT_TRUE(serve());
+    struct Case {
+        const char* type;
+        const char* number;
+        const char* expiry;
+        bool cardLines;
+    };
+    for (const Case& c : { Case { "Check", "", "", false }, Case { "Visa", "4111 1111 1111 1234", "09/2031", true } }) {
+        SCOPED_TRACE(c.type);
+        PhpServer::Fields posted = order();
+        posted = with(posted, QStringLiteral("Bill_Type"), QLatin1String(c.type));
+        posted = with(posted, QStringLiteral("CCnumber"), QLatin1String(c.number));
+        posted = with(posted, QStringLiteral("CCdate"), QLatin1String(c.expiry));
+        posted = with(posted, QStringLiteral("CCpass"), QString());
+        forgetMails();
+        post(posted);
+        const QList<ParsedMail> sent = mails();
+        ASSERT_FALSE(sent.isEmpty());
+        const QString mail = sent.last().text();
+        EXPECT_EQ(mail.contains(QLatin1Char('\n') + shoppingcart.biccnText + QStringLiteral("= ")), c.cardLines)
+            << mail.toStdString();
+        EXPECT_EQ(mail.contains(QLatin1Char('\n') + shoppingcart.BIcceText + QStringLiteral("= ")), c.cardLines)
+            << mail.toStdString();
+        EXPECT_TRUE(mail.contains(QStringLiteral("= ") + QLatin1String(c.type) + QLatin1Char('\n')))
+            << "the payment type is mailed";
+
+        ShoppingcartProcessing::MailOrder expected;
+        static const QRegularExpression orderedOn(
+            QRegularExpression::escape(shoppingcart.PHPProcess2Text) + QStringLiteral("(.*)\n"));
+        expected.orderedOn = orderedOn.match(mail).captured(1);
+        expected.items = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("gift wrap") },
+            { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
+        for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
+            if (method.value == QLatin1String("ground"))
+                expected.method = method.name;
+        }
+        expected.figures = { { QStringLiteral("goods"), 2900 }, { QStringLiteral("shipping"), 500 },
+            { QStringLiteral("total"), 3400 } };
+        for (const auto& [name, value] : posted)
+            expected.posted.insert(name, value);
+        EXPECT_EQ(
+            mail.trimmed().toStdString(), ShoppingcartProcessing::orderMailText(expected).trimmed().toStdString());
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}

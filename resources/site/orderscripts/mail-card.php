@@ -1,8 +1,12 @@
 <?php
 // The card: its number's last four digits and its expiry. The security code is never written down. An order paid
-// with PayPal (express checkout) was given no card: the mail says how it was paid instead.
+// with PayPal (express checkout) was given no card: the mail says how it was paid instead. An order paid another way
+// (a cheque, cash) posts no card number, and the mail has no card lines.
 if (isset($kx_express)) {
     $my_body .= "Paid with PayPal\n";
+    $kx_card_at = strlen($my_body);
+    $kx_card_length = 0;
+} elseif (kx_card_digits(kx_posted('CCnumber')) === '') {
     $kx_card_at = strlen($my_body);
     $kx_card_length = 0;
 } else {
