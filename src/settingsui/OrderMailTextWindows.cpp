@@ -357,15 +357,21 @@ ProcessPHPSetupWin::ProcessPHPSetupWin()
 
 void ProcessPHPSetupWin::UpdateHTML()
 {
-    // The page text as typed (tags show as characters) in black, the link text straight after it in blue.
+    // The page text as the received-order page shows it (its tags at work, "<br>" a line break) in black, the link
+    // text straight after it in blue and underlined, as the page's link. Both are HTML on the page.
     HTMLPreview->clear();
+    QPalette palette = HTMLPreview->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 0));
+    HTMLPreview->setPalette(palette);
     QTextCursor cursor(HTMLPreview->document());
-    QTextCharFormat black;
-    black.setForeground(QColor(0, 0, 0));
-    cursor.insertText(form().get<QPlainTextEdit>(QStringLiteral("fPHPProcessBodyText"))->toPlainText(), black);
+    cursor.insertHtml(form().get<QPlainTextEdit>(QStringLiteral("fPHPProcessBodyText"))->toPlainText());
+    const int linkStart = cursor.position();
+    cursor.insertHtml(form().get<QLineEdit>(QStringLiteral("fPHPProcessBody1Text"))->text());
+    cursor.setPosition(linkStart, QTextCursor::KeepAnchor);
     QTextCharFormat blue;
     blue.setForeground(QColor(0, 0, 255));
-    cursor.insertText(form().get<QLineEdit>(QStringLiteral("fPHPProcessBody1Text"))->text(), blue);
+    blue.setFontUnderline(true);
+    cursor.mergeCharFormat(blue);
 }
 
 void ProcessPHPSetupWin::UpdateEmail()

@@ -119,13 +119,22 @@ TEST_F(OrderTextWindowsTest, ThePagePreviewShowsTheTextThenTheLinkInBlue)
 {
     ProcessPHPSetupWin& w = openTexts();
     EXPECT_EQ(w.windowTitle(), "process.php setup");
-    find<QPlainTextEdit>(w, "fPHPProcessBodyText")->setPlainText(QStringLiteral("Thanks <br>"));
+    // The text shows as the page shows it: tags at work, not as characters.
+    find<QPlainTextEdit>(w, "fPHPProcessBodyText")->setPlainText(QStringLiteral("Thanks <b>a lot</b><br>\rIf not "));
     line(w, "fPHPProcessBody1Text")->setText(QStringLiteral("Click Here"));
-    EXPECT_EQ(w.HTMLPreview->toPlainText(), "Thanks <br>Click Here");
+    const QString shown = w.HTMLPreview->toPlainText();
+    EXPECT_EQ(shown.simplified(), QStringLiteral("Thanks a lot If not Click Here"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Thanks a lot\n"))
+        || shown.startsWith(QStringLiteral("Thanks a lot") + QChar(0x2028)))
+        << "<br> breaks the line: " << shown.toStdString();
+    EXPECT_FALSE(w.HTMLPreview->toPlainText().contains(QLatin1Char('<')));
     QTextCursor cursor(w.HTMLPreview->document());
     cursor.setPosition(2);
-    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 0));
-    cursor.setPosition(14);
+    EXPECT_NE(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(w.HTMLPreview->palette().color(QPalette::Text), QColor(0, 0, 0));
+    cursor.setPosition(9);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    cursor.setPosition(w.HTMLPreview->toPlainText().size() - 2);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(0, 0, 255));
     // The declined text has no preview.
     const QString before = w.HTMLPreview->toPlainText();
