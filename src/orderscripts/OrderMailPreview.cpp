@@ -4,6 +4,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderCodeParts.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/ShippingRules.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,8 +13,9 @@ namespace OrderMailPreview {
 
 namespace {
 
-    // The sample order: two items, a coupon, the fee, tax and shipping where the store has them, a shopper who filled
-    // every field; its amounts add up as the server's do.
+    // The sample order of the window's help: one item "product1 desc1", 5 at 15, a sales tax of 12 where the store
+    // charges tax, the store's first shipping method where it ships, and the sample customer. Its amounts add up as
+    // the server's do, so the total is their sum.
     ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
     {
         ShoppingcartProcessing::MailOrder order;
@@ -22,9 +24,7 @@ namespace {
         // As PHP's date("F j, Y, g:i a") writes it.
         order.orderedOn
             = QLocale::c().toString(QDateTime(today, QTime(14, 30)), QStringLiteral("MMMM d, yyyy, h:mm ap"));
-        order.items
-            = { { QStringLiteral("101"), QStringLiteral("Blue mug"), 1250, 2, QStringLiteral("Gift wrapped, please") },
-                  { QStringLiteral("205"), QStringLiteral("Tea towel"), 400, 1, QString() } };
+        order.items = { { QStringLiteral("1"), QStringLiteral("product1 desc1"), 1500, 5, QString() } };
         int goods = 0;
         for (const auto& item : std::as_const(order.items))
             goods += item.cents * item.quantity;
@@ -32,9 +32,10 @@ namespace {
         const int discount = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled ? 500 : 0;
         if (discount > 0 && project().shoppingcart.CouponsEnabled)
             order.coupon = QStringLiteral("SAVE5");
-        const int tax = project().prefs.SalesBox ? (goods + fee - discount) / 20 : 0;
+        const int tax = project().prefs.SalesBox ? 1200 : 0;
         const int shippingCost = 600;
-        order.method = QStringLiteral("Ground");
+        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+        order.method = methods.isEmpty() ? QStringLiteral("Ground") : methods.first().name;
         order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },
             { QStringLiteral("discount"), discount }, { QStringLiteral("tax"), tax },
             { QStringLiteral("shipping"), shippingCost },
@@ -56,12 +57,12 @@ namespace {
             { QStringLiteral("BCountry"), QStringLiteral("Customer Billing Country") },
             { QStringLiteral("BPhone"), QStringLiteral("Customer Billing Phone") },
             { QStringLiteral("BFax"), QStringLiteral("Customer Billing Fax") },
-            { QStringLiteral("BEmail"), QStringLiteral("customer@example.com") },
-            { QStringLiteral("BCompany"), QStringLiteral("Customer Company") },
+            { QStringLiteral("BEmail"), QStringLiteral("Customer Billing Email") },
+            { QStringLiteral("BCompany"), QStringLiteral("Customer Billing Company") },
             { QStringLiteral("Bill_Type"), QStringLiteral("Visa") },
-            { QStringLiteral("CCnumber"), QStringLiteral("4111111111111111") },
-            { QStringLiteral("CCdate"), QStringLiteral("02/2030") },
-            { QStringLiteral("theComments"), QStringLiteral("Very nice site!!\nPlease ring twice.") },
+            { QStringLiteral("CCnumber"), QStringLiteral("123123123123") },
+            { QStringLiteral("CCdate"), QStringLiteral("02/2003") },
+            { QStringLiteral("theComments"), QStringLiteral("Very nice site!!") },
         };
         return order;
     }

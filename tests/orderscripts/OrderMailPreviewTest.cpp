@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderMailPreview.h"
 #include "orderscripts/ShoppingcartProcessing.h"
@@ -31,13 +32,39 @@ TEST(OrderMailPreview, LabelsReachThePreviewWithoutBeingStored)
     EXPECT_EQ(storedLabels(), before);
     // The mail reads as the merchant gets it: the labels as typed, the sample order's lines, the date as the server
     // writes it, no code.
-    for (const char* line : { "Lead \"in\" $total;\n", "\nOn March 5, 2024, 2:30 pm\n",
-             "\nP 'Blue mug @\\ 12.50 w 2 o}\n", "\nP 'Tea towel @\\ 4.00 w 1 o}\n" }) {
+    for (const char* line :
+        { "Lead \"in\" $total;\n", "\nOn March 5, 2024, 2:30 pm\n", "\nP 'product1 desc1 @\\ 15.00 w 5 o}\n" }) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
     }
     for (const char* code : { "$my_body", "kx_", "<?php", "$_POST", "\";" })
         EXPECT_FALSE(text.contains(QLatin1String(code))) << code;
+}
+
+// The sample order is the one the window's help names: its customer, card, comment, item and tax; the card shows as
+// the mail shows every card, by its last four digits.
+TEST(OrderMailPreview, TheSampleOrderIsTheHelpsSampleCustomer)
+{
+    shoppingcart.reset();
+    prefs.reset();
+    prefs.BI[0] = true;
+    prefs.BI[1] = true;
+    prefs.BI[9] = true;
+    prefs.BI[10] = true;
+    prefs.CommentsBox = true;
+    prefs.SalesBox = true;
+    shoppingcart.CartProductID = false;
+    const QString text = OrderMailPreview::preview(storedLabels(), kToday);
+    for (const QString& expected : { QStringLiteral("= Customer Billing Name\n"),
+             QStringLiteral("= Customer Billing Email\n"), QStringLiteral("= XXXXXXXXXXXX3123\n"),
+             QStringLiteral("= 02/2003\n"), QStringLiteral("> Very nice site!!\n"),
+             shoppingcart.PHPProcess3Text + QStringLiteral("product1 desc1") + shoppingcart.PHPProcess4Text
+                 + QStringLiteral("15.00") + shoppingcart.PHPProcess5Text + QStringLiteral("5"),
+             prefs.SalesTitle + QStringLiteral("= 12.00\n") }) {
+        SCOPED_TRACE(expected.toStdString());
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("123123123123"))) << "no whole card number";
 }
 
 // ---- The labels in a built order script
