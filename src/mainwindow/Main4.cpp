@@ -2,6 +2,7 @@
 
 #include "generator/CreateSite.h"
 #include "generator/SiteBuild.h"
+#include "imaging/PictureColours.h"
 #include "mainwindow/AddText.h"
 #include "mainwindow/Main4Links.h"
 #include "mainwindow/Main4ProjectUi.h"
@@ -92,8 +93,8 @@ const ctl::Row kMain4Controls[] = {
     { Kind::Label, "OutputFolderText", -1, "", 228, 10, 276, 18, "", Font::Small, 0, 0, ctl::TopLeft | ctl::Right,
         nullptr },
     { Kind::Label, "msgText", -1, "", 14, 41, 400, 19, "", Font::Small, 0, ctl::Centred, ctl::TopLeft, nullptr },
-    { Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "Version 2.0.1", Font::Points, 9, ctl::Centred,
-        ctl::TopLeft, "Current Version Number" },
+    { Kind::Label, "VersionText", -1, "", 420, 44, 180, 13, "", Font::Points, 9, ctl::Centred, ctl::TopLeft,
+        "Current Version Number" },
     { Kind::PushButton, "ADHOCBUTTON", -1, "", 510, 7, 120, 22, "Ad Hoc Products", Font::Points, 12, 0, ctl::TopRight,
         nullptr },
     { Kind::PushButton, "AddTextButton", -1, "", 640, 7, 130, 22, "Add New Product", Font::Points, 12,
@@ -152,7 +153,7 @@ const ctl::Row kMain4Controls[] = {
         "Enter a Product starting number" },
     { Kind::Label, "StaticTextx", 15, "TabPanel1.1", 8, 74, 443, 66,
         "Products are referenced by a number in each Shoplet. Make sure and change the starting number so that no two "
-        "product will get the same number. The shopping cart references the products by their product number.",
+        "products will get the same number. The shopping cart references the products by their product number.",
         Font::Small, 0, ctl::Bold | ctl::WordWrap, ctl::BottomLeft, nullptr },
     { Kind::Label, "StaticTextx", 16, "TabPanel1.1", 8, 148, 457, 40,
         "The product name that will show up in the description in the shopping cart is the same as the product name "
@@ -415,6 +416,8 @@ void Main4::bindHandlers()
 void Main4::Event_Open()
 {
     try {
+        // The version shows from the start, not only once the window is first made active.
+        Event_Activate();
         prefs.RollList.clear();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->geometry();
@@ -658,7 +661,8 @@ void Main4::showCurrentProduct(bool focusDescription)
         // Upright as the camera took it; the product's own rotation is not shown in the preview. A named pipe or a
         // device is never opened (it would keep the window waiting for good), and the message says why.
         const QString notAFile = QFileInfo::exists(file) ? irregularFileReason(file) : QString();
-        const QImage picture = notAFile.isEmpty() ? readPicture(file) : QImage();
+        // In the screen's sRGB: shown as stored, an Adobe RGB or CMYK photo looks dull or in wrong colours.
+        const QImage picture = notAFile.isEmpty() ? readPictureInSrgb(file) : QImage();
         if (picture.isNull()) {
             notifier().message(notAFile.isEmpty()
                     ? QStringLiteral("Not an image file")

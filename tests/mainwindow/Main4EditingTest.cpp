@@ -6,6 +6,7 @@
 #include "project/ProjectCommands.h"
 #include "widgets/WindowSeams.h"
 
+#include <QColorSpace>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -329,6 +330,30 @@ TEST_F(Main4Test, PreviewIsScaledToTheThumbnailHeight)
             QStringLiteral("Not an image file\n\nThe file \"%1\" is a named pipe, not a file.").arg(file) }));
     EXPECT_EQ(w->NameField->toPlainText(), "Photo");
     EXPECT_EQ(w->ImagePathText->text(), file);
+}
+
+// The preview shows a photo of a wider colour space in the screen's sRGB, as browsers show it: not its stored numbers.
+TEST_F(Main4Test, PreviewShowsAnAdobeRgbPhotoInTheScreensColours)
+{
+    const QString file = path("adobe.png");
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(qRgb(194, 62, 51));
+    picture.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+    ASSERT_TRUE(picture.save(file));
+    Product p = textProduct("Photo", "d", "1", "1");
+    p.imagePath = file;
+    addProducts({ p });
+    clickCell(0, OrderListBox::Name);
+    const QImage shown = w->PCanvas->backdrop();
+    ASSERT_FALSE(shown.isNull());
+    const QColor expected = QColorSpace(QColorSpace::AdobeRgb)
+                                .transformationToColorSpace(QColorSpace(QColorSpace::SRgb))
+                                .map(QColor(194, 62, 51));
+    const QColor seen = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_NEAR(seen.red(), expected.red(), 2);
+    EXPECT_NEAR(seen.green(), expected.green(), 2);
+    EXPECT_NEAR(seen.blue(), expected.blue(), 2);
+    EXPECT_GT(seen.red(), 215); // far from the stored 194
 }
 
 TEST_F(Main4Test, SelectADifferentImageChangesOnlyThePath)
