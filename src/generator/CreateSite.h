@@ -19,7 +19,8 @@ enum class ProjectCopy { Refresh, AlreadySaved };
  *   "images" or "thumbnails" holds a product's own picture (a build would write over it); a folder that holds files
  *   no site build wrote (files other than the site's list of its own files, the project copy, the project file, the
  *   products' pictures and the site's empty folders);
- * - asked through notifier().ask, Cancel the default and Yes to build: a folder whose list says its site was built
+ * - asked through notifier().ask, Cancel the default and Yes to build: the folder that holds a product's own picture
+ *   (the site would stand beside the originals; asked at every build); a folder whose list says its site was built
  *   from another saved project; a folder holding a site without such a list (the style sheet or this project's
  *   index page is there), built by an earlier version or from another project;
  * - accepted unasked: a folder still to be made, an empty one, and the folder of a site built from this project or

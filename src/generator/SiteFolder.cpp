@@ -60,6 +60,17 @@ bool holdsUnlistedSite(const QString& root)
             && QFileInfo::exists(PathCodec::join(root, project().prefs.FileIndexName + project().prefs.filesuffix)));
 }
 
+// The name of the first product picture that lies directly in root (a folder's canonical path); "" for none.
+QString productPictureIn(const QString& root)
+{
+    for (const QString& file : productSourceFiles()) {
+        const QFileInfo picture(file);
+        if (picture.isFile() && QFileInfo(picture.absolutePath()).canonicalFilePath() == root)
+            return picture.fileName();
+    }
+    return QString();
+}
+
 // A refusal: the message, and no build.
 bool refuse(const QString& text)
 {
@@ -155,6 +166,15 @@ bool acceptOutputFolder()
     }
     if (const auto found = sourceInSiteFolders(root, FileSet(productSourceFiles())))
         return refuse(sourceInSiteFolderMessage(*found));
+    // The photos' own folder: the pages would stand beside the full-size originals, unmarked, and uploading the
+    // folder as a site publishes them. Asked every time, since each upload does.
+    const QString photo = productPictureIn(root);
+    if (!photo.isEmpty()
+        && !askToBuild(QStringLiteral("The output folder \"%1\" is the folder of your products' pictures (\"%2\"). "
+                                      "The site would be written beside the full-size originals, and uploading "
+                                      "the folder publishes them too. Build the site there anyway?")
+                           .arg(stored, photo)))
+        return false;
 
     if (const auto list = readSiteFileList(root)) {
         // A rebuild of the project that built the site there, or of a project never saved, goes on unasked.

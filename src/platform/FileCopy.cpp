@@ -85,7 +85,19 @@ public:
         return true;
     }
 
-    bool write(const char* data, qint64 size) { return device().write(data, size) == size; }
+    // A write cut short by a full disk reports no error of its own (the device's text stays "Unknown error"): the
+    // rest is written on, which meets the failure at once and gives the system's reason.
+    bool write(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            const qint64 n = device().write(data, size);
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= n;
+        }
+        return true;
+    }
 
     bool commit()
     {
@@ -163,14 +175,24 @@ bool copyFileReplacing(const QString& source, const QString& target)
     return commit(out, target);
 }
 
-bool writeFileReplacing(const QString& target, const QByteArray& bytes)
+bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {
-    if (!mayReplace(target))
+    const auto failed = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return finished(target, false, reason);
+    };
+    if (!mayReplace(target)) {
+        if (error)
+            *error = WriteWatch::current()->untouchableReason();
         return false;
+    }
     Replacement out(target);
     if (!out.open())
-        return finished(target, false, out.errorString());
+        return failed(out.errorString());
     if (!out.write(bytes.constData(), bytes.size()))
-        return finished(target, false, out.errorString());
-    return commit(out, target);
+        return failed(out.errorString());
+    if (!out.commit())
+        return failed(out.errorString());
+    return finished(target, true, QString());
 }

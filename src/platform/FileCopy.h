@@ -17,5 +17,6 @@ inline constexpr qsizetype kMaxReplacedNameBytes = 255 - 7;
 bool copyFileReplacing(const QString& source, const QString& target);
 
 // Writes bytes as target in the same way: an older file of that name is replaced only when every byte was written.
-// False when the file could not be written (the older file is then left as it was).
-bool writeFileReplacing(const QString& target, const QByteArray& bytes);
+// False when the file could not be written (the older file is then left as it was), with the reason, the system's
+// words for it where it gave some ("No space left on device"), in *error when error is given.
+bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);

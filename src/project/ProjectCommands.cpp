@@ -11,6 +11,7 @@
 #include "project/RecentItemsFile.h"
 #include "project/ShopletFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -56,6 +57,13 @@ bool mayWriteOverOpenFile(const QString& target)
     return answer == Notifier::Answer::Save;
 }
 
+// Cancel is the default answer: a key pressed by mistake neither drops the changes nor starts a save.
+Notifier::Answer askToSaveChanges()
+{
+    return notifier().ask(QStringLiteral("Do you want to save the changes to your Shoplet?"),
+        { Notifier::Answer::Cancel, Notifier::Answer::Save, Notifier::Answer::DontSave });
+}
+
 } // namespace
 
 void markOpenFileCutOff(bool cutOff)
@@ -68,11 +76,17 @@ QString mainPrefsFile()
     return AppPaths::userDataFile(QStringLiteral("main_prefs"));
 }
 
-bool writeProjectText(const QString& path, const QString& text)
+bool writeProjectText(const QString& path, const QString& text, QString* error)
 {
     if (path.isEmpty())
         return false;
-    return writeFileReplacing(path, (text + QLatin1Char('\n')).toUtf8());
+    return writeFileReplacing(path, (text + QLatin1Char('\n')).toUtf8(), error);
+}
+
+QString projectNotSavedMessage(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Your Shoplet could not be saved as \"%1\": %2.")
+        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? QStringLiteral("the reason is unknown") : reason);
 }
 
 void MenuNewKVR()
@@ -80,10 +94,24 @@ void MenuNewKVR()
     try {
         if (prefs.products.isEmpty())
             return;
-        App.PromptSave = false;
-        App.PromptSave = !projectUi().confirmNewShoplet();
-        if (App.PromptSave)
-            return;
+        // One question: a changed project is offered for saving, and that answer is the choice to go on; only a
+        // project with nothing to lose gets the plain "are you sure".
+        projectUi().storeTypedFields();
+        if (projectChanged()) {
+            const Notifier::Answer answer = askToSaveChanges();
+            if (answer == Notifier::Answer::Save) {
+                MenuSaveKVR();
+                if (projectChanged())
+                    return;
+            } else if (answer != Notifier::Answer::DontSave) {
+                return;
+            }
+        } else {
+            App.PromptSave = false;
+            App.PromptSave = !projectUi().confirmNewShoplet();
+            if (App.PromptSave)
+                return;
+        }
         prefs.products.clear();
         prefs.RollList.clear();
         prefs.albumname = QStringLiteral("untitled");
@@ -139,9 +167,9 @@ bool PrefsSaveAllXML()
             before.set();
             return false;
         }
-        if (!writeProjectText(full, *text)) {
+        if (QString error; !writeProjectText(full, *text, &error)) {
             before.set();
-            notifier().message(QStringLiteral("Error in SavePref Prefs"));
+            notifier().message(projectNotSavedMessage(full, error));
             return false;
         }
         // A file saved under a new name is one the user will want to open again, as after a plain Save.
@@ -180,8 +208,8 @@ bool PrefsSaveAllXML1(bool copy)
         const auto text = buildShopletText();
         if (!text)
             return false;
-        if (!writeProjectText(target, *text)) {
-            notifier().message(QStringLiteral("Error in SavePref Prefs1"));
+        if (QString error; !writeProjectText(target, *text, &error)) {
+            notifier().message(projectNotSavedMessage(target, error));
             return false;
         }
         if (!copy) {
@@ -199,8 +227,10 @@ bool PrefsLoadAllXML()
 {
     try {
         const QString chosen = projectUi().chooseOpenFile();
-        if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+        if (chosen.isEmpty() || !QFileInfo::exists(chosen)) {
+            projectNotReplaced();
             return false;
+        }
         const ProjectSnapshot before = ProjectSnapshot::take();
         prefs.products.clear();
         App.prefs.clear();
@@ -209,9 +239,11 @@ bool PrefsLoadAllXML()
         if (PrefsLoadAllXML1(chosen))
             return true;
         before.restore();
+        projectNotReplaced();
         return false;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Load Prefs XML"));
+        projectNotReplaced();
         return false;
     }
 }
@@ -255,11 +287,37 @@ ProjectState& unchangedProject()
     return state;
 }
 
+// The project the user chose not to save, while the command that was to replace it runs: what was unchanged before
+// (baseline) and the project as it was dropped.
+struct DroppedProject {
+    ProjectState baseline;
+    ProjectState dropped;
+};
+
+std::optional<DroppedProject>& droppedProject()
+{
+    static std::optional<DroppedProject> project;
+    return project;
+}
+
 } // namespace
 
 void markProjectUnchanged()
 {
+    droppedProject().reset();
     unchangedProject() = ProjectState::now();
+    projectUi().projectMarkedUnchanged();
+}
+
+void projectNotReplaced()
+{
+    // Only the project that was dropped gets its changes back, once it is in hand again (a command may try several
+    // projects before it gives up); any save or load in between has ended the record.
+    std::optional<DroppedProject>& dropped = droppedProject();
+    if (!dropped || !(ProjectState::now() == dropped->dropped))
+        return;
+    unchangedProject() = dropped->baseline;
+    dropped.reset();
     projectUi().projectMarkedUnchanged();
 }
 
@@ -273,12 +331,13 @@ bool saveChangesFirst()
     projectUi().storeTypedFields();
     if (!projectChanged())
         return true;
-    // Cancel is the default answer: a key pressed by mistake neither drops the changes nor starts a save.
-    const Notifier::Answer answer = notifier().ask(QStringLiteral("Do you want to save the changes to your Shoplet?"),
-        { Notifier::Answer::Cancel, Notifier::Answer::Save, Notifier::Answer::DontSave });
+    const Notifier::Answer answer = askToSaveChanges();
     if (answer == Notifier::Answer::DontSave) {
-        // asked once: the command that follows does not ask again
+        // Asked once: the command that follows does not ask again. Should it not replace the project after all,
+        // projectNotReplaced takes this back.
+        const ProjectState baseline = unchangedProject();
         markProjectUnchanged();
+        droppedProject() = DroppedProject { baseline, unchangedProject() };
         return true;
     }
     if (answer != Notifier::Answer::Save)

@@ -8,8 +8,9 @@
  * that fails shows its message and leaves the old file as it was.
  */
 
-// New: after the "Make New Shoplet" prompt, empties the product list and forgets the file ("untitled"); settings
-// stay. Does nothing while the product list is empty.
+// New: empties the product list and forgets the file ("untitled"); settings stay. Asks one question first: a changed
+// project is offered for saving (Cancel keeps it as it is, edits and mark), an unchanged one gets the "Make New
+// Shoplet" prompt. Does nothing while the product list is empty.
 void MenuNewKVR();
 // Save: Save As while the project has no name, else writes the open file; then stores the recent items.
 void MenuSaveKVR();
@@ -34,10 +35,15 @@ void FileRestoreDefaults_Action();
 // start.
 void markProjectUnchanged();
 bool projectChanged();
-// Before a command that replaces or drops the project (Quit, closing the main window, Load, Open Recent, New,
-// Restore Factory Defaults): when it has changed, asks to save it first. True when the command may go on (nothing
-// changed, saved, or the user chose not to save); false when the user cancelled or the save did not happen.
+// Before a command that replaces or drops the project (Quit, closing the main window, Load, Open Recent, Restore
+// Factory Defaults): when it has changed, asks to save it first. True when the command may go on (nothing changed,
+// saved, or the user chose not to save); false when the user cancelled or the save did not happen. Not to save marks
+// the project unchanged, so that the command does not ask again.
 bool saveChangesFirst();
+// The command that saveChangesFirst let go on ends without replacing the project (a chooser cancelled, a load that
+// failed): when the user chose not to save, and the project in hand is the one dropped, it is marked changed again,
+// so that the title shows it and the next Quit asks.
+void projectNotReplaced();
 
 // The loader tells whether the file it just opened was cut off before the end of its products. While the open file
 // is such a file, a Save over it asks first (Cancel the default): the file holds more than the project that was read
@@ -46,5 +52,8 @@ void markOpenFileCutOff(bool cutOff);
 
 // The path of "main_prefs", the user's default project.
 QString mainPrefsFile();
-// Writes text and one line end, UTF-8 without byte-order mark, through QSaveFile. False when it failed.
-bool writeProjectText(const QString& path, const QString& text);
+// Writes text and one line end, UTF-8 without byte-order mark, through QSaveFile. False when it failed, with the
+// reason in *error when error is given.
+bool writeProjectText(const QString& path, const QString& text, QString* error = nullptr);
+// The message for a project file that could not be written: the file and the reason.
+QString projectNotSavedMessage(const QString& path, const QString& reason);

@@ -89,8 +89,7 @@ void projectOpenDocument(const QString& path)
 }
 void projectNew()
 {
-    if (saveChangesFirst())
-        MenuNewKVR();
+    MenuNewKVR(); // it asks its one question itself
 }
 void projectSave()
 {

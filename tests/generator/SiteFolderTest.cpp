@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -142,6 +144,11 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
             kind.set();
             const auto originals = bytesOf(pictures);
             testNotifier().clear();
+            if (!place.refusedIn) {
+                // Create asks before it builds beside the photos; here the user says Yes, to each build.
+                testNotifier().setNextAnswer(Notifier::Answer::Yes);
+                testNotifier().setNextAnswer(Notifier::Answer::Yes);
+            }
 
             if (place.refusedIn) {
                 // Create refuses before anything is written, the project copy included.
@@ -156,8 +163,11 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
                 RecordingProgress progress;
                 EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
                 EXPECT_EQ(testNotifier().messages.size(), 1);
+            } else if (std::string(kind.name) == "scaled to height 0") {
+                // A height that makes no picture is refused before the build, with one message.
+                EXPECT_EQ(build(), BuildOutcome::Stopped);
+                EXPECT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
             } else {
-                // (A scaled height of 0 makes no pictures and says so; the originals stay all the same.)
                 EXPECT_NE(build(), BuildOutcome::Stopped) << testNotifier().messages.join('|').toStdString();
                 EXPECT_NE(build(), BuildOutcome::Stopped) << "a second build, with the first one's files there";
             }
@@ -525,6 +535,7 @@ TEST_F(SiteFolderTest, AProductNameTooLongForAFileNameGetsFilesAndLinksThatFit)
 TEST_F(SiteFolderTest, AFolderImportPassesOverTheFilesABuildWrote)
 {
     addPictureProduct(QStringLiteral("sunset.jpg"), out(QStringLiteral("sunset.jpg")));
+    testNotifier().setNextAnswer(Notifier::Answer::Yes); // to building beside the photo
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     ASSERT_TRUE(QFileInfo::exists(out(QStringLiteral("wcreated.jpg"))));
     QStringList imported;
@@ -577,5 +588,108 @@ TEST_F(SiteFolderTest, NoFileOfTheSiteCanBeNamedAsItsIndexPage)
                 EXPECT_FALSE(pageBaseNameProblem(file.chopped(suffix.size()), suffix).isEmpty());
             }
         }
+    }
+}
+
+// A picture height of 0 gave a box for every picture (19 photos, 19 boxes; a thumbnail height of 0, two each): the
+// build is refused with one message that names the setting, before any picture is made. Text files only make no
+// pictures and go on.
+TEST_F(SiteFolderTest, APictureHeightThatMakesNoPictureIsRefusedWithOneMessage)
+{
+    for (int i = 0; i < 19; ++i)
+        addPictureProduct(
+            QStringLiteral("photo %1.jpg").arg(i), m_elsewhere.filePath(QStringLiteral("p%1.jpg").arg(i)));
+    const QString advice = QStringLiteral(". Please enter a height in pixels of 1 or more, for example 100.");
+    const struct {
+        const char* name;
+        bool scaled;
+        const char* scaledHeight;
+        const char* thumbHeight;
+        bool textOnly;
+        QStringList messages;
+    } cases[] = {
+        { "scaled height 0", true, "0", "100", false,
+            { "No picture can be made with the scaled image height \"0\"" + advice } },
+        { "thumbnail height 0", false, "0", "0", false,
+            { "No picture can be made with the thumbnail height \"0\"" + advice } },
+        { "both without a number", true, "tall", "-5", false,
+            { "No picture can be made with the scaled image height \"tall\" and the thumbnail height \"-5\""
+                + advice } },
+        { "text files only", true, "0", "0", true, {} },
+        { "heights of 1 and more", true, "20", "10", false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        prefs.ImgHeight = c.scaled;
+        prefs.ImgHeightSize = QString::fromLatin1(c.scaledHeight);
+        prefs.ThumbField = QString::fromLatin1(c.thumbHeight);
+        shoppingcart.CreateHTMLOnly = c.textOnly;
+        testNotifier().clear();
+        const BuildOutcome outcome = build();
+        EXPECT_EQ(testNotifier().messages, c.messages);
+        EXPECT_EQ(outcome, c.messages.isEmpty() ? BuildOutcome::Finished : BuildOutcome::Stopped);
+        if (!c.messages.isEmpty())
+            EXPECT_TRUE(QDir(out(QStringLiteral("images"))).entryList(QDir::Files).isEmpty());
+    }
+    shoppingcart.CreateHTMLOnly = false;
+}
+
+// Pictures that fail one by one (here sources that are no pictures) are listed, each with its product, in one message
+// at the end of the build instead of one box each; a long list names the first 20 and counts the rest.
+TEST_F(SiteFolderTest, PicturesThatFailAreListedInOneMessage)
+{
+    for (const int count : { 3, 25 }) {
+        SCOPED_TRACE(count);
+        prefs.products.clear();
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const QString source = m_elsewhere.filePath(QStringLiteral("notes%1.jpg").arg(i));
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("just text");
+            file.close();
+            addProduct(QStringLiteral("print %1").arg(i), QStringLiteral("5"));
+            prefs.products.last().imagePath = source;
+            if (i < 20)
+                expected << QStringLiteral("print %1: Not a Valid BackGround image file").arg(i);
+        }
+        if (count > 20)
+            expected << QStringLiteral("and %1 more").arg(count - 20);
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Failed);
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("Some pictures of the site could not be made:\n\n") + expected.join('\n') });
+    }
+}
+
+// A picture written on a disk that fills up part way through it said "Unknown error": the one message of the build
+// names the picture and the system's reason, copied and scaled pictures alike.
+TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
+{
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 256, (x * 31 + y * 17) % 256, (x ^ y) % 256));
+    const QString source = m_elsewhere.filePath(QStringLiteral("big.jpg"));
+    ASSERT_TRUE(noise.save(source, "JPEG", 100));
+    ASSERT_GT(QFileInfo(source).size(), 600 * 1024);
+    addProduct(QStringLiteral("big.jpg"), QStringLiteral("5"));
+    prefs.products.last().imagePath = source;
+    const QString tooLarge = QString::fromLocal8Bit(strerror(EFBIG));
+    for (const bool scaled : { false, true }) {
+        SCOPED_TRACE(scaled ? "scaled" : "copied");
+        prefs.ImgHeight = scaled;
+        prefs.ImgHeightSize = QStringLiteral("1000");
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        testNotifier().clear();
+        BuildOutcome outcome = BuildOutcome::Finished;
+        // Room for every page, not for the picture.
+        withRoomToWrite(300 * 1024, [&] { outcome = build(); });
+        EXPECT_EQ(outcome, BuildOutcome::Failed);
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("Error on Creation: \"%1\" could not be written: %2.")
+                              .arg(out(QStringLiteral("images/big.jpg")), tooLarge) });
     }
 }

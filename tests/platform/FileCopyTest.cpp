@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -89,6 +92,35 @@ TEST(FileCopy, FailedWriteOrCopyLeavesTheOldFile)
             ASSERT_TRUE(watch->firstFailure());
             EXPECT_EQ(watch->firstFailure()->path, target);
             EXPECT_TRUE(watch->firstFailure()->reason.startsWith(QStringLiteral("could not be written: ")));
+        }
+    }
+}
+
+// A disk that fills up part way through a file cut the write short with no reason of its own ("Unknown error"): the
+// writers give the system's reason, whether the disk is full from the start or fills up during the write, to the
+// caller and to a build's watch.
+TEST(FileCopy, AFailedWriteGivesTheSystemsReason)
+{
+    const QString tooLarge = QString::fromLocal8Bit(strerror(EFBIG));
+    for (const Mode& mode : kModes) {
+        for (const rlim_t room : { rlim_t(0), rlim_t(1000) }) {
+            SCOPED_TRACE(std::string(mode.name) + ", room for " + std::to_string(room) + " bytes");
+            QTemporaryDir dir;
+            std::optional<WriteWatch> watch;
+            if (mode.inBuild)
+                watch.emplace(QStringList(), QString());
+            const QString target = dir.filePath("picture.jpg");
+            ASSERT_TRUE(writeFileReplacing(target, "old"));
+            QString error;
+            bool written = true;
+            withRoomToWrite(room, [&] { written = writeFileReplacing(target, QByteArray(300000, 'x'), &error); });
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, tooLarge);
+            EXPECT_EQ(contents(target), QByteArray("old"));
+            if (watch) {
+                ASSERT_TRUE(watch->firstFailure());
+                EXPECT_EQ(watch->firstFailure()->reason, QStringLiteral("could not be written: ") + tooLarge);
+            }
         }
     }
 }

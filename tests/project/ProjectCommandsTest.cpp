@@ -4,10 +4,16 @@
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
 #include "support/QtPrinters.h"
+#include "support/NoRoomToWrite.h"
 #include "support/ProductLists.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace {
 QStringList oneProduct(const QString& name)
@@ -38,6 +44,7 @@ TEST_F(ProjectFileTest, NewQuestionWithoutWindowsDefaultsToCancel)
 {
     setProjectUi(nullptr);
     addProduct(oneProduct("A"));
+    markProjectUnchanged(); // a changed project gets the save question instead
     MenuNewKVR();
     EXPECT_EQ(testNotifier().questions, QStringList { "Are You Sure That You Want To Make a New Shoplet?" });
     EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "A" });
@@ -53,7 +60,9 @@ TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
     prefs.AlbumFile = path("open.txt");
     ui.saveFiles.enqueue(path("no such folder/new.txt"));
     EXPECT_FALSE(PrefsSaveAllXML());
-    EXPECT_EQ(testNotifier().messages, QStringList("Error in SavePref Prefs"));
+    EXPECT_EQ(testNotifier().messages,
+        QStringList(QString("Your Shoplet could not be saved as \"%1\": No such file or directory.")
+                        .arg(path("no such folder/new.txt"))));
     EXPECT_EQ(prefs.albumname, "open.txt");
     EXPECT_EQ(prefs.AlbumFile, path("open.txt"));
 
@@ -61,6 +70,38 @@ TEST_F(ProjectFileTest, SaveAsThatCannotWriteKeepsTheOpenFile)
     testNotifier().clear();
     EXPECT_FALSE(PrefsSaveAllXML());
     EXPECT_EQ(testNotifier().messages, QStringList());
+}
+
+// A Save on a full disk said "Error in SavePref Prefs1": the message names the file and the system's reason, and the
+// file keeps what was saved before.
+TEST_F(ProjectFileTest, SaveOnAFullDiskNamesTheFileAndTheReason)
+{
+    const QString tooLarge = QString::fromLocal8Bit(strerror(EFBIG));
+    for (const bool saveAs : { false, true }) {
+        for (const rlim_t room : { rlim_t(0), rlim_t(20) }) {
+            SCOPED_TRACE(std::string(saveAs ? "Save As" : "Save") + ", room for " + std::to_string(room));
+            testNotifier().clear();
+            const QString file = path(saveAs ? "saved as.txt" : "open.txt");
+            {
+                QFile old(file);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                old.write("saved before");
+            }
+            prefs.albumname = "open.txt";
+            prefs.albumFilePath = path("open.txt");
+            prefs.AlbumFile = path("open.txt");
+            if (saveAs)
+                ui.saveFiles.enqueue(file);
+            bool saved = true;
+            withRoomToWrite(room, [&] { saved = saveAs ? PrefsSaveAllXML() : PrefsSaveAllXML1(false); });
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(testNotifier().messages,
+                QStringList(QString("Your Shoplet could not be saved as \"%1\": %2.").arg(file, tooLarge)));
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("saved before"));
+        }
+    }
 }
 
 TEST_F(ProjectFileTest, SaveWritesTheOpenFileEvenWhenItVanishedOrIsEmpty)
@@ -126,6 +167,7 @@ TEST_F(ProjectFileTest, NewAsksOnlyWhenThereAreProducts)
 
     addProduct(oneProduct("A"));
     prefs.titlefield = "Shop";
+    markProjectUnchanged(); // a changed project gets the save question instead
     ui.confirmNew = false;
     MenuNewKVR();
     EXPECT_EQ(prefs.products.size(), 1);
