@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -92,12 +93,12 @@ std::vector<ctl::Row> controlRows()
               { "StaticText9", "StaticText14", "StaticText19" }, { "StaticText10", "StaticText15", "StaticText20" } };
     for (int i = 0; i < 4; ++i) {
         const int y = kRangeTop[i];
-        rows.push_back({ Kind::Label, startLabels[i], -1, "GroupBox4", 28, y, 44, 20, startTexts[i], Font::Small, 0,
+        rows.push_back({ Kind::Label, startLabels[i], -1, "GroupBox4", 28, y, 46, 20, startTexts[i], Font::Small, 0,
             ctl::RightAligned, 0, nullptr });
         rows.push_back({ Kind::EditNum, name("M", i + 1), -1, "GroupBox4", 76, y, 50, 20, bounds[i], Font::Small, 0, 0,
             0, nullptr });
         rows.push_back(
-            { Kind::Label, "StaticText1", i, "GroupBox4", 130, y, 40, 20, "units", Font::Small, 0, 0, 0, nullptr });
+            { Kind::Label, "StaticText1", i, "GroupBox4", 130, y, 68, 20, "units", Font::Small, 0, 0, 0, nullptr });
         for (int j = 0; j < 3; ++j) {
             rows.push_back({ Kind::Label, signs[i][j], -1, "GroupBox4", kColumnLeft[j] + 5, y, 10, 20, "$", Font::Small,
                 0, 0, 0, nullptr });
@@ -220,16 +221,15 @@ ShipWin::ShipWin()
             controls.get<QRadioButton>(QString::fromLatin1(mode)), &QRadioButton::toggled, this, &ShipWin::SetEnabled);
     for (const char* box : { "fGroundBox", "ftwodayBox", "fovernightBox", "fzeroshipbox" })
         connect(controls.get<QCheckBox>(QString::fromLatin1(box)), &QCheckBox::toggled, this, &ShipWin::SetEnabled);
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 4; ++i)
         connect(controls.get<QLineEdit>(QStringLiteral("M%1").arg(i)), &QLineEdit::textChanged, this,
-            [this, i] { updateStartLabel(i); });
+            &ShipWin::updateRangeLabels);
     connectSaveAndCancel(this, controls, "SaveButton1", "CancelButton1");
 
     form().load();
     showZeroForEmptyFigures();
     loadMode();
-    for (int i = 1; i <= 3; ++i)
-        updateStartLabel(i);
+    updateRangeLabels();
     SetEnabled();
 }
 
@@ -276,6 +276,7 @@ void ShipWin::SetEnabled()
         caption->setText(QStringLiteral("Total Cost"));
     if (modeChecked("SomeShipButton") && fw::equals(caption->text(), QStringLiteral("Total Cost")))
         caption->setText(QStringLiteral("Quantity"));
+    updateRangeLabels();
     const bool oneCost = modeChecked("oneshipButton");
     const bool ranges = modeChecked("SomeShipButton") || modeChecked("SomeShip2Button");
     const char* const boxes[] = { "fGroundBox", "ftwodayBox", "fovernightBox" };
@@ -294,11 +295,32 @@ void ShipWin::SetEnabled()
         ->setEnabled(form().get<QCheckBox>(QStringLiteral("fzeroshipbox"))->isChecked());
 }
 
-void ShipWin::updateStartLabel(int range)
+void ShipWin::updateRangeLabels()
 {
-    const QString bound = form().get<QLineEdit>(QStringLiteral("M%1").arg(range))->text();
-    if (auto* label = form().get<QLabel>(QStringLiteral("Multi%1Text").arg(range)))
-        label->setText(fw::str(fw::val(bound) + 1) + QStringLiteral(" to"));
+    // As the cart pages charge: a row is used while the bounds grow; the last row used takes every value above the
+    // bound before it, whatever its own bound; a row starts at the next item, or by the order total at the next cent.
+    const bool byTotal = modeChecked("SomeShip2Button");
+    double bounds[4];
+    for (int i = 0; i < 4; ++i)
+        bounds[i] = fw::val(form().get<QLineEdit>(QStringLiteral("M%1").arg(i + 1))->text());
+    int used = 1;
+    while (used < 4 && bounds[used - 1] < bounds[used])
+        ++used;
+    for (int i = 1; i < 4; ++i) {
+        const QString start = byTotal ? QString::number((std::floor(bounds[i - 1] * 100 + 1e-9) + 1) / 100.0, 'f', 2)
+                                      : fw::str(std::floor(bounds[i - 1]) + 1);
+        if (auto* label = form().get<QLabel>(QStringLiteral("Multi%1Text").arg(i)))
+            label->setText(start + QStringLiteral(" to"));
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* label = form().get<QLabel>(QStringLiteral("StaticText1(%1)").arg(i));
+        if (!label)
+            continue;
+        label->setText(i + 1 == used ? QStringLiteral("or more")
+                : i + 1 > used       ? QStringLiteral("not used")
+                : byTotal            ? QStringLiteral("total")
+                                     : QStringLiteral("units"));
+    }
 }
 
 QString ShipWin::methodName(int method) const
@@ -354,8 +376,7 @@ void ShipWin::settingsStoredElsewhere()
         modeChanged = modeChanged || form().changed(QString::fromLatin1(mode));
     if (!modeChanged)
         loadMode();
-    for (int i = 1; i <= 3; ++i)
-        updateStartLabel(i);
+    updateRangeLabels();
     SetEnabled();
 }
 

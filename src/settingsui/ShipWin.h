@@ -34,7 +34,9 @@ protected:
 private:
     void showZeroForEmptyFigures();
     void loadMode();
-    void updateStartLabel(int range);
+    // The range rows read as the cart pages charge: each row's start, and after its bound whether the row ends there,
+    // takes every larger value (the last row in use), or is not used.
+    void updateRangeLabels();
     QString methodName(int method) const;
     bool modeChecked(const char* button) const;
 };

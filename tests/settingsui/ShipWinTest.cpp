@@ -137,7 +137,7 @@ TEST_F(ShipWinTest, StartLabelsFollowTheBounds)
     const struct {
         const char* typed;
         const char* label;
-    } cases[] = { { "5", "6 to" }, { "2.5", "3.5 to" }, { "", "1 to" }, { "12", "13 to" } };
+    } cases[] = { { "5", "6 to" }, { "2.5", "3 to" }, { "", "1 to" }, { "12", "13 to" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         line(w, "M1")->setText(QString::fromLatin1(c.typed));
@@ -149,6 +149,39 @@ TEST_F(ShipWinTest, StartLabelsFollowTheBounds)
     line(w, "M4")->setText(QStringLiteral("77"));
     EXPECT_EQ(label(3)->text(), before);
     EXPECT_EQ(find<QLabel>(w, "StaticText2")->text(), "0 to");
+}
+
+// The range rows read as the cart pages charge: by the order total a row starts at the next cent, the last row in use
+// takes every larger total whatever its own bound, and a row past a bound that does not grow is not used.
+TEST_F(ShipWinTest, RangeRowsReadAsThePagesCharge)
+{
+    ShipWin& w = open();
+    const auto start = [&](int row) { return find<QLabel>(w, QStringLiteral("Multi%1Text").arg(row - 1))->text(); };
+    const auto after = [&](int row) { return find<QLabel>(w, QStringLiteral("StaticText1(%1)").arg(row - 1))->text(); };
+    const struct {
+        const char* mode;
+        const char* bounds[4];
+        const char* starts[3]; // rows 2 to 4
+        const char* afters[4];
+    } cases[] = {
+        { "SomeShip2Button", { "50", "100", "500", "1000" }, { "50.01", "100.01", "500.01" },
+            { "total", "total", "total", "or more" } },
+        { "SomeShipButton", { "5", "10", "20", "30" }, { "6", "11", "21" }, { "units", "units", "units", "or more" } },
+        { "SomeShip2Button", { "50", "100", "0", "0" }, { "50.01", "100.01", "0.01" },
+            { "total", "or more", "not used", "not used" } },
+        { "SomeShipButton", { "0", "0", "0", "0" }, { "1", "1", "1" },
+            { "or more", "not used", "not used", "not used" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTest::mouseClick(find<QRadioButton>(w, c.mode), Qt::LeftButton);
+        for (int i = 0; i < 4; ++i)
+            line(w, QStringLiteral("M%1").arg(i + 1))->setText(QString::fromLatin1(c.bounds[i]));
+        for (int row = 2; row <= 4; ++row)
+            EXPECT_EQ(start(row), QLatin1String(c.starts[row - 2]) + QStringLiteral(" to")) << row;
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(after(row), QLatin1String(c.afters[row - 1])) << row;
+    }
 }
 
 TEST_F(ShipWinTest, OpeningWritesNothingAndCancelKeepsEverything)
