@@ -381,12 +381,17 @@ int readSettingsSection(const QString& text, qsizetype from)
     QHash<QString, qsizetype> missingFrom;
     qsizetype pos = from;
     const qsizetype size = text.size();
+    // The next '>' at or after the last search's start (-1: none to the end). The same holds for the search from any
+    // later position before it, so that a file of many '<' and no '>' is not searched to its end at every step.
+    qsizetype nextClose = -2;
     while (pos < size) {
         while (pos < size && isBlank(text[pos]))
             ++pos;
         if (text.indexOf(QLatin1Char('<'), pos) < 0)
             break;
-        const qsizetype q = text.indexOf(QLatin1Char('>'), pos);
+        if (nextClose != -1 && nextClose < pos)
+            nextClose = text.indexOf(QLatin1Char('>'), pos);
+        const qsizetype q = nextClose;
         QString tag;
         if (q >= 0) {
             tag = text.mid(pos + 1, q - pos - 1);
@@ -412,6 +417,8 @@ int readSettingsSection(const QString& text, qsizetype from)
         }
         if (isProjectTag(tag))
             ++projectElements;
+        if (tag.isEmpty())
+            continue; // names no setting
         try {
             CreateLoadSettingXML(tag, value);
         } catch (...) {

@@ -571,6 +571,17 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
     EXPECT_EQ(prefs.FooterField, "kept");
 }
 
+// A damaged file of a megabyte of '<' and nothing else: no project, refused, and the open one kept. (Searched for
+// its '>' from every '<', it took minutes.)
+TEST_F(ProjectFileTest, ARunOfOpeningBracketsIsNoProject)
+{
+    const QString file = path("brackets.txt");
+    writeBytes(file, QByteArray(1024 * 1024, '<'));
+    prefs.HeaderField = "kept";
+    EXPECT_FALSE(PrefsLoadAllXML1(file));
+    EXPECT_EQ(prefs.HeaderField, "kept");
+}
+
 // ---- Credentials ------------------------------------------------------------------------------------------------
 
 TEST_F(ProjectFileTest, NoCredentialInTheClearInAnyFileWritten)
