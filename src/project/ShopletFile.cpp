@@ -332,6 +332,14 @@ ProductSection readProductSection(const QString& text)
 
         sc.skipBlanks();
         const QString nextRoll = QStringLiteral("<Roll") + QString::number(k + 1) + QLatin1Char('>');
+        // A damaged element ends the products early: a product element left unread before the next roll (or, after
+        // the last roll, anywhere on) means products were dropped, and the load says so as for a file cut off.
+        static const QRegularExpression productElement(
+            QStringLiteral("<Img\\d+_"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch unread = productElement.match(text, sc.pos());
+        const qsizetype rollEnd = text.indexOf(nextRoll, sc.pos(), Qt::CaseInsensitive);
+        if (unread.hasMatch() && (rollEnd < 0 || unread.capturedStart() < rollEnd))
+            section.cutOff = true;
         if (!sc.nextIs(nextRoll))
             return section;
         section.lastRollStart = sc.pos();
@@ -534,9 +542,9 @@ bool PrefsLoadAllXML1(const QString& file)
     markProjectUnchanged();
     markOpenFileCutOff(section.cutOff);
     if (section.cutOff) {
-        notifier().message(QStringLiteral("The project file \"%1\" is cut off: it ends before its list of products "
-                                          "does. The %2 products that could be read are open. Save asks before it "
-                                          "writes over the file; Save As keeps the file as it is.")
+        notifier().message(QStringLiteral("The project file \"%1\" is cut off or damaged: some of its products could "
+                                          "not be read. The %2 products that could be read are open. Save asks "
+                                          "before it writes over the file; Save As keeps the file as it is.")
                                .arg(prefs.albumname)
                                .arg(prefs.products.size()));
     }

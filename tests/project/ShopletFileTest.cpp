@@ -739,6 +739,51 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
     }
 }
 
+// One changed character in a product's element ends the product list early: every product is still read, or the
+// load says that some could not be (and Save asks), or the load is refused with a message. Never fewer products and
+// no word.
+TEST_F(ProjectFileTest, OneChangedCharacterNeverDropsProductsSilently)
+{
+    for (int i = 0; i < 20; ++i)
+        addProduct(plainProduct(i));
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray base = readBytes(path("base.txt"));
+    int damaged = 0;
+    // Every character of the tags (where a change stops the reading) of the first, a middle and the last product,
+    // for each of two replacements.
+    for (const int product : { 0, 10, 19 }) {
+        const qsizetype from = base.indexOf(QStringLiteral("<Img%1_Name>").arg(product).toUtf8());
+        const qsizetype to = base.indexOf(QStringLiteral("</Img%1_individualshipText>").arg(product).toUtf8());
+        ASSERT_GT(from, 0);
+        ASSERT_GT(to, from);
+        for (qsizetype at = from; at < to; ++at) {
+            if (base.at(at) == '>' || (base.at(at) != '<' && base.lastIndexOf('<', at) < base.lastIndexOf('>', at)))
+                continue; // a value's text: a change there changes a value, not the list
+            for (const char replacement : { 'x', '#' }) {
+                if (base.at(at) == replacement)
+                    continue;
+                QByteArray bytes = base;
+                bytes[at] = replacement;
+                resetModules();
+                testNotifier().clear();
+                writeBytes(path("damaged.txt"), bytes);
+                const bool loaded = PrefsLoadAllXML1(path("damaged.txt"));
+                const QStringList said = testNotifier().messages;
+                if (loaded && prefs.products.size() < 20) {
+                    ++damaged;
+                    ASSERT_TRUE(!said.isEmpty() && said.first().contains(QStringLiteral("cut off or damaged")))
+                        << "offset " << at << " '" << replacement << "': " << prefs.products.size()
+                        << " products, said " << said.join('|').toStdString();
+                } else if (!loaded) {
+                    ASSERT_FALSE(said.isEmpty()) << "offset " << at;
+                }
+            }
+        }
+    }
+    EXPECT_GT(damaged, 0); // the table holds damages that drop products
+}
+
 // ---- Files from elsewhere ---------------------------------------------------------------------------------------
 
 // A named pipe as the project file kept the program waiting for good, and /dev/zero grew its memory by a gigabyte a
