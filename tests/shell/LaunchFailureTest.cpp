@@ -105,7 +105,12 @@ TEST(LaunchFailure, EveryWindowThatOpensSomethingTellsWhenTheDesktopCouldNot)
         const QStringList expected = c.messages(arguments);
         QTest::qWaitFor([&] { return testNotifier().messages.size() >= expected.size(); }, 10000);
         QTest::qWait(200); // nothing more comes
-        EXPECT_EQ(testNotifier().messages, expected);
+        // Two openers run side by side end in either order.
+        QStringList said = testNotifier().messages;
+        QStringList wanted = expected;
+        said.sort();
+        wanted.sort();
+        EXPECT_EQ(said, wanted);
     }
     AppPaths::setShippedDataDir(QString());
     if (AdHocWin* w = AdHocWin::instanceIfOpen())
