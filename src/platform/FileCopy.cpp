@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -47,9 +49,12 @@ bool finished(const QString& target, bool written, const QString& error)
  */
 class Replacement {
 public:
-    explicit Replacement(const QString& target)
+    // QSaveFile writes a link's target in its place; a replacement that must not reach past the link's name writes
+    // beside it and renames itself over the name, syncing first when the file is the user's own work.
+    explicit Replacement(const QString& target, bool throughLinks = true)
         : m_target(target)
-        , m_durable(!WriteWatch::current())
+        , m_durable(!WriteWatch::current() && throughLinks)
+        , m_sync(!WriteWatch::current() && !throughLinks)
         , m_saved(target)
     {
     }
@@ -80,7 +85,7 @@ public:
         if (!m_created)
             return false;
         // As QSaveFile does: a file that replaces another keeps its rights.
-        if (const QFileInfo old(m_target); old.isFile())
+        if (const QFileInfo old(m_target); old.isFile() && !old.isSymLink())
             m_temp.setPermissions(old.permissions());
         return true;
     }
@@ -103,6 +108,10 @@ public:
     {
         if (m_durable)
             return m_saved.commit();
+        if (m_sync && ::fsync(m_temp.handle()) != 0) {
+            m_renameError = QString::fromStdString(std::generic_category().message(errno));
+            return false;
+        }
         m_temp.close();
         if (m_temp.error() != QFileDevice::NoError)
             return false;
@@ -134,6 +143,7 @@ private:
 
     const QString m_target;
     const bool m_durable;
+    const bool m_sync; // fsync before the rename
     QSaveFile m_saved;
     QFile m_temp;
     bool m_created = false; // m_temp is ours to remove
@@ -175,7 +185,9 @@ bool copyFileReplacing(const QString& source, const QString& target)
     return commit(out, target);
 }
 
-bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
+namespace {
+
+bool writeReplacing(const QString& target, const QByteArray& bytes, QString* error, bool throughLinks)
 {
     const auto failed = [&](const QString& reason) {
         if (error)
@@ -187,7 +199,7 @@ bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString*
             *error = WriteWatch::current()->untouchableReason();
         return false;
     }
-    Replacement out(target);
+    Replacement out(target, throughLinks);
     if (!out.open())
         return failed(out.errorString());
     if (!out.write(bytes.constData(), bytes.size()))
@@ -195,4 +207,16 @@ bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString*
     if (!out.commit())
         return failed(out.errorString());
     return finished(target, true, QString());
+}
+
+} // namespace
+
+bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
+{
+    return writeReplacing(target, bytes, error, true);
+}
+
+bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error)
+{
+    return writeReplacing(target, bytes, error, false);
 }

@@ -20,3 +20,7 @@ bool copyFileReplacing(const QString& source, const QString& target);
 // False when the file could not be written (the older file is then left as it was), with the reason, the system's
 // words for it where it gave some ("No space left on device"), in *error when error is given.
 bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// As writeFileReplacing, but a link named target is replaced by the file, never written through, so the file it
+// points to stays as it was: for a name in a folder that others may have filled.
+bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error = nullptr);
