@@ -345,7 +345,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
-    frame.title = project().prefs.titlefield;
+    frame.title = PageTemplate::siteText(project().prefs.titlefield);
     frame.scripts = m_m.JStext;
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     if (!m_m.JStext.isEmpty())
@@ -354,6 +354,8 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     frame.content = pageContent(pageIndex, pageCount, cancelledInRows);
     if (cancelledInRows)
         return false;
+    // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
+    frame.content = PageTemplate::siteText(frame.content);
     const QString page = PageTemplate::assemble(frame);
 
     setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,

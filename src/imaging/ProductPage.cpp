@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "sitekit/Escape.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -33,7 +34,7 @@ QString imgCreateHTMLpage(int index, QString& description)
 
     description.replace(QChar(10), QStringLiteral("<br>"));
     description.replace(QChar(13), QStringLiteral("<br>"));
-    const QString& d = description;
+    const QString d = PageTemplate::siteText(description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
     const double n
@@ -74,7 +75,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     const bool noPicture = index < ShoppingcartFrontEnd.products.size()
         && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
     if (noPicture) {
-        page += name;
+        page += PageTemplate::siteText(name);
     } else if (project().shoppingcart.FrameImage) {
         CreatePictureFrameParts(2, ShoppingcartFrontEnd.context().outputFolder);
         page += CreatePictureFrame(
@@ -107,7 +108,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     else if (formAround)
         page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;
     if (productPageScripts().CreateJSBody)
-        page += productPageScripts().CreateJSBody(index);
+        page += PageTemplate::siteText(productPageScripts().CreateJSBody(index));
     if (formAround)
         page += QStringLiteral("</form>") + cr;
     page += ShoppingcartFrontEnd.body5 + ShoppingcartFrontEnd.fbody

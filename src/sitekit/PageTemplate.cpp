@@ -124,6 +124,11 @@ QString includeScript(const QString& file, int depth)
         .arg(QStringLiteral("../").repeated(qMax(0, depth)), file);
 }
 
+QString siteText(const QString& text)
+{
+    return fw::equals(project().prefs.filesuffix, QStringLiteral(".php")) ? Escape::phpPageMarkup(text) : text;
+}
+
 QString assemble(const Frame& frame)
 {
     const QString& cr = App.KCr;

@@ -15,6 +15,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
@@ -288,17 +289,18 @@ private:
                                  "border=\"")
                 + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"') + background
                 + QStringLiteral(" > ");
-        m_page.add(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0));
+        // The merchant's captions and texts open no PHP code where the pages are PHP pages.
+        m_page.add(PageTemplate::siteText(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
         m_page.add(QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"") + columns(2)
             + QStringLiteral("\" ><script type=\"text/javascript\"> ") + cr);
         m_page << QStringLiteral("GetFromCart();") << QStringLiteral("</script> ");
 
         if (m_checkout) {
             m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
-                    + ShoppingcartBackend::CreateShipOptions() + QStringLiteral("</td></tr>");
+                    + PageTemplate::siteText(ShoppingcartBackend::CreateShipOptions()) + QStringLiteral("</td></tr>");
             if (taxRegionsSetUp())
-                m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >") + regionChooser()
-                        + QStringLiteral("</td></tr>");
+                m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
+                        + PageTemplate::siteText(regionChooser()) + QStringLiteral("</td></tr>");
             if (shippingModeOn())
                 m_page << QStringLiteral("<script type=\"text/javascript\"> ") << QStringLiteral("SetShip();")
                        << QStringLiteral("</script> ");
@@ -307,7 +309,7 @@ private:
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
             m_page.add(QStringLiteral("<td colspan=\"") + columns(2) + QStringLiteral("\" align=left nowrap >")
                 + QStringLiteral("&nbsp;&nbsp;&nbsp;<br >") + nl
-                + EncodingToHTMLpartial(project().shoppingcart.CouponsText) + nl
+                + PageTemplate::siteText(EncodingToHTMLpartial(project().shoppingcart.CouponsText)) + nl
                 + QStringLiteral("<input type=\"text\" id=\"t\"")
                 + Escape::ariaLabel(project().shoppingcart.CouponsText) + QStringLiteral(" >") + nl
                 + QStringLiteral("<button onclick=\"checkIt(document.getElementById('t').value);return false;\">")

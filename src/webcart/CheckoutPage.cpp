@@ -167,7 +167,7 @@ public:
         page += ShoppingcartBackend::ProcessPOSTData();
         if (!(project().shoppingcart.PreprocessingNotCart && project().shoppingcart.finalCheckout))
             page += project().shoppingcart.PreprocessingText;
-        page += fw::trim(ShoppingcartFrontEnd.body1) + fw::trim(EncodingToHTMLpartial(project().prefs.titlefield))
+        page += fw::trim(ShoppingcartFrontEnd.body1) + text(fw::trim(EncodingToHTMLpartial(project().prefs.titlefield)))
             + fw::trim(ShoppingcartFrontEnd.body7) + ShoppingcartFrontEnd.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
@@ -181,8 +181,8 @@ public:
         CreateSearchPage();
         page += ShoppingcartBackend::CreateFormPostTag();
         if (!project().prefs.TextCheckOutDesc.isEmpty())
-            page += QStringLiteral("<p align=\"center\">") + EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)
-                + QStringLiteral("</p>");
+            page += QStringLiteral("<p align=\"center\">")
+                + text(EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)) + QStringLiteral("</p>");
         QString background;
         if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
             background
@@ -195,13 +195,13 @@ public:
                             + (background.isEmpty() ? QStringLiteral("class=\"COMainTable\"> ")
                                                     : QStringLiteral(" class=\"COMainTable\"> ")))
             + cr();
-        page += ShoppingcartFrontEnd.CreateTopicsLineCheckout(2);
+        page += text(ShoppingcartFrontEnd.CreateTopicsLineCheckout(2));
         page += QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"")
             + QString::number(columnCount() + 2)
             + QStringLiteral("\" ><script type=\"text/javascript\"> GetFromCart();</script> ");
-        page += ShoppingcartBackend::CreateBill(false);
-        page += ShoppingcartBackend::CreateShip(false);
-        page += bottomRow();
+        page += text(ShoppingcartBackend::CreateBill(false));
+        page += text(ShoppingcartBackend::CreateShip(false));
+        page += text(bottomRow());
         if (taxRegionsSetUp())
             page += QStringLiteral("<script type=\"text/javascript\"> restoreTyped();</script>") + cr();
         page += ShoppingcartFrontEnd.body5 + cr() + ShoppingcartFrontEnd.fbody + cr()
@@ -210,7 +210,22 @@ public:
         return page;
     }
 
+    // The page's name: the posted cart is read by PHP whatever suffix the other pages have.
+    static QString fileName()
+    {
+        return project().shoppingcart.FinalCheckoutPost ? QStringLiteral("checkout1.php")
+                                                        : QStringLiteral("checkout1") + project().prefs.filesuffix;
+    }
+
 private:
+    // The merchant's captions and texts: on a PHP page they can open no PHP code; the page's own code is added
+    // apart from them.
+    static QString text(const QString& merchant)
+    {
+        return fileName().endsWith(QStringLiteral(".php"), Qt::CaseInsensitive) ? Escape::phpPageMarkup(merchant)
+                                                                                : merchant;
+    }
+
     QString script()
     {
         QStringList js;
@@ -853,9 +868,7 @@ void CreateCheckoutPage(bool /*flag*/)
         const QString page = CheckoutWriter().build();
         ShoppingcartFrontEnd.progress().setTexts(
             QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
-        const QString name = project().shoppingcart.FinalCheckoutPost
-            ? QStringLiteral("checkout1.php")
-            : QStringLiteral("checkout1") + project().prefs.filesuffix;
+        const QString name = CheckoutWriter::fileName();
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("checkout page not written");
     } catch (...) {

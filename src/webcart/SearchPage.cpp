@@ -60,7 +60,7 @@ void CreateSearchPage()
         + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;
-    frame.title = project().prefs.titlefield;
+    frame.title = PageTemplate::siteText(project().prefs.titlefield);
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
