@@ -39,7 +39,9 @@ QStringList foreignEntries(const QString& root)
     QStringList foreign;
     for (const QFileInfo& entry : entriesOf(root)) {
         const QString name = entry.fileName();
-        if (name == QLatin1String(kSiteFileListName) || name == QLatin1String("shoplet.xml"))
+        // Only as plain files: a link of either name would have the build write through it.
+        if ((name == QLatin1String(kSiteFileListName) || name == QLatin1String("shoplet.xml")) && entry.isFile()
+            && !entry.isSymLink())
             continue;
         bool siteFolder = false;
         for (const char* folder : kSiteFolders)
@@ -152,8 +154,13 @@ bool acceptOutputFolder()
 {
     const QString stored = PathCodec::toNative(project().prefs.outfield);
     const QFileInfo info(stored);
+    // A folder that is no full path would be the folder the program was started in, which nobody chose.
+    if (!stored.isEmpty() && !PathCodec::isPosix(stored)) {
+        return refuse(
+            QStringLiteral("The output folder \"%1\" is not a full path. Please select an output folder.").arg(stored));
+    }
     // A folder still to be made holds nothing; a path that is no folder is the build's own failure to report.
-    if (!PathCodec::isPosix(stored) || !info.isDir())
+    if (stored.isEmpty() || !info.isDir())
         return true;
     const QString root = info.canonicalFilePath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();

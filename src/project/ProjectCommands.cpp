@@ -191,14 +191,22 @@ bool PrefsSaveAllXML1(bool copy)
         if (target.isEmpty() || !QFileInfo::exists(target))
             target = PathCodec::toNative(prefs.albumFilePath);
         if (copy && !prefs.outfield.isEmpty()) {
+            // A folder that is no full path would be taken from wherever the program was started: it is none.
             const QString folder = PathCodec::toNative(prefs.outfield);
-            target = folder.isEmpty() ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
+            target = !PathCodec::isPosix(folder) ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
         }
         if (copy) {
-            // The project copy is the user's choice: only a "shoplet.xml" that is already there is refreshed.
+            // The project copy is the user's choice: only a "shoplet.xml" that is already there is refreshed, and
+            // only a plain file of the folder. A link there may have come with the folder from someone else, and
+            // writing through it would replace whatever it points to.
             const QFileInfo info(target);
-            if (target.isEmpty() || !info.isFile() || info.size() <= 0)
+            if (target.isEmpty() || info.isSymLink() || !info.isFile() || info.size() <= 0) {
+                if (info.isSymLink())
+                    notifier().message(QStringLiteral("The copy of your Shoplet in the output folder was not "
+                                                      "refreshed: \"%1\" is a link, not a file of the folder.")
+                                           .arg(QDir::toNativeSeparators(target)));
                 return false;
+            }
         } else if (target.isEmpty()) {
             return PrefsSaveAllXML();
         } else if (!mayWriteOverOpenFile(target)) {
@@ -208,7 +216,10 @@ bool PrefsSaveAllXML1(bool copy)
         const auto text = buildShopletText();
         if (!text)
             return false;
-        if (QString error; !writeProjectText(target, *text, &error)) {
+        QString error;
+        const bool written = copy ? writeFileReplacingName(target, (*text + QLatin1Char('\n')).toUtf8(), &error)
+                                  : writeProjectText(target, *text, &error);
+        if (!written) {
             notifier().message(projectNotSavedMessage(target, error));
             return false;
         }

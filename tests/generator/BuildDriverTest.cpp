@@ -615,6 +615,55 @@ TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotD
     EXPECT_EQ(recent.count(), 1);
 }
 
+// The headless build (kestrix-devtool's road) with a "shoplet.xml" planted as a link to a file outside: whether the
+// folder holds this project's site already or not, the file outside stays byte for byte as it was.
+TEST_F(BuildDriverTest, TheProjectCopyIsNeverWrittenThroughALink)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString keys = outside.filePath(QStringLiteral("authorized_keys"));
+    ASSERT_TRUE(writeFile(keys, "ssh-ed25519 AAAA user@host\n"));
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    prefs.albumname = QStringLiteral("<title>planted");
+    for (const bool listed : { false, true }) {
+        SCOPED_TRACE(listed ? "a rebuild" : "a first build");
+        QFile::remove(out(QStringLiteral("shoplet.xml")));
+        if (listed)
+            ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        ASSERT_TRUE(QFile::link(keys, out(QStringLiteral("shoplet.xml"))));
+        testNotifier().clear();
+        // A first build refuses the folder for the link; a rebuild goes on and says the copy was not refreshed.
+        EXPECT_EQ(build(), listed ? BuildOutcome::Finished : BuildOutcome::Stopped);
+        EXPECT_EQ(contents(keys), QByteArray("ssh-ed25519 AAAA user@host\n"));
+        EXPECT_TRUE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink());
+        ASSERT_FALSE(testNotifier().messages.isEmpty());
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("shoplet.xml")))
+            << testNotifier().messages.at(0).toStdString();
+    }
+}
+
+// An output folder stored as "." or another path that is no full path is refused: nothing is written in the folder
+// the program was started in.
+TEST_F(BuildDriverTest, AnOutputFolderThatIsNoFullPathIsRefused)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    ASSERT_TRUE(QDir().mkpath(out(QStringLiteral("start"))));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("start/shoplet.xml")), "mine"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(out(QStringLiteral("start"))));
+    for (const char* stored : { ".", "./", "site" }) {
+        SCOPED_TRACE(stored);
+        prefs.outfield = QString::fromLatin1(stored);
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Stopped);
+        EXPECT_EQ(testNotifier().messages.size(), 1);
+        EXPECT_TRUE(testNotifier().messages.value(0).contains(QStringLiteral("is not a full path")));
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(filesWritten(), QStringList { QStringLiteral("start/shoplet.xml") });
+    EXPECT_EQ(readBytes(QStringLiteral("start/shoplet.xml")), QByteArray("mine"));
+}
+
 TEST_F(BuildDriverTest, ProductPagesGetTheCartScriptsForTheBuildOnly)
 {
     productPageScripts() = {};
