@@ -171,6 +171,17 @@ bool acceptOutputFolder()
                 .arg(stored,
                     root == home ? QStringLiteral("is your home folder") : QStringLiteral("holds your home folder")));
     }
+    // A site folder that is a link leads the build's writes and its removal of old files into the folder it points
+    // to, whoever made it: refused, whatever the folder's list says.
+    for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes", "orderdata" }) {
+        const QFileInfo entry(root + QLatin1Char('/') + QLatin1String(folder));
+        if (entry.isSymLink()) {
+            return refuse(QStringLiteral("The folder \"%1\" of the output folder \"%2\" is a link to another place. A "
+                                         "build would write and remove files there: please remove the link, or "
+                                         "select another output folder.")
+                              .arg(QLatin1String(folder), stored));
+        }
+    }
     if (const auto found = sourceInSiteFolders(root, FileSet(productSourceFiles())))
         return refuse(sourceInSiteFolderMessage(*found));
     // The photos' own folder: the pages would stand beside the full-size originals, unmarked, and uploading the

@@ -642,6 +642,33 @@ TEST_F(BuildDriverTest, TheProjectCopyIsNeverWrittenThroughALink)
     }
 }
 
+// A site folder replaced by a link to the user's own folder: a rebuild of the same project, which the folder's list
+// names, is refused before anything is written there or removed from it.
+TEST_F(BuildDriverTest, ASiteFolderThatIsALinkIsRefused)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    for (const char* folder : { "pages", "images", "thumbnails" }) {
+        SCOPED_TRACE(folder);
+        QTemporaryDir own;
+        ASSERT_TRUE(own.isValid());
+        for (const char* name : { "p001.html", "letter.txt" })
+            ASSERT_TRUE(writeFile(own.filePath(QLatin1String(name)), "the user's own"));
+        QDir(out(QLatin1String(folder))).removeRecursively();
+        ASSERT_TRUE(QFile::link(own.path(), out(QLatin1String(folder))));
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Stopped);
+        ASSERT_EQ(testNotifier().messages.size(), 1);
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("is a link to another place")))
+            << testNotifier().messages.at(0).toStdString();
+        EXPECT_EQ(QDir(own.path()).entryList(QDir::Files, QDir::Name),
+            (QStringList { QStringLiteral("letter.txt"), QStringLiteral("p001.html") }));
+        for (const char* name : { "p001.html", "letter.txt" })
+            EXPECT_EQ(contents(own.filePath(QLatin1String(name))), QByteArray("the user's own"));
+        QFile::remove(out(QLatin1String(folder)));
+    }
+}
+
 // An output folder stored as "." or another path that is no full path is refused: nothing is written in the folder
 // the program was started in.
 TEST_F(BuildDriverTest, AnOutputFolderThatIsNoFullPathIsRefused)
