@@ -1,5 +1,7 @@
 #include "OrderFixture.h"
 
+#include <QRegularExpression>
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QNetworkAccessManager>
@@ -276,16 +278,18 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         const QList<ParsedMail> sent = mails();
         const QString spool = file(QStringLiteral("orderdata/orderspool.php"));
         EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("11"));
-        // Nothing the gateway said, nothing of the card and no server detail reaches the shopper.
+        // Nothing the gateway said, nothing of the card and no server detail reaches the shopper. The security code
+        // counts as a number of its own: a reference or time that holds the same digits is none.
+        static const QRegularExpression securityCode(QStringLiteral("(?<![0-9A-Za-z])987(?![0-9A-Za-z])"));
         EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
         EXPECT_FALSE(page.contains(QStringLiteral("4111")));
-        EXPECT_FALSE(page.contains(QStringLiteral("987")));
+        EXPECT_FALSE(page.contains(securityCode)) << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("/usr/")));
         EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
-        EXPECT_FALSE(spool.contains(QStringLiteral("987")));
+        EXPECT_FALSE(spool.contains(securityCode));
         for (const ParsedMail& m : sent) {
             EXPECT_FALSE(m.text().contains(QStringLiteral("4111"))) << m.text().toStdString();
-            EXPECT_FALSE(m.text().contains(QStringLiteral("987")));
+            EXPECT_FALSE(m.text().contains(securityCode)) << m.text().toStdString();
             EXPECT_FALSE(m.text().contains(QStringLiteral("&#39;")));
             EXPECT_EQ(m.defects, 0);
         }
