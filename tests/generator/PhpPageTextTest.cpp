@@ -30,18 +30,7 @@ protected:
         ASSERT_EQ(createSite(progress), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     }
 
-    QString lint(const QString& relative)
-    {
-        int code = -1;
-        QByteArray errors;
-        const QByteArray said = runProgram(PhpServer::php(),
-            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
-            &code, &errors);
-        const QString all = QString::fromUtf8(said + errors);
-        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected")))
-            return all;
-        return QString();
-    }
+    QString lint(const QString& relative) { return PhpServer::lint(out(relative)); }
 };
 
 TEST_F(PhpPageTextTest, MerchantTextOnPhpPagesReachesTheBrowserAsOnHtmlPages)

@@ -210,19 +210,7 @@ protected:
     }
 
     // What php -l says of a written file: "" when it passed without a word.
-    QString lint(const QString& relative)
-    {
-        int code = -1;
-        QByteArray errors;
-        const QByteArray said = runProgram(PhpServer::php(),
-            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), out(relative) }, {},
-            &code, &errors);
-        const QString all = QString::fromUtf8(said + errors);
-        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected"))
-            || all.count(QLatin1Char('\n')) > 1)
-            return all;
-        return QString();
-    }
+    QString lint(const QString& relative) { return PhpServer::lint(out(relative)); }
 
     // The number an order counter ("transaction" or "ordernum") holds: its file's line after the one that exits;
     // "<not hidden>" when the file does not begin with that line, "<missing>" when there is none (no order took a

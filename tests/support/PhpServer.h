@@ -19,6 +19,8 @@
 
 #include <utility>
 
+#include "support/RunProgram.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -50,6 +52,21 @@ public:
 
     // The php program, or "" where PHP is not installed (a missing peer: support/RequirePeer.h).
     static QString php() { return QStandardPaths::findExecutable(QStringLiteral("php")); }
+
+    // What php -l says of a file: "" when it passed without a word.
+    static QString lint(const QString& file)
+    {
+        int code = -1;
+        QByteArray errors;
+        const QByteArray said = runProgram(php(),
+            { QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-l"), file }, {}, &code,
+            &errors);
+        const QString all = QString::fromUtf8(said + errors);
+        if (code != 0 || !all.startsWith(QStringLiteral("No syntax errors detected"))
+            || all.count(QLatin1Char('\n')) > 1)
+            return all;
+        return QString();
+    }
 
     bool start(const QString& docRoot, const Options& options = {})
     {
