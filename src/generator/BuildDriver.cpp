@@ -399,6 +399,8 @@ BuildOutcome BuildRun::execute()
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
     }
+    if (!claimSiteFolder(folder))
+        return BuildOutcome::Failed;
 
     m_dollarsAsTyped = m_m.context().currencySign;
     m_m.CreateCSSsheet1();

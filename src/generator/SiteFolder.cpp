@@ -54,12 +54,11 @@ QStringList foreignEntries(const QString& root)
 }
 
 // True for a folder that a build wrote a site into before the list of its files was kept: it holds the style sheet
-// that every build writes, or this project's index page.
+// that every build writes, as a file of its own. An index page alone is no such sign: any folder of web pages has one.
 bool holdsUnlistedSite(const QString& root)
 {
-    return QFileInfo::exists(PathCodec::join(root, QStringLiteral("KVRDefault.css")))
-        || (PathCodec::isSafeComponent(project().prefs.FileIndexName + project().prefs.filesuffix)
-            && QFileInfo::exists(PathCodec::join(root, project().prefs.FileIndexName + project().prefs.filesuffix)));
+    const QFileInfo sheet(PathCodec::join(root, QStringLiteral("KVRDefault.css")));
+    return sheet.isFile() && !sheet.isSymLink();
 }
 
 // The name of the first product picture that lies directly in root (a folder's canonical path); "" for none.
@@ -215,6 +214,20 @@ bool acceptOutputFolder()
     return refuse(QStringLiteral("The output folder \"%1\" holds files that no site build wrote (\"%2\"). Please "
                                  "select an empty folder, or the folder of a site built from this project.")
                       .arg(stored, foreign.first()));
+}
+
+bool claimSiteFolder(const QString& root)
+{
+    std::optional<SiteFileList> list = readSiteFileList(root);
+    const QString key = openProjectKey();
+    if (list && list->projectKey == key && list->projectName == openProjectName())
+        return true;
+    // The files an earlier list names stay on it, so that the end of this build still knows them.
+    if (!list)
+        list = SiteFileList {};
+    list->projectName = openProjectName();
+    list->projectKey = key;
+    return writeSiteFileList(root, *list);
 }
 
 bool updateSiteFileList(const QString& root, const QStringList& written, bool finished, const FileSet& keep)

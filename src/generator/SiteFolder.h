@@ -29,6 +29,11 @@ std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const
 // The refusal that names it.
 QString sourceInSiteFolderMessage(const SourceInSiteFolder& found);
 
+// Before a build writes anything into root: the folder's list names the open project, so that a build stopped
+// before its end (killed, the machine off) leaves a folder that the next Create knows as this project's. The files an
+// earlier list names stay on it. False when the list could not be written.
+bool claimSiteFolder(const QString& root);
+
 // After a build into root: the list of the site's own files made anew. written: the paths the build wrote (under
 // root or not). When the build finished, the product pages, pictures and thumbnails that the list held from before,
 // that this build did not write and that nobody changed since are removed, except the files of keep. The list then

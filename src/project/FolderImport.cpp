@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -70,12 +71,19 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
     if (!dir.exists())
         return items;
     // A site built into this folder left files of its own (its logo), which are no products.
-    const std::optional<SiteFileList> builtHere = readSiteFileList(folder);
+    // Looked up by name, once per file: a folder of thousands of photos beside a long list stays quick.
+    QSet<QString> builtHere;
+    if (const std::optional<SiteFileList> list = readSiteFileList(folder)) {
+        for (const SiteFileEntry& e : list->files) {
+            if (!e.path.contains(QLatin1Char('/')))
+                builtHere.insert(e.path);
+        }
+    }
     // Hidden files are not listed; a broken link is not listed either (it counts as a system entry).
     const QFileInfoList entries
         = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
-        if (entry.isHidden() || (builtHere && builtHere->contains(entry.fileName())))
+        if (entry.isHidden() || builtHere.contains(entry.fileName()))
             continue;
         const QFileInfo file = entry.isSymLink() ? QFileInfo(entry.canonicalFilePath()) : entry;
         if (!file.exists() || file.isHidden())

@@ -17,8 +17,10 @@
 
 namespace {
 
-// A list longer than this is no list a build wrote (a million files take about 100 MB).
-constexpr qint64 kMaxListBytes = 256LL * 1024 * 1024;
+// A list longer than this is no list a build wrote: 16 MB name about 100,000 files, far more than a site of the
+// largest photo shoot holds, and are read in well under a second. A longer file of that name, which someone else put
+// there, would cost seconds and a lot of memory at each Create and folder import.
+constexpr qint64 kMaxListBytes = 16LL * 1024 * 1024;
 constexpr int kFormat = 1;
 
 QString listPath(const QString& folder)
@@ -77,6 +79,7 @@ std::optional<SiteFileList> readSiteFileList(const QString& folder)
         e.path = o.value(QStringLiteral("path")).toString();
         e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
         e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
+        e.changed = qint64(o.value(QStringLiteral("changed")).toDouble(-1));
         // A path that would lead out of the folder is no entry a build wrote.
         if (PathCodec::isSafeRelativePath(e.path))
             list.files << e;
@@ -92,8 +95,11 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list)
         entries.begin(), entries.end(), [](const SiteFileEntry& a, const SiteFileEntry& b) { return a.path < b.path; });
     QJsonArray files;
     for (const SiteFileEntry& e : entries) {
-        files.append(QJsonObject { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },
-            { QStringLiteral("modified"), double(e.modified) } });
+        QJsonObject entry { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },
+            { QStringLiteral("modified"), double(e.modified) } };
+        if (e.changed >= 0)
+            entry.insert(QStringLiteral("changed"), double(e.changed));
+        files.append(entry);
     }
     const QJsonObject root {
         { QStringLiteral("format"), kFormat },
@@ -112,13 +118,15 @@ std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString&
     const QFileInfo info(PathCodec::join(folder, relative));
     if (info.isSymLink() || !info.isFile())
         return std::nullopt;
-    return SiteFileEntry { relative, info.size(), info.lastModified().toMSecsSinceEpoch() };
+    return SiteFileEntry { relative, info.size(), info.lastModified().toMSecsSinceEpoch(),
+        info.metadataChangeTime().toMSecsSinceEpoch() };
 }
 
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry)
 {
     const auto now = siteFileEntry(folder, entry.path);
-    return now && now->size == entry.size && now->modified == entry.modified;
+    return now && now->size == entry.size && now->modified == entry.modified
+        && (entry.changed < 0 || now->changed == entry.changed);
 }
 
 QString openProjectName()

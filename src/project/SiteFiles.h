@@ -9,8 +9,8 @@
 /**
  * The list of its own files that a site build keeps in the output folder, "kestrix-files.json": which project
  * built the site there, and each file the build wrote (path relative to the output folder, "/" between names),
- * with its size and modification time as the build left it. Create reads it to tell a rebuild of the same project
- * from a folder that holds another project's site or files of the merchant; the next build removes the product
+ * with its size, modification time and change time as the build left it. Create reads it to tell a rebuild of the same
+ * project from a folder that holds another project's site or files of the merchant; the next build removes the product
  * pages and pictures on it that it no longer writes, and only those that nobody changed since; a folder import
  * passes over the files on it.
  *
@@ -24,6 +24,10 @@ struct SiteFileEntry {
     QString path; // relative to the output folder
     qint64 size = 0; // bytes
     qint64 modified = 0; // milliseconds since 1970 (UTC)
+    // When the file's entry last changed (written, renamed, its rights or times set), milliseconds since 1970; -1 in
+    // lists of older builds. Unlike the modification time, nobody can set it back: an edited file whose time was put
+    // back still differs here.
+    qint64 changed = -1;
 };
 
 struct SiteFileList {
@@ -46,7 +50,8 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list);
 
 // The entry of the file folder/relative as it is now; none when it is not a regular file.
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative);
-// True when folder/entry.path is still the regular file the entry describes (same size and modification time).
+// True when folder/entry.path is still the regular file the entry describes (same size, modification time and, where
+// the entry has one, change time).
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
 
 // The open project as a list names it: the name of its file and the keyed digest of its path (both "" while the

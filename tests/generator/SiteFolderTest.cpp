@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 
+#include "generator/SiteFolder.h"
 #include "model/WaterVars.h"
 #include "platform/FileCopy.h"
 #include "platform/SecretStore.h"
@@ -14,8 +15,10 @@
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include <cerrno>
@@ -248,18 +251,32 @@ TEST_F(SiteFolderTest, ARebuildRemovesOnlyTheProductFilesItWroteAndNoLongerWrite
 
     writeFile(out(QStringLiteral("pages/mine.html")), "the merchant's own page");
     writeFile(out(QStringLiteral("images/Pear.jpg")), "the merchant's own picture now");
+    // An edit of the same size whose modification time is put back as it was is still an edit.
+    const QString edited = out(QStringLiteral("pages/Pear.jpg.html"));
+    const QDateTime builtAt = QFileInfo(edited).lastModified();
+    QByteArray page = contents(edited);
+    page.replace("Pear", "Peer");
+    QThread::msleep(20);
+    writeFile(edited, page);
+    {
+        QFile file(edited);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(builtAt, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(edited).lastModified(), builtAt);
     for (int i = 0; i < 2; ++i) {
         prefs.products.removeLast();
     }
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-    for (const char* gone : { "pages/Plum.jpg.html", "images/Plum.jpg", "thumbnails/Plum.jpg", "pages/Pear.jpg.html",
-             "thumbnails/Pear.jpg" }) {
+    for (const char* gone :
+        { "pages/Plum.jpg.html", "images/Plum.jpg", "thumbnails/Plum.jpg", "thumbnails/Pear.jpg" }) {
         EXPECT_FALSE(QFileInfo::exists(out(QLatin1String(gone)))) << gone;
         EXPECT_FALSE(listed().contains(QLatin1String(gone))) << gone;
     }
     EXPECT_EQ(readBytes(QStringLiteral("pages/mine.html")), QByteArray("the merchant's own page"));
     EXPECT_EQ(readBytes(QStringLiteral("images/Pear.jpg")), QByteArray("the merchant's own picture now"));
     EXPECT_TRUE(listed().contains(QStringLiteral("images/Pear.jpg")));
+    EXPECT_EQ(contents(edited), page);
+    EXPECT_TRUE(listed().contains(QStringLiteral("pages/Pear.jpg.html")));
     for (const char* kept : { "pages/Apple.jpg.html", "images/Apple.jpg", "thumbnails/Apple.jpg", "index.html" })
         EXPECT_TRUE(QFileInfo::exists(out(QLatin1String(kept)))) << kept;
     EXPECT_FALSE(read(QStringLiteral("index.html")).contains(QStringLiteral("Plum")));
@@ -273,13 +290,13 @@ TEST_F(SiteFolderTest, TwoBuildsOfOnePhotoStoreListTheirFilesAlike)
         addPictureProduct(QStringLiteral("photo %1").arg(i), m_elsewhere.filePath(QStringLiteral("p%1.jpg").arg(i)));
     prefs.ImgHeight = true;
     prefs.ImgHeightSize = QStringLiteral("20");
-    static const QRegularExpression time(QStringLiteral("\"modified\": *[0-9]+"));
+    static const QRegularExpression time(QStringLiteral("\"(modified|changed)\": *[0-9]+"));
     QStringList lists;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         ASSERT_TRUE(QDir(m_dir.path()).removeRecursively() && QDir().mkpath(m_dir.path()));
         ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-        lists << read(QLatin1String(kSiteFileListName)).replace(time, QStringLiteral("\"modified\": 0"));
+        lists << read(QLatin1String(kSiteFileListName)).replace(time, QStringLiteral("\"\\1\": 0"));
         QStringList paths = listed();
         ASSERT_GT(paths.size(), 36) << "a page, a picture and a thumbnail of each product";
         const QStringList written = paths;
@@ -371,6 +388,24 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
                 return site;
             },
             Case::Asks, "built without a list of its files" },
+        { "a folder of someone's web pages and photos",
+            [&] {
+                QDir().mkpath(fresh());
+                writeFile(site + QStringLiteral("/index.html"), "<p>my own page</p>");
+                writeFile(site + QStringLiteral("/photo.jpg"), "my photo");
+                return site;
+            },
+            Case::Refused, "holds files that no site build wrote (\"index.html\")" },
+        { "a site of this project whose first build stopped before its end",
+            [&] {
+                QDir().mkpath(fresh() + QStringLiteral("/pages"));
+                project(ownProject);
+                EXPECT_TRUE(claimSiteFolder(site));
+                writeFile(site + QStringLiteral("/KVRDefault.css"), "body {}");
+                writeFile(site + QStringLiteral("/pages/p001.html"), "<p>Mug</p>");
+                return site;
+            },
+            Case::Builds, "" },
         { "files no build wrote",
             [&] {
                 QDir().mkpath(fresh());
@@ -414,6 +449,50 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
                 break;
         }
     }
+}
+
+// A first build stopped before its end (killed, the machine turned off) left files and no list, so the next Create
+// asked whether the folder held "an earlier version, or another project". The list naming the project is written
+// before anything else: wherever the build stops, the files it wrote stand beside a list of this project.
+TEST_F(SiteFolderTest, ABuildStoppedAnywhereLeavesAFolderTheNextCreateKnows)
+{
+    const QString projectFile = m_elsewhere.filePath(QStringLiteral("shop.txt"));
+    writeFile(projectFile, "project");
+    prefs.albumFilePath = projectFile;
+    prefs.AlbumFile = projectFile;
+    prefs.albumname = QStringLiteral("shop.txt");
+    for (int i = 0; i < 5; ++i)
+        addPictureProduct(QStringLiteral("photo %1").arg(i), m_elsewhere.filePath(QStringLiteral("p%1.jpg").arg(i)));
+    // Looks at the folder at every step of the build, as a stop there would leave it.
+    struct Looking : RecordingProgress {
+        QString folder;
+        int withFiles = 0;
+        QStringList unclaimed;
+        void look()
+        {
+            const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            if (entries.isEmpty())
+                return;
+            ++withFiles;
+            const auto list = readSiteFileList(folder);
+            if (!list || !isOpenProjectKey(list->projectKey))
+                unclaimed << entries.join(QLatin1Char(','));
+        }
+        void setTexts(const QString& top, const QString& bottom) override
+        {
+            RecordingProgress::setTexts(top, bottom);
+            look();
+        }
+        void setValue(int value) override
+        {
+            RecordingProgress::setValue(value);
+            look();
+        }
+    } progress;
+    progress.folder = m_dir.path();
+    ASSERT_EQ(createSite(progress), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_GT(progress.withFiles, 0);
+    EXPECT_TRUE(progress.unclaimed.isEmpty()) << progress.unclaimed.value(0).toStdString();
 }
 
 // The list of the site's files is served with the site: it holds no trace of the merchant's own folders, neither the
