@@ -4,10 +4,14 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMultiHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <tuple>
+#include <utility>
 #include <QtDebug>
 
 namespace ProgramTemplate {
@@ -39,49 +43,149 @@ namespace {
         return cache;
     }
 
+    // "@ctx:NAME@", or the bare "@NAME@" of templates not yet moved over (no context captured).
     const QRegularExpression& placeholderPattern()
     {
-        static const QRegularExpression pattern(QStringLiteral("@([A-Z][A-Z0-9_]*)@"));
+        static const QRegularExpression pattern(QStringLiteral("@(?:([a-z]+):)?([A-Z][A-Z0-9_]*)@"));
         return pattern;
+    }
+
+    const QRegularExpression& identifierPattern()
+    {
+        static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+        return pattern;
+    }
+
+    // The one token a whole-comment placeholder may carry directly after it so that the unfilled file parses.
+    const QRegularExpression& standInPattern()
+    {
+        static const QRegularExpression pattern(
+            QStringLiteral("''|\"\"|\\[\\]|\\{\\}|[0-9]+|[A-Za-z_$][A-Za-z0-9_$]*"));
+        return pattern;
+    }
+
+    struct ContextName {
+        Context context;
+        const char* word;
+    };
+    constexpr ContextName contextNames[] = {
+        { Context::Php, "php" },
+        { Context::PhpDoubleQuoted, "phpdq" },
+        { Context::Js, "js" },
+        { Context::Html, "html" },
+        { Context::Attribute, "attr" },
+        { Context::Url, "url" },
+        { Context::Vbs, "vbs" },
+        { Context::Code, "code" },
+        { Context::Number, "num" },
+        { Context::Identifier, "ident" },
+    };
+
+    bool contextOfWord(QStringView word, Context* context)
+    {
+        for (const ContextName& entry : contextNames) {
+            if (word == QLatin1String(entry.word)) {
+                *context = entry.context;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool startsWithAt(QStringView text, qsizetype at, QLatin1String what)
+    {
+        return at >= 0 && at + what.size() <= text.size() && text.mid(at, what.size()) == what;
+    }
+
+    // The part of text that the placeholder at [start, end) replaces: the placeholder with its stand-in, if it has
+    // one.
+    std::pair<qsizetype, qsizetype> replacedSpan(const QString& text, qsizetype start, qsizetype end, Context context)
+    {
+        const auto quotedBy = [&](QChar quote) {
+            return start > 0 && end < text.size() && text[start - 1] == quote && text[end] == quote;
+        };
+        if (context == Context::Php && quotedBy(QLatin1Char('\'')))
+            return { start - 1, end + 1 };
+        if (context == Context::Vbs && quotedBy(QLatin1Char('"')))
+            return { start - 1, end + 1 };
+        if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/"))) {
+            qsizetype after = end + 2;
+            const QRegularExpressionMatch token = standInPattern().match(
+                text, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (token.hasMatch())
+                after = token.capturedEnd();
+            return { start - 2, after };
+        }
+        if (startsWithAt(text, start - 4, QLatin1String("<!--")) && startsWithAt(text, end, QLatin1String("-->")))
+            return { start - 4, end + 3 };
+        if (start > 0 && text[start - 1] == QLatin1Char('\'')) {
+            // A VBScript comment line: only the indent before the quote, nothing after the placeholder.
+            qsizetype before = start - 2;
+            while (before >= 0 && (text[before] == QLatin1Char(' ') || text[before] == QLatin1Char('\t')))
+                --before;
+            const bool lineStart = before < 0 || text[before] == QLatin1Char('\n');
+            const bool lineEnd = end == text.size() || text[end] == QLatin1Char('\n')
+                || (text[end] == QLatin1Char('\r') && (end + 1 == text.size() || text[end + 1] == QLatin1Char('\n')));
+            if (lineStart && lineEnd)
+                return { start - 1, end };
+        }
+        return { start, end };
     }
 
 } // namespace
 
+QString contextWord(Context context)
+{
+    for (const ContextName& entry : contextNames) {
+        if (entry.context == context)
+            return QString::fromLatin1(entry.word);
+    }
+    return {};
+}
+
 Value php(const char* name, const QString& text)
 {
-    return { name, Escape::phpString(text) };
+    return { name, Escape::phpString(text), Context::Php };
 }
 Value phpDoubleQuoted(const char* name, const QString& text)
 {
-    return { name, Escape::phpDoubleQuoted(text) };
+    return { name, Escape::phpDoubleQuoted(text), Context::PhpDoubleQuoted };
 }
 Value js(const char* name, const QString& text)
 {
-    return { name, Escape::jsString(text) };
+    return { name, Escape::jsString(text), Context::Js };
 }
 Value html(const char* name, const QString& text)
 {
-    return { name, Escape::htmlText(text) };
+    return { name, Escape::htmlText(text), Context::Html };
 }
 Value attribute(const char* name, const QString& text)
 {
-    return { name, Escape::htmlAttribute(text) };
+    return { name, Escape::htmlAttribute(text), Context::Attribute };
 }
 Value url(const char* name, const QString& text)
 {
-    return { name, Escape::urlComponent(text) };
+    return { name, Escape::urlComponent(text), Context::Url };
 }
 Value vbs(const char* name, const QString& text)
 {
-    return { name, Escape::vbsString(text) };
+    return { name, Escape::vbsString(text), Context::Vbs };
 }
 Value code(const char* name, const QString& text)
 {
-    return { name, text };
+    return { name, text, Context::Code };
 }
 Value number(const char* name, long long value)
 {
-    return { name, QString::number(value) };
+    return { name, QString::number(value), Context::Number };
+}
+Value identifier(const char* name, const QString& text)
+{
+    if (!identifierPattern().match(text).hasMatch()) {
+        record(QString::fromLatin1(name) + QStringLiteral(": \"") + text + QStringLiteral("\" is no identifier"));
+        return { name, QString(), Context::Identifier };
+    }
+    return { name, text, Context::Identifier };
 }
 
 QString text(const QString& path)
@@ -109,7 +213,9 @@ QStringList placeholders(const QString& text)
     QStringList names;
     auto it = placeholderPattern().globalMatch(text);
     while (it.hasNext()) {
-        const QString name = it.next().captured(1);
+        const QRegularExpressionMatch match = it.next();
+        const QString name
+            = match.hasCaptured(1) ? match.captured(1) + QLatin1Char(':') + match.captured(2) : match.captured(2);
         if (!names.contains(name))
             names << name;
     }
@@ -118,33 +224,71 @@ QStringList placeholders(const QString& text)
 
 QString fillText(const QString& name, const QString& text, const QList<Value>& values)
 {
-    QHash<QString, const Value*> byName;
+    // Values by name; one name may carry a value for each of several contexts.
+    QMultiHash<QString, const Value*> byName;
     for (const Value& value : values)
         byName.insert(QString::fromLatin1(value.name), &value);
 
     QString out;
     out.reserve(text.size() + text.size() / 4);
-    QSet<QString> used;
+    QSet<const Value*> used;
+    QSet<QString> offered; // names that met a placeholder of another context, reported there
     qsizetype from = 0;
     auto it = placeholderPattern().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        const QString placeholder = match.captured(1);
-        const auto found = byName.constFind(placeholder);
-        out += QStringView(text).mid(from, match.capturedStart() - from);
-        if (found == byName.constEnd()) {
-            record(name + QStringLiteral(": @") + placeholder + QStringLiteral("@ not filled"));
-            out += match.captured(0);
+        if (match.capturedStart() < from)
+            continue; // inside a stand-in already replaced
+        const QString placeholder = match.captured(2);
+        const Value* chosen = nullptr;
+        qsizetype start = match.capturedStart();
+        qsizetype end = match.capturedEnd();
+        if (!match.hasCaptured(1)) {
+            const auto found = byName.constFind(placeholder);
+            if (found == byName.constEnd())
+                record(name + QStringLiteral(": @") + placeholder + QStringLiteral("@ not filled"));
+            else
+                chosen = *found;
         } else {
-            out += (*found)->text;
-            used.insert(placeholder);
+            Context context;
+            if (!contextOfWord(match.capturedView(1), &context)) {
+                record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
+            } else {
+                const Value* other = nullptr;
+                for (auto found = byName.constFind(placeholder);
+                     found != byName.constEnd() && found.key() == placeholder; ++found) {
+                    if ((*found)->context == context)
+                        chosen = *found;
+                    else
+                        other = *found;
+                }
+                if (!chosen && other) {
+                    record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" given a ")
+                        + contextWord(other->context) + QStringLiteral(" value"));
+                    offered.insert(placeholder);
+                } else if (!chosen) {
+                    record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" not filled"));
+                } else {
+                    std::tie(start, end) = replacedSpan(text, start, end, context);
+                    if (start < from)
+                        start = match.capturedStart();
+                }
+            }
         }
-        from = match.capturedEnd();
+        out += QStringView(text).mid(from, start - from);
+        if (chosen) {
+            out += chosen->text;
+            used.insert(chosen);
+        } else {
+            out += match.capturedView(0);
+        }
+        from = end;
     }
     out += QStringView(text).mid(from);
     for (const Value& value : values) {
-        if (!used.contains(QString::fromLatin1(value.name)))
-            record(name + QStringLiteral(": ") + QString::fromLatin1(value.name)
+        const QString valueName = QString::fromLatin1(value.name);
+        if (!used.contains(&value) && !offered.contains(valueName))
+            record(name + QStringLiteral(": ") + contextWord(value.context) + QLatin1Char(' ') + valueName
                 + QStringLiteral(" names no placeholder"));
     }
     return out;
