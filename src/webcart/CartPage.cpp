@@ -201,17 +201,16 @@ private:
         return page.text();
     }
 
+    // The amount cells of the cart page's totals rows.
+    static QString amountCell() { return QStringLiteral("   whattowrite += \"<td align = center>"); }
+
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
     void totalsRow(
         Page& page, const QString& rowClass, const QString& label, const QString& field, const QString& amount) const
     {
-        page << QStringLiteral("   whattowrite += \"<tr class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
-                    .arg(rowClass, columns(0))
-             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(label)) + QLatin1Char('"')
-             << QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(field)
-             << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(%1)+\"\\\"></td>\";").arg(amount)
-             << QStringLiteral("   whattowrite += \"<td align = center>") + sign()
-                + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"}").arg(amount);
+        page << CartScriptParts::totalsRow({ spacerOpening(QStringLiteral("<tr "), rowClass, m_columns), label,
+                    { { field, QStringLiteral("round(%1)").arg(amount) } }, amountCell(), amount })
+                + QLatin1Char('}');
     }
 
     // The statements that write the discount, tax, fee, shipping and total lines, and the posted cart's own fields.
@@ -244,16 +243,15 @@ private:
         page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
                                "cart is empty</td></tr>\" + whattowrite; }")
                     .arg(columns(2));
-        page << QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
-                + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"");
-        page.add(ButtonsForCart.ButtonEmptyCartCreate(0));
-        page << QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
-             << QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextTotal))
-                + QLatin1Char('"')
-             << QStringLiteral(" whattowrite += \"<input name=\\\"total\\\"\"")
-             << QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(Total)+\"\\\"></td>\";")
-             << QStringLiteral("   whattowrite +=  \"<td align = center>") + sign()
-                + QStringLiteral("\"+ round(Total)+ \"</td></tr>\"");
+        // The total row has the empty-cart button where the other rows have their spacer.
+        const QString opening = QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
+            + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"") + App.KCr
+            + ButtonsForCart.ButtonEmptyCartCreate(0)
+            + QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
+            + App.KCr;
+        page << CartScriptParts::totalsRow({ opening, project().prefs.TextTotal,
+            { { QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)") } },
+            QStringLiteral("   whattowrite +=  \"<td align = center>"), QStringLiteral("Total") });
         if (postsTheCart()) {
             for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
                      CheckoutForm::kCartCoupon })

@@ -122,6 +122,30 @@ QString grandTotal()
             inCents(QStringLiteral("SaleTotal")));
 }
 
+QString hiddenField(const QString& name, const QString& value, bool closeCell)
+{
+    return QStringLiteral(" whattowrite += \"<input name=\\\"") + name + QStringLiteral("\\\"\"") + App.KCr
+        + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+") + value + QStringLiteral("+\"\\\">")
+        + (closeCell ? QStringLiteral("</td>") : QString()) + QStringLiteral("\";") + App.KCr;
+}
+
+QString totalsRow(const TotalsRow& row)
+{
+    QString text = row.opening + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(row.caption))
+        + QLatin1Char('"') + App.KCr;
+    for (qsizetype i = 0; i < row.fields.size(); ++i)
+        text += hiddenField(row.fields[i].first, row.fields[i].second, i == row.fields.size() - 1);
+    return text + row.amountCell + js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
+        + QStringLiteral("\"+ round(") + row.amount + QStringLiteral(")+ \"</td></tr>\"");
+}
+
+QString spacerOpening(const QString& rowTag, const QString& rowClass, int columns)
+{
+    return QStringLiteral("   whattowrite += \"") + rowTag + QStringLiteral("class=\\\"") + rowClass
+        + QStringLiteral("\\\"><td colspan=\\\"") + QString::number(columns) + QStringLiteral("\\\"> &nbsp; </td>\"")
+        + App.KCr;
+}
+
 QString emptyCart(const QString& then)
 {
     // Every chunk the cart script writes, and more.

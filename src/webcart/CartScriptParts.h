@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 /**
  * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
  * that both read the same cart and add it up alike: the same items, fee, discount, tax, shipping and total in
@@ -42,6 +44,31 @@ QString taxTest();
 QString shippingAmount();
 // Adds shipping and tax to a total above 0.
 QString grandTotal();
+
+// A hidden field of the order form that the page script writes: `value` is a script expression; closeCell ends the
+// cell the field stands in.
+QString hiddenField(const QString& name, const QString& value, bool closeCell);
+
+// A row under the items of the cart table (tax, fee, shipping, total): its opening, then the caption cell with the
+// row's hidden order fields, then the amount cell. The cart page and the checkout page write their rows with
+// totalsRow(), and differ only in the opening and the amount cell's start.
+struct TotalsRow {
+    // The statements that write the row's start tag and the cells before the caption, each ending a line.
+    QString opening;
+    // The merchant's caption as stored.
+    QString caption;
+    // The hidden fields in the caption cell, as (name, script expression); the last one closes the cell.
+    QList<std::pair<QString, QString>> fields;
+    // The statement start of the amount cell, up to the currency sign.
+    QString amountCell;
+    // The amount, a script expression.
+    QString amount;
+};
+// The statements of the row; the last has no line end, so that the caller may close a block after it.
+QString totalsRow(const TotalsRow& row);
+// The opening of a row with a spacer cell over `columns` item columns. `rowTag` is the start tag up to its class
+// attribute ("<tr " and the like): the pages' rows have kept their own spacing there.
+QString spacerOpening(const QString& rowTag, const QString& rowClass, int columns);
 
 // EmptyCart(): erases every chunk of the cart, then runs `then` (a statement).
 QString emptyCart(const QString& then);

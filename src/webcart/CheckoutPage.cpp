@@ -281,27 +281,19 @@ private:
                               "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
     }
 
-    QString summaryStart(const QString& rowClass) const
-    {
-        return QStringLiteral("   whattowrite += \"<tr  class=\\\"%1\\\"><td colspan=\\\"%2\\\"> &nbsp; </td>\"")
-                   .arg(rowClass)
-                   .arg(columnCount())
-            + cr();
-    }
+    // The amount cells of the checkout page's totals rows, aligned as the checkout settings say.
+    static QString amountCell() { return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()); }
 
-    static QString hiddenField(const QString& name, const QString& value, bool closeCell)
+    // A totals row whose spacer spans the item columns, and the block it closes. When PayPal is offered beside the
+    // cart, the row's amount goes to PayPal's own field too, ahead of the row's fields.
+    static QString summaryRow(const QString& rowTag, const QString& rowClass, const QString& caption,
+        const char* payPalField, QList<std::pair<QString, QString>> fields, const QString& amount)
     {
-        return QStringLiteral(" whattowrite += \"<input name=\\\"%1\\\"\"").arg(name) + cr()
-            + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+%1+\"\\\">%2\";")
-                  .arg(value, closeCell ? QStringLiteral("</td>") : QString())
-            + cr();
-    }
-
-    QString amountCell(const QString& amount) const
-    {
-        return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment())
-            + js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
-            + QStringLiteral("\"+ round(%1)+ \"</td></tr>\"").arg(amount);
+        if (ShoppingcartFrontEnd.context().payPalBesideCart)
+            fields.prepend({ QLatin1String(payPalField), QStringLiteral("round(%1)").arg(amount) });
+        return totalsRow(
+                   { spacerOpening(rowTag, rowClass, columnCount()), caption, std::move(fields), amountCell(), amount })
+            + QStringLiteral("}") + cr();
     }
 
     QString getFromCart() const
@@ -370,43 +362,34 @@ private:
         t += saleTotal() + cr();
         if (project().prefs.SalesBox) {
             t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
-                + summaryStart(QStringLiteral("COSalesLine")) + QStringLiteral("   whattowrite += \"<td>")
-                + js(EncodingToHTMLpartial(project().prefs.SalesTitle)) + QStringLiteral("\"") + cr();
-            if (ShoppingcartFrontEnd.context().payPalBesideCart)
-                t += hiddenField(QLatin1String(CheckoutForm::kPayPalTax), QStringLiteral("round(SaleTotal)"), false);
-            t += hiddenField(QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)"), true)
-                + amountCell(QStringLiteral("SaleTotal")) + QStringLiteral("}") + cr()
+                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                    CheckoutForm::kPayPalTax,
+                    { { QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)") } },
+                    QStringLiteral("SaleTotal"))
                 + QStringLiteral(" else {SaleTotal = 0;}") + cr();
         }
         if (project().shoppingcart.ProcessFee) {
             // The fee line stands where the fee is charged: on a cart that holds something.
-            t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {") + summaryStart(QStringLiteral("COProcessfeeLine"))
-                + QStringLiteral("   whattowrite += \"<td>")
-                + js(EncodingToHTMLpartial(project().shoppingcart.ProcessFeeText)) + QStringLiteral("\"") + cr();
-            if (ShoppingcartFrontEnd.context().payPalBesideCart)
-                t += hiddenField(QLatin1String(CheckoutForm::kPayPalFee), QStringLiteral("round(X2)"), false);
-            t += hiddenField(QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)"), true)
-                + amountCell(QStringLiteral("X2")) + QStringLiteral("}") + cr();
+            t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {")
+                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COProcessfeeLine"),
+                    project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee,
+                    { { QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)") } }, QStringLiteral("X2"));
         }
         if (shippingModeOn())
             t += QStringLiteral("SetShip2();") + cr();
         t += shippingAmount() + QStringLiteral("if (xShipTotal > 0 && Total > 0  ) {")
-            + summaryStart(QStringLiteral("COShippingLine")).replace(QStringLiteral("<tr  "), QStringLiteral("<tr   "))
-            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextShipTotal))
-            + QStringLiteral("\"") + cr();
-        if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            t += hiddenField(QLatin1String(CheckoutForm::kPayPalShipping), QStringLiteral("round(xShipTotal)"), false);
-        t += hiddenField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)"), false)
-            + hiddenField(QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)"), true)
-            + amountCell(QStringLiteral("xShipTotal")) + QStringLiteral("}") + cr();
+            + summaryRow(QStringLiteral("<tr   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
+                CheckoutForm::kPayPalShipping,
+                { { QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)") },
+                    { QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)") } },
+                QStringLiteral("xShipTotal"));
         t += grandTotal() + cr();
-        t += QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
-            + js(ShoppingcartFrontEnd.ThemeTotalBGString)
-            + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr()
-            + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(project().prefs.TextTotal))
-            + QStringLiteral("\"") + cr()
-            + hiddenField(QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)"), true)
-            + amountCell(QStringLiteral("Total")) + cr();
+        t += totalsRow({ QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
+                     + js(ShoppingcartFrontEnd.ThemeTotalBGString)
+                     + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr(),
+                 project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)") } },
+                 amountCell(), QStringLiteral("Total") })
+            + cr();
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
                        ProgramTemplate::code("READ_CART", readCart(cartSource())),
@@ -553,12 +536,14 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::code("ITEM_FIELDS", itemFields.join(QStringLiteral(", "))),
+                ProgramTemplate::code(
+                    "ITEM_FIELDS", QStringLiteral("array(") + itemFields.join(QStringLiteral(", ")) + QLatin1Char(')')),
                 ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS", shopOrigins().join(QStringLiteral(", "))),
+                ProgramTemplate::code(
+                    "SHOP_ORIGINS", QStringLiteral("array(") + shopOrigins().join(QStringLiteral(", ")) + QLatin1Char(')')),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));

@@ -1,8 +1,12 @@
 #include "webcart/ShoppingcartBackend.h"
 
 #include "cartbuttons/ButtonsForCart.h"
+#include "model/AppModule.h"
 #include "sitekit/KitFixture.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/RequirePeer.h"
+#include "support/RunProgram.h"
+#include "webcart/CartScriptParts.h"
 
 #include <QRegularExpression>
 
@@ -182,4 +186,58 @@ TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
     prefs.SalesValue = QStringLiteral("8.25");
     shoppingcart.MinOrderLimit = QStringLiteral("20");
     EXPECT_TRUE(checkCartPageSettings());
+}
+
+// The tax, fee, shipping and total rows of the cart page and the checkout page come from one writer. Run in node,
+// each row's statements add the row's markup: the caption as page text, the hidden order fields in the caption cell
+// (only the last one closes it) and the amount with the currency sign as text.
+TEST_F(CartPage, TotalsRowsRunInNode)
+{
+    KX_REQUIRE_PEER(installed("node"), "node");
+    prefs.dollars = QStringLiteral("<b>\u20AC");
+    struct Case {
+        const char* name;
+        CartScriptParts::TotalsRow row;
+        const char* markup;
+    };
+    const Case cases[] = {
+        { "a cart page row",
+            { CartScriptParts::spacerOpening(QStringLiteral("<tr "), QStringLiteral("COSalesLine"), 4),
+                QStringLiteral("Tax 'VAT' & \"duty\"\n</script>\u00E9"),
+                { { QStringLiteral("salestax"), QStringLiteral("round(SaleTotal)") } },
+                QStringLiteral("   whattowrite += \"<td align = center>"), QStringLiteral("SaleTotal") },
+            "<tr class=\"COSalesLine\"><td colspan=\"4\"> &nbsp; </td><td>Tax &#39;VAT&#39; & "
+            "\"duty\"<BR></script>&#233;"
+            "<input name=\"salestax\"  type=hidden value=\"1.50\"></td>"
+            "<td align = center>&lt;b&gt;\u20AC1.50</td></tr>" },
+        { "a checkout page row with PayPal's field first",
+            { CartScriptParts::spacerOpening(QStringLiteral("<tr   "), QStringLiteral("COShippingLine"), 3),
+                QStringLiteral("Shipping"),
+                { { QStringLiteral("shipping_1"), QStringLiteral("round(xShipTotal)") },
+                    { QStringLiteral("shiptype"), QStringLiteral("cartText(X3)") },
+                    { QStringLiteral("shiptotal"), QStringLiteral("round(xShipTotal)") } },
+                QStringLiteral("   whattowrite += \"<td align=left >"), QStringLiteral("xShipTotal") },
+            "<tr   class=\"COShippingLine\"><td colspan=\"3\"> &nbsp; </td><td>Shipping"
+            "<input name=\"shipping_1\"  type=hidden value=\"4.25\">"
+            "<input name=\"shiptype\"  type=hidden value=\"&quot;Air&quot; &amp; sea\">"
+            "<input name=\"shiptotal\"  type=hidden value=\"4.25\"></td>"
+            "<td align=left >&lt;b&gt;\u20AC4.25</td></tr>" },
+        { "a total row with its own opening",
+            { QStringLiteral("   whattowrite += \"<tr class=\\\"COTotalLine\\\"><td>button</td>\"") + App.KCr,
+                QStringLiteral("Total"), { { QStringLiteral("total"), QStringLiteral("round(Total)") } },
+                QStringLiteral("   whattowrite +=  \"<td align = center>"), QStringLiteral("Total") },
+            "<tr class=\"COTotalLine\"><td>button</td><td>Total"
+            "<input name=\"total\"  type=hidden value=\"10.00\"></td>"
+            "<td align = center>&lt;b&gt;\u20AC10.00</td></tr>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray script = "let whattowrite = '';\n"
+                                  "const round = (x) => x.toFixed(2);\n"
+                                  "const cartText = (s) => String(s).replace(/&/g, '&amp;').replace(/\"/g, '&quot;');\n"
+                                  "const SaleTotal = 1.5, xShipTotal = 4.25, Total = 10, X3 = '\"Air\" & sea';\n"
+            + CartScriptParts::totalsRow(c.row).toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
+        EXPECT_EQ(QString::fromUtf8(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)),
+            QString::fromUtf8(c.markup));
+    }
 }
