@@ -12,10 +12,9 @@
 #include <array>
 
 /**
- * The in-memory project: the product list, the product groups, the
- * checkout field switches, the per-build option lists and every scalar setting. Windows copy values in and out,
- * the project file code saves and loads it, the site build reads it and fills the per-build values. Only the GUI
- * thread touches it.
+ * The in-memory project: the product list, the product groups, the checkout field switches and every scalar
+ * setting. Windows copy values in and out, the project file code saves and loads it, the site build reads it.
+ * Only the GUI thread touches it.
  *
  * Members keep the names the rest of the program uses for them (`prefs.outfield`, `prefs.StartNUmber`), whatever
  * their spelling. File items are held as absolute paths ("" for none); pictures as QImage (null for none).
@@ -288,7 +287,7 @@ struct Prefs {
     QSize fitonscreenSize(const QSize& size) const;
 
     // Restores the values the program starts with: every setting empty/0/false/null, the product list and
-    // the product groups empty, the switches off, each per-build list holding one empty element.
+    // the product groups empty, the switches off.
     void reset();
 };
 
