@@ -126,7 +126,26 @@ QString includeScript(const QString& file, int depth)
 
 QString siteText(const QString& text)
 {
-    return fw::equals(project().prefs.filesuffix, QStringLiteral(".php")) ? Escape::phpPageMarkup(text) : text;
+    const QString& suffix = project().prefs.filesuffix;
+    if (fw::equals(suffix, QStringLiteral(".php")))
+        return Escape::phpPageMarkup(text);
+    const bool asp = fw::equals(suffix, QStringLiteral(".asp"));
+    if (!asp && !fw::equals(suffix, QStringLiteral(".shtml")))
+        return text;
+    QString out = text;
+    // "<!-- #" is a comment to the browser as "<!--#" is, and no directive to the server.
+    out.replace(QLatin1String("<!--#"), QLatin1String("<!-- #"));
+    if (asp) {
+        // "<%" opens no tag in a browser, which shows "&lt;%" alike; "run&#97;t" reads as "runat" in text and is no
+        // attribute the server knows inside a script tag.
+        out.replace(QLatin1String("<%"), QLatin1String("&lt;%"));
+        for (qsizetype at = out.indexOf(QLatin1String("runat"), 0, Qt::CaseInsensitive); at >= 0;
+             at = out.indexOf(QLatin1String("runat"), at + 5, Qt::CaseInsensitive)) {
+            const QString a = QStringLiteral("&#%1;").arg(out.at(at + 3).unicode());
+            out.replace(at + 3, 1, a);
+        }
+    }
+    return out;
 }
 
 QString assemble(const Frame& frame)

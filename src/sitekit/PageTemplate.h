@@ -61,9 +61,11 @@ struct Frame {
     bool phpPage = false; // PHP runs the page: the template's and the merchant's markup can open no PHP block
 };
 
-// A merchant's text (a title, a name, a description) on a page named with the project's page suffix: where that
-// suffix makes the page a PHP page, its markup stays but every "<?" is echoed instead of opening PHP code; on other
-// pages it is returned unchanged.
+// A merchant's text (a title, a name, a description) on a page named with the project's page suffix. Its markup
+// stays, but where the suffix has the server run the page, nothing in it can become the server's code: on a PHP page
+// every "<?" is echoed instead of opening PHP code; on an ASP page "<%" is written "&lt;%" and "runat" in a way no
+// server script takes, and on ASP and server-side include pages a "<!--#" directive becomes a plain comment. A
+// browser shows the text as on an HTML page, where it is returned unchanged.
 QString siteText(const QString& text);
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.

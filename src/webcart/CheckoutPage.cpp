@@ -19,6 +19,7 @@
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
 #include "sitekit/OrderScriptWriters.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
@@ -218,12 +219,12 @@ public:
     }
 
 private:
-    // The merchant's captions and texts: on a PHP page they can open no PHP code; the page's own code is added
-    // apart from them.
+    // The merchant's captions and texts: on a page the server runs they can open no server code; the page's own
+    // code is added apart from them.
     static QString text(const QString& merchant)
     {
-        return fileName().endsWith(QStringLiteral(".php"), Qt::CaseInsensitive) ? Escape::phpPageMarkup(merchant)
-                                                                                : merchant;
+        return project().shoppingcart.FinalCheckoutPost ? Escape::phpPageMarkup(merchant)
+                                                        : PageTemplate::siteText(merchant);
     }
 
     QString script()

@@ -91,3 +91,44 @@ TEST_F(PhpPageTextTest, PostedCartCheckoutShowsTheMerchantsTextAndRunsOnlyItsOwn
     EXPECT_FALSE(served.contains(QStringLiteral("json_encode")));
     EXPECT_EQ(server.complaints(), QStringList());
 }
+
+// Pages named ".asp" are run by the server's ASP, ".shtml" pages read for server-side include directives: the
+// merchant's text opens no script block, runs no server script and includes no file there, and a browser still shows
+// it as written.
+TEST_F(PhpPageTextTest, MerchantTextOnAspAndIncludePagesOpensNoServerCode)
+{
+    prefs.titlefield = QStringLiteral("Shop <% Response.Write(\"RAN\") %> title");
+    prefs.TextCheckOutDesc = QStringLiteral("Pay <!--#exec cmd=\"id\" --> now");
+    addProduct(QStringLiteral("Mug <!--#include file=\"../secret.txt\"-->"), QStringLiteral("4.50"),
+        QStringLiteral(
+            "<script language=\"VBScript\" RunAt=\"server\">Response.Write(\"RAN\")</script> and <b>bold</b>"));
+    addProduct(QStringLiteral("Cup <%= 1+1 %>"), QStringLiteral("2.00"), QStringLiteral("Plain"));
+    const QStringList pages = { QStringLiteral("index"), QStringLiteral("pages/p001"), QStringLiteral("pages/p002"),
+        QStringLiteral("search"), QStringLiteral("viewcart"), QStringLiteral("checkout1") };
+    struct Case {
+        const char* suffix;
+        QStringList never; // what the server would run
+        QStringList shown; // what stands in its place and shows the same in a browser
+    };
+    const Case cases[] = {
+        { ".asp", { "<%", "<!--#", "runat" }, { "&lt;% Response.Write", "<!-- #include", "Run&#65;t=" } },
+        { ".shtml", { "<!--#" }, { "<% Response.Write", "<!-- #exec", "<!-- #include" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        QDir(m_dir.path()).removeRecursively();
+        buildWith(QLatin1String(c.suffix));
+        QString all;
+        for (const QString& page : pages) {
+            const QString text = read(page + QLatin1String(c.suffix));
+            ASSERT_FALSE(text.isEmpty()) << page.toStdString();
+            for (const QString& never : c.never)
+                EXPECT_FALSE(text.contains(never, Qt::CaseInsensitive))
+                    << page.toStdString() << ": " << never.toStdString();
+            all += text;
+        }
+        for (const QString& shown : c.shown)
+            EXPECT_TRUE(all.contains(shown)) << shown.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("<b>bold</b>")));
+    }
+}
