@@ -82,7 +82,12 @@ SettingRow<Module> customRow(const char* tag, std::function<QString(const Module
 template <class Module> const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
 {
     for (const auto& row : table) {
-        if ((row.direction & SettingRow<Module>::Read) && tag.compare(QLatin1String(row.tag), Qt::CaseInsensitive) == 0)
+        if (!(row.direction & SettingRow<Module>::Read))
+            continue;
+        // The compare folds case one character for one, so only a tag of the row's length can equal it; the length
+        // test spares the full compare of each row for the many elements of a file that are no setting here.
+        const QLatin1String rowTag(row.tag);
+        if (rowTag.size() == tag.size() && tag.compare(rowTag, Qt::CaseInsensitive) == 0)
             return &row;
     }
     return nullptr;

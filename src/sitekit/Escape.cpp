@@ -11,6 +11,30 @@ QString hex2(uint value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// One character as HTML text writes it: markup characters and quotes as references, the rest as they are.
+void appendHtmlChar(QString& out, QChar c)
+{
+    switch (c.unicode()) {
+    case '&':
+        out += QLatin1String("&amp;");
+        break;
+    case '<':
+        out += QLatin1String("&lt;");
+        break;
+    case '>':
+        out += QLatin1String("&gt;");
+        break;
+    case '"':
+        out += QLatin1String("&quot;");
+        break;
+    case '\'':
+        out += QLatin1String("&#39;");
+        break;
+    default:
+        out += c;
+    }
+}
+
 } // namespace
 
 namespace Escape {
@@ -19,27 +43,8 @@ QString htmlText(const QString& text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
+    for (const QChar c : text)
+        appendHtmlChar(out, c);
     return out;
 }
 
@@ -59,7 +64,7 @@ QString htmlAttribute(const QString& text)
             out += QLatin1String("&#9;");
             break;
         default:
-            out += htmlText(QString(c));
+            appendHtmlChar(out, c);
         }
     }
     return out;
@@ -77,7 +82,9 @@ QString accessibleName(const QString& caption)
 {
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
     QString shown = caption;
-    shown.replace(tag, QStringLiteral(" "));
+    // Most captions hold no markup; the pattern is only run over those that may.
+    if (shown.contains(QLatin1Char('<')))
+        shown.replace(tag, QStringLiteral(" "));
     return merchantAttribute(shown).simplified();
 }
 

@@ -55,6 +55,8 @@ TEST(Escape, HtmlTextAndAttributeLeaveNoMarkupCharacter)
     }
     EXPECT_EQ(Escape::htmlText(QStringLiteral("a & <b> \"c\" 'd' €")),
         QString::fromUtf8("a &amp; &lt;b&gt; &quot;c&quot; &#39;d&#39; €"));
+    EXPECT_EQ(Escape::htmlAttribute(QStringLiteral("a & <b>\r\n\t\"c\" 'd' €")),
+        QString::fromUtf8("a &amp; &lt;b&gt;&#13;&#10;&#9;&quot;c&quot; &#39;d&#39; €"));
 }
 
 TEST(Escape, MerchantAttributeKeepsEntitiesAndBlocksQuotes)
@@ -74,6 +76,8 @@ TEST(Escape, AccessibleNameIsWhatTheCaptionShows)
         { "Your<br>coupon:\r\n", "Your coupon:" },
         { "Men's \"best\" &amp; more", "Men&#39;s &quot;best&quot; &amp; more" },
         { "<img src=x onerror=\"alert(1)\">", "" },
+        { "3 > 2 & <i>x</i>", "3 > 2 & x" },
+        { "  Qty >  ", "Qty >" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
