@@ -58,7 +58,8 @@ QString attemptKeyField(bool cartKey)
 {
     return ProgramTemplate::fill(QStringLiteral("orderscripts/attempt-key.html"),
         {
-            ProgramTemplate::code("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
+            ProgramTemplate::attribute("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
+            ProgramTemplate::js("FIELD", QLatin1String(cartKey ? kCartKey : kAttemptKey)),
             ProgramTemplate::js("KEY_COOKIE", attemptCookieName()),
             ProgramTemplate::js("KEY_PATH", CartScript::cookiePath()),
             ProgramTemplate::js("CART_COOKIE", CartScript::cookieName()),

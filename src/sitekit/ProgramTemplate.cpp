@@ -123,9 +123,9 @@ namespace {
             qsizetype before = start - 2;
             while (before >= 0 && (text[before] == QLatin1Char(' ') || text[before] == QLatin1Char('\t')))
                 --before;
-            const bool lineStart = before < 0 || text[before] == QLatin1Char('\n');
-            const bool lineEnd = end == text.size() || text[end] == QLatin1Char('\n')
-                || (text[end] == QLatin1Char('\r') && (end + 1 == text.size() || text[end + 1] == QLatin1Char('\n')));
+            // (a line may end in "\n", "\r\n" or a lone "\r", as the pages of old Macs do)
+            const bool lineStart = before < 0 || text[before] == QLatin1Char('\n') || text[before] == QLatin1Char('\r');
+            const bool lineEnd = end == text.size() || text[end] == QLatin1Char('\n') || text[end] == QLatin1Char('\r');
             if (lineStart && lineEnd)
                 return { start - 1, end };
         }

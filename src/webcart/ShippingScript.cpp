@@ -92,11 +92,14 @@ QString JSShipping()
         const QString counted = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
             : mode == Mode::BySubtotal                ? QStringLiteral("SubTotals")
                                                       : QStringLiteral("0");
+        const auto array = [](const QStringList& items) {
+            return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+        };
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/shipping.js"),
                    {
-                       ProgramTemplate::code("METHODS", values.join(QStringLiteral(", "))),
-                       ProgramTemplate::code("PRICES", prices.join(QStringLiteral(", "))),
-                       ProgramTemplate::code("UPPER_BOUNDS", uppers.join(QStringLiteral(", "))),
+                       ProgramTemplate::code("METHODS", array(values)),
+                       ProgramTemplate::code("PRICES", array(prices)),
+                       ProgramTemplate::code("UPPER_BOUNDS", array(uppers)),
                        ProgramTemplate::code("COUNTED", counted),
                    })
             + cr;

@@ -86,7 +86,9 @@ namespace {
                 js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 number("ITEM_FIELDS", itemFieldCount()),
                 code("ITEM_CHECK",
-                    strict ? ProgramTemplate::text(QStringLiteral("webcart/cart/read-record-check.js")) : QString()),
+                    strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
+                        { code("NEXT_ITEM", QStringLiteral("continue")) })
+                           : QString()),
                 code("READ_COMMENT",
                     project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";") : QString()),
             });
@@ -238,7 +240,7 @@ QString JSInitVariables()
     return guarded("Error in JSInitVariables", [] {
         return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
             {
-                code("COOKIE_NAME", CartScript::cookieName()),
+                ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
                 code("DEFAULT_SHIPPING", defaultShipping()),
                 js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
                 code("FEE",
@@ -311,7 +313,8 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
                 code("COMMENT_PARAMETER", comment.parameter),
                 code("PULLDOWN_TOTAL",
                     project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
-                code("ITEM_CLAUSES", clauseText),
+                // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
+                code("ITEM_SEARCH", clauseText + QStringLiteral("\n            { found=1; break; }")),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(kCartFull)),
                 code("DROP_COMMENT", comment.drop),

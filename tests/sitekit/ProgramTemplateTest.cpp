@@ -106,6 +106,7 @@ TEST_F(ProgramTemplateTest, AStandInIsReplacedTogetherWithItsPlaceholder)
         // A VBScript comment line, the indent kept; a quote elsewhere is not one.
         { "If a Then\r\n  '@code:V@\r\nEnd If", code("V", QStringLiteral("b = 1")), "If a Then\r\n  b = 1\r\nEnd If" },
         { "'@code:V@", code("V", QStringLiteral("b = 1")), "b = 1" },
+        { "If a Then\r  '@code:V@\rEnd If", code("V", QStringLiteral("b = 1")), "If a Then\r  b = 1\rEnd If" },
         { "x = 1 '@code:V@\n", code("V", QStringLiteral("y")), "x = 1 'y\n" },
     };
     for (const Case& c : cases) {

@@ -1,1 +1,1 @@
-document.write("@TEXT@")
+document.write("@js:TEXT@")

@@ -1,5 +1,5 @@
 // Answers a right click on the page's pictures with the store's message instead of the browser's menu.
-am = "@MESSAGE@";
+am = "@js:MESSAGE@";
 bV = parseInt(navigator.appVersion);
 bNS = navigator.appName == "Netscape";
 bIE = navigator.appName == "Microsoft Internet Explorer";

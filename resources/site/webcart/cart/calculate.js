@@ -2,20 +2,20 @@
 // totals; with each item's own shipping the shipping total, and with the item count shown the number of items.
 function Calculate() {
     var totalCents = 0;
-@SHIPPING_START@
+/*@code:SHIPPING_START@*/
     var f = document.form;
     var j = 0;
     for (var i = 0; i < Xname.length; i++) {
-@COUNT_ITEM@
-@LINE_TOTALS@
+/*@code:COUNT_ITEM@*/
+/*@code:LINE_TOTALS@*/
     }
     for (var i = 0; i < Xname.length; i++) {
         if (cost[i] > 0 && quant[i] > 0) { totalCents += Math.round(quant[i] * Math.round(parseFloat((cost[i] * 100).toPrecision(12)))); }
-@ADD_ITEM_SHIPPING@
+/*@code:ADD_ITEM_SHIPPING@*/
     }
     Total = totalCents / 100;
-@SHIPPING_TOTAL@
-    if (f && f.total) { f.total.value = @TOTAL_SHOWN@; }
-@SHOW_COUNT@
+/*@code:SHIPPING_TOTAL@*/
+    if (f && f.total) { f.total.value = /*@code:TOTAL_SHOWN@*/0; }
+/*@code:SHOW_COUNT@*/
     return false;
 }

@@ -6,14 +6,14 @@ function cartHolds(record) {
     var f = String(record).split("^~^");
     var plain = function (v) { return (v == null || v == "0") ? "" : String(v); };
     var held = [plain(f[1]), plain(f[3]), plain(f[4])];
-    for (var i = 5; i + @ITEM_FIELDS@ <= f.length; i = i + @ITEM_FIELDS@) {
+    for (var i = 5; i + /*@num:ITEM_FIELDS@*/0 <= f.length; i = i + /*@num:ITEM_FIELDS@*/0) {
         if (f[i] == "" || f[i] == "0" || !(Number(f[i+4]) > 0)) { continue; }
-        held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]@COMMENT_FIELD@);
+        held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]/*@code:COMMENT_FIELD@*/);
     }
     return JSON.stringify(held);
 }
 
 // Drops the cart's checkout key: the next checkout makes a new one for the cart as it is then.
 function dropCartKey() {
-    document.cookie = "@KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@COOKIE_PATH@" + ";";
+    document.cookie = "@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
 }

@@ -1,7 +1,7 @@
 // The cart record read back from its chunk cookies, decoded; "" when there is no cart. The chunks are found by their
 // names, never by their order in document.cookie.
 function getallCookie() {
-    var cartName = "@COOKIE_NAME@";
+    var cartName = "@js:COOKIE_NAME@";
     var jar = new Object();
     var each_cookie = document.cookie.split(";");
     for (var i = 0; i < each_cookie.length; i++) {
@@ -23,7 +23,7 @@ function getallCookie() {
         first = first.substring(0, mark);
     }
     var value = first;
-    for (var k = 1; k <= count && k < @MOST_CHUNKS@; k++) {
+    for (var k = 1; k <= count && k < /*@num:MOST_CHUNKS@*/0; k++) {
         var part = jar["=" + cartName + k];
         if (part == null || part == "") {
             break;
@@ -42,7 +42,7 @@ function getallCookie() {
         var field = whole ? fields[n] : unescape(fields[n]);
         // The descriptions were percent-encoded (UTF-8) by the pages before they were stored; every other field (a
         // comment above all) is decoded once only, so text that looks encoded stays as the shopper typed it.
-        if (n >= 5 && (n - 5) % @ITEM_FIELDS@ == 1) {
+        if (n >= 5 && (n - 5) % /*@num:ITEM_FIELDS@*/0 == 1) {
             field = field.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {
                 try {
                     return decodeURIComponent(run);

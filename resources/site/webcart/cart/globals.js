@@ -1,13 +1,13 @@
 // The cart script's page globals. The cookie name is a page variable as well: it holds the page's cookies as they
 // were when the page loaded.
-var @COOKIE_NAME@ = document.cookie;
+var /*@ident:COOKIE_NAME@*/kxCookies = document.cookie;
 // The cart record's header: the shipping total, the tax region (X1), the fee (X2), the shipping method (X3) and the
 // redeemed coupon line (X4).
-var ShipTotal = @DEFAULT_SHIPPING@;
+var ShipTotal = /*@code:DEFAULT_SHIPPING@*/0;
 var Total = 0;
 var SaleTotal = 0;
-var X1 = "@TAX_REGION@";
-var X2 = @FEE@;
+var X1 = "@js:TAX_REGION@";
+var X2 = /*@code:FEE@*/0;
 var X3 = 0;
 var X4 = 0;
 // The cart's cookies are kept for a week.
@@ -34,5 +34,5 @@ var DiscountAmt = 0;
 function cartQuantity(v) {
     var n = Number(v);
     if (!isFinite(n) || n < 0 || n != Math.floor(n)) { return 0; }
-    return n > @MOST_QUANTITY@ ? @MOST_QUANTITY@ : n;
+    return n > /*@num:MOST_QUANTITY@*/0 ? /*@num:MOST_QUANTITY@*/0 : n;
 }

@@ -5,7 +5,7 @@ function initValues() {
     CookieAll = getallCookie();
     if (CookieAll == null) {
     } else {
-@READ_RECORD@
+/*@code:READ_RECORD@*/
     }
 
     var s;
@@ -13,11 +13,11 @@ function initValues() {
         for (var i = 0; i < f.elements.length; i++) {
             if (f.elements[i].type == "text") {
                 s = f.elements[i].name;
-                if (s.indexOf("@LINE_TOTAL@") > -1) { f.elements[i].value = "@ZERO_TOTAL@" }
+                if (s.indexOf("@js:LINE_TOTAL@") > -1) { f.elements[i].value = "@js:ZERO_TOTAL@" }
             }
         }
         for (var i = 0; i < Xname.length; i++) {
-@RESTORE_ROWS@
+/*@code:RESTORE_ROWS@*/
         }
     }
     Calculate();

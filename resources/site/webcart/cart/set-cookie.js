@@ -1,17 +1,16 @@
 // Puts the item into the cart: an item already there takes the page's price, which the row and the total then both
 // show, and its quantity; a new one is added. Then the totals are recomputed and the cart stored; an item that did
 // not fit leaves the page as it was stored.
-function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip@COMMENT_PARAMETER@) {
+function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip/*@code:COMMENT_PARAMETER@*/) {
     var f = document.form;
     PageQuant = cartQuantity(PageQuant);
-@PULLDOWN_TOTAL@
+/*@code:PULLDOWN_TOTAL@*/
     found = 0;
     for (var i = 0; i < Xname.length; i++) {
         if (PageName == Xname[i]) {
             cost[i] = PageCost;
             // The page's own rows, each clause ending in "else"; an item of another page is found as it is.
-@ITEM_CLAUSES@
-            { found=1; break; }
+/*@code:ITEM_SEARCH@*/
         }
     }
     if (found == 0) {
@@ -20,12 +19,12 @@ function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip@COMMENT_PAR
         quant[quant.length] = PageQuant;
         cost[cost.length] = PageCost;
         ship[ship.length] = PageShip;
-@ADD_COMMENT@
+/*@code:ADD_COMMENT@*/
     }
     Calculate();
-@STORE_CART@
+/*@code:STORE_CART@*/
     if (cartFull && found == 0) {
-        Xname.length--; sdesc.length--; quant.length--; cost.length--; ship.length--;@DROP_COMMENT@
+        Xname.length--; sdesc.length--; quant.length--; cost.length--; ship.length--;/*@code:DROP_COMMENT@*/
         Calculate();
     }
 }

@@ -1,4 +1,4 @@
 // Stores the page's cart.
 function WriteCookie() {
-@STORE_CART@
+/*@code:STORE_CART@*/
 }

@@ -8,7 +8,7 @@ function deleteItem(item) {
     window.location.reload();
 }
 
-@EMPTY_CART@
+/*@code:EMPTY_CART@*/
 
 // A quantity is a whole number up to 99999; anything else typed into the box changes nothing.
 function setCookie2(item, NewValue) {

@@ -1,11 +1,11 @@
 // Writes the cart into the cart page: a row for each item, then the discount, tax, fee, shipping and total lines,
 // all added up in whole cents. With Google Checkout it also fills the form that sends the cart there.
 function GetFromCart() {
-@READ_CART@
+/*@code:READ_CART@*/
     var whattowrite = "";
     var k2 = 0;
     var totalCents = 0; var shipCents = 0; var j = 0;
-    whattowrite1 = "<form method=\"POST\" id=\"GoogleCartForm\" action=\"@GOOGLE_CART@\" accept-charset=\"utf-8\">";
+    whattowrite1 = "<form method=\"POST\" id=\"GoogleCartForm\" action=\"@js:GOOGLE_CART@\" accept-charset=\"utf-8\">";
     TotalQuant = 0;
     for (var i = 0; i < Xname.length; i++) {
         if (quant[i] > 0) {
@@ -14,14 +14,14 @@ function GetFromCart() {
             var lineCents = Math.round(quant[i] * Math.round(parseFloat((cost[i] * 100).toPrecision(12))));
             indTotal = lineCents / 100;
             totalCents += lineCents;
-@ITEM_SHIPPING@
-@ITEM_ROW@
+/*@code:ITEM_SHIPPING@*/
+/*@code:ITEM_ROW@*/
         }
     }
-@SHIPPING_TOTAL@
+/*@code:SHIPPING_TOTAL@*/
     Total = totalCents / 100;
     if (Total > 0) { Total = (Math.round(parseFloat((Total * 100).toPrecision(12))) + Math.round(parseFloat((X2 * 100).toPrecision(12)))) / 100; }
-@TOTALS@
+/*@code:TOTALS@*/
     document.write(whattowrite);
-@GOOGLE_BUTTON@
+/*@code:GOOGLE_BUTTON@*/
 }

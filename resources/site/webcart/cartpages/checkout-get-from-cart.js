@@ -2,7 +2,7 @@
 // the discount, tax, fee, shipping and total lines, all added up in whole cents. With PayPal beside the store's
 // processor it also gathers the items' fields of PayPal's cart upload, numbered from 1 without gaps.
 function GetFromCart() {
-@READ_CART@
+/*@code:READ_CART@*/
     var whattowrite = "";
     whattowritepp = "";
     var k = 1;
@@ -14,13 +14,13 @@ function GetFromCart() {
             indTotal = lineCents / 100;
             TotalQuant += quant[i]*1;
             totalCents += lineCents;
-@ITEM_SHIPPING@
-@ITEM_ROW@
+/*@code:ITEM_SHIPPING@*/
+/*@code:ITEM_ROW@*/
             k++;
         }
     }
-@SHIPPING_TOTAL@
+/*@code:SHIPPING_TOTAL@*/
     Total = totalCents / 100;
-@TOTALS@
+/*@code:TOTALS@*/
     document.write(whattowrite);
 }

@@ -63,7 +63,7 @@ function showIt(s) {
         if (couponResponse[1] == 2) {
             s1 = "This coupon is good for " + couponResponse[2] + "% off the total order";
         } else {
-            s1 = "This coupon is good for @SIGN@" + couponResponse[2] + " off the total order";
+            s1 = "This coupon is good for @js:SIGN@" + couponResponse[2] + " off the total order";
         }
         // the coupon has a header field of its own; X3 keeps the shipping method
         X4 = s;
@@ -94,7 +94,7 @@ function couponBox() {
         window.sessionStorage.removeItem("couponNote");
     } catch (e) { }
     if (note) {
-        adiv.textContent = note + " Your order total is now @SIGN@" + round(Total) + ".";
+        adiv.textContent = note + " Your order total is now @js:SIGN@" + round(Total) + ".";
     }
     var kept = cartCoupon();
     if (kept == null) { return; }

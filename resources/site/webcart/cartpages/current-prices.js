@@ -19,7 +19,7 @@ function priceAnswered(text) {
 
 // Whole cents of an amount, as the page adds them up.
 function priceCents(x) {
-    return @IN_CENTS@;
+    return /*@code:IN_CENTS@*/0;
 }
 
 // Brings the cart's items to the store's answer `items` (one entry per item number asked); returns the notes that
@@ -40,11 +40,11 @@ function priceChanges(items) {
         }
         if (rule.sold !== true) { continue; }
         if (rule.typed !== true && priceAnswered(rule.cost) && priceCents(cost[i]) != priceCents(rule.cost)) {
-            notes.push("The price of " + priceItemName(i) + " is now @SIGN@" + round(rule.cost) + " (it was @SIGN@" + round(cost[i]) + ").");
+            notes.push("The price of " + priceItemName(i) + " is now @js:SIGN@" + round(rule.cost) + " (it was @js:SIGN@" + round(cost[i]) + ").");
             cost[i] = rule.cost;
         }
         if (priceAnswered(rule.ship) && priceCents(ship[i] || 0) != priceCents(rule.ship)) {
-            notes.push("The shipping of " + priceItemName(i) + " is now @SIGN@" + round(rule.ship) + " (it was @SIGN@" + round(ship[i] || 0) + ").");
+            notes.push("The shipping of " + priceItemName(i) + " is now @js:SIGN@" + round(rule.ship) + " (it was @js:SIGN@" + round(ship[i] || 0) + ").");
             ship[i] = rule.ship;
         }
     }
@@ -83,7 +83,7 @@ function priceNotice(head, notes, after) {
 
 // The checkout page keeps what the shopper typed into its order form over its showing again, in the browser's
 // session only; card fields are never kept.
-var priceKeepsTyped = @KEEPS_TYPED@;
+var priceKeepsTyped = /*@code:KEEPS_TYPED@*/false;
 
 function priceKeepTyped() {
     var form = document.form77;
@@ -172,7 +172,7 @@ window.addEventListener("DOMContentLoaded", function () {
     } catch (e) { }
     if (notes && notes.length > 0) {
         priceRestoreTyped();
-        priceNotice(priceHead, notes, "Your order total is now @SIGN@" + round(Total) + ".");
+        priceNotice(priceHead, notes, "Your order total is now @js:SIGN@" + round(Total) + ".");
     }
     currentPrices();
 });

@@ -4,13 +4,13 @@ function EnterPage(PageNum) {
     if (VerifySubmit() == false) { return false; }
     var form = document.form77;
     if (PageNum == "1") {
-        form.action = "@ORDER_ACTION@";
+        form.action = "@js:ORDER_ACTION@";
         form.submit();
     }
     if (PageNum == "2") {
-        var card = [@CARD_FIELDS@];
+        var card = [/*@code:CARD_FIELDS@*/];
         for (var n = 0; n < card.length; n++) { if (form.elements[card[n]]) { form.elements[card[n]].disabled = true; } }
-        form.action = "@PAYPAL_CART@";
+        form.action = "@js:PAYPAL_CART@";
         form.submit();
     }
 }

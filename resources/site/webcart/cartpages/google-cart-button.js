@@ -1,5 +1,5 @@
 // The button that sends the form to Google Checkout.
 whattowrite1 += "<input type=\"hidden\" name=\"_charset_\"/>";
 whattowrite1 += "<input type=\"image\" name=\"Google Checkout\" alt=\"Fast checkout through Google\"  "
-whattowrite1 += "src=\"@BUTTON_IMAGE@\" height=\"46\" width=\"180\"/>";
+whattowrite1 += "src=\"@js:BUTTON_IMAGE@\" height=\"46\" width=\"180\"/>";
 whattowrite1 += "</form>";

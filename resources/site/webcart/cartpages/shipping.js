@@ -1,13 +1,13 @@
 // The shipping choice of the cart pages, made from the store's shipping rules: the offered methods in the order of
 // the page's select, the price of each in every range, and the upper bound of every range but the last, which takes
 // every value above the one before.
-var shipValues = [@METHODS@];
-var shipPrices = [@PRICES@];
-var shipUppers = [@UPPER_BOUNDS@];
+var shipValues = /*@code:METHODS@*/[];
+var shipPrices = /*@code:PRICES@*/[];
+var shipUppers = /*@code:UPPER_BOUNDS@*/[];
 
 // The range the cart falls in, by the value the rules count.
 function shipRange() {
-    var v = @COUNTED@ * 1;
+    var v = /*@code:COUNTED@*/0 * 1;
     for (var r = 0; r < shipUppers.length; r++) { if (v <= shipUppers[r]) { return r; } }
     return shipUppers.length;
 }

@@ -2,9 +2,9 @@
 // own order script takes the order: it empties the cart once the order went through. A form-mail service is no
 // script of the store's and leaves the cart alone, so there the cart is emptied as the order is sent.
 function VerifySubmit() {
-@PAYPAL_CHOSEN@
-@REQUIRED_FIELDS@
-@PAYFLOW_AMOUNT@
-@EMPTY_CART@
+/*@code:PAYPAL_CHOSEN@*/
+/*@code:REQUIRED_FIELDS@*/
+/*@code:PAYFLOW_AMOUNT@*/
+/*@code:EMPTY_CART@*/
     return true;
 }

@@ -25,7 +25,7 @@ function createRequestObject() {
             keyValue = keyValue.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {
                 try { return decodeURIComponent(run); } catch (e) { return unescape(run); }
             });
-            @KEYWORDS_CALL@
+            /*@code:KEYWORDS_CALL@*/
         }
     }
 }

@@ -72,8 +72,8 @@ function search(NewWord) {
 
     document.write('<center><h1>Search Results </h1></center>');
     document.write('<hr>');
-    document.write('@ANOTHER_SEARCH_BUTTON@&nbsp;&nbsp;');
-    @INDEX_BUTTON@
+    document.write('@js:ANOTHER_SEARCH_BUTTON@&nbsp;&nbsp;');
+    /*@code:INDEX_BUTTON@*/
     document.write('<br>');
     document.write('<big> The Keyword(s) you searched :: </big>');
     for (i = 1; i <= keywords[0]; i++) {
@@ -102,5 +102,5 @@ function search(NewWord) {
         document.write('</table>');
     }
     document.write('<hr>');
-    document.write('<form><center>@ANOTHER_SEARCH_BUTTON@</center></form>');
+    document.write('<form><center>@js:ANOTHER_SEARCH_BUTTON@</center></form>');
 }
