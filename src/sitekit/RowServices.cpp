@@ -54,21 +54,34 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
         const QString name = CartForm::quantityName(id);
         // The control is named by its column's caption, which a screen reader would not tie to it.
         const QString label = Escape::ariaLabel(project().prefs.title4field);
+        const QString& lineEnd = ShoppingcartFrontEnd.context().rowLineEnd;
         if (project().prefs.PopupMenu1 == 4)
-            return QStringLiteral("<input name=\"%1\" size=\"5\" value=\"0\"%2>").arg(name, label)
-                + ShoppingcartFrontEnd.context().rowLineEnd;
+            return QLatin1String("<input name=\"") + name + QLatin1String("\" size=\"5\" value=\"0\"") + label
+                + QLatin1Char('>') + lineEnd;
         const QList<int> values = quantityValues(project().prefs.PopupMenu1);
         if (values.isEmpty())
             return QString();
-        QString html = QStringLiteral("<select name=\"%1\" size=\"1\"%2>").arg(name, label)
-            + ShoppingcartFrontEnd.context().rowLineEnd;
+        // Every product row has one of these lists: it is put together piece by piece, without a pattern to fill.
+        QString html;
+        html.reserve(64 + name.size() + label.size() + values.size() * (40 + lineEnd.size()));
+        html += QLatin1String("<select name=\"");
+        html += name;
+        html += QLatin1String("\" size=\"1\"");
+        html += label;
+        html += QLatin1Char('>');
+        html += lineEnd;
         for (qsizetype v = 0; v < values.size(); ++v) {
             const QString number = QString::number(values.at(v));
-            html += QStringLiteral("<option value=\"%1\"%2>%1</option>")
-                        .arg(number, v == 0 ? QStringLiteral(" selected") : QString())
-                + ShoppingcartFrontEnd.context().rowLineEnd;
+            html += QLatin1String("<option value=\"");
+            html += number;
+            html += v == 0 ? QLatin1String("\" selected>") : QLatin1String("\">");
+            html += number;
+            html += QLatin1String("</option>");
+            html += lineEnd;
         }
-        return html + QStringLiteral("</select>") + ShoppingcartFrontEnd.context().rowLineEnd;
+        html += QLatin1String("</select>");
+        html += lineEnd;
+        return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Quantity"));
         return QString();
