@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
 #include "platform/Notifier.h"
+#include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
@@ -70,8 +71,7 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
     QString path = location.trimmed();
     path.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
-        { onServer ? ProgramTemplate::php("LIST_FILE", path)
-                   : ProgramTemplate::code("LIST_FILE", QStringLiteral("null")),
+        { ProgramTemplate::code("LIST_FILE", onServer ? Escape::phpString(path) : QStringLiteral("null")),
             ProgramTemplate::code("COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
             ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
     return onServer ? script : script + listText;

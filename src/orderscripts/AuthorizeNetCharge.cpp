@@ -20,7 +20,7 @@ QString CreateAuthorizenetPHP(int indent)
     QStringList merchantFields;
     if (!settings.customerId.isEmpty())
         merchantFields << OrderText::block(QStringLiteral("orderscripts/charge-authorizenet-field.php"), fieldsAt,
-            { T::code("NAME", QStringLiteral("x_Cust_ID")), T::php("VALUE", settings.customerId) });
+            { T::phpDoubleQuoted("NAME", QStringLiteral("x_Cust_ID")), T::php("VALUE", settings.customerId) });
     const QString request = QStringLiteral("$authnet_url, rtrim($data, \"& \")");
     const QString post = settings.curlProgram
         ? QStringLiteral("kx_curl_program_call(%1, %2)").arg(OrderText::php(project().shoppingcart.CURLPath), request)

@@ -1,6 +1,7 @@
 #include "orderscripts/OrderCodeParts.h"
 #include "orderscripts/ShoppingcartProcessing.h"
 
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "sitekit/CartScriptValues.h"
@@ -77,7 +78,7 @@ namespace {
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
         const QString charge = letThrough
             ? OrderText::block(kNonCard, chargeAt,
-                { T::code("NON_CARD_TYPES", OrderText::nonCardCaptionList()),
+                { T::code("NON_CARD_TYPES", OrderText::phpArray(OrderText::nonCardCaptionList())),
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
@@ -92,14 +93,15 @@ QString CreatePHPemailCode()
 {
     return OrderText::fill(kProcess,
         { T::code("CHARGES", OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
-            T::code("NOT_CHARGED", OrderText::notChargedList()),
+            T::code("NOT_CHARGED", OrderText::phpArray(OrderText::notChargedList())),
             T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
                 project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
                                                 : QString()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", orderDataPlaces()),
+            T::number("CHUNKS", CartScript::kMostChunks),
+            T::code("DATA_PLACES", OrderText::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) });
 }

@@ -25,9 +25,9 @@ namespace {
     const QString kCard = QStringLiteral("orderscripts/mail-card.php");
     const QString kDeliverMail = QStringLiteral("orderscripts/deliver-mail.php");
 
-    QString subject()
+    QString subjectText()
     {
-        return php(Escape::mailHeader(project().prefs.phpsubject));
+        return Escape::mailHeader(project().prefs.phpsubject);
     }
 
     bool shipping()
@@ -157,11 +157,13 @@ namespace {
     {
         if (!project().prefs.ClientEmail)
             return QString();
-        const QString footer = project().prefs.ClientEmailFooter.isEmpty()
-            ? QString()
-            : QStringLiteral(" . \"") + Escape::phpDoubleQuoted(project().prefs.ClientEmailFooter) + QLatin1Char('"');
+        // The mail's text, with the footer where the settings give one.
+        QString body = QStringLiteral("$my_body");
+        if (!project().prefs.ClientEmailFooter.isEmpty())
+            body += QStringLiteral(" . \"") + Escape::phpDoubleQuoted(project().prefs.ClientEmailFooter)
+                + QLatin1Char('"');
         return block(QStringLiteral("orderscripts/mail-copy.php"), indent,
-            { T::code("SUBJECT", subject()), T::code("FOOTER", footer) });
+            { T::php("SUBJECT", subjectText()), T::code("BODY", body) });
     }
 
     // The card lines: the number's last four digits and the expiry; the whole number too, kept apart for the
@@ -199,7 +201,7 @@ namespace {
                     project().prefs.phpPrint_Unix ? QStringLiteral("/usr/bin/lpr") : QStringLiteral("lpr")) });
         return block(kDeliverMail, indent,
             { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
-                T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::code("SUBJECT", subject()),
+                T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::php("SUBJECT", subjectText()),
                 T::code("ATTACH",
                     project().shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
     }
@@ -348,7 +350,7 @@ QString merchantMailValue()
 {
     return QStringLiteral("array('to' => %1, 'from' => %2, 'subject' => %3)")
         .arg(php(Escape::mailHeader(project().prefs.phpto)), php(Escape::mailHeader(project().prefs.phpfrom)),
-            subject());
+            php(subjectText()));
 }
 
 QString orderMailBlock(int indent)

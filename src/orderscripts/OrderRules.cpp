@@ -185,11 +185,13 @@ QString CreateOrderItemsPHP()
     for (auto it = priced.cbegin(); it != priced.cend(); ++it)
         items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'name' => %4)")
                      .arg(php(it.key()), decimal(it->cost), decimal(it->ship), php(it->name));
-    const QString path = QStringLiteral("orderscripts/orderitems.php");
+    // One item a line, each indented in the array.
+    const QString margin(4, QLatin1Char(' '));
+    const QString list
+        = QStringLiteral("array(\n") + margin + items.join(QStringLiteral(",\n") + margin) + QStringLiteral("\n)");
     return ScriptFile::phpMarkerLine()
-        + ProgramTemplate::fill(path,
-            { ProgramTemplate::code("ITEMS",
-                items.join(QStringLiteral(",\n") + QString(OrderText::column(path, "ITEMS"), QLatin1Char(' ')))) });
+        + ProgramTemplate::fill(
+            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::code("ITEMS", list) });
 }
 
 QString CreateOrderAdHocPHP()

@@ -1,5 +1,7 @@
 #include "orderscripts/OrderScriptText.h"
 
+#include <QRegularExpression>
+
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -19,7 +21,8 @@ namespace {
         for (qsizetype v = values.size() - 1; v >= 0; --v) {
             if (!values[v].text.isEmpty())
                 continue;
-            const QString alone = QLatin1Char('@') + QLatin1String(values[v].name) + QLatin1Char('@');
+            const QString alone = QStringLiteral("/*@") + ProgramTemplate::contextWord(values[v].context)
+                + QLatin1Char(':') + QLatin1String(values[v].name) + QStringLiteral("@*/");
             const qsizetype before = lines.size();
             lines.removeIf([&alone](const QString& line) { return line.trimmed() == alone; });
             if (lines.size() != before)
@@ -60,7 +63,9 @@ QString block(const QString& path, int indent, const QList<ProgramTemplate::Valu
 int column(const QString& path, const char* name, int indent)
 {
     const QString text = ProgramTemplate::text(path);
-    const qsizetype at = text.indexOf(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'));
+    // The value starts where the placeholder's stand-in does: at the comment or the quote around it.
+    const QRegularExpression placeholder(QStringLiteral("(/\\*|')?@[a-z]+:") + QLatin1String(name) + QLatin1Char('@'));
+    const qsizetype at = text.indexOf(placeholder);
     if (at < 0)
         return indent;
     return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
@@ -74,6 +79,11 @@ QString stacked(const QStringList& blocks, int indent)
 QString php(const QString& text)
 {
     return Escape::phpString(text);
+}
+
+QString phpArray(const QString& elements)
+{
+    return QStringLiteral("array(") + elements + QLatin1Char(')');
 }
 
 Gateway gateway()

@@ -24,13 +24,16 @@ int column(const QString& path, const char* name, int indent = 0);
 // Blocks that stand one after the other at one place, at `indent`.
 QString stacked(const QStringList& blocks, int indent);
 // The template at path filled with values, as ProgramTemplate::fill does; in the order scripts a placeholder that
-// stands alone on its line and is given an empty block (a block the build leaves out) takes its line with it.
+// stands alone on its line ("/*@code:NAME@*/") and is given an empty block (a block the build leaves out) takes its
+// line with it.
 QString fill(const QString& path, const QList<ProgramTemplate::Value>& values);
 // The same with the line ends of the written file: each line feed made App.KCr, before the values go in.
 QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values);
 
 // A complete single-quoted PHP string holding text (nothing in it is read as code).
 QString php(const QString& text);
+// A PHP array of elements already written as PHP ("'a', 'b'" or "'k' => 'v', ..."): array(elements).
+QString phpArray(const QString& elements);
 
 // The card gateway of the order code's gateway slot, in the order in which the settings are tested (PayPal Pro's
 // direct payment last, since the other processors take the checkout form before it).

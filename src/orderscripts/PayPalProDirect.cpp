@@ -45,7 +45,7 @@ namespace {
                 names << Escape::phpString(name) + QStringLiteral(" => ") + Escape::phpString(code);
         }
         return OrderText::block(QStringLiteral("paypalpro/country.php"), indent,
-            { ProgramTemplate::code("COUNTRY_NAMES", names.join(QStringLiteral(", "))) });
+            { ProgramTemplate::code("COUNTRY_NAMES", OrderText::phpArray(names.join(QStringLiteral(", ")))) });
     }
 
 } // namespace
@@ -62,7 +62,7 @@ QString CreatePayPalPro_dodirectpaymentreciept(int indent)
         return QString();
     const QString path = QStringLiteral("paypalpro/directpayment.php");
     return OrderText::block(path, indent,
-        { ProgramTemplate::code("BRANDS", cardBrands()),
+        { ProgramTemplate::code("BRANDS", OrderText::phpArray(cardBrands())),
             ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
             ProgramTemplate::code("COUNTRY", countryStatements(OrderText::column(path, "COUNTRY", indent))) });
 }

@@ -190,8 +190,10 @@ QString receiptBlock()
               project().shoppingcart.ordernum ? OrderText::block(
                   QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
                                               : QString()),
-            ProgramTemplate::code("ITEM_COMMENT",
-                project().prefs.Comments ? QStringLiteral(" . \" comment \" . kx_h($xf[$i]) . \" \"") : QString()),
+            ProgramTemplate::code("ITEM_LINE",
+                OrderText::block(project().prefs.Comments ? QStringLiteral("orderscripts/receipt-item-comment.php")
+                                                          : QStringLiteral("orderscripts/receipt-item.php"),
+                    OrderText::column(path, "ITEM_LINE"))),
             ProgramTemplate::php("TOTAL", Escape::htmlText(project().prefs.TextTotal)),
             ProgramTemplate::code("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
@@ -204,7 +206,7 @@ void CreateClearCart()
         names << php(k == 0 ? QString() : QString::number(k));
     const QString text = ScriptFile::phpMarkerLine()
         + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
-            { ProgramTemplate::code("CHUNK_NAMES", names.join(QStringLiteral(", "))),
+            { ProgramTemplate::code("CHUNK_NAMES", OrderText::phpArray(names.join(QStringLiteral(", ")))),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
                 ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),

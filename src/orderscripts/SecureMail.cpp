@@ -51,7 +51,7 @@ QString CreatePHPSecureEmail(int indent)
         for (const int number : scrambleNumbers(project().shoppingcart.BuiltInEncryptPassPhrase))
             numbers << QString::number(number);
         return OrderText::block(QStringLiteral("orderscripts/merchant-scrambled.php"), indent,
-            { T::code("NUMBERS", numbers.join(QStringLiteral(", "))) });
+            { T::code("NUMBERS", OrderText::phpArray(numbers.join(QStringLiteral(", ")))) });
     }
     case SecureMailMode::Pgp:
         return encrypted(QStringLiteral("orderscripts/merchant-pgp.php"), QStringLiteral("/.pgp"), indent);

@@ -66,3 +66,19 @@ TEST(TemplateFilesLint, EveryJavaScriptTemplateParsesAsStored)
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
+
+TEST(TemplateFilesLint, EveryPhpTemplateParsesAsStored)
+{
+    KX_REQUIRE_PEER(installed("php"), "php");
+    const QStringList files = templateFiles(QStringLiteral(".php"));
+    ASSERT_FALSE(files.isEmpty()) << "no PHP templates in the program's resources";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList failures;
+    for (const QString& path : files) {
+        const QString failure = lintFailure(dir, path, QStringLiteral("php"), { QStringLiteral("-l") });
+        if (!failure.isEmpty())
+            failures << failure;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}

@@ -7,16 +7,16 @@
 // Where the list is: null for the lines after "__halt_compiler();" at the end of this script (one coupon a line), or
 // the path of a list file on the server. The lookup and the order scripts read this line and the list as text at
 // every request, so that a change shows at once: keep the line as it stands.
-$listFile = @LIST_FILE@;
+$listFile = /*@code:LIST_FILE@*/null;
 
 // The list and the line of a code: kx_coupon_list and kx_coupon_line, which the order scripts share.
 if (!function_exists('kx_coupon_list')) {
-@COUPON_LIST@
+/*@code:COUPON_LIST@*/
 }
 
 // The hourly counts: kx_within_hour (the order scripts have them already).
 if (!function_exists('kx_within_hour')) {
-@HOUR_COUNTS@
+/*@code:HOUR_COUNTS@*/
 }
 
 // The check by the name the order scripts of older builds call it, after they include this script.

@@ -1,2 +1,2 @@
 <?php
-$data .= "@NAME@=" . urlencode(@VALUE@) . "&";
+$data .= "@phpdq:NAME@=" . urlencode('@php:VALUE@') . "&";

@@ -7,9 +7,9 @@
 // code 4 (held for review), a reply not written as asked, any other answer and no answer after the request went out
 // leave the outcome unknown. The merchant finds the payment by the invoice number sent and the transaction id and
 // authorization code the reply gives ($kx_reference). Nothing of the request or the reply reaches the page.
-$authnet_url = @URL@;
-$description = @DESCRIPTION@;
-$invoice = @INVOICE@;
+$authnet_url = '@php:URL@';
+$description = '@php:DESCRIPTION@';
+$invoice = /*@code:INVOICE@*/'';
 $kx_delimiter = ",";
 $kx_encapsulation = "|";
 $kx_reference = kx_reference(array('invoice' => $invoice));
@@ -17,8 +17,8 @@ $remoteaddr = kx_text($_SERVER['REMOTE_ADDR'] ?? '');
 $data = "x_delim_char=" . urlencode($kx_delimiter) . "&x_encap_char=" . urlencode($kx_encapsulation) . "&x_description=" . urlencode($description) . "&x_invoice_num=" . urlencode($invoice) . "&x_customer_ip=" . urlencode($remoteaddr) . "&";
 $data .= "x_test_request=False&x_email_customer=FALSE&x_relay_response=FALSE&";
 $data .= "x_delim_data=TRUE&";
-$data .= "x_tran_key=" . urlencode(@PASSWORD@) . "&";
-$data .= "x_login=" . urlencode(@LOGIN@) . "&";
+$data .= "x_tran_key=" . urlencode('@php:PASSWORD@') . "&";
+$data .= "x_login=" . urlencode('@php:LOGIN@') . "&";
 $data .= "x_version=3.0&";
 $data .= "x_type=AUTH_CAPTURE&";
 $data .= "x_amount=" . urlencode($kx_amount) . "&";
@@ -56,9 +56,9 @@ $data .= "x_ship_to_state=" . urlencode(kx_posted('State')) . "&";
 $data .= "x_ship_to_zip=" . urlencode(kx_posted('Zip')) . "&";
 $data .= "x_ship_to_country=" . urlencode(kx_posted('Country')) . "&";
 // The merchant's own customer id, where the settings give one.
-@MERCHANT_FIELDS@
+/*@code:MERCHANT_FIELDS@*/
 
-$kx_call = @POST@;
+$kx_call = /*@code:POST@*/null;
 $return_string = kx_reply_lines($kx_call['reply']);
 $auth_status = kx_encapsulated_fields($return_string[0] ?? "", $kx_delimiter, $kx_encapsulation);
 $kx_readable = $auth_status !== null;
@@ -66,7 +66,7 @@ if (!$kx_readable) {
     // Not written as asked: only the response code, which nothing comes before, can be read.
     $auth_status = array(trim(explode($kx_delimiter, $return_string[0] ?? "")[0], $kx_encapsulation));
 }
-@DEBUG_LOG@
+/*@code:DEBUG_LOG@*/
 $results = array(
     "x_response_code" => $auth_status[0] ?? "",
     "x_response_subcode" => $auth_status[1] ?? "",

@@ -5,14 +5,14 @@
 // log.
 include_once(__DIR__ . "/echophp.class");
 $echoPHP = new EchoPHP;
-$echoPHP->set_EchoServer(@URL@);
+$echoPHP->set_EchoServer('@php:URL@');
 $echoPHP->set_transaction_type("EV");
 $echoPHP->set_order_type("S");
-$echoPHP->set_merchant_echo_id(@ECHO_ID@);
-$echoPHP->set_merchant_pin(@PIN@);
+$echoPHP->set_merchant_echo_id('@php:ECHO_ID@');
+$echoPHP->set_merchant_pin('@php:PIN@');
 $echoPHP->set_billing_ip_address(kx_text($_SERVER['REMOTE_ADDR'] ?? ''));
 $echoPHP->set_billing_phone(kx_posted('BPhone'));
-@DEBUG@
+/*@code:DEBUG@*/
 $BName = trim(kx_posted('BName'));
 $names = explode(" ", $BName);
 $BFName = $names[0];

@@ -1,8 +1,8 @@
 <?php
 // The merchant lets the payment types that need no card through: those orders go on without a charge, to be paid
 // as the shopper chose; every other order is charged.
-if (in_array(kx_posted('Bill_Type'), array(@NON_CARD_TYPES@), true)) {
+if (in_array(kx_posted('Bill_Type'), /*@code:NON_CARD_TYPES@*/[], true)) {
     $kx_outcome = 'uncharged';
 } else {
-    @CHARGE@
+    /*@code:CHARGE@*/
 }

@@ -6,8 +6,8 @@ list($month, $year) = kx_expiry(kx_posted('CCdate'));
 $kx_sent = array('invoice' => kx_invoice_number($kx_attempt));
 $kx_reference = kx_reference($kx_sent);
 $transaction = array(
-    'LOGIN' => @LOGIN@,
-    'PARTNER' => @PARTNER@,
+    'LOGIN' => '@php:LOGIN@',
+    'PARTNER' => '@php:PARTNER@',
     'AMOUNT' => $kx_amount,
     'TYPE' => 'S',
     'NAME' => kx_posted('BName'),
@@ -25,6 +25,6 @@ $transaction = array(
     'SHOWCONFIRM' => 'False',
     'INVOICE' => $kx_sent['invoice']
 );
-$kx_call = kx_https_call(kx_service_url(@ADDRESS@), http_build_query($transaction, '', '&'));
+$kx_call = kx_https_call(kx_service_url('@php:ADDRESS@'), http_build_query($transaction, '', '&'));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
-@OUTCOME@
+/*@code:OUTCOME@*/

@@ -4,10 +4,10 @@
 // and charges nothing again.
 list($month, $year) = kx_expiry(kx_posted('CCdate'));
 $transaction = array(
-    'USER' => @LOGIN@,
-    'VENDOR' => @LOGIN@,
-    'PWD' => @PASSWORD@,
-    'PARTNER' => @PARTNER@,
+    'USER' => '@php:LOGIN@',
+    'VENDOR' => '@php:LOGIN@',
+    'PWD' => '@php:PASSWORD@',
+    'PARTNER' => '@php:PARTNER@',
     'TRXTYPE' => 'S',
     'TENDER' => 'C',
     'AMT' => $kx_amount,
@@ -17,6 +17,6 @@ $transaction = array(
 // The merchant finds the sale by its request id, and by the PNREF and authorization code the service answers.
 $kx_sent = array('request id' => kx_request_id($kx_attempt));
 $kx_reference = kx_reference($kx_sent);
-$kx_call = kx_https_call(kx_service_url(@ADDRESS@), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . $kx_sent['request id'], 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
+$kx_call = kx_https_call(kx_service_url('@php:ADDRESS@'), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . $kx_sent['request id'], 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
-@OUTCOME@
+/*@code:OUTCOME@*/

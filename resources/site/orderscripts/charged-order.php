@@ -8,7 +8,7 @@
 // ends here.
 $kx_outcome = 'unknown';
 // Who the guard tells should the script stop from here on.
-$kx_merchant_mail = @MERCHANT_MAIL@;
+$kx_merchant_mail = /*@code:MERCHANT_MAIL@*/[];
 if (!kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT))) {
     // Without its mark a second post of this attempt could be charged again: nothing is charged.
     $kx_outcome = 'declined';
@@ -16,7 +16,7 @@ if (!kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT))) {
 } else {
     kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
     try {
-        @CHARGE@
+        /*@code:CHARGE@*/
     } catch (Throwable $kx_e) {
         kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
         $kx_outcome = 'unknown';
@@ -25,7 +25,7 @@ if (!kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT))) {
 
 if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
     // Where the service says what it approved, it must be the order's amount in the store's currency.
-    $kx_differs = $kx_outcome === 'approved' ? kx_amount_differs($kx_paid, $kx_amount, @CURRENCY@) : '';
+    $kx_differs = $kx_outcome === 'approved' ? kx_amount_differs($kx_paid, $kx_amount, '@php:CURRENCY@') : '';
     if ($kx_differs !== '') {
         $kx_mark = 'AMOUNT DIFFERS';
         $kx_mark_note = $kx_differs;
@@ -43,5 +43,5 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
     kx_guard_disarm();
 }
 if ($kx_outcome !== 'declined') {
-    @ORDER@
+    /*@code:ORDER@*/
 }

@@ -5,9 +5,9 @@
 // store's own pages, and for the receipt's way back from the checkout's host: a GET that names the cart's own key
 // (kx_cart), which no other site can know. Anything else (a link, a refresh, another site's form or image) erases
 // nothing: the order script empties the cart on its own host itself once an order went through.
-$kx_cart_name = @COOKIE_NAME@;
-$kx_cart_path = @COOKIE_PATH@;
-$kx_key_name = @KEY_COOKIE@;
+$kx_cart_name = '@php:COOKIE_NAME@';
+$kx_cart_path = '@php:COOKIE_PATH@';
+$kx_key_name = '@php:KEY_COOKIE@';
 $kx_method = isset($_SERVER['REQUEST_METHOD']) ? (string) $_SERVER['REQUEST_METHOD'] : '';
 
 // An address's origin as scheme, host and port ("" for none), to tell the store's own pages by.
@@ -34,12 +34,12 @@ $kx_own_post = $kx_method === 'POST' && $kx_from !== '' && $kx_from === $kx_own;
 $kx_own_key = $kx_method === 'GET' && preg_match('/^[A-Za-z0-9_-]{16,64}$/', $kx_kept)
     && hash_equals($kx_kept, $kx_named);
 if ($kx_own_post || $kx_own_key) {
-    foreach (array(@CHUNK_NAMES@) as $kx_chunk) {
+    foreach (/*@code:CHUNK_NAMES@*/[] as $kx_chunk) {
         setcookie($kx_cart_name . $kx_chunk, '', array('expires' => 1, 'path' => $kx_cart_path));
     }
     setcookie($kx_key_name, '', array('expires' => 1, 'path' => $kx_cart_path));
 }
 header('Cache-Control: no-store');
-header('Location: ' . @TARGET@, true, 303);
+header('Location: ' . '@php:TARGET@', true, 303);
 exit;
 ?>

@@ -7,7 +7,7 @@ $kx_sdesc = "";
 foreach ($xn as $i => $kx_name) {
     $kx_sdesc .= "Product " . $xn[$i] . " " . $xd[$i] . " @ cost " . $xc[$i] . " with " . $xq[$i] . " ordered\n";
 }
-$kx_database = array('host' => @HOST@, 'database' => @DATABASE@, 'user' => @USER@, 'password' => @PASSWORD@);
+$kx_database = array('host' => '@php:HOST@', 'database' => '@php:DATABASE@', 'user' => '@php:USER@', 'password' => '@php:PASSWORD@');
 $kx_customer = array(
     'bname' => kx_posted('BName'),
     'baddress' => kx_posted('BStreet'),

@@ -1,6 +1,6 @@
 <?php
 // The merchant's copy goes to the store's printer.
-$kx_delivered = kx_print(@COMMAND@, $my_body);
+$kx_delivered = kx_print('@php:COMMAND@', $my_body);
 if (!$kx_delivered) {
     $kx_problems[] = "The order could not be printed at the store.";
     $kx_keep = true;

@@ -11,8 +11,8 @@ if (isset($kx_express)) {
     $kx_card_length = 0;
 } else {
     $kx_card_at = strlen($my_body);
-    $my_body .= "@NUMBER@= " . kx_last_four(kx_posted('CCnumber')) . "\n";
-    $my_body .= "@EXPIRY@= " . kx_one_line(kx_posted('CCdate')) . "\n";
+    $my_body .= "@phpdq:NUMBER@= " . kx_last_four(kx_posted('CCnumber')) . "\n";
+    $my_body .= "@phpdq:EXPIRY@= " . kx_one_line(kx_posted('CCdate')) . "\n";
     $kx_card_length = strlen($my_body) - $kx_card_at;
-    @FULL_NUMBER@
+    /*@code:FULL_NUMBER@*/
 }

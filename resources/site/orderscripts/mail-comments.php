@@ -1,3 +1,3 @@
 <?php
 $my_body .= "****************************************************************\n";
-$my_body .= kx_quoted("@LABEL@", kx_posted('theComments'));
+$my_body .= kx_quoted("@phpdq:LABEL@", kx_posted('theComments'));

@@ -1,2 +1,2 @@
 <?php
-$my_body .= "@TEXT@\n";
+$my_body .= "@phpdq:TEXT@\n";

@@ -1,4 +1,4 @@
 <?php
 if (kx_posted('SameAsBill') !== '') {
-    $my_body .= "@TEXT@" . "\n";
+    $my_body .= "@phpdq:TEXT@" . "\n";
 }

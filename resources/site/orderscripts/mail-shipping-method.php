@@ -1,2 +1,2 @@
 <?php
-$my_body .= "@LABEL@= " . kx_one_line($kx_check['method']) . "\n";
+$my_body .= "@phpdq:LABEL@= " . kx_one_line($kx_check['method']) . "\n";

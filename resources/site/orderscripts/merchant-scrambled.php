@@ -2,7 +2,7 @@
 // The merchant's copy, scrambled with the numbers of the pass phrase (each character's code less 64, repeated over
 // the text): every byte plus its number, written as a sign digit ("1" below zero) and three digits. The merchant's
 // decoding program reverses it.
-$s1 = array(@NUMBERS@);
+$s1 = /*@code:NUMBERS@*/[];
 $j = 0;
 $s = $my_body;
 $s2 = "";

@@ -1,5 +1,5 @@
 <?php
 // Only an order that went through is stored.
 if ($kx_ok) {
-    @STEPS@
+    /*@code:STEPS@*/
 }

@@ -4,9 +4,9 @@
 // failure of a step, PHP errors included (the guard throws them), is caught here: the order is then kept in the
 // spool, a file the web server never serves, and the receipt says so. So is an order the merchant must look into.
 try {
-    @NUMBER@
-    @TAKEN@
-    @ORDER_MAIL@
+    /*@code:NUMBER@*/
+    /*@code:TAKEN@*/
+    /*@code:ORDER_MAIL@*/
 } catch (Throwable $kx_e) {
     $kx_problems[] = kx_step_failed($kx_e);
     $kx_keep = true;

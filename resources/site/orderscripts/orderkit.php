@@ -1055,7 +1055,7 @@ function kx_send_mail(string $to, string $subject, string $body, string $from, b
 }
 
 // The hourly counts: kx_within_hour.
-@HOUR_COUNTS@
+/*@code:HOUR_COUNTS@*/
 
 // Sends the shopper's copy of an order that passed the check, to its billing address only; a copy larger than the
 // most, past the hour's counts, or whose counts cannot be kept, is not sent. true when the copy went, or when there
@@ -1623,7 +1623,7 @@ function kx_posted_cents(string $name)
 
 // The coupon list as the store's coupon lookup ("coupon.php" beside the order scripts) holds it or names it:
 // kx_coupon_list and kx_coupon_line, shared with the lookup.
-@COUPON_LIST@
+/*@code:COUPON_LIST@*/
 
 // The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup's list is read
 // as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and

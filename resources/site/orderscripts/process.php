@@ -16,7 +16,7 @@ $xf = kx_column($kx_items, 'f');
 $kx_cents = kx_cents(kx_posted('total'));
 $kx_amount = $kx_cents === null ? '' : kx_money($kx_cents);
 // A store that charges a card here needs an order with a total to charge.
-$kx_charges = @CHARGES@;
+$kx_charges = /*@code:CHARGES@*/false;
 $kx_check = array('typed' => array());
 
 // What the steps leave for the receipt: whether the order went through, the charge's outcome ("approved",
@@ -42,13 +42,13 @@ $kx_reference = '';
 
 // Only a post of the store's own checkout page, with the key of its checkout attempt, is looked into; anything else
 // changes nothing at all (no record, no cookie, no call, no mail).
-$kx_cart_cookie = @COOKIE_NAME@;
+$kx_cart_cookie = '@php:COOKIE_NAME@';
 $kx_refusal = kx_post_refusal($kx_cart_cookie);
 // Every place of the data folder this order writes must be writable before anything is charged, numbered or kept:
 // otherwise the order is refused, the cart kept, and the merchant told which folder and what to do.
-$kx_merchant_notice = array(@NOTICE_TO@, @NOTICE_FROM@);
+$kx_merchant_notice = array('@php:NOTICE_TO@', '@php:NOTICE_FROM@');
 if ($kx_refusal === '') {
-    $kx_data_problem = kx_data_problem(array(@DATA_PLACES@));
+    $kx_data_problem = kx_data_problem(/*@code:DATA_PLACES@*/[]);
     if ($kx_data_problem !== '') {
         $kx_refusal = kx_data_refusal($kx_data_problem, $kx_merchant_notice[0], $kx_merchant_notice[1]);
     }
@@ -68,11 +68,11 @@ if ($kx_attempt['problem'] !== '') {
         $kx_refusal = 'This checkout was already sent with another cart. Nothing was charged for the cart you have '
             . 'now, and it is kept. Please return to the checkout page and send your order again.';
         if (kx_text($_COOKIE[kx_attempt_cookie($kx_cart_cookie)] ?? '') === $kx_attempt['key']) {
-            kx_drop_attempt_key($kx_cart_cookie, @COOKIE_PATH@);
+            kx_drop_attempt_key($kx_cart_cookie, '@php:COOKIE_PATH@');
         }
     }
 } elseif ($kx_refusal === '') {
-    $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges, array(@NOT_CHARGED@));
+    $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges, /*@code:NOT_CHARGED@*/[]);
     // The server decides what the order costs: the posted amounts must be the store's, and the charge is the
     // server's total.
     if ($kx_refusal === '') {
@@ -83,15 +83,15 @@ if ($kx_attempt['problem'] !== '') {
             $kx_amount = kx_money($kx_check['total']);
         }
     }
-    @SEAL_CARD@
+    /*@code:SEAL_CARD@*/
     // The order passed its checks: its record must hold before anything is charged, numbered or mailed.
     if ($kx_refusal === '' && !kx_attempt_save($kx_attempt, 'checked', compact(KX_RECEIPT))) {
         $kx_refusal = kx_data_refusal('the record ' . $kx_attempt['path'] . ' of a checkout attempt cannot be written',
             $kx_merchant_notice[0], $kx_merchant_notice[1]);
     }
     if ($kx_refusal === '') {
-        @TRANSACTION_NUMBER@
-        @CHARGE@
+        /*@code:TRANSACTION_NUMBER@*/
+        /*@code:CHARGE@*/
         // The outcome is kept for a post that repeats the attempt; one that failed before any charge may be sent
         // again.
         kx_attempt_save($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT));
@@ -101,7 +101,7 @@ if ($kx_attempt['problem'] !== '') {
 kx_attempt_release($kx_attempt);
 // The cart is emptied once the order went through, and its attempt's key with it.
 if ($kx_ok) {
-    kx_erase_cart($kx_cart_cookie, @COOKIE_PATH@, @CHUNKS@);
+    kx_erase_cart($kx_cart_cookie, '@php:COOKIE_PATH@', /*@num:CHUNKS@*/0);
 }
 if ($kx_redirect !== '') {
     header('Location: ' . $kx_redirect);

@@ -1,2 +1,2 @@
 <?php
-echo @TEXT@ . "\n";
+echo '@php:TEXT@' . "\n";

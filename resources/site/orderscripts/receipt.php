@@ -7,17 +7,17 @@ if ($kx_refusal !== '') {
     echo "<b>" . kx_h($kx_refusal) . "</b>";
 } elseif ($kx_ok || $kx_outcome === 'unknown') {
     $my_body1 = "";
-    @NUMBERS@
+    /*@code:NUMBERS@*/
     if ($kx_reference !== '') {
         $my_body1 .= "Payment Reference = " . kx_h($kx_reference) . "<br>\n";
     }
     $my_body1 .= "Ordered on " . date("F j, Y, g:i a") . "\n" . "<br>" . "<br>";
     $my_body31 = "";
     foreach ($xn as $i => $kx_name) {
-        $my_body31 .= "Product " . kx_h($xn[$i]) . " " . kx_h(strip_tags($xd[$i])) . " @ cost " . kx_h($xc[$i]) . " with " . kx_h($xq[$i]) . " ordered"@ITEM_COMMENT@ . "\n<br>";
+        /*@code:ITEM_LINE@*/
     }
     print $my_body1 . $my_body31;
-    echo "<br>" . @TOTAL@ . " " . kx_money($kx_check['total']) . "\n<br>";
+    echo "<br>" . '@php:TOTAL@' . " " . kx_money($kx_check['total']) . "\n<br>";
     if (!$kx_ok) {
         echo "<br><b>Your payment could not be confirmed: the payment service gave no clear answer. Please do not pay again. The store will check the payment and contact you.</b>\n";
     }
@@ -26,12 +26,12 @@ if ($kx_refusal !== '') {
     }
     if ($kx_ok) {
         echo $kx_note;
-        echo @THANKS@ . "\n";
+        echo /*@code:THANKS@*/'' . "\n";
     }
 } else {
     echo kx_h($card_status);
     echo("\n<br>");
     echo $kx_note;
-    @DECLINED@
+    /*@code:DECLINED@*/
 }
 ?><br><br> 

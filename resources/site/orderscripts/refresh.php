@@ -1,1 +1,1 @@
-<?php if ($kx_ok) { echo @META@; } ?>
+<?php if ($kx_ok) { echo /*@code:META@*/''; } ?>

@@ -4,7 +4,7 @@
 // shopper still has the cart; should the whole merchant's copy fail to encrypt later, this text still holds the card.
 // GnuPG reads them through a pipe: no file holds them in the clear.
 if ($kx_refusal === '') {
-    $kx_card_sealed = kx_gpg_encrypt(@PROGRAM@, @HOME@, @RECIPIENT@, "@NUMBER@= " . kx_card_digits(kx_posted('CCnumber')) . "\n" . "@EXPIRY@= " . kx_posted('CCdate') . "\n");
+    $kx_card_sealed = kx_gpg_encrypt('@php:PROGRAM@', '@php:HOME@', '@php:RECIPIENT@', "@phpdq:NUMBER@= " . kx_card_digits(kx_posted('CCnumber')) . "\n" . "@phpdq:EXPIRY@= " . kx_posted('CCdate') . "\n");
     if ($kx_card_sealed === null) {
         $kx_refusal = 'The store cannot take this order at the moment: its order mail could not be encrypted. Nothing was charged. Please try again later.';
     }

@@ -9,7 +9,7 @@ $kx_express = isset($_SESSION['kx_express']) && is_array($_SESSION['kx_express']
 $posted = isset($_POST['kx_attempt']) && is_string($_POST['kx_attempt']) ? $_POST['kx_attempt'] : '';
 if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') !== 'POST' || $kx_express === null
     || !hash_equals($kx_express['attempt'], $posted)) {
-    header('Location: '.@CARTPAGE@);
+    header('Location: '.'@php:CARTPAGE@');
     exit;
 }
 $_POST = $kx_express['order'];

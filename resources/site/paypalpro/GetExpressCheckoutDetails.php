@@ -57,8 +57,8 @@ function review_field($array, $key)
 <!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
 <html>
 <head>
-<title>@TITLE@</title>
-@CSSLINK@
+<title><!--@code:TITLE@--></title>
+<!--@code:CSSLINK@-->
 </head>
 <body>
 <form action="DoExpressCheckoutPayment.php" method="post">

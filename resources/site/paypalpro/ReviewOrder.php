@@ -9,7 +9,7 @@ require_once __DIR__ . '/orderkit.php';
    the shopper's session. The shopper is sent back to the cart with a plain message. */
 function review_not_started()
 {
-    $cart = htmlspecialchars(rawurlencode(@CARTPAGE@), ENT_QUOTES);
+    $cart = htmlspecialchars(rawurlencode('@php:CARTPAGE@'), ENT_QUOTES);
     http_response_code(403);
     header('Cache-Control: no-store');
     echo "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"5;URL=$cart\">"
@@ -22,14 +22,14 @@ function review_not_started()
 $startsCheckout = !isset($_GET['token']);
 // The cart page's post carries the cart's checkout key: from the store's own origin, or matching the key the cart
 // keeps (a page whose browser names no usable origin).
-if ($startsCheckout ? !kx_own_post(@CART_COOKIE@) : ($_SERVER['REQUEST_METHOD'] ?? '') !== 'GET') {
+if ($startsCheckout ? !kx_own_post('@php:CART_COOKIE@') : ($_SERVER['REQUEST_METHOD'] ?? '') !== 'GET') {
     review_not_started();
 }
 
 require_once 'CallerService.php';
 require_once 'constants.php';
 $request = $_POST + $_GET;
-$currencyCodeType = @CURRENCY@;
+$currencyCodeType = '@php:CURRENCY@';
 $paymentType = 'Sale';
 
 if ($startsCheckout) {
@@ -56,7 +56,7 @@ if ($startsCheckout) {
         nvp_refuse('The amount of this order is not valid.');
     }
     $returnURL = urlencode($url.'/ReviewOrder.php?currencyCodeType='.urlencode($currencyCodeType).'&paymentType='.urlencode($paymentType).'&paymentAmount='.urlencode($paymentAmount));
-    $cancelURL = urlencode($url.'/'.rawurlencode(@CARTPAGE@));
+    $cancelURL = urlencode($url.'/'.rawurlencode('@php:CARTPAGE@'));
     $nvpstr = '&Amt='.urlencode($paymentAmount).'&PAYMENTACTION='.urlencode($paymentType).'&ReturnUrl='.$returnURL.'&CANCELURL='.$cancelURL.'&CURRENCYCODE='.urlencode($currencyCodeType)
         .nvp_item_fields($kx_items, $kx_check, $currencyCodeType);
 

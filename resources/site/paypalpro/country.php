@@ -1,7 +1,7 @@
 <?php
 // The shopper's shipping country as a code for the service: a two-letter code as it stands, a country's English
 // name as its code, anything else as typed (for the service to refuse); "US" when the field was left empty.
-$countryNames = array(@COUNTRY_NAMES@);
+$countryNames = /*@code:COUNTRY_NAMES@*/[];
 $country = strtoupper(trim(preg_replace('/\s+/', ' ', nvp_posted('Country'))));
 if ($country === '') {
     $country = 'US';

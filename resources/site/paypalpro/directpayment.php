@@ -17,7 +17,7 @@ $BFName = $names[0];
 $BLName = $names[count($names) - 1];
 $firstName = urlencode($BFName);
 $lastName = urlencode($BLName);
-$cardBrands = array(@BRANDS@);
+$cardBrands = /*@code:BRANDS@*/[];
 $postedType = kx_posted('Bill_Type');
 $creditCardType = urlencode(isset($cardBrands[$postedType]) ? $cardBrands[$postedType] : '');
 $creditCardNumber = urlencode(kx_card_digits(kx_posted('CCnumber')));
@@ -31,11 +31,11 @@ $address1 = urlencode(kx_posted('Street'));
 $city = urlencode(kx_posted('City'));
 $state = urlencode(kx_posted('State'));
 $zip = urlencode(kx_posted('Zip'));
-$currencyCode = urlencode(@CURRENCY@);
-$amount = urlencode(nvp_amount(nvp_amount_cents($kx_amount), @CURRENCY@));
-@COUNTRY@
+$currencyCode = urlencode('@php:CURRENCY@');
+$amount = urlencode(nvp_amount(nvp_amount_cents($kx_amount), '@php:CURRENCY@'));
+/*@code:COUNTRY@*/
 
-$kx_items_sent = nvp_item_fields($kx_items, $kx_check, @CURRENCY@);
+$kx_items_sent = nvp_item_fields($kx_items, $kx_check, '@php:CURRENCY@');
 // The payment is filed under an invoice number made from the checkout attempt; the merchant finds it by that number
 // and by the transaction id the service answers.
 $kx_invoice = kx_invoice_number($kx_attempt);

@@ -66,7 +66,7 @@ if (is_array($kxUrl) && isset($kxUrl['scheme'], $kxUrl['path'])
     if ($kxPageName !== '' && $kxPageName[0] !== '.' && strpbrk($kxPageName, "/\\\0") === false
         && !in_array(strtolower($kxPageName), ['emailme.php', 'sentme.php'], true)
         && is_file(__DIR__ . '/' . $kxPageName)) {
-        $fullCurrentURL = @PAGES_ADDRESS@ . rawurlencode($kxPageName);
+        $fullCurrentURL = '@php:PAGES_ADDRESS@' . rawurlencode($kxPageName);
     }
 }
 
@@ -115,7 +115,7 @@ $kxWithinLimit = static function (): bool {
         }
     }
     $sender = (string) ($_SERVER['REMOTE_ADDR'] ?? '');
-    $allowed = count($kept[$sender] ?? []) < @MAILS_PER_HOUR@;
+    $allowed = count($kept[$sender] ?? []) < /*@num:MAILS_PER_HOUR@*/0;
     if ($allowed) {
         $kept[$sender][] = $now;
     }
@@ -128,9 +128,9 @@ $kxWithinLimit = static function (): bool {
 };
 
 // The mail's headers: the store's own sender address, never one the request names.
-$MailFrom = 'From:' . @FROM@ . "\n";
-@BCC_HEADER@
-$MailFrom .= 'Reply-to: ' . @FROM@ . "\n";
+$MailFrom = 'From:' . '@php:FROM@' . "\n";
+/*@code:BCC_HEADER@*/
+$MailFrom .= 'Reply-to: ' . '@php:FROM@' . "\n";
 $MailFrom .= "X-Priority: 3 (normal)\n";
 $MailFrom .= "X-MSMail-Priority: Normal\n";
 $MailFrom .= "X-Mailer: Kestrix\n";
@@ -151,7 +151,7 @@ $kxBody .= "Content-Type: text/html; charset=UTF-8\n";
 $kxBody .= "Content-Transfer-Encoding: 8bit\n";
 $kxBody .= "\n";
 // Lines are wrapped before escaping, which makes a character six at most.
-$kxBody .= $kxHtml($kxSenderName) . wordwrap(@SENT_TEXT@, 700, "\n", true) . "<BR>\n";
+$kxBody .= $kxHtml($kxSenderName) . wordwrap('@php:SENT_TEXT@', 700, "\n", true) . "<BR>\n";
 $kxBody .= $kxHtml($kxWrap($kxMessage)) . "<BR>\n";
 $kxBody .= '<a href="' . $kxHtml($fullCurrentURL) . '">' . $kxHtml($fullCurrentURL) . "</a>\n";
 $kxBody .= '--' . $bound . "--\n";
@@ -166,6 +166,6 @@ if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST'
     && filter_var($kxRecipient, FILTER_VALIDATE_EMAIL) !== false
     && !$kxAddressLike($kxSenderName) && !$kxAddressLike($kxMessage)
     && $kxWithinLimit()) {
-    mail($kxRecipient, @SUBJECT@, $kxBody, $MailFrom);
+    mail($kxRecipient, '@php:SUBJECT@', $kxBody, $MailFrom);
 }
 ?>
