@@ -43,8 +43,10 @@ QString Prefs::URLEncode(const QString& s)
     for (const char ch : utf8) {
         const auto byte = static_cast<unsigned char>(ch);
         if (byte >= 0x80 || byte < 0x20 || byte == 0x7F || kReserved.contains(QLatin1Char(char(byte)))) {
+            static const char kHex[] = "0123456789ABCDEF";
             out += QLatin1Char('%');
-            out += QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            out += QLatin1Char(kHex[byte >> 4]);
+            out += QLatin1Char(kHex[byte & 0xF]);
         } else {
             out += QLatin1Char(char(byte));
         }

@@ -84,7 +84,8 @@ QString escapeElementValue(const QString& tag, const QString& value)
 
 QString unescapeElementValue(const QString& tag, const QString& value)
 {
-    if (!value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
+    // Most values hold no ";" at all, and only one with "lt;/" in it can hold an escaped closing tag.
+    if (!value.contains(QLatin1Char(';')) || !value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
         return value;
     const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
     QString out;

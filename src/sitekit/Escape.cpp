@@ -1,6 +1,7 @@
 #include "sitekit/Escape.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringView>
 
@@ -80,12 +81,22 @@ QString merchantAttribute(const QString& text)
 
 QString accessibleName(const QString& caption)
 {
+    // The rows of a store name their controls by the same few column captions over and over: their names are
+    // kept (a few dozen at most, so that a store's many product names cannot make the list grow without end).
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(caption);
+    if (found != known.cend())
+        return *found;
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
     QString shown = caption;
     // Most captions hold no markup; the pattern is only run over those that may.
     if (shown.contains(QLatin1Char('<')))
         shown.replace(tag, QStringLiteral(" "));
-    return merchantAttribute(shown).simplified();
+    const QString name = merchantAttribute(shown).simplified();
+    if (known.size() >= 32)
+        known.clear();
+    known.insert(caption, name);
+    return name;
 }
 
 QString ariaLabel(const QString& caption)
