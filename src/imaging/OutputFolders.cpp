@@ -42,7 +42,8 @@ void LogoCreate()
             notifier().message(QString::fromLatin1(kFolderError));
             return;
         }
-        if (!writeJpeg(target, logo, kLogoJpegQuality))
+        const QByteArray jpeg = jpegBytes(logo, kLogoJpegQuality);
+        if (jpeg.isEmpty() || !site.writeBytes(QString(), kBuiltInLogo, jpeg))
             notifier().message(QStringLiteral("Unable to make created logo"));
         FileMeta::setCreatorType(target, QStringLiteral("ogle"), QStringLiteral("JPEG"));
         return;

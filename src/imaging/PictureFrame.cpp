@@ -33,7 +33,8 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
             = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(QLatin1String(part)));
         const QString name = QStringLiteral("FR_") + QLatin1String(part);
         const QString target = site.filePath(QStringLiteral("images"), name);
-        QFile::remove(target);
+        // An older part, or a link of its name, is removed from the site's own folder, never from where it leads.
+        site.removeFile(QStringLiteral("images"), name);
         if (QFileInfo(source).isFile())
             site.copyFile(source, QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {

@@ -9,6 +9,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
+#include "platform/WriteWatch.h"
 #include "sitekit/ProjectSettings.h"
 
 #include <QBuffer>
@@ -27,6 +28,10 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,20 +80,78 @@ QDateTime stampDate(const QString& text)
     return d;
 }
 
+bool writeJpeg(const ImageJob& job, const QString& path, const QImage& picture);
+
+// The part of path below the job's output folder; "" when the job has none or path lies elsewhere.
+QString belowSite(const ImageJob& job, const QString& path)
+{
+    const QString prefix = job.siteRoot + QLatin1Char('/');
+    return !job.siteRoot.isEmpty() && path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
+}
+
+// The writes and removals of a job's pictures: through the site's folders from its output folder, never through a
+// link, and replacing a link or hard link of the picture's name instead of writing into what it shares.
+bool writeSiteFile(const ImageJob& job, const QString& path, const QByteArray& bytes)
+{
+    const QString relative = belowSite(job, path);
+    return relative.isEmpty() ? writeFileReplacing(path, bytes)
+                              : writeFileReplacingBeneath(job.siteRoot, relative, bytes);
+}
+
+bool copySiteFile(const ImageJob& job, const QString& source, const QString& path)
+{
+    const QString relative = belowSite(job, path);
+    return relative.isEmpty() ? copyFileReplacing(source, path)
+                              : copyFileReplacingBeneath(source, job.siteRoot, relative);
+}
+
+void removeSiteFile(const ImageJob& job, const QString& path)
+{
+    const QString relative = belowSite(job, path);
+    if (relative.isEmpty())
+        removeFileGuarded(path);
+    else
+        removeFileGuarded(job.siteRoot, relative);
+}
+
+// The picture just written, opened for its dates and comment without following a link of its name; -1 for none.
+int openWrittenPicture(const ImageJob& job, const QString& path)
+{
+    const QString relative = belowSite(job, path);
+    if (relative.isEmpty())
+        return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const int folder = openFolderBeneath(job.siteRoot, slash < 0 ? QString() : relative.left(slash));
+    if (folder < 0)
+        return -1;
+    const int fd
+        = ::openat(folder, QFile::encodeName(relative.mid(slash + 1)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(folder);
+    return fd;
+}
+
 // Dates and comment of the watermark settings, put on a JPEG just written to "images". A creation date cannot be
 // set on this system's file systems; a date text that is not a date is passed over.
-void stamp(const QString& path, const WaterVarsModule& water)
+void stamp(const ImageJob& job, const QString& path, const WaterVarsModule& water)
 {
-    if (!QFileInfo::exists(path))
+    if (!water.nonvisual_modifiedbox && !water.nonvisual_commentbox)
+        return;
+    const int fd = openWrittenPicture(job, path);
+    if (fd < 0)
         return;
     if (water.nonvisual_modifiedbox) {
         const QDateTime when = stampDate(water.nonvisual_modified);
-        QFile file(path);
-        if (when.isValid() && file.open(QIODevice::ReadWrite))
-            file.setFileTime(when, QFileDevice::FileModificationTime);
+        if (when.isValid()) {
+            const qint64 ms = when.toMSecsSinceEpoch();
+            const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+            const struct timespec times[2]
+                = { { 0, UTIME_OMIT }, { time_t(seconds), long(ms - seconds * 1000) * 1000000L } };
+            ::futimens(fd, times);
+        }
     }
     if (water.nonvisual_commentbox)
-        FileMeta::setComment(path, water.nonvisual_comment);
+        FileMeta::setComment(fd, water.nonvisual_comment);
+    ::close(fd);
 }
 
 // The picture with its mark; `logical` is the size of the picture at full size when `picture` is a reduced copy of
@@ -131,13 +194,13 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
         // Thumbnails carry no profile, so that they stay small: their colours are put into sRGB, which is what a
         // browser takes a picture without one for.
         const QImage thumb = inSrgbWithoutProfile(smoothScaled(from, size));
-        written = !thumb.isNull() && writeJpeg(job.thumbFile, thumb, kProductJpegQuality);
+        written = !thumb.isNull() && writeJpeg(job, job.thumbFile, thumb);
         if (written)
             r.thumbnail = thumb;
     }
     if (!written) {
         r.messages << QStringLiteral("Unable to create thumbnail for ") + nameOf(job.thumbFile);
-        QFile::remove(job.thumbFile); // an older build's thumbnail must not pass for this one
+        removeSiteFile(job, job.thumbFile); // an older build's thumbnail must not pass for this one
         r.messages << QStringLiteral("Problems making image ") + job.productName;
     }
 }
@@ -146,11 +209,11 @@ void makeThumbnail(ImageJob& job, const QImage& from, const QSize& logical)
 // left in its place and the user is told `failure`.
 void writeProductImage(ImageJob& job, const QImage& image, const QString& failure)
 {
-    const bool written = !image.isNull() && writeJpeg(job.imageFile, image, kProductJpegQuality);
+    const bool written = !image.isNull() && writeJpeg(job, job.imageFile, image);
     if (written)
-        stamp(job.imageFile, job.settings->water);
+        stamp(job, job.imageFile, job.settings->water);
     else
-        QFile::remove(job.imageFile);
+        removeSiteFile(job, job.imageFile);
     if (!written)
         job.result.messages << failure;
 }
@@ -285,7 +348,7 @@ void scaledImage(ImageJob& job)
         }
         if (target.isEmpty()) {
             // A height setting of 0 or less makes no image; the thumbnail still comes from the picture.
-            QFile::remove(job.imageFile);
+            removeSiteFile(job, job.imageFile);
             r.messages << failure;
             makeThumbnail(
                 job, s.watermarkFullsize ? m.unmarked : m.marked, s.watermarkFullsize ? m.turnedSize : m.markedSize);
@@ -308,7 +371,7 @@ void scaledImage(ImageJob& job)
         }
         stopPoint(job);
         if (target.isEmpty()) {
-            QFile::remove(job.imageFile);
+            removeSiteFile(job, job.imageFile);
             r.messages << failure;
             picture = turn.applied(picture);
             makeThumbnail(job, picture, picture.size());
@@ -348,8 +411,8 @@ void fullSizeImage(ImageJob& job)
     // other kind of file is written as a real JPEG, since the image carries a ".jpg" name and browsers show no TIFF.
     const bool copy = job.rotation == QLatin1String("0") && !s.watermark && source.format == "jpeg";
     if (copy) {
-        if (!copyFileReplacing(job.sourcePath, job.imageFile)) {
-            QFile::remove(job.imageFile);
+        if (!copySiteFile(job, job.sourcePath, job.imageFile)) {
+            removeSiteFile(job, job.imageFile);
             r.messages << failure;
         }
         // The thumbnail needs only a small decode of the picture.
@@ -394,10 +457,10 @@ std::shared_ptr<const ImageBuildSettings> ImageBuildSettings::fromModules()
     return s;
 }
 
-bool writeJpeg(const QString& path, const QImage& picture, int quality)
+QByteArray jpegBytes(const QImage& picture, int quality)
 {
-    if (picture.isNull() || path.isEmpty())
-        return false;
+    if (picture.isNull())
+        return QByteArray();
     QImage out = picture;
     if (out.hasAlphaChannel()) {
         QImage flat(out.size(), QImage::Format_RGB32);
@@ -418,9 +481,26 @@ bool writeJpeg(const QString& path, const QImage& picture, int quality)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(quality);
     if (!writer.write(out))
-        return false;
-    return writeFileReplacing(path, jpeg);
+        return QByteArray();
+    return jpeg;
 }
+
+bool writeJpeg(const QString& path, const QImage& picture, int quality)
+{
+    const QByteArray jpeg = path.isEmpty() ? QByteArray() : jpegBytes(picture, quality);
+    return !jpeg.isEmpty() && writeFileReplacing(path, jpeg);
+}
+
+namespace {
+
+// A product's image or thumbnail, written into the job's site.
+bool writeJpeg(const ImageJob& job, const QString& path, const QImage& picture)
+{
+    const QByteArray jpeg = path.isEmpty() ? QByteArray() : jpegBytes(picture, kProductJpegQuality);
+    return !jpeg.isEmpty() && writeSiteFile(job, path, jpeg);
+}
+
+} // namespace
 
 void makeProductImages(ImageJob& job)
 {

@@ -69,6 +69,9 @@ struct ImageJob {
     QString rotation; // the product's rotation text
     QString imageFile; // native target paths
     QString thumbFile;
+    // The output folder that imageFile and thumbFile lie in: they are written and removed through its folders, never
+    // through a link ("" outside a site: by their paths).
+    QString siteRoot;
     QString w1Text; // the watermark texts, tokens expanded for this picture
     QString w2Text;
     std::shared_ptr<const ImageBuildSettings> settings;
@@ -146,3 +149,5 @@ inline constexpr int kProductJpegQuality = 85;
 /// Writes a picture as a JPEG file, replacing a file of that name only once the new one is complete. A picture
 /// with transparency is laid on white first. The colour profile of the picture goes into the file.
 bool writeJpeg(const QString& path, const QImage& picture, int quality);
+/// The picture as the bytes of such a JPEG file; empty when it cannot be encoded.
+QByteArray jpegBytes(const QImage& picture, int quality);

@@ -1,5 +1,6 @@
 #include "platform/FileCopy.h"
 
+#include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteWatch.h"
 
@@ -8,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,15 +53,24 @@ bool finished(const QString& target, bool written, const QString& error)
 class Replacement {
 public:
     // QSaveFile writes a link's target in its place; a replacement that must not reach past the link's name writes
-    // beside it and renames itself over the name, syncing first when the file is the user's own work.
-    explicit Replacement(const QString& target, bool throughLinks = true)
+    // beside it and renames itself over the name, syncing first when the file is the user's own work. folder, when
+    // given, is target's folder already opened by the caller (the replacement closes it); else it is opened by its
+    // path.
+    explicit Replacement(const QString& target, bool throughLinks = true, int folder = -1)
         : m_target(target)
-        , m_durable(!WriteWatch::current() && throughLinks)
-        , m_sync(!WriteWatch::current() && !throughLinks)
+        , m_durable(!WriteWatch::current() && throughLinks && folder < 0)
+        , m_sync(!WriteWatch::current() && !m_durable)
         , m_saved(target)
+        , m_folder(folder)
+        , m_name(QFile::encodeName(QFileInfo(target).fileName()))
     {
     }
-    ~Replacement() { cancel(); }
+    ~Replacement()
+    {
+        cancel();
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
@@ -68,25 +80,36 @@ public:
     {
         if (m_durable)
             return m_saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        // The name of the file beside target is target's and seven characters more, as QSaveFile's is
+        if (m_folder < 0) {
+            m_folder = ::open(
+                QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (m_folder < 0)
+                return failedWith(errno);
+        }
+        // The file beside target is made in target's folder as that folder was opened, so a folder swapped for a
+        // link meanwhile leads it nowhere else. Its name is target's and seven characters more, as QSaveFile's is
         // (kMaxReplacedNameBytes).
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            QString name = m_target + QLatin1Char('.');
+        int fd = -1;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            m_tempName = m_name + '.';
             for (int i = 0; i < 6; ++i)
-                name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-            m_temp.setFileName(name);
-            m_created = m_temp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
-            if (m_created)
-                break;
-            if (!QFileInfo::exists(name))
-                return false; // not a name taken: the folder refuses
+                m_tempName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            fd = ::openat(m_folder, m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                return failedWith(errno); // not a name taken: the folder refuses
         }
-        if (!m_created)
+        if (fd < 0)
+            return failedWith(EEXIST);
+        m_created = true;
+        if (!m_temp.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             return false;
+        }
         // As QSaveFile does: a file that replaces another keeps its rights.
-        if (const QFileInfo old(m_target); old.isFile() && !old.isSymLink())
-            m_temp.setPermissions(old.permissions());
+        struct stat old { };
+        if (::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+            ::fchmod(fd, old.st_mode & 07777);
         return true;
     }
 
@@ -108,27 +131,28 @@ public:
     {
         if (m_durable)
             return m_saved.commit();
-        if (m_sync && ::fsync(m_temp.handle()) != 0) {
-            m_renameError = QString::fromStdString(std::generic_category().message(errno));
-            return false;
-        }
+        if (m_sync && ::fsync(m_temp.handle()) != 0)
+            return failedWith(errno);
         m_temp.close();
         if (m_temp.error() != QFileDevice::NoError)
             return false;
-        if (std::rename(QFile::encodeName(m_temp.fileName()).constData(), QFile::encodeName(m_target).constData())
-            != 0) {
-            m_renameError = QString::fromStdString(std::generic_category().message(errno));
-            return false;
-        }
+        if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
+            return failedWith(errno);
         m_created = false;
         return true;
     }
 
-    QString errorString() const { return m_renameError.isEmpty() ? device().errorString() : m_renameError; }
+    QString errorString() const { return m_ownError.isEmpty() ? device().errorString() : m_ownError; }
 
 private:
     QFileDevice& device() { return m_durable ? static_cast<QFileDevice&>(m_saved) : m_temp; }
     const QFileDevice& device() const { return m_durable ? static_cast<const QFileDevice&>(m_saved) : m_temp; }
+
+    bool failedWith(int error)
+    {
+        m_ownError = QString::fromStdString(std::generic_category().message(error));
+        return false;
+    }
 
     void cancel()
     {
@@ -136,7 +160,7 @@ private:
             m_saved.cancelWriting();
         } else if (m_created) {
             m_temp.close();
-            QFile::remove(m_temp.fileName());
+            ::unlinkat(m_folder, m_tempName.constData(), 0);
             m_created = false;
         }
     }
@@ -145,9 +169,12 @@ private:
     const bool m_durable;
     const bool m_sync; // fsync before the rename
     QSaveFile m_saved;
+    int m_folder; // target's folder, when not durable
+    const QByteArray m_name; // target's name in it
+    QByteArray m_tempName;
     QFile m_temp;
-    bool m_created = false; // m_temp is ours to remove
-    QString m_renameError;
+    bool m_created = false; // m_tempName is ours to remove
+    QString m_ownError;
 };
 
 bool commit(Replacement& out, const QString& target)
@@ -158,8 +185,12 @@ bool commit(Replacement& out, const QString& target)
 
 } // namespace
 
-bool copyFileReplacing(const QString& source, const QString& target)
+namespace {
+
+// folder: as for Replacement; -1 for target's folder by its path, links followed.
+bool copyReplacing(const QString& source, const QString& target, int folder)
 {
+    Replacement out(target, folder < 0, folder);
     if (!mayReplace(target))
         return false;
     // A pipe or device as the source would keep the copy waiting, or never end.
@@ -168,7 +199,6 @@ bool copyFileReplacing(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return finished(target, false, QStringLiteral("\"%1\" cannot be read (%2)").arg(source, in.errorString()));
-    Replacement out(target);
     if (!out.open())
         return finished(target, false, out.errorString());
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -185,10 +215,9 @@ bool copyFileReplacing(const QString& source, const QString& target)
     return commit(out, target);
 }
 
-namespace {
-
-bool writeReplacing(const QString& target, const QByteArray& bytes, QString* error, bool throughLinks)
+bool writeReplacing(const QString& target, const QByteArray& bytes, QString* error, bool throughLinks, int folder = -1)
 {
+    Replacement out(target, throughLinks, folder);
     const auto failed = [&](const QString& reason) {
         if (error)
             *error = reason;
@@ -199,7 +228,6 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
             *error = WriteWatch::current()->untouchableReason();
         return false;
     }
-    Replacement out(target, throughLinks);
     if (!out.open())
         return failed(out.errorString());
     if (!out.write(bytes.constData(), bytes.size()))
@@ -209,7 +237,88 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
     return finished(target, true, QString());
 }
 
+// The folder of the file relative below root, opened as openFolderBeneath does; -1, with the watch in force told why,
+// when it cannot be.
+int folderOfFileBeneath(const QString& root, const QString& relative, const QString& target)
+{
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const int folder = openFolderBeneath(root, slash < 0 ? QString() : relative.left(slash));
+    if (folder < 0) {
+        const int error = errno;
+        finished(target, false,
+            error == ELOOP || error == ENOTDIR ? QStringLiteral("its folder is a link to another place or no folder")
+                                               : QString::fromStdString(std::generic_category().message(error)));
+    }
+    return folder;
+}
+
 } // namespace
+
+bool copyFileReplacing(const QString& source, const QString& target)
+{
+    return copyReplacing(source, target, -1);
+}
+
+bool copyFileReplacingBeneath(const QString& source, const QString& root, const QString& relative)
+{
+    const QString target = PathCodec::join(root, relative);
+    const int folder = folderOfFileBeneath(root, relative, target);
+    return folder >= 0 && copyReplacing(source, target, folder);
+}
+
+bool writeFileReplacingBeneath(const QString& root, const QString& relative, const QByteArray& bytes)
+{
+    const QString target = PathCodec::join(root, relative);
+    const int folder = folderOfFileBeneath(root, relative, target);
+    return folder >= 0 && writeReplacing(target, bytes, nullptr, false, folder);
+}
+
+int openFolderBeneath(const QString& root, const QString& relative)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (relative.isEmpty() || fd < 0)
+        return fd;
+    for (const QString& part : relative.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
+            ::close(fd);
+            errno = EINVAL;
+            return -1;
+        }
+        // O_NOFOLLOW: a link, to a folder or not, ends the walk (ELOOP), so the folder reached is one of root.
+        const int next
+            = ::openat(fd, QFile::encodeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        fd = next;
+    }
+    return fd;
+}
+
+bool makeFolderBeneath(const QString& root, const QString& relative)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QByteArray name = QFile::encodeName(part);
+        if (part == QLatin1String(".") || part == QLatin1String("..")
+            || (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST)) {
+            ::close(fd);
+            return false;
+        }
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        if (next < 0)
+            return false;
+        fd = next;
+    }
+    ::close(fd);
+    return true;
+}
 
 bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {

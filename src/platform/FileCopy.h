@@ -24,3 +24,20 @@ bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString*
 // As writeFileReplacing, but a link named target is replaced by the file, never written through, so the file it
 // points to stays as it was: for a name in a folder that others may have filled.
 bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// The files of a site live in folders that others may have filled: a name there may be a link, a hard link or a
+// folder swapped for a link while a build runs. These open the folders from root one at a time, never through a link
+// (root itself is the folder the user chose, and may be one), so nothing outside root is ever reached.
+
+// The folder relative ("" for root itself, "pages", "a/b") opened for reading as a descriptor the caller closes; -1
+// when a folder on the way is missing, is no folder or is a link (errno tells which).
+int openFolderBeneath(const QString& root, const QString& relative);
+// Makes the folder relative below root and the folders above it that are missing, never through a link; true when
+// it is a folder of root afterwards.
+bool makeFolderBeneath(const QString& root, const QString& relative);
+// As writeFileReplacingName, for the file relative below root (its folder opened as above): a link or hard link of
+// that name is replaced, never written through. False, with the write watch told why, when a folder on the way is
+// a link.
+bool writeFileReplacingBeneath(const QString& root, const QString& relative, const QByteArray& bytes);
+// As copyFileReplacing, into the file relative below root in the same way.
+bool copyFileReplacingBeneath(const QString& source, const QString& root, const QString& relative);

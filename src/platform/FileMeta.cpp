@@ -30,6 +30,14 @@ bool FileMeta::setComment(const QString& path, const QString& comment)
     return ::setxattr(file.constData(), kCommentAttribute, value.constData(), size_t(value.size()), 0) == 0;
 }
 
+bool FileMeta::setComment(int fd, const QString& comment)
+{
+    if (comment.isEmpty())
+        return ::fremovexattr(fd, kCommentAttribute) == 0 || errno == ENODATA;
+    const QByteArray value = comment.toUtf8();
+    return ::fsetxattr(fd, kCommentAttribute, value.constData(), size_t(value.size()), 0) == 0;
+}
+
 QString FileMeta::comment(const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);

@@ -16,6 +16,8 @@ public:
     // Sets the file's comment (UTF-8 in "user.xdg.comment"); an empty comment removes it. True when the file now
     // carries it; false when the file system takes no such attribute or the file is missing (not an error).
     static bool setComment(const QString& path, const QString& comment);
+    // The same for a file already open (fd), whatever name it has now.
+    static bool setComment(int fd, const QString& comment);
     // The file's comment; "" when it has none or the file system keeps none.
     static QString comment(const QString& path);
     // When the file was made: its birth time where the file system records one, else its last modification.

@@ -1,5 +1,7 @@
 #include "platform/WriteWatch.h"
 
+#include "platform/FileCopy.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -127,4 +129,27 @@ bool removeFileGuarded(const QString& path)
     if (WriteWatch* watch = WriteWatch::current(); watch && watch->isUntouchable(path))
         return false;
     return QFile::remove(path);
+}
+
+bool removeFileGuarded(const QString& root, const QString& relative)
+{
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const int folder = openFolderBeneath(root, slash < 0 ? QString() : relative.left(slash));
+    if (folder < 0)
+        return errno == ENOENT; // no folder there, so no file either
+    const QByteArray name = QFile::encodeName(relative.mid(slash + 1));
+    struct stat st { };
+    bool gone = false;
+    if (name.isEmpty() || name == "." || name == "..") {
+        gone = false;
+    } else if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        gone = errno == ENOENT;
+    } else if (WriteWatch* watch = WriteWatch::current();
+               watch && S_ISREG(st.st_mode) && watch->isUntouchable(quint64(st.st_dev), quint64(st.st_ino))) {
+        gone = false;
+    } else {
+        gone = ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+    }
+    ::close(folder);
+    return gone;
 }

@@ -16,6 +16,7 @@ public:
     // Missing files are passed over.
     explicit FileSet(const QStringList& paths);
     bool contains(const QString& path) const;
+    bool contains(quint64 device, quint64 inode) const { return m_ids.contains(FileId(device, inode)); }
     bool isEmpty() const { return m_ids.isEmpty(); }
 
 private:
@@ -54,6 +55,7 @@ public:
 
     // True when path leads to one of the untouchable files.
     bool isUntouchable(const QString& path) const;
+    bool isUntouchable(quint64 device, quint64 inode) const { return m_untouchable.contains(device, inode); }
     const QString& untouchableReason() const { return m_reason; }
 
     void noteWritten(const QString& path);
@@ -79,3 +81,8 @@ private:
 
 // Removes a file unless the watch in force keeps it. True when no file is at path afterwards.
 bool removeFileGuarded(const QString& path);
+// As removeFileGuarded, for the file relative below root: its folder is opened from root one folder at a time without
+// following a link (openFolderBeneath, FileCopy.h) and the name is removed from that folder, so a folder that is a
+// link, or was swapped for one meanwhile, leads nowhere. A link of that name is removed itself, never what it points
+// to; a hard link loses only this name. True when no file is at relative afterwards.
+bool removeFileGuarded(const QString& root, const QString& relative);

@@ -9,6 +9,7 @@
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/PathCodec.h"
+#include "platform/WriteWatch.h"
 
 SiteWriter::SiteWriter(const QString& outputFolder)
 {
@@ -16,6 +17,15 @@ SiteWriter::SiteWriter(const QString& outputFolder)
     if (PathCodec::isPosix(native))
         m_root = QDir::cleanPath(native);
 }
+
+namespace {
+
+QString relativeOf(const QString& folder, const QString& name)
+{
+    return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
 
 bool SiteWriter::isSafeFolder(const QString& folder)
 {
@@ -27,6 +37,13 @@ QString SiteWriter::filePath(const QString& folder, const QString& name) const
     if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name))
         return QString();
     const QString dir = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
+    // A folder of the site that is a link would lead the path outside the output folder.
+    QString below = m_root;
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        below = PathCodec::join(below, part);
+        if (QFileInfo(below).isSymLink())
+            return QString();
+    }
     return PathCodec::join(dir, name);
 }
 
@@ -34,8 +51,8 @@ bool SiteWriter::makeFolder(const QString& folder) const
 {
     if (m_root.isEmpty() || !isSafeFolder(folder))
         return false;
-    const QString path = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
-    return QDir().mkpath(path) && QFileInfo(path).isDir();
+    // The output folder itself is made as its path says; the site's folders in it only as folders of its own.
+    return QDir().mkpath(m_root) && QFileInfo(m_root).isDir() && makeFolderBeneath(m_root, folder);
 }
 
 bool SiteWriter::writeText(
@@ -50,7 +67,7 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
     const QString path = filePath(folder, name);
     if (path.isEmpty())
         return false;
-    if (!writeFileReplacing(path, bytes))
+    if (!writeFileReplacingBeneath(m_root, relativeOf(folder, name), bytes))
         return false;
     if (!creator.isEmpty() || !type.isEmpty())
         FileMeta::setCreatorType(path, creator, type);
@@ -63,9 +80,18 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
     if (target.isEmpty())
         return false;
     const QString source = PathCodec::toNative(sourcePath);
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath() && QFileInfo::exists(target))
-        return true; // already in place
-    return copyFileReplacing(source, target);
+    // Already in place only when the site's own file is the source itself, not a link to it: a link is replaced.
+    const QFileInfo placed(target);
+    if (!placed.isSymLink() && placed.isFile() && QFileInfo(source).canonicalFilePath() == placed.canonicalFilePath())
+        return true;
+    return copyFileReplacingBeneath(source, m_root, relativeOf(folder, name));
+}
+
+bool SiteWriter::removeFile(const QString& folder, const QString& name) const
+{
+    if (filePath(folder, name).isEmpty())
+        return false;
+    return removeFileGuarded(m_root, relativeOf(folder, name));
 }
 
 bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, const QString& name) const

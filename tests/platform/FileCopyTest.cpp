@@ -143,6 +143,78 @@ TEST(FileCopy, ABuildReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_TRUE(watch.syncWritten());
 }
 
+// The files of a site are reached only through the site's own folders: a folder that is a link is never entered, by a
+// write, a copy, a removal or the making of a folder, and a file that is a link or a hard link loses its name to the
+// new file instead of being written through. Inside a build and outside one.
+TEST(FileCopy, SiteFilesAreReachedOnlyThroughTheSitesOwnFolders)
+{
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("site");
+        const QString outside = dir.filePath("outside");
+        ASSERT_TRUE(QDir().mkpath(root + "/pages"));
+        ASSERT_TRUE(QDir().mkpath(outside + "/sub"));
+        ASSERT_TRUE(writeFileReplacing(outside + "/x.jpg", "the user's photo"));
+        ASSERT_TRUE(writeFileReplacing(outside + "/keys", "the user's keys"));
+        ASSERT_TRUE(writeFileReplacing(outside + "/sub/y.jpg", "another photo"));
+        ASSERT_TRUE(writeFileReplacing(dir.filePath("source.jpg"), "the site's picture"));
+        ASSERT_TRUE(QFile::link(outside, root + "/images")); // a folder of the site that is a link
+        ASSERT_TRUE(QFile::link(outside + "/sub", root + "/pages/deeper")); // one further down
+        ASSERT_TRUE(QFile::link(outside + "/keys", root + "/pages/linked.html"));
+        ASSERT_EQ(::link(QFile::encodeName(outside + "/keys").constData(),
+                      QFile::encodeName(root + "/pages/shared.html").constData()),
+            0);
+        ASSERT_TRUE(QFile::link(outside + "/keys", root + "/pages/old.html"));
+        std::optional<WriteWatch> watch;
+        if (mode.inBuild)
+            watch.emplace(QStringList(), QString());
+
+        for (const char* file : { "images/x.jpg", "images/new.jpg", "pages/deeper/y.jpg" }) {
+            SCOPED_TRACE(file);
+            EXPECT_FALSE(writeFileReplacingBeneath(root, QLatin1String(file), "written"));
+            EXPECT_FALSE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, QLatin1String(file)));
+            EXPECT_FALSE(removeFileGuarded(root, QLatin1String(file)));
+        }
+        EXPECT_FALSE(makeFolderBeneath(root, "images"));
+        EXPECT_FALSE(makeFolderBeneath(root, "images/made"));
+        EXPECT_FALSE(makeFolderBeneath(root, "pages/deeper"));
+        const int folder = openFolderBeneath(root, "images");
+        EXPECT_EQ(folder, -1);
+        if (folder >= 0)
+            ::close(folder);
+        if (watch) {
+            ASSERT_TRUE(watch->firstFailure().has_value());
+            EXPECT_EQ(watch->firstFailure()->path, root + "/images/x.jpg");
+            EXPECT_EQ(watch->firstFailure()->reason,
+                QStringLiteral("could not be written: its folder is a link to another place or no folder"));
+        }
+
+        EXPECT_TRUE(writeFileReplacingBeneath(root, "pages/linked.html", "the site's page"));
+        EXPECT_TRUE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, "pages/shared.html"));
+        EXPECT_TRUE(removeFileGuarded(root, "pages/old.html"));
+        EXPECT_TRUE(removeFileGuarded(root, "pages/gone.html")) << "nothing there is nothing to remove";
+        EXPECT_TRUE(makeFolderBeneath(root, "thumbnails/small"));
+        EXPECT_TRUE(writeFileReplacingBeneath(root, "thumbnails/small/t.jpg", "thumb"));
+
+        EXPECT_FALSE(QFileInfo(root + "/pages/linked.html").isSymLink());
+        EXPECT_EQ(contents(root + "/pages/linked.html"), QByteArray("the site's page"));
+        EXPECT_EQ(contents(root + "/pages/shared.html"), QByteArray("the site's picture"));
+        EXPECT_FALSE(QFileInfo(root + "/pages/old.html").isSymLink());
+        EXPECT_EQ(contents(root + "/thumbnails/small/t.jpg"), QByteArray("thumb"));
+        EXPECT_EQ(contents(outside + "/x.jpg"), QByteArray("the user's photo"));
+        EXPECT_EQ(contents(outside + "/keys"), QByteArray("the user's keys"));
+        EXPECT_EQ(contents(outside + "/sub/y.jpg"), QByteArray("another photo"));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList { "keys", "sub", "x.jpg" }));
+        EXPECT_EQ(QDir(outside + "/sub").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { "y.jpg" });
+        EXPECT_EQ(QDir(root + "/pages").entryList(QDir::Files | QDir::Hidden | QDir::System),
+            (QStringList { "linked.html", "shared.html" }))
+            << "no file beside a page is left behind";
+    }
+}
+
 TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWrite)
 {
     QTemporaryDir dir;

@@ -161,61 +161,6 @@ TEST_F(ProjectFileTest, ProjectCopyOnlyRefreshesAnExistingCopy)
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 
-// A "shoplet.xml" that came with the output folder and is no plain file of it is never written through: what it leads
-// to stays byte for byte as it was. A hard link is a plain file: the copy replaces the folder's name only.
-TEST_F(ProjectFileTest, ProjectCopyNeverWritesThroughALink)
-{
-    prefs.albumname = "main.txt";
-    prefs.AlbumFile = path("main.txt");
-    prefs.albumFilePath = path("main.txt");
-    addProduct(oneProduct("A"));
-    const QByteArray keys = "ssh-ed25519 AAAA user@host\n";
-    writeBytes(path("outside/keys"), keys);
-    writeBytes(path("outside/folder/shoplet.xml"), "theirs");
-    const auto symlinkTo = [](const char* target) {
-        return [target](const QString& copy) { return ::symlink(target, QFile::encodeName(copy).constData()) == 0; };
-    };
-    const struct {
-        const char* what;
-        std::function<bool(const QString&)> plant;
-        bool refreshed;
-    } cases[] = {
-        { "relative link to a file outside", symlinkTo("../outside/keys"), false },
-        { "dangling link", symlinkTo("../outside/none"), false },
-        { "link to a folder", symlinkTo("../outside/folder"), false },
-        { "hard link",
-            [&](const QString& copy) {
-                return ::link(QFile::encodeName(path("outside/keys")).constData(), QFile::encodeName(copy).constData())
-                    == 0;
-            },
-            true },
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        prefs.outfield = path(QStringLiteral("out%1").arg(++n));
-        ASSERT_TRUE(QDir().mkpath(prefs.outfield));
-        const QString copy = QDir(prefs.outfield).filePath("shoplet.xml");
-        ASSERT_TRUE(c.plant(copy));
-        testNotifier().clear();
-        EXPECT_EQ(PrefsSaveAllXML1(true), c.refreshed);
-        EXPECT_EQ(readBytes(path("outside/keys")), keys);
-        EXPECT_FALSE(QFileInfo::exists(path("outside/none")));
-        EXPECT_EQ(QDir(path("outside/folder")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList { "shoplet.xml" });
-        EXPECT_EQ(readBytes(path("outside/folder/shoplet.xml")), "theirs");
-        if (c.refreshed) {
-            EXPECT_FALSE(QFileInfo(copy).isSymLink());
-            EXPECT_TRUE(readBytes(copy).contains("<Img0_Name>A</Img0_Name>"));
-            EXPECT_EQ(testNotifier().messages, QStringList());
-        } else {
-            EXPECT_TRUE(QFileInfo(copy).isSymLink()) << "the link itself is left";
-            ASSERT_EQ(testNotifier().messages.size(), 1);
-            EXPECT_TRUE(testNotifier().messages.at(0).contains(copy)) << testNotifier().messages.at(0).toStdString();
-        }
-    }
-}
-
 // A stored output folder that is no full path is none: nothing is written where the program was started.
 TEST_F(ProjectFileTest, ProjectCopyNeedsAFullOutputFolder)
 {

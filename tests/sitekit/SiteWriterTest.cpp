@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "support/FileBytes.h"
+
 #include "KitFixture.h"
 
 class SiteWriterTest : public KitTest { };
@@ -134,4 +136,30 @@ TEST_F(SiteWriterTest, CopiesOnlyPicturesOfTheKindTheirNameClaims)
         EXPECT_EQ(writer.copyPicture(source.filePath(name), QString(), name), c.copied);
         EXPECT_EQ(QFileInfo::exists(out(name)), c.copied);
     }
+}
+
+// A folder of the site that is a link is never entered, and a file of the site that is a link to the file being
+// copied is not taken for the copy: it is replaced by the site's own file.
+TEST_F(SiteWriterTest, NeverWritesOrRemovesThroughALink)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(writeFile(outside.filePath(QStringLiteral("bg.gif")), "the user's picture"));
+    ASSERT_TRUE(QDir().mkpath(out(QStringLiteral("pages"))));
+    ASSERT_TRUE(QFile::link(outside.path(), out(QStringLiteral("images"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("bg.gif")), out(QStringLiteral("pages/bg.gif"))));
+    const SiteWriter writer(m_dir.path());
+    EXPECT_EQ(writer.filePath(QStringLiteral("images"), QStringLiteral("bg.gif")), QString());
+    EXPECT_FALSE(writer.makeFolder(QStringLiteral("images")));
+    EXPECT_FALSE(writer.writeText(QStringLiteral("images"), QStringLiteral("bg.gif"), QStringLiteral("x")));
+    EXPECT_FALSE(writer.copyFile(out(QStringLiteral("pages/bg.gif")), QStringLiteral("images"), QStringLiteral("a")));
+    EXPECT_FALSE(writer.removeFile(QStringLiteral("images"), QStringLiteral("bg.gif")));
+
+    EXPECT_TRUE(
+        writer.copyFile(outside.filePath(QStringLiteral("bg.gif")), QStringLiteral("pages"), QStringLiteral("bg.gif")));
+    EXPECT_FALSE(QFileInfo(out(QStringLiteral("pages/bg.gif"))).isSymLink());
+    EXPECT_EQ(readBytes(QStringLiteral("pages/bg.gif")), QByteArray("the user's picture"));
+    EXPECT_TRUE(writer.removeFile(QStringLiteral("pages"), QStringLiteral("bg.gif")));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("pages/bg.gif"))));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList { QStringLiteral("bg.gif") });
+    EXPECT_EQ(contents(outside.filePath(QStringLiteral("bg.gif"))), QByteArray("the user's picture"));
 }

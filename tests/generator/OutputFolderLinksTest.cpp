@@ -1,0 +1,296 @@
+#include "DriverFixture.h"
+
+#include "project/ProjectCommands.h"
+#include "support/FileBytes.h"
+
+#include <QDirIterator>
+#include <QImage>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a folder holds, entry by entry, as the file system has it: kind, size, modification time to the nanosecond,
+// and the bytes of a file or the text of a link. Links are never followed.
+using FolderState = std::map<QString, std::tuple<unsigned, qint64, qint64, QByteArray>>;
+
+FolderState stateOf(const QString& root)
+{
+    FolderState state;
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st { };
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QByteArray body;
+        if (S_ISREG(st.st_mode))
+            body = contents(path);
+        else if (S_ISLNK(st.st_mode))
+            body = QFile::encodeName(QFile::symLinkTarget(path));
+        state[QDir(root).relativeFilePath(path)] = { unsigned(st.st_mode & S_IFMT), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, body };
+    }
+    return state;
+}
+
+bool symlinkTo(const QString& target, const QString& link)
+{
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+bool hardLinkTo(const QString& target, const QString& link)
+{
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+} // namespace
+
+class OutputFolderLinksTest : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        ASSERT_TRUE(m_outside.isValid());
+    }
+
+    QString outside(const QString& relative) const { return m_outside.filePath(relative); }
+
+    // The user's own files outside the output folder, as a build must leave them: keys and a shell start file, a
+    // folder with a file named as the project copy, a folder of the user's files named as the site's files, a photo,
+    // the products' picture and a folder holding a project copy of its own.
+    void makeOutside()
+    {
+        QDir(m_outside.path()).removeRecursively();
+        for (const char* folder : { "folder", "own", "pictures", "start" })
+            ASSERT_TRUE(QDir().mkpath(outside(QLatin1String(folder))));
+        writeFile(outside("authorized_keys"), "ssh-ed25519 AAAA user@host\n");
+        writeFile(outside("bashrc"), "export PATH=$HOME/bin:$PATH\n");
+        writeFile(outside("folder/shoplet.xml"), "theirs");
+        writeFile(outside("start/shoplet.xml"), "mine");
+        writeFile(outside("own/letter.txt"), "the user's own");
+        QImage photo(16, 12, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        ASSERT_TRUE(photo.save(outside("photo.jpg"), "JPEG"));
+        photo.fill(Qt::blue);
+        ASSERT_TRUE(photo.save(outside("pictures/mug.jpg"), "JPEG"));
+    }
+
+    // An empty output folder; links in it are removed as links, never followed.
+    void emptyOutputFolder()
+    {
+        for (const char* folder : { "images", "thumbnails", "pages", "shoplet.xml" }) {
+            if (QFileInfo(out(QLatin1String(folder))).isSymLink())
+                QFile::remove(out(QLatin1String(folder)));
+        }
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    // The project: a product with a picture and a text product.
+    void makeProject()
+    {
+        prefs.products.clear();
+        addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+        prefs.products.last().imagePath = outside("pictures/mug.jpg");
+        addProduct(QStringLiteral("Poster"), QStringLiteral("8"));
+        prefs.albumname = QStringLiteral("<title>planted");
+    }
+
+    // The name of the one file in a folder of the site.
+    QString onlyFileIn(const char* folder) const
+    {
+        const QStringList files = QDir(out(QLatin1String(folder))).entryList(QDir::Files);
+        return files.size() == 1 ? QLatin1String(folder) + QLatin1Char('/') + files.first() : QString();
+    }
+
+    // The site folder replaced by a link to the user's folder, which holds files of the same names.
+    void folderAsLink(const char* folder)
+    {
+        for (const QString& name : QDir(out(QLatin1String(folder))).entryList(QDir::Files))
+            writeFile(outside("own/" + name), "the user's own");
+        QDir(out(QLatin1String(folder))).removeRecursively();
+        ASSERT_TRUE(symlinkTo(outside("own"), out(QLatin1String(folder))));
+    }
+
+    QTemporaryDir m_outside;
+    std::optional<bool> m_copied; // what the Create road's refresh of the project copy answered, when it came to it
+};
+
+// Output folders that others have filled with links and hard links, built the two ways a build starts: Create (the
+// window's own checks and project copy, then the build) and the headless build. Whatever the folder holds, every file
+// outside it is byte-identical afterwards, with its modification time, and none is removed or added.
+TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
+{
+    const QString refused = QStringLiteral("is a link to another place");
+    struct Case {
+        std::string what;
+        bool rebuild; // a build of the project made the site there first
+        std::function<void()> plant;
+        BuildOutcome outcome;
+        QString message; // a part of the first message; "" for no message at all
+        std::function<void()> after; // further checks of the output folder
+    };
+    const auto relativeLinkTo = [this](const char* target) {
+        return [this, target]() {
+            ASSERT_TRUE(symlinkTo(QDir(m_dir.path()).relativeFilePath(outside(QLatin1String(target))),
+                out(QStringLiteral("shoplet.xml"))));
+        };
+    };
+    const auto copyIsLink = [this]() {
+        EXPECT_TRUE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink()) << "the link itself is left";
+        EXPECT_NE(m_copied, std::optional<bool>(true));
+    };
+    const auto copyRefreshed = [this]() {
+        EXPECT_FALSE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink());
+        EXPECT_TRUE(readBytes(QStringLiteral("shoplet.xml")).contains("<Img0_Name>Mug</Img0_Name>"));
+        if (m_copied)
+            EXPECT_TRUE(*m_copied);
+    };
+    const auto replacedByPage = [this](const char* file) {
+        return [this, file]() {
+            EXPECT_FALSE(QFileInfo(out(QLatin1String(file))).isSymLink());
+            EXPECT_TRUE(read(QLatin1String(file)).contains(QStringLiteral("</html>")));
+        };
+    };
+    const auto nothing = []() {};
+    std::vector<Case> cases;
+    for (const bool rebuild : { false, true }) {
+        // A first build refuses a folder with a link named as the project copy; a rebuild of the site there goes on
+        // and says the copy was not refreshed. A hard link is a plain file of the folder: the copy replaces its name.
+        const BuildOutcome linkOutcome = rebuild ? BuildOutcome::Finished : BuildOutcome::Stopped;
+        // The refusal names the link; the rebuild's notice names the copy with its folder.
+        const QString copyNamed = rebuild ? out(QStringLiteral("shoplet.xml")) : QStringLiteral("\"shoplet.xml\"");
+        cases.push_back({ "shoplet.xml: a relative link to a file outside", rebuild, relativeLinkTo("authorized_keys"),
+            linkOutcome, copyNamed, copyIsLink });
+        cases.push_back({ "shoplet.xml: a link to a shell start file", rebuild,
+            [this]() { ASSERT_TRUE(symlinkTo(outside(QStringLiteral("bashrc")), out(QStringLiteral("shoplet.xml")))); },
+            linkOutcome, copyNamed, copyIsLink });
+        cases.push_back(
+            { "shoplet.xml: a dangling link", rebuild, relativeLinkTo("none"), linkOutcome, copyNamed, copyIsLink });
+        cases.push_back({ "shoplet.xml: a link to a folder", rebuild, relativeLinkTo("folder"), linkOutcome, copyNamed,
+            copyIsLink });
+        cases.push_back({ "shoplet.xml: a hard link of a file outside", rebuild,
+            [this]() {
+                ASSERT_TRUE(hardLinkTo(outside(QStringLiteral("authorized_keys")), out(QStringLiteral("shoplet.xml"))));
+            },
+            BuildOutcome::Finished, QString(), copyRefreshed });
+    }
+    // A site folder replaced by a link to the user's own folder whose files are named as those of the site's list: the
+    // rebuild of the project that the list names is refused before anything is written there or removed from it.
+    for (const char* folder : { "images", "pages", "thumbnails" }) {
+        cases.push_back({ std::string(folder) + " as a link to the user's folder", true,
+            [this, folder]() { folderAsLink(folder); }, BuildOutcome::Stopped, refused, nothing });
+    }
+    // The folder the program was started in, which holds a project copy of its own.
+    cases.push_back({ "\".\" as the output folder", false,
+        [this]() {
+            ASSERT_TRUE(QDir::setCurrent(outside(QStringLiteral("start"))));
+            prefs.outfield = QStringLiteral(".");
+        },
+        BuildOutcome::Stopped, QStringLiteral("is not a full path"), nothing });
+    // Below the site's folders: the files of an earlier build replaced by links and hard links to the user's files.
+    cases.push_back({ "a page that is a link to a file outside", true,
+        [this]() {
+            ASSERT_TRUE(QFile::remove(out(QStringLiteral("pages/p001.html"))));
+            ASSERT_TRUE(symlinkTo(outside(QStringLiteral("bashrc")), out(QStringLiteral("pages/p001.html"))));
+        },
+        BuildOutcome::Finished, QString(), replacedByPage("pages/p001.html") });
+    cases.push_back({ "the index page and style sheet as links to files outside", true,
+        [this]() {
+            for (const char* name : { "index.html", "KVRDefault.css" }) {
+                ASSERT_TRUE(QFile::remove(out(QLatin1String(name))));
+                ASSERT_TRUE(symlinkTo(outside(QStringLiteral("authorized_keys")), out(QLatin1String(name))));
+            }
+        },
+        BuildOutcome::Finished, QString(), replacedByPage("index.html") });
+    for (const char* folder : { "images", "thumbnails" }) {
+        cases.push_back({ std::string(folder) + ": a picture that is a hard link of a file outside", true,
+            [this, folder]() {
+                const QString picture = out(onlyFileIn(folder));
+                ASSERT_TRUE(QFile::remove(picture));
+                ASSERT_TRUE(hardLinkTo(outside(QStringLiteral("photo.jpg")), picture));
+            },
+            BuildOutcome::Finished, QString(),
+            [this, folder]() {
+                struct stat st { };
+                ASSERT_EQ(::stat(QFile::encodeName(out(onlyFileIn(folder))).constData(), &st), 0);
+                EXPECT_EQ(st.st_nlink, 1u) << "the picture is the site's own file again";
+            } });
+        cases.push_back({ std::string(folder) + ": a picture that is a link to a file outside", true,
+            [this, folder]() {
+                const QString picture = out(onlyFileIn(folder));
+                ASSERT_TRUE(QFile::remove(picture));
+                ASSERT_TRUE(symlinkTo(outside(QStringLiteral("photo.jpg")), picture));
+            },
+            BuildOutcome::Finished, QString(),
+            [this, folder]() { EXPECT_FALSE(QFileInfo(out(onlyFileIn(folder))).isSymLink()); } });
+    }
+    // Entries of the site's list whose files the rebuild no longer writes, now links to the user's files: the
+    // rebuild removes at most the links, never what they lead to.
+    cases.push_back({ "list entries that name links", true,
+        [this]() {
+            ASSERT_TRUE(QFile::remove(out(QStringLiteral("pages/p002.html"))));
+            ASSERT_TRUE(symlinkTo(outside(QStringLiteral("bashrc")), out(QStringLiteral("pages/p002.html"))));
+            prefs.products.removeLast(); // the poster's page is no longer written
+        },
+        BuildOutcome::Finished, QString(), nothing });
+
+    const struct Road {
+        const char* name;
+        std::function<BuildOutcome()> build;
+    } roads[] = {
+        { "Create",
+            [this] {
+                if (!acceptOutputFolder())
+                    return BuildOutcome::Stopped;
+                m_copied = PrefsSaveAllXML1(true);
+                RecordingProgress progress;
+                return createSite(progress, ProjectCopy::AlreadySaved);
+            } },
+        { "headless build",
+            [] {
+                RecordingProgress progress;
+                return createSite(progress);
+            } },
+    };
+    const QString startedIn = QDir::currentPath();
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ": " + c.what + (c.rebuild ? ", a rebuild" : ", a first build"));
+            QDir::setCurrent(startedIn);
+            makeOutside();
+            emptyOutputFolder();
+            prefs.outfield = m_dir.path();
+            makeProject();
+            if (c.rebuild) {
+                RecordingProgress progress;
+                ASSERT_EQ(createSite(progress), BuildOutcome::Finished)
+                    << testNotifier().messages.join('|').toStdString();
+            }
+            c.plant();
+            const FolderState before = stateOf(m_outside.path());
+            testNotifier().clear();
+            m_copied.reset();
+            EXPECT_EQ(road.build(), c.outcome) << testNotifier().messages.join('|').toStdString();
+            EXPECT_EQ(stateOf(m_outside.path()), before) << "a file outside the output folder changed";
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(testNotifier().messages, QStringList());
+            } else {
+                ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+                EXPECT_TRUE(testNotifier().messages.at(0).contains(c.message))
+                    << testNotifier().messages.at(0).toStdString();
+            }
+            QDir::setCurrent(startedIn);
+            c.after();
+        }
+    }
+    QDir::setCurrent(startedIn);
+}
