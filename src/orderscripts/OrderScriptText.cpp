@@ -21,10 +21,15 @@ namespace {
         for (qsizetype v = values.size() - 1; v >= 0; --v) {
             if (!values[v].text.isEmpty())
                 continue;
-            const QString alone = QStringLiteral("/*@") + ProgramTemplate::contextWord(values[v].context)
-                + QLatin1Char(':') + QLatin1String(values[v].name) + QStringLiteral("@*/");
+            // The placeholder as it stands alone: a PHP comment, a VBScript comment line or an HTML comment (or the
+            // bare form of a template not yet moved over).
+            const QString placeholder = QLatin1Char('@') + ProgramTemplate::contextWord(values[v].context)
+                + QLatin1Char(':') + QLatin1String(values[v].name) + QLatin1Char('@');
+            const QStringList alone { QStringLiteral("/*") + placeholder + QStringLiteral("*/"),
+                QLatin1Char('\'') + placeholder, QStringLiteral("<!--") + placeholder + QStringLiteral("-->"),
+                QLatin1Char('@') + QLatin1String(values[v].name) + QLatin1Char('@') };
             const qsizetype before = lines.size();
-            lines.removeIf([&alone](const QString& line) { return line.trimmed() == alone; });
+            lines.removeIf([&alone](const QString& line) { return alone.contains(line.trimmed()); });
             if (lines.size() != before)
                 values.removeAt(v);
         }
