@@ -42,16 +42,28 @@ namespace {
         return items.join(QStringLiteral(", "));
     }
 
+    // The statement that adds the lines to the mail.
+    QString addFields(const QList<Line>& lines)
+    {
+        return QStringLiteral("KxAddFields Array(") + lineList(lines) + QLatin1Char(')');
+    }
+
+    // A VBScript string expression that the script makes of parts already escaped (my_body & "footer").
+    T::Value vbsExpression(const char* name, const QString& expression)
+    {
+        return { name, expression, T::Context::Vbs };
+    }
+
     // One send of the mail object; recipient and body are VBScript expressions.
     QString mailSend(int indent, const QString& recipient, const QString& body)
     {
         return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
             { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)),
-                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), T::code("TO", recipient),
-                T::code("BODY", body) });
+                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), vbsExpression("TO", recipient),
+                vbsExpression("BODY", body) });
     }
 
-    QString totals()
+    QString addTotals()
     {
         QList<Line> lines { { "Shipping Total       = ", "shiptotal" } };
         if (project().prefs.SalesBox)
@@ -59,7 +71,7 @@ namespace {
         if (project().shoppingcart.ProcessFee)
             lines << Line { "Process Fee    = ", "pftotal" };
         lines << Line { "Order Total             = ", "total" };
-        return lineList(lines);
+        return addFields(lines);
     }
 
     QString shippingSection(int indent)
@@ -79,7 +91,7 @@ namespace {
                 lines << fields[k - 1];
         }
         return aspBlock(
-            QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", lineList(lines)) });
+            QStringLiteral("orderscripts/asp-shipping.asp"), indent, { T::code("FIELDS", addFields(lines)) });
     }
 
     // The billing address and the payment type, the customer's copy (one checked address) and the card's last four
@@ -108,7 +120,7 @@ namespace {
             if (!project().prefs.ClientEmailFooter.isEmpty())
                 body += QStringLiteral(" & ") + Escape::vbsString(project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
-                { T::code("BODY", body),
+                { vbsExpression("BODY", body),
                     T::code("SEND",
                         mailSend(OrderText::column(path, "SEND", at),
                             QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
@@ -117,7 +129,7 @@ namespace {
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
             : QString();
         return aspBlock(
-            kBilling, indent, { T::code("FIELDS", lineList(lines)), T::code("COPY", copy), T::code("CARD", card) });
+            kBilling, indent, { T::code("FIELDS", addFields(lines)), T::code("COPY", copy), T::code("CARD", card) });
     }
 
     // The page refreshes to the address the settings give, after the three seconds its text names.
@@ -134,11 +146,14 @@ namespace {
                   project().prefs.CommentsBox
                       ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
                       : QString()),
-                T::code("ITEM_COMMENT",
-                    project().prefs.Comments
-                        ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")")
-                        : QString()),
-                T::code("TOTALS", totals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
+                T::code("ITEM_ORDERED",
+                    QStringLiteral(
+                        "my_body =my_body & \" with \" & request.form(\"q[\" & CStr(i) & \"]\") & \" ordered\"")
+                        + (project().prefs.Comments
+                                ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")")
+                                : QString())
+                        + QStringLiteral(" & Chr(13) & Chr(10)")),
+                T::code("TOTALS", addTotals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
                 T::code("BILLING", billingSection(at("BILLING"))),
                 T::code("SEND",
                     mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)),

@@ -1,6 +1,6 @@
 my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
 my_body = my_body & "Billing Information" & Chr(13) & Chr(10)
 my_body = my_body & "****************************************************************" & Chr(13) & Chr(10)
-KxAddFields Array(@FIELDS@)
-@COPY@
-@CARD@
+'@code:FIELDS@
+'@code:COPY@
+'@code:CARD@

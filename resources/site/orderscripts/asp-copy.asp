@@ -1,5 +1,5 @@
-If KxMailAddress(request.form("BEmail")) <> "" And KxUtf8Bytes(@BODY@) <= KX_COPY_MOST_BYTES Then
+If KxMailAddress(request.form("BEmail")) <> "" And KxUtf8Bytes("@vbs:BODY@") <= KX_COPY_MOST_BYTES Then
   If KxCopyAllowed(KxMailAddress(request.form("BEmail"))) Then
-    @SEND@
+    '@code:SEND@
   End If
 End If

@@ -1,9 +1,9 @@
 Set Mailer = Server.CreateObject("CDONTS.NewMail")
-my_subject=@SUBJECT@
-Mailer.From = @FROM@
-Mailer.To = @TO@
+my_subject="@vbs:SUBJECT@"
+Mailer.From = "@vbs:FROM@"
+Mailer.To = "@vbs:TO@"
 Mailer.Subject = my_subject
-Mailer.Body = @BODY@
+Mailer.Body = "@vbs:BODY@"
 Mailer.BodyFormat = 1
 Mailer.MailFormat = 0
 Mailer.Send() 

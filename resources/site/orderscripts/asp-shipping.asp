@@ -1,4 +1,4 @@
 my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
 my_body = my_body & "Shipping Information" & Chr(13) & Chr(10)
 my_body = my_body & "****************************************************************" & Chr(13) & Chr(10)
-KxAddFields Array(@FIELDS@)
+'@code:FIELDS@

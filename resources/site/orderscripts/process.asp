@@ -164,7 +164,7 @@ ElseIf Request.TotalBytes > KX_MOST_REQUEST_BYTES Then
   kxRefusal = "This order is larger than the store can take. Nothing was sent; please contact the store."
 End If
 If kxRefusal = "" Then
-  @COMMENTS@
+  '@code:COMMENTS@
   my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
   my_body = my_body & "The Order is as follows (the number shown is the quantity ordered)" & Chr(13) & Chr(10)
   my_body = my_body & "****************************************************************" & Chr(13) & Chr(10)
@@ -177,26 +177,26 @@ If kxRefusal = "" Then
   for i = 0 to j
     if (request.form("n[" & CStr(i) & "]") <> "") then 
       my_body =my_body & request.form("n[" & CStr(i) & "]") & " " & request.form("d[" & CStr(i) & "]") & " @ cost " & request.form("c[" & CStr(i) & "]")
-      my_body =my_body & " with " & request.form("q[" & CStr(i) & "]") & " ordered"@ITEM_COMMENT@ & Chr(13) & Chr(10)
+      '@code:ITEM_ORDERED@
     end if
   next
   my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-  KxAddFields Array(@TOTALS@)
-  @SHIPPING@
-  @BILLING@
+  '@code:TOTALS@
+  '@code:SHIPPING@
+  '@code:BILLING@
   my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
   my_body = my_body & "This Order was created using Kestrix Tarvel by KVR Design" & Chr(13) & Chr(10)
   my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
-  @SEND@
+  '@code:SEND@
   ' The order went through: the cart is emptied, every chunk of its cookie under the path the cart is kept at.
-  For i = 0 To @CHUNKS@ - 1
-    kxChunk = @COOKIE_NAME@
+  For i = 0 To @num:CHUNKS@ - 1
+    kxChunk = "@vbs:COOKIE_NAME@"
     If i > 0 Then kxChunk = kxChunk & CStr(i)
     Response.Cookies(kxChunk) = ""
     Response.Cookies(kxChunk).Expires = DateSerial(1990, 1, 1)
-    Response.Cookies(kxChunk).Path = @COOKIE_PATH@
+    Response.Cookies(kxChunk).Path = "@vbs:COOKIE_PATH@"
   Next
 End If
 'Created by Kestrix Tarvel by KVR Design
 %> 
-@REFRESH@
+<!--@code:REFRESH@-->
