@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 /**
  * The names of the order form's controls that the product rows and the cart scripts share. The index rows, the
  * product page rows and the page scripts all take their names from here, so a script never looks for a control
@@ -32,6 +34,14 @@ inline constexpr char kPulldownKey[] = "0";
 inline int itemNumber(int start, int row)
 {
     return start + row;
+}
+// The largest number the first item of a build can have. The numbers go on from it, one for each priced entry of the
+// store, and stay whole numbers of the cart and the order scripts (below 2^31) for any store a project can hold.
+inline constexpr int kMaxFirstItemNumber = 999999999;
+// The first item number of a build from the project's start number: 1 at the least, kMaxFirstItemNumber at most.
+inline int firstItemNumber(int startNumber)
+{
+    return std::clamp(startNumber, 1, kMaxFirstItemNumber);
 }
 // The script expression of the item number of the entry chosen in the pull-down `select` (document.form...).
 QString pulldownItemExpression(int start, const QString& select);
