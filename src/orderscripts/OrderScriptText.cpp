@@ -69,7 +69,8 @@ int column(const QString& path, const char* name, int indent)
 {
     const QString text = ProgramTemplate::text(path);
     // The value starts where the placeholder's stand-in does: at the comment or the quote around it.
-    const QRegularExpression placeholder(QStringLiteral("(/\\*|')?@[a-z]+:") + QLatin1String(name) + QLatin1Char('@'));
+    const QRegularExpression placeholder(
+        QStringLiteral("(/\\*|')?@(?:[a-z]+:)?") + QLatin1String(name) + QLatin1Char('@'));
     const qsizetype at = text.indexOf(placeholder);
     if (at < 0)
         return indent;

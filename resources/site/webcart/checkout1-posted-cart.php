@@ -56,7 +56,7 @@ function kxc_kept_record($name)
         $count = (int) substr($record, $mark + 1);
         $record = substr($record, 0, $mark);
     }
-    for ($k = 1; $k <= $count && $k < @MOST_CHUNKS@ && isset($jar[$name . $k]); $k++) {
+    for ($k = 1; $k <= $count && $k < /*@num:MOST_CHUNKS@*/0 && isset($jar[$name . $k]); $k++) {
         $record .= $jar[$name . $k];
     }
     return $record;
@@ -72,11 +72,11 @@ function kxc_holds($record)
         return (!isset($f[$k]) || $f[$k] === '0') ? '' : $f[$k];
     };
     $held = array($plain(1), $plain(3), $plain(4));
-    for ($i = 5; $i + @ITEM_COUNT@ <= count($f); $i += @ITEM_COUNT@) {
+    for ($i = 5; $i + /*@num:ITEM_COUNT@*/0 <= count($f); $i += /*@num:ITEM_COUNT@*/0) {
         if ($f[$i] === '' || $f[$i] === '0' || !((float) $f[$i + 4] > 0)) {
             continue;
         }
-        array_push($held, $f[$i], $f[$i + 1], $f[$i + 2], $f[$i + 3], $f[$i + 4], @ITEM_COUNT@ > 5 ? $f[$i + 5] : '');
+        array_push($held, $f[$i], $f[$i + 1], $f[$i + 2], $f[$i + 3], $f[$i + 4], /*@num:ITEM_COUNT@*/0 > 5 ? $f[$i + 5] : '');
     }
     return json_encode($held);
 }
@@ -98,16 +98,16 @@ $kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
 // The shop's own host, where its cart pages stand when the checkout runs on another one.
-$kxc_shops = array(@SHOP_ORIGINS@);
+$kxc_shops = array(/*@code:SHOP_ORIGINS@*/);
 // The number of cart entries the post names, -1 for none.
 $kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal'])
     && preg_match('/^\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;
-$kxc_name = @COOKIE_NAME@;
-$kxc_path = @COOKIE_PATH@;
+$kxc_name = '@php:COOKIE_NAME@';
+$kxc_path = '@php:COOKIE_PATH@';
 
 if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'POST'
     && $kxc_from !== '' && ($kxc_from === $kxc_own || in_array($kxc_from, $kxc_shops, true))
-    && $kxc_count >= 0 && $kxc_count <= @MOST_ENTRIES@) {
+    && $kxc_count >= 0 && $kxc_count <= /*@num:MOST_ENTRIES@*/0) {
     // The cart's own fields: shipping total, tax region, fee, shipping method, coupon.
     $kxc_value = '';
     foreach (array('stotal', 'X1', 'X2', 'X3', 'X4') as $kxc_key) {
@@ -127,7 +127,7 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             continue;
         }
         $kxc_item = '';
-        foreach (array(@ITEM_FIELDS@) as $kxc_field) {
+        foreach (array(/*@code:ITEM_FIELDS@*/) as $kxc_field) {
             $my_body .= $kxc_field . '^~^';
             $kxc_item .= kxc_escape($kxc_field) . '^~^';
         }
@@ -135,11 +135,11 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             continue;
         }
         if (strlen($kxc_name . (count($kxc_chunks) > 0 ? count($kxc_chunks) : '') . '=' . $kxc_value . $kxc_item
-                . '!@LAST_CHUNK@') + $kxc_end > @COOKIE_LIMIT@) {
+                . '!@num:LAST_CHUNK@') + $kxc_end > /*@num:COOKIE_LIMIT@*/0) {
             $kxc_chunks[] = $kxc_value;
             $kxc_value = '';
-            if (count($kxc_chunks) >= @MOST_CHUNKS@
-                || strlen($kxc_name . count($kxc_chunks) . '=' . $kxc_item) + $kxc_end > @COOKIE_LIMIT@) {
+            if (count($kxc_chunks) >= /*@num:MOST_CHUNKS@*/0
+                || strlen($kxc_name . count($kxc_chunks) . '=' . $kxc_item) + $kxc_end > /*@num:COOKIE_LIMIT@*/0) {
                 $kxc_full = true;
                 continue;
             }
@@ -154,7 +154,7 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             && kxc_holds(kxc_kept_record($kxc_name)) !== kxc_holds(implode('', $kxc_chunks))) {
             setrawcookie($kxc_name . '_attempt', '', 1, $kxc_path);
         }
-        for ($k = 0; $k < @MOST_CHUNKS@; $k++) {
+        for ($k = 0; $k < /*@num:MOST_CHUNKS@*/0; $k++) {
             if ($k === 0) {
                 setrawcookie($kxc_name, $kxc_chunks[0] . '!' . (count($kxc_chunks) - 1), time() + 5000, $kxc_path);
             } elseif ($k < count($kxc_chunks)) {
