@@ -122,13 +122,42 @@ bool WriteWatch::syncWritten()
     return ok;
 }
 
+namespace {
+
+// Removes name from the open folder unless the watch in force keeps the file, or the file a link of that name leads
+// to. Closes the folder.
+bool removeFrom(int folder, const QByteArray& name)
+{
+    struct stat st { };
+    bool gone = false;
+    if (name.isEmpty() || name == "." || name == "..") {
+        gone = false;
+    } else if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        gone = errno == ENOENT;
+    } else {
+        WriteWatch* watch = WriteWatch::current();
+        bool kept = watch && S_ISREG(st.st_mode) && watch->isUntouchable(quint64(st.st_dev), quint64(st.st_ino));
+        struct stat target { };
+        if (watch && !kept && S_ISLNK(st.st_mode) && ::fstatat(folder, name.constData(), &target, 0) == 0)
+            kept = watch->isUntouchable(quint64(target.st_dev), quint64(target.st_ino));
+        gone = !kept && (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT);
+    }
+    ::close(folder);
+    return gone;
+}
+
+} // namespace
+
 bool removeFileGuarded(const QString& path)
 {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return true;
-    if (WriteWatch* watch = WriteWatch::current(); watch && watch->isUntouchable(path))
-        return false;
-    return QFile::remove(path);
+    // The folder that holds the file is opened without following a link of its own name, so a site folder swapped
+    // for a link leads no removal into the place it points to.
+    const QFileInfo file(path);
+    const int folder
+        = ::open(QFile::encodeName(file.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return errno == ENOENT; // no folder there, so no file either
+    return removeFrom(folder, QFile::encodeName(file.fileName()));
 }
 
 bool removeFileGuarded(const QString& root, const QString& relative)
@@ -137,19 +166,5 @@ bool removeFileGuarded(const QString& root, const QString& relative)
     const int folder = openFolderBeneath(root, slash < 0 ? QString() : relative.left(slash));
     if (folder < 0)
         return errno == ENOENT; // no folder there, so no file either
-    const QByteArray name = QFile::encodeName(relative.mid(slash + 1));
-    struct stat st { };
-    bool gone = false;
-    if (name.isEmpty() || name == "." || name == "..") {
-        gone = false;
-    } else if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        gone = errno == ENOENT;
-    } else if (WriteWatch* watch = WriteWatch::current();
-               watch && S_ISREG(st.st_mode) && watch->isUntouchable(quint64(st.st_dev), quint64(st.st_ino))) {
-        gone = false;
-    } else {
-        gone = ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
-    }
-    ::close(folder);
-    return gone;
+    return removeFrom(folder, QFile::encodeName(relative.mid(slash + 1)));
 }

@@ -79,7 +79,9 @@ private:
     std::optional<Failure> m_failure;
 };
 
-// Removes a file unless the watch in force keeps it. True when no file is at path afterwards.
+// Removes a file unless the watch in force keeps it (or the file that a link of that name leads to); a link is removed
+// itself, never what it points to. The folder holding the file is opened without following a link of its name, so
+// nothing is removed from the place a folder swapped for a link points to. True when no file is at path afterwards.
 bool removeFileGuarded(const QString& path);
 // As removeFileGuarded, for the file relative below root: its folder is opened from root one folder at a time without
 // following a link (openFolderBeneath, FileCopy.h) and the name is removed from that folder, so a folder that is a

@@ -175,6 +175,7 @@ TEST(FileCopy, SiteFilesAreReachedOnlyThroughTheSitesOwnFolders)
             EXPECT_FALSE(writeFileReplacingBeneath(root, QLatin1String(file), "written"));
             EXPECT_FALSE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, QLatin1String(file)));
             EXPECT_FALSE(removeFileGuarded(root, QLatin1String(file)));
+            EXPECT_FALSE(removeFileGuarded(root + "/" + QLatin1String(file)));
         }
         EXPECT_FALSE(makeFolderBeneath(root, "images"));
         EXPECT_FALSE(makeFolderBeneath(root, "images/made"));
@@ -193,6 +194,7 @@ TEST(FileCopy, SiteFilesAreReachedOnlyThroughTheSitesOwnFolders)
         EXPECT_TRUE(writeFileReplacingBeneath(root, "pages/linked.html", "the site's page"));
         EXPECT_TRUE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, "pages/shared.html"));
         EXPECT_TRUE(removeFileGuarded(root, "pages/old.html"));
+        EXPECT_TRUE(removeFileGuarded(root + "/pages/shared.html.old"));
         EXPECT_TRUE(removeFileGuarded(root, "pages/gone.html")) << "nothing there is nothing to remove";
         EXPECT_TRUE(makeFolderBeneath(root, "thumbnails/small"));
         EXPECT_TRUE(writeFileReplacingBeneath(root, "thumbnails/small/t.jpg", "thumb"));
