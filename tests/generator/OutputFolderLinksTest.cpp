@@ -1,5 +1,7 @@
 #include "DriverFixture.h"
 
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
 #include "project/ProjectCommands.h"
 #include "support/FileBytes.h"
 
@@ -233,6 +235,28 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
             BuildOutcome::Finished, QString(),
             [this, folder]() { EXPECT_FALSE(QFileInfo(out(onlyFileIn(folder))).isSymLink()); } });
     }
+    // A marked picture gets its date and comment after it is written: on the site's own file, never on the file it
+    // replaced.
+    cases.push_back({ "images: a marked and dated picture that is a hard link of a file outside", true,
+        [this]() {
+            const QString picture = out(onlyFileIn("images"));
+            ASSERT_TRUE(QFile::remove(picture));
+            ASSERT_TRUE(hardLinkTo(outside(QStringLiteral("photo.jpg")), picture));
+            shoppingcart.WATERMARKBox = true;
+            WaterVars.W1Text = QStringLiteral("PROOF");
+            WaterVars.nonvisual_modifiedbox = true;
+            WaterVars.nonvisual_modified = QStringLiteral("2001-02-03 04:05:06");
+            WaterVars.nonvisual_commentbox = true;
+            WaterVars.nonvisual_comment = QStringLiteral("a comment");
+        },
+        BuildOutcome::Finished, QString(),
+        [this]() {
+            const QFileInfo picture(out(onlyFileIn("images")));
+            EXPECT_EQ(picture.lastModified(), QDateTime::fromString("2001-02-03 04:05:06", "yyyy-MM-dd HH:mm:ss"));
+            struct stat st { };
+            ASSERT_EQ(::stat(QFile::encodeName(picture.filePath()).constData(), &st), 0);
+            EXPECT_EQ(st.st_nlink, 1u);
+        } });
     // Entries of the site's list whose files the rebuild no longer writes, now links to the user's files: the
     // rebuild removes at most the links, never what they lead to.
     cases.push_back({ "list entries that name links", true,
@@ -266,6 +290,7 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(road.name) + ": " + c.what + (c.rebuild ? ", a rebuild" : ", a first build"));
             QDir::setCurrent(startedIn);
+            SetUp(); // the settings as a new project has them
             makeOutside();
             emptyOutputFolder();
             prefs.outfield = m_dir.path();
