@@ -43,7 +43,7 @@ namespace {
         return cache;
     }
 
-    // "@ctx:NAME@", or the bare "@NAME@" of templates not yet moved over (no context captured).
+    // "@ctx:NAME@"; a bare "@NAME@" is found too, to be refused.
     const QRegularExpression& placeholderPattern()
     {
         static const QRegularExpression pattern(QStringLiteral("@(?:([a-z]+):)?([A-Z][A-Z0-9_]*)@"));
@@ -244,11 +244,8 @@ QString fillText(const QString& name, const QString& text, const QList<Value>& v
         qsizetype start = match.capturedStart();
         qsizetype end = match.capturedEnd();
         if (!match.hasCaptured(1)) {
-            const auto found = byName.constFind(placeholder);
-            if (found == byName.constEnd())
-                record(name + QStringLiteral(": @") + placeholder + QStringLiteral("@ not filled"));
-            else
-                chosen = *found;
+            // Without its context no escaper can be checked against the place.
+            record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
         } else {
             Context context;
             if (!contextOfWord(match.capturedView(1), &context)) {

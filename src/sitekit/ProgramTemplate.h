@@ -36,9 +36,6 @@
 // placeholder of it. A mismatch is a fault of the program, not of the project: the placeholder is left standing in
 // the output (so the written file fails its linter), a warning is logged, and the mismatch is kept for tests to read
 // (problems()).
-//
-// Until every template has moved to the form above, a bare "@NAME@" is still filled by the value of that name,
-// whatever its context.
 namespace ProgramTemplate {
 
 // Where a value may land; each helper below makes values of one context.
@@ -85,12 +82,13 @@ QString fill(const QString& path, const QList<Value>& values);
 // The same for a template text that is not a file (name says which, in a recorded problem).
 QString fillText(const QString& name, const QString& text, const QList<Value>& values);
 
-// The placeholders a template text names ("js:NAME"; a bare "NAME" for the old form), each once, in order of first
-// appearance.
+// The placeholders a template text names ("js:NAME"; a bare "NAME" for one without its context), each once, in order
+// of first appearance.
 QStringList placeholders(const QString& text);
 
 // The mismatches met since the last clearProblems(): "path: @js:NAME@ not filled", "path: @js:NAME@ given a php
-// value", "path: php NAME names no placeholder", "path: @foo:NAME@ names no context", "path: no such template".
+// value", "path: php NAME names no placeholder", "path: @foo:NAME@ names no context" (also a bare "@NAME@"),
+// "path: no such template".
 // Safe to call from any thread.
 QStringList problems();
 void clearProblems();

@@ -16,7 +16,8 @@ struct ProgramTemplateTest : ::testing::Test {
 
 TEST_F(ProgramTemplateTest, FillsEachPlaceholderWithTheValueEscapedForItsPlace)
 {
-    const QString text = QStringLiteral("$to = @TO@;\nvar n = \"@NAME@\";\n$count = @COUNT@;\n@BLOCK@\n$to2 = @TO@;");
+    const QString text = QStringLiteral(
+        "$to = '@php:TO@';\nvar n = \"@js:NAME@\";\n$count = /*@num:COUNT@*/0;\n/*@code:BLOCK@*/\n$to2 = '@php:TO@';");
     const QString out = fillText(QStringLiteral("sample"), text,
         { php("TO", QStringLiteral("it's@x")), js("NAME", QStringLiteral("</script>\"")), number("COUNT", 12),
             code("BLOCK", QStringLiteral("kx_run();")) });
@@ -28,9 +29,9 @@ TEST_F(ProgramTemplateTest, FillsEachPlaceholderWithTheValueEscapedForItsPlace)
 
 TEST_F(ProgramTemplateTest, AValueThatLooksLikeAPlaceholderStaysAsItIs)
 {
-    const QString out = fillText(QStringLiteral("sample"), QStringLiteral("@A@ @B@"),
-        { code("A", QStringLiteral("@B@")), code("B", QStringLiteral("b")) });
-    EXPECT_EQ(out, QStringLiteral("@B@ b"));
+    const QString out = fillText(QStringLiteral("sample"), QStringLiteral("@code:A@ @code:B@"),
+        { code("A", QStringLiteral("@code:B@")), code("B", QStringLiteral("b")) });
+    EXPECT_EQ(out, QStringLiteral("@code:B@ b"));
     EXPECT_TRUE(problems().isEmpty());
 }
 
@@ -43,9 +44,12 @@ TEST_F(ProgramTemplateTest, MismatchesAreRecordedAndLeaveThePlaceholderStanding)
         QStringList problems;
     };
     const Case cases[] = {
-        { "a @MISSING@ b", {}, "a @MISSING@ b", { QStringLiteral("t: @MISSING@ not filled") } },
+        { "a @code:MISSING@ b", {}, "a @code:MISSING@ b", { QStringLiteral("t: @code:MISSING@ not filled") } },
         { "plain", { code("EXTRA", QStringLiteral("x")) }, "plain",
             { QStringLiteral("t: code EXTRA names no placeholder") } },
+        // A placeholder without its context is refused, whatever value its name is given.
+        { "a @NAME@ b", { code("NAME", QStringLiteral("x")) }, "a @NAME@ b",
+            { QStringLiteral("t: @NAME@ names no context"), QStringLiteral("t: code NAME names no placeholder") } },
         { "a @js:NAME@ b", { php("NAME", QStringLiteral("x")) }, "a @js:NAME@ b",
             { QStringLiteral("t: @js:NAME@ given a php value") } },
         { "a @js:NAME@ b", {}, "a @js:NAME@ b", { QStringLiteral("t: @js:NAME@ not filled") } },
