@@ -121,7 +121,6 @@ public:
         m_m.buildProgress = &progress;
         ImagePipeline.startBuild();
         ImagePipeline.progress = &progress;
-        ImagePipeline.RollNumber = 0;
         ImagePipeline.pageOffset = 0;
         // The product pages carry the cart script and the order table of the cart script writers.
         ProductPageScripts& scripts = productPageScripts();
@@ -197,8 +196,8 @@ private:
     }
     void writeSharedFiles();
     void makeBuildProducts();
-    bool writeIndexPage(int pageIndex, int pageCount);
-    QString pageContent(int pageIndex, int pageCount, bool& cancelledInRows);
+    bool writeIndexPage(int pageIndex);
+    QString pageContent(int pageIndex, bool& cancelledInRows);
     QString totalsAndButtons(int pageIndex) const;
     void writeClosingPages();
 
@@ -266,7 +265,7 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     return html;
 }
 
-QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRows)
+QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
 {
     const QString& cr = App.KCr;
     QString html;
@@ -297,7 +296,6 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
     ImagePipeline.allProductNames = productNames(m_m.products);
     ImagePipeline.pageOffset = int(m_m.productsWritten);
-    ImagePipeline.RollNumber = m_m.RollNumber;
     if (!prepareProductImages() || cancelled()) {
         m_m.CancelEverything = true;
         cancelledInRows = true;
@@ -310,7 +308,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
             cancelledInRows = true;
             return QString();
         }
-        html += CreateFormLine(m_m, int(i), pageCount);
+        html += CreateFormLine(m_m, int(i));
         ++m_m.CurrentOptionNum;
     }
     for (const int entries : m_m.tempcount) {
@@ -326,7 +324,7 @@ QString BuildRun::pageContent(int pageIndex, int pageCount, bool& cancelledInRow
     return html;
 }
 
-bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
+bool BuildRun::writeIndexPage(int pageIndex)
 {
     setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + m_m.NewRollName);
     m_progress.setThumbnail(QImage());
@@ -351,7 +349,7 @@ bool BuildRun::writeIndexPage(int pageIndex, int pageCount)
     if (!m_m.JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
-    frame.content = pageContent(pageIndex, pageCount, cancelledInRows);
+    frame.content = pageContent(pageIndex, cancelledInRows);
     if (cancelledInRows)
         return false;
     // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
@@ -379,7 +377,6 @@ void BuildRun::writeClosingPages()
 
 BuildOutcome BuildRun::execute()
 {
-    m_m.createdPictureFrameParts = false;
     m_m.products.clear();
     m_m.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
@@ -425,7 +422,6 @@ BuildOutcome BuildRun::execute()
 
     // One index page holds every product.
     const qsizetype count = m_m.products.size();
-    const int pageCount = count > 0 ? 1 : 0;
     m_m.tempcount.clear();
     m_m.Tempcosts.clear();
     m_m.TempNumforCost.clear();
@@ -433,9 +429,8 @@ BuildOutcome BuildRun::execute()
     if (count > 0) {
         if (cancelled())
             return BuildOutcome::Cancelled;
-        if (!writeIndexPage(0, pageCount))
+        if (!writeIndexPage(0))
             return BuildOutcome::Cancelled;
-        ++m_m.RollNumber;
         m_m.productsWritten = m_m.products.size();
     }
 
@@ -523,7 +518,6 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
                 return BuildOutcome::Stopped;
             PrefsSaveAllXML1(true);
         }
-        ShoppingcartFrontEnd.RollNumber = 0;
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
         // The cart's item numbers start at the project's start number, at 1 at the least.

@@ -11,7 +11,7 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m);
 
 // The rows of product i of the index page being written: its first cell, description, price entries and cart
 // controls. Advances the build's item number, entry and stripe; nothing for a product outside the option lists.
-QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount);
+QString CreateFormLine(ShoppingcartFrontEndModule& m, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).
-QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount);
+QString CreateName(ShoppingcartFrontEndModule& m, int i);

@@ -34,9 +34,8 @@ AlignWrapper alignWrapper(const QString& code)
 
 } // namespace
 
-QString CreateName(ShoppingcartFrontEndModule& m, int i, int pageCount)
+QString CreateName(ShoppingcartFrontEndModule& m, int i)
 {
-    (void)pageCount;
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
         if (i < 0 || i >= m.products.size())

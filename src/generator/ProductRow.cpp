@@ -176,7 +176,7 @@ QString descriptionPart(const QString& x)
 
 } // namespace
 
-QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
+QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;
@@ -200,7 +200,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
 
         QString html;
         if (r.n <= 0) {
-            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(m, i, pageCount)
+            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(m, i)
                 + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
                 + cr;
             html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + descriptionPart(linked)
@@ -220,7 +220,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i, int pageCount)
             html += QStringLiteral("<td rowspan=\"") + QString::number(n) + QStringLiteral("\"> ") + cr;
         else
             html += QStringLiteral("<td> ") + cr;
-        html += CreateName(m, i, pageCount) + QStringLiteral("</td>") + cr;
+        html += CreateName(m, i) + QStringLiteral("</td>") + cr;
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {

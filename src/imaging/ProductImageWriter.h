@@ -14,7 +14,6 @@ class Progress;
  */
 struct ImagePipelineModule {
     // ---- Set by the build driver
-    int RollNumber { 0 }; // number of the index page being built, 0 for the first
     QStringList allProductNames; // names of all products of the build, in order
     int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
     Progress* progress { nullptr }; // the progress window; none shows nothing

@@ -68,13 +68,8 @@ namespace {
                 return QString();
             return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
         }
-        // the first product of the next index page
-        const int g
-            = int(ShoppingcartFrontEnd.RollNumber * fw::val(ShoppingcartFrontEnd.context().productsPerPage)) + i + 1;
-        if (g >= ShoppingcartFrontEnd.products.size()
-            || fw::trim(ShoppingcartFrontEnd.products.value(g).imagePath).isEmpty())
-            return QString();
-        return ButtonsForCart.ButtonNextPageCreate(pageNameInBuild(g), 1);
+        // The last product: one index page holds them all, so no page comes after its own.
+        return QString();
     }
 
     QString titleCell(const QString& caption)

@@ -37,8 +37,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     const QString d = PageTemplate::siteText(description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const double n
-        = double(ImagePipeline.RollNumber) * fw::val(ShoppingcartFrontEnd.context().productsPerPage) + index + 1;
+    const double n = index + 1;
     const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
                                                                 : ImagePipeline.allProductNames.size();
     const QString title = project().prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")

@@ -89,7 +89,6 @@ struct ShoppingcartFrontEndModule {
     // How many of `products` stand on the index pages already written: 0 while the index page is written.
     qsizetype productsWritten { 0 };
     // Counters of the build (see the driver for who sets and advances each).
-    int RollNumber { 0 }; // index page being written
     int TempStartNumber { 0 }; // cart item number of the next priced entry
     int CurrentOptionNum { 0 }; // running product number in the form-control names
     int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
@@ -97,7 +96,6 @@ struct ShoppingcartFrontEndModule {
     int lastselectedoption { 0 }; // first entry of the product row being written
     QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
     QStringList tempShip { QString() }; // shipping text of each entry of the page's option lists
-    bool createdPictureFrameParts { false };
     bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
     bool ColorCurrentRowIND { false }; // the same for the product pages' rows
     bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell

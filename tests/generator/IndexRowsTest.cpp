@@ -116,7 +116,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         shoppingcart.SingleOptionPulldown = c.pullDown;
         ShoppingcartFrontEnd.TempStartNumber = 10;
 
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
         EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell))) << row.toStdString();
         EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
@@ -152,7 +152,7 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
         setPriceLists({ {} });
         prefs.indship = c.indship;
         prefs.Comments = c.comments;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
         EXPECT_EQ(count(row, QStringLiteral("<td colspan=\"%1\">&nbsp;</td></tr>").arg(c.filler)), 2);
         EXPECT_TRUE(row.contains(QStringLiteral("<tr><td colspan=\"%1\" height=\"10\"").arg(c.spacer)));
         // A description of blanks only shows as an empty cell.
@@ -167,7 +167,7 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
     ShoppingcartFrontEnd.TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, i, 1), QString());
+        EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, i), QString());
         EXPECT_EQ(ShoppingcartFrontEnd.CurrentCost, 0);
         EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
         EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
@@ -181,7 +181,7 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
     setPriceLists({ { { "5", "0", 30 } } });
     ShoppingcartFrontEnd.tempcount[0] = 2; // says two entries, the lists hold one
     ShoppingcartFrontEnd.TempStartNumber = 3;
-    EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, 0, 1), QString());
+    EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
     EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
     EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
@@ -198,7 +198,7 @@ TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
     setPriceLists({ { { "5", "0", 30 }, { "6", "0", 31 } }, {}, { { "7", "0", 30 } } });
     QString rows;
     for (int i = 0; i < 3; ++i)
-        rows += CreateFormLine(ShoppingcartFrontEnd, i, 1);
+        rows += CreateFormLine(ShoppingcartFrontEnd, i);
     static const QRegularExpression colour(QStringLiteral("bgcolor=\"#(\\d{6})\""));
     QStringList seen;
     QString last;
@@ -219,7 +219,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     setPriceLists({ { { "4.50", "1.25", 30 } } });
     ShoppingcartFrontEnd.CurrentOptionNum = 12;
     ShoppingcartFrontEnd.TempStartNumber = 7;
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
         QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
@@ -243,7 +243,7 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     EXPECT_FALSE(row.contains(QStringLiteral("<b>")));
     const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
     ASSERT_GE(at, 0);
@@ -270,7 +270,7 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
         ShoppingcartFrontEnd.TempStartNumber = 4;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
@@ -322,7 +322,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
         ShoppingcartFrontEnd.TempStartNumber = 1;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
         EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 1); // no cart item numbers in these layouts
@@ -338,7 +338,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("12\" plate``x");
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
 }
 
@@ -354,7 +354,7 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     ShoppingcartFrontEnd.products[0].imagePath = QStringLiteral("/photos/mug.png");
     ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("Large``x");
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
 }
 
@@ -365,7 +365,7 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("First``Second");
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0, 1);
+    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
     for (const QString& name : names)
         EXPECT_TRUE(row.contains(QStringLiteral(" > \r") + name + QStringLiteral("\r</td>"))) << name.toStdString();
@@ -534,11 +534,11 @@ TEST_F(IndexRowsTest, NameCellOfATextProduct)
         prefs.TmbAlnPop = QString::fromUtf8(c.align);
         shoppingcart.FrameImage = c.frame;
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
-        EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 0, 1), QString::fromUtf8(c.expected));
+        EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 0), QString::fromUtf8(c.expected));
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html")))); // the product's own page
     }
-    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 1, 1), QString());
-    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, -1, 1), QString());
+    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 1), QString());
+    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, -1), QString());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 

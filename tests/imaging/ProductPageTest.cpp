@@ -74,7 +74,6 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
     prefs.TbBdrPop = QStringLiteral("1");
     prefs.TmbBdrPop = QStringLiteral("0");
     ImagePipeline.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
-    ImagePipeline.RollNumber = 0;
     struct Case {
         bool align;
         const char* description;
