@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <span>
@@ -78,14 +81,85 @@ SettingRow<Module> customRow(const char* tag, std::function<QString(const Module
     return { tag, std::move(save), std::move(load), direction };
 }
 
+namespace settingRowIndex {
+
+// An ASCII text in lower case, or a null text when it holds any other character.
+inline QByteArray asciiKey(QStringView text)
+{
+    QByteArray key(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return QByteArray();
+        key[i] = char(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return key;
+}
+
+inline QByteArray asciiKey(const char* text)
+{
+    QByteArray key(text);
+    for (char& c : key) {
+        if (uchar(c) >= 0x80)
+            return QByteArray();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return key;
+}
+
+// The rows a table reads, by their tags in lower case; the first row wins where two tags differ in case only.
+template <class Module> struct Index {
+    const SettingRow<Module>* data = nullptr;
+    std::size_t size = 0;
+    quintptr fingerprint = 0;
+    bool ascii = false; // every read tag is ASCII, so that the lower case is the case-blind compare
+    QHash<QByteArray, const SettingRow<Module>*> rows;
+};
+
+// What the index rests on: the tags (the rows' own texts) and which rows are read.
+template <class Module> quintptr fingerprint(SettingTable<Module> table)
+{
+    quintptr f = table.size();
+    for (const auto& row : table)
+        f = f * 31 + reinterpret_cast<quintptr>(row.tag) + row.direction;
+    return f;
+}
+
+} // namespace settingRowIndex
+
 // The row whose tag equals the given one without regard to case, or nullptr. Tags compare whole, blanks included.
 template <class Module> const SettingRow<Module>* findSettingRow(SettingTable<Module> table, const QString& tag)
 {
+    // The loader asks every section's table for every element of a file, and most elements belong to another
+    // section or are products: the table's rows are found through an index of their tags, made again whenever the
+    // table asked about is another one.
+    thread_local settingRowIndex::Index<Module> index;
+    const quintptr fingerprint = settingRowIndex::fingerprint(table);
+    if (index.data != table.data() || index.size != table.size() || index.fingerprint != fingerprint) {
+        index = {};
+        index.data = table.data();
+        index.size = table.size();
+        index.fingerprint = fingerprint;
+        index.ascii = true;
+        for (const auto& row : table) {
+            if (!(row.direction & SettingRow<Module>::Read))
+                continue;
+            const QByteArray key = settingRowIndex::asciiKey(row.tag);
+            if (key.isNull() && *row.tag)
+                index.ascii = false;
+            if (!index.rows.contains(key))
+                index.rows.insert(key, &row);
+        }
+    }
+    const QByteArray key = index.ascii ? settingRowIndex::asciiKey(tag) : QByteArray();
+    if (!key.isNull() || (index.ascii && tag.isEmpty()))
+        return index.rows.value(key, nullptr);
+    // A tag beyond ASCII (or a table with such a tag) is compared row by row, as the case-blind compare has it.
     for (const auto& row : table) {
         if (!(row.direction & SettingRow<Module>::Read))
             continue;
-        // The compare folds case one character for one, so only a tag of the row's length can equal it; the length
-        // test spares the full compare of each row for the many elements of a file that are no setting here.
+        // The compare folds case one character for one, so only a tag of the row's length can equal it.
         const QLatin1String rowTag(row.tag);
         if (rowTag.size() == tag.size() && tag.compare(rowTag, Qt::CaseInsensitive) == 0)
             return &row;
