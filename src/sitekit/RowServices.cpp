@@ -43,6 +43,35 @@ QList<int> quantityValues(int kind)
     return values;
 }
 
+// The options of a quantity list and its end, each followed by lineEnd; empty for a kind that is no list. Every
+// product row has the same list, so the last one made is kept.
+const QString& quantityOptions(int kind, const QString& lineEnd)
+{
+    thread_local int keptKind = -1;
+    thread_local QString keptLineEnd;
+    thread_local QString kept;
+    if (kind == keptKind && lineEnd == keptLineEnd)
+        return kept;
+    const QList<int> values = quantityValues(kind);
+    kept.clear();
+    for (qsizetype v = 0; v < values.size(); ++v) {
+        const QString number = QString::number(values.at(v));
+        kept += QLatin1String("<option value=\"");
+        kept += number;
+        kept += v == 0 ? QLatin1String("\" selected>") : QLatin1String("\">");
+        kept += number;
+        kept += QLatin1String("</option>");
+        kept += lineEnd;
+    }
+    if (!values.isEmpty()) {
+        kept += QLatin1String("</select>");
+        kept += lineEnd;
+    }
+    keptKind = kind;
+    keptLineEnd = lineEnd;
+    return kept;
+}
+
 } // namespace
 
 QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
@@ -58,29 +87,18 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
         if (project().prefs.PopupMenu1 == 4)
             return QLatin1String("<input name=\"") + name + QLatin1String("\" size=\"5\" value=\"0\"") + label
                 + QLatin1Char('>') + lineEnd;
-        const QList<int> values = quantityValues(project().prefs.PopupMenu1);
-        if (values.isEmpty())
+        const QString& options = quantityOptions(project().prefs.PopupMenu1, lineEnd);
+        if (options.isEmpty())
             return QString();
-        // Every product row has one of these lists: it is put together piece by piece, without a pattern to fill.
         QString html;
-        html.reserve(64 + name.size() + label.size() + values.size() * (40 + lineEnd.size()));
+        html.reserve(32 + name.size() + label.size() + options.size());
         html += QLatin1String("<select name=\"");
         html += name;
         html += QLatin1String("\" size=\"1\"");
         html += label;
         html += QLatin1Char('>');
         html += lineEnd;
-        for (qsizetype v = 0; v < values.size(); ++v) {
-            const QString number = QString::number(values.at(v));
-            html += QLatin1String("<option value=\"");
-            html += number;
-            html += v == 0 ? QLatin1String("\" selected>") : QLatin1String("\">");
-            html += number;
-            html += QLatin1String("</option>");
-            html += lineEnd;
-        }
-        html += QLatin1String("</select>");
-        html += lineEnd;
+        html += options;
         return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Quantity"));
