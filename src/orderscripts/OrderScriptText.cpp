@@ -21,13 +21,11 @@ namespace {
         for (qsizetype v = values.size() - 1; v >= 0; --v) {
             if (!values[v].text.isEmpty())
                 continue;
-            // The placeholder as it stands alone: a PHP comment, a VBScript comment line or an HTML comment (or the
-            // bare form of a template not yet moved over).
+            // The placeholder as it stands alone: a PHP comment, a VBScript comment line or an HTML comment.
             const QString placeholder = QLatin1Char('@') + ProgramTemplate::contextWord(values[v].context)
                 + QLatin1Char(':') + QLatin1String(values[v].name) + QLatin1Char('@');
             const QStringList alone { QStringLiteral("/*") + placeholder + QStringLiteral("*/"),
-                QLatin1Char('\'') + placeholder, QStringLiteral("<!--") + placeholder + QStringLiteral("-->"),
-                QLatin1Char('@') + QLatin1String(values[v].name) + QLatin1Char('@') };
+                QLatin1Char('\'') + placeholder, QStringLiteral("<!--") + placeholder + QStringLiteral("-->") };
             const qsizetype before = lines.size();
             lines.removeIf([&alone](const QString& line) { return alone.contains(line.trimmed()); });
             if (lines.size() != before)
@@ -69,8 +67,7 @@ int column(const QString& path, const char* name, int indent)
 {
     const QString text = ProgramTemplate::text(path);
     // The value starts where the placeholder's stand-in does: at the comment or the quote around it.
-    const QRegularExpression placeholder(
-        QStringLiteral("(/\\*|')?@(?:[a-z]+:)?") + QLatin1String(name) + QLatin1Char('@'));
+    const QRegularExpression placeholder(QStringLiteral("(/\\*|')?@[a-z]+:") + QLatin1String(name) + QLatin1Char('@'));
     const qsizetype at = text.indexOf(placeholder);
     if (at < 0)
         return indent;
