@@ -21,6 +21,7 @@
 #include "platform/WriteWatch.h"
 #include "project/ProjectCommands.h"
 #include "sitekit/BuildContext.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CSSfunctions.h"
 #include "sitekit/Escape.h"
@@ -520,8 +521,9 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
         }
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;
-        // The cart's item numbers start at the project's start number, at 1 at the least.
-        ShoppingcartFrontEnd.TempStartNumber = std::max(project().prefs.StartNUmber, 1);
+        // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
+        // one is still a whole number of the cart.
+        ShoppingcartFrontEnd.TempStartNumber = CartForm::firstItemNumber(project().prefs.StartNUmber);
         ShoppingcartFrontEnd.pricedItems.clear();
         ShoppingcartFrontEnd.pricedItemsFolder.clear();
         ShoppingcartFrontEnd.NewRollName.clear();

@@ -97,6 +97,7 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
+    job.siteRoot = site.root();
     const ImageBuildSettings& s = *job.settings;
     job.w1Text = s.water.W1Text;
     job.w2Text = s.water.W2Text;

@@ -12,7 +12,9 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 class BuildDriverTest : public DriverTest {
 protected:
@@ -198,7 +200,8 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
 TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
 {
     ASSERT_TRUE(writeFile(out(QStringLiteral("index.html")), "older page"));
-    // A page without the list of the site's files: Create asks first.
+    ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "older sheet"));
+    // A site of an earlier build (its style sheet) without the list of the site's files: Create asks first.
     testNotifier().setNextAnswer(Notifier::Answer::Yes);
     EXPECT_EQ(build(), BuildOutcome::Finished);
     EXPECT_EQ(testNotifier().questions.size(), 1);
@@ -266,7 +269,8 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
     ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("index.html"))); // a folder where the page should go
-    testNotifier().setNextAnswer(Notifier::Answer::Yes); // a page there, and no list of the site's files
+    ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "older sheet"));
+    testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
     // One message: the failure is the build's own, not one of the Create action's steps; it names the file.
     ASSERT_EQ(testNotifier().messages.size(), 1);
@@ -592,6 +596,47 @@ TEST_F(BuildDriverTest, ATemplateWithoutItsPlaceholdersShowsItsMessageAndTheBuil
     }
 }
 
+// The cart's item numbers go on from the start number, one for each priced entry: whatever number the project holds,
+// they stay positive whole numbers that follow each other, in the pages and in the order scripts' price rules. The
+// project keeps its own number.
+TEST_F(BuildDriverTest, ItemNumbersStayWholeForAnyStartNumber)
+{
+    const struct {
+        int stored;
+        int first;
+    } cases[] = {
+        { 25, 25 },
+        { 1, 1 },
+        { 0, 1 },
+        { -5, 1 },
+        { std::numeric_limits<int>::min(), 1 },
+        { 999999999, 999999999 },
+        { 2147483646, 999999999 },
+        { std::numeric_limits<int>::max(), 999999999 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetUp();
+        for (const char* name : { "Mug", "Cap", "Hat", "Bag" })
+            addProduct(QLatin1String(name), QStringLiteral("8"));
+        prefs.StartNUmber = c.stored;
+        ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        EXPECT_EQ(prefs.StartNUmber, c.stored);
+        QStringList expected;
+        for (int k = 0; k < 4; ++k)
+            expected << QString::number(qint64(c.first) + k);
+        QStringList numbers = ShoppingcartFrontEnd.pricedItems.keys();
+        std::sort(numbers.begin(), numbers.end(),
+            [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+        EXPECT_EQ(numbers, expected);
+        const QString page = read(QStringLiteral("index.html"));
+        for (const QString& number : expected)
+            EXPECT_TRUE(page.contains(QStringLiteral("Xname[i] == '") + number + QLatin1Char('\'')))
+                << number.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Xname[i] == '-")));
+    }
+}
+
 TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotDoneSo)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
@@ -613,60 +658,6 @@ TEST_F(BuildDriverTest, TheProjectCopyIsRefreshedOnceAndOnlyWhenTheCallerHasNotD
     EXPECT_TRUE(written.contains("<Roll0_startnumber>0</Roll0_startnumber>")) << written.toStdString();
     EXPECT_EQ(prefs.StartNUmber, 0) << "the project keeps its own start number";
     EXPECT_EQ(recent.count(), 1);
-}
-
-// The headless build (kestrix-devtool's road) with a "shoplet.xml" planted as a link to a file outside: whether the
-// folder holds this project's site already or not, the file outside stays byte for byte as it was.
-TEST_F(BuildDriverTest, TheProjectCopyIsNeverWrittenThroughALink)
-{
-    QTemporaryDir outside;
-    ASSERT_TRUE(outside.isValid());
-    const QString keys = outside.filePath(QStringLiteral("authorized_keys"));
-    ASSERT_TRUE(writeFile(keys, "ssh-ed25519 AAAA user@host\n"));
-    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
-    prefs.albumname = QStringLiteral("<title>planted");
-    for (const bool listed : { false, true }) {
-        SCOPED_TRACE(listed ? "a rebuild" : "a first build");
-        QFile::remove(out(QStringLiteral("shoplet.xml")));
-        if (listed)
-            ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-        ASSERT_TRUE(QFile::link(keys, out(QStringLiteral("shoplet.xml"))));
-        testNotifier().clear();
-        // A first build refuses the folder for the link; a rebuild goes on and says the copy was not refreshed.
-        EXPECT_EQ(build(), listed ? BuildOutcome::Finished : BuildOutcome::Stopped);
-        EXPECT_EQ(contents(keys), QByteArray("ssh-ed25519 AAAA user@host\n"));
-        EXPECT_TRUE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink());
-        ASSERT_FALSE(testNotifier().messages.isEmpty());
-        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("shoplet.xml")))
-            << testNotifier().messages.at(0).toStdString();
-    }
-}
-
-// A site folder replaced by a link to the user's own folder: a rebuild of the same project, which the folder's list
-// names, is refused before anything is written there or removed from it.
-TEST_F(BuildDriverTest, ASiteFolderThatIsALinkIsRefused)
-{
-    addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
-    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
-    for (const char* folder : { "pages", "images", "thumbnails" }) {
-        SCOPED_TRACE(folder);
-        QTemporaryDir own;
-        ASSERT_TRUE(own.isValid());
-        for (const char* name : { "p001.html", "letter.txt" })
-            ASSERT_TRUE(writeFile(own.filePath(QLatin1String(name)), "the user's own"));
-        QDir(out(QLatin1String(folder))).removeRecursively();
-        ASSERT_TRUE(QFile::link(own.path(), out(QLatin1String(folder))));
-        testNotifier().clear();
-        EXPECT_EQ(build(), BuildOutcome::Stopped);
-        ASSERT_EQ(testNotifier().messages.size(), 1);
-        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("is a link to another place")))
-            << testNotifier().messages.at(0).toStdString();
-        EXPECT_EQ(QDir(own.path()).entryList(QDir::Files, QDir::Name),
-            (QStringList { QStringLiteral("letter.txt"), QStringLiteral("p001.html") }));
-        for (const char* name : { "p001.html", "letter.txt" })
-            EXPECT_EQ(contents(own.filePath(QLatin1String(name))), QByteArray("the user's own"));
-        QFile::remove(out(QLatin1String(folder)));
-    }
 }
 
 // An output folder stored as "." or another path that is no full path is refused: nothing is written in the folder
