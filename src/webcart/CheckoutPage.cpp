@@ -537,12 +537,14 @@ QString ProcessPOSTData()
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::code("ITEM_FIELDS", itemFields.join(QStringLiteral(", "))),
+                ProgramTemplate::code(
+                    "ITEM_FIELDS", QStringLiteral("array(") + itemFields.join(QStringLiteral(", ")) + QLatin1Char(')')),
                 ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS", shopOrigins().join(QStringLiteral(", "))),
+                ProgramTemplate::code("SHOP_ORIGINS",
+                    QStringLiteral("array(") + shopOrigins().join(QStringLiteral(", ")) + QLatin1Char(')')),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));

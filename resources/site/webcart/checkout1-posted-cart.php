@@ -98,7 +98,7 @@ $kxc_from = kxc_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kxc_own = kxc_origin(($kxc_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
 // The shop's own host, where its cart pages stand when the checkout runs on another one.
-$kxc_shops = array(/*@code:SHOP_ORIGINS@*/);
+$kxc_shops = /*@code:SHOP_ORIGINS@*/[];
 // The number of cart entries the post names, -1 for none.
 $kxc_count = (isset($_POST['orderedtotal']) && is_string($_POST['orderedtotal'])
     && preg_match('/^\d{1,9}$/', $_POST['orderedtotal'])) ? (int) $_POST['orderedtotal'] : -1;
@@ -127,7 +127,7 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             continue;
         }
         $kxc_item = '';
-        foreach (array(/*@code:ITEM_FIELDS@*/) as $kxc_field) {
+        foreach (/*@code:ITEM_FIELDS@*/[] as $kxc_field) {
             $my_body .= $kxc_field . '^~^';
             $kxc_item .= kxc_escape($kxc_field) . '^~^';
         }
