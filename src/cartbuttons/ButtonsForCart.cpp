@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
@@ -56,16 +57,22 @@ QString ButtonsForCartModule::copyName(Image image)
     return QLatin1String(buttonImageRow(image).copyName);
 }
 
+int ButtonsForCartModule::theme()
+{
+    return *project().linked.CurrentTheme;
+}
+
 ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     Image image, const QString& prefix, const char* writer, const char* notFound)
 {
-    const QString& custom = customImage(image);
-    if (CurrentTheme == 7)
+    const int theme = ButtonsForCartModule::theme();
+    const QString& custom = (*project().linked.buttonImages)[std::size_t(image)];
+    if (theme == 7)
         return { true, custom };
 
     QString sourcePath;
     QString name;
-    if (CurrentTheme == 6) {
+    if (theme == 6) {
         // A custom file that is not there fails like a path that names no folder: the site would only get a
         // broken image in its place.
         const QString item = custom.trimmed().isEmpty() ? QString() : GetFolderItemFromAbsolutePath(custom);
@@ -77,8 +84,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         sourcePath = item;
         name = PathCodec::fileName(item);
     } else {
-        sourcePath
-            = AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(CurrentTheme) + themeFileName(image));
+        sourcePath = AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(theme) + themeFileName(image));
         name = copyName(image);
     }
 

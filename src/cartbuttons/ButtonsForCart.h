@@ -10,10 +10,11 @@
  * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
  *
  * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
- * project loader write them (the cart section of the project file carries them), the writers read them. The
- * twelve copied flags say that a button's image was already copied into the root of the output folder in the
- * current phase of a build; the build driver clears them with clearCopiedFlags() before the index pages and again
- * before the cart and checkout pages, so each image is copied at most once per phase however many rows show it.
+ * project loader write them (the cart section of the project file carries them), the writers read them as the
+ * build's copy holds them (project().linked). The twelve copied flags say that a button's image was already copied
+ * into the root of the output folder in the current phase of a build; the build driver clears them with
+ * clearCopiedFlags() before the index pages and again before the cart and checkout pages, so each image is copied at
+ * most once per phase however many rows show it.
  *
  * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
  * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
@@ -87,6 +88,8 @@ struct ButtonsForCartModule {
     QString& customImage(Image image) { return customImages[std::size_t(image)]; }
 
 private:
+    // The theme the writers draw in: the build's, or the module's own outside a build.
+    static int theme();
     // The image source for the markup in themes 1 to 7 (theme 0 never asks): theme 7 gives the custom address,
     // theme 6 and the image themes copy the image into the output folder root while its copied flag is false and
     // give the prefix followed by the copy's name. No value means the writer fails: the messages are shown.

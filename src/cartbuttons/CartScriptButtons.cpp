@@ -27,7 +27,7 @@ QString ButtonsForCartModule::ButtonChangeCreate()
     const QString caption = attrInJs(project().prefs.textcartChange);
     const QLatin1String handler(
         "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";");
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return QLatin1String("   whattowrite += \"<input onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ "
                              "j +\".value);\\\"\";")
             + cr + QLatin1String("   whattowrite += \" type=button value=\\\"") + caption + QLatin1String("\\\">\";")
@@ -36,7 +36,7 @@ QString ButtonsForCartModule::ButtonChangeCreate()
         = imageSource(Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
         return QString();
-    const QLatin1String open(CurrentTheme == 6 || CurrentTheme == 7
+    const QLatin1String open(theme() == 6 || theme() == 7
             ? "   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\""
             : "   whattowrite += \"<a href=\\\"");
     return open + cartPageName() + handler + cr + QLatin1String("   whattowrite += \"<img   src=\\\"")
@@ -48,7 +48,7 @@ QString ButtonsForCartModule::ButtonDeleteCreate()
 {
     const QString& cr = App.KCr;
     const QString caption = attrInJs(project().prefs.textcartdelete);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         // Two statements that together append one input element; each ends at its line end.
         return QLatin1String("   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]") + cr
             + QLatin1String("   whattowrite += \"');\\\" type=button value=\\\"") + caption + QLatin1String("\\\">\"")
@@ -66,7 +66,7 @@ QString ButtonsForCartModule::ButtonDeleteCreate()
 QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return QLatin1String(" whattowrite += \"<input type=button value=\\\"")
             + attrInJs(project().prefs.textcartemptycart) + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";")
             + App.KCr;
@@ -83,7 +83,7 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
 QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
 {
     const QString caption = attrInJs(project().prefs.TextCheckout);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
             + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
             + App.KCr;
@@ -100,7 +100,7 @@ QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
     const QString caption = attrInJs(project().prefs.TextCheckout);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
             + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
     const Source image = imageSource(

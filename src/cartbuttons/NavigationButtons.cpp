@@ -66,7 +66,7 @@ Target pageTarget(int depth, const QString& page, const QString& query)
 QString ButtonsForCartModule::ButtonViewCartCreate(int depth, const QString& query)
 {
     const Target target = pageTarget(depth, QStringLiteral("viewcart"), query);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return plainButton(project().prefs.TextViewCart, target) + App.KCr;
     const Source image = imageSource(
         Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate", "unable to find View Cart Button custom image");
@@ -78,7 +78,7 @@ QString ButtonsForCartModule::ButtonViewCartCreate(int depth, const QString& que
 QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& query)
 {
     const Target target = pageTarget(depth, QStringLiteral("checkout"), query);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return plainButton(project().prefs.TextCheckout, target) + App.KCr;
     const Source image = imageSource(
         Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate", "unable to find Checkout Button custom image");
@@ -92,7 +92,7 @@ QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVar
     // The index name is one path component of the address: "#" or "%" in it must not end or change the address.
     const Target target { depthPrefix(depth) + Escape::urlComponent(project().prefs.FileIndexName),
         useScriptVariable ? QStringLiteral("returnIndex") : QString(), project().prefs.filesuffix + tail };
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return plainButton(project().prefs.TextViewIndex, target) + App.KCr;
     const Source image = imageSource(
         Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate", "unable to find View Index Button custom image");
@@ -105,7 +105,7 @@ QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVar
 {
     const Target target { depthPrefix(depth) + Escape::urlComponent(ShoppingcartFrontEnd.context().albumIndexName),
         useScriptVariable ? QStringLiteral("returnAlbum") : QString(), project().prefs.filesuffix };
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return plainButton(project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
     const Source image = imageSource(
         Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate", "unable to find View Album Button custom image");

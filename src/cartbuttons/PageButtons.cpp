@@ -20,7 +20,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     caption.remove(QLatin1Char('\n'));
     caption = attr(caption);
     QString text;
-    if (CurrentTheme == 0) {
+    if (theme() == 0) {
         text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(")
             + argumentList + QLatin1String(");return false;\" type=button value=\"") + caption + QLatin1String("\">");
     } else {
@@ -28,7 +28,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
             "unable to find Add to cart Button custom image");
         if (!image.ok)
             return QString();
-        text = QLatin1String(CurrentTheme == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
+        text = QLatin1String(theme() == 6 ? "<a  href=\"#a" : "<a href=\"#a") + attr(itemNumber)
             + QLatin1String("\" onClick=\"setCookie(") + argumentList + QLatin1String(");\" >")
             + QLatin1String("<img src=\"") + attr(image.src) + QLatin1String("\" border=\"0\" ")
             + QLatin1String(" alt=\"") + caption + QLatin1String("\" ></a>");
@@ -58,7 +58,7 @@ QString ButtonsForCartModule::ButtonNextPageCreate(const QString& pageName, int 
 {
     // The neighbouring page lies in the same folder: the link gets no prefix, only the image does.
     const QString link = Prefs::URLEncode(pageName);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return productPagePlain(project().prefs.TextNext, link);
     const Source image = imageSource(
         Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate", "unable to find Next Page Button custom image");
@@ -70,7 +70,7 @@ QString ButtonsForCartModule::ButtonNextPageCreate(const QString& pageName, int 
 QString ButtonsForCartModule::ButtonPreviousPageCreate(const QString& pageName, int depth)
 {
     const QString link = Prefs::URLEncode(pageName);
-    if (CurrentTheme == 0)
+    if (theme() == 0)
         return productPagePlain(project().prefs.TextPrevious, link);
     const Source image = imageSource(Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
         "unable to find Previous Button custom image");
@@ -83,7 +83,7 @@ QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
 {
     const QString caption = attr(project().prefs.textcartsubmit);
     const QLatin1String spaces("&nbsp;&nbsp;");
-    if (CurrentTheme == 0) {
+    if (theme() == 0) {
         if (throughEnterPage)
             return QLatin1String(" <input type=\"button\" name=\"Submit Order\" align=\"middle\" value= \"") + caption
                 + QLatin1String("\" onClick='EnterPage(\"1\");' > ") + spaces + App.KCr;
@@ -97,7 +97,7 @@ QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
     if (!image.ok)
         return QString();
     const QString src = attr(image.src);
-    const QLatin1String end(CurrentTheme == 6 ? "</a> " : "</a>  ");
+    const QLatin1String end(theme() == 6 ? "</a> " : "</a>  ");
     if (throughEnterPage)
         return QLatin1String("<a href=\"#\" onClick='EnterPage(\"1\");' > <img src=\"") + src
             + QLatin1String("\" alt=\"") + caption + QLatin1String("\" border=\"0\" >") + end + spaces + App.KCr;

@@ -1,7 +1,6 @@
 #include "imaging/EmailAFriendLink.h"
 
 #include "imaging/ProductImageWriter.h"
-#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"

@@ -42,7 +42,7 @@ QString imgCreateHTMLpage(int index, QString& description)
                                                                 : ImagePipeline.allProductNames.size();
     const QString title = project().prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
         + QString::number(m);
-    const bool alignText = cartLinkedSettings().descriptionAlignText && *cartLinkedSettings().descriptionAlignText;
+    const bool alignText = project().linked.descriptionAlignText && *project().linked.descriptionAlignText;
 
     QString page;
     page += project().shoppingcart.PreprocessingText;

@@ -1,6 +1,5 @@
 #include "mainwindow/ProgressWin.h"
 
-#include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 

@@ -1,7 +1,6 @@
 #include "orderscripts/PlainCardMail.h"
 
 #include "model/Prefs.h"
-#include "model/ShoppingCart.h"
 #include "orderscripts/OrderScriptText.h"
 #include "orderscripts/SecureMailMode.h"
 #include "platform/Notifier.h"

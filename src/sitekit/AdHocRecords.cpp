@@ -5,11 +5,14 @@
 #include <QJsonObject>
 
 #include "model/ShoppingCart.h"
+#include "sitekit/ProjectSettings.h"
 
-QList<AdHocRecord> adHocRecords()
+namespace {
+
+QList<AdHocRecord> recordsOf(const QString& items)
 {
     QList<AdHocRecord> records;
-    for (const QJsonValue& v : QJsonDocument::fromJson(shoppingcart.AdHocItems.toUtf8()).array()) {
+    for (const QJsonValue& v : QJsonDocument::fromJson(items.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
         records << AdHocRecord { o.value(QStringLiteral("number")).toString(),
             o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("cost")).toString(),
@@ -18,9 +21,17 @@ QList<AdHocRecord> adHocRecords()
     return records;
 }
 
+} // namespace
+
+QList<AdHocRecord> adHocRecords()
+{
+    return recordsOf(project().shoppingcart.AdHocItems);
+}
+
 void recordAdHocItem(const AdHocRecord& record)
 {
-    QList<AdHocRecord> records = adHocRecords();
+    // The window records into what the user keeps, whatever a build reads.
+    QList<AdHocRecord> records = recordsOf(shoppingcart.AdHocItems);
     bool replaced = false;
     for (AdHocRecord& r : records) {
         if (r.number == record.number) {

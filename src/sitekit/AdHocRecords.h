@@ -18,7 +18,8 @@ struct AdHocRecord {
     bool operator==(const AdHocRecord&) const = default;
 };
 
-// The recorded items, in the order they were first recorded; an unreadable record gives none.
+// The recorded items, in the order they were first recorded (those of the build's copy during a build); an unreadable
+// record gives none.
 QList<AdHocRecord> adHocRecords();
 // Records an item: it replaces the record of the same cart number, or is added after the others.
 void recordAdHocItem(const AdHocRecord& record);

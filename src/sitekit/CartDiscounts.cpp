@@ -1,7 +1,6 @@
 #include "sitekit/CartDiscounts.h"
 
 #include "model/AppModule.h"
-#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"

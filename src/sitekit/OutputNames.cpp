@@ -1,4 +1,3 @@
-#include "model/Prefs.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 QString ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(const QString& name)

@@ -1,11 +1,49 @@
 #include "sitekit/ProjectSettings.h"
 
+#include "model/FrameVars.h"
+#include "model/Prefs.h"
+#include "model/ShoppingCart.h"
+#include "model/WaterVars.h"
+
 namespace {
 
-const ProjectSettings liveSettings { prefs, shoppingcart, WaterVars, FrameVars };
+const ProjectSettings liveSettings { prefs, shoppingcart, WaterVars, FrameVars, cartLinkedSettings() };
 const ProjectSettings* current = &liveSettings;
 
 } // namespace
+
+struct BuildSnapshot::Stored {
+    Prefs prefs;
+    ShoppingCart shoppingcart;
+    WaterVarsModule WaterVars;
+    FrameVarsModule FrameVars;
+    // The settings the cart section carries for other modules, and the links to them that the writers follow.
+    int CurrentTheme;
+    ButtonImageUrls buttonImages;
+    bool descriptionAlignText;
+    QString DeleteTitle;
+    bool ShowNumberOfItemsInCart;
+    QString ShowNumberOfItemsInCarttext;
+    CartLinkedSettings linked;
+    ProjectSettings settings;
+
+    explicit Stored(const CartLinkedSettings& live)
+        : prefs(::prefs)
+        , shoppingcart(::shoppingcart)
+        , WaterVars(::WaterVars)
+        , FrameVars(::FrameVars)
+        , CurrentTheme(*live.CurrentTheme)
+        , buttonImages(*live.buttonImages)
+        , descriptionAlignText(*live.descriptionAlignText)
+        , DeleteTitle(*live.DeleteTitle)
+        , ShowNumberOfItemsInCart(*live.ShowNumberOfItemsInCart)
+        , ShowNumberOfItemsInCarttext(*live.ShowNumberOfItemsInCarttext)
+        , linked { &CurrentTheme, &buttonImages, &descriptionAlignText, &DeleteTitle, &ShowNumberOfItemsInCart,
+            &ShowNumberOfItemsInCarttext, nullptr }
+        , settings { prefs, shoppingcart, WaterVars, FrameVars, linked }
+    {
+    }
+};
 
 const ProjectSettings& project()
 {
@@ -18,12 +56,12 @@ BuildSnapshot::BuildSnapshot()
 }
 
 BuildSnapshot::BuildSnapshot(const std::function<void(Copy&)>& adjust)
-    : m_copy { prefs, shoppingcart, WaterVars, FrameVars }
-    , m_settings { m_copy.prefs, m_copy.shoppingcart, m_copy.WaterVars, m_copy.FrameVars }
+    : m_stored(std::make_unique<Stored>(cartLinkedSettings()))
     , m_before(current)
 {
-    adjust(m_copy);
-    current = &m_settings;
+    Copy copy { m_stored->prefs, m_stored->shoppingcart, m_stored->WaterVars, m_stored->FrameVars };
+    adjust(copy);
+    current = &m_stored->settings;
 }
 
 BuildSnapshot::~BuildSnapshot()

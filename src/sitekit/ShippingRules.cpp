@@ -11,8 +11,12 @@ namespace ShippingRules {
 
 namespace {
 
-    const std::array<const QString*, 4> kBounds
-        = { &project().prefs.M1Text, &project().prefs.M2Text, &project().prefs.M3Text, &project().prefs.M4Text };
+    // The upper bounds of the four ranges, as the settings read now hold them (a build's own copy during a build).
+    std::array<const QString*, 4> bounds()
+    {
+        const Prefs& p = project().prefs;
+        return { &p.M1Text, &p.M2Text, &p.M3Text, &p.M4Text };
+    }
 
     Method priced(const char* value, const QString& name, const QString& flat, const char* flatName,
         std::array<const QString*, 4> prices, int methodDigit)
@@ -79,14 +83,15 @@ QList<Method> offeredMethods()
 
 QList<Range> ranges()
 {
+    const std::array<const QString*, 4> limits = bounds();
     QList<Range> list;
     Range first;
-    first.upper = fw::val(*kBounds[0]);
-    first.upperText = fw::trim(*kBounds[0]);
+    first.upper = fw::val(*limits[0]);
+    first.upperText = fw::trim(*limits[0]);
     list << first;
     for (int k = 1; k < 4; ++k) {
-        const double below = fw::val(*kBounds[size_t(k - 1)]);
-        const double bound = fw::val(*kBounds[size_t(k)]);
+        const double below = fw::val(*limits[size_t(k - 1)]);
+        const double bound = fw::val(*limits[size_t(k)]);
         if (!(below < bound))
             break;
         // Range 4 has no upper end of its own: its bound only says that it exists.
@@ -94,9 +99,9 @@ QList<Range> ranges()
         r.number = k + 1;
         r.hasLower = true;
         r.lower = below;
-        r.lowerText = fw::trim(*kBounds[size_t(k - 1)]);
+        r.lowerText = fw::trim(*limits[size_t(k - 1)]);
         r.upper = bound;
-        r.upperText = fw::trim(*kBounds[size_t(k)]);
+        r.upperText = fw::trim(*limits[size_t(k)]);
         list << r;
         if (k == 3)
             break;
@@ -124,8 +129,9 @@ bool checkShippingSettings()
                 QStringLiteral("The %1 shipping cost of range %2").arg(method.name).arg(r.number));
     }
     if (m != Mode::Flat) {
-        for (size_t k = 0; k < kBounds.size(); ++k)
-            checkNumber(ok, *kBounds[k], QStringLiteral("The shipping range bound %1").arg(k + 1));
+        const std::array<const QString*, 4> limits = bounds();
+        for (size_t k = 0; k < limits.size(); ++k)
+            checkNumber(ok, *limits[k], QStringLiteral("The shipping range bound %1").arg(k + 1));
     }
     return ok;
 }

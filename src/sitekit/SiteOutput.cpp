@@ -1,6 +1,5 @@
 #include "sitekit/SiteOutput.h"
 
-#include "model/Prefs.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {

@@ -109,8 +109,7 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
             text += cell(kind == 2 && project().shoppingcart.FinalAlignleft ? QStringLiteral("align=left") : center,
                 bold(project().prefs.title5field));
             if (kind == 0 || kind == 1)
-                text
-                    += cell(center, QStringLiteral("<b>") + *cartLinkedSettings().DeleteTitle + QStringLiteral("</b>"));
+                text += cell(center, QStringLiteral("<b>") + *project().linked.DeleteTitle + QStringLiteral("</b>"));
         }
         return text + QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
     } catch (...) {

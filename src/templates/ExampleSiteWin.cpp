@@ -1,6 +1,5 @@
 #include "templates/ExampleSiteWin.h"
 
-#include "model/Prefs.h"
 #include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"

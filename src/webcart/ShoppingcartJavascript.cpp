@@ -279,7 +279,7 @@ QString JSsameasbill()
 QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
 {
     return guarded("Error in JSCalculate", [&] {
-        const bool count = countAllowed && *cartLinkedSettings().ShowNumberOfItemsInCart;
+        const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
         // With one shipping cost per item the shipping total is worked out here; otherwise it is the cart page's
         // choice, restored from the cookie, and stays as it is.
         const bool itemShipping = project().prefs.indship;
