@@ -34,8 +34,8 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 "$HERE/textproject.sh" "$N" "$WORK/store.shoplet"
 
-# timed FILE COMMAND...: runs the command and writes "wall user+sys" in seconds to FILE, to the microsecond (GNU
-# time prints hundredths, too coarse for the copy); exits with the command's status.
+# timed FILE COMMAND...: runs the command and writes "wall user+sys user sys" in seconds to FILE, to the microsecond
+# (GNU time prints hundredths, too coarse for the copy); exits with the command's status.
 timed() {
     python3 -c 'import resource, subprocess, sys, time
 before = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -43,13 +43,14 @@ start = time.monotonic()
 status = subprocess.call(sys.argv[2:])
 wall = time.monotonic() - start
 after = resource.getrusage(resource.RUSAGE_CHILDREN)
-cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+user = after.ru_utime - before.ru_utime
+system = after.ru_stime - before.ru_stime
 with open(sys.argv[1], "w") as out:
-    out.write("%.3f %.3f\n" % (wall, cpu))
+    out.write("%.3f %.3f %.3f %.3f\n" % (wall, user + system, user, system))
 sys.exit(status)' "$@"
 }
 
-site() {  # -> "wall user+sys" in seconds (fails when the build did)
+site() {  # -> "wall user+sys user sys" in seconds (fails when the build did)
     rm -rf "$WORK/out"
     if ! timed "$WORK/time.txt" "$DEVTOOL" --yes build "$WORK/store.shoplet" "$WORK/out" > "$WORK/build.txt" 2>&1; then
         echo "the build failed:" >&2
@@ -72,6 +73,8 @@ median() {  # numbers on standard input, one a line -> their median
 site > /dev/null # warm-up: the program and its libraries in the page cache
 best=""
 : > "$WORK/cpu.txt"
+: > "$WORK/user.txt"
+: > "$WORK/sys.txt"
 r=0
 while [ "$r" -lt "$REPEAT" ]; do
     set -- $(site)
@@ -79,10 +82,14 @@ while [ "$r" -lt "$REPEAT" ]; do
         best=$1
     fi
     echo "$2" >> "$WORK/cpu.txt"
+    echo "$3" >> "$WORK/user.txt"
+    echo "$4" >> "$WORK/sys.txt"
     r=$((r + 1))
 done
 files=$(find "$WORK/out" -type f | wc -l)
 buildcpu=$(median < "$WORK/cpu.txt")
+builduser=$(median < "$WORK/user.txt")
+buildsys=$(median < "$WORK/sys.txt")
 
 copy > /dev/null # warm-up, as for the build
 : > "$WORK/cpu.txt"
@@ -104,6 +111,7 @@ echo "text store of $N products, $files files; load average $(cut -d' ' -f1-3 /p
 echo "build wall clock, best of $REPEAT: $best s"
 echo "processor time (user + sys), median of $REPEAT: build $buildcpu s, copy of its output $copycpu s;" \
     "ratio $(awk -v b="$buildcpu" -v c="$copycpu" 'BEGIN { if (c > 0) printf "%.1f", b / c; else print "-" }')"
+echo "  the build's user time $builduser s, system time $buildsys s (medians)"
 for call in fdatasync fsync syncfs sync sync_file_range; do
     printf '%-16s %s\n' "$call" "$(count "$call")"
 done
