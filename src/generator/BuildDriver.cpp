@@ -387,7 +387,7 @@ BuildOutcome BuildRun::execute()
     m_m.JStext.clear();
 
     // The output folder comes first: the style sheet is the first file written into it.
-    const QString folder = PathCodec::toNative(project().prefs.outfield);
+    const QString folder = PathCodec::toNative(project().prefs.outputFolder);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         throw std::runtime_error("output folder");
     m_m.run->outputFolder = Prefs::GetFullPath(folder);
@@ -506,7 +506,7 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
 
 QString firstIndexPagePath()
 {
-    return SiteWriter(project().prefs.outfield)
+    return SiteWriter(project().prefs.outputFolder)
         .filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
 }
 

@@ -13,7 +13,7 @@ class Progress;
 enum class ProjectCopy { Refresh, AlreadySaved };
 
 /**
- * Whether Create may build into the output folder prefs.outfield, decided before anything is written there (the
+ * Whether Create may build into the output folder prefs.outputFolder, decided before anything is written there (the
  * project copy included), whatever the project says:
  * - refused, with a message naming the folder: the user's home folder or a folder above it; a folder whose
  *   "images" or "thumbnails" holds a product's own picture (a build would write over it); a folder that holds files
@@ -55,7 +55,7 @@ void makePageFrame(ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd);
 // what the coupon window's Create and the ad hoc sample page write outside a build.
 void writeCartAndCheckoutPages();
 
-// The first index page of the site written into prefs.outfield (an absolute path).
+// The first index page of the site written into prefs.outputFolder (an absolute path).
 QString firstIndexPagePath();
 
 // Pre-build check of the order mail settings (the ASP or PHP mail, when chosen): each missing address or subject

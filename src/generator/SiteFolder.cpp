@@ -151,7 +151,7 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found)
 
 bool acceptOutputFolder()
 {
-    const QString stored = PathCodec::toNative(project().prefs.outfield);
+    const QString stored = PathCodec::toNative(project().prefs.outputFolder);
     const QFileInfo info(stored);
     // A folder that is no full path would be the folder the program was started in, which nobody chose.
     if (!stored.isEmpty() && !PathCodec::isPosix(stored)) {

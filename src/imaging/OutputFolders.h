@@ -5,7 +5,7 @@
  * the logo file and the logo bar that the page writers put below the footer text.
  */
 
-/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in prefs.outfield; existing ones and their
+/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in prefs.outputFolder; existing ones and their
 /// contents stay. "Error on Folder Create" when one cannot be made.
 void FolderCreate();
 

@@ -1092,7 +1092,7 @@ void Main4::showOutputFolder()
 {
     // The path itself, not only a mark, so that the user sees where Create will write; the middle of a long path
     // gives way, the whole path is its tool tip.
-    const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+    const QString folder = prefs.outputFolder.isEmpty() ? QString() : PathCodec::toNative(prefs.outputFolder);
     Canvas3->setVisible(!folder.isEmpty());
     OutputFolderText->setText(
         OutputFolderText->fontMetrics().elidedText(folder, Qt::ElideMiddle, OutputFolderText->width()));
@@ -1125,7 +1125,7 @@ void Main4::SelectFolderButton_Action()
             QStringLiteral("Select your output folder"), QStringLiteral("Select"), prefs.defaultOutFolder);
         if (chosen.isEmpty())
             return;
-        prefs.outfield = Prefs::GetFullPath(chosen);
+        prefs.outputFolder = Prefs::GetFullPath(chosen);
         showOutputFolder();
     } catch (...) {
         notifier().message(QStringLiteral("Error in outbox"));
@@ -1140,7 +1140,7 @@ void Main4::ZCreateButton_Action()
         // The fields' edits belong to the project that is copied and built.
         UpdateOnLostFocus();
         ShoppingcartFrontEnd.CancelEverything = false;
-        const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+        const QString folder = prefs.outputFolder.isEmpty() ? QString() : PathCodec::toNative(prefs.outputFolder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             notifier().message(QStringLiteral("Please select an output folder"));
             SelectFolderButton->click();
@@ -1178,7 +1178,7 @@ void Main4::ShowMainIndexPage()
     try {
         hideBuildProgress();
         const QString name = prefs.FileIndexName + prefs.filesuffix;
-        const QString folder = prefs.outfield.isEmpty() ? QString() : PathCodec::toNative(prefs.outfield);
+        const QString folder = prefs.outputFolder.isEmpty() ? QString() : PathCodec::toNative(prefs.outputFolder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir() || !PathCodec::isSafeComponent(name))
             throw StepFailure("index page");
         const QString file = PathCodec::join(folder, name);

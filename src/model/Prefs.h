@@ -16,7 +16,7 @@
  * setting. Windows copy values in and out, the project file code saves and loads it, the site build reads it.
  * Only the GUI thread touches it.
  *
- * Members keep the names the rest of the program uses for them (`prefs.outfield`, `prefs.StartNUmber`), whatever
+ * Members keep the names the rest of the program uses for them (`prefs.StartNUmber`, for one), whatever
  * their spelling. File items are held as absolute paths ("" for none); pictures as QImage (null for none).
  */
 struct Prefs {
@@ -44,7 +44,7 @@ struct Prefs {
     bool noOptionsSelected { false };
 
     // Output folder, page names and numbering
-    QString outfield;
+    QString outputFolder; // stored as "outfield"
     QString defaultOutFolder; // file item: absolute path, "" for none
     QString defaultInFolder; // file item: absolute path, "" for none
     QString FileIndexName;

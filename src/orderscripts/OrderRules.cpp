@@ -224,7 +224,7 @@ namespace {
 
 AdHocPublished publishAdHocItems()
 {
-    const SiteWriter output(project().prefs.outfield);
+    const SiteWriter output(project().prefs.outputFolder);
     const auto marked = [&output](const char* name) {
         const QString path = output.filePath(QString(), QLatin1String(name));
         return !path.isEmpty() && ScriptFile::isMarked(path);

@@ -105,7 +105,7 @@ bool load(const QString& name, const QString& folder)
     prefs.BGIMagePath.clear();
     const QString demo = PathCodec::join(copies, QStringLiteral("Demo"));
     if (QDir().mkpath(demo))
-        prefs.outfield = demo;
+        prefs.outputFolder = demo;
     projectUi().showOutputFolderMark();
     // These settings are how every example opens, not edits of the user's: the example starts unchanged, as the
     // program does, and a Save writes them into the user's copy.

@@ -80,9 +80,9 @@ std::vector<Row> makeRows()
 
     // ---- Encodings and page look
     r.push_back(customRow<Prefs>(
-        "outfield", [](const Prefs& p) { return p.outfield; },
+        "outfield", [](const Prefs& p) { return p.outputFolder; },
         [](Prefs& p, const QString& v) {
-            p.outfield = v;
+            p.outputFolder = v;
             if (!v.isEmpty())
                 prefsLoadEffects().showOutputFolderMark = true;
         }));

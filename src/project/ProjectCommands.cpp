@@ -190,9 +190,9 @@ bool PrefsSaveAllXML1(bool copy)
         QString target = prefs.AlbumFile;
         if (target.isEmpty() || !QFileInfo::exists(target))
             target = PathCodec::toNative(prefs.albumFilePath);
-        if (copy && !prefs.outfield.isEmpty()) {
+        if (copy && !prefs.outputFolder.isEmpty()) {
             // A folder that is no full path would be taken from wherever the program was started: it is none.
-            const QString folder = PathCodec::toNative(prefs.outfield);
+            const QString folder = PathCodec::toNative(prefs.outputFolder);
             target = !PathCodec::isPosix(folder) ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
         }
         if (copy) {
@@ -288,7 +288,7 @@ struct ProjectState {
     int startNumber = 0;
     QList<Product> products;
 
-    static ProjectState now() { return { buildSettingsSection(), prefs.outfield, prefs.StartNUmber, prefs.products }; }
+    static ProjectState now() { return { buildSettingsSection(), prefs.outputFolder, prefs.StartNUmber, prefs.products }; }
     bool operator==(const ProjectState&) const = default;
 };
 

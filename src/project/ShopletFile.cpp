@@ -47,7 +47,7 @@ std::optional<QString> buildProductSection()
         roll.products = prefs.products;
         roll.RollMainName = QStringLiteral("ZQ");
         roll.RollMainDesc = QStringLiteral("ZQDesc");
-        roll.RollMainpath = prefs.outfield;
+        roll.RollMainpath = prefs.outputFolder;
         roll.RollStartNumber = prefs.StartNUmber;
         const qsizetype count = prefs.products.size();
 

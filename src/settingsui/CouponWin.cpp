@@ -271,7 +271,7 @@ void CouponWin::CloseButton12_Action()
 void CouponWin::CreateButton_Action()
 {
     // The pages go into the output folder: without one there is nowhere to put them, and nothing is written.
-    if (prefs.outfield.isEmpty()) {
+    if (prefs.outputFolder.isEmpty()) {
         notifier().message(QStringLiteral("Please select an output folder"));
         return;
     }

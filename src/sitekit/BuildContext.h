@@ -17,7 +17,7 @@
  * context of its own (BuildContextScope).
  */
 struct BuildContext {
-    // The folder the site is written into (the stored prefs.outfield); a build's in its full form, once the build
+    // The folder the site is written into (the stored prefs.outputFolder); a build's in its full form, once the build
     // has made the folder.
     QString outputFolder;
     // Which index buttons the pages show (the stored prefs.TypePop: 0 both, 1 the index, 2 the albums); a build

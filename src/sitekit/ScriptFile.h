@@ -4,7 +4,7 @@
 #include <QString>
 
 /**
- * The step by which the order scripts and their companion files reach the output folder prefs.outfield. Every
+ * The step by which the order scripts and their companion files reach the output folder prefs.outputFolder. Every
  * script carries the marker line of its language at its head, so that a build can tell the scripts it wrote from
  * files the merchant put there and remove the marked scripts it no longer writes; data files carry none. Files are
  * written whole (an older file is replaced only by a complete one) as the bytes given.

@@ -3,7 +3,7 @@
 #include <QString>
 
 /**
- * The folder that the writers of the site write into: the output folder setting prefs.outfield, except while a
+ * The folder that the writers of the site write into: the output folder setting prefs.outputFolder, except while a
  * SiteOutputRedirect lives. The ad hoc sample page writes the cart and checkout pages, their buttons and the logo
  * into a folder of its own that way, and the setting, which the project keeps, never changes. A redirected folder
  * is a demonstration: no order script is written into it, since those carry the store's credentials.

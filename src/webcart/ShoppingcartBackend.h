@@ -21,7 +21,7 @@
 namespace ShoppingcartBackend {
 
 // Writes "checkout" + prefs.filesuffix (checkoutVariant true) or "viewcart" + prefs.filesuffix into
-// prefs.outfield. A page that cannot be written shows "Error in CreateShoppingCartPage" and the old file stays.
+// prefs.outputFolder. A page that cannot be written shows "Error in CreateShoppingCartPage" and the old file stays.
 void CreateShoppingCartPage(bool checkoutVariant);
 
 // The shipping price table and the method select `Ship_cost` of the "checkout" page: empty when no shipping mode

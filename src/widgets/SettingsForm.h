@@ -35,7 +35,7 @@ enum class Link {
     Item, // pop-up menu: the selected item's text (found again without regard to letter case)
 };
 
-// Where a setting is kept: a member of a module (`&prefs.outfield`), or a function that finds it (for a setting
+// Where a setting is kept: a member of a module (`&prefs.outputFolder`), or a function that finds it (for a setting
 // that another module points at when it is made).
 class Target {
 public:

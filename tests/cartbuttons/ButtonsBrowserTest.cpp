@@ -216,7 +216,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
     for (int theme = 0; theme <= 7; ++theme) {
         QTemporaryDir site;
         ASSERT_TRUE(site.isValid());
-        prefs.outfield = site.path();
+        prefs.outputFolder = site.path();
         QDir(site.path()).mkpath(QStringLiteral("pages"));
         ButtonsForCart.reset();
         ButtonsForCart.CurrentTheme = theme;

@@ -23,7 +23,7 @@ protected:
         prefs.reset();
         ButtonsForCart.reset();
         App.KCr = QStringLiteral("\r");
-        prefs.outfield = m_out.path();
+        prefs.outputFolder = m_out.path();
         prefs.filesuffix = QStringLiteral(".html");
         prefs.FileIndexName = QStringLiteral("index");
         prefs.AfileIndexName = QStringLiteral("albums");

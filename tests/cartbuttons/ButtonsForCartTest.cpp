@@ -275,7 +275,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
             QTemporaryDir site;
             ASSERT_TRUE(site.isValid());
             QDir(site.path()).mkpath(QStringLiteral("pages"));
-            prefs.outfield = site.path();
+            prefs.outputFolder = site.path();
             ButtonsForCart.CurrentTheme = theme;
             ButtonsForCart.clearCopiedFlags();
             const QString pageFolder = depth == 0 ? site.path() : site.filePath(QStringLiteral("pages"));
@@ -410,7 +410,7 @@ TEST_F(ButtonsFixture, AnotherOutputFolderGetsItsOwnCopies)
     EXPECT_EQ(outFiles(), QStringList { QStringLiteral("DeletePic1.gif") });
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
-    prefs.outfield = other.path();
+    prefs.outputFolder = other.path();
     ButtonsForCart.ButtonDeleteCreate();
     EXPECT_TRUE(QFileInfo::exists(other.filePath(QStringLiteral("DeletePic1.gif"))));
     EXPECT_EQ(testNotifier().messages, QStringList());

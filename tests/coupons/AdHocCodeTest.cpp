@@ -32,7 +32,7 @@ protected:
         shoppingcart.reset();
         ButtonsForCart.reset();
         App.KCr = QStringLiteral("\r");
-        prefs.outfield = m_out.path();
+        prefs.outputFolder = m_out.path();
         prefs.filesuffix = QStringLiteral(".html");
         prefs.textcartAddtocart = QStringLiteral("Add to cart");
         m_sources.cartScript = [] { return QStringLiteral("<script>head</script>"); };
@@ -229,7 +229,7 @@ TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
         EXPECT_TRUE(code.body.contains(QStringLiteral("<img src=\"AddToCartPic1.gif\""))) << code.body.toStdString();
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/AddToCartPic1.gif")));
-    EXPECT_EQ(siteOutputFolder(), prefs.outfield);
+    EXPECT_EQ(siteOutputFolder(), prefs.outputFolder);
     EXPECT_TRUE(siteOrderScriptsWanted());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }

@@ -396,7 +396,7 @@ TEST(CouponFilesTest, SiteGetsTheScriptOnly)
     QTemporaryDir dir;
     const QString site = dir.filePath(QStringLiteral("site"));
     ASSERT_TRUE(QDir().mkpath(site));
-    prefs.outfield = site;
+    prefs.outputFolder = site;
     QFile::remove(CouponFiles::listPath());
 
     struct Case {
@@ -433,7 +433,7 @@ TEST(CouponFilesTest, SiteGetsTheScriptOnly)
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/coupon.php")));
 
-    prefs.outfield.clear();
+    prefs.outputFolder.clear();
     EXPECT_FALSE(CouponFiles::writeSiteScript());
     EXPECT_EQ(
         testNotifier().messages, QStringList { QStringLiteral("The coupon file \"coupon.php\" could not be written") });

@@ -180,7 +180,7 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
     ASSERT_TRUE(items.contains("'1' => array('cost' => '4.50'"));
 
-    const QString folder = prefs.outfield;
+    const QString folder = prefs.outputFolder;
     const struct {
         const char* name;
         QString builtFolder;
@@ -489,7 +489,7 @@ TEST_F(BuildDriverTest, EveryStoreOfTheTableLeavesItsProjectAsItWas)
         prefs.products.clear();
         prefs.RollList.clear();
         ASSERT_TRUE(PrefsLoadAllXML1(project));
-        prefs.outfield = out(QStringLiteral("sites/") + QFileInfo(name).completeBaseName());
+        prefs.outputFolder = out(QStringLiteral("sites/") + QFileInfo(name).completeBaseName());
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
         build();
@@ -502,13 +502,13 @@ TEST_F(BuildDriverTest, EveryStoreOfTheTableLeavesItsProjectAsItWas)
 TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
-    prefs.outfield = out(QStringLiteral("new/site"));
+    prefs.outputFolder = out(QStringLiteral("new/site"));
     EXPECT_EQ(build(), BuildOutcome::Finished);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("new/site/index.html"))));
     EXPECT_EQ(firstIndexPagePath(), out(QStringLiteral("new/site/index.html")));
 
     ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
-    prefs.outfield = out(QStringLiteral("file"));
+    prefs.outputFolder = out(QStringLiteral("file"));
     EXPECT_EQ(build(), BuildOutcome::Failed);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on Creation") });
 }
@@ -671,7 +671,7 @@ TEST_F(BuildDriverTest, AnOutputFolderThatIsNoFullPathIsRefused)
     ASSERT_TRUE(QDir::setCurrent(out(QStringLiteral("start"))));
     for (const char* stored : { ".", "./", "site" }) {
         SCOPED_TRACE(stored);
-        prefs.outfield = QString::fromLatin1(stored);
+        prefs.outputFolder = QString::fromLatin1(stored);
         testNotifier().clear();
         EXPECT_EQ(build(), BuildOutcome::Stopped);
         EXPECT_EQ(testNotifier().messages.size(), 1);

@@ -145,7 +145,7 @@ protected:
     {
         const QString folder = out(QStringLiteral("site"));
         EXPECT_TRUE(QDir(folder).removeRecursively());
-        prefs.outfield = folder;
+        prefs.outputFolder = folder;
         testNotifier().clear();
         Site site;
         site.outcome = createSite(progress);

@@ -18,7 +18,7 @@ protected:
         App.kBreak = QStringLiteral(":");
         applyBuiltInValues();
         CreateLoadSettingXMLDefault();
-        prefs.outfield = m_dir.path();
+        prefs.outputFolder = m_dir.path();
         prefs.StartNUmber = 1;
         ShoppingcartFrontEnd.TempStartNumber = 1;
         ShoppingcartFrontEnd.products.clear();

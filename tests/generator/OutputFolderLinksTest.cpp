@@ -195,7 +195,7 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
     cases.push_back({ "\".\" as the output folder", false,
         [this]() {
             ASSERT_TRUE(QDir::setCurrent(outside(QStringLiteral("start"))));
-            prefs.outfield = QStringLiteral(".");
+            prefs.outputFolder = QStringLiteral(".");
         },
         BuildOutcome::Stopped, QStringLiteral("is not a full path"), nothing });
     // Below the site's folders: the files of an earlier build replaced by links and hard links to the user's files.
@@ -293,7 +293,7 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
             SetUp(); // the settings as a new project has them
             makeOutside();
             emptyOutputFolder();
-            prefs.outfield = m_dir.path();
+            prefs.outputFolder = m_dir.path();
             makeProject();
             if (c.rebuild) {
                 RecordingProgress progress;

@@ -336,7 +336,7 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
         return [&, file] {
             fresh();
             project(file);
-            prefs.outfield = site;
+            prefs.outputFolder = site;
             RecordingProgress progress;
             EXPECT_EQ(createSite(progress), BuildOutcome::Finished);
             project(ownProject);
@@ -421,8 +421,8 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
         for (const Notifier::Answer answer : { Notifier::Answer::Cancel, Notifier::Answer::Yes }) {
             SCOPED_TRACE(std::string(c.name) + (answer == Notifier::Answer::Yes ? ", answered Yes" : ""));
             project(ownProject);
-            prefs.outfield = c.folder();
-            const QString folder = prefs.outfield;
+            prefs.outputFolder = c.folder();
+            const QString folder = prefs.outputFolder;
             const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             testNotifier().clear();
             if (c.what == Case::Asks)
@@ -508,10 +508,10 @@ TEST_F(SiteFolderTest, TheSiteListHoldsNoTraceOfTheProjectsFolder)
     prefs.AlbumFile = file;
     prefs.albumname = QStringLiteral("shop.txt");
     addProduct(QStringLiteral("Mug"), QStringLiteral("1"));
-    prefs.outfield = m_elsewhere.filePath(QStringLiteral("site"));
+    prefs.outputFolder = m_elsewhere.filePath(QStringLiteral("site"));
     testNotifier().clear();
     ASSERT_EQ(build(), BuildOutcome::Finished);
-    const QByteArray text = contents(prefs.outfield + QLatin1Char('/') + QLatin1String(kSiteFileListName));
+    const QByteArray text = contents(prefs.outputFolder + QLatin1Char('/') + QLatin1String(kSiteFileListName));
     const auto plain
         = [](const QString& t) { return QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex(); };
     for (const QString& path : { file, QFileInfo(file).canonicalFilePath(), folder, m_elsewhere.path() }) {
@@ -520,7 +520,7 @@ TEST_F(SiteFolderTest, TheSiteListHoldsNoTraceOfTheProjectsFolder)
         EXPECT_FALSE(text.contains(plain(path)));
     }
     EXPECT_FALSE(text.contains("Jane"));
-    const auto list = readSiteFileList(prefs.outfield);
+    const auto list = readSiteFileList(prefs.outputFolder);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->projectKey.startsWith(QStringLiteral("k1:"))) << list->projectKey.toStdString();
     EXPECT_EQ(list->projectKey.size(), 3 + 64);
@@ -535,7 +535,7 @@ TEST_F(SiteFolderTest, TheSiteListHoldsNoTraceOfTheProjectsFolder)
     // the next build goes on unasked
     ASSERT_EQ(build(), BuildOutcome::Finished);
     EXPECT_TRUE(testNotifier().questions.isEmpty()) << testNotifier().questions.join('|').toStdString();
-    EXPECT_EQ(readSiteFileList(prefs.outfield)->projectKey, list->projectKey);
+    EXPECT_EQ(readSiteFileList(prefs.outputFolder)->projectKey, list->projectKey);
 }
 
 // A project from elsewhere names its index page ".bashrc" and the user's home as the output folder, with lines for
@@ -563,14 +563,14 @@ TEST_F(SiteFolderTest, AHostileProjectWritesNothingOutsideAFreshOutputFolder)
     ASSERT_TRUE(PrefsLoadAllXML1(hostile));
     EXPECT_EQ(prefs.FileIndexName + prefs.filesuffix, QStringLiteral("index.html"));
     EXPECT_EQ(prefs.AfileIndexName, QStringLiteral("albums"));
-    EXPECT_EQ(prefs.outfield, home);
+    EXPECT_EQ(prefs.outputFolder, home);
 
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Stopped);
     EXPECT_EQ(homeEntries(), homeBefore);
     EXPECT_EQ(contents(home + QStringLiteral("/.bashrc")), QByteArray("# the user's own\n"));
 
-    prefs.outfield = m_dir.path();
+    prefs.outputFolder = m_dir.path();
     addProduct(QStringLiteral(".hidden product"), QStringLiteral("1"));
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     for (const QString& file : filesWritten()) {

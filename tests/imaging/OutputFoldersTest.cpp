@@ -9,8 +9,8 @@
 
 TEST_F(WriterTest, FoldersAreMadeAndKeptOnASecondBuild)
 {
-    prefs.outfield = prefs.outfield + QStringLiteral("/fresh");
-    QDir().mkpath(prefs.outfield);
+    prefs.outputFolder = prefs.outputFolder + QStringLiteral("/fresh");
+    QDir().mkpath(prefs.outputFolder);
     FolderCreate();
     QFile keep(out(QStringLiteral("images/keep.jpg")));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));

@@ -36,9 +36,9 @@ protected:
         prefs.filesuffix = QStringLiteral(".html");
         prefs.ThumbField = QStringLiteral("100");
         prefs.ImgHeightSize = QStringLiteral("600");
-        prefs.outfield = m_dir.path() + QStringLiteral("/site");
+        prefs.outputFolder = m_dir.path() + QStringLiteral("/site");
         for (const char* f : { "images", "thumbnails", "pages" })
-            QDir().mkpath(prefs.outfield + QLatin1Char('/') + QLatin1String(f));
+            QDir().mkpath(prefs.outputFolder + QLatin1Char('/') + QLatin1String(f));
         QDir().mkpath(sources());
     }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
     }
 
     QString sources() const { return m_dir.path() + QStringLiteral("/src"); }
-    QString out(const QString& relative) const { return prefs.outfield + QLatin1Char('/') + relative; }
+    QString out(const QString& relative) const { return prefs.outputFolder + QLatin1Char('/') + relative; }
 
     // A product appended to the lists: name, image path, rotation.
     static void addProduct(const QString& name, const QString& path, const QString& rotation = QStringLiteral("0"))

@@ -18,8 +18,8 @@ protected:
         Main4Test::SetUp();
         closeMain1();
         prefs.ShowedMacWarning = true;
-        prefs.outfield = path(QStringLiteral("out"));
-        ASSERT_TRUE(QDir().mkpath(prefs.outfield));
+        prefs.outputFolder = path(QStringLiteral("out"));
+        ASSERT_TRUE(QDir().mkpath(prefs.outputFolder));
         // A build that keeps the product texts it was given.
         setSiteBuilder([this](Progress&) {
             sdescDuringBuild = column(prefs.products, &Product::shortDescription);

@@ -88,7 +88,7 @@ TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
         SCOPED_TRACE(outfield.toStdString());
         testNotifier().clear();
         choosers.titles.clear();
-        prefs.outfield = outfield;
+        prefs.outputFolder = outfield;
         w->ZCreateButton->click();
         EXPECT_EQ(testNotifier().messages, (QStringList { "Please select an output folder" }));
         EXPECT_EQ(choosers.titles, (QStringList { "Select your output folder" }));
@@ -96,9 +96,9 @@ TEST_F(Main4CreateTest, WithoutAnOutputFolderCreateAsksForOne)
     }
     // A folder chosen in that chooser is taken, yet no build follows until Create is pressed again.
     choosers.folders.enqueue(out);
-    prefs.outfield.clear();
+    prefs.outputFolder.clear();
     w->ZCreateButton->click();
-    EXPECT_EQ(prefs.outfield, out);
+    EXPECT_EQ(prefs.outputFolder, out);
     EXPECT_TRUE(w->Canvas3->isVisible());
     EXPECT_EQ(builds, 0);
     EXPECT_TRUE(testLauncher().opened.isEmpty());
@@ -109,7 +109,7 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
     installRecordingBuilder();
     addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
     const QList<Product> before = prefs.products;
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     w->ZCreateButton->click();
     ASSERT_EQ(builds, 1);
     EXPECT_TRUE(building);
@@ -130,7 +130,7 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
 TEST_F(Main4CreateTest, CreateAsksBeforeBuildingIntoAnotherProjectsSite)
 {
     prefs.ShowedMacWarning = true;
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     installRecordingBuilder();
     prefs.albumFilePath = prefs.AlbumFile = path("old store.txt");
     w->ZCreateButton->click();
@@ -194,7 +194,7 @@ TEST_F(Main4CreateTest, CreateAsksBeforeBuildingIntoThePhotosOwnFolder)
         SCOPED_TRACE(c.name);
         prefs.products.clear();
         addProducts(c.products);
-        prefs.outfield = c.folder;
+        prefs.outputFolder = c.folder;
         out = c.folder; // where the recording build writes
         for (const Notifier::Answer answer : { Notifier::Answer::Cancel, Notifier::Answer::Yes }) {
             SCOPED_TRACE(answer == Notifier::Answer::Yes ? "Yes" : "Cancel");
@@ -236,7 +236,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
     prefs.FileIndexName = QStringLiteral("index");
     prefs.filesuffix = QStringLiteral(".html");
     prefs.ShowedMacWarning = true;
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     shoppingcart.CreateHTMLOnly = true;
     addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
     const QList<Product> before = prefs.products;
@@ -262,7 +262,7 @@ TEST_F(Main4CreateTest, TheBuildDriverLeavesEveryProductTextAsItWas)
 
 TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
 {
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.ShowedMacWarning = true;
     installRecordingBuilder(false);
     w->ZCreateButton->click();
@@ -293,7 +293,7 @@ TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
     };
     const Case cases[]
         = { { "12", 12, "12" }, { "0", 1, "1" }, { "-4", 1, "1" }, { "abc", 1, "1" }, { "7.9", 7, "7.9" } };
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.ShowedMacWarning = true;
     installRecordingBuilder();
     for (const Case& c : cases) {
@@ -310,7 +310,7 @@ TEST_F(Main4CreateTest, StartNumberIsReadFromItsField)
 
 TEST_F(Main4CreateTest, ProjectCopyIsRefreshedOnlyWhenItIsThere)
 {
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.ShowedMacWarning = true;
     installRecordingBuilder();
     addProducts({ textProduct("Mug", "mug", "1", "1") });
@@ -332,7 +332,7 @@ TEST_F(Main4CreateTest, ProjectCopyIsRefreshedOnlyWhenItIsThere)
 
 TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
 {
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.ShowedMacWarning = true;
     addProducts({ textProduct("A", "a", "1", "1"), textProduct("B", "b", "2", "2"), textProduct("C", "c", "3", "3") });
     clickCell(1, OrderListBox::Name);
@@ -362,7 +362,7 @@ TEST_F(Main4CreateTest, NothingChangesTheProductsWhileABuildRuns)
 
 TEST_F(Main4CreateTest, IndexPageNameAndFailure)
 {
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.filesuffix = ".php";
     {
         QFile f(QDir(out).filePath("index.php"));
@@ -384,7 +384,7 @@ TEST_F(Main4CreateTest, IndexPageNameAndFailure)
         testNotifier().clear();
         testLauncher().opened.clear();
         prefs.FileIndexName = name;
-        prefs.outfield = folder;
+        prefs.outputFolder = folder;
         w->ShowMainIndexPage();
         EXPECT_TRUE(testLauncher().opened.isEmpty());
         EXPECT_EQ(testNotifier().messages, (QStringList { "Error on Index Page Creation" }));
@@ -400,7 +400,7 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
     ASSERT_TRUE(hat.save(path("hat.jpg")));
     prefs.products[2].imagePath = path("hat.jpg");
     prefs.products[1].rotation = "3";
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     const QString file = path("shop.shoplet");
     ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
     // Loaded and saved once, the file names itself as the open project.
@@ -529,7 +529,7 @@ TEST_F(Main4CreateTest, ToolbarItemsAndTheirNames)
 TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderStartNumberAndTextOnlyBox)
 {
     addProducts({ textProduct("Mug", "mug", "1", "1") });
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.indship = true;
     prefs.StartNUmber = 500;
     w->htmlBox->setChecked(true);
@@ -547,7 +547,7 @@ TEST_F(Main4CreateTest, ALoadedProjectShowsItsFolderStartNumberAndTextOnlyBox)
     };
     for (const auto& [road, load] : roads) {
         SCOPED_TRACE(road);
-        prefs.outfield.clear();
+        prefs.outputFolder.clear();
         prefs.indship = false;
         prefs.StartNUmber = 1;
         w->showProjectSettings();
@@ -576,7 +576,7 @@ TEST_F(Main4CreateTest, ALoadedStartNumberIsBuiltAndKept)
     installRecordingBuilder();
     prefs.ShowedMacWarning = true;
     addProducts({ textProduct("Mug", "mug", "1", "1") });
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.StartNUmber = 500;
     const QString file = path("five-hundred.shoplet");
     ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
@@ -628,7 +628,7 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         prefs.FileIndexName = QStringLiteral("index");
         prefs.filesuffix = QStringLiteral(".html");
         prefs.ShowedMacWarning = true;
-        prefs.outfield = out;
+        prefs.outputFolder = out;
         shoppingcart.CreateHTMLOnly = !pictures;
         shoppingcart.ProductTableBorder = false;
         prefs.TbBdrPop = QStringLiteral("3");

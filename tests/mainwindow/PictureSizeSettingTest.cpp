@@ -30,7 +30,7 @@ TEST_F(PictureSizeSettingTest, CreateRefusesAHeightThatMakesNoPictureWithOneMess
         products << product;
     }
     addProducts(products);
-    prefs.outfield = out;
+    prefs.outputFolder = out;
     prefs.ShowedMacWarning = true; // the local-viewing note was shown before
     const QString advice = QStringLiteral(". Please enter a height in pixels of 1 or more, for example 100.");
     const struct {

@@ -89,7 +89,7 @@ protected:
     {
         Main4Test::SetUp();
         FrameVars.reset();
-        prefs.outfield = path(QStringLiteral("out"));
+        prefs.outputFolder = path(QStringLiteral("out"));
     }
     void TearDown() override
     {
@@ -375,7 +375,7 @@ TEST_F(UnsavedMarkTest, AProjectJustLoadedIsUnmarked)
         Product print = textProduct("Print", "p", "5", "1");
         print.imagePath = notAPicture;
         prefs.products = { print, textProduct("Frame", "f", "7", "2") };
-        prefs.outfield = path(QStringLiteral("out"));
+        prefs.outputFolder = path(QStringLiteral("out"));
         ASSERT_TRUE(writeProjectText(withRefusedPicture, buildShopletText().value_or(QString())));
     }
     struct Case {

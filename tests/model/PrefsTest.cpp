@@ -16,7 +16,7 @@ protected:
 
 TEST_F(PrefsTest, StartValues)
 {
-    prefs.outfield = "x";
+    prefs.outputFolder = "x";
     prefs.ShowedMacWarning = true;
     prefs.StartNUmber = 9;
     prefs.BI[3] = true;
@@ -24,7 +24,7 @@ TEST_F(PrefsTest, StartValues)
     prefs.RollList.append(Roll());
     prefs.reset();
 
-    EXPECT_EQ(prefs.outfield, QString());
+    EXPECT_EQ(prefs.outputFolder, QString());
     EXPECT_FALSE(prefs.ShowedMacWarning);
     EXPECT_EQ(prefs.StartNUmber, 0);
     EXPECT_TRUE(prefs.holdPic.isNull());

@@ -50,7 +50,7 @@ TEST(StartupValues, BuiltInValuesOverAResetModule)
     // Everything else keeps the start value of the reset module.
     EXPECT_FALSE(prefs.CustomBox);
     EXPECT_FALSE(prefs.oneship);
-    EXPECT_EQ(prefs.outfield, QString());
+    EXPECT_EQ(prefs.outputFolder, QString());
     EXPECT_EQ(prefs.SelectedProcessType, 0);
     EXPECT_TRUE(prefs.products.isEmpty());
 

@@ -37,7 +37,7 @@ void plainStore()
         { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
         { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } }
     };
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
     shoppingcart.ProcessFee = shoppingcart.Discount = shoppingcart.CouponsEnabled = shoppingcart.MinOrder = false;

@@ -44,7 +44,7 @@ protected:
         KitTest::SetUp();
         CreateLoadSettingXMLDefault();
         App.KCr = QStringLiteral("\r");
-        prefs.outfield = m_dir.path();
+        prefs.outputFolder = m_dir.path();
         prefs.BasicBox = true;
         ShoppingcartFrontEnd.loadCustom();
         ShoppingcartFrontEnd.CreateHead();
@@ -62,7 +62,7 @@ protected:
             { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
             { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } }
         };
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
+        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
         prefs.oneship = true;
         prefs.GroundBox = true;
         prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;

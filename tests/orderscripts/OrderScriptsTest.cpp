@@ -120,8 +120,8 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        prefs.outfield = folder.path();
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield; // a build into the folder
+        prefs.outputFolder = folder.path();
+        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder; // a build into the folder
         choose(c.processor);
         shoppingcart.FinalClearCart = c.finalClearCart;
         shoppingcart.ordernum = c.orderNumbers;
@@ -141,7 +141,7 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     }
 
     // What the server keeps there stays through a rebuild; the build's own files are made again.
-    prefs.outfield = m_dir.path();
+    prefs.outputFolder = m_dir.path();
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     ShoppingcartProcessing::CreatePHPemail();
@@ -211,7 +211,7 @@ TEST_F(OrderScripts, PlainCardMailIsToldOnce)
 TEST_F(OrderScripts, AnOutputFolderThatCannotBeWrittenIsReported)
 {
     choose(Processor::PhpMail);
-    prefs.outfield = m_dir.filePath(QStringLiteral("missing/folder"));
+    prefs.outputFolder = m_dir.filePath(QStringLiteral("missing/folder"));
     ShoppingcartProcessing::CreatePHPemail();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in PHPemail") });
     testNotifier().clear();

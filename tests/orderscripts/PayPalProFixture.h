@@ -93,7 +93,7 @@ protected:
         QDir(m_dir.path()).mkpath(QStringLiteral("site"));
         QDir(m_dir.path()).mkpath(QStringLiteral("standin"));
         QDir(m_dir.path()).mkpath(QStringLiteral("sessions"));
-        prefs.outfield = site();
+        prefs.outputFolder = site();
         prefs.filesuffix = QStringLiteral(".html");
         prefs.FileIndexName = QStringLiteral("index");
         prefs.AfileIndexName = QStringLiteral("albums");
@@ -104,7 +104,7 @@ protected:
         // What the store's pages sell: item 1 at 19.99.
         ShoppingcartFrontEnd.pricedItems
             = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
+        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");
         shoppingcart.PaypalPro_signature = QStringLiteral("SIG-\"x\"");

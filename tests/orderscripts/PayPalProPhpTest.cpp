@@ -495,9 +495,9 @@ TEST_F(PayPalProPhp, CallsReachOnlyAServiceWhoseCertificateAndNameCheckOut)
 
 TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 {
-    prefs.outfield = path(QStringLiteral("shop"));
-    QDir().mkpath(prefs.outfield);
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield; // the store is built into the folder "shop"
+    prefs.outputFolder = path(QStringLiteral("shop"));
+    QDir().mkpath(prefs.outputFolder);
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder; // the store is built into the folder "shop"
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     // (as a browser that reached the store over https names it as its origin)

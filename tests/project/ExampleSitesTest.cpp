@@ -74,14 +74,14 @@ TEST_F(ExampleSitesTest, LoadingACopyPointsTheSiteAtDemoWithTheBuiltInTemplate)
     EXPECT_TRUE(prefs.BasicBox);
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
     const QString demo = QDir(examplesites::userFolder()).filePath(QStringLiteral("Demo"));
-    EXPECT_EQ(prefs.outfield, demo);
+    EXPECT_EQ(prefs.outputFolder, demo);
     EXPECT_TRUE(QFileInfo(demo).isDir());
     // The project that was opened is the per-user copy, so saving it never writes into the program's data.
     EXPECT_TRUE(QFileInfo::exists(QDir(examplesites::userFolder()).filePath(QStringLiteral("Shop.txt"))));
     EXPECT_FALSE(prefs.AlbumFile.startsWith(folder()));
     // A second load reuses "Demo".
     EXPECT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), folder()));
-    EXPECT_EQ(prefs.outfield, demo);
+    EXPECT_EQ(prefs.outputFolder, demo);
 }
 
 // An example loads over the factory settings: whatever project was open, the example's settings come out the same,
@@ -118,7 +118,7 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
 TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
 {
     prefs.products = { Product { .name = QStringLiteral("Kept") } };
-    prefs.outfield = QStringLiteral("/my/site");
+    prefs.outputFolder = QStringLiteral("/my/site");
     prefs.CustomPathField = QStringLiteral("/my/template.html");
     prefs.CustomBox = true;
     writeFile(m_dir.filePath(QStringLiteral("Broken.txt")), QByteArray("\0\1\2 binary", 11));
@@ -127,7 +127,7 @@ TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
         SCOPED_TRACE(name);
         EXPECT_FALSE(examplesites::load(QString::fromLatin1(name), folder()));
         EXPECT_EQ(column(prefs.products, &Product::name), QStringList { QStringLiteral("Kept") });
-        EXPECT_EQ(prefs.outfield, QStringLiteral("/my/site"));
+        EXPECT_EQ(prefs.outputFolder, QStringLiteral("/my/site"));
         EXPECT_EQ(prefs.CustomPathField, QStringLiteral("/my/template.html"));
         EXPECT_TRUE(prefs.CustomBox);
     }

@@ -141,8 +141,8 @@ TEST_F(ProjectFileTest, UntitledProjectsSaveThroughSaveAs)
 
 TEST_F(ProjectFileTest, ProjectCopyOnlyRefreshesAnExistingCopy)
 {
-    prefs.outfield = path("out");
-    QDir().mkpath(prefs.outfield);
+    prefs.outputFolder = path("out");
+    QDir().mkpath(prefs.outputFolder);
     prefs.albumname = "main.txt";
     prefs.AlbumFile = path("main.txt");
     prefs.albumFilePath = path("main.txt");
@@ -174,7 +174,7 @@ TEST_F(ProjectFileTest, ProjectCopyNeedsAFullOutputFolder)
     ASSERT_TRUE(QDir::setCurrent(path("start")));
     for (const char* stored : { ".", "./", "site" }) {
         SCOPED_TRACE(stored);
-        prefs.outfield = QString::fromLatin1(stored);
+        prefs.outputFolder = QString::fromLatin1(stored);
         EXPECT_FALSE(PrefsSaveAllXML1(true));
     }
     QDir::setCurrent(before);

@@ -128,7 +128,7 @@ TEST_F(ProjectFileTest, WholeFileBytesFollowTheLayout)
     for (int count : { 0, 1, 11 }) {
         SCOPED_TRACE(count);
         resetModules();
-        prefs.outfield = "/srv/out";
+        prefs.outputFolder = "/srv/out";
         prefs.StartNUmber = -3;
         for (int i = 0; i < count; ++i)
             addProduct(plainProduct(i));
@@ -591,8 +591,8 @@ TEST_F(ProjectFileTest, NoCredentialInTheClearInAnyFileWritten)
     shoppingcart.MYSQLpass = "DB-SECRET-3";
     shoppingcart.PaypalPro_signature = "SIG-SECRET-4";
     addProduct(plainProduct(0));
-    prefs.outfield = path("site");
-    QDir().mkpath(prefs.outfield);
+    prefs.outputFolder = path("site");
+    QDir().mkpath(prefs.outputFolder);
     writeBytes(path("site/shoplet.xml"), "old copy");
 
     ui.saveFiles.enqueue(path("project.txt"));

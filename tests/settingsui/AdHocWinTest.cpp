@@ -258,7 +258,7 @@ TEST_F(AdHocWinTest, CreateMakesTheItemSellableOnTheBuiltSite)
         SCOPED_TRACE(c.name);
         testNotifier().clear();
         QTemporaryDir out;
-        prefs.outfield = out.path();
+        prefs.outputFolder = out.path();
         prefs.BevelPHPEmail = c.phpOrders;
         shoppingcart.BevelFormmail = !c.phpOrders;
         for (const QString& script : c.built) {
@@ -391,7 +391,7 @@ TEST_F(AdHocWinTest, SampleNeedsANameAndANumber)
 TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
 {
     QTemporaryDir out;
-    prefs.outfield = out.path();
+    prefs.outputFolder = out.path();
     shoppingcart.CouponsEnabled = true;
     prefs.BevelPHPEmail = true; // the checkout page posts to the PHP order script
     ButtonsForCart.CurrentTheme = 1;
@@ -400,7 +400,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     w.numberfield->setText(QStringLiteral("7"));
     w.CostField->setText(QStringLiteral("1.50"));
     QTest::mouseClick(w.SampleButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.outfield, out.path());
+    EXPECT_EQ(prefs.outputFolder, out.path());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     const QString folder = AdHocSample::folder();
@@ -435,7 +435,7 @@ TEST_F(AdHocWinTest, SampleIsWrittenIntoItsOwnFolder)
     testNotifier().clear();
     QTest::mouseClick(w.SampleButton, Qt::LeftButton);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    EXPECT_EQ(prefs.outfield, out.path());
+    EXPECT_EQ(prefs.outputFolder, out.path());
 }
 
 // With no output folder chosen the sample still works, and the setting stays empty.
@@ -446,7 +446,7 @@ TEST_F(AdHocWinTest, SampleWithoutAnOutputFolder)
     w.numberfield->setText(QStringLiteral("7"));
     w.CostField->setText(QStringLiteral("2.50"));
     QTest::mouseClick(w.SampleButton, Qt::LeftButton);
-    EXPECT_EQ(prefs.outfield, QString());
+    EXPECT_EQ(prefs.outputFolder, QString());
     EXPECT_TRUE(QFile::exists(AdHocSample::folder() + QStringLiteral("/viewcart.html")));
     EXPECT_EQ(testNotifier().messages.size(), 1); // the local-viewing note only
 }
@@ -469,7 +469,7 @@ void writePage(const QString& folder, const char* name, AdHocWin& w)
 TEST_F(AdHocWinTest, CodeWorksBesideTheCartPagesInChromium)
 {
     QTemporaryDir out; // where "Create My Button" copies the button's picture outside the sample
-    prefs.outfield = out.path();
+    prefs.outputFolder = out.path();
     prefs.dollars = QStringLiteral("$");
     prefs.PayEmail = QStringLiteral("shop@example.com");
     shoppingcart.PayCurrency = QStringLiteral("EUR");

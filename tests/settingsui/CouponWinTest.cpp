@@ -301,7 +301,7 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
     EXPECT_TRUE(testLauncher().opened.isEmpty());
 
     QTemporaryDir site;
-    prefs.outfield = site.path();
+    prefs.outputFolder = site.path();
     testNotifier().clear();
     QTest::mouseClick(w.UsingCouponsBox, Qt::LeftButton);
     QTest::mouseClick(w.CreateButton, Qt::LeftButton);
@@ -340,7 +340,7 @@ TEST_F(CouponWinTest, CreateCouponFileNeedsAnOutputFolder)
 TEST_F(CouponWinTest, CreateCouponFileChecksTheDiscountValues)
 {
     QTemporaryDir site;
-    prefs.outfield = site.path();
+    prefs.outputFolder = site.path();
     shoppingcart.Discount = true;
     shoppingcart.DiscountLevel = QStringLiteral("1.2.3");
     CouponWin& w = open();

@@ -144,12 +144,12 @@ TEST_F(OrderTextWindowsTest, ThePagePreviewShowsTheTextThenTheLinkInBlue)
 
 TEST_F(OrderTextWindowsTest, TheMailPreviewIsTheOrderCodeForTheTypedLabelsAndWritesNothing)
 {
-    prefs.outfield = m_dir.filePath(QStringLiteral("site"));
-    QDir().mkpath(prefs.outfield);
+    prefs.outputFolder = m_dir.filePath(QStringLiteral("site"));
+    QDir().mkpath(prefs.outputFolder);
     shoppingcart.ordernum = true;
     const auto listing = [&] {
         QStringList files;
-        for (QDirIterator it(prefs.outfield, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(prefs.outputFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
             it.next();
             files << it.filePath() + QLatin1Char('@') + it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
         }

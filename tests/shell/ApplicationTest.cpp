@@ -238,7 +238,7 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     startedApplication();
     const QString mainPrefs = writeFile(AppPaths::userDataFile("main_prefs"));
     prefs.BGIMagePath = "/tmp/back.jpg";
-    prefs.outfield = "/tmp/site";
+    prefs.outputFolder = "/tmp/site";
     prefs.products.clear();
     addProduct("hidden");
     markProjectUnchanged(); // as last saved: restoring asks nothing
@@ -246,7 +246,7 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     appMenuBar().item("FileRestoreDefaults")->trigger();
     EXPECT_FALSE(QFileInfo::exists(mainPrefs));
     EXPECT_TRUE(prefs.BGIMagePath.isEmpty());
-    EXPECT_EQ(prefs.outfield, QString("/tmp/site")) << "other settings wait for the next start";
+    EXPECT_EQ(prefs.outputFolder, QString("/tmp/site")) << "other settings wait for the next start";
     EXPECT_TRUE(prefs.products.isEmpty()) << "no product stays behind that the list no longer shows";
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 

@@ -57,7 +57,7 @@ TEST(LaunchFailure, EveryWindowThatOpensSomethingTellsWhenTheDesktopCouldNot)
     } cases[] = {
         { "the site", 3,
             [&] {
-                prefs.outfield = dir.path();
+                prefs.outputFolder = dir.path();
                 prefs.FileIndexName = QStringLiteral("index");
                 prefs.filesuffix = QStringLiteral(".html");
                 touch(dir.filePath(QStringLiteral("index.html")));
@@ -125,7 +125,7 @@ TEST(LaunchFailure, ASiteTheDesktopOpensGivesNoMessage)
     startedApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    prefs.outfield = dir.path();
+    prefs.outputFolder = dir.path();
     prefs.FileIndexName = QStringLiteral("index");
     prefs.filesuffix = QStringLiteral(".html");
     const QString page = touch(dir.filePath(QStringLiteral("index.html")));

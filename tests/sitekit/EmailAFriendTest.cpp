@@ -178,7 +178,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_EQ(ShoppingcartFrontEnd.bodyTag,
         QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
-    prefs.outfield = out(QStringLiteral("nowhere"));
+    prefs.outputFolder = out(QStringLiteral("nowhere"));
     ShoppingcartFrontEnd.EmailAFriendpage();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendPage") });
 }

@@ -74,7 +74,7 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
     EXPECT_EQ(CSSfunctions.CSSitemList.size(), 16);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
-    prefs.outfield = out(QStringLiteral("missing/folder"));
+    prefs.outputFolder = out(QStringLiteral("missing/folder"));
     ShoppingcartFrontEnd.CreateCSSsheet1();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createCSSSheet in main1") });
 }

@@ -31,7 +31,7 @@ protected:
         ImagePipeline.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
-        prefs.outfield = m_dir.path();
+        prefs.outputFolder = m_dir.path();
         prefs.indexcreator = QStringLiteral("????");
         prefs.indextype1 = QStringLiteral("HTML");
         prefs.filesuffix = QStringLiteral(".html");

@@ -411,7 +411,7 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
     EXPECT_NE(column(prefs.products, &Product::name), QStringList { QStringLiteral("Mine") });
     EXPECT_FALSE(prefs.products.isEmpty());
     EXPECT_TRUE(prefs.BasicBox);
-    EXPECT_EQ(prefs.outfield, QDir(examplesites::userFolder()).filePath(QStringLiteral("Demo")));
+    EXPECT_EQ(prefs.outputFolder, QDir(examplesites::userFolder()).filePath(QStringLiteral("Demo")));
 }
 
 TEST_F(TemplateWindowsTest, WindowsLayOutAtTheirSizes)

@@ -161,7 +161,7 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
     EXPECT_TRUE(checkout.contains(QStringLiteral("<title>Configure Shipping Options</title>")));
     EXPECT_TRUE(viewcart.contains(QStringLiteral("<title>View Cart</title>")));
     // A folder in the page's place: the page cannot be written, and the writer says so.
-    ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout.php")));
+    ASSERT_TRUE(QDir(prefs.outputFolder).mkdir(QStringLiteral("checkout.php")));
     prefs.filesuffix = QStringLiteral(".php");
     CreateShoppingCartPage(true);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateShoppingCartPage") });

@@ -93,7 +93,7 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
 
     // A demonstration folder gets no order script, and none is removed from it.
     {
-        const SiteOutputRedirect sample(prefs.outfield);
+        const SiteOutputRedirect sample(prefs.outputFolder);
         prefs.BevelPHPEmail = false;
         CreateFormPostTag();
         EXPECT_TRUE(exists(QStringLiteral("process.php")));
@@ -256,7 +256,7 @@ TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
     CreateCheckoutPage(false);
     EXPECT_TRUE(read(QStringLiteral("checkout1.php")).startsWith(QStringLiteral("<?php\n")));
     // A folder in the page's place: the writer says so.
-    ASSERT_TRUE(QDir(prefs.outfield).mkdir(QStringLiteral("checkout1.html")));
+    ASSERT_TRUE(QDir(prefs.outputFolder).mkdir(QStringLiteral("checkout1.html")));
     shoppingcart.FinalCheckoutPost = false;
     prefs.filesuffix = QStringLiteral(".html");
     CreateCheckoutPage(false);

@@ -93,7 +93,7 @@ TEST_F(CurrentPrices, AskedWhereTheOrderScriptsStandBeside)
         shoppingcart.finalCheckout = shoppingcart.FinalCheckoutPost = false;
         c.settings();
         QTemporaryDir folder;
-        const QString written = c.redirected ? folder.path() : prefs.outfield;
+        const QString written = c.redirected ? folder.path() : prefs.outputFolder;
         {
             std::optional<SiteOutputRedirect> redirect;
             if (c.redirected)

@@ -20,7 +20,7 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     ShoppingcartFrontEnd.reset();
     CSSfunctions.reset();
     App.KCr = QStringLiteral("\r");
-    prefs.outfield = dir.path();
+    prefs.outputFolder = dir.path();
     prefs.filesuffix = QStringLiteral(".html");
     prefs.FileIndexName = QStringLiteral("index");
     prefs.BasicBox = true;

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     shoppingcart.reset();
     WaterVars.reset();
     App.KCr = QStringLiteral("\r");
-    prefs.outfield = output;
+    prefs.outputFolder = output;
     prefs.ImgHeight = true;
     prefs.ImgHeightSize = height;
     prefs.ThumbField = thumb;

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir folder;
     App.KCr = QStringLiteral("\r");
-    prefs.outfield = folder.path();
+    prefs.outputFolder = folder.path();
     prefs.BevelPHPEmail = true;
     prefs.oneship = prefs.GroundBox = true;
     prefs.S1Text = QStringLiteral("7.50");
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         ShoppingcartFrontEnd.pricedItems.insert(QString::number(1000 + i),
             { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0"),
                 QStringLiteral("Item %1").arg(i) });
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outfield;
+    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
     ShoppingcartProcessing::CreatePHPemail();
 
     QFile driver(folder.filePath(QStringLiteral("bench.php")));

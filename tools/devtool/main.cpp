@@ -167,7 +167,7 @@ int adHocButton(const QStringList& args, StderrNotifier& messages)
     const QString& project = args.at(1);
     if (!isFileOrSay(project) || !startWithProject(project))
         return 1;
-    prefs.outfield = Prefs::GetFullPath(QDir::current().absoluteFilePath(args.at(2)));
+    prefs.outputFolder = Prefs::GetFullPath(QDir::current().absoluteFilePath(args.at(2)));
     AdHocWin& window = AdHocWin::showWindow();
     window.RadioNormal->setChecked(true);
     window.namefield->setText(args.at(4));
@@ -205,7 +205,7 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
 {
     if (!isFileOrSay(project) || !startWithProject(project))
         return 1;
-    prefs.outfield = Prefs::GetFullPath(QDir::current().absoluteFilePath(outDir));
+    prefs.outputFolder = Prefs::GetFullPath(QDir::current().absoluteFilePath(outDir));
     QElapsedTimer clock;
     clock.start();
     PrintingProgress progress;
