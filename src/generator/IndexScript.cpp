@@ -4,7 +4,7 @@
 #include "generator/CreateSite.h"
 #include "generator/IndexRows.h"
 #include "model/AppModule.h"
-#include "model/Prefs.h"
+#include "model/Product.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"

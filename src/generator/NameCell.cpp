@@ -57,7 +57,7 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
         const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
         const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
         const QString sdesc = m.products.value(i).shortDescription;
-        const bool showShort = m.descriptionAlignText && !fw::trim(sdesc).isEmpty();
+        const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
         const bool hasImage = !fw::trim(m.products.at(i).imagePath).isEmpty();
         const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
@@ -71,7 +71,7 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
             // The thumbnail is the link's only content: its alt text, the product's name, names the link.
             cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
                         .arg(thumbAddress, Escape::htmlAttribute(project().prefs.TmbBdrPop),
-                            m.descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
+                            *project().linked.descriptionAlignText ? QStringLiteral(" align=\"center\"") : QString(),
                             Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;
         } else {

@@ -214,7 +214,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         r.pullDown = project().shoppingcart.SingleOptionPulldown;
         const int n = r.n;
         html += QStringLiteral("<tr>") + cr;
-        if (r.pullDown || (n >= 3 && m.descriptionAlignText))
+        if (r.pullDown || (n >= 3 && *project().linked.descriptionAlignText))
             html += QStringLiteral("<td rowspan=\"4\"> ") + cr;
         else if (n >= 3)
             html += QStringLiteral("<td rowspan=\"") + QString::number(n) + QStringLiteral("\"> ") + cr;
@@ -233,7 +233,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
                 html += QStringLiteral("<tr> ");
-                if (!m.descriptionAlignText) {
+                if (!*project().linked.descriptionAlignText) {
                     html += QStringLiteral("<td> ") + cr
                         + descriptionPart(project().shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
                         + QStringLiteral("</td>");

@@ -297,7 +297,7 @@ QString CreateJSBody(int i)
             }
             out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
                 + QStringLiteral("\">");
-            const CartLinkedSettings& linked = cartLinkedSettings();
+            const CartLinkedSettings& linked = project().linked;
             if (*linked.ShowNumberOfItemsInCart) {
                 out += *linked.ShowNumberOfItemsInCarttext + QStringLiteral("&nbsp;")
                     + QStringLiteral("<input name=\"totalincart\" value=\"0\" size=\"4\"")

@@ -148,7 +148,7 @@ QString notChargedList()
 
 AimSettings aimSettings()
 {
-    const ShoppingCart& s = shoppingcart;
+    const ShoppingCart& s = project().shoppingcart;
     if (s.Bevel2Checkout && !s.BevelAuthorizenet)
         return { s.TwoCheckoutURL, s.check2Login, s.check2Password, s.check2CustID, s.check2InVoice, s.check2Desc,
             s.check2debug, s.check2CheckBox, s.check2Curl };

@@ -1,6 +1,7 @@
 #include "project/FolderImport.h"
 
 #include "model/FileTypes.h"
+#include "model/Prefs.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
 #include "project/SiteFiles.h"

@@ -1,6 +1,7 @@
 #include "project/ProductInsert.h"
 
 #include "model/AppModule.h"
+#include "model/Prefs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Prefs.h"
+#include "model/Product.h"
 
 #include <QSize>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "sitekit/CSSfunctions.h"
 
-#include "model/Prefs.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/ShoppingcartFrontEnd.h"

@@ -322,7 +322,7 @@ private:
             + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
         if (ShoppingcartFrontEnd.context().showsIndexButton())
             m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
-        const CartLinkedSettings& linked = cartLinkedSettings();
+        const CartLinkedSettings& linked = project().linked;
         if (*linked.ShowNumberOfItemsInCart)
             m_page.add(QStringLiteral("<script type=\"text/javascript\"> document.write(\"")
                 + js(Escape::htmlText(*linked.ShowNumberOfItemsInCarttext))

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -132,6 +133,43 @@ private:
 
 class BuildSnapshotTest : public DriverTest {
 protected:
+    // The settings the cart section carries for other modules live in those modules, which the fixture does not make
+    // anew: what the meddling left there is put back for the tests that follow.
+    struct LinkedValues {
+        int theme;
+        ButtonImageUrls images;
+        bool descriptionAlignText;
+        QString deleteTitle;
+        bool showCount;
+        QString showCountText;
+    };
+    static LinkedValues linkedValues()
+    {
+        const CartLinkedSettings& l = cartLinkedSettings();
+        return { *l.CurrentTheme, *l.buttonImages, *l.descriptionAlignText, *l.DeleteTitle, *l.ShowNumberOfItemsInCart,
+            *l.ShowNumberOfItemsInCarttext };
+    }
+    void SetUp() override
+    {
+        if (!m_linkedBefore)
+            m_linkedBefore = linkedValues();
+        DriverTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (m_linkedBefore) {
+            const CartLinkedSettings& l = cartLinkedSettings();
+            *l.CurrentTheme = m_linkedBefore->theme;
+            *l.buttonImages = m_linkedBefore->images;
+            *l.descriptionAlignText = m_linkedBefore->descriptionAlignText;
+            *l.DeleteTitle = m_linkedBefore->deleteTitle;
+            *l.ShowNumberOfItemsInCart = m_linkedBefore->showCount;
+            *l.ShowNumberOfItemsInCarttext = m_linkedBefore->showCountText;
+        }
+        DriverTest::TearDown();
+    }
+    std::optional<LinkedValues> m_linkedBefore;
+
     inline static const QRegularExpression kFileTimes { QStringLiteral("\"(changed|modified)\": [0-9]+,?") };
 
     struct Site {
