@@ -219,13 +219,15 @@ bool acceptOutputFolder()
 bool claimSiteFolder(const QString& root)
 {
     std::optional<SiteFileList> list = readSiteFileList(root);
-    const QString key = openProjectKey();
-    if (list && list->projectKey == key && list->projectName == openProjectName())
+    const QString& projectFile = project().prefs.albumFilePath;
+    const QString key = siteListProjectKey(projectFile);
+    const QString name = siteListProjectName(projectFile);
+    if (list && list->projectKey == key && list->projectName == name)
         return true;
     // The files an earlier list names stay on it, so that the end of this build still knows them.
     if (!list)
         list = SiteFileList {};
-    list->projectName = openProjectName();
+    list->projectName = name;
     list->projectKey = key;
     return writeSiteFileList(root, *list);
 }
@@ -234,8 +236,8 @@ bool updateSiteFileList(const QString& root, const QStringList& written, bool fi
 {
     const std::optional<SiteFileList> before = readSiteFileList(root);
     SiteFileList list;
-    list.projectName = openProjectName();
-    list.projectKey = openProjectKey();
+    list.projectName = siteListProjectName(project().prefs.albumFilePath);
+    list.projectKey = siteListProjectKey(project().prefs.albumFilePath);
     QSet<QString> listed;
     for (const QString& path : written) {
         const QString relative = relativeTo(root, path);

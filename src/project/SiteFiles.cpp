@@ -31,10 +31,10 @@ QString listPath(const QString& folder)
 // The mark of a keyed project key, which lists of older builds (a plain digest, hex only) never begin with.
 constexpr char kKeyedPrefix[] = "k1:";
 
-// The open project's file as the system knows it, so that two spellings of one path are one project.
-QString openProjectPath()
+// A project's file as the system knows it, so that two spellings of one path are one project.
+QString projectPath(const QString& projectFile)
 {
-    const QString native = PathCodec::toNative(prefs.albumFilePath);
+    const QString native = PathCodec::toNative(projectFile);
     const QString canonical = QFileInfo(native).canonicalFilePath();
     return canonical.isEmpty() ? native : canonical;
 }
@@ -129,17 +129,27 @@ bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry)
         && (entry.changed < 0 || now->changed == entry.changed);
 }
 
+QString siteListProjectName(const QString& projectFile)
+{
+    return projectFile.isEmpty() ? QString() : PathCodec::fileName(projectFile);
+}
+
+QString siteListProjectKey(const QString& projectFile)
+{
+    if (projectFile.isEmpty())
+        return QString();
+    const QString digest = SecretStore::keyedDigest("sitelist", projectPath(projectFile).toUtf8());
+    return digest.isEmpty() ? QString() : QLatin1String(kKeyedPrefix) + digest;
+}
+
 QString openProjectName()
 {
-    return prefs.albumFilePath.isEmpty() ? QString() : PathCodec::fileName(prefs.albumFilePath);
+    return siteListProjectName(prefs.albumFilePath);
 }
 
 QString openProjectKey()
 {
-    if (prefs.albumFilePath.isEmpty())
-        return QString();
-    const QString digest = SecretStore::keyedDigest("sitelist", openProjectPath().toUtf8());
-    return digest.isEmpty() ? QString() : QLatin1String(kKeyedPrefix) + digest;
+    return siteListProjectKey(prefs.albumFilePath);
 }
 
 bool isOpenProjectKey(const QString& listed)
@@ -151,5 +161,5 @@ bool isOpenProjectKey(const QString& listed)
     // A list of an older build: the plain digest of the path.
     return listed
         == QString::fromLatin1(
-            QCryptographicHash::hash(openProjectPath().toUtf8(), QCryptographicHash::Sha256).toHex());
+            QCryptographicHash::hash(projectPath(prefs.albumFilePath).toUtf8(), QCryptographicHash::Sha256).toHex());
 }

@@ -58,6 +58,10 @@ bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
 // project has never been saved; the key also "" where the program's key cannot be had).
 QString openProjectName();
 QString openProjectKey();
+// The same for the project file projectFile (a stored path; "" for a project never saved): a build names the project
+// of its own copy of the settings, whatever is saved under which name while it runs.
+QString siteListProjectName(const QString& projectFile);
+QString siteListProjectKey(const QString& projectFile);
 // True when a list's project key names the open project: a keyed digest that equals its own, or the plain digest of
 // its path that older builds wrote. False for "" and for a project never saved.
 bool isOpenProjectKey(const QString& listed);

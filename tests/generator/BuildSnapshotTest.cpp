@@ -104,6 +104,10 @@ struct Meddling {
         }
         recordAdHocItem(
             { QStringLiteral("77"), QStringLiteral("Changed item"), QStringLiteral("3"), QStringLiteral("1"), false });
+        // Saved under another name: the site's list still names the project the build copied.
+        prefs.albumFilePath += QStringLiteral(".saved-as");
+        prefs.AlbumFile = prefs.albumFilePath;
+        prefs.albumname += QStringLiteral(".saved-as");
     }
 };
 
