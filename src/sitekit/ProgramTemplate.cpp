@@ -99,7 +99,10 @@ namespace {
 
     // The part of text that the placeholder at [start, end) replaces: the placeholder with its stand-in, if it has
     // one.
-    std::pair<qsizetype, qsizetype> replacedSpan(const QString& text, qsizetype start, qsizetype end, Context context)
+    // checked: how the text is matched, without the check of the whole text for valid UTF-16 that each match()
+    // makes otherwise when fillText has made it once.
+    std::pair<qsizetype, qsizetype> replacedSpan(
+        const QString& text, qsizetype start, qsizetype end, Context context, QRegularExpression::MatchOptions checked)
     {
         const auto quotedBy = [&](QChar quote) {
             return start > 0 && end < text.size() && text[start - 1] == quote && text[end] == quote;
@@ -111,7 +114,7 @@ namespace {
         if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/"))) {
             qsizetype after = end + 2;
             const QRegularExpressionMatch token = standInPattern().match(
-                text, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                text, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption | checked);
             if (token.hasMatch())
                 after = token.capturedEnd();
             return { start - 2, after };
@@ -234,7 +237,11 @@ QString fillText(const QString& name, const QString& text, const QList<Value>& v
     QSet<const Value*> used;
     QSet<QString> offered; // names that met a placeholder of another context, reported there
     qsizetype from = 0;
-    auto it = placeholderPattern().globalMatch(text);
+    // A match checks the whole text for valid UTF-16 unless told not to: once here, not at every placeholder.
+    const QRegularExpression::MatchOptions checked = QStringView(text).isValidUtf16()
+        ? QRegularExpression::DontCheckSubjectStringMatchOption
+        : QRegularExpression::NoMatchOption;
+    auto it = placeholderPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, checked);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (match.capturedStart() < from)
@@ -266,7 +273,7 @@ QString fillText(const QString& name, const QString& text, const QList<Value>& v
                 } else if (!chosen) {
                     record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" not filled"));
                 } else {
-                    std::tie(start, end) = replacedSpan(text, start, end, context);
+                    std::tie(start, end) = replacedSpan(text, start, end, context, checked);
                     if (start < from)
                         start = match.capturedStart();
                 }

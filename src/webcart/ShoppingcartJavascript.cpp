@@ -373,9 +373,19 @@ QString CreateJSCookieInd(int p)
         if (!cookieCart())
             return start + JSOpenIn() + gap() + JSRound() + end;
         const RowClauses rows = rowClauses(p, p, true);
-        return start + JSInitVariables() + gap() + JSGetAllCookie() + gap() + initValuesText(rows.restore) + gap()
-            + JSCalculate(rows.lineTotal, true) + gap() + JSSetCookie(rows.clause, true) + gap() + JSOpenIn() + gap()
-            + JSRound() + end;
+        // Every product page has this script: its pieces go into one text of their whole size, where a chain of
+        // "+" would copy the growing script again for each piece.
+        const QString pieces[] = { start, JSInitVariables(), gap(), JSGetAllCookie(), gap(),
+            initValuesText(rows.restore), gap(), JSCalculate(rows.lineTotal, true), gap(),
+            JSSetCookie(rows.clause, true), gap(), JSOpenIn(), gap(), JSRound(), end };
+        qsizetype size = 0;
+        for (const QString& piece : pieces)
+            size += piece.size();
+        QString script;
+        script.reserve(size);
+        for (const QString& piece : pieces)
+            script += piece;
+        return script;
     });
 }
 
