@@ -7,13 +7,15 @@
 #include "platform/SecretStore.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,11 +117,13 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
 {
-    const QFileInfo info(PathCodec::join(folder, relative));
-    if (info.isSymLink() || !info.isFile())
+    // One lstat: the times as the file system keeps them, with none of the time zone look-ups that QFileInfo's
+    // dates make, which cost more than the rest for a site of thousands of files.
+    struct stat st { };
+    if (::lstat(QFile::encodeName(PathCodec::join(folder, relative)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return SiteFileEntry { relative, info.size(), info.lastModified().toMSecsSinceEpoch(),
-        info.metadataChangeTime().toMSecsSinceEpoch() };
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    return SiteFileEntry { relative, qint64(st.st_size), ms(st.st_mtim), ms(st.st_ctim) };
 }
 
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry)
