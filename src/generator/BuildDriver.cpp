@@ -230,7 +230,12 @@ void BuildRun::makeBuildProducts()
         // name.
         product.description = expand(stored.description);
         product.shortDescription = product.description;
-        product.ownOptionNames = expand(stored.name);
+        const QString name = expand(stored.name);
+        for (OwnOption& option : product.ownOptions)
+            option.name.clear();
+        if (product.ownOptions.isEmpty())
+            product.ownOptions.append(OwnOption());
+        product.ownOptions.first().name = name;
         m_m.products << product;
     }
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase

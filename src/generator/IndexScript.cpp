@@ -14,14 +14,12 @@
 
 namespace {
 
-const QString kFieldSeparator = QStringLiteral("``");
-
 // The name of entry option `code` of `product`, as the order mail gives it: the cart's description of it without its
 // picture and markup.
 QString itemName(const Product& product, int code)
 {
-    const QString option = code >= 0 && code < 30 ? project().shoppingcart.fOptionField.at(size_t(code))
-                                                  : fw::nthField(product.ownOptionNames, kFieldSeparator, code - 29);
+    const QString option = code >= 0 && code < 30 ? project().shoppingcart.optionTable.at(size_t(code)).name
+                                                  : product.ownOption(code - 30).name;
     QString name = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
     static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
@@ -55,11 +53,11 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
                     const int code = position - 1;
                     if (code < 30) {
                         m.Tempcosts << m.context().optionCosts.at(size_t(code));
-                        m.tempShip << project().shoppingcart.fshipField.at(size_t(code));
+                        m.tempShip << project().shoppingcart.optionTable.at(size_t(code)).shipping;
                     } else {
-                        const int field = position - 30;
-                        m.Tempcosts << fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, field);
-                        m.tempShip << fw::nthField(m.products.value(p).ownOptionShipping, kFieldSeparator, field);
+                        const OwnOption own = m.products.value(p).ownOption(code - 30);
+                        m.Tempcosts << own.cost;
+                        m.tempShip << own.shipping;
                     }
                     m.TempNumforCost << code;
                     ++entries;
@@ -73,11 +71,11 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
         // One entry for each product with a positive price: its own price and shipping. A product's own texts may
         // hold several "``"-joined options; the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
-            const QString cost = fw::nthField(m.products.value(p).ownOptionCosts, kFieldSeparator, 1);
+            const QString cost = m.products.value(p).price();
             if (fw::val(cost) > 0) {
                 m.tempcount << 1;
                 m.Tempcosts << fw::trim(cost);
-                QString ship = fw::trim(fw::nthField(m.products.value(p).ownOptionShipping, kFieldSeparator, 1));
+                QString ship = fw::trim(m.products.value(p).shipping());
                 m.tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
                 m.TempNumforCost << 30;
             } else {

@@ -97,7 +97,7 @@ void noticeUnpricedProducts()
     QStringList names;
     qsizetype unpriced = 0;
     for (const Product& product : products) {
-        const QString price = fw::trim(fw::nthField(product.ownOptionCosts, QStringLiteral("``"), 1));
+        const QString price = fw::trim(product.price());
         const bool words = std::any_of(price.cbegin(), price.cend(), [](QChar c) { return c.isLetter(); });
         if (fw::val(price) > 0 || (!price.isEmpty() && words))
             continue;

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kFieldSeparator = QStringLiteral("``");
-
 // An element of a per-page list; a missing one is a failure of the row.
 template <class List> auto element(const List& list, qsizetype i)
 {
@@ -47,8 +45,8 @@ public:
     QString optionName(int code, int i) const
     {
         if (code >= 0 && code < 30)
-            return project().shoppingcart.fOptionField.at(size_t(code));
-        return fw::nthField(m_m.products.value(i).ownOptionNames, kFieldSeparator, code - 29);
+            return project().shoppingcart.optionTable.at(size_t(code)).name;
+        return m_m.products.value(i).ownOption(code - 30).name;
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const

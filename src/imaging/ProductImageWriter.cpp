@@ -92,7 +92,7 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     job.productName = ShoppingcartFrontEnd.products.value(index).name;
     const QString stored = ShoppingcartFrontEnd.products.value(index).imagePath;
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
-    job.rotation = ShoppingcartFrontEnd.products.value(index).rotation;
+    job.rotation = QString::number(quarterTurns(ShoppingcartFrontEnd.products.value(index).rotation));
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);

@@ -23,8 +23,6 @@ namespace shoppingcartJavascript {
 
 namespace {
 
-    const QString kFieldSeparator = QStringLiteral("``");
-
     template <class List> auto listAt(const List& list, qsizetype i)
     {
         if (i < 0 || i >= list.size())
@@ -90,13 +88,11 @@ namespace {
     {
         if (n < 30) {
             const auto k = size_t(qMax(n, 0));
-            return { project().shoppingcart.fOptionField.at(k), ShoppingcartFrontEnd.context().optionCosts.at(k),
-                project().shoppingcart.fshipField.at(k), false };
+            return { project().shoppingcart.optionTable.at(k).name, ShoppingcartFrontEnd.context().optionCosts.at(k),
+                project().shoppingcart.optionTable.at(k).shipping, false };
         }
-        const int field = n - 29;
-        return { fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionNames, kFieldSeparator, field),
-            fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionCosts, kFieldSeparator, field),
-            fw::nthField(listAt(ShoppingcartFrontEnd.products, p).ownOptionShipping, kFieldSeparator, field), true };
+        const OwnOption own = listAt(ShoppingcartFrontEnd.products, p).ownOption(n - 30);
+        return { own.name, own.cost, own.shipping, true };
     }
 
     QString stripe()

@@ -1,6 +1,5 @@
 #include "imaging/SavedSetups.h"
 
-#include "model/WaterVars.h"
 #include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
@@ -25,11 +24,11 @@ bool CheckForWatermarkFolder()
     return false;
 }
 
-std::optional<SavedSetupListing> listSavedSetups()
+std::optional<QList<SavedSetup>> listSavedSetups()
 {
     if (!CheckForWatermarkFolder())
         return std::nullopt;
-    SavedSetupListing listing;
+    QList<SavedSetup> listing;
     const QDir dir(watermarkFolder());
     const QFileInfoList items = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& item : items) {
@@ -39,18 +38,11 @@ std::optional<SavedSetupListing> listSavedSetups()
         if (!fw::equals(extension, QStringLiteral("zntss")))
             continue;
         // The name ends in ".zntss", so the cut is always found.
-        listing.names << name.left(name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive));
+        SavedSetup setup { name.left(name.indexOf(QStringLiteral(".zntss"), 0, Qt::CaseInsensitive)), QString() };
         QFile file(item.filePath());
-        listing.texts << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+        if (file.open(QIODevice::ReadOnly))
+            setup.text = QString::fromUtf8(file.readAll());
+        listing.append(setup);
     }
     return listing;
-}
-
-void SavedSetupsLoad()
-{
-    const std::optional<SavedSetupListing> listing = listSavedSetups();
-    if (!listing)
-        return;
-    WaterVars.SavedSetupList = listing->names;
-    WaterVars.SavedSetupListText = listing->texts;
 }

@@ -17,16 +17,15 @@ QString watermarkFolder();
 /// when it is missing and cannot be made.
 bool CheckForWatermarkFolder();
 
-/// The saved setups: their names (the file name cut before its first ".zntss") and each file's text read as UTF-8,
-/// at the same index, in file name order; a file that cannot be read is listed with an empty text. Subfolders are
-/// not searched. Nothing when the folder is missing and cannot be made (after the folder check's message).
-struct SavedSetupListing {
-    QStringList names;
-    QStringList texts;
-};
-std::optional<SavedSetupListing> listSavedSetups();
+/// One saved setup: its name (the file name cut before its first ".zntss") and the file's text read as UTF-8 (empty
+/// for a file that cannot be read).
+struct SavedSetup {
+    QString name;
+    QString text;
 
-/// Refills WaterVars.SavedSetupList with the names of the setups (the file name cut before its first ".zntss") and
-/// WaterVars.SavedSetupListText with each file's text read as UTF-8, at the same index, in file name order. A file
-/// that cannot be read is listed with an empty text. Subfolders are not searched.
-void SavedSetupsLoad();
+    bool operator==(const SavedSetup&) const = default;
+};
+
+/// The saved setups in file name order; subfolders are not searched. Nothing when the folder is missing and cannot
+/// be made (after the folder check's message).
+std::optional<QList<SavedSetup>> listSavedSetups();

@@ -24,6 +24,7 @@
 #include "platform/Progress.h"
 #include "platform/RegularFile.h"
 #include "project/Main4Rules.h"
+#include "project/ProductText.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
@@ -559,8 +560,8 @@ void Main4::ReBuildOrderBox()
             OrderBox->insertRow(i);
             OrderBox->setItem(i, OrderListBox::Name, cell(prefs.products.at(i).name, false));
             OrderBox->setItem(i, OrderListBox::Description, cell(productAt(i).description, false));
-            OrderBox->setItem(i, OrderListBox::Shipping, cell(productAt(i).ownOptionShipping, true));
-            OrderBox->setItem(i, OrderListBox::Cost, cell(productAt(i).ownOptionCosts, true));
+            OrderBox->setItem(i, OrderListBox::Shipping, cell(productAt(i).shipping(), true));
+            OrderBox->setItem(i, OrderListBox::Cost, cell(productAt(i).price(), true));
             OrderBox->setItem(i, OrderListBox::Paths, cell(productAt(i).imagePath, false));
         }
         OrderBox->clearSelection();
@@ -588,8 +589,8 @@ void Main4::showFields(int i)
 {
     const QString name = productAt(i).name;
     const QString desc = productAt(i).description;
-    const QString cost = productAt(i).ownOptionCosts;
-    const QString ship = productAt(i).ownOptionShipping;
+    const QString cost = productAt(i).price();
+    const QString ship = productAt(i).shipping();
     ShippingField->setText(ship);
     CostField->setText(cost);
     descField->setPlainText(desc);
@@ -609,8 +610,8 @@ void Main4::setFieldsEmpty()
 
 void Main4::showTotals(int i)
 {
-    const QString ship = productAt(i).ownOptionShipping;
-    const QString cost = productAt(i).ownOptionCosts;
+    const QString ship = productAt(i).shipping();
+    const QString cost = productAt(i).price();
     ShippingText->setText(main4rules::shippingPlusCostText(prefs.dollars, ship, cost));
     TotalCostText->setText(main4rules::totalCostText(prefs.dollars, ship, cost));
 }
@@ -714,13 +715,14 @@ int Main4::commitFields(bool removeShippingCommas)
             ship = main4rules::withoutCommas(ship);
             ShippingField->setText(ship);
         }
-        prefs.products[i].ownOptionShipping = ship;
+        productText::setTypedAmount(prefs.products[i], productText::OwnColumn::Shipping, ship);
         m_shown.ship = ship;
         changed = true;
     }
     const QString cost = fieldText(2);
     if (cost != m_shown.cost) {
-        prefs.products[i].ownOptionCosts = cost; // the cost keeps its commas here
+        // The cost keeps its commas here.
+        productText::setTypedAmount(prefs.products[i], productText::OwnColumn::Costs, cost);
         m_shown.cost = cost;
         m_shown.costTyped = true;
         changed = true;
@@ -732,8 +734,8 @@ int Main4::commitFields(bool removeShippingCommas)
         m_rebuilding = true;
         OrderBox->item(i, OrderListBox::Name)->setText(prefs.products.at(i).name);
         OrderBox->item(i, OrderListBox::Description)->setText(prefs.products.at(i).description);
-        OrderBox->item(i, OrderListBox::Cost)->setText(prefs.products.at(i).ownOptionCosts);
-        OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.products.at(i).ownOptionShipping);
+        OrderBox->item(i, OrderListBox::Cost)->setText(prefs.products.at(i).price());
+        OrderBox->item(i, OrderListBox::Shipping)->setText(prefs.products.at(i).shipping());
         m_rebuilding = false;
     }
     return i;
@@ -784,8 +786,8 @@ void Main4::onCellChanged(int row, int column)
         return;
     if (row < 0 || row >= prefs.products.size())
         return;
-    QString& stored
-        = column == OrderListBox::Cost ? prefs.products[row].ownOptionCosts : prefs.products[row].ownOptionShipping;
+    Product& product = prefs.products[row];
+    const QString stored = column == OrderListBox::Cost ? product.price() : product.shipping();
     m_rebuilding = true;
     if (CreatingSite) {
         OrderBox->item(row, column)->setText(stored); // nothing changes a product during a build
@@ -798,7 +800,8 @@ void Main4::onCellChanged(int row, int column)
     m_rebuilding = false;
     if (stored == value)
         return;
-    stored = value;
+    productText::setTypedAmount(product,
+        column == OrderListBox::Cost ? productText::OwnColumn::Costs : productText::OwnColumn::Shipping, value);
     if (row == m_shown.index) {
         if (column == OrderListBox::Cost) {
             CostField->setText(value);
@@ -843,8 +846,8 @@ void Main4::storeShownProduct()
     const int i = m_shown.index;
     commitFields(true);
     if (productIndexValid(i) && m_shown.index == i && m_shown.costTyped) {
-        const QString cost = main4rules::withoutCommas(prefs.products.at(i).ownOptionCosts);
-        prefs.products[i].ownOptionCosts = cost;
+        const QString cost = main4rules::withoutCommas(prefs.products.at(i).price());
+        prefs.products[i].setPrice(cost);
         CostField->setText(cost);
         m_shown.cost = cost;
     }

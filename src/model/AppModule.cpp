@@ -13,10 +13,6 @@ void AppModule::reset()
     RecentItems.Clear();
     RecentItems.setLimit(0);
     tempfolders.clear();
-    name.clear();
-    prefs.clear();
-    PrefsProduct.clear();
-    PrefsName.clear();
 }
 
 QString makeVersionText(int major, int minor, int third, const QString& stage, int nonRelease)

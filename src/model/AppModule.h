@@ -20,10 +20,6 @@ struct AppModule {
     bool PromptSave = false; // set true by the save prompt's Cancel button: ends the New command
     RecentItemsManager RecentItems;
     QStringList tempfolders; // folders picked for missing images while loading; only grows
-    QString name; // never assigned: stays empty
-    QStringList prefs; // the three lists the loaders empty and nothing fills
-    QStringList PrefsProduct;
-    QStringList PrefsName;
 
     // Back to the values before start-up: empty texts, 0, false, an empty recent list with limit 0.
     void reset();

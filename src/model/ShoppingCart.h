@@ -269,14 +269,32 @@ struct ShoppingCart {
     int imageQuality { 0 };
 
     // ---- The 30 global option rows, shared by all products (costs as decimal text)
-    std::array<QString, 30> fOptionField;
-    std::array<QString, 30> fCostField;
-    std::array<QString, 30> fshipField;
+    struct TableOption {
+        QString name;
+        QString cost;
+        QString shipping;
 
-    // ---- Category arrays, filled only by the cart settings loader
-    std::array<QString, 10> CategoryName;
-    std::array<QString, 10> CategoryDesc;
-    std::array<QString, 10> CategoryOptions;
+        bool operator==(const TableOption&) const = default;
+    };
+    std::array<TableOption, 30> optionTable;
+    // One member of every option of the table, in order.
+    std::array<QString, 30> optionColumn(QString TableOption::*field) const
+    {
+        std::array<QString, 30> values;
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = optionTable[i].*field;
+        return values;
+    }
+
+    // ---- Categories, filled only by the cart settings loader
+    struct Category {
+        QString name;
+        QString desc;
+        QString options;
+
+        bool operator==(const Category&) const = default;
+    };
+    std::array<Category, 10> categories;
 
     // ---- Run-time values
     bool CreateHTMLOnly { false };

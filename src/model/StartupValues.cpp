@@ -17,9 +17,9 @@ void applyBuiltInValues()
     prefs.BI.fill(true);
     prefs.SI.fill(true);
     for (size_t i = 0; i < 30; ++i) {
-        shoppingcart.fOptionField[i] = QString();
-        shoppingcart.fCostField[i] = QStringLiteral("0");
-        shoppingcart.fshipField[i] = QStringLiteral("0");
+        shoppingcart.optionTable[i].name = QString();
+        shoppingcart.optionTable[i].cost = QStringLiteral("0");
+        shoppingcart.optionTable[i].shipping = QStringLiteral("0");
     }
     prefs.RollList.clear();
     prefs.StartNUmber = 1;

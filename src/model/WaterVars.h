@@ -107,11 +107,7 @@ struct WaterVarsModule {
     int PicX3 { 0 };
     int PicY3 { 0 };
 
-    // ---- Saved setups (names and texts in step), filled by the saved-setup listing
-    QStringList SavedSetupList;
-    QStringList SavedSetupListText;
-
-    /// Back to the values at program start: empty, 0, false, black, no picture, empty lists.
+    /// Back to the values at program start: empty, 0, false, black, no picture.
     void reset();
     /// The factory values of a new project: the factory column of the watermark rows.
     void setFactoryValues();

@@ -45,7 +45,7 @@ void CreateLoadSettingXMLDefault()
         prefs.ImgAlnEnd = QStringLiteral("</div>");
         const std::array<QString, 30>& options = factoryOptionNames();
         for (size_t i = 0; i < 10; ++i)
-            shoppingcart.fOptionField[i] = options[i];
+            shoppingcart.optionTable[i].name = options[i];
 
         shoppingcart.ShoppingCartSetPrefsOnLoad();
     } catch (...) {
@@ -57,8 +57,6 @@ void applyFactoryProject()
 {
     const Prefs running = prefs;
     const ShoppingCart cart = shoppingcart;
-    const QStringList setups = WaterVars.SavedSetupList;
-    const QStringList setupTexts = WaterVars.SavedSetupListText;
     prefs.reset();
     shoppingcart.reset();
     WaterVars.reset();
@@ -73,6 +71,4 @@ void applyFactoryProject()
     prefs.LastFolderHolder = running.LastFolderHolder;
     prefs.dollars = running.dollars;
     prefs.ShowedMacWarning = running.ShowedMacWarning;
-    WaterVars.SavedSetupList = setups;
-    WaterVars.SavedSetupListText = setupTexts;
 }

@@ -114,8 +114,5 @@ Product folderImportProduct(
         .shortDescription = nameInShortDesc ? item.name : QString(),
         .optionFlags = optionFlags,
         .imagePath = item.path,
-        .rotation = QStringLiteral("0"),
-        .ownOptionNames = QString(),
-        .ownOptionCosts = QStringLiteral("0"),
-        .ownOptionShipping = QStringLiteral("0") };
+        .ownOptions = { OwnOption { .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
 }

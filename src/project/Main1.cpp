@@ -8,6 +8,7 @@
 #include "platform/PictureScaling.h"
 #include "project/FactoryDefaults.h"
 #include "project/FolderImport.h"
+#include "project/ProductText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,15 +22,25 @@
 // ---- ProductRowList --------------------------------------------------------------------------------------------
 
 namespace {
-// The member each column shows, in column order.
-constexpr std::array<QString Product::*, ProductColumn::Count> kColumnMembers
-    = { &Product::name, &Product::description, &Product::shortDescription, &Product::optionFlags, &Product::imagePath,
-          &Product::rotation, &Product::ownOptionNames, &Product::ownOptionCosts, &Product::ownOptionShipping };
+// The member each text column shows, in column order; the rotation and own option columns show the file's form.
+constexpr std::array<QString Product::*, ProductColumn::Rotation> kTextMembers
+    = { &Product::name, &Product::description, &Product::shortDescription, &Product::optionFlags, &Product::imagePath };
+
+productText::OwnColumn ownColumn(int column)
+{
+    return column == ProductColumn::IndividualText ? productText::OwnColumn::Names
+        : column == ProductColumn::IndividualCost  ? productText::OwnColumn::Costs
+                                                   : productText::OwnColumn::Shipping;
+}
 } // namespace
 
-const QString& ProductColumn::text(const Product& product, int column)
+QString ProductColumn::text(const Product& product, int column)
 {
-    return product.*kColumnMembers.at(size_t(column));
+    if (column < Rotation)
+        return product.*kTextMembers.at(size_t(column));
+    if (column == Rotation)
+        return productText::rotation(product.rotation);
+    return productText::ownOptions(product, ownColumn(column));
 }
 
 QString ProductRowList::Cell(int row, int column) const
@@ -46,8 +57,15 @@ void ProductRowList::AddRow(const Product& row)
 
 void ProductRowList::setCell(int row, int column, const QString& text)
 {
-    if (row >= 0 && row < m_rows.size() && column >= 0 && column < ProductColumn::Count)
-        m_rows[row].*kColumnMembers.at(size_t(column)) = text;
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ProductColumn::Count)
+        return;
+    Product& product = m_rows[row];
+    if (column < ProductColumn::Rotation)
+        product.*kTextMembers.at(size_t(column)) = text;
+    else if (column == ProductColumn::Rotation)
+        product.rotation = productText::rotationFrom(text);
+    else
+        productText::setOwnOptions(product, ownColumn(column), text);
 }
 
 void ProductRowList::DeleteAllRows()
@@ -109,15 +127,13 @@ QImage previewWindowPicture(const QImage& picture, int screenWidth)
 
 namespace {
 
-const QString kFieldSeparator = QStringLiteral("``");
-
 // The option table of a new project: the factory names, every cost and shipping charge "0".
 bool keepsFactoryOptionTable()
 {
     const std::array<QString, 30>& names = factoryOptionNames();
     for (size_t i = 0; i < 30; ++i) {
-        if (shoppingcart.fOptionField[i] != names[i] || shoppingcart.fCostField[i] != QLatin1String("0")
-            || shoppingcart.fshipField[i] != QLatin1String("0"))
+        if (shoppingcart.optionTable[i].name != names[i] || shoppingcart.optionTable[i].cost != QLatin1String("0")
+            || shoppingcart.optionTable[i].shipping != QLatin1String("0"))
             return false;
     }
     return true;
@@ -142,11 +158,11 @@ QString separatorSafe(const QString& value)
     return out;
 }
 
-QString joinFields(const std::array<QString, 6>& values)
+QStringList storedValues(const std::array<QString, 6>& values)
 {
-    QString out;
+    QStringList out;
     for (const QString& v : values)
-        out += separatorSafe(v) + kFieldSeparator;
+        out << separatorSafe(v);
     return out;
 }
 
@@ -162,9 +178,9 @@ Main1::Main1()
     // layout's names, which are the same but for a blank; "Save Category" writes back only rows changed here.
     OptionField = layoutOptionNames();
     if (!keepsFactoryOptionTable()) {
-        OptionField = shoppingcart.fOptionField;
-        CostField = shoppingcart.fCostField;
-        shipField = shoppingcart.fshipField;
+        OptionField = shoppingcart.optionColumn(&ShoppingCart::TableOption::name);
+        CostField = shoppingcart.optionColumn(&ShoppingCart::TableOption::cost);
+        shipField = shoppingcart.optionColumn(&ShoppingCart::TableOption::shipping);
     }
     m_shownNames = OptionField;
     m_shownCosts = CostField;
@@ -315,23 +331,23 @@ void Main1::SetRotation2(int index)
     if (index < 0 || index >= prefs.products.size())
         return;
     try {
-        const QString value = prefs.products.at(index).rotation;
+        const int value = quarterTurns(prefs.products.at(index).rotation);
         const auto press = [this](int down) {
             Bevel0 = down == 0;
             Bevel90 = down == 1;
             Bevel180 = down == 2;
             Bevel270 = down == 3;
         };
-        if (value == QLatin1String("0")) {
+        if (value == 0) {
             if (prefs.holdPic.isNull())
                 throw std::runtime_error("no held preview");
             PCanvas.size = prefs.holdPic.size();
             press(0);
-        } else if (value == QLatin1String("1") || value == QLatin1String("2") || value == QLatin1String("3")) {
+        } else {
             QImage turned;
-            if (value == QLatin1String("1"))
+            if (value == 1)
                 turned = prefs.RotateCW(prefs.holdPic);
-            else if (value == QLatin1String("2"))
+            else if (value == 2)
                 turned = prefs.FlipVert(prefs.holdPic);
             else
                 turned = prefs.rotateCCW(prefs.holdPic);
@@ -340,9 +356,7 @@ void Main1::SetRotation2(int index)
                 PCanvas.size = turned.size();
             PCanvas.backdrop = turned;
             ++PCanvas.redraws;
-            press(value.toInt());
-        } else {
-            press(0);
+            press(value);
         }
     } catch (...) {
         notifier().message(QStringLiteral("Error in Set Rotation2"));
@@ -365,13 +379,12 @@ Main1::OptionPages Main1::productOptions(int index)
     const QString flags = prefs.products.value(index).optionFlags;
     for (int n = 0; n < 36; ++n)
         o.flags[size_t(n)] = n < flags.size() && flags.at(n) == QLatin1Char('1');
-    const QString names = prefs.products.value(index).ownOptionNames;
-    const QString costs = prefs.products.value(index).ownOptionCosts;
-    const QString ships = prefs.products.value(index).ownOptionShipping;
+    const Product product = prefs.products.value(index);
     for (int k = 0; k < 6; ++k) {
-        o.names[size_t(k)] = fw::nthField(names, kFieldSeparator, k + 1);
-        const QString cost = fw::nthField(costs, kFieldSeparator, k + 1);
-        const QString ship = fw::nthField(ships, kFieldSeparator, k + 1);
+        const OwnOption option = product.ownOption(k);
+        o.names[size_t(k)] = option.name;
+        const QString& cost = option.cost;
+        const QString& ship = option.shipping;
         o.costs[size_t(k)] = cost.isEmpty() ? QStringLiteral("0") : cost;
         o.ships[size_t(k)] = ship.isEmpty() ? QStringLiteral("0") : ship;
     }
@@ -528,16 +541,17 @@ void Main1::storeProductInHand()
             prefs.products[p].optionFlags = flags + prefs.products.at(p).optionFlags.mid(36);
         }
         if (now.names != was.names)
-            prefs.products[p].ownOptionNames = joinFields(now.names);
+            productText::setOwnOptionValues(prefs.products[p], productText::OwnColumn::Names, storedValues(now.names));
         if (now.costs != was.costs)
-            prefs.products[p].ownOptionCosts = joinFields(now.costs);
+            productText::setOwnOptionValues(prefs.products[p], productText::OwnColumn::Costs, storedValues(now.costs));
         if (now.ships != was.ships)
-            prefs.products[p].ownOptionShipping = joinFields(now.ships);
+            productText::setOwnOptionValues(
+                prefs.products[p], productText::OwnColumn::Shipping, storedValues(now.ships));
     }
     if (m_fieldsOf == p) {
         const int rotation = pressedRotation();
         if (rotation != m_shownRotation)
-            prefs.products[p].rotation = QString::number(rotation);
+            prefs.products[p].rotation = rotationOfQuarters(rotation);
         if (SDescField != prefs.products.at(p).shortDescription)
             prefs.products[p].shortDescription = SDescField;
         if (descField != prefs.products.at(p).description)
@@ -554,11 +568,11 @@ void Main1::SaveButton1_Action()
             prefs.spanpop = fSpanPop;
         for (size_t i = 0; i < 30; ++i) {
             if (OptionField[i] != m_shownNames[i])
-                shoppingcart.fOptionField[i] = OptionField[i];
+                shoppingcart.optionTable[i].name = OptionField[i];
             if (CostField[i] != m_shownCosts[i])
-                shoppingcart.fCostField[i] = fw::trim(CostField[i]);
+                shoppingcart.optionTable[i].cost = fw::trim(CostField[i]);
             if (shipField[i] != m_shownShips[i])
-                shoppingcart.fshipField[i] = shipField[i];
+                shoppingcart.optionTable[i].shipping = shipField[i];
         }
         storeProductInHand();
         prefs.NewRollDesc.clear();

@@ -18,7 +18,7 @@
 struct ProductColumn {
     enum Column { Name, Desc, SDesc, Options, Path, Rotation, IndividualText, IndividualCost, IndividualShip, Count };
     // The text `product` shows in `column` (one of the above).
-    static const QString& text(const Product& product, int column);
+    static QString text(const Product& product, int column);
 };
 
 /**

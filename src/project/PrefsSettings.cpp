@@ -213,14 +213,14 @@ std::vector<Row> makeRows()
     for (size_t i = 0; i < 30; ++i) {
         const std::string n = std::to_string(i);
         r.push_back(customRow<Prefs>(
-            keepTag("OptionField" + n), [i](const Prefs&) { return shoppingcart.fOptionField[i]; },
-            [i](Prefs&, const QString& v) { shoppingcart.fOptionField[i] = v; }));
+            keepTag("OptionField" + n), [i](const Prefs&) { return shoppingcart.optionTable[i].name; },
+            [i](Prefs&, const QString& v) { shoppingcart.optionTable[i].name = v; }));
         r.push_back(customRow<Prefs>(
-            keepTag("CostField" + n), [i](const Prefs&) { return shoppingcart.fCostField[i]; },
-            [i](Prefs&, const QString& v) { shoppingcart.fCostField[i] = v; }));
+            keepTag("CostField" + n), [i](const Prefs&) { return shoppingcart.optionTable[i].cost; },
+            [i](Prefs&, const QString& v) { shoppingcart.optionTable[i].cost = v; }));
         r.push_back(customRow<Prefs>(
-            keepTag("ShipField" + n), [i](const Prefs&) { return shoppingcart.fshipField[i]; },
-            [i](Prefs&, const QString& v) { shoppingcart.fshipField[i] = v; }));
+            keepTag("ShipField" + n), [i](const Prefs&) { return shoppingcart.optionTable[i].shipping; },
+            [i](Prefs&, const QString& v) { shoppingcart.optionTable[i].shipping = v; }));
     }
 
     // ---- Mail, cart texts, layout and shipping model

@@ -6,6 +6,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/RegularFile.h"
+#include "project/ProductText.h"
 #include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 
@@ -67,9 +68,11 @@ QString productCsvText()
     t += kProductHeader + cr;
     for (qsizetype i = 0; i < prefs.products.size(); ++i) {
         const Product& p = prefs.products.at(i);
-        for (const QString* field : { &p.name, &p.shortDescription, &p.description, &p.imagePath, &p.optionFlags,
-                 &p.rotation, &p.ownOptionNames, &p.ownOptionCosts, &p.ownOptionShipping })
-            t += csvField(*field) + QLatin1Char(',');
+        for (const QString& field : { p.name, p.shortDescription, p.description, p.imagePath, p.optionFlags,
+                 productText::rotation(p.rotation), productText::ownOptions(p, productText::OwnColumn::Names),
+                 productText::ownOptions(p, productText::OwnColumn::Costs),
+                 productText::ownOptions(p, productText::OwnColumn::Shipping) })
+            t += csvField(field) + QLatin1Char(',');
         t += QLatin1Char(',') + cr;
     }
     // Every carriage return becomes CR LF, those inside values too; the import turns CR LF back into CR.
@@ -234,15 +237,14 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
         if (isProductHeader(rec) || fieldAt(rec, 1).isEmpty())
             continue;
         const QString options = fieldAt(rec, 5);
-        rolls[k].products.append(Product { .name = fieldAt(rec, 1),
+        Product product { .name = fieldAt(rec, 1),
             .description = fieldAt(rec, 3),
             .shortDescription = fieldAt(rec, 2),
             .optionFlags = options.size() < 25 ? kAllOff : options,
             .imagePath = fieldAt(rec, 4),
-            .rotation = fieldAt(rec, 6),
-            .ownOptionNames = fieldAt(rec, 7),
-            .ownOptionCosts = fieldAt(rec, 8),
-            .ownOptionShipping = fieldAt(rec, 9) });
+            .rotation = productText::rotationFrom(fieldAt(rec, 6)) };
+        productText::setOwnOptions(product, fieldAt(rec, 7), fieldAt(rec, 8), fieldAt(rec, 9));
+        rolls[k].products.append(product);
     }
 }
 

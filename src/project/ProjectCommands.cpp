@@ -244,9 +244,6 @@ bool PrefsLoadAllXML()
         }
         const ProjectSnapshot before = ProjectSnapshot::take();
         prefs.products.clear();
-        App.prefs.clear();
-        App.PrefsProduct.clear();
-        App.PrefsName.clear();
         if (PrefsLoadAllXML1(chosen))
             return true;
         before.restore();

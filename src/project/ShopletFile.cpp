@@ -10,6 +10,7 @@
 #include "project/PageNames.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
+#include "project/ProductText.h"
 #include "project/ProjectUi.h"
 
 #include <QFile>
@@ -72,10 +73,16 @@ std::optional<QString> buildProductSection()
                 out += XMLCreateName(img + QStringLiteral("_Desc"), p.description) + blank;
                 out += XMLCreateName(img + QStringLiteral("_Options"), p.optionFlags) + blank;
                 out += XMLCreateName(img + QStringLiteral("_Path"), p.imagePath) + blank;
-                out += XMLCreateName(img + QStringLiteral("_Rotation"), p.rotation) + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualText"), p.ownOptionNames) + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualCostText"), p.ownOptionCosts) + blank;
-                out += XMLCreateName(img + QStringLiteral("_individualshipText"), p.ownOptionShipping) + blank;
+                out += XMLCreateName(img + QStringLiteral("_Rotation"), productText::rotation(p.rotation)) + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualText"),
+                           productText::ownOptions(p, productText::OwnColumn::Names))
+                    + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualCostText"),
+                           productText::ownOptions(p, productText::OwnColumn::Costs))
+                    + blank;
+                out += XMLCreateName(img + QStringLiteral("_individualshipText"),
+                           productText::ownOptions(p, productText::OwnColumn::Shipping))
+                    + blank;
                 out += kcr();
             }
         }
@@ -122,9 +129,6 @@ ProjectSnapshot ProjectSnapshot::take()
     s.m_water = WaterVars;
     s.m_frame = FrameVars;
     s.m_zqVersion = App.ZQVersion;
-    s.m_appPrefs = App.prefs;
-    s.m_appPrefsProduct = App.PrefsProduct;
-    s.m_appPrefsName = App.PrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     s.m_theme = *linked.CurrentTheme;
     s.m_buttonImages = *linked.buttonImages;
@@ -143,9 +147,6 @@ void ProjectSnapshot::restore() const
     WaterVars = m_water;
     FrameVars = m_frame;
     App.ZQVersion = m_zqVersion;
-    App.prefs = m_appPrefs;
-    App.PrefsProduct = m_appPrefsProduct;
-    App.PrefsName = m_appPrefsName;
     const CartLinkedSettings& linked = cartLinkedSettings();
     *linked.CurrentTheme = m_theme;
     *linked.buttonImages = m_buttonImages;
@@ -319,15 +320,14 @@ ProductSection readProductSection(const QString& text)
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
             }
-            roll.products.append(Product { .name = name,
+            Product product { .name = name,
                 .description = desc,
                 .shortDescription = sdesc,
                 .optionFlags = options,
                 .imagePath = path,
-                .rotation = rotation,
-                .ownOptionNames = individualText,
-                .ownOptionCosts = cost,
-                .ownOptionShipping = ship });
+                .rotation = productText::rotationFrom(rotation) };
+            productText::setOwnOptions(product, individualText, cost, ship);
+            roll.products.append(product);
         }
 
         sc.skipBlanks();
@@ -464,7 +464,7 @@ void refreshWindow()
     projectUi().refreshProductList();
     if (prefs.products.size() >= 2) {
         const Product& first = prefs.products.first();
-        projectUi().showProductFields(first.name, first.description, first.ownOptionCosts, first.ownOptionShipping);
+        projectUi().showProductFields(first.name, first.description, first.price(), first.shipping());
     }
 }
 
@@ -563,9 +563,6 @@ bool openShopletDocument(const QString& file)
     if (!QFileInfo::exists(file))
         return false;
     const ProjectSnapshot before = ProjectSnapshot::take();
-    App.prefs.clear();
-    App.PrefsProduct.clear();
-    App.PrefsName.clear();
     prefs.products.clear();
     prefs.RollList.clear();
     if (PrefsLoadAllXML1(file))

@@ -63,9 +63,6 @@ private:
     WaterVarsModule m_water;
     FrameVarsModule m_frame;
     QString m_zqVersion;
-    QStringList m_appPrefs;
-    QStringList m_appPrefsProduct;
-    QStringList m_appPrefsName;
     int m_theme = 0;
     ButtonImageUrls m_buttonImages;
     bool m_descriptionAlignText = false;

@@ -73,7 +73,7 @@ BuildContext BuildContext::ofProject()
     c.payPalBesideCart = project().shoppingcart.PayPal2;
     c.shippingDefault = defaultShipping();
     c.tableBorder = project().prefs.TbBdrPop;
-    c.optionCosts = project().shoppingcart.fCostField;
+    c.optionCosts = project().shoppingcart.optionColumn(&ShoppingCart::TableOption::cost);
     c.payPal = { project().prefs.PayVC, project().prefs.PayWA1, project().prefs.PayWA2 };
     c.requiredFields = project().prefs.JSVerify;
     c.tax.SalesExempt = project().shoppingcart.SalesExempt;

@@ -54,7 +54,7 @@ struct BuildContext {
     // The border width of the product and cart tables (the stored prefs.TbBdrPop); the pages of a run have "0"
     // unless shoppingcart.ProductTableBorder is on and the width is 1 or more.
     QString tableBorder;
-    // The prices of the option table (the stored shoppingcart.fCostField); a build sells an option without a price
+    // The prices of the option table (the costs of the stored option table); a build sells an option without a price
     // at 0.
     std::array<QString, 30> optionCosts;
 

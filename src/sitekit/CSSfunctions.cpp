@@ -67,16 +67,14 @@ const char* const kBuiltInItems[] = {
 
 void CSSfunctionsModule::reset()
 {
-    CSSitemList.clear();
-    CSSitemProperties.clear();
+    items.clear();
 }
 
 void CSSfunctionsModule::CSSaddatStartup(const QString& name, const QString& properties)
 {
     if (fw::trim(name).isEmpty())
         return;
-    CSSitemList << name;
-    CSSitemProperties << properties;
+    items.append({ name, properties });
 }
 
 void CSSfunctionsModule::CSSloadItemListAtStartup()
@@ -87,10 +85,10 @@ void CSSfunctionsModule::CSSloadItemListAtStartup()
 
 QString CSSfunctionsModule::AddCssItem(int index) const
 {
-    if (index < 0 || index >= CSSitemList.size() || index >= CSSitemProperties.size())
+    if (index < 0 || index >= items.size())
         return QString();
-    return CSSitemList.at(index) + QStringLiteral(" {") + kLf + CSSitemProperties.at(index) + kLf + QLatin1Char('}')
-        + kLf;
+    const Item& item = items.at(index);
+    return item.selector + QStringLiteral(" {") + kLf + item.properties + kLf + QLatin1Char('}') + kLf;
 }
 
 QString CSSfunctionsModule::sheetText()
@@ -102,7 +100,7 @@ QString CSSfunctionsModule::sheetText()
     for (const char* line : kFixedRules)
         text += QLatin1String(line) + kLf;
     text += kLf;
-    for (int i = 0; i < CSSitemList.size(); ++i)
+    for (int i = 0; i < items.size(); ++i)
         text += AddCssItem(i);
     return text;
 }

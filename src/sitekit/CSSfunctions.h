@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 /**
  * The site style sheet "KVRDefault.css": three fixed rules, then one rule per item of the style item list (the
@@ -9,8 +9,12 @@
  * sheet.
  */
 struct CSSfunctionsModule {
-    QStringList CSSitemList; // selector of each item, as passed in
-    QStringList CSSitemProperties; // declarations of the item with the same index; may be empty
+    // One rule of the sheet.
+    struct Item {
+        QString selector; // as passed in
+        QString properties; // its declarations; may be empty
+    };
+    QList<Item> items;
 
     // Fills the item list, builds the sheet and writes it into the output folder.
     void CreateCSSsheet();

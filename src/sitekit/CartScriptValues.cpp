@@ -273,17 +273,17 @@ bool checkCartScriptSettings()
     };
     for (const Product& item : project().prefs.products) {
         const QString product = QStringLiteral("of the product %1").arg(q(item.name));
-        for (const QString& cost : item.ownOptionCosts.split(QStringLiteral("``")))
-            checkSold(cost, QStringLiteral("The price ") + product);
-        for (const QString& ship : item.ownOptionShipping.split(QStringLiteral("``")))
-            checkSold(ship, QStringLiteral("The shipping cost ") + product);
+        for (const OwnOption& option : item.ownOptions)
+            checkSold(option.cost, QStringLiteral("The price ") + product);
+        for (const OwnOption& option : item.ownOptions)
+            checkSold(option.shipping, QStringLiteral("The shipping cost ") + product);
     }
-    for (size_t n = 0; n < project().shoppingcart.fOptionField.size(); ++n) {
-        if (fw::trim(project().shoppingcart.fOptionField[n]).isEmpty())
+    for (size_t n = 0; n < project().shoppingcart.optionTable.size(); ++n) {
+        if (fw::trim(project().shoppingcart.optionTable[n].name).isEmpty())
             continue;
-        const QString option = QStringLiteral("of the option %1").arg(q(project().shoppingcart.fOptionField[n]));
+        const QString option = QStringLiteral("of the option %1").arg(q(project().shoppingcart.optionTable[n].name));
         checkAmount(ok, ShoppingcartFrontEnd.context().optionCosts[n], QStringLiteral("The price ") + option);
-        checkAmount(ok, project().shoppingcart.fshipField[n], QStringLiteral("The shipping cost ") + option);
+        checkAmount(ok, project().shoppingcart.optionTable[n].shipping, QStringLiteral("The shipping cost ") + option);
     }
     return ok;
 }

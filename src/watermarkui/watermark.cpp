@@ -855,8 +855,10 @@ void watermark::updateControls()
 void watermark::LoadWatermarkFiles()
 {
     WatermarkListPop->clear();
-    if (const std::optional<SavedSetupListing> listing = listSavedSetups())
-        WatermarkListPop->addItems(listing->names);
+    if (const std::optional<QList<SavedSetup>> listing = listSavedSetups()) {
+        for (const SavedSetup& setup : *listing)
+            WatermarkListPop->addItem(setup.name);
+    }
     if (WatermarkListPop->count() > 0)
         WatermarkListPop->setCurrentIndex(0);
 }

@@ -1,3 +1,4 @@
+#include "support/ProductLists.h"
 #include "DriverFixture.h"
 
 #include "generator/CartPageSet.h"
@@ -30,7 +31,7 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"), QStringLiteral("Long <b>text</b>"));
     addProduct(QStringLiteral("Poster"), QString(), QStringLiteral("Not for sale"));
     prefs.products[0].shortDescription = QStringLiteral("own short text <!--ZippetFileName-->");
-    prefs.products[1].ownOptionNames = QStringLiteral("Size A``Size B");
+    setOwnNames(prefs.products[1], QStringLiteral("Size A``Size B"));
     shoppingcart.EAF = true;
     const auto before = prefs.products;
 
@@ -399,8 +400,8 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
                 prefs.dollarfieldenabled = true;
                 prefs.dollarfieldText = QStringLiteral("EUR ");
                 prefs.dollars = QStringLiteral("$");
-                shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
-                shoppingcart.fCostField[0] = QString();
+                shoppingcart.optionTable[0].name = QStringLiteral("Gift box");
+                shoppingcart.optionTable[0].cost = QString();
             } },
         { "code kept ready-made: PayPal links, required fields, tax regions",
             [] {
@@ -416,7 +417,7 @@ TEST_F(BuildDriverTest, ABuildLeavesTheStoredProjectByteIdentical)
         addProduct(QStringLiteral("Mug"), QStringLiteral("12"), QStringLiteral("Long mug"));
         addProduct(QStringLiteral("Cap"), QStringLiteral("8"), QStringLiteral("Long cap"));
         prefs.products[0].shortDescription = QStringLiteral("own short text");
-        prefs.products[1].ownOptionNames = QStringLiteral("Cap own``extra");
+        setOwnNames(prefs.products[1], QStringLiteral("Cap own``extra"));
         c.setUp();
         const std::optional<QString> before = buildShopletText();
         ASSERT_TRUE(before);
@@ -710,7 +711,7 @@ TEST_F(BuildDriverTest, TheProjectsProductsStayAsTheyAreWhileThePagesAreWritten)
     EXPECT_EQ(seen, stored);
     ASSERT_EQ(ShoppingcartFrontEnd.products.size(), 1);
     EXPECT_EQ(ShoppingcartFrontEnd.products.at(0).shortDescription, QStringLiteral("Made in <!--ZippetFileName-->"));
-    EXPECT_EQ(ShoppingcartFrontEnd.products.at(0).ownOptionNames, QStringLiteral("Mug"));
+    EXPECT_EQ(ownNames(ShoppingcartFrontEnd.products.at(0)), QStringLiteral("Mug"));
 }
 
 TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnEarlierBuild)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ProductLists.h"
 #include "sitekit/KitFixture.h"
 
 #include "generator/CreateSite.h"
@@ -35,10 +36,10 @@ protected:
         row.description = desc;
         row.shortDescription = desc;
         row.optionFlags = options;
-        row.rotation = QStringLiteral("0");
-        row.ownOptionNames = name;
-        row.ownOptionCosts = cost;
-        row.ownOptionShipping = ship;
+        row.rotation = Rotation::None;
+        setOwnNames(row, name);
+        setOwnCosts(row, cost);
+        setOwnShipping(row, ship);
         prefs.products.append(row);
     }
 

@@ -1,3 +1,4 @@
+#include "support/ProductLists.h"
 #include "DriverFixture.h"
 #include "generator/IndexRows.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -261,8 +262,8 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
     KX_REQUIRE_PEER(installed("node"), "node");
     shoppingcart.SingleOptionPulldown = true;
     prefs.Comments = true; // the comment field repeats the cart call
-    shoppingcart.fOptionField[0] = QStringLiteral("Small");
-    shoppingcart.fOptionField[1] = QStringLiteral("Large");
+    shoppingcart.optionTable[0].name = QStringLiteral("Small");
+    shoppingcart.optionTable[1].name = QStringLiteral("Large");
     for (const char* sign : { "$", "", "EUR " }) {
         SCOPED_TRACE(sign);
         ShoppingcartFrontEnd.products.clear();
@@ -294,7 +295,7 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
 {
     prefs.PayWA1 = QStringLiteral("<a href=\"https://pay.example/cart?add=1&item_name=");
     prefs.PayWA2 = QStringLiteral("\">Buy</a>");
-    shoppingcart.fOptionField[3] = QStringLiteral("Gift wrap");
+    shoppingcart.optionTable[3].name = QStringLiteral("Gift wrap");
     struct Case {
         const char* name;
         bool payPal;
@@ -336,7 +337,7 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     prefs.PayWA2 = QStringLiteral("\">Buy</a>");
     prefs.scdesc = 6; // the option name alone
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("12\" plate``x");
+    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("12\" plate``x"));
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
@@ -352,7 +353,7 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     shoppingcart.ShowImageinCart = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
     ShoppingcartFrontEnd.products[0].imagePath = QStringLiteral("/photos/mug.png");
-    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("Large``x");
+    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("Large``x"));
     setPriceLists({ { { "3", "0", 30 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
@@ -361,9 +362,9 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
 TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
 {
     prefs.BevelPayPal = true;
-    shoppingcart.fOptionField[7] = QStringLiteral("Seven");
+    shoppingcart.optionTable[7].name = QStringLiteral("Seven");
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    ShoppingcartFrontEnd.products[0].ownOptionNames = QStringLiteral("First``Second");
+    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("First``Second"));
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
     const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
@@ -462,8 +463,8 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
 
 TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
 {
-    shoppingcart.fCostField[0] = QStringLiteral("10");
-    shoppingcart.fshipField[0] = QStringLiteral("1");
+    shoppingcart.optionTable[0].cost = QStringLiteral("10");
+    shoppingcart.optionTable[0].shipping = QStringLiteral("1");
     const QString newFlags = QStringLiteral("1") + QString(30, QLatin1Char('0'));
     const QString ownFirst = QString(30, QLatin1Char('0')) + QStringLiteral("1");
     struct Case {

@@ -43,7 +43,7 @@ std::vector<BuildKind> buildKinds()
         { "turned",
             [] {
                 for (Product& p : prefs.products)
-                    p.rotation = QStringLiteral("1");
+                    p.rotation = Rotation::Quarter;
             } },
         { "watermarked",
             [] {

@@ -1,6 +1,5 @@
 #include "imaging/SavedSetups.h"
 
-#include "model/WaterVars.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 
@@ -9,14 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const SavedSetup& s, std::ostream* os)
+{
+    *os << "{" << s.name.toStdString() << " | " << s.text.toStdString() << "}";
+}
+
 TEST(SavedSetups, ListsSetupFilesByNameWithTheirText)
 {
-    WaterVars.reset();
     const QString folder = watermarkFolder();
     QDir(folder).removeRecursively();
-    SavedSetupsLoad(); // a missing folder is made; nothing to list
+    const auto empty = listSavedSetups(); // a missing folder is made; nothing to list
     EXPECT_TRUE(QDir(folder).exists());
-    EXPECT_TRUE(WaterVars.SavedSetupList.isEmpty());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->isEmpty());
 
     auto write = [&](const QString& name, const QByteArray& text) {
         QFile f(folder + QLatin1Char('/') + name);
@@ -30,13 +36,13 @@ TEST(SavedSetups, ListsSetupFilesByNameWithTheirText)
     QDir(folder).mkpath(QStringLiteral("old.zntss"));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        SavedSetupsLoad();
-        EXPECT_EQ(WaterVars.SavedSetupList,
-            (QStringList { QStringLiteral("Sunset"), QStringLiteral("Upper"), QStringLiteral("logo") }));
-        EXPECT_EQ(WaterVars.SavedSetupListText,
-            (QStringList { QStringLiteral("sun"), QStringLiteral("caf\u00e9 \u20ac"), QStringLiteral("double") }));
+        const auto listing = listSavedSetups();
+        ASSERT_TRUE(listing.has_value());
+        EXPECT_EQ(*listing,
+            (QList<SavedSetup> { { QStringLiteral("Sunset"), QStringLiteral("sun") },
+                { QStringLiteral("Upper"), QStringLiteral("caf\u00e9 \u20ac") },
+                { QStringLiteral("logo"), QStringLiteral("double") } }));
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     QDir(folder).removeRecursively();
-    WaterVars.reset();
 }

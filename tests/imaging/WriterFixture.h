@@ -61,7 +61,7 @@ protected:
         Product row;
         row.name = name;
         row.imagePath = path;
-        row.rotation = rotation;
+        row.rotation = rotationOfQuarters(rotation.toInt());
         row.optionFlags = QStringLiteral("1");
         ShoppingcartFrontEnd.products.append(row);
     }

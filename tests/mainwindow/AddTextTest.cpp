@@ -146,10 +146,10 @@ TEST_F(AddTextTest, TypedDescriptionReachesTheLongDescription)
         EXPECT_EQ(prefs.products.first().description, QLatin1String(c.desc));
         EXPECT_EQ(prefs.products.first().imagePath, QString());
         EXPECT_EQ(prefs.products.first().optionFlags, QStringLiteral("1000000000000000000000000000000"));
-        EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("0"));
-        EXPECT_EQ(prefs.products.first().ownOptionNames, QString());
-        EXPECT_EQ(prefs.products.first().ownOptionCosts, QStringLiteral("0"));
-        EXPECT_EQ(prefs.products.first().ownOptionShipping, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.first().rotation, Rotation::None);
+        EXPECT_EQ(ownNames(prefs.products.first()), QString());
+        EXPECT_EQ(ownCosts(prefs.products.first()), QStringLiteral("0"));
+        EXPECT_EQ(ownShipping(prefs.products.first()), QStringLiteral("0"));
         EXPECT_EQ(shown, QList<int> { 0 });
         EXPECT_TRUE(closed()); // Insert - Close closes the window
     }

@@ -130,10 +130,10 @@ TEST_F(FolderImportTest, ImportOfAMixedFolderReadsBackAsProducts)
         EXPECT_EQ(prefs.products.at(i).shortDescription, prefs.products.at(i).name);
         EXPECT_EQ(prefs.products.at(i).description, QString());
         EXPECT_EQ(prefs.products.at(i).optionFlags, QString(20, QLatin1Char('0')));
-        EXPECT_EQ(prefs.products.at(i).rotation, QStringLiteral("0"));
-        EXPECT_EQ(prefs.products.at(i).ownOptionNames, QString());
-        EXPECT_EQ(prefs.products.at(i).ownOptionCosts, QStringLiteral("0"));
-        EXPECT_EQ(prefs.products.at(i).ownOptionShipping, QStringLiteral("0"));
+        EXPECT_EQ(prefs.products.at(i).rotation, Rotation::None);
+        EXPECT_EQ(ownNames(prefs.products.at(i)), QString());
+        EXPECT_EQ(ownCosts(prefs.products.at(i)), QStringLiteral("0"));
+        EXPECT_EQ(ownShipping(prefs.products.at(i)), QStringLiteral("0"));
         EXPECT_TRUE(QFileInfo::exists(prefs.products.at(i).imagePath)) << qPrintable(prefs.products.at(i).imagePath);
         EXPECT_TRUE(prefs.products.at(i).imagePath.startsWith(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/')));
     }
@@ -182,7 +182,7 @@ TEST_F(FolderImportTest, ExistingProductsAreKept)
     Product lamp;
     lamp.name = QStringLiteral("Lamp");
     lamp.description = QStringLiteral("Brass");
-    lamp.ownOptionCosts = QStringLiteral("12``14");
+    setOwnCosts(lamp, QStringLiteral("12``14"));
 
     struct Case {
         const char* what;

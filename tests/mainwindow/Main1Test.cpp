@@ -13,7 +13,7 @@ protected:
         row.description = name + QStringLiteral(" long");
         row.shortDescription = name + QStringLiteral(" short");
         row.imagePath = writePicture(dir(), name + QStringLiteral(".png"), w, h);
-        row.rotation = rotation;
+        row.rotation = rotationOfQuarters(rotation.toInt());
         prefs.products.append(row);
         return int(prefs.products.size() - 1);
     }
@@ -88,7 +88,8 @@ TEST_F(Main1Test, FreshInstanceAfterClose)
     EXPECT_TRUE(m.incoming.isEmpty());
     EXPECT_EQ(m.OrderBox.ListCount(), 0);
     EXPECT_EQ(m.importOptionFlags(), QString(20, QLatin1Char('0')));
-    EXPECT_EQ(m.CostField, shoppingcart.fCostField); // the costs of the project's option table
+    EXPECT_EQ(m.CostField,
+        shoppingcart.optionColumn(&ShoppingCart::TableOption::cost)); // the costs of the project's option table
     EXPECT_FALSE(m.Visible);
 }
 
@@ -180,31 +181,22 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 {
     // 200 x 60 held preview, turned counter-clockwise: 60 x 200, fitted to 30 x 100 at thumbnail height 100.
     prefs.holdPic = cornerPicture(200, 60);
-    for (const QString& rotation : { QStringLiteral("3"), QString(), QStringLiteral("4"), QStringLiteral("1 ") })
-        prefs.products << Product { .rotation = rotation };
+    prefs.products << Product { .rotation = Rotation::ThreeQuarters };
     Main1& m = main1();
     m.SetRotation2(0);
     EXPECT_EQ(m.PCanvas.size, QSize(30, 100));
     EXPECT_EQ(m.PCanvas.backdrop.size(), QSize(30, 100));
     EXPECT_TRUE(m.Bevel270);
 
-    for (int i = 1; i <= 3; ++i) {
-        SCOPED_TRACE(qPrintable(prefs.products.at(i).rotation));
-        m.Bevel270 = true;
-        m.SetRotation2(i);
-        EXPECT_TRUE(m.Bevel0);
-        EXPECT_FALSE(m.Bevel270);
-        EXPECT_EQ(m.PCanvas.size, QSize(30, 100)); // canvas untouched
-    }
     // Out of range: nothing changes, no message.
     m.SetRotation2(-1);
     m.SetRotation2(4);
-    EXPECT_TRUE(m.Bevel0);
+    EXPECT_TRUE(m.Bevel270);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     // "0" without a held preview is a failure of its own.
     prefs.holdPic = QImage();
-    prefs.products = { Product { .rotation = QStringLiteral("0") } };
+    prefs.products = { Product { .rotation = Rotation::None } };
     m.SetRotation2(0);
     EXPECT_EQ(testNotifier().messages, QStringList { "Error in Set Rotation2" });
 }
@@ -293,7 +285,7 @@ TEST_F(Main1Test, OwnOptionsCannotShiftEachOther)
         m.iOptionField[1] = QString::fromLatin1(c.typed);
         m.iCostField[1] = QString::fromLatin1(c.typed); // set by code around the field's filter
         m.SaveButton1_Action();
-        EXPECT_EQ(prefs.products.at(0).ownOptionNames.split(QStringLiteral("``")).size(), 7);
+        EXPECT_EQ(ownNames(prefs.products.at(0)).split(QStringLiteral("``")).size(), 7);
         Main1& again = main1();
         again.recosts(0);
         EXPECT_EQ(again.iOptionField[1], QString::fromLatin1(c.stored));
@@ -362,9 +354,12 @@ TEST_F(Main1Test, ListRoundTripKeepsEveryCell)
     for (int i = 0; i < 3; ++i) {
         Product row;
         int c = 0;
-        for (QString* cell : { &row.name, &row.description, &row.shortDescription, &row.optionFlags, &row.imagePath,
-                 &row.rotation, &row.ownOptionNames, &row.ownOptionCosts, &row.ownOptionShipping })
+        for (QString* cell : { &row.name, &row.description, &row.shortDescription, &row.optionFlags, &row.imagePath })
             *cell = QStringLiteral("p%1 cell %2").arg(i).arg(c++);
+        row.rotation = rotationOfQuarters(i + 1);
+        c = 6;
+        for (auto set : { &setOwnNames, &setOwnCosts, &setOwnShipping })
+            set(row, QStringLiteral("p%1 cell %2").arg(i).arg(c++));
         prefs.products.append(row);
     }
     const QList<Product> before = prefs.products;
@@ -423,7 +418,7 @@ TEST_F(Main1Test, RotationButtonsWaitForSave)
     Product row;
     row.name = QStringLiteral("p");
     row.imagePath = writePicture(dir(), QStringLiteral("p.png"), 150, 100);
-    row.rotation = QStringLiteral("0");
+    row.rotation = Rotation::None;
     prefs.products.append(row);
     Main1& m = main1();
     // Without a preview only the buttons change.
@@ -437,9 +432,9 @@ TEST_F(Main1Test, RotationButtonsWaitForSave)
     EXPECT_EQ(m.PCanvas.size, QSize(100, 150));
     EXPECT_TRUE(m.Bevel90);
     EXPECT_FALSE(m.Bevel0 || m.Bevel180 || m.Bevel270);
-    EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("0"));
+    EXPECT_EQ(prefs.products.first().rotation, Rotation::None);
     m.SaveButton1_Action();
-    EXPECT_EQ(prefs.products.first().rotation, QStringLiteral("1"));
+    EXPECT_EQ(prefs.products.first().rotation, Rotation::Quarter);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 

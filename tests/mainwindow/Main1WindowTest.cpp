@@ -46,18 +46,18 @@ protected:
     static void factoryOptions()
     {
         for (size_t i = 0; i < 30; ++i) {
-            shoppingcart.fOptionField[i] = i < 10 ? factoryOptionNames()[i] : QString();
-            shoppingcart.fCostField[i] = QStringLiteral("0");
-            shoppingcart.fshipField[i] = QStringLiteral("0");
+            shoppingcart.optionTable[i].name = i < 10 ? factoryOptionNames()[i] : QString();
+            shoppingcart.optionTable[i].cost = QStringLiteral("0");
+            shoppingcart.optionTable[i].shipping = QStringLiteral("0");
         }
     }
     // A project with an option table of its own: row i named "Size i", costing "i.50", shipping "1".
     static void ownOptions()
     {
         for (size_t i = 0; i < 30; ++i) {
-            shoppingcart.fOptionField[i] = QStringLiteral("Size %1").arg(i);
-            shoppingcart.fCostField[i] = QStringLiteral("%1.50").arg(i);
-            shoppingcart.fshipField[i] = QStringLiteral("1");
+            shoppingcart.optionTable[i].name = QStringLiteral("Size %1").arg(i);
+            shoppingcart.optionTable[i].cost = QStringLiteral("%1.50").arg(i);
+            shoppingcart.optionTable[i].shipping = QStringLiteral("1");
         }
     }
     static Product product(const QString& name, const QString& options)
@@ -68,10 +68,10 @@ protected:
         row.shortDescription = name + QStringLiteral(" short");
         row.optionFlags = options;
         row.imagePath = QStringLiteral(" ");
-        row.rotation = QStringLiteral("0");
-        row.ownOptionNames = QStringLiteral("Frame``Mat``");
-        row.ownOptionCosts = QStringLiteral("12``3.5``");
-        row.ownOptionShipping = QStringLiteral("2``");
+        row.rotation = Rotation::None;
+        setOwnNames(row, QStringLiteral("Frame``Mat``"));
+        setOwnCosts(row, QStringLiteral("12``3.5``"));
+        setOwnShipping(row, QStringLiteral("2``"));
         return row;
     }
     static std::array<QString, 30> texts(const std::array<EditSelectAllField*, 30>& fields)
@@ -219,9 +219,9 @@ TEST_F(Main1WindowTest, OptionRowsShowTheProjectsOptionTable)
     ownOptions();
     prefs.spanpop = QStringLiteral("25");
     w = main1Window();
-    EXPECT_EQ(texts(w->OptionField), shoppingcart.fOptionField);
-    EXPECT_EQ(texts(w->CostField), shoppingcart.fCostField);
-    EXPECT_EQ(texts(w->shipField), shoppingcart.fshipField);
+    EXPECT_EQ(texts(w->OptionField), shoppingcart.optionColumn(&ShoppingCart::TableOption::name));
+    EXPECT_EQ(texts(w->CostField), shoppingcart.optionColumn(&ShoppingCart::TableOption::cost));
+    EXPECT_EQ(texts(w->shipField), shoppingcart.optionColumn(&ShoppingCart::TableOption::shipping));
     EXPECT_EQ(w->fSpanPop->currentText(), QStringLiteral("25"));
 }
 
@@ -251,9 +251,9 @@ TEST_F(Main1WindowTest, SaveCategoryLeavesProductsAndOptionsAsTheyWere)
     EXPECT_EQ(prefs.products, before);
     EXPECT_EQ(prefs.spanpop, QStringLiteral("3"));
     for (size_t i = 0; i < 30; ++i) {
-        EXPECT_EQ(shoppingcart.fOptionField[i], cart.fOptionField[i]);
-        EXPECT_EQ(shoppingcart.fCostField[i], cart.fCostField[i]);
-        EXPECT_EQ(shoppingcart.fshipField[i], cart.fshipField[i]);
+        EXPECT_EQ(shoppingcart.optionTable[i].name, cart.optionTable[i].name);
+        EXPECT_EQ(shoppingcart.optionTable[i].cost, cart.optionTable[i].cost);
+        EXPECT_EQ(shoppingcart.optionTable[i].shipping, cart.optionTable[i].shipping);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     // The window closed: the next use makes a new one.
@@ -264,7 +264,7 @@ TEST_F(Main1WindowTest, SaveCategoryLeavesProductsAndOptionsAsTheyWere)
     closeMain1();
     factoryOptions();
     QTest::mouseClick(main1Window()->SaveButton1, Qt::LeftButton);
-    EXPECT_EQ(shoppingcart.fOptionField[6], QStringLiteral("8 x 10"));
+    EXPECT_EQ(shoppingcart.optionTable[6].name, QStringLiteral("8 x 10"));
 }
 
 TEST_F(Main1WindowTest, SaveCategoryStoresWhatWasChanged)
@@ -289,17 +289,17 @@ TEST_F(Main1WindowTest, SaveCategoryStoresWhatWasChanged)
     QTest::mouseClick(w->SaveButton1, Qt::LeftButton);
 
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_EQ(shoppingcart.fOptionField[12], QStringLiteral("Poster"));
-    EXPECT_EQ(shoppingcart.fCostField[13], QStringLiteral("9.75")); // blanks trimmed
-    EXPECT_EQ(shoppingcart.fOptionField[13], QStringLiteral("Size 13"));
+    EXPECT_EQ(shoppingcart.optionTable[12].name, QStringLiteral("Poster"));
+    EXPECT_EQ(shoppingcart.optionTable[13].cost, QStringLiteral("9.75")); // blanks trimmed
+    EXPECT_EQ(shoppingcart.optionTable[13].name, QStringLiteral("Size 13"));
     EXPECT_EQ(prefs.spanpop, QStringLiteral("30"));
     // The product in hand: 30 common and six own flags; its own names without a separator inside one of them.
     EXPECT_EQ(prefs.products.at(0).optionFlags, QStringLiteral("101") + QString(33, QLatin1Char('0')));
-    EXPECT_EQ(prefs.products.at(0).ownOptionNames, QStringLiteral("Gold`Frame``Mat``") + QString(8, QLatin1Char('`')));
-    EXPECT_EQ(prefs.products.at(0).ownOptionCosts, QStringLiteral("12``3.5``"));
+    EXPECT_EQ(ownNames(prefs.products.at(0)), QStringLiteral("Gold`Frame``Mat``") + QString(8, QLatin1Char('`')));
+    EXPECT_EQ(ownCosts(prefs.products.at(0)), QStringLiteral("12``3.5``"));
     EXPECT_EQ(prefs.products.at(0).shortDescription, QStringLiteral("new short"));
     EXPECT_EQ(prefs.products.at(0).description, QStringLiteral("Lamp long"));
-    EXPECT_EQ(prefs.products.at(0).rotation, QStringLiteral("1"));
+    EXPECT_EQ(prefs.products.at(0).rotation, Rotation::Quarter);
     // The other product is not touched.
     EXPECT_EQ(prefs.products.value(1), product(QStringLiteral("Vase"), QStringLiteral("0000")));
     EXPECT_EQ(prefs.products.size(), 2);
@@ -317,14 +317,14 @@ TEST_F(Main1WindowTest, SaveRefusedWhileATickedRowLacksACost)
         QStringList { QStringLiteral("Please enter a Cost for all the options\rOption 15 is missing a cost") });
     EXPECT_EQ(w->TabPanel1->currentIndex(), 2);
     EXPECT_EQ(w->focusWidget(), w->CostField[14]);
-    EXPECT_TRUE(shoppingcart.fOptionField[14].isEmpty()) << "nothing stored";
+    EXPECT_TRUE(shoppingcart.optionTable[14].name.isEmpty()) << "nothing stored";
     EXPECT_EQ(main1Window(), w) << "the window stays";
 
     // "0.00" is a cost.
     w->CostField[14]->setText(QStringLiteral("0.00"));
     QTest::mouseClick(w->SaveButton1, Qt::LeftButton);
     EXPECT_EQ(testNotifier().messages.size(), 1);
-    EXPECT_EQ(shoppingcart.fOptionField[14], QStringLiteral("Poster"));
+    EXPECT_EQ(shoppingcart.optionTable[14].name, QStringLiteral("Poster"));
     EXPECT_EQ(prefs.products.at(0).optionFlags, QString()) << "the pages never showed the product, so its flags stay";
 }
 
@@ -337,7 +337,7 @@ TEST_F(Main1WindowTest, CancelStoresNothing)
     w->OptionField[0]->setText(QStringLiteral("changed"));
     w->OptionBox[0]->setChecked(true);
     QTest::mouseClick(w->cancelButton1, Qt::LeftButton);
-    EXPECT_EQ(shoppingcart.fOptionField[0], QStringLiteral("Size 0"));
+    EXPECT_EQ(shoppingcart.optionTable[0].name, QStringLiteral("Size 0"));
     EXPECT_EQ(prefs.products, before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main1Window()->OptionField[0]->text(), QStringLiteral("Size 0"));
@@ -507,7 +507,7 @@ TEST_F(Main1WindowTest, ShippingColumnFollowsTheShippingMode)
 TEST_F(Main1WindowTest, ListShowsTheMirrorWithItsHiddenCells)
 {
     Product lamp = product(QStringLiteral("Lamp"), QStringLiteral("1"));
-    lamp.ownOptionShipping = QStringLiteral("ship``cell``8");
+    setOwnShipping(lamp, QStringLiteral("ship``cell``8"));
     prefs.products.append(lamp);
     prefs.products.append(product(QStringLiteral("Vase"), QStringLiteral("0")));
     Main1& m = main1();

@@ -56,7 +56,7 @@ protected:
         setSiteBuilder([this, succeeds](Progress&) {
             ++builds;
             sdescDuringBuild = column(prefs.products, &Product::shortDescription);
-            individualTextDuringBuild = column(prefs.products, &Product::ownOptionNames);
+            individualTextDuringBuild = column(prefs.products, &ownNames);
             startNumberDuringBuild = prefs.StartNUmber;
             building = w->CreatingSite;
             QFile page(QDir(out).filePath("index.html"));
@@ -399,7 +399,7 @@ TEST_F(Main4CreateTest, ALoadedProjectSavedUneditedIsByteIdentical)
     hat.fill(Qt::blue);
     ASSERT_TRUE(hat.save(path("hat.jpg")));
     prefs.products[2].imagePath = path("hat.jpg");
-    prefs.products[1].rotation = "3";
+    prefs.products[1].rotation = Rotation::ThreeQuarters;
     prefs.outputFolder = out;
     const QString file = path("shop.shoplet");
     ASSERT_TRUE(writeProjectText(file, *buildShopletText()));
@@ -640,15 +640,15 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         prefs.PayVC = QStringLiteral("stale");
         shoppingcart.SalesExempt = QStringLiteral("x<select><option value=\"NY\">New York</option></select>");
         shoppingcart.salesExemptList = QStringLiteral("i {");
-        shoppingcart.fOptionField[0] = QStringLiteral("Gift box");
-        shoppingcart.fCostField[0] = QString();
+        shoppingcart.optionTable[0].name = QStringLiteral("Gift box");
+        shoppingcart.optionTable[0].cost = QString();
         addProducts({ textProduct("Mug", "Long mug", "12", "2"), textProduct("Cap", "Long cap", "8", "1") });
         if (pictures) {
             QImage hat(64, 48, QImage::Format_RGB32);
             hat.fill(Qt::blue);
             ASSERT_TRUE(hat.save(path("hat.jpg")));
             prefs.products[1].imagePath = path("hat.jpg");
-            prefs.products[1].rotation = QStringLiteral("1");
+            prefs.products[1].rotation = Rotation::Quarter;
             prefs.products[1].description = QStringLiteral("<!--ZippetFileName--> <!--ZippetImgWidth-->");
             prefs.products[0].name = QStringLiteral("  Mug ");
             shoppingcart.UseImageasFileName = true;

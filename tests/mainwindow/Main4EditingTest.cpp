@@ -44,7 +44,7 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
     };
     const Case cases[] = {
         { "20", "5", "$5 + $20", "$25.00" },
-        { "10``12", "0", "$0 + $10``12", "$10.00" }, // of joined values only the first counts
+        { "10``12", "0", "$0 + $10", "$10.00" }, // a product with own options shows its price
         { "1,000", "", "$ + $1,000", "$1.00" }, // the comma ends the number
         { "2.5", "10", "$10 + $2.5", "$12.50" },
         { "abc", "x", "$x + $abc", "$0.00" },
@@ -73,9 +73,10 @@ TEST_F(Main4Test, TotalsLineFollowsCostShippingAndCurrencySign)
     EXPECT_EQ(w->TotalCostText->text(), "EUR 25.00");
 }
 
-// A cost or shipping text that also holds the product's option amounts ("11.00``38.00") shows in the list as the
-// amount the cart sells it at, as the other cells show theirs; the product keeps the whole text.
-TEST_F(Main4Test, AJoinedCostShowsItsFirstAmountInTheList)
+// A product that also has own options ("11.00``38.00") shows its price and shipping in the list and the fields, as
+// the other products show theirs; a new price leaves the other options' amounts alone, and a joined text typed in
+// sets them all.
+TEST_F(Main4Test, AProductWithOwnOptionsShowsAndTakesItsPrice)
 {
     prefs.indship = true;
     w->SetShipColumn();
@@ -88,10 +89,23 @@ TEST_F(Main4Test, AJoinedCostShowsItsFirstAmountInTheList)
     EXPECT_EQ(shown(0, OrderListBox::Shipping), "2.00");
     EXPECT_EQ(shown(1, OrderListBox::Cost), "8.50");
     EXPECT_EQ(shown(1, OrderListBox::Shipping), "2");
-    EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Cost), "11.00``38.00");
+    EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Cost), "11.00");
     clickCell(1, OrderListBox::Name);
     clickCell(0, OrderListBox::Name);
-    EXPECT_EQ(column(prefs.products, &Product::ownOptionCosts), (QStringList { "11.00``38.00", "8.50" }));
+    EXPECT_EQ(w->CostField->text(), "11.00");
+    EXPECT_EQ(w->ShippingField->text(), "2.00");
+    EXPECT_EQ(column(prefs.products, &ownCosts), (QStringList { "11.00``38.00", "8.50" }));
+
+    typeInto(w->CostField, "12.00");
+    leaveField();
+    typeInto(w->ShippingField, "3.00");
+    leaveField();
+    EXPECT_EQ(ownCosts(prefs.products.at(0)), "12.00``38.00");
+    EXPECT_EQ(ownShipping(prefs.products.at(0)), "3.00``4.50");
+    typeInto(w->CostField, "13``40``41");
+    leaveField();
+    EXPECT_EQ(ownCosts(prefs.products.at(0)), "13``40``41");
+    EXPECT_EQ(prefs.products.at(0).price(), "13");
 }
 
 TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
@@ -114,8 +128,8 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
     Product expected = before.at(0);
     expected.name = "Big mug";
     expected.description = "A big blue mug";
-    expected.ownOptionShipping = "1250"; // leaving a field takes the commas out of the shipping
-    expected.ownOptionCosts = "1,250.00"; // the cost keeps them until a row is clicked
+    setOwnShipping(expected, "1250"); // leaving a field takes the commas out of the shipping
+    setOwnCosts(expected, "1,250.00"); // the cost keeps them until a row is clicked
     EXPECT_EQ(prefs.products.at(0), expected);
     EXPECT_EQ(prefs.products.at(1), before.at(1));
     EXPECT_EQ(w->ShippingField->text(), "1250");
@@ -124,7 +138,7 @@ TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
 
     // A click on another row takes the commas out of the typed cost.
     clickCell(1, OrderListBox::Name);
-    expected.ownOptionCosts = "1250.00";
+    setOwnCosts(expected, "1250.00");
     EXPECT_EQ(prefs.products.at(0), expected);
     EXPECT_EQ(w->lb, 1);
     EXPECT_EQ(w->NameField->toPlainText(), "Cap");
@@ -171,14 +185,14 @@ TEST_F(Main4Test, EditingACellInPlaceReachesTheProductAtOnce)
     QTest::keyClicks(editor, "1,500");
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the list ends the edit on its next turn
-    EXPECT_EQ(prefs.products.at(1).ownOptionCosts, "1500");
+    EXPECT_EQ(ownCosts(prefs.products.at(1)), "1500");
     EXPECT_EQ(w->CostField->text(), "1500");
     EXPECT_EQ(w->TotalCostText->text(), "$1501.00");
     // Leaving a field afterwards does not put the old cost back.
     w->NameField->setFocus();
     leaveField();
-    EXPECT_EQ(prefs.products.at(1).ownOptionCosts, "1500");
-    EXPECT_EQ(prefs.products.at(0).ownOptionCosts, "12");
+    EXPECT_EQ(ownCosts(prefs.products.at(1)), "1500");
+    EXPECT_EQ(ownCosts(prefs.products.at(0)), "12");
 }
 
 TEST_F(Main4Test, NextAndPreviousWrapAround)

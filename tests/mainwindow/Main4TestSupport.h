@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/ProductText.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -82,8 +83,10 @@ protected:
     }
     static Product textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
-        return { name, desc, QStringLiteral("short ") + name, QStringLiteral("1000000000000000000000000000000"),
-            QString(), QStringLiteral("2"), name + QStringLiteral(" own``extra"), cost, ship };
+        Product product { name, desc, QStringLiteral("short ") + name,
+            QStringLiteral("1000000000000000000000000000000"), QString(), Rotation::Half };
+        productText::setOwnOptions(product, name + QStringLiteral(" own``extra"), cost, ship);
+        return product;
     }
     void clickCell(int row, int column)
     {

@@ -143,7 +143,7 @@ TEST_F(UnsavedMarkTest, EveryKindOfEditMarksTheTitle)
             [this] {
                 typeInto(w->CostField, "9");
                 clickCell(1, OrderListBox::Name);
-                EXPECT_EQ(prefs.products.at(0).ownOptionCosts, QStringLiteral("9"));
+                EXPECT_EQ(ownCosts(prefs.products.at(0)), QStringLiteral("9"));
             } },
         { "a product moved",
             [this] {

@@ -18,8 +18,8 @@ TEST(StartupValues, BuiltInValuesOverAResetModule)
     prefs.BI[7] = false;
     prefs.RollList = { Roll(), Roll() };
     prefs.StartNUmber = 42;
-    shoppingcart.fOptionField[29] = "Size";
-    shoppingcart.fCostField[0] = "9";
+    shoppingcart.optionTable[29].name = "Size";
+    shoppingcart.optionTable[0].cost = "9";
 
     applyBuiltInValues();
 
@@ -37,9 +37,9 @@ TEST(StartupValues, BuiltInValuesOverAResetModule)
     for (size_t i = 0; i < prefs.SI.size(); ++i)
         EXPECT_TRUE(prefs.SI[i]) << i;
     for (size_t i = 0; i < 30; ++i) {
-        EXPECT_EQ(shoppingcart.fOptionField[i], QString()) << i;
-        EXPECT_EQ(shoppingcart.fCostField[i], "0") << i;
-        EXPECT_EQ(shoppingcart.fshipField[i], "0") << i;
+        EXPECT_EQ(shoppingcart.optionTable[i].name, QString()) << i;
+        EXPECT_EQ(shoppingcart.optionTable[i].cost, "0") << i;
+        EXPECT_EQ(shoppingcart.optionTable[i].shipping, "0") << i;
     }
     EXPECT_TRUE(prefs.RollList.isEmpty());
     EXPECT_EQ(prefs.StartNUmber, 1);
@@ -64,7 +64,6 @@ TEST(StartupValues, AppModuleStartsEmpty)
     App.quick = 1;
     App.RecentItems.setLimit(5);
     App.tempfolders << "/x";
-    App.PrefsProduct << "a";
     App.reset();
     EXPECT_EQ(App.KCr, QString());
     EXPECT_EQ(App.kBreak, QString());
@@ -74,7 +73,6 @@ TEST(StartupValues, AppModuleStartsEmpty)
     EXPECT_EQ(App.RecentItems.Limit(), 0);
     EXPECT_EQ(App.RecentItems.Count(), 0);
     EXPECT_TRUE(App.tempfolders.isEmpty());
-    EXPECT_TRUE(App.PrefsProduct.isEmpty());
     EXPECT_FALSE(App.PromptSave);
 }
 

@@ -370,10 +370,10 @@ TEST_F(CartSettings, FactoryValuesOfOtherModulesAndComposedTexts)
     EXPECT_TRUE(c.SIText[0].isEmpty());
     EXPECT_TRUE(c.SIText[9].isEmpty());
     for (std::size_t i = 10; i < 30; ++i)
-        EXPECT_TRUE(c.fOptionField[i].isEmpty()) << i;
+        EXPECT_TRUE(c.optionTable[i].name.isEmpty()) << i;
     for (std::size_t i = 0; i < 30; ++i) {
-        EXPECT_EQ(c.fCostField[i], QStringLiteral("0")) << i;
-        EXPECT_EQ(c.fshipField[i], QStringLiteral("0")) << i;
+        EXPECT_EQ(c.optionTable[i].cost, QStringLiteral("0")) << i;
+        EXPECT_EQ(c.optionTable[i].shipping, QStringLiteral("0")) << i;
     }
 
     // The page colours replace the application's own factory values.
@@ -682,13 +682,9 @@ void takeUncarried(ShoppingCart& to, const ShoppingCart& from)
     to.EventBelowText = from.EventBelowText;
     to.PHPLoginText1 = from.PHPLoginText1;
     to.PHPLoginText2 = from.PHPLoginText2;
-    to.fOptionField = from.fOptionField;
-    to.fCostField = from.fCostField;
-    to.fshipField = from.fshipField;
+    to.optionTable = from.optionTable;
     to.tmpEditText = from.tmpEditText;
-    to.CategoryName = from.CategoryName;
-    to.CategoryDesc = from.CategoryDesc;
-    to.CategoryOptions = from.CategoryOptions;
+    to.categories = from.categories;
 }
 
 TEST_F(CartSettings, EverySettingChangedComesBackEqual)
@@ -840,9 +836,9 @@ TEST_F(CartSettings, ArrayMembersAndReaderOnlyTags)
         { "BiText(19).value", [] { return shoppingcart.BIText[19]; } },
         { "bitext(0).VALUE", [] { return shoppingcart.BIText[0]; } },
         { "SiText(9).value", [] { return shoppingcart.SIText[9]; } },
-        { "CategoryName(3)", [] { return shoppingcart.CategoryName[3]; } },
-        { "CategoryDesc(0)", [] { return shoppingcart.CategoryDesc[0]; } },
-        { "categoryoptions(9)", [] { return shoppingcart.CategoryOptions[9]; } },
+        { "CategoryName(3)", [] { return shoppingcart.categories[3].name; } },
+        { "CategoryDesc(0)", [] { return shoppingcart.categories[0].desc; } },
+        { "categoryoptions(9)", [] { return shoppingcart.categories[9].options; } },
         { "BiText(20).value", nullptr },
         { "SiText(10).value", nullptr },
         { "BiText(07).value", nullptr },
@@ -870,7 +866,7 @@ TEST_F(CartSettings, ArrayMembersAndReaderOnlyTags)
     }
     // The category arrays are read, never written.
     startUp();
-    shoppingcart.CategoryName[3] = QStringLiteral("kept in memory only");
+    shoppingcart.categories[3].name = QStringLiteral("kept in memory only");
     EXPECT_FALSE(shoppingcart.ShoppingCartSetPrefs().contains(QLatin1String("Category")));
     // bevelPaypalPro is written, but the processor choice of the application section sets it.
     EXPECT_TRUE(shoppingcart.ShoppingCartSetPrefs().contains(QLatin1String("<bevelPaypalPro>false</bevelPaypalPro>")));

@@ -259,7 +259,7 @@ TEST_F(ProjectFileTest, FactoryValues)
     EXPECT_EQ(shoppingcart.salesExemptMessage, "Please select the state in which you live : ");
     EXPECT_EQ(shoppingcart.BIText[19], "Credit Card Security Code");
     EXPECT_EQ(shoppingcart.SIText[8], "Fax");
-    EXPECT_EQ(shoppingcart.fOptionField[9], "11 x 14");
+    EXPECT_EQ(shoppingcart.optionTable[9].name, "11 x 14");
     // A placeholder on a reserved example domain, with the form-mail script at the top of the site.
     const QUrl formMail(shoppingcart.FormMailURL);
     EXPECT_EQ(formMail.path(), "/formmail.cgi");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ProductLists.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -124,10 +125,8 @@ protected:
             .shortDescription = nine.value(1),
             .optionFlags = nine.value(3),
             .imagePath = nine.value(4),
-            .rotation = nine.value(5),
-            .ownOptionNames = nine.value(6),
-            .ownOptionCosts = nine.value(7),
-            .ownOptionShipping = nine.value(8) };
+            .rotation = productText::rotationFrom(nine.value(5)) };
+        productText::setOwnOptions(prefs.products.last(), nine.value(6), nine.value(7), nine.value(8));
     }
     static QList<QStringList> products()
     {
@@ -135,8 +134,8 @@ protected:
         for (qsizetype i = 0; i < prefs.products.size(); ++i) {
             out << QStringList { prefs.products.at(i).name, prefs.products.at(i).shortDescription,
                 prefs.products.at(i).description, prefs.products.at(i).optionFlags, prefs.products.at(i).imagePath,
-                prefs.products.at(i).rotation, prefs.products.at(i).ownOptionNames, prefs.products.at(i).ownOptionCosts,
-                prefs.products.at(i).ownOptionShipping };
+                rotationText(prefs.products.at(i)), ownNames(prefs.products.at(i)), ownCosts(prefs.products.at(i)),
+                ownShipping(prefs.products.at(i)) };
         }
         return out;
     }

@@ -356,7 +356,7 @@ TEST_F(ProjectFileTest, DispatcherFindsRowsCartAndWatermark)
         { "SelectedProcessType", "6",
             [] { return prefs.SelectedProcessType == 6 && shoppingcart.BevelAuthorizenet && !prefs.BevelNone; } },
         { "SelectedProcessType", "12", [] { return prefs.SelectedProcessType == 12 && prefs.BevelNone; } },
-        { "CostField7", "3.5", [] { return shoppingcart.fCostField[7] == "3.5"; } },
+        { "CostField7", "3.5", [] { return shoppingcart.optionTable[7].cost == "3.5"; } },
         { "main1.Bi(19).value", "TRUE", [] { return prefs.BI[19]; } },
         { "VeriAddress", "https://pay.example/", [] { return shoppingcart.VeriAddress == "https://pay.example/"; } },
         { "ZNT.W1Text", "Proof", [] { return WaterVars.W1Text == "Proof"; } },
@@ -410,10 +410,10 @@ TEST_F(ProjectFileTest, ProductSectionRules)
     ASSERT_TRUE(PrefsLoadAllXML1(file));
     ASSERT_EQ(column(prefs.products, &Product::name), QStringList({ "A", "B" }));
     EXPECT_EQ(column(prefs.products, &Product::shortDescription), QStringList({ "", "one\rtwo" }));
-    EXPECT_EQ(column(prefs.products, &Product::ownOptionCosts), QStringList({ "10``12", "" }));
-    EXPECT_EQ(column(prefs.products, &Product::ownOptionShipping), QStringList({ "1``2", "" }));
+    EXPECT_EQ(column(prefs.products, &ownCosts), QStringList({ "10``12", "" }));
+    EXPECT_EQ(column(prefs.products, &ownShipping), QStringList({ "1``2", "" }));
     EXPECT_EQ(column(prefs.products, &Product::imagePath), QStringList({ "", "" }));
-    EXPECT_EQ(column(prefs.products, &Product::rotation), QStringList({ "2", "0" }));
+    EXPECT_EQ(column(prefs.products, &rotationText), QStringList({ "2", "0" }));
     EXPECT_EQ(prefs.HeaderField, "see <Img2_Name> and <Roll1>");
     // A blank roll name keeps the roll's own name, description, path and start number.
     ASSERT_EQ(prefs.RollList.size(), 1);

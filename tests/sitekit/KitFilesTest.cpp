@@ -71,7 +71,7 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
     ShoppingcartFrontEnd.CreateCSSsheet1();
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
-    EXPECT_EQ(CSSfunctions.CSSitemList.size(), 16);
+    EXPECT_EQ(CSSfunctions.items.size(), 16);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     prefs.outputFolder = out(QStringLiteral("missing/folder"));
@@ -83,8 +83,7 @@ TEST_F(KitFilesTest, StyleItems)
 {
     CSSfunctions.CSSaddatStartup(QStringLiteral("   "), QStringLiteral("color: red;"));
     CSSfunctions.CSSaddatStartup(QString(), QString());
-    EXPECT_TRUE(CSSfunctions.CSSitemList.isEmpty());
-    EXPECT_TRUE(CSSfunctions.CSSitemProperties.isEmpty());
+    EXPECT_TRUE(CSSfunctions.items.isEmpty());
     CSSfunctions.CSSaddatStartup(QStringLiteral(" p.x"), QStringLiteral("color: red\nmargin: 0"));
     EXPECT_EQ(CSSfunctions.AddCssItem(0), QStringLiteral(" p.x {\ncolor: red\nmargin: 0\n}\n"));
     EXPECT_EQ(CSSfunctions.AddCssItem(1), QString());

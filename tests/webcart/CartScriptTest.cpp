@@ -1,3 +1,4 @@
+#include "support/ProductLists.h"
 #include "webcart/ShoppingcartJavascript.h"
 #include "webcart/ShoppingcartBackend.h"
 
@@ -154,66 +155,64 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
             nullptr },
         // an amount the cart could not read would not be sold at all, with no word of it
         { "product price with the store's currency sign",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("$19.99"); },
+            [] { setOwnCosts(prefs.products[0], QStringLiteral("$19.99")); },
             "The price of the product \"Mug\" \"$19.99\"" },
         { "product price with the store's currency sign in letters",
             [] {
                 prefs.dollars = QStringLiteral("Fr.");
-                prefs.products[0].ownOptionCosts = QStringLiteral("Fr. 5");
+                setOwnCosts(prefs.products[0], QStringLiteral("Fr. 5"));
             },
             "The price of the product \"Mug\" \"Fr. 5\"" },
         { "product price with the store's currency sign written in small letters",
             [] {
                 prefs.dollars = QStringLiteral("CHF");
-                prefs.products[0].ownOptionCosts = QStringLiteral("chf 5.50");
+                setOwnCosts(prefs.products[0], QStringLiteral("chf 5.50"));
             },
             "The price of the product \"Mug\" \"chf 5.50\"" },
-        { "product price with another currency sign",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("\u20ac4"); },
+        { "product price with another currency sign", [] { setOwnCosts(prefs.products[0], QStringLiteral("\u20ac4")); },
             "The price of the product \"Mug\" \"\u20ac4\"" },
-        { "product price with a sign after it", [] { prefs.products[0].ownOptionCosts = QStringLiteral("12.50 CHF"); },
+        { "product price with a sign after it", [] { setOwnCosts(prefs.products[0], QStringLiteral("12.50 CHF")); },
             "The price of the product \"Mug\" \"12.50 CHF\"" },
         { "product price below one with a decimal comma",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("0,50"); },
+            [] { setOwnCosts(prefs.products[0], QStringLiteral("0,50")); },
             "The price of the product \"Mug\" \"0,50\"" },
-        { "product price starting with a decimal comma",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral(",99"); },
+        { "product price starting with a decimal comma", [] { setOwnCosts(prefs.products[0], QStringLiteral(",99")); },
             "The price of the product \"Mug\" \",99\"" },
         { "product shipping below one with a decimal comma",
-            [] { prefs.products[0].ownOptionShipping = QStringLiteral("0,75"); },
+            [] { setOwnShipping(prefs.products[0], QStringLiteral("0,75")); },
             "The shipping cost of the product \"Mug\" \"0,75\"" },
         { "product price with thousands and a decimal comma",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("1.234,56"); },
+            [] { setOwnCosts(prefs.products[0], QStringLiteral("1.234,56")); },
             "The price of the product \"Mug\" \"1.234,56\"" },
         { "product price of words with a number passes",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("Call 555 0100"); }, nullptr },
-        { "product price in words passes", [] { prefs.products[0].ownOptionCosts = QStringLiteral("1``Call us"); },
+            [] { setOwnCosts(prefs.products[0], QStringLiteral("Call 555 0100")); }, nullptr },
+        { "product price in words passes", [] { setOwnCosts(prefs.products[0], QStringLiteral("1``Call us")); },
             nullptr },
-        { "product shipping in words passes", [] { prefs.products[1].ownOptionShipping = QStringLiteral("ask"); },
+        { "product shipping in words passes", [] { setOwnShipping(prefs.products[1], QStringLiteral("ask")); },
             nullptr },
         // a price the cart would sell must be the number the shopper sees: "12,50" would be sold at 12 or 0
-        { "product price with a decimal comma", [] { prefs.products[0].ownOptionCosts = QStringLiteral("12,50"); },
+        { "product price with a decimal comma", [] { setOwnCosts(prefs.products[0], QStringLiteral("12,50")); },
             "The price of the product \"Mug\" \"12,50\"" },
         { "second product option price with a decimal comma",
-            [] { prefs.products[0].ownOptionCosts = QStringLiteral("19.99``7,5"); },
+            [] { setOwnCosts(prefs.products[0], QStringLiteral("19.99``7,5")); },
             "The price of the product \"Mug\" \"7,5\"" },
-        { "product shipping with a decimal comma", [] { prefs.products[0].ownOptionShipping = QStringLiteral("1,50"); },
+        { "product shipping with a decimal comma", [] { setOwnShipping(prefs.products[0], QStringLiteral("1,50")); },
             "The shipping cost of the product \"Mug\" \"1,50\"" },
         { "named global option price bad",
             [] {
-                shoppingcart.fOptionField[0] = QStringLiteral("4 x 6");
-                shoppingcart.fCostField[0] = QStringLiteral("ten");
+                shoppingcart.optionTable[0].name = QStringLiteral("4 x 6");
+                shoppingcart.optionTable[0].cost = QStringLiteral("ten");
             },
             "The price of the option \"4 x 6\"" },
         { "unnamed global option ignored",
             [] {
-                shoppingcart.fOptionField[29] = QString();
-                shoppingcart.fCostField[29] = QStringLiteral("ten");
+                shoppingcart.optionTable[29].name = QString();
+                shoppingcart.optionTable[29].cost = QStringLiteral("ten");
             },
             nullptr },
         { "blank and signed amounts pass",
             [] {
-                prefs.products[2].ownOptionCosts = QStringLiteral(" ");
+                setOwnCosts(prefs.products[2], QStringLiteral(" "));
                 ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral(" +5 "));
             },
             nullptr },

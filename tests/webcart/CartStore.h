@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/ProductText.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -44,8 +45,9 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     ShoppingcartFrontEnd.Tempcosts.clear();
     ShoppingcartFrontEnd.TempNumforCost.clear();
     for (const TestProduct& p : products) {
-        prefs.products.append(Product { p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"),
-            p.path, QStringLiteral("0"), p.name, p.cost, p.ship });
+        prefs.products.append(Product {
+            p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None });
+        productText::setOwnOptions(prefs.products.last(), p.name, p.cost, p.ship);
         const bool priced = fw::val(p.cost) > 0;
         ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);
         if (priced) {

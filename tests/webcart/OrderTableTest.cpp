@@ -1,3 +1,4 @@
+#include "support/ProductLists.h"
 #include "imaging/ProductOrderTable.h"
 
 #include "cartbuttons/ButtonsForCart.h"
@@ -159,7 +160,7 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     prefs.Comments = true;
     ShoppingcartFrontEnd.TempStartNumber = 12;
     ShoppingcartFrontEnd.CurrentOptionNum = 5;
-    prefs.products[0].ownOptionNames = QStringLiteral("Mug \"Big\" & <b>tall</b>");
+    setOwnNames(prefs.products[0], QStringLiteral("Mug \"Big\" & <b>tall</b>"));
     const QString table = CreateJSBody(0);
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
     EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"
@@ -191,8 +192,8 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     ShoppingcartFrontEnd.Tempcosts = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
     ShoppingcartFrontEnd.tempShip = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
     for (int k = 0; k < 3; ++k) {
-        shoppingcart.fOptionField[size_t(k)] = QStringLiteral("Size %1").arg(k);
-        shoppingcart.fCostField[size_t(k)] = QStringLiteral("%1.00").arg(k + 1);
+        shoppingcart.optionTable[size_t(k)].name = QStringLiteral("Size %1").arg(k);
+        shoppingcart.optionTable[size_t(k)].cost = QStringLiteral("%1.00").arg(k + 1);
     }
     for (int page = 0; page < 2; ++page) {
         const QString table = CreateJSBody(0);

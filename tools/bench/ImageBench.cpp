@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         Product row;
         row.name = QStringLiteral("product %1").arg(i);
         row.imagePath = QFileInfo(args.at(i)).absoluteFilePath();
-        row.rotation = QStringLiteral("0");
+        row.rotation = Rotation::None;
         prefs.products.append(row);
     }
 
