@@ -138,6 +138,18 @@ namespace {
         return !project().prefs.ASPRefresh.isEmpty();
     }
 
+    // The loop that erases every chunk of the cart's cookie, its first line at column indent: the loop's bound is
+    // the program's, so the loop is written here around the block that erases chunk i.
+    QString eraseCart(int indent)
+    {
+        const QString margin(indent, QLatin1Char(' '));
+        return QStringLiteral("For i = 0 To ") + QString::number(CartScript::kMostChunks) + QStringLiteral(" - 1")
+            + App.KCr + margin + QStringLiteral("  ")
+            + aspBlock(QStringLiteral("orderscripts/asp-erase-chunk.asp"), indent + 2,
+                { T::vbs("COOKIE_NAME", CartScript::cookieName()), T::vbs("COOKIE_PATH", CartScript::cookiePath()) })
+            + App.KCr + margin + QStringLiteral("Next");
+    }
+
     QString scriptBlock()
     {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
@@ -158,8 +170,7 @@ namespace {
                 T::code("SEND",
                     mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)),
                         QStringLiteral("my_body"))),
-                T::number("CHUNKS", CartScript::kMostChunks), T::vbs("COOKIE_NAME", CartScript::cookieName()),
-                T::vbs("COOKIE_PATH", CartScript::cookiePath()),
+                T::code("ERASE_CART", eraseCart(at("ERASE_CART"))),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
                         { T::attribute("ADDRESS", project().prefs.ASPRefresh) })

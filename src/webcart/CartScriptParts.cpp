@@ -156,7 +156,7 @@ QString emptyCart(const QString& then)
             ProgramTemplate::js("COOKIE_NAME", CartScript::cookieName()),
             ProgramTemplate::js("COOKIE_PATH", CartScript::cookiePath()),
             ProgramTemplate::js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-            ProgramTemplate::code("COOKIE_VARIABLE", CartScript::cookieName()),
+            ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
             ProgramTemplate::code("THEN", then),
         });
 }

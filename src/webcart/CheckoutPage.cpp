@@ -412,7 +412,9 @@ private:
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
             {
                 ProgramTemplate::js("ORDER_ACTION", orderAction()),
-                ProgramTemplate::code("CARD_FIELDS", card.join(QStringLiteral(", "))),
+                // The card fields' names as a script array: PayPal's cart is sent none of them.
+                ProgramTemplate::code(
+                    "CARD_FIELDS", QLatin1Char('[') + card.join(QStringLiteral(", ")) + QLatin1Char(']')),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
             });
     }

@@ -111,8 +111,11 @@ namespace {
                 number("MOST_CHUNKS", kMostChunks),
                 number("LAST_CHUNK", kMostChunks - 1),
                 number("COOKIE_LIMIT", kCookieLimit),
-                code("COMMENT_FIELD",
-                    project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString()),
+                // One item's part of the record: its fields escaped, each closed by the separator.
+                code("CART_ITEM",
+                    QStringLiteral("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
+                                   "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\"")
+                        + (project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString())),
                 js("CART_FULL", fullMessage),
             });
     }
@@ -130,6 +133,14 @@ namespace {
             return {};
         return { QStringLiteral(", PageComments"), QStringLiteral("comments[comments.length] = PageComments;"),
             QStringLiteral(" comments.length--;") };
+    }
+
+    // setCookie with the item's parameters, the comment's too where items carry one, around its steps (whole
+    // statements, each line ending in "\n").
+    QString setCookieFunction(const CommentParts& comment, const QString& steps)
+    {
+        return QStringLiteral("function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip")
+            + comment.parameter + QStringLiteral(") {\n") + steps + QLatin1Char('}');
     }
 
     // With the single option pull-down, the pull-down's line total shows the new quantity's total.
@@ -308,9 +319,8 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
 {
     return guarded("Error in JSSetCookie", [&] {
         const CommentParts comment = commentParts();
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie.js"),
+        const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
             {
-                code("COMMENT_PARAMETER", comment.parameter),
                 code("PULLDOWN_TOTAL",
                     project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
                 // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
@@ -319,6 +329,8 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
                 code("STORE_CART", storeCart(kCartFull)),
                 code("DROP_COMMENT", comment.drop),
             });
+        return ProgramTemplate::fill(
+            QStringLiteral("webcart/cart/set-cookie.js"), { code("SET_COOKIE", setCookieFunction(comment, steps)) });
     });
 }
 
@@ -344,7 +356,11 @@ QString JSGetAllCookie()
             + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
                 {
                     number("ITEM_FIELDS", itemFieldCount()),
-                    code("COMMENT_FIELD", project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString()),
+                    // An item's fields as the order script compares them, its comment too where items carry one.
+                    code("HOLD_ITEM",
+                        QStringLiteral("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]")
+                            + (project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString())
+                            + QStringLiteral(");")),
                     js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
                     js("COOKIE_PATH", CartScript::cookiePath()),
                 });
@@ -394,9 +410,8 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
     Q_UNUSED(text)
     return guarded("Error in JSSetCookie", [flag] {
         const CommentParts comment = commentParts();
-        const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
+        const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
             {
-                code("COMMENT_PARAMETER", comment.parameter),
                 // The stand-alone page need not carry the product page's form.
                 code("PULLDOWN_TOTAL",
                     flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
@@ -409,6 +424,8 @@ QString JSSetCookieandRedirect(const QString& text, bool flag)
                 code("STORE_CART", storeCart(kAdHocCartFull)),
                 js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
             });
+        const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
+            { code("SET_COOKIE", setCookieFunction(comment, steps)) });
         return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables()
             + JSGetAllCookie() + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
             + QStringLiteral("</script>") + App.KCr + PageTemplate::javaScriptNotice();

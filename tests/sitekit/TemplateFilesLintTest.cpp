@@ -64,7 +64,148 @@ QString lintFailure(const QTemporaryDir& dir, const QString& path, const QString
     return textLintFailure(dir, path.mid(2), QFileInfo(path).fileName(), in.readAll(), program, args);
 }
 
+// The lines of text where a code placeholder written as a comment ("/*@code:NAME@*/") is part of a statement rather
+// than a whole one: code stands either as a whole expression, over the stand-in that follows the comment directly, or
+// alone where a statement goes (nothing after it on its line, and before it only the indent or the end of a statement
+// or block). A file that parses with the placeholder in the middle of a parameter list, an argument list or an array
+// would still give the reader a statement the build cuts in two.
+QStringList codeInsideAStatement(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("/\\*@code:[A-Z][A-Z0-9_]*@\\*/"));
+    static const QRegularExpression standIn(QStringLiteral("''|\"\"|\\[\\]|\\{\\}|[0-9]+|[A-Za-z_$][A-Za-z0-9_$]*"));
+    QStringList lines;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), match.capturedStart()) + 1;
+        qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), match.capturedEnd());
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const QString before = text.mid(lineStart, match.capturedStart() - lineStart).trimmed();
+        const QString after = text.mid(match.capturedEnd(), lineEnd - match.capturedEnd()).trimmed();
+        const bool expression = standIn
+                                    .match(text, match.capturedEnd(), QRegularExpression::NormalMatch,
+                                        QRegularExpression::AnchorAtOffsetMatchOption)
+                                    .hasMatch();
+        const bool statement = after.isEmpty()
+            && (before.isEmpty() || before.endsWith(QLatin1Char(';')) || before.endsWith(QLatin1Char('{'))
+                || before.endsWith(QLatin1Char('}')));
+        if (!expression && !statement)
+            lines << text.mid(lineStart, lineEnd - lineStart).trimmed();
+    }
+    return lines;
+}
+
+// The lines of an ASP text where a placeholder stands bare in VBScript code, outside a string and a comment, so that
+// the file is no VBScript before filling. A template without "<%" is a block of code for the order script.
+QStringList bareInVbscript(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("@[a-z]+:[A-Z][A-Z0-9_]*@"));
+    bool code = !text.contains(QStringLiteral("<%"));
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        bool string = false;
+        bool comment = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QStringView rest = QStringView(line).mid(i);
+            if (!code) {
+                if (rest.startsWith(u"<%")) {
+                    code = true;
+                    ++i;
+                }
+                continue;
+            }
+            if (!string && rest.startsWith(u"%>")) {
+                code = false;
+                comment = false;
+                ++i;
+                continue;
+            }
+            if (comment)
+                continue;
+            if (line[i] == QLatin1Char('"'))
+                string = !string; // a doubled quote inside a string turns it off and on again
+            else if (!string && line[i] == QLatin1Char('\''))
+                comment = true;
+            else if (!string
+                && placeholder
+                       .match(line, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                       .hasMatch()) {
+                lines << line.trimmed();
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
 } // namespace
+
+TEST(TemplateFilesLint, CodePlaceholdersStandAsWholeStatementsOrExpressions)
+{
+    struct Case {
+        const char* text;
+        bool whole;
+    };
+    const Case cases[] = {
+        { "/*@code:A@*/\n", true },
+        { "    /*@code:A@*/\r\n", true },
+        { "    x.length--;/*@code:A@*/\n", true },
+        { "if (a) { /*@code:A@*/null; }", true },
+        { "var a = /*@code:A@*/[];", true },
+        { "echo /*@code:A@*/'' . \"\\n\";", true },
+        { "function f(a, b/*@code:A@*/) {", false },
+        { "    g(a, b/*@code:A@*/);", false },
+        { "var a = [/*@code:A@*/];", false },
+        { "var a = \"x\" + b/*@code:A@*/;", false },
+        { "/*@code:A@*/{", false },
+        { "/*@code:A@*/ + b;", false },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(codeInsideAStatement(text).isEmpty(), c.whole) << c.text;
+    }
+
+    QStringList failures;
+    for (const QString& path : templateFiles(QString())) {
+        if (path.endsWith(QStringLiteral(".asp")))
+            continue;
+        for (const QString& line : codeInsideAStatement(QString::fromUtf8(templateBytes(path))))
+            failures << path.mid(2) + QStringLiteral(": ") + line;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(TemplateFilesLint, NoPlaceholderStandsBareInVbscript)
+{
+    struct Case {
+        const char* text;
+        bool clean;
+    };
+    const Case cases[] = {
+        { "  '@code:A@\n", true },
+        { "x = \"@vbs:A@\"", true },
+        { "x = \"say \"\"@js:A@\"\" there\"", true },
+        { "x = 1 ' the @num:N@ chunks", true },
+        { "<p>@html:A@</p>\n<% x = 1 %>", true },
+        { "For i = 0 To @num:N@ - 1", false },
+        { "x = \"a\" & @vbs:A@", false },
+        { "<html>\n<% If a Then\n  x = @num:N@\nEnd If %>", false },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(bareInVbscript(text).isEmpty(), c.clean) << c.text;
+    }
+
+    const QStringList files = templateFiles(QStringLiteral(".asp"));
+    ASSERT_FALSE(files.isEmpty()) << "no ASP templates in the program's resources";
+    QStringList failures;
+    for (const QString& path : files) {
+        for (const QString& line : bareInVbscript(QString::fromUtf8(templateBytes(path))))
+            failures << path.mid(2) + QStringLiteral(": ") + line;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(TemplateFilesLint, EveryJavaScriptTemplateParsesAsStored)
 {

@@ -189,13 +189,7 @@ If kxRefusal = "" Then
   my_body = my_body &"****************************************************************" & Chr(13) & Chr(10)
   '@code:SEND@
   ' The order went through: the cart is emptied, every chunk of its cookie under the path the cart is kept at.
-  For i = 0 To @num:CHUNKS@ - 1
-    kxChunk = "@vbs:COOKIE_NAME@"
-    If i > 0 Then kxChunk = kxChunk & CStr(i)
-    Response.Cookies(kxChunk) = ""
-    Response.Cookies(kxChunk).Expires = DateSerial(1990, 1, 1)
-    Response.Cookies(kxChunk).Path = "@vbs:COOKIE_PATH@"
-  Next
+  '@code:ERASE_CART@
 End If
 'Created by Kestrix Tarvel by KVR Design
 %> 

@@ -8,7 +8,7 @@ function cartHolds(record) {
     var held = [plain(f[1]), plain(f[3]), plain(f[4])];
     for (var i = 5; i + /*@num:ITEM_FIELDS@*/0 <= f.length; i = i + /*@num:ITEM_FIELDS@*/0) {
         if (f[i] == "" || f[i] == "0" || !(Number(f[i+4]) > 0)) { continue; }
-        held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]/*@code:COMMENT_FIELD@*/);
+        /*@code:HOLD_ITEM@*/
     }
     return JSON.stringify(held);
 }

@@ -1,20 +1,3 @@
 // The ad hoc item's button: adds the item to the shopper's cart (read from the cookies first, so nothing of it is
 // lost), stores the cart and opens the cart page.
-function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip/*@code:COMMENT_PARAMETER@*/) {
-    var f = document.form;
-    PageQuant = cartQuantity(PageQuant);
-/*@code:PULLDOWN_TOTAL@*/
-/*@code:DEFAULT_COMMENT@*/
-    if (Xname.length == 0) {
-        CookieAll = getallCookie();
-/*@code:READ_RECORD@*/
-    }
-    Xname[Xname.length] = PageName;
-    sdesc[sdesc.length] = PageDesc;
-    quant[quant.length] = PageQuant;
-    cost[cost.length] = PageCost;
-    ship[ship.length] = PageShip;
-/*@code:ADD_COMMENT@*/
-/*@code:STORE_CART@*/
-    window.location = "@js:CART_PAGE@";
-}
+/*@code:SET_COOKIE@*/

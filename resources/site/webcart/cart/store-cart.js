@@ -21,7 +21,7 @@ var cartMost = (navigator.appName.indexOf("Microsoft") != -1) ? 1 : /*@num:MOST_
 var cartChunks = new Array();
 var cartFull = false;
 for (var i = 0; i < Xname.length && !cartFull; i++) {
-    var cartItem = escape(Xname[i]) + "^~^" + escape(sdesc[i]) + "^~^" + escape(cost[i]) + "^~^" + escape(ship[i]) + "^~^" + escape(quant[i]) + "^~^"/*@code:COMMENT_FIELD@*/;
+    var cartItem = /*@code:CART_ITEM@*/"";
     if ((cartName + (cartChunks.length || "") + "=" + value + cartItem + "!@num:LAST_CHUNK@" + cartEnd).length > /*@num:COOKIE_LIMIT@*/0) {
         cartChunks[cartChunks.length] = value;
         value = "";

@@ -5,6 +5,6 @@ function EmptyCart() {
         document.cookie = "@js:COOKIE_NAME@" + (k == 0 ? "" : k) + "=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
     }
     document.cookie = "@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
-    /*@code:COOKIE_VARIABLE@*/kxCookies = document.cookie;
+    /*@ident:COOKIE_NAME@*/kxCookies = document.cookie;
 /*@code:THEN@*/
 }

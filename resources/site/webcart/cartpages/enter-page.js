@@ -8,7 +8,7 @@ function EnterPage(PageNum) {
         form.submit();
     }
     if (PageNum == "2") {
-        var card = [/*@code:CARD_FIELDS@*/];
+        var card = /*@code:CARD_FIELDS@*/[];
         for (var n = 0; n < card.length; n++) { if (form.elements[card[n]]) { form.elements[card[n]].disabled = true; } }
         form.action = "@js:PAYPAL_CART@";
         form.submit();
