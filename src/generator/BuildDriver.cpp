@@ -429,8 +429,7 @@ BuildOutcome BuildRun::execute()
     // One index page holds every product.
     const qsizetype count = m_m.products.size();
     m_m.tempcount.clear();
-    m_m.Tempcosts.clear();
-    m_m.TempNumforCost.clear();
+    m_m.priceEntries.clear();
     m_m.CookieCurNum = 0;
     if (count > 0) {
         if (cancelled())

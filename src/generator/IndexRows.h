@@ -4,7 +4,7 @@
 
 struct ShoppingcartFrontEndModule;
 
-// The index page's option lists (m.Tempcosts, TempNumforCost, tempcount, tempShip: one entry for every ticked option
+// The index page's price list (m.priceEntries and m.tempcount: one entry for every ticked option
 // with an outside checkout, else one for each product with a positive price), the prices the order scripts learn
 // (m.pricedItems) and the page's cart script block (m.JStext), for the products of the page being written.
 void CreateJavaScript(ShoppingcartFrontEndModule& m);

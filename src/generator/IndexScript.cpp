@@ -14,12 +14,12 @@
 
 namespace {
 
-// The name of entry option `code` of `product`, as the order mail gives it: the cart's description of it without its
-// picture and markup.
-QString itemName(const Product& product, int code)
+// The name of the option of `entry` of `product`, as the order mail gives it: the cart's description of it without
+// its picture and markup.
+QString itemName(const Product& product, const PriceEntry& entry)
 {
-    const QString option = code >= 0 && code < 30 ? project().shoppingcart.optionTable.at(size_t(code)).name
-                                                  : product.ownOption(code - 30).name;
+    const QString option = entry.own ? product.ownOption(entry.option).name
+                                     : project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     QString name = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
     static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
@@ -32,10 +32,8 @@ QString itemName(const Product& product, int code)
 void CreateJavaScript(ShoppingcartFrontEndModule& m)
 {
     try {
-        m.Tempcosts.clear();
-        m.tempShip.clear();
+        m.priceEntries.clear();
         m.tempcount.clear();
-        m.TempNumforCost.clear();
         m.lastselectedoption = 0;
 
         const qsizetype count = m.products.size();
@@ -52,14 +50,12 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        m.Tempcosts << m.context().optionCosts.at(size_t(code));
-                        m.tempShip << project().shoppingcart.optionTable.at(size_t(code)).shipping;
+                        m.priceEntries << PriceEntry { m.context().optionCosts.at(size_t(code)),
+                            project().shoppingcart.optionTable.at(size_t(code)).shipping, false, code };
                     } else {
                         const OwnOption own = m.products.value(p).ownOption(code - 30);
-                        m.Tempcosts << own.cost;
-                        m.tempShip << own.shipping;
+                        m.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };
                     }
-                    m.TempNumforCost << code;
                     ++entries;
                 }
                 m.tempcount << entries;
@@ -74,10 +70,8 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
             const QString cost = m.products.value(p).price();
             if (fw::val(cost) > 0) {
                 m.tempcount << 1;
-                m.Tempcosts << fw::trim(cost);
-                QString ship = fw::trim(m.products.value(p).shipping());
-                m.tempShip << (ship.isEmpty() ? QStringLiteral("0") : ship);
-                m.TempNumforCost << 30;
+                const QString ship = fw::trim(m.products.value(p).shipping());
+                m.priceEntries << PriceEntry { fw::trim(cost), ship.isEmpty() ? QStringLiteral("0") : ship, true, 0 };
             } else {
                 m.tempcount << 0;
             }
@@ -91,8 +85,8 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
             const int rows = m.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
                 m.pricedItems.insert(QString::number(number + k),
-                    { m.Tempcosts.value(entry), m.tempShip.value(entry, QStringLiteral("0")),
-                        itemName(m.products.value(p), m.TempNumforCost.value(entry)) });
+                    { m.priceEntries.value(entry).cost, m.priceEntries.value(entry).shipping,
+                        itemName(m.products.value(p), m.priceEntries.value(entry)) });
             number += rows;
         }
 

@@ -42,11 +42,11 @@ public:
     {
     }
 
-    QString optionName(int code, int i) const
+    QString optionName(const PriceEntry& entry, int i) const
     {
-        if (code >= 0 && code < 30)
-            return project().shoppingcart.optionTable.at(size_t(code)).name;
-        return m_m.products.value(i).ownOption(code - 30).name;
+        if (entry.own)
+            return m_m.products.value(i).ownOption(entry.option).name;
+        return project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
@@ -69,7 +69,7 @@ public:
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
         const QString quantity = m_m.SetSCQuantity(sfx);
-        const QString ship = element(m_m.tempShip, m_m.CurrentCost - 1);
+        const QString ship = element(m_m.priceEntries, m_m.CurrentCost - 1).shipping;
         const QString comment = project().prefs.Comments
             ? QStringLiteral(", document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
             : QString();
@@ -105,9 +105,8 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const int code = element(ShoppingcartFrontEnd.TempNumforCost, m_m.lastselectedoption + k);
-        const QString option = optionName(code, r.i);
-        const QString cost = element(ShoppingcartFrontEnd.Tempcosts, m_m.CurrentCost);
+        const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + k), r.i);
+        const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
         QString html = QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" > ") + cr
             + EncodingToHTMLpartial(option) + cr + QStringLiteral("</td>") + cr;
         html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" >") + cr
@@ -137,9 +136,8 @@ public:
             + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\"")
             + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">") + cr;
         for (int j = 0; j < r.n; ++j) {
-            const int code = element(ShoppingcartFrontEnd.TempNumforCost, m_m.lastselectedoption + j);
-            const QString option = optionName(code, r.i);
-            const QString cost = element(ShoppingcartFrontEnd.Tempcosts, m_m.CurrentCost);
+            const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + j), r.i);
+            const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;

@@ -84,14 +84,14 @@ namespace {
         bool own;
     };
 
-    Option optionData(int p, int n)
+    Option optionData(int p, const PriceEntry& entry)
     {
-        if (n < 30) {
-            const auto k = size_t(qMax(n, 0));
+        if (!entry.own) {
+            const auto k = size_t(qMax(entry.option, 0));
             return { project().shoppingcart.optionTable.at(k).name, ShoppingcartFrontEnd.context().optionCosts.at(k),
                 project().shoppingcart.optionTable.at(k).shipping, false };
         }
-        const OwnOption own = listAt(ShoppingcartFrontEnd.products, p).ownOption(n - 30);
+        const OwnOption own = listAt(ShoppingcartFrontEnd.products, p).ownOption(entry.option);
         return { own.name, own.cost, own.shipping, true };
     }
 
@@ -166,7 +166,7 @@ namespace {
                 + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">")
                 + cr;
             for (int j = 0; j < rows; ++j) {
-                const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, first + j));
+                const Option option = optionData(p, listAt(ShoppingcartFrontEnd.priceEntries, first + j));
                 const QString priced
                     = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
                 html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
@@ -175,7 +175,7 @@ namespace {
                     + QStringLiteral("</option>") + cr;
             }
             html += QStringLiteral("</select>") + cr;
-            const QString ship = listAt(ShoppingcartFrontEnd.tempShip, first);
+            const QString ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
             QString args = CartForm::pulldownItemExpression(start, select) + QLatin1Char(',') + select
                 + QStringLiteral(".value,") + CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey))
                 + QLatin1Char(',')
@@ -192,7 +192,8 @@ namespace {
         for (int j = 0; j < rows; ++j) {
             const QString s = stripe();
             const int e = first + j;
-            const Option option = optionData(p, listAt(ShoppingcartFrontEnd.TempNumforCost, e));
+            const PriceEntry& entry = listAt(ShoppingcartFrontEnd.priceEntries, e);
+            const Option option = optionData(p, entry);
             html += QStringLiteral("<tr><td") + s + QStringLiteral(">") + EncodingToHTMLpartial(option.text)
                 + (option.own ? cr : QString()) + QStringLiteral("</td><td") + s
                 + QStringLiteral("><p align=\"center\">") + sign() + Escape::htmlText(option.price)
@@ -205,14 +206,12 @@ namespace {
             const int item = CartForm::itemNumber(start, j);
             QString args = CartScript::quotedInAttribute(QString::number(item)) + QLatin1Char(',')
                 + CartScript::quotedInAttribute(cartDescription(p, option.text)) + QLatin1Char(',')
-                + CartForm::SetSCQuantity(key) + QLatin1Char(',')
-                + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.Tempcosts, e)) + QLatin1Char(',')
-                + CartScript::quotedInAttribute(listAt(ShoppingcartFrontEnd.tempShip, e));
+                + CartForm::SetSCQuantity(key) + QLatin1Char(',') + CartScript::quotedInAttribute(entry.cost)
+                + QLatin1Char(',') + CartScript::quotedInAttribute(entry.shipping);
             if (project().prefs.Comments)
                 args += QStringLiteral(", document.form.") + CartForm::commentsName(key) + QStringLiteral(".value");
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
-                CartForm::commentsName(key), CartForm::lineTotalName(key), args, item,
-                listAt(ShoppingcartFrontEnd.tempShip, e));
+                CartForm::commentsName(key), CartForm::lineTotalName(key), args, item, entry.shipping);
         }
         return html;
     }

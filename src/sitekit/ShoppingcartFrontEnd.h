@@ -64,6 +64,16 @@ enum class BuildOutcome {
  * CreateJavaScript, CreateFormLine and CreateName in generator/IndexRows.h), the product pages' e-mail-a-friend link
  * beside the image writer whose names it links (imaging/EmailAFriendLink.h).
  */
+// One entry of an index page's price list: an option that a product row sells, at a price and a shipping cost.
+struct PriceEntry {
+    QString cost;
+    QString shipping;
+    bool own = false; // one of the product's own options, else one of the option table
+    int option = 0; // its index among the product's own options or in the option table
+
+    bool operator==(const PriceEntry&) const = default;
+};
+
 struct ShoppingcartFrontEndModule {
     // ---- Build state read by the kit
     QString JStext; // the cart script block of the last index page written
@@ -95,7 +105,6 @@ struct ShoppingcartFrontEndModule {
     int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
     int lastselectedoption { 0 }; // first entry of the product row being written
     QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
-    QStringList tempShip { QString() }; // shipping text of each entry of the page's option lists
     bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
     bool ColorCurrentRowIND { false }; // the same for the product pages' rows
     bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
@@ -112,10 +121,9 @@ struct ShoppingcartFrontEndModule {
     QString Create2; // the same for the pages one folder down
     QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
     QString topicline;
-    // The page's option lists, refilled by CreateJavaScript for each index page: the price of every entry, the
-    // option number of every entry (30 for the product's own price) and the count of entries of every product.
-    QStringList Tempcosts { QString() };
-    QList<int> TempNumforCost { 0 };
+    // The page's price list, refilled by CreateJavaScript for each index page: every entry of every product in
+    // product order, and the count of entries of every product.
+    QList<PriceEntry> priceEntries { PriceEntry() };
     QList<int> tempcount { 0 };
     // The name of the product group the progress texts name; a build has none.
     QString NewRollName;

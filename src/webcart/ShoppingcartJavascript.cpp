@@ -176,7 +176,7 @@ namespace {
                 const QString t = QString::number(CartForm::itemNumber(start, k));
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
                 const QString q = CartForm::SetSCQuantity(key);
-                const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.Tempcosts, entry));
+                const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.priceEntries, entry).cost);
                 const QString match = QStringLiteral("if (Xname[i] == '") + t + QStringLiteral("')  {");
                 if (!pulldown) {
                     const bool shortForm

@@ -360,8 +360,8 @@ template <typename P, typename C, typename A>
 constexpr bool settingsHoldRunValues = requires(P p) { p.body1; } || requires(P p) { p.body7; }
     || requires(P p) { p.headHTML; } || requires(P p) { p.hbody; } || requires(P p) { p.fbody; }
     || requires(P p) { p.rbody; } || requires(P p) { p.create; } || requires(P p) { p.Create2; }
-    || requires(P p) { p.titleBGText; } || requires(P p) { p.topicline; } || requires(P p) { p.Tempcosts; }
-    || requires(P p) { p.tempcount; } || requires(P p) { p.TempNumforCost; } || requires(P p) { p.tmbwidth; }
+    || requires(P p) { p.titleBGText; } || requires(P p) { p.topicline; } || requires(P p) { p.priceEntries; }
+    || requires(P p) { p.tempcount; } || requires(P p) { p.tmbwidth; }
     || requires(P p) { p.NewRollName; } || requires(P p) { p.DefaultShippingCost; }
     || requires(C c) { c.CancelEverything; } || requires(A a) { a.kcr1; };
 // clang-format on

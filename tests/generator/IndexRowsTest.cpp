@@ -8,26 +8,44 @@
 
 namespace {
 
-// Price lists of one page: per product its (cost, shipping, option code) entries.
+// Price lists of one page: per product its (cost, shipping, option code) entries; codes 0 to 29 are options of the
+// table, 30 and up the product's own options.
 struct Entry {
     const char* cost;
     const char* ship;
     int code;
 };
 
+PriceEntry priceEntry(const QString& cost, const QString& ship, int code)
+{
+    return code < 30 ? PriceEntry { cost, ship, false, code } : PriceEntry { cost, ship, true, code - 30 };
+}
+
+QList<int> codesOf(const QList<PriceEntry>& entries)
+{
+    QList<int> codes;
+    for (const PriceEntry& e : entries)
+        codes << (e.own ? 30 + e.option : e.option);
+    return codes;
+}
+
+QStringList costsOf(const QList<PriceEntry>& entries)
+{
+    QStringList costs;
+    for (const PriceEntry& e : entries)
+        costs << e.cost;
+    return costs;
+}
+
 void setPriceLists(const QList<QList<Entry>>& products)
 {
     ShoppingcartFrontEnd.tempcount.clear();
-    ShoppingcartFrontEnd.Tempcosts.clear();
-    ShoppingcartFrontEnd.TempNumforCost.clear();
-    ShoppingcartFrontEnd.tempShip.clear();
+    ShoppingcartFrontEnd.priceEntries.clear();
     for (const auto& entries : products) {
         ShoppingcartFrontEnd.tempcount << int(entries.size());
-        for (const Entry& e : entries) {
-            ShoppingcartFrontEnd.Tempcosts << QString::fromUtf8(e.cost);
-            ShoppingcartFrontEnd.tempShip << QString::fromUtf8(e.ship);
-            ShoppingcartFrontEnd.TempNumforCost << e.code;
-        }
+        for (const Entry& e : entries)
+            ShoppingcartFrontEnd.priceEntries
+                << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
     ShoppingcartFrontEnd.CurrentCost = 0;
     ShoppingcartFrontEnd.lastselectedoption = 0;
@@ -495,9 +513,8 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
         ShoppingcartFrontEnd.JStext = QStringLiteral("old");
         CreateJavaScript(ShoppingcartFrontEnd);
         EXPECT_EQ(ShoppingcartFrontEnd.tempcount, c.counts);
-        EXPECT_EQ(ShoppingcartFrontEnd.Tempcosts, c.listCosts);
-        EXPECT_EQ(ShoppingcartFrontEnd.TempNumforCost, c.codes);
-        EXPECT_EQ(ShoppingcartFrontEnd.tempShip.size(), c.listCosts.size());
+        EXPECT_EQ(costsOf(ShoppingcartFrontEnd.priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(ShoppingcartFrontEnd.priceEntries), c.codes);
         EXPECT_EQ(!ShoppingcartFrontEnd.JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
         const QString block = ShoppingcartFrontEnd.JStext;

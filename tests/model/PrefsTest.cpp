@@ -39,8 +39,7 @@ TEST_F(PrefsTest, StartValues)
     EXPECT_EQ(prefs.SI.size(), 9u);
     for (bool b : prefs.BI)
         EXPECT_FALSE(b);
-    EXPECT_EQ(ShoppingcartFrontEnd.Tempcosts, QStringList { QString() });
-    EXPECT_EQ(ShoppingcartFrontEnd.TempNumforCost, QList<int> { 0 });
+    EXPECT_EQ(ShoppingcartFrontEnd.priceEntries, QList<PriceEntry> { PriceEntry() });
     EXPECT_EQ(ShoppingcartFrontEnd.tempcount, QList<int> { 0 });
 }
 

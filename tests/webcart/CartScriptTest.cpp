@@ -243,7 +243,7 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     shoppingcart.CookiePath = QStringLiteral("/a b;");
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("007");
-    ShoppingcartFrontEnd.Tempcosts[0] = QStringLiteral("19,99");
+    ShoppingcartFrontEnd.priceEntries[0].cost = QStringLiteral("19,99");
     writeScripts(dir.path(), QStringLiteral("4,50"));
     runNode(QStringLiteral("record.test.mjs"),
         { dir.path(),
@@ -427,14 +427,14 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
-    ShoppingcartFrontEnd.Tempcosts = { QStringLiteral("19.99") }; // the second product's entry is missing
+    ShoppingcartFrontEnd.priceEntries.resize(1); // the second product's entry is missing
     EXPECT_EQ(CreateJSCookieMain(), QString());
     EXPECT_EQ(CreateJSCookieInd(1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
     // the order table keeps what it built before the failure
-    ShoppingcartFrontEnd.TempNumforCost = { 30 };
+    ShoppingcartFrontEnd.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
     const QString table = CreateJSBody(1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));

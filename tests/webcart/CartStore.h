@@ -36,14 +36,12 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     shoppingcart.reset();
     shoppingcart.ShoppingCartSetPrefsOnLoad();
     ShoppingcartFrontEnd.reset();
-    ShoppingcartFrontEnd.tempShip.clear();
     prefs.dollars = QStringLiteral("$");
     prefs.dollarfieldText = QStringLiteral("$");
     prefs.filesuffix = QStringLiteral(".html");
     prefs.PopupMenu1 = 0;
     ShoppingcartFrontEnd.tempcount.clear();
-    ShoppingcartFrontEnd.Tempcosts.clear();
-    ShoppingcartFrontEnd.TempNumforCost.clear();
+    ShoppingcartFrontEnd.priceEntries.clear();
     for (const TestProduct& p : products) {
         prefs.products.append(Product {
             p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None });
@@ -51,9 +49,7 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
         const bool priced = fw::val(p.cost) > 0;
         ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);
         if (priced) {
-            ShoppingcartFrontEnd.Tempcosts << p.cost;
-            ShoppingcartFrontEnd.TempNumforCost << 30;
-            ShoppingcartFrontEnd.tempShip << p.ship;
+            ShoppingcartFrontEnd.priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
         }
     }
     ShoppingcartFrontEnd.TempStartNumber = startNumber;

@@ -188,9 +188,9 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
     ShoppingcartFrontEnd.tempcount = { 3, 0, 0, 0 };
-    ShoppingcartFrontEnd.TempNumforCost = { 0, 1, 2 };
-    ShoppingcartFrontEnd.Tempcosts = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") };
-    ShoppingcartFrontEnd.tempShip = { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0") };
+    ShoppingcartFrontEnd.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
+        { QStringLiteral("2"), QStringLiteral("0"), false, 1 },
+        { QStringLiteral("3"), QStringLiteral("0"), false, 2 } };
     for (int k = 0; k < 3; ++k) {
         shoppingcart.optionTable[size_t(k)].name = QStringLiteral("Size %1").arg(k);
         shoppingcart.optionTable[size_t(k)].cost = QStringLiteral("%1.00").arg(k + 1);
