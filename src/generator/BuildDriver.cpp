@@ -205,7 +205,6 @@ private:
     ShoppingcartFrontEndModule& m_m;
     Progress& m_progress;
     RunGuard m_guard;
-    int m_pageStartNumber = 0;
     QString m_dollarsAsTyped;
 };
 
@@ -326,7 +325,6 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += QStringLiteral("      </table> ") + cr;
     if (formOpen)
         html += QStringLiteral("</form>") + cr;
-    m_pageStartNumber = m_m.TempStartNumber;
     return html;
 }
 
@@ -336,14 +334,11 @@ bool BuildRun::writeIndexPage(int pageIndex)
     m_progress.setThumbnail(QImage());
     m_progress.setRange(0);
 
-    // The page's cart script and option lists. The script writer numbers the items as it goes; the rows written
-    // next must get the same numbers, so both counters go back to where the page began.
+    // The page's cart script and price list. The script numbers the items and rows from the running numbers
+    // without advancing them; the rows written next advance them and so get the same numbers.
     m_m.CheckDollar();
     m_m.CurrentCost = 0;
-    const int optionNumberAtStart = m_m.CurrentOptionNum;
     CreateJavaScript(m_m);
-    m_m.TempStartNumber = m_pageStartNumber;
-    m_m.CurrentOptionNum = optionNumberAtStart;
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
     m_m.run->currencySign = m_dollarsAsTyped;
 
@@ -408,7 +403,6 @@ BuildOutcome BuildRun::execute()
     m_dollarsAsTyped = m_m.context().currencySign;
     m_m.CreateCSSsheet1();
     makePageFrame(m_m);
-    m_pageStartNumber = m_m.TempStartNumber;
 
     m_m.CheckDollar();
     m_m.CreateBodyIndivid();

@@ -90,8 +90,8 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
             number += rows;
         }
 
-        // The cart script reads the lists just built. It numbers the items from TempStartNumber and the rows from
-        // CurrentOptionNum; the build driver puts both back afterwards, so the rows get the same numbers.
+        // The cart script reads the list just built. It numbers the items from TempStartNumber and the rows from
+        // CurrentOptionNum, and leaves both as they are for the rows.
         const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
         const QString& cr = App.KCr;
         m.JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
