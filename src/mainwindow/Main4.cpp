@@ -794,14 +794,18 @@ void Main4::onCellChanged(int row, int column)
         m_rebuilding = false;
         return;
     }
-    // An edit in place is stored as soon as the cell is left, commas taken out as a click would.
-    const QString value = main4rules::withoutCommas(OrderBox->cellText(row, column));
+    // An edit in place is stored as soon as the cell is left, commas taken out as a click would. The cell then shows
+    // the product's price or shipping (a joined text typed there sets the own options' amounts too).
+    QString value = main4rules::withoutCommas(OrderBox->cellText(row, column));
+    if (stored != value) {
+        productText::setTypedAmount(product,
+            column == OrderListBox::Cost ? productText::OwnColumn::Costs : productText::OwnColumn::Shipping, value);
+        value = column == OrderListBox::Cost ? product.price() : product.shipping();
+    }
     OrderBox->item(row, column)->setText(value);
     m_rebuilding = false;
     if (stored == value)
         return;
-    productText::setTypedAmount(product,
-        column == OrderListBox::Cost ? productText::OwnColumn::Costs : productText::OwnColumn::Shipping, value);
     if (row == m_shown.index) {
         if (column == OrderListBox::Cost) {
             CostField->setText(value);

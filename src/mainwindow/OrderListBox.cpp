@@ -1,31 +1,9 @@
 #include "mainwindow/OrderListBox.h"
 
-#include "platform/FrameworkText.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
-
-namespace {
-
-// A cost or shipping text may hold the amounts of the product's own options too, joined by "``"; the cell shows the
-// amount the cart sells the product at, the first, as every other cell shows its one amount. Editing the cell
-// still edits the whole text.
-class AmountDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override
-    {
-        const QString text = value.toString();
-        if (text.contains(QLatin1String("``")))
-            return fw::nthField(text, QStringLiteral("``"), 1);
-        return QStyledItemDelegate::displayText(value, locale);
-    }
-};
-
-} // namespace
 
 OrderListBox::OrderListBox(QWidget* parent)
     : QTableWidget(0, 5, parent)
@@ -43,9 +21,6 @@ OrderListBox::OrderListBox(QWidget* parent)
     setSortingEnabled(false);
     setDragEnabled(false);
     setWordWrap(false);
-    auto* amounts = new AmountDelegate(this);
-    setItemDelegateForColumn(Cost, amounts);
-    setItemDelegateForColumn(Shipping, amounts);
     setColumnWidths(QStringLiteral("15%,60%,10%,15%"));
 }
 

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QElapsedTimer>
@@ -81,15 +80,10 @@ TEST_F(Main4Test, AProductWithOwnOptionsShowsAndTakesItsPrice)
     prefs.indship = true;
     w->SetShipColumn();
     addProducts({ textProduct("Ethiopia", "d", "11.00``38.00", "2.00``4.50"), textProduct("Blend", "d", "8.50", "2") });
-    const auto shown = [this](int row, int column) {
-        const auto* delegate = qobject_cast<QStyledItemDelegate*>(w->OrderBox->itemDelegateForColumn(column));
-        return delegate->displayText(w->OrderBox->item(row, column)->data(Qt::DisplayRole), QLocale());
-    };
-    EXPECT_EQ(shown(0, OrderListBox::Cost), "11.00");
-    EXPECT_EQ(shown(0, OrderListBox::Shipping), "2.00");
-    EXPECT_EQ(shown(1, OrderListBox::Cost), "8.50");
-    EXPECT_EQ(shown(1, OrderListBox::Shipping), "2");
     EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Cost), "11.00");
+    EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Shipping), "2.00");
+    EXPECT_EQ(w->OrderBox->cellText(1, OrderListBox::Cost), "8.50");
+    EXPECT_EQ(w->OrderBox->cellText(1, OrderListBox::Shipping), "2");
     clickCell(1, OrderListBox::Name);
     clickCell(0, OrderListBox::Name);
     EXPECT_EQ(w->CostField->text(), "11.00");
@@ -106,6 +100,17 @@ TEST_F(Main4Test, AProductWithOwnOptionsShowsAndTakesItsPrice)
     leaveField();
     EXPECT_EQ(ownCosts(prefs.products.at(0)), "13``40``41");
     EXPECT_EQ(prefs.products.at(0).price(), "13");
+
+    // The same typed into the list's shipping cell: the cell then shows the shipping.
+    clickCell(0, OrderListBox::Shipping);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit*>(editor)->selectAll();
+    QTest::keyClicks(editor, "5``6");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ownShipping(prefs.products.at(0)), "5``6");
+    EXPECT_EQ(w->OrderBox->cellText(0, OrderListBox::Shipping), "5");
 }
 
 TEST_F(Main4Test, LeavingAFieldStoresOnlyWhatWasTyped)
