@@ -64,8 +64,8 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
             return;
         }
 
-        // One entry for each product with a positive price: its own price and shipping. A product's own texts may
-        // hold several "``"-joined options; the cart sells the first.
+        // One entry for each product with a positive price: its own price and shipping. Of a product with several
+        // own options the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
             const QString cost = m.products.value(p).price();
             if (fw::val(cost) > 0) {
