@@ -3,7 +3,9 @@
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/TaxRegions.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -65,6 +67,16 @@ struct BuildContext {
     PayPalLinks::Parts payPal;
     QString requiredFields; // the required-fields test, read through RequiredFields::shownScript
     TaxRegionTexts tax;
+
+    // Texts the writers make alike for many pages of a run (the cart script's functions that every product page
+    // carries), each by its name with the values it was made from: made at the first page that needs it, and made
+    // anew when one of those values differs. The run's own, so another build never sees them; outside a run the
+    // context is made afresh at each read, and these with it.
+    struct SharedText {
+        QStringList from;
+        QString text;
+    };
+    QHash<QString, SharedText> sharedTexts;
 
     // The values as the project holds them.
     static BuildContext ofProject();

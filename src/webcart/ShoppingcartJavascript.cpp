@@ -70,6 +70,33 @@ namespace {
         return App.KCr + App.KCr;
     }
 
+    // What the cart script functions that every product page carries alike are made from: the line end and the
+    // settings they read.
+    QStringList sharedScriptValues()
+    {
+        const BuildContext& context = ShoppingcartFrontEnd.context();
+        const ShoppingCart& cart = project().shoppingcart;
+        return { App.KCr, context.shippingDefault, context.tax.defaultCode,
+            cart.ProcessFee ? QStringLiteral("1") : QStringLiteral("0"), cart.ProcessFeeAmt, cart.CookieName,
+            cart.CookiePath, project().prefs.Comments ? QStringLiteral("1") : QStringLiteral("0") };
+    }
+
+    // `make`'s text, made once a run and kept in the run's context while the values it is made from stay the same;
+    // made at each call outside a run. A piece that failed (no text) is made, and reported, again the next time.
+    template <class Make> QString sharedText(const QString& name, Make make)
+    {
+        if (!ShoppingcartFrontEnd.run)
+            return make();
+        const QStringList from = sharedScriptValues();
+        const auto found = ShoppingcartFrontEnd.run->sharedTexts.constFind(name);
+        if (found != ShoppingcartFrontEnd.run->sharedTexts.cend() && found->from == from)
+            return found->text;
+        QString text = make();
+        if (!text.isNull() && ShoppingcartFrontEnd.run)
+            ShoppingcartFrontEnd.run->sharedTexts.insert(name, { from, text });
+        return text;
+    }
+
     QString scriptElementStart()
     {
         return QStringLiteral("<script language=\"JavaScript\"  type=\"text/javascript\">") + App.KCr;
@@ -80,44 +107,50 @@ namespace {
     // add up are skipped.
     QString readRecord(bool strict = false)
     {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
-            {
-                code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
-                number("ITEM_FIELDS", itemFieldCount()),
-                code("ITEM_CHECK",
-                    strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
-                        { code("NEXT_ITEM", QStringLiteral("continue")) })
-                           : QString()),
-                code("READ_COMMENT",
-                    project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";") : QString()),
-            });
+        return sharedText(strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [strict] {
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
+                {
+                    code("DEFAULT_SHIPPING", defaultShipping()),
+                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    number("ITEM_FIELDS", itemFieldCount()),
+                    code("ITEM_CHECK",
+                        strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
+                            { code("NEXT_ITEM", QStringLiteral("continue")) })
+                               : QString()),
+                    code("READ_COMMENT",
+                        project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";")
+                                                 : QString()),
+                });
+        });
     }
 
     // The statements that store the page's cart; `fullMessage` tells the shopper that it does not fit.
     QString storeCart(const QString& fullMessage)
     {
-        // The fee is the setting's while it is on.
-        const QString fee = project().shoppingcart.ProcessFee
-            ? QStringLiteral("escape(") + CartScript::number(project().shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
-            : QStringLiteral("escape(X2) || 0");
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
-            {
-                code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
-                code("FEE_FIELD", fee),
-                js("COOKIE_NAME", CartScript::cookieName()),
-                js("COOKIE_PATH", CartScript::cookiePath()),
-                number("MOST_CHUNKS", kMostChunks),
-                number("LAST_CHUNK", kMostChunks - 1),
-                number("COOKIE_LIMIT", kCookieLimit),
-                // One item's part of the record: its fields escaped, each closed by the separator.
-                code("CART_ITEM",
-                    QStringLiteral("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
-                                   "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\"")
-                        + (project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"") : QString())),
-                js("CART_FULL", fullMessage),
-            });
+        return sharedText(QStringLiteral("storeCart ") + fullMessage, [&fullMessage] {
+            // The fee is the setting's while it is on.
+            const QString fee = project().shoppingcart.ProcessFee ? QStringLiteral("escape(")
+                    + CartScript::number(project().shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
+                                                                  : QStringLiteral("escape(X2) || 0");
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
+                {
+                    code("DEFAULT_SHIPPING", defaultShipping()),
+                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("FEE_FIELD", fee),
+                    js("COOKIE_NAME", CartScript::cookieName()),
+                    js("COOKIE_PATH", CartScript::cookiePath()),
+                    number("MOST_CHUNKS", kMostChunks),
+                    number("LAST_CHUNK", kMostChunks - 1),
+                    number("COOKIE_LIMIT", kCookieLimit),
+                    // One item's part of the record: its fields escaped, each closed by the separator.
+                    code("CART_ITEM",
+                        QStringLiteral("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
+                                       "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\"")
+                            + (project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"")
+                                                        : QString())),
+                    js("CART_FULL", fullMessage),
+                });
+        });
     }
 
     // The item's comment in setCookie: its parameter, how a new item takes it and how a refused one gives it back.
@@ -248,17 +281,19 @@ QString JSReadRecord()
 
 QString JSInitVariables()
 {
-    return guarded("Error in JSInitVariables", [] {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
-            {
-                ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
-                code("DEFAULT_SHIPPING", defaultShipping()),
-                js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
-                code("FEE",
-                    project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
-                                                      : QStringLiteral("0")),
-                number("MOST_QUANTITY", kMostQuantity),
-            });
+    return sharedText(QStringLiteral("JSInitVariables"), [] {
+        return guarded("Error in JSInitVariables", [] {
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
+                {
+                    ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
+                    code("DEFAULT_SHIPPING", defaultShipping()),
+                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("FEE",
+                        project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
+                                                          : QStringLiteral("0")),
+                    number("MOST_QUANTITY", kMostQuantity),
+                });
+        });
     });
 }
 
@@ -344,26 +379,28 @@ QString JSWriteCookie()
 
 QString JSGetAllCookie()
 {
-    return guarded("Error in JSGetAllCookie", [] {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
-                   {
-                       js("COOKIE_NAME", CartScript::cookieName()),
-                       number("MOST_CHUNKS", kMostChunks),
-                       number("ITEM_FIELDS", itemFieldCount()),
-                   })
-            + gap()
-            // What the cart holds, and the drop of its checkout key, for the cart script that stores it.
-            + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
-                {
-                    number("ITEM_FIELDS", itemFieldCount()),
-                    // An item's fields as the order script compares them, its comment too where items carry one.
-                    code("HOLD_ITEM",
-                        QStringLiteral("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]")
-                            + (project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString())
-                            + QStringLiteral(");")),
-                    js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-                    js("COOKIE_PATH", CartScript::cookiePath()),
-                });
+    return sharedText(QStringLiteral("JSGetAllCookie"), [] {
+        return guarded("Error in JSGetAllCookie", [] {
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
+                       {
+                           js("COOKIE_NAME", CartScript::cookieName()),
+                           number("MOST_CHUNKS", kMostChunks),
+                           number("ITEM_FIELDS", itemFieldCount()),
+                       })
+                + gap()
+                // What the cart holds, and the drop of its checkout key, for the cart script that stores it.
+                + ProgramTemplate::fill(QStringLiteral("webcart/cart/cart-key.js"),
+                    {
+                        number("ITEM_FIELDS", itemFieldCount()),
+                        // An item's fields as the order script compares them, its comment too where items carry one.
+                        code("HOLD_ITEM",
+                            QStringLiteral("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]")
+                                + (project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString())
+                                + QStringLiteral(");")),
+                        js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+                        js("COOKIE_PATH", CartScript::cookiePath()),
+                    });
+        });
     });
 }
 

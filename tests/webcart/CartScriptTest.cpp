@@ -4,6 +4,7 @@
 
 #include "imaging/ProductOrderTable.h"
 
+#include "model/AppModule.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "support/QtPrinters.h"
@@ -13,6 +14,8 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 
 using namespace shoppingcartJavascript;
 
@@ -442,6 +445,50 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     prefs.reset();
     shoppingcart.reset();
     ShoppingcartFrontEnd.reset();
+}
+
+// A run makes the cart functions that every product page carries once and keeps them; a setting they are made from
+// that differs the next time makes them anew, in the same run as in a new one.
+TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStand)
+{
+    const auto inNewRun = [] {
+        const BuildContextScope run(BuildContext::forBuild());
+        return CreateJSCookieInd(0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        { "cookie name", [] { shoppingcart.CookieName = QStringLiteral("OtherCart"); } },
+        { "cookie path", [] { shoppingcart.CookiePath = QStringLiteral("/shop/"); } },
+        { "comments", [] { prefs.Comments = !prefs.Comments; } },
+        { "fee",
+            [] {
+                shoppingcart.ProcessFee = true;
+                shoppingcart.ProcessFeeAmt = QStringLiteral("2.75");
+            } },
+        { "line end", [] { App.KCr = App.KCr == QStringLiteral("\n") ? QStringLiteral("\r") : QStringLiteral("\n"); } },
+    };
+    const QString lineEnd = App.KCr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BuildContextScope run(BuildContext::forBuild());
+        const QString before = CreateJSCookieInd(0);
+        EXPECT_EQ(CreateJSCookieInd(0), before);
+        c.change();
+        const QString after = CreateJSCookieInd(0);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, inNewRun());
+        EXPECT_EQ(JSInitVariables() + JSGetAllCookie() + JSWriteCookie(), [] {
+            const BuildContextScope other(BuildContext::forBuild());
+            return JSInitVariables() + JSGetAllCookie() + JSWriteCookie();
+        }());
+        prefs.reset();
+        shoppingcart.reset();
+        App.KCr = lineEnd;
+        SetUp();
+    }
+    EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
 } // namespace
