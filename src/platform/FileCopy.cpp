@@ -54,22 +54,48 @@ class Replacement {
 public:
     // QSaveFile writes a link's target in its place; a replacement that must not reach past the link's name writes
     // beside it and renames itself over the name, syncing first when the file is the user's own work. folder, when
-    // given, is target's folder already opened by the caller (the replacement closes it); else it is opened by its
-    // path.
-    explicit Replacement(const QString& target, bool throughLinks = true, int folder = -1)
+    // given, is target's folder already opened by the caller (the replacement closes it unless the write watch
+    // holds it, ownsFolder false); else it is opened by its path.
+    explicit Replacement(const QString& target, bool throughLinks = true, int folder = -1, bool ownsFolder = true)
         : m_target(target)
         , m_durable(!WriteWatch::current() && throughLinks && folder < 0)
         , m_sync(!WriteWatch::current() && !m_durable)
         , m_saved(target)
         , m_folder(folder)
+        , m_ownsFolder(ownsFolder || folder < 0)
         , m_name(QFile::encodeName(QFileInfo(target).fileName()))
     {
     }
     ~Replacement()
     {
         cancel();
-        if (m_folder >= 0)
+        if (m_folder >= 0 && m_ownsFolder)
             ::close(m_folder);
+    }
+
+    // False, with the refusal noted as the write's failure, when the watch in force keeps target as it is. With
+    // target's folder open, what stands at target's name is looked at there, once for this and for open()'s rights.
+    bool mayReplace()
+    {
+        if (m_folder < 0 || m_durable)
+            return ::mayReplace(m_target);
+        m_looked = true;
+        if (::fstatat(m_folder, m_name.constData(), &m_old, AT_SYMLINK_NOFOLLOW) != 0) {
+            m_old.st_mode = 0; // nothing there: nothing kept, no rights to keep
+            return true;
+        }
+        WriteWatch* watch = WriteWatch::current();
+        if (!watch)
+            return true;
+        // A link of that name counts by the file it leads to, as target's path would.
+        struct stat led { };
+        const bool kept = S_ISLNK(m_old.st_mode) ? ::fstatat(m_folder, m_name.constData(), &led, 0) == 0
+                && watch->isUntouchable(quint64(led.st_dev), quint64(led.st_ino))
+                                                 : watch->isUntouchable(quint64(m_old.st_dev), quint64(m_old.st_ino));
+        if (!kept)
+            return true;
+        watch->noteFailure(m_target, watch->untouchableReason());
+        return false;
     }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
@@ -102,14 +128,12 @@ public:
         if (fd < 0)
             return failedWith(EEXIST);
         m_created = true;
-        if (!m_temp.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return false;
-        }
+        m_fd = fd;
         // As QSaveFile does: a file that replaces another keeps its rights.
-        struct stat old { };
-        if (::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
-            ::fchmod(fd, old.st_mode & 07777);
+        if (!m_looked && ::fstatat(m_folder, m_name.constData(), &m_old, AT_SYMLINK_NOFOLLOW) != 0)
+            m_old.st_mode = 0;
+        if (S_ISREG(m_old.st_mode))
+            ::fchmod(fd, m_old.st_mode & 07777);
         return true;
     }
 
@@ -117,6 +141,19 @@ public:
     // rest is written on, which meets the failure at once and gives the system's reason.
     bool write(const char* data, qint64 size)
     {
+        if (!m_durable) {
+            // Straight to the descriptor: the file is new and written once from its start.
+            while (size > 0) {
+                const ssize_t n = ::write(m_fd, data, size_t(size));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return failedWith(n < 0 ? errno : ENOSPC);
+                data += n;
+                size -= n;
+            }
+            return true;
+        }
         while (size > 0) {
             const qint64 n = device().write(data, size);
             if (n <= 0)
@@ -131,22 +168,22 @@ public:
     {
         if (m_durable)
             return m_saved.commit();
-        if (m_sync && ::fsync(m_temp.handle()) != 0)
+        if (m_sync && ::fsync(m_fd) != 0)
             return failedWith(errno);
-        m_temp.close();
-        if (m_temp.error() != QFileDevice::NoError)
-            return false;
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0)
+            return failedWith(errno);
         if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
             return failedWith(errno);
         m_created = false;
         return true;
     }
 
-    QString errorString() const { return m_ownError.isEmpty() ? device().errorString() : m_ownError; }
+    QString errorString() const { return m_ownError.isEmpty() ? m_saved.errorString() : m_ownError; }
 
 private:
-    QFileDevice& device() { return m_durable ? static_cast<QFileDevice&>(m_saved) : m_temp; }
-    const QFileDevice& device() const { return m_durable ? static_cast<const QFileDevice&>(m_saved) : m_temp; }
+    QFileDevice& device() { return m_saved; }
 
     bool failedWith(int error)
     {
@@ -159,7 +196,9 @@ private:
         if (m_durable) {
             m_saved.cancelWriting();
         } else if (m_created) {
-            m_temp.close();
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
             ::unlinkat(m_folder, m_tempName.constData(), 0);
             m_created = false;
         }
@@ -170,9 +209,12 @@ private:
     const bool m_sync; // fsync before the rename
     QSaveFile m_saved;
     int m_folder; // target's folder, when not durable
+    const bool m_ownsFolder; // closed with the replacement, unless the write watch holds it
     const QByteArray m_name; // target's name in it
     QByteArray m_tempName;
-    QFile m_temp;
+    int m_fd = -1; // the file beside target, when not durable
+    struct stat m_old { }; // what stood at target's name (st_mode 0: nothing), when m_looked
+    bool m_looked = false;
     bool m_created = false; // m_tempName is ours to remove
     QString m_ownError;
 };
@@ -188,10 +230,10 @@ bool commit(Replacement& out, const QString& target)
 namespace {
 
 // folder: as for Replacement; -1 for target's folder by its path, links followed.
-bool copyReplacing(const QString& source, const QString& target, int folder)
+bool copyReplacing(const QString& source, const QString& target, int folder, bool ownsFolder = true)
 {
-    Replacement out(target, folder < 0, folder);
-    if (!mayReplace(target))
+    Replacement out(target, folder < 0, folder, ownsFolder);
+    if (!out.mayReplace())
         return false;
     // A pipe or device as the source would keep the copy waiting, or never end.
     if (const QString reason = irregularFileReason(source); !reason.isEmpty())
@@ -215,15 +257,16 @@ bool copyReplacing(const QString& source, const QString& target, int folder)
     return commit(out, target);
 }
 
-bool writeReplacing(const QString& target, const QByteArray& bytes, QString* error, bool throughLinks, int folder = -1)
+bool writeReplacing(const QString& target, const QByteArray& bytes, QString* error, bool throughLinks, int folder = -1,
+    bool ownsFolder = true)
 {
-    Replacement out(target, throughLinks, folder);
+    Replacement out(target, throughLinks, folder, ownsFolder);
     const auto failed = [&](const QString& reason) {
         if (error)
             *error = reason;
         return finished(target, false, reason);
     };
-    if (!mayReplace(target)) {
+    if (!out.mayReplace()) {
         if (error)
             *error = WriteWatch::current()->untouchableReason();
         return false;
@@ -238,11 +281,13 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
 }
 
 // The folder of the file relative below root, opened as openFolderBeneath does; -1, with the watch in force told why,
-// when it cannot be.
+// when it cannot be. Under a watch the watch holds it (WriteWatch::folderBeneath): the caller must not close it.
 int folderOfFileBeneath(const QString& root, const QString& relative, const QString& target)
 {
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    const int folder = openFolderBeneath(root, slash < 0 ? QString() : relative.left(slash));
+    const QString folderPath = slash < 0 ? QString() : relative.left(slash);
+    WriteWatch* watch = WriteWatch::current();
+    const int folder = watch ? watch->folderBeneath(root, folderPath) : openFolderBeneath(root, folderPath);
     if (folder < 0) {
         const int error = errno;
         finished(target, false,
@@ -263,14 +308,14 @@ bool copyFileReplacingBeneath(const QString& source, const QString& root, const 
 {
     const QString target = PathCodec::join(root, relative);
     const int folder = folderOfFileBeneath(root, relative, target);
-    return folder >= 0 && copyReplacing(source, target, folder);
+    return folder >= 0 && copyReplacing(source, target, folder, !WriteWatch::current());
 }
 
 bool writeFileReplacingBeneath(const QString& root, const QString& relative, const QByteArray& bytes)
 {
     const QString target = PathCodec::join(root, relative);
     const int folder = folderOfFileBeneath(root, relative, target);
-    return folder >= 0 && writeReplacing(target, bytes, nullptr, false, folder);
+    return folder >= 0 && writeReplacing(target, bytes, nullptr, false, folder, !WriteWatch::current());
 }
 
 int openFolderBeneath(const QString& root, const QString& relative)

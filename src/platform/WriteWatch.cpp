@@ -53,6 +53,31 @@ WriteWatch::WriteWatch(const QStringList& untouchable, QString untouchableReason
 WriteWatch::~WriteWatch()
 {
     g_current.store(m_outer);
+    for (const int folder : std::as_const(m_folders))
+        ::close(folder);
+}
+
+namespace {
+
+QString folderKey(const QString& root, const QString& relative)
+{
+    return root + QChar(0) + relative;
+}
+
+} // namespace
+
+int WriteWatch::folderBeneath(const QString& root, const QString& relative)
+{
+    const QString key = folderKey(root, relative);
+    const QMutexLocker lock(&m_foldersMutex);
+    if (const auto held = m_folders.constFind(key); held != m_folders.cend())
+        return *held;
+    const int folder = openFolderBeneath(root, relative);
+    const int error = errno;
+    if (folder >= 0)
+        m_folders.insert(key, folder);
+    errno = error;
+    return folder;
 }
 
 WriteWatch* WriteWatch::current()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMutex>
 #include <QPair>
 #include <QSet>
@@ -69,6 +70,14 @@ public:
     bool syncWritten();
     bool failed() const { return firstFailure().has_value(); }
 
+    // The folder relative below root opened as openFolderBeneath (FileCopy.h) opens it, once for the length of the
+    // watch: a build writes many files into a few folders, and each write then opens no folder of its own. The
+    // watch keeps the descriptor (the caller must not close it) and closes it at its end. A folder that is a link,
+    // or has one on its way, when it is first asked for is never opened; one swapped for a link later is still
+    // written as the folder that was opened. -1, with errno telling why, when it cannot be opened (tried again at
+    // the next call).
+    int folderBeneath(const QString& root, const QString& relative);
+
 private:
     const FileSet m_untouchable; // fixed once made: read without the lock
     QString m_reason;
@@ -77,6 +86,8 @@ private:
     QStringList m_written;
     QSet<QString> m_writtenSet;
     std::optional<Failure> m_failure;
+    mutable QMutex m_foldersMutex;
+    QHash<QString, int> m_folders; // by root and relative path, a NUL between them
 };
 
 // Removes a file unless the watch in force keeps it (or the file that a link of that name leads to); a link is removed

@@ -37,7 +37,11 @@ QString SiteWriter::filePath(const QString& folder, const QString& name) const
     if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name))
         return QString();
     const QString dir = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
-    // A folder of the site that is a link would lead the path outside the output folder.
+    // A folder of the site that is a link would lead the path outside the output folder. One the build's write watch
+    // holds open (opening it now if it can) was no link when it was opened, and the build's writes go to that folder
+    // whatever stands at its path since.
+    if (WriteWatch* watch = WriteWatch::current(); watch && watch->folderBeneath(m_root, folder) >= 0)
+        return PathCodec::join(dir, name);
     QString below = m_root;
     for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         below = PathCodec::join(below, part);

@@ -1,0 +1,137 @@
+#include "platform/WriteWatch.h"
+
+#include "platform/FileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The descriptors the process has open.
+qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+        .size();
+}
+
+} // namespace
+
+// A build opens each folder of its site once and writes all of that folder's files through the one descriptor; the
+// descriptors go when the build's watch does.
+TEST(WriteWatch, HoldsEachFolderOfTheSiteOpenForTheLengthOfTheBuild)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("site");
+    ASSERT_TRUE(QDir().mkpath(root + "/pages"));
+    const qsizetype before = openDescriptors();
+    {
+        WriteWatch watch({}, QString());
+        ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p1.html", "one"));
+        const qsizetype held = openDescriptors();
+        EXPECT_EQ(held, before + 1);
+        for (const char* name : { "pages/p2.html", "pages/p3.html", "pages/p1.html" })
+            ASSERT_TRUE(writeFileReplacingBeneath(root, name, name));
+        EXPECT_EQ(openDescriptors(), held);
+        ASSERT_TRUE(writeFileReplacingBeneath(root, "index.html", "index"));
+        EXPECT_EQ(openDescriptors(), held + 1);
+        EXPECT_EQ(watch.folderBeneath(root, "pages"), watch.folderBeneath(root, "pages"));
+        EXPECT_FALSE(watch.failed());
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(contents(root + "/pages/p1.html"), QByteArray("pages/p1.html"));
+    EXPECT_EQ(contents(root + "/pages/p3.html"), QByteArray("pages/p3.html"));
+    EXPECT_EQ(contents(root + "/index.html"), QByteArray("index"));
+    EXPECT_EQ(QDir(root + "/pages").entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+    // Outside a build nothing stays open.
+    ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p4.html", "four"));
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+// What a held folder changes about links: a folder that is a link when the build first comes to it is never opened;
+// one swapped for a link afterwards is still written as the folder the build opened, never where the link leads.
+TEST(WriteWatch, AHeldFolderLeadsNoWriteThroughALink)
+{
+    const struct {
+        const char* name;
+        bool swappedAfterOpening;
+    } cases[] = { { "a link from the start", false }, { "swapped for a link after the first write", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("site");
+        const QString outside = dir.filePath("outside");
+        ASSERT_TRUE(QDir().mkpath(outside));
+        ASSERT_TRUE(QDir().mkpath(root + "/pages"));
+        WriteWatch watch({}, QStringLiteral("is kept"));
+        if (c.swappedAfterOpening) {
+            ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p1.html", "one"));
+            ASSERT_TRUE(QDir().rename(root + "/pages", root + "/opened"));
+        } else {
+            ASSERT_TRUE(QDir(root + "/pages").removeRecursively());
+        }
+        ASSERT_TRUE(QFile::link(outside, root + "/pages"));
+        const bool written = writeFileReplacingBeneath(root, "pages/p2.html", "two");
+        EXPECT_EQ(written, c.swappedAfterOpening);
+        EXPECT_TRUE(QDir(outside).entryList(QDir::Files).isEmpty()) << "nothing written outside the site";
+        if (c.swappedAfterOpening) {
+            EXPECT_EQ(contents(root + "/opened/p2.html"), QByteArray("two"));
+            EXPECT_FALSE(watch.failed());
+        } else {
+            EXPECT_TRUE(watch.failed());
+        }
+    }
+}
+
+// The file at a written name is looked at through its held folder: one that leads to a kept file, by a link or as a
+// second name of it, is left as it is; a plain file is replaced and keeps its rights.
+TEST(WriteWatch, TheFileAtANameIsJudgedInItsFolder)
+{
+    const struct {
+        const char* name;
+        bool symbolic;
+        bool hard;
+    } cases[] = { { "a link to a kept file", true, false }, { "a second name of a kept file", false, true },
+        { "a plain file", false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("site");
+        ASSERT_TRUE(QDir().mkpath(root + "/images"));
+        const QString kept = dir.filePath("photo.jpg");
+        ASSERT_TRUE(writeFileReplacing(kept, "the user's photo"));
+        const QString target = root + "/images/photo.jpg";
+        if (c.symbolic)
+            ASSERT_TRUE(QFile::link(kept, target));
+        else if (c.hard)
+            ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(target).constData()), 0);
+        else
+            ASSERT_TRUE(writeFileReplacing(target, "an older picture"));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+        WriteWatch watch({ kept }, QStringLiteral("is the picture of a product"));
+        const bool keptFile = c.symbolic || c.hard;
+        EXPECT_EQ(writeFileReplacingBeneath(root, "images/photo.jpg", "new"), !keptFile);
+        EXPECT_EQ(contents(kept), QByteArray("the user's photo"));
+        if (keptFile) {
+            ASSERT_TRUE(watch.firstFailure());
+            EXPECT_EQ(watch.firstFailure()->reason, QStringLiteral("is the picture of a product"));
+        } else {
+            EXPECT_EQ(contents(target), QByteArray("new"));
+            struct stat st { };
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0604u);
+        }
+    }
+}
