@@ -76,9 +76,11 @@ namespace {
     {
         const BuildContext& context = ShoppingcartFrontEnd.context();
         const ShoppingCart& cart = project().shoppingcart;
-        return { App.KCr, context.shippingDefault, context.tax.defaultCode,
-            cart.ProcessFee ? QStringLiteral("1") : QStringLiteral("0"), cart.ProcessFeeAmt, cart.CookieName,
-            cart.CookiePath, project().prefs.Comments ? QStringLiteral("1") : QStringLiteral("0") };
+        const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        return { App.KCr, context.shippingDefault, context.tax.defaultCode, context.currencySign, flag(cart.ProcessFee),
+            cart.ProcessFeeAmt, cart.CookieName, cart.CookiePath, flag(project().prefs.Comments),
+            flag(project().prefs.indship), flag(cart.SingleOptionPulldown),
+            flag(*project().linked.ShowNumberOfItemsInCart) };
     }
 
     // `make`'s text, made once a run and kept in the run's context while the values it is made from stay the same;
@@ -95,6 +97,25 @@ namespace {
         if (!text.isNull() && ShoppingcartFrontEnd.run)
             ShoppingcartFrontEnd.run->sharedTexts.insert(name, { from, text });
         return text;
+    }
+
+    // A script whose one part differs from page to page (`value`, the page's rows): the rest is filled once a run
+    // (sharedText) with a slot standing in that part's place, and the page's part then goes into the slot. A fill
+    // puts each value in as it is, so the text is the one a whole fill gives. fillWith fills with the given part.
+    template <class Fill> QString withPageRows(const QString& name, const QString& value, Fill fillWith)
+    {
+        const QString slot = QChar(0xE000) + name + QChar(0xE000);
+        const QString filled = sharedText(name, [&] { return fillWith(slot); });
+        const qsizetype at = filled.indexOf(slot);
+        // A settings text that held the slot itself would make it ambiguous: the page is filled whole then.
+        if (at < 0 || filled.indexOf(slot, at + slot.size()) >= 0)
+            return fillWith(value);
+        QString out;
+        out.reserve(filled.size() - slot.size() + value.size());
+        out += QStringView(filled).left(at);
+        out += value;
+        out += QStringView(filled).mid(at + slot.size());
+        return out;
     }
 
     QString scriptElementStart()
@@ -263,13 +284,15 @@ namespace {
     // initValues() with the page's rows' restore clauses.
     QString initValuesText(const QString& restoreClauses)
     {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/init-values.js"),
-            {
-                code("READ_RECORD", readRecord()),
-                js("LINE_TOTAL", QLatin1String(CartForm::kLineTotal)),
-                js("ZERO_TOTAL", dollarSign() ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
-                code("RESTORE_ROWS", restoreClauses),
-            });
+        return withPageRows(QStringLiteral("initValues"), restoreClauses, [](const QString& rows) {
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/init-values.js"),
+                {
+                    code("READ_RECORD", readRecord()),
+                    js("LINE_TOTAL", QLatin1String(CartForm::kLineTotal)),
+                    js("ZERO_TOTAL", dollarSign() ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
+                    code("RESTORE_ROWS", rows),
+                });
+        });
     }
 
 } // namespace
@@ -330,23 +353,27 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
         // choice, restored from the cookie, and stays as it is.
         const bool itemShipping = project().prefs.indship;
         const QString cents = QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))");
-        return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
-            {
-                code("SHIPPING_START",
-                    itemShipping ? QStringLiteral("var shipCents = ") + cents.arg(defaultShipping()) + QLatin1Char(';')
-                                 : QString()),
-                code("COUNT_ITEM", count ? QStringLiteral("j += quant[i]*1;") : QString()),
-                code("LINE_TOTALS", lineTotalClauses),
-                code("ADD_ITEM_SHIPPING",
-                    itemShipping
-                        ? QStringLiteral("if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * ")
-                            + cents.arg(QStringLiteral("ship[i]")) + QStringLiteral("); }")
-                        : QString()),
-                code("SHIPPING_TOTAL", itemShipping ? QStringLiteral("ShipTotal = shipCents / 100;") : QString()),
-                code("TOTAL_SHOWN", shownAmount(QStringLiteral("Total"))),
-                code("SHOW_COUNT",
-                    count ? QStringLiteral("if (f && f.totalincart) { f.totalincart.value = j; }") : QString()),
-            });
+        const QString name = count ? QStringLiteral("Calculate counting") : QStringLiteral("Calculate");
+        return withPageRows(name, lineTotalClauses, [&](const QString& rows) {
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
+                {
+                    code("SHIPPING_START",
+                        itemShipping
+                            ? QStringLiteral("var shipCents = ") + cents.arg(defaultShipping()) + QLatin1Char(';')
+                            : QString()),
+                    code("COUNT_ITEM", count ? QStringLiteral("j += quant[i]*1;") : QString()),
+                    code("LINE_TOTALS", rows),
+                    code("ADD_ITEM_SHIPPING",
+                        itemShipping
+                            ? QStringLiteral("if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * ")
+                                + cents.arg(QStringLiteral("ship[i]")) + QStringLiteral("); }")
+                            : QString()),
+                    code("SHIPPING_TOTAL", itemShipping ? QStringLiteral("ShipTotal = shipCents / 100;") : QString()),
+                    code("TOTAL_SHOWN", shownAmount(QStringLiteral("Total"))),
+                    code("SHOW_COUNT",
+                        count ? QStringLiteral("if (f && f.totalincart) { f.totalincart.value = j; }") : QString()),
+                });
+        });
     });
 }
 
@@ -354,18 +381,22 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
 {
     return guarded("Error in JSSetCookie", [&] {
         const CommentParts comment = commentParts();
-        const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
-            {
-                code("PULLDOWN_TOTAL",
-                    project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
-                // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
-                code("ITEM_SEARCH", clauseText + QStringLiteral("\n            { found=1; break; }")),
-                code("ADD_COMMENT", comment.add),
-                code("STORE_CART", storeCart(kCartFull)),
-                code("DROP_COMMENT", comment.drop),
-            });
-        return ProgramTemplate::fill(
-            QStringLiteral("webcart/cart/set-cookie.js"), { code("SET_COOKIE", setCookieFunction(comment, steps)) });
+        // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
+        const QString search = clauseText + QStringLiteral("\n            { found=1; break; }");
+        const QString name = productPage ? QStringLiteral("setCookie product page") : QStringLiteral("setCookie");
+        return withPageRows(name, search, [&](const QString& rows) {
+            const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
+                {
+                    code("PULLDOWN_TOTAL",
+                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
+                    code("ITEM_SEARCH", rows),
+                    code("ADD_COMMENT", comment.add),
+                    code("STORE_CART", storeCart(kCartFull)),
+                    code("DROP_COMMENT", comment.drop),
+                });
+            return ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie.js"),
+                { code("SET_COOKIE", setCookieFunction(comment, steps)) });
+        });
     });
 }
 

@@ -468,6 +468,12 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
                 shoppingcart.ProcessFeeAmt = QStringLiteral("2.75");
             } },
         { "line end", [] { App.KCr = App.KCr == QStringLiteral("\n") ? QStringLiteral("\r") : QStringLiteral("\n"); } },
+        { "currency sign",
+            [] {
+                prefs.dollars = QStringLiteral("EUR ");
+                ShoppingcartFrontEnd.run->currencySign = prefs.dollars;
+            } },
+        { "shipping per item", [] { prefs.indship = !prefs.indship; } },
     };
     const QString lineEnd = App.KCr;
     for (const auto& c : cases) {
