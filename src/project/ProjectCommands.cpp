@@ -285,7 +285,10 @@ struct ProjectState {
     int startNumber = 0;
     QList<Product> products;
 
-    static ProjectState now() { return { buildSettingsSection(), prefs.outputFolder, prefs.StartNUmber, prefs.products }; }
+    static ProjectState now()
+    {
+        return { buildSettingsSection(), prefs.outputFolder, prefs.StartNUmber, prefs.products };
+    }
     bool operator==(const ProjectState&) const = default;
 };
 

@@ -149,7 +149,8 @@ TEST_F(OrderTextWindowsTest, TheMailPreviewIsTheOrderCodeForTheTypedLabelsAndWri
     shoppingcart.ordernum = true;
     const auto listing = [&] {
         QStringList files;
-        for (QDirIterator it(prefs.outputFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        for (QDirIterator it(prefs.outputFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
             it.next();
             files << it.filePath() + QLatin1Char('@') + it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
         }
