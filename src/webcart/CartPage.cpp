@@ -75,7 +75,6 @@ public:
         head();
         editingFunctions();
         reader();
-        totals();
         form();
         foot();
         return m_page.text();

@@ -8,6 +8,7 @@
 #include "support/RunProgram.h"
 #include "webcart/CartScriptParts.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <functional>
@@ -165,6 +166,23 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
     prefs.filesuffix = QStringLiteral(".php");
     CreateShoppingCartPage(true);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateShoppingCartPage") });
+}
+
+// The cart page made its totals twice and kept the second: a custom empty-cart picture that is missing was reported
+// twice for one page.
+TEST_F(CartPage, AMissingCustomPictureIsReportedOncePerPage)
+{
+    ShoppingcartFrontEnd.body1 = QStringLiteral("<title>");
+    ShoppingcartFrontEnd.body7 = QStringLiteral("</title>");
+    const int theme = ButtonsForCart.CurrentTheme;
+    const QString custom = ButtonsForCart.customImage(ButtonImage::EmptyCart);
+    ButtonsForCart.CurrentTheme = 6; // the custom pictures
+    ButtonsForCart.customImage(ButtonImage::EmptyCart) = QDir(prefs.outputFolder).filePath(QStringLiteral("gone.png"));
+    CreateShoppingCartPage(false);
+    ButtonsForCart.CurrentTheme = theme;
+    ButtonsForCart.customImage(ButtonImage::EmptyCart) = custom;
+    EXPECT_EQ(testNotifier().messages.count(QStringLiteral("Error in ButtonEmptyCartCreate")), 1)
+        << testNotifier().messages.join('|').toStdString();
 }
 
 TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
