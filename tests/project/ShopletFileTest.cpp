@@ -730,12 +730,17 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
         }
         resetModules();
         writeBytes(path("random.txt"), bytes);
-        PrefsLoadAllXML1(path("random.txt"));
-        const auto n = prefs.products.size();
-        ASSERT_TRUE(prefs.products.size() == n && prefs.products.size() == n && prefs.products.size() == n
-            && prefs.products.size() == n && prefs.products.size() == n && prefs.products.size() == n
-            && prefs.products.size() == n && prefs.products.size() == n)
-            << "round " << round;
+        if (!PrefsLoadAllXML1(path("random.txt")))
+            continue;
+        // Whatever was read is a product list the program can keep: written and read again, it is the same.
+        const QList<Product> loaded = prefs.products;
+        const std::optional<QString> text = buildShopletText();
+        ASSERT_TRUE(text) << "round " << round;
+        writeBytes(path("again.txt"), text->toUtf8());
+        resetModules();
+        ASSERT_TRUE(PrefsLoadAllXML1(path("again.txt"))) << "round " << round;
+        ASSERT_EQ(productNames(prefs.products), productNames(loaded)) << "round " << round;
+        ASSERT_TRUE(prefs.products == loaded) << "round " << round;
     }
 }
 
