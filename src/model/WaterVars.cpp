@@ -217,5 +217,16 @@ QString WaterVarsModule::CreateSaveSettingXML() const
 // The value comes as the settings loader hands it over: cut out of its element and with its closing tags restored.
 void WaterVarsModule::CreateLoadSettingXML(const QString& tag, const QString& value)
 {
+    // The loader hands over every element of a file, products too: a tag that does not begin as every row's tag
+    // does equals none of them, and needs no look-up.
+    static const bool allBeginZnt = [] {
+        for (const auto& row : rows()) {
+            if (!QLatin1String(row.tag).startsWith(QLatin1String("ZNT.")))
+                return false;
+        }
+        return true;
+    }();
+    if (allBeginZnt && !tag.startsWith(QLatin1String("ZNT."), Qt::CaseInsensitive))
+        return;
     loadSetting(SettingTable<WaterVarsModule>(rows()), *this, tag, value);
 }

@@ -34,6 +34,85 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+bool isAscii(QStringView s)
+{
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// s.compare(asciiText, Qt::CaseInsensitive) == 0 for an ASCII text, in the common case of s in ASCII too without the
+// general case folding.
+bool equalsAsciiCaseBlind(QStringView s, QStringView asciiText)
+{
+    if (s.size() != asciiText.size())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t a = s[i].unicode();
+        if (a >= 0x80)
+            return s.compare(asciiText, Qt::CaseInsensitive) == 0;
+        const char16_t b = asciiText[i].unicode();
+        if (a != b && ((a | 0x20) != (b | 0x20) || (a | 0x20) < u'a' || (a | 0x20) > u'z'))
+            return false;
+    }
+    return true;
+}
+
+// Where "</tag>" first stands at or after `from`, without regard to case, as QString::indexOf finds it; -1 when
+// nowhere. Only a '<' can start it, so an ASCII tag is compared at each '<' without building the closing tag.
+qsizetype findClosingTag(const QString& text, qsizetype from, QStringView tag)
+{
+    if (!isAscii(tag))
+        return text.indexOf(QStringLiteral("</") + tag.toString() + QLatin1Char('>'), from, Qt::CaseInsensitive);
+    const QStringView s(text);
+    const qsizetype n = tag.size();
+    for (qsizetype i = s.indexOf(QLatin1Char('<'), from); i >= 0 && s.size() - i >= n + 3;
+         i = s.indexOf(QLatin1Char('<'), i + 1)) {
+        if (s[i + 1] == QLatin1Char('/') && s[i + 2 + n] == QLatin1Char('>')
+            && equalsAsciiCaseBlind(s.mid(i + 2, n), tag))
+            return i;
+    }
+    return -1;
+}
+
+// Whether an ASCII tag has the shape of a roll or product element's tag: "Roll<digits>", "Roll<digits>_<letters>"
+// or "Img<digits>_<letters>" in any case, with one line feed allowed at the end as a pattern's "$" allows it.
+bool isAsciiRollOrProductTag(QStringView tag)
+{
+    if (tag.endsWith(QLatin1Char('\n')))
+        tag.chop(1);
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    auto isLetter = [](QChar c) {
+        const char16_t u = c.unicode() | 0x20;
+        return u >= u'a' && u <= u'z';
+    };
+    bool roll = false;
+    if (equalsAsciiCaseBlind(tag.left(4), u"Roll")) {
+        roll = true;
+        tag = tag.mid(4);
+    } else if (equalsAsciiCaseBlind(tag.left(3), u"Img")) {
+        tag = tag.mid(3);
+    } else {
+        return false;
+    }
+    qsizetype i = 0;
+    while (i < tag.size() && isDigit(tag[i]))
+        ++i;
+    if (i == 0)
+        return false;
+    if (i == tag.size())
+        return roll;
+    if (tag[i] != QLatin1Char('_') || i + 1 == tag.size())
+        return false;
+    for (++i; i < tag.size(); ++i) {
+        if (!isLetter(tag[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Writer --------------------------------------------------------------------------------------------------
@@ -191,6 +270,19 @@ public:
             && QStringView(m_s).mid(begin, startTag.size()).compare(startTag, Qt::CaseInsensitive) == 0;
     }
 
+    // nextIs("<" + tag + ">"), without making that text.
+    bool nextIsTag(QStringView tag) const
+    {
+        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        if (g < 0)
+            return false;
+        const qsizetype begin = g - 1 - tag.size();
+        if (begin < m_pos || m_s[begin] != QLatin1Char('<'))
+            return false;
+        const QStringView name = QStringView(m_s).mid(begin + 1, tag.size());
+        return isAscii(tag) ? equalsAsciiCaseBlind(name, tag) : name.compare(tag, Qt::CaseInsensitive) == 0;
+    }
+
     // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
     // tag's closing tag. Product elements drop the white space after them; the image path also drops the white
     // space in front of its value.
@@ -206,14 +298,14 @@ public:
             while (p < m_s.size() && isBlank(m_s[p]))
                 ++p;
         }
-        const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
-        const qsizetype c = m_s.indexOf(closing, p, Qt::CaseInsensitive);
+        const qsizetype closingSize = tag.size() + 3; // "</" + tag + ">"
+        const qsizetype c = findClosingTag(m_s, p, tag);
         QString value;
         if (c >= 0) {
             value = m_s.mid(p, c - p);
-            m_pos = c + closing.size();
+            m_pos = c + closingSize;
         } else {
-            m_pos = qMin(m_s.size(), p + closing.size());
+            m_pos = qMin(m_s.size(), p + closingSize);
             m_unclosed = true;
         }
         if (trimAfter)
@@ -299,7 +391,7 @@ ProductSection readProductSection(const QString& text)
             const QString img = QStringLiteral("Img") + QString::number(i);
             auto optional = [&](const char* suffix) {
                 const QString tag = img + QLatin1String(suffix);
-                return sc.nextIs(QLatin1Char('<') + tag + QLatin1Char('>')) ? sc.cut(tag, true) : QString();
+                return sc.nextIsTag(tag) ? sc.cut(tag, true) : QString();
             };
             const QString name = sc.cut(img + QStringLiteral("_Name"), true);
             const QString sdesc = optional("_SDesc");
@@ -374,9 +466,33 @@ bool isProjectTag(const QString& tag)
         }
         return keys;
     }();
+    if (isAscii(tag) ? isAsciiRollOrProductTag(tag) : rollOrProduct.match(tag).hasMatch())
+        return true;
     const QString key = fw::key(tag);
-    return prefsRowIndex().contains(key) || cartTags.contains(key) || fw::startsWith(tag, QStringLiteral("ZNT."))
-        || rollOrProduct.match(tag).hasMatch();
+    return prefsRowIndex().contains(key) || cartTags.contains(key) || fw::startsWith(tag, QStringLiteral("ZNT."));
+}
+
+// Whether no application or cart setting reads an ASCII roll or product tag (nor any tag beyond ASCII that could
+// equal one without regard to case): then such an element is no setting, and the settings pass need not look it up.
+// (The watermark settings all begin "ZNT.", and their loader turns away any other tag at once.)
+bool settingsSkipProductTags()
+{
+    static const bool skip = [] {
+        auto fits = [](const char* tag) {
+            const QString t = QString::fromUtf8(tag);
+            return isAscii(t) && !isAsciiRollOrProductTag(t);
+        };
+        for (const auto& row : prefsSettingRows()) {
+            if ((row.direction & SettingRow<Prefs>::Read) && !fits(row.tag))
+                return false;
+        }
+        for (const auto& row : cartSettingsTable()) {
+            if ((row.direction & SettingRow<ShoppingCart>::Read) && !fits(row.tag))
+                return false;
+        }
+        return true;
+    }();
+    return skip;
 }
 
 // The settings pass: every element from `from` to the end, in file order, through the dispatcher. Returns how many
@@ -400,35 +516,44 @@ int readSettingsSection(const QString& text, qsizetype from)
         if (nextClose != -1 && nextClose < pos)
             nextClose = text.indexOf(QLatin1Char('>'), pos);
         const qsizetype q = nextClose;
-        QString tag;
+        QStringView tag;
         if (q >= 0) {
-            tag = text.mid(pos + 1, q - pos - 1);
+            tag = QStringView(text).mid(pos + 1, q - pos - 1);
             pos = q + 1;
         }
-        const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
-        const QString key = fw::key(tag);
+        const qsizetype closingSize = tag.size() + 3; // "</" + tag + ">"
         qsizetype c = -1;
-        const auto known = missingFrom.constFind(key);
+        // Most files have every element closed: the key is made only once some closing tag was missed.
+        QString key;
+        const bool searched = !missingFrom.isEmpty();
+        if (searched)
+            key = fw::key(tag.toString());
+        const auto known = searched ? missingFrom.constFind(key) : missingFrom.constEnd();
         if (known == missingFrom.constEnd() || pos < *known) {
-            c = text.indexOf(closing, pos, Qt::CaseInsensitive);
+            c = findClosingTag(text, pos, tag);
             if (c < 0)
-                missingFrom.insert(key, pos);
+                missingFrom.insert(searched ? key : fw::key(tag.toString()), pos);
         }
         // An element without its closing tag has an empty value; as many characters as the closing tag has go with
         // it, and the text after them is read on.
-        QString value;
-        if (c < 0) {
-            pos = qMin(size, pos + closing.size());
-        } else {
-            value = unescapeElementValue(tag, text.mid(pos, c - pos));
-            pos = c + closing.size();
+        const qsizetype valueStart = pos;
+        if (c < 0)
+            pos = qMin(size, pos + closingSize);
+        else
+            pos = c + closingSize;
+        const bool productTag = isAscii(tag) && isAsciiRollOrProductTag(tag);
+        if (productTag && settingsSkipProductTags()) {
+            ++projectElements;
+            continue; // no table reads it
         }
-        if (isProjectTag(tag))
+        const QString tagText = tag.toString();
+        if (productTag || isProjectTag(tagText))
             ++projectElements;
         if (tag.isEmpty())
             continue; // names no setting
+        const QString value = c < 0 ? QString() : unescapeElementValue(tagText, text.mid(valueStart, c - valueStart));
         try {
-            CreateLoadSettingXML(tag, value);
+            CreateLoadSettingXML(tagText, value);
         } catch (...) {
             notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
         }
