@@ -22,8 +22,11 @@ QString itemName(const Product& product, const PriceEntry& entry)
                                      : project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     QString name = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
-    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
-    name.replace(markup, QStringLiteral(" "));
+    // Most names hold no markup at all; the expression runs only where a tag may stand.
+    if (name.contains(QLatin1Char('<'))) {
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+        name.replace(markup, QStringLiteral(" "));
+    }
     return name.simplified();
 }
 

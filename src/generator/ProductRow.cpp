@@ -18,6 +18,12 @@
 
 namespace {
 
+// Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
+template <class... Pieces> void append(QString& out, const Pieces&... pieces)
+{
+    ((out += pieces), ...);
+}
+
 // An element of a per-page list; a missing one is a failure of the row.
 template <class List> auto element(const List& list, qsizetype i)
 {
@@ -70,35 +76,37 @@ public:
         const QString sfx = suffix(k);
         const QString quantity = m_m.SetSCQuantity(sfx);
         const QString ship = element(m_m.priceEntries, m_m.CurrentCost - 1).shipping;
-        const QString comment = project().prefs.Comments
-            ? QStringLiteral(", document.form.") + CartForm::commentsName(sfx) + QStringLiteral(".value")
-            : QString();
-        const QString args = cartDescriptionArgs + QStringLiteral(",") + quantity + QStringLiteral(",") + costArg
-            + QStringLiteral(",") + CartScript::quotedInAttribute(ship) + comment;
+        QString args;
+        args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
+        append(args, cartDescriptionArgs, QLatin1String(","), quantity, QLatin1String(","), costArg, QLatin1String(","),
+            CartScript::quotedInAttribute(ship));
+        if (project().prefs.Comments)
+            append(args, QLatin1String(", document.form."), CartForm::commentsName(sfx), QLatin1String(".value"));
 
         QString html;
+        html.reserve(1024 + 2 * args.size());
         if (project().prefs.indship) {
-            html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(">") + cr
-                + Escape::htmlText(ShoppingcartFrontEnd.context().currencySign) + Escape::htmlText(ship)
-                + QStringLiteral("</td>") + cr;
+            append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(">"), cr,
+                Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(ship),
+                QLatin1String("</td>"), cr);
         }
         const QString anchor = QString::number(r.itemNumber);
-        html += QStringLiteral("<td valign=\"middle\" align=\"center\" ") + r.stripe + QStringLiteral(" nowrap> ") + cr
-            + m_m.CreateQuantity(m_m.CurrentOptionNum, k, false) + addToCartButton(args, anchor)
-            + QStringLiteral("</td>") + cr;
+        append(
+            html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "), cr);
+        html += m_m.CreateQuantity(m_m.CurrentOptionNum, k, false);
+        append(html, addToCartButton(args, anchor), QLatin1String("</td>"), cr);
         r.itemNumber += r.pullDown ? r.n : 1;
         if (project().prefs.Comments) {
-            html += QStringLiteral("<td align=\"center\" ") + r.stripe + QStringLiteral("> ") + cr
-                + QStringLiteral(" <input name=\"") + CartForm::commentsName(sfx) + QStringLiteral("\"")
-                + Escape::ariaLabel(QStringLiteral("Comments"))
-                + QStringLiteral(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
-                + QStringLiteral(");return false;\">") + cr + QStringLiteral("</td>") + cr;
+            append(html, QLatin1String("<td align=\"center\" "), r.stripe, QLatin1String("> "), cr,
+                QLatin1String(" <input name=\""), CartForm::commentsName(sfx), QLatin1String("\""),
+                Escape::ariaLabel(QStringLiteral("Comments")),
+                QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
+                QLatin1String(");return false;\">"), cr, QLatin1String("</td>"), cr);
         }
-        html += QStringLiteral("<td align=\"center\" ") + r.stripe
-            + (r.pullDown ? QStringLiteral(" colspan=\"3\"> ") : QStringLiteral("> ")) + cr
-            + QStringLiteral(" <input name=\"") + CartForm::lineTotalName(sfx) + QStringLiteral("\"")
-            + Escape::ariaLabel(project().prefs.title5field)
-            + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\">") + QStringLiteral("</td>") + cr;
+        append(html, QLatin1String("<td align=\"center\" "), r.stripe,
+            QLatin1String(r.pullDown ? " colspan=\"3\"> " : "> "), cr, QLatin1String(" <input name=\""),
+            CartForm::lineTotalName(sfx), QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+            QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\">"), QLatin1String("</td>"), cr);
         return html;
     }
 
@@ -131,23 +139,25 @@ public:
     QString pullDownCells(RowContext& r)
     {
         const QString& cr = App.KCr;
-        const QString control = QStringLiteral("document.form.Option00") + QString::number(r.i);
-        QString html = QStringLiteral("<td ") + r.stripe + QStringLiteral(" colspan=\"2\">")
-            + QStringLiteral("<select name=\"Option00") + QString::number(r.i) + QStringLiteral("\" size=\"1\"")
-            + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">") + cr;
+        const QString number = QString::number(r.i);
+        const QString control = QLatin1String("document.form.Option00") + number;
+        QString html;
+        html.reserve(4096);
+        append(html, QLatin1String("<td "), r.stripe, QLatin1String(" colspan=\"2\">"),
+            QLatin1String("<select name=\"Option00"), number, QLatin1String("\" size=\"1\""),
+            Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
             const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + j), r.i);
             const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;
-            html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
-                + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(r, option) + s)
-                + QStringLiteral("\">") + EncodingToHTMLpartial(option) + Escape::htmlText(s)
-                + QStringLiteral("</option>") + cr;
+            append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
+                Escape::htmlAttribute(cartDescription(r, option) + s), QLatin1String("\">"),
+                EncodingToHTMLpartial(option), Escape::htmlText(s), QLatin1String("</option>"), cr);
             ++m_m.CurrentCost;
         }
-        html += QStringLiteral("</select></td>") + cr;
+        append(html, QLatin1String("</select></td>"), cr);
         // The chosen option's item number, description and price come from the pull-down when the button is
         // pressed. Entry j of the product is item number (first item number + j), as in the one-row-per-entry
         // layout, so no two entries of the page share an item number. The price is the text after the last " @ "
@@ -156,7 +166,8 @@ public:
         const QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control) + QStringLiteral(",")
             + control + QStringLiteral(".value");
         const QString costArg = CartForm::pulldownCostExpression(control, ShoppingcartFrontEnd.context().currencySign);
-        return html + ownCartCells(r, 0, descriptionArgs, costArg);
+        html += ownCartCells(r, 0, descriptionArgs, costArg);
+        return html;
     }
 
 private:

@@ -17,11 +17,18 @@
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <numeric>
 #include <stdexcept>
 
 namespace shoppingcartJavascript {
 
 namespace {
+
+    // Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
+    template <class... Pieces> void append(QString& out, const Pieces&... pieces)
+    {
+        ((out += pieces), ...);
+    }
 
     template <class List> auto listAt(const List& list, qsizetype i)
     {
@@ -72,8 +79,10 @@ namespace {
 
     QString titleCell(const QString& caption)
     {
-        return QStringLiteral("<td><p align=\"center\">") + EncodingToHTMLpartial(caption) + QStringLiteral("</td>")
-            + App.KCr;
+        QString cell;
+        append(cell, QLatin1String("<td><p align=\"center\">"), EncodingToHTMLpartial(caption), QLatin1String("</td>"),
+            App.KCr);
+        return cell;
     }
 
     // One option of the product: its text, price and shipping, from the global rows or the product's own lines.
@@ -124,22 +133,23 @@ namespace {
     {
         const QString& cr = App.KCr;
         QString html;
+        html.reserve(1024 + quantityControl.size() + 2 * args.size());
         if (project().prefs.indship) {
-            html += QStringLiteral("<td class=\"ShipLine\"") + s + QStringLiteral(" ><p align=\"center\">") + sign()
-                + Escape::htmlText(ship) + QStringLiteral("</td>") + ShoppingcartFrontEnd.context().rowLineEnd;
+            append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"), sign(),
+                Escape::htmlText(ship), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
         }
-        html += QStringLiteral("<td  align=\"center\" ") + s + QStringLiteral(" nowrap><p align=\"center\">")
-            + quantityControl + cr + ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)) + cr;
+        append(html, QLatin1String("<td  align=\"center\" "), s, QLatin1String(" nowrap><p align=\"center\">"),
+            quantityControl, cr);
+        append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)), cr);
         if (project().prefs.Comments) {
-            html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"")
-                + commentsName + QStringLiteral("\"") + Escape::ariaLabel(project().shoppingcart.CommentsText)
-                + QStringLiteral(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie(") + args
-                + QStringLiteral(");return false;\">") + cr;
+            append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
+                commentsName, QLatin1String("\""), Escape::ariaLabel(project().shoppingcart.CommentsText),
+                QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
+                QLatin1String(");return false;\">"), cr);
         }
-        html += QStringLiteral("</td><td  align=\"center\" ") + s + QStringLiteral("> <input name=\"") + lineTotalName
-            + QStringLiteral("\"") + Escape::ariaLabel(project().prefs.title5field)
-            + QStringLiteral(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>") + cr + QStringLiteral("</tr>")
-            + cr;
+        append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""), lineTotalName,
+            QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+            QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>"), cr, QLatin1String("</tr>"), cr);
         return html;
     }
 
@@ -161,29 +171,29 @@ namespace {
         if (project().shoppingcart.SingleOptionPulldown) {
             const QString s = stripe();
             const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
-            html += QStringLiteral("<tr><td") + s + QStringLiteral(" colspan=\"2\" nowrap>")
-                + QStringLiteral("<select name=\"") + QLatin1String(CartForm::kPulldownSelect)
-                + QStringLiteral("\" size=\"1\"") + Escape::ariaLabel(project().prefs.title2field) + QStringLiteral(">")
-                + cr;
+            html.reserve(4096);
+            append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
+                QLatin1String("<select name=\""), QLatin1String(CartForm::kPulldownSelect),
+                QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(ShoppingcartFrontEnd.priceEntries, first + j));
                 const QString priced
                     = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
-                html += QStringLiteral("<option ") + (j == 0 ? QStringLiteral("selected ") : QString())
-                    + QStringLiteral("value=\"") + Escape::htmlAttribute(cartDescription(p, option.text) + priced)
-                    + QStringLiteral("\">") + EncodingToHTMLpartial(option.text) + Escape::htmlText(priced)
-                    + QStringLiteral("</option>") + cr;
+                append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
+                    Escape::htmlAttribute(cartDescription(p, option.text) + priced), QLatin1String("\">"),
+                    EncodingToHTMLpartial(option.text), Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
-            html += QStringLiteral("</select>") + cr;
+            append(html, QLatin1String("</select>"), cr);
             const QString ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
-            QString args = CartForm::pulldownItemExpression(start, select) + QLatin1Char(',') + select
-                + QStringLiteral(".value,") + CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey))
-                + QLatin1Char(',')
-                + CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign)
-                + QLatin1Char(',') + CartScript::quotedInAttribute(ship);
+            QString args;
+            args.reserve(512);
+            append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
+                QLatin1String(".value,"), CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey)),
+                QLatin1Char(','), CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign),
+                QLatin1Char(','), CartScript::quotedInAttribute(ship));
             if (project().prefs.Comments)
-                args += QStringLiteral(", document.form.") + QLatin1String(CartForm::kPulldownComments)
-                    + QStringLiteral(".value");
+                append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
+                    QLatin1String(".value"));
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
                 QLatin1String(CartForm::kPulldownComments), QLatin1String(CartForm::kPulldownLineTotal), args, start,
                 ship);
@@ -194,22 +204,25 @@ namespace {
             const int e = first + j;
             const PriceEntry& entry = listAt(ShoppingcartFrontEnd.priceEntries, e);
             const Option option = optionData(p, entry);
-            html += QStringLiteral("<tr><td") + s + QStringLiteral(">") + EncodingToHTMLpartial(option.text)
-                + (option.own ? cr : QString()) + QStringLiteral("</td><td") + s
-                + QStringLiteral("><p align=\"center\">") + sign() + Escape::htmlText(option.price)
-                + QStringLiteral("</td>") + ShoppingcartFrontEnd.context().rowLineEnd;
+            append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
+            if (option.own)
+                html += cr;
+            append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(),
+                Escape::htmlText(option.price), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
             if (!cookieCart()) {
                 html += processorCell(p, option, j);
                 continue;
             }
             const QString key = CartForm::rowKey(optionNum, j);
             const int item = CartForm::itemNumber(start, j);
-            QString args = CartScript::quotedInAttribute(QString::number(item)) + QLatin1Char(',')
-                + CartScript::quotedInAttribute(cartDescription(p, option.text)) + QLatin1Char(',')
-                + CartForm::SetSCQuantity(key) + QLatin1Char(',') + CartScript::quotedInAttribute(entry.cost)
-                + QLatin1Char(',') + CartScript::quotedInAttribute(entry.shipping);
+            QString args;
+            args.reserve(512);
+            append(args, CartScript::quotedInAttribute(QString::number(item)), QLatin1Char(','),
+                CartScript::quotedInAttribute(cartDescription(p, option.text)), QLatin1Char(','),
+                CartForm::SetSCQuantity(key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
+                QLatin1Char(','), CartScript::quotedInAttribute(entry.shipping));
             if (project().prefs.Comments)
-                args += QStringLiteral(", document.form.") + CartForm::commentsName(key) + QStringLiteral(".value");
+                append(args, QLatin1String(", document.form."), CartForm::commentsName(key), QLatin1String(".value"));
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
                 CartForm::commentsName(key), CartForm::lineTotalName(key), args, item, entry.shipping);
         }
@@ -228,48 +241,51 @@ QString CreateJSBody(int i)
         const QString columns = QString::number(c);
         const int rows = listAt(ShoppingcartFrontEnd.tempcount, i);
 
+        out.reserve(8192);
         const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
-        out += QStringLiteral("      <table class=\"MainTable\" align=\"center\" border=\"")
-            + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"')
-            + (background ? QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG)
-                        + QLatin1Char('"')
-                          : QString())
-            + QStringLiteral(">") + cr;
+        append(out, QLatin1String("      <table class=\"MainTable\" align=\"center\" border=\""),
+            Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder), QLatin1Char('"'));
+        if (background)
+            append(
+                out, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
+        append(out, QLatin1String(">"), cr);
         if (project().shoppingcart.searchbox) {
-            out += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"") + columns
-                + QStringLiteral("\">") + cr + CreateSearch() + QStringLiteral("</td></tr>") + cr;
+            append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
+                QLatin1String("\">"), cr, CreateSearch(), QLatin1String("</td></tr>"), cr);
         }
 
-        out += QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"") + columns
-            + QStringLiteral("\" nowrap><p align=\"center\">") + cr;
+        append(out, QLatin1String("<tr class=\"TopicLine\"><td colspan=\""), columns,
+            QLatin1String("\" nowrap><p align=\"center\">"), cr);
         out += previousButton(i);
         if (ShoppingcartFrontEnd.context().showsIndexButton())
-            out += ButtonsForCart.ButtonViewIndexCreate(1, false, QString()) + QStringLiteral("&nbsp;&nbsp;");
+            append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
         if (ShoppingcartFrontEnd.context().showsAlbumButton())
-            out += ButtonsForCart.ButtonViewAlbumCreate(1, false) + QStringLiteral("&nbsp;&nbsp;");
+            append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
         if (project().shoppingcart.EAF)
             out += EmailAFriendHTML(i);
         const bool nextConsidered = i < ShoppingcartFrontEnd.products.size() - 1;
         if (nextConsidered)
             out += nextButton(i);
-        out += QStringLiteral("</td></tr>") + (nextConsidered ? QString() : cr);
+        out += QLatin1String("</td></tr>");
+        if (!nextConsidered)
+            out += cr;
 
         if (rows > 0) {
-            int first = 0;
-            for (int p = 0; p < i; ++p)
-                first += listAt(ShoppingcartFrontEnd.tempcount, p);
+            // Product i's entries follow those of the products before it (i is in range: its count was read above).
+            const int first = std::accumulate(
+                ShoppingcartFrontEnd.tempcount.cbegin(), ShoppingcartFrontEnd.tempcount.cbegin() + i, 0);
             if (project().shoppingcart.SingleOptionPulldown) {
-                out += QStringLiteral("<tr><td colspan=\"2\" > <p align=\"center\">")
-                    + EncodingToHTMLpartial(project().prefs.title2field) + QStringLiteral("&nbsp; @ &nbsp;")
-                    + EncodingToHTMLpartial(project().prefs.title3field) + QStringLiteral("</td>") + cr;
+                append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
+                    EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
+                    EncodingToHTMLpartial(project().prefs.title3field), QLatin1String("</td>"), cr);
             } else {
-                out += QStringLiteral("<tr><td> <p align=\"center\">")
-                    + EncodingToHTMLpartial(project().prefs.title2field) + QStringLiteral("</td>")
-                    + titleCell(project().prefs.title3field);
+                append(out, QLatin1String("<tr><td> <p align=\"center\">"),
+                    EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
+                    titleCell(project().prefs.title3field));
             }
             if (!cookieCart()) {
-                out += QStringLiteral("<td colspan=\"2\" ><p align=\"center\">")
-                    + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("</td>") + cr;
+                append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
+                    EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
             } else {
                 if (project().prefs.indship)
                     out += titleCell(project().prefs.title6field);
@@ -283,32 +299,32 @@ QString CreateJSBody(int i)
 
         if (cookieCart()) {
             if (rows > 0) {
-                out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 1)
-                    + QStringLiteral("\" ") + ShoppingcartFrontEnd.ThemeTotalBGString + QStringLiteral(" >")
-                    + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td><td>")
-                    + QStringLiteral(" <input name=total type=\"text\" size=\"12\"  value=\"0\"")
-                    + Escape::ariaLabel(project().prefs.title5field) + QStringLiteral(">") + cr
-                    + QStringLiteral("</td></tr>");
+                append(out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 1),
+                    QLatin1String("\" "), ShoppingcartFrontEnd.ThemeTotalBGString, QLatin1String(" >"),
+                    EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
+                    QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
+                    Escape::ariaLabel(project().prefs.title5field), QLatin1String(">"), cr,
+                    QLatin1String("</td></tr>"));
             }
-            out += QStringLiteral("<tr><td align=\"right\" colspan=\"") + QString::number(c - 2)
-                + QStringLiteral("\">");
+            append(
+                out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 2), QLatin1String("\">"));
             const CartLinkedSettings& linked = project().linked;
             if (*linked.ShowNumberOfItemsInCart) {
-                out += *linked.ShowNumberOfItemsInCarttext + QStringLiteral("&nbsp;")
-                    + QStringLiteral("<input name=\"totalincart\" value=\"0\" size=\"4\"")
-                    + Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext) + QStringLiteral("> \n")
-                    + QStringLiteral("<script type=\"text/javascript\"></script> \n");
+                append(out, *linked.ShowNumberOfItemsInCarttext, QLatin1String("&nbsp;"),
+                    QLatin1String("<input name=\"totalincart\" value=\"0\" size=\"4\""),
+                    Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext), QLatin1String("> \n"),
+                    QLatin1String("<script type=\"text/javascript\"></script> \n"));
             }
-            out += ButtonsForCart.ButtonViewCartCreate(1, QString()) + QStringLiteral("&nbsp;") + cr
-                + QStringLiteral("</td><td align=\"right\" colspan=\"2\">")
-                + ButtonsForCart.ButtonCheckoutCreate(1, QString()) + QStringLiteral("</td></tr>") + cr;
+            append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), cr,
+                QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
+            append(out, ButtonsForCart.ButtonCheckoutCreate(1, QString()), QLatin1String("</td></tr>"), cr);
         }
 
-        out += QStringLiteral("</table>") + QStringLiteral(" <input name=\"shiptotal\" type=hidden  value=")
-            + CartScript::number(ShoppingcartFrontEnd.context().shippingDefault) + QStringLiteral(">") + cr;
+        append(out, QLatin1String("</table>"), QLatin1String(" <input name=\"shiptotal\" type=hidden  value="),
+            CartScript::number(ShoppingcartFrontEnd.context().shippingDefault), QLatin1String(">"), cr);
         if (rows < 1)
-            out += QStringLiteral(" <input name =total type=hidden  value=0>") + cr;
-        out += QStringLiteral(" <input name=\"Stotal\" type=hidden  value=0>") + cr;
+            append(out, QLatin1String(" <input name =total type=hidden  value=0>"), cr);
+        append(out, QLatin1String(" <input name=\"Stotal\" type=hidden  value=0>"), cr);
     } catch (...) {
         notifier().message(QStringLiteral("error in createJSBody"));
     }

@@ -14,6 +14,16 @@
 #include "sitekit/SearchBox.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+namespace {
+
+// Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
+template <class... Pieces> void append(QString& out, const Pieces&... pieces)
+{
+    ((out += pieces), ...);
+}
+
+} // namespace
+
 ProductPageScripts& productPageScripts()
 {
     static ProductPageScripts scripts;
@@ -40,15 +50,18 @@ QString imgCreateHTMLpage(int index, QString& description)
     const double n = index + 1;
     const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
                                                                 : ImagePipeline.allProductNames.size();
-    const QString title = project().prefs.titlefield + QStringLiteral(" Picture ") + fw::str(n) + QStringLiteral(" of ")
-        + QString::number(m);
+    QString title;
+    append(title, project().prefs.titlefield, QLatin1String(" Picture "), fw::str(n), QLatin1String(" of "),
+        QString::number(m));
     const bool alignText = project().linked.descriptionAlignText && *project().linked.descriptionAlignText;
 
     QString page;
+    // A product page is some kilobytes; room for the usual one saves growing it step by step.
+    page.reserve(32768);
     page += project().shoppingcart.PreprocessingText;
     page += ShoppingcartFrontEnd.body1;
     page += Escape::htmlText(title);
-    page += ShoppingcartFrontEnd.body7 + ShoppingcartFrontEnd.headHTML;
+    append(page, ShoppingcartFrontEnd.body7, ShoppingcartFrontEnd.headHTML);
     page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
     if (project().prefs.JSProtect)
         page += rightClickGuardScript(project().prefs.JSRightClickMsg);
@@ -57,20 +70,20 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += productPageScripts().CreateJSCookieInd(index);
     if (ShoppingcartFrontEnd.run)
         ShoppingcartFrontEnd.run->currencySign = project().prefs.dollarfieldText;
-    page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2))
-        + ShoppingcartFrontEnd.BodyField1 + cr;
-    page += ShoppingcartFrontEnd.body3 + ShoppingcartFrontEnd.hbody
-        + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>") + cr
-        + ShoppingcartFrontEnd.hbodyend;
-    page += ShoppingcartFrontEnd.body4 + cr;
+    append(page, fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)),
+        ShoppingcartFrontEnd.BodyField1, cr);
+    append(page, ShoppingcartFrontEnd.body3, ShoppingcartFrontEnd.hbody,
+        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr,
+        ShoppingcartFrontEnd.hbodyend);
+    append(page, ShoppingcartFrontEnd.body4, cr);
 
     // The product table.
-    page += QStringLiteral("        <table align=\"center\" border=\"") + ShoppingcartFrontEnd.context().tableBorder
-        + QLatin1Char('"');
+    append(page, QLatin1String("        <table align=\"center\" border=\""), ShoppingcartFrontEnd.context().tableBorder,
+        QLatin1Char('"'));
     if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-        page += QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
-    page += QStringLiteral(">") + cr + QStringLiteral("        <tr>") + cr + QStringLiteral("           <td>") + cr
-        + project().prefs.ImgAln;
+        append(page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
+    append(page, QLatin1String(">"), cr, QLatin1String("        <tr>"), cr, QLatin1String("           <td>"), cr,
+        project().prefs.ImgAln);
     const bool noPicture = index < ShoppingcartFrontEnd.products.size()
         && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
     if (noPicture) {
@@ -87,13 +100,12 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += QStringLiteral(" alt=\"") + Escape::htmlAttribute(img) + QStringLiteral("\" > ") + cr;
     }
     if (alignText && hasDescription) {
-        page += d + project().prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+        append(page, d, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     } else {
-        page += project().prefs.ImgAlnEnd + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>") + cr;
+        append(page, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
         if (hasDescription)
-            page += QStringLiteral("        <tr>") + cr + QStringLiteral("        <td>") + ShoppingcartFrontEnd.rbody
-                + d + ShoppingcartFrontEnd.rbodyend + QStringLiteral("</td>") + cr + QStringLiteral("        </tr>")
-                + cr;
+            append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), ShoppingcartFrontEnd.rbody,
+                d, ShoppingcartFrontEnd.rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     }
     page += QStringLiteral("        </table>");
 
@@ -102,18 +114,18 @@ QString imgCreateHTMLpage(int index, QString& description)
     if (searchFormDetached())
         page += detachedSearchForm(1);
     else if (project().shoppingcart.searchbox)
-        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search")
-            + project().prefs.filesuffix + QStringLiteral("\">") + cr;
+        append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search"),
+            project().prefs.filesuffix, QLatin1String("\">"), cr);
     else if (formAround)
-        page += QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + cr;
+        append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
     if (productPageScripts().CreateJSBody)
         page += PageTemplate::siteText(productPageScripts().CreateJSBody(index));
     if (formAround)
-        page += QStringLiteral("</form>") + cr;
-    page += ShoppingcartFrontEnd.body5 + ShoppingcartFrontEnd.fbody
-        + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>") + cr
-        + ShoppingcartFrontEnd.fbodyend;
-    page += ShoppingcartFrontEnd.Create2 + cr;
+        append(page, QLatin1String("</form>"), cr);
+    append(page, ShoppingcartFrontEnd.body5, ShoppingcartFrontEnd.fbody,
+        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>"), cr,
+        ShoppingcartFrontEnd.fbodyend);
+    append(page, ShoppingcartFrontEnd.Create2, cr);
     page += ShoppingcartFrontEnd.body6;
 
     Progress& progress = ImagePipeline.progressSink();
