@@ -30,6 +30,79 @@ namespace {
         ((out += pieces), ...);
     }
 
+    // A text that is the same on every product page of a run, kept in the run's context with the values it is made
+    // from and made anew when one of them differs. Outside a run, and for a text that came out null, made each time.
+    template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
+    {
+        if (!ShoppingcartFrontEnd.run)
+            return make();
+        const auto found = ShoppingcartFrontEnd.run->sharedTexts.constFind(name);
+        if (found != ShoppingcartFrontEnd.run->sharedTexts.cend() && found->from == from)
+            return found->text;
+        QString text = make();
+        if (!text.isNull() && ShoppingcartFrontEnd.run)
+            ShoppingcartFrontEnd.run->sharedTexts.insert(name, { from, text });
+        return text;
+    }
+
+    // The plain buttons (theme 0) are made from captions and names alone; the picture themes copy their pictures
+    // into the site and report a missing one, so those are made for each page as before.
+    bool plainButtons()
+    {
+        return *project().linked.CurrentTheme == 0;
+    }
+
+    // The view-index and view-album buttons of the order table's top row.
+    QString indexButtons()
+    {
+        QString out;
+        if (ShoppingcartFrontEnd.context().showsIndexButton())
+            append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
+        if (ShoppingcartFrontEnd.context().showsAlbumButton())
+            append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
+        return out;
+    }
+
+    QString sharedIndexButtons()
+    {
+        if (!plainButtons())
+            return indexButtons();
+        const Prefs& prefs = project().prefs;
+        const BuildContext& context = ShoppingcartFrontEnd.context();
+        return samePerRun(QStringLiteral("order table index buttons"),
+            { App.KCr, QString::number(context.pageSetKind), context.albumIndexName, prefs.filesuffix,
+                prefs.FileIndexName, prefs.TextViewIndex, prefs.TextAlbumLink },
+            indexButtons);
+    }
+
+    // The view-cart and checkout buttons of the order table's last row, with the cells' boundary between them.
+    QString cartButtons()
+    {
+        QString out;
+        append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), App.KCr,
+            QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
+        out += ButtonsForCart.ButtonCheckoutCreate(1, QString());
+        return out;
+    }
+
+    QString sharedCartButtons()
+    {
+        if (!plainButtons())
+            return cartButtons();
+        const Prefs& prefs = project().prefs;
+        return samePerRun(QStringLiteral("order table cart buttons"),
+            { App.KCr, prefs.filesuffix, prefs.TextViewCart, prefs.TextCheckout }, cartButtons);
+    }
+
+    QString sharedSearch()
+    {
+        const ShoppingCart& cart = project().shoppingcart;
+        return samePerRun(QStringLiteral("order table search"),
+            { App.KCr, cart.searchbox ? QStringLiteral("1") : QStringLiteral("0"),
+                cart.bevelGoogle ? QStringLiteral("1") : QStringLiteral("0"), cart.searchtext, cart.searchbuttontext },
+            CreateSearch);
+    }
+
     template <class List> auto listAt(const List& list, qsizetype i)
     {
         if (i < 0 || i >= list.size())
@@ -251,16 +324,13 @@ QString CreateJSBody(int i)
         append(out, QLatin1String(">"), cr);
         if (project().shoppingcart.searchbox) {
             append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
-                QLatin1String("\">"), cr, CreateSearch(), QLatin1String("</td></tr>"), cr);
+                QLatin1String("\">"), cr, sharedSearch(), QLatin1String("</td></tr>"), cr);
         }
 
         append(out, QLatin1String("<tr class=\"TopicLine\"><td colspan=\""), columns,
             QLatin1String("\" nowrap><p align=\"center\">"), cr);
         out += previousButton(i);
-        if (ShoppingcartFrontEnd.context().showsIndexButton())
-            append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
-        if (ShoppingcartFrontEnd.context().showsAlbumButton())
-            append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
+        out += sharedIndexButtons();
         if (project().shoppingcart.EAF)
             out += EmailAFriendHTML(i);
         const bool nextConsidered = i < ShoppingcartFrontEnd.products.size() - 1;
@@ -315,9 +385,7 @@ QString CreateJSBody(int i)
                     Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext), QLatin1String("> \n"),
                     QLatin1String("<script type=\"text/javascript\"></script> \n"));
             }
-            append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), cr,
-                QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
-            append(out, ButtonsForCart.ButtonCheckoutCreate(1, QString()), QLatin1String("</td></tr>"), cr);
+            append(out, sharedCartButtons(), QLatin1String("</td></tr>"), cr);
         }
 
         append(out, QLatin1String("</table>"), QLatin1String(" <input name=\"shiptotal\" type=hidden  value="),
