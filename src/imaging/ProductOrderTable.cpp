@@ -302,6 +302,46 @@ namespace {
         return html;
     }
 
+    // The captions over the option rows: the same on every product page with options.
+    QString titleRow()
+    {
+        const QString& cr = App.KCr;
+        QString out;
+        if (project().shoppingcart.SingleOptionPulldown) {
+            append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
+                EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
+                EncodingToHTMLpartial(project().prefs.title3field), QLatin1String("</td>"), cr);
+        } else {
+            append(out, QLatin1String("<tr><td> <p align=\"center\">"),
+                EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
+                titleCell(project().prefs.title3field));
+        }
+        if (!cookieCart()) {
+            append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
+                EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
+        } else {
+            if (project().prefs.indship)
+                out += titleCell(project().prefs.title6field);
+            out += titleCell(project().prefs.title4field);
+            if (project().prefs.Comments)
+                out += titleCell(project().shoppingcart.CommentsText);
+            out += titleCell(project().prefs.title5field);
+        }
+        return out;
+    }
+
+    QString sharedTitleRow()
+    {
+        const Prefs& prefs = project().prefs;
+        const ShoppingCart& cart = project().shoppingcart;
+        const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        return samePerRun(QStringLiteral("order table titles"),
+            { App.KCr, flag(cart.SingleOptionPulldown), flag(cookieCart()), flag(prefs.indship), flag(prefs.Comments),
+                prefs.title2field, prefs.title3field, prefs.title4field, prefs.title5field, prefs.title6field,
+                cart.CommentsText },
+            titleRow);
+    }
+
 } // namespace
 
 QString CreateJSBody(int i)
@@ -344,26 +384,7 @@ QString CreateJSBody(int i)
             // Product i's entries follow those of the products before it (i is in range: its count was read above).
             const int first = std::accumulate(
                 ShoppingcartFrontEnd.tempcount.cbegin(), ShoppingcartFrontEnd.tempcount.cbegin() + i, 0);
-            if (project().shoppingcart.SingleOptionPulldown) {
-                append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
-                    EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
-                    EncodingToHTMLpartial(project().prefs.title3field), QLatin1String("</td>"), cr);
-            } else {
-                append(out, QLatin1String("<tr><td> <p align=\"center\">"),
-                    EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
-                    titleCell(project().prefs.title3field));
-            }
-            if (!cookieCart()) {
-                append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
-                    EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
-            } else {
-                if (project().prefs.indship)
-                    out += titleCell(project().prefs.title6field);
-                out += titleCell(project().prefs.title4field);
-                if (project().prefs.Comments)
-                    out += titleCell(project().shoppingcart.CommentsText);
-                out += titleCell(project().prefs.title5field);
-            }
+            out += sharedTitleRow();
             out += optionRows(i, first);
         }
 
