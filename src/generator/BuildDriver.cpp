@@ -237,6 +237,7 @@ void BuildRun::makeBuildProducts()
         product.ownOptions.first().name = name;
         m_m.products << product;
     }
+    m_m.run->productNames = productNames(m_m.products);
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
 }
 

@@ -56,6 +56,9 @@ struct BuildContext {
     // The border width of the product and cart tables (the stored prefs.TbBdrPop); the pages of a run have "0"
     // unless shoppingcart.ProductTableBorder is on and the width is 1 or more.
     QString tableBorder;
+    // The names of the build's products, in order, once the build has made its product list: the cart's thumbnail
+    // names are worked out from the whole list, once for the build instead of once a product. Empty outside a build.
+    QStringList productNames;
     // The prices of the option table (the costs of the stored option table); a build sells an option without a price
     // at 0.
     std::array<QString, 30> optionCosts;

@@ -123,9 +123,10 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
         if (project().shoppingcart.ShowImageinCart && !fw::trim(path).isEmpty()) {
             // The thumbnail is written under the product's (unique) output image name, so the cart names the same
             // file, whatever the source image file is called.
+            const QStringList& built = context().productNames;
             const QString file
                 = globalIndex >= 0 && globalIndex < products.size() && products.at(globalIndex).name == name
-                ? uniqueOutputImageName(productNames(products), globalIndex)
+                ? uniqueOutputImageName(built.size() == products.size() ? built : productNames(products), globalIndex)
                 : outputImageName(name);
             // The file name is encoded as in every other address of the site, so "#", "%" or a quote in it cannot
             // cut the address short once the cart reads the description back.
