@@ -30,21 +30,6 @@ namespace {
         ((out += pieces), ...);
     }
 
-    // A text that is the same on every product page of a run, kept in the run's context with the values it is made
-    // from and made anew when one of them differs. Outside a run, and for a text that came out null, made each time.
-    template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
-    {
-        if (!ShoppingcartFrontEnd.run)
-            return make();
-        const auto found = ShoppingcartFrontEnd.run->sharedTexts.constFind(name);
-        if (found != ShoppingcartFrontEnd.run->sharedTexts.cend() && found->from == from)
-            return found->text;
-        QString text = make();
-        if (!text.isNull() && ShoppingcartFrontEnd.run)
-            ShoppingcartFrontEnd.run->sharedTexts.insert(name, { from, text });
-        return text;
-    }
-
     // The plain buttons (theme 0) are made from captions and names alone; the picture themes copy their pictures
     // into the site and report a missing one, so those are made for each page as before.
     bool plainButtons()
@@ -69,7 +54,7 @@ namespace {
             return indexButtons();
         const Prefs& prefs = project().prefs;
         const BuildContext& context = ShoppingcartFrontEnd.context();
-        return samePerRun(QStringLiteral("order table index buttons"),
+        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table index buttons"),
             { App.KCr, QString::number(context.pageSetKind), context.albumIndexName, prefs.filesuffix,
                 prefs.FileIndexName, prefs.TextViewIndex, prefs.TextAlbumLink },
             indexButtons);
@@ -90,14 +75,14 @@ namespace {
         if (!plainButtons())
             return cartButtons();
         const Prefs& prefs = project().prefs;
-        return samePerRun(QStringLiteral("order table cart buttons"),
+        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table cart buttons"),
             { App.KCr, prefs.filesuffix, prefs.TextViewCart, prefs.TextCheckout }, cartButtons);
     }
 
     QString sharedSearch()
     {
         const ShoppingCart& cart = project().shoppingcart;
-        return samePerRun(QStringLiteral("order table search"),
+        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table search"),
             { App.KCr, cart.searchbox ? QStringLiteral("1") : QStringLiteral("0"),
                 cart.bevelGoogle ? QStringLiteral("1") : QStringLiteral("0"), cart.searchtext, cart.searchbuttontext },
             CreateSearch);
@@ -335,7 +320,7 @@ namespace {
         const Prefs& prefs = project().prefs;
         const ShoppingCart& cart = project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-        return samePerRun(QStringLiteral("order table titles"),
+        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table titles"),
             { App.KCr, flag(cart.SingleOptionPulldown), flag(cookieCart()), flag(prefs.indship), flag(prefs.Comments),
                 prefs.title2field, prefs.title3field, prefs.title4field, prefs.title5field, prefs.title6field,
                 cart.CommentsText },

@@ -134,6 +134,21 @@ struct ShoppingcartFrontEndModule {
     RunFlag CancelEverything;
     // The values the running build worked out (BuildContextScope installs them); none outside a run.
     std::optional<BuildContext> run;
+    // A text that is the same on every page of a run: `make`'s text, kept in the run's context under name with the
+    // values it is made from and made anew when one of them differs. Outside a run, and for a text that came out null
+    // (a piece that failed, so that it is reported again), made at each call.
+    template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
+    {
+        if (!run)
+            return make();
+        const auto found = run->sharedTexts.constFind(name);
+        if (found != run->sharedTexts.cend() && found->from == from)
+            return found->text;
+        QString text = make();
+        if (!text.isNull() && run)
+            run->sharedTexts.insert(name, { from, text });
+        return text;
+    }
     // What the writers read: the running build's values, or outside a run the project's own.
     const BuildContext& context() const;
     // The progress sink of the running build; null outside a build. Writers report through progress().

@@ -83,20 +83,10 @@ namespace {
             flag(*project().linked.ShowNumberOfItemsInCart) };
     }
 
-    // `make`'s text, made once a run and kept in the run's context while the values it is made from stay the same;
-    // made at each call outside a run. A piece that failed (no text) is made, and reported, again the next time.
+    // `make`'s text, made once a run and kept while the settings the cart functions come from stay the same.
     template <class Make> QString sharedText(const QString& name, Make make)
     {
-        if (!ShoppingcartFrontEnd.run)
-            return make();
-        const QStringList from = sharedScriptValues();
-        const auto found = ShoppingcartFrontEnd.run->sharedTexts.constFind(name);
-        if (found != ShoppingcartFrontEnd.run->sharedTexts.cend() && found->from == from)
-            return found->text;
-        QString text = make();
-        if (!text.isNull() && ShoppingcartFrontEnd.run)
-            ShoppingcartFrontEnd.run->sharedTexts.insert(name, { from, text });
-        return text;
+        return ShoppingcartFrontEnd.samePerRun(name, sharedScriptValues(), make);
     }
 
     // A script whose one part differs from page to page (`value`, the page's rows): the rest is filled once a run
