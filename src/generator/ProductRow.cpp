@@ -18,12 +18,6 @@
 
 namespace {
 
-// Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
-template <class... Pieces> void append(QString& out, const Pieces&... pieces)
-{
-    ((out += pieces), ...);
-}
-
 // An element of a per-page list; a missing one is a failure of the row.
 template <class List> auto element(const List& list, qsizetype i)
 {
@@ -78,32 +72,32 @@ public:
         const QString ship = element(m_m.priceEntries, m_m.CurrentCost - 1).shipping;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
-        append(args, cartDescriptionArgs, QLatin1String(","), quantity, QLatin1String(","), costArg, QLatin1String(","),
-            CartScript::quotedInAttribute(ship));
+        fw::append(args, cartDescriptionArgs, QLatin1String(","), quantity, QLatin1String(","), costArg,
+            QLatin1String(","), CartScript::quotedInAttribute(ship));
         if (project().prefs.Comments)
-            append(args, QLatin1String(", document.form."), CartForm::commentsName(sfx), QLatin1String(".value"));
+            fw::append(args, QLatin1String(", document.form."), CartForm::commentsName(sfx), QLatin1String(".value"));
 
         QString html;
         html.reserve(1024 + 2 * args.size());
         if (project().prefs.indship) {
-            append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(">"), cr,
+            fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(">"), cr,
                 Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(ship),
                 QLatin1String("</td>"), cr);
         }
         const QString anchor = QString::number(r.itemNumber);
-        append(
+        fw::append(
             html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "), cr);
         html += m_m.CreateQuantity(m_m.CurrentOptionNum, k, false);
-        append(html, addToCartButton(args, anchor), QLatin1String("</td>"), cr);
+        fw::append(html, addToCartButton(args, anchor), QLatin1String("</td>"), cr);
         r.itemNumber += r.pullDown ? r.n : 1;
         if (project().prefs.Comments) {
-            append(html, QLatin1String("<td align=\"center\" "), r.stripe, QLatin1String("> "), cr,
+            fw::append(html, QLatin1String("<td align=\"center\" "), r.stripe, QLatin1String("> "), cr,
                 QLatin1String(" <input name=\""), CartForm::commentsName(sfx), QLatin1String("\""),
                 Escape::ariaLabel(QStringLiteral("Comments")),
                 QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
                 QLatin1String(");return false;\">"), cr, QLatin1String("</td>"), cr);
         }
-        append(html, QLatin1String("<td align=\"center\" "), r.stripe,
+        fw::append(html, QLatin1String("<td align=\"center\" "), r.stripe,
             QLatin1String(r.pullDown ? " colspan=\"3\"> " : "> "), cr, QLatin1String(" <input name=\""),
             CartForm::lineTotalName(sfx), QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\">"), QLatin1String("</td>"), cr);
@@ -143,7 +137,7 @@ public:
         const QString control = QLatin1String("document.form.Option00") + number;
         QString html;
         html.reserve(4096);
-        append(html, QLatin1String("<td "), r.stripe, QLatin1String(" colspan=\"2\">"),
+        fw::append(html, QLatin1String("<td "), r.stripe, QLatin1String(" colspan=\"2\">"),
             QLatin1String("<select name=\"Option00"), number, QLatin1String("\" size=\"1\""),
             Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
@@ -152,12 +146,12 @@ public:
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;
-            append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
+            fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
                 Escape::htmlAttribute(cartDescription(r, option) + s), QLatin1String("\">"),
                 EncodingToHTMLpartial(option), Escape::htmlText(s), QLatin1String("</option>"), cr);
             ++m_m.CurrentCost;
         }
-        append(html, QLatin1String("</select></td>"), cr);
+        fw::append(html, QLatin1String("</select></td>"), cr);
         // The chosen option's item number, description and price come from the pull-down when the button is
         // pressed. Entry j of the product is item number (first item number + j), as in the one-row-per-entry
         // layout, so no two entries of the page share an item number. The price is the text after the last " @ "

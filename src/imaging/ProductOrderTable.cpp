@@ -24,12 +24,6 @@ namespace shoppingcartJavascript {
 
 namespace {
 
-    // Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
-    template <class... Pieces> void append(QString& out, const Pieces&... pieces)
-    {
-        ((out += pieces), ...);
-    }
-
     // The plain buttons (theme 0) are made from captions and names alone; the picture themes copy their pictures
     // into the site and report a missing one, so those are made for each page as before.
     bool plainButtons()
@@ -42,9 +36,9 @@ namespace {
     {
         QString out;
         if (ShoppingcartFrontEnd.context().showsIndexButton())
-            append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
+            fw::append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
         if (ShoppingcartFrontEnd.context().showsAlbumButton())
-            append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
+            fw::append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
         return out;
     }
 
@@ -64,7 +58,7 @@ namespace {
     QString cartButtons()
     {
         QString out;
-        append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), App.KCr,
+        fw::append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), App.KCr,
             QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
         out += ButtonsForCart.ButtonCheckoutCreate(1, QString());
         return out;
@@ -138,8 +132,8 @@ namespace {
     QString titleCell(const QString& caption)
     {
         QString cell;
-        append(cell, QLatin1String("<td><p align=\"center\">"), EncodingToHTMLpartial(caption), QLatin1String("</td>"),
-            App.KCr);
+        fw::append(cell, QLatin1String("<td><p align=\"center\">"), EncodingToHTMLpartial(caption),
+            QLatin1String("</td>"), App.KCr);
         return cell;
     }
 
@@ -193,20 +187,20 @@ namespace {
         QString html;
         html.reserve(1024 + quantityControl.size() + 2 * args.size());
         if (project().prefs.indship) {
-            append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"), sign(),
-                Escape::htmlText(ship), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
+            fw::append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"),
+                sign(), Escape::htmlText(ship), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
         }
-        append(html, QLatin1String("<td  align=\"center\" "), s, QLatin1String(" nowrap><p align=\"center\">"),
+        fw::append(html, QLatin1String("<td  align=\"center\" "), s, QLatin1String(" nowrap><p align=\"center\">"),
             quantityControl, cr);
-        append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)), cr);
+        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)), cr);
         if (project().prefs.Comments) {
-            append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
+            fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
                 commentsName, QLatin1String("\""), Escape::ariaLabel(project().shoppingcart.CommentsText),
                 QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
                 QLatin1String(");return false;\">"), cr);
         }
-        append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""), lineTotalName,
-            QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+        fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
+            lineTotalName, QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>"), cr, QLatin1String("</tr>"), cr);
         return html;
     }
@@ -230,27 +224,27 @@ namespace {
             const QString s = stripe();
             const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(4096);
-            append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
+            fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
                 QLatin1String("<select name=\""), QLatin1String(CartForm::kPulldownSelect),
                 QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(ShoppingcartFrontEnd.priceEntries, first + j));
                 const QString priced
                     = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
-                append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
+                fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
                     Escape::htmlAttribute(cartDescription(p, option.text) + priced), QLatin1String("\">"),
                     EncodingToHTMLpartial(option.text), Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
-            append(html, QLatin1String("</select>"), cr);
+            fw::append(html, QLatin1String("</select>"), cr);
             const QString ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
             QString args;
             args.reserve(512);
-            append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
+            fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
                 QLatin1String(".value,"), CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey)),
                 QLatin1Char(','), CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign),
                 QLatin1Char(','), CartScript::quotedInAttribute(ship));
             if (project().prefs.Comments)
-                append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
+                fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
                     QLatin1String(".value"));
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
                 QLatin1String(CartForm::kPulldownComments), QLatin1String(CartForm::kPulldownLineTotal), args, start,
@@ -262,10 +256,10 @@ namespace {
             const int e = first + j;
             const PriceEntry& entry = listAt(ShoppingcartFrontEnd.priceEntries, e);
             const Option option = optionData(p, entry);
-            append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
+            fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
             if (option.own)
                 html += cr;
-            append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(),
+            fw::append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(),
                 Escape::htmlText(option.price), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
             if (!cookieCart()) {
                 html += processorCell(p, option, j);
@@ -275,12 +269,13 @@ namespace {
             const int item = CartForm::itemNumber(start, j);
             QString args;
             args.reserve(512);
-            append(args, CartScript::quotedInAttribute(QString::number(item)), QLatin1Char(','),
+            fw::append(args, CartScript::quotedInAttribute(QString::number(item)), QLatin1Char(','),
                 CartScript::quotedInAttribute(cartDescription(p, option.text)), QLatin1Char(','),
                 CartForm::SetSCQuantity(key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
                 QLatin1Char(','), CartScript::quotedInAttribute(entry.shipping));
             if (project().prefs.Comments)
-                append(args, QLatin1String(", document.form."), CartForm::commentsName(key), QLatin1String(".value"));
+                fw::append(
+                    args, QLatin1String(", document.form."), CartForm::commentsName(key), QLatin1String(".value"));
             html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
                 CartForm::commentsName(key), CartForm::lineTotalName(key), args, item, entry.shipping);
         }
@@ -293,16 +288,16 @@ namespace {
         const QString& cr = App.KCr;
         QString out;
         if (project().shoppingcart.SingleOptionPulldown) {
-            append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
+            fw::append(out, QLatin1String("<tr><td colspan=\"2\" > <p align=\"center\">"),
                 EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("&nbsp; @ &nbsp;"),
                 EncodingToHTMLpartial(project().prefs.title3field), QLatin1String("</td>"), cr);
         } else {
-            append(out, QLatin1String("<tr><td> <p align=\"center\">"),
+            fw::append(out, QLatin1String("<tr><td> <p align=\"center\">"),
                 EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
                 titleCell(project().prefs.title3field));
         }
         if (!cookieCart()) {
-            append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
+            fw::append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
                 EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
         } else {
             if (project().prefs.indship)
@@ -341,18 +336,18 @@ QString CreateJSBody(int i)
 
         out.reserve(8192);
         const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
-        append(out, QLatin1String("      <table class=\"MainTable\" align=\"center\" border=\""),
+        fw::append(out, QLatin1String("      <table class=\"MainTable\" align=\"center\" border=\""),
             Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder), QLatin1Char('"'));
         if (background)
-            append(
+            fw::append(
                 out, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
-        append(out, QLatin1String(">"), cr);
+        fw::append(out, QLatin1String(">"), cr);
         if (project().shoppingcart.searchbox) {
-            append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
+            fw::append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
                 QLatin1String("\">"), cr, sharedSearch(), QLatin1String("</td></tr>"), cr);
         }
 
-        append(out, QLatin1String("<tr class=\"TopicLine\"><td colspan=\""), columns,
+        fw::append(out, QLatin1String("<tr class=\"TopicLine\"><td colspan=\""), columns,
             QLatin1String("\" nowrap><p align=\"center\">"), cr);
         out += previousButton(i);
         out += sharedIndexButtons();
@@ -375,30 +370,30 @@ QString CreateJSBody(int i)
 
         if (cookieCart()) {
             if (rows > 0) {
-                append(out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 1),
+                fw::append(out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 1),
                     QLatin1String("\" "), ShoppingcartFrontEnd.ThemeTotalBGString, QLatin1String(" >"),
                     EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
                     QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
                     Escape::ariaLabel(project().prefs.title5field), QLatin1String(">"), cr,
                     QLatin1String("</td></tr>"));
             }
-            append(
+            fw::append(
                 out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 2), QLatin1String("\">"));
             const CartLinkedSettings& linked = project().linked;
             if (*linked.ShowNumberOfItemsInCart) {
-                append(out, *linked.ShowNumberOfItemsInCarttext, QLatin1String("&nbsp;"),
+                fw::append(out, *linked.ShowNumberOfItemsInCarttext, QLatin1String("&nbsp;"),
                     QLatin1String("<input name=\"totalincart\" value=\"0\" size=\"4\""),
                     Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext), QLatin1String("> \n"),
                     QLatin1String("<script type=\"text/javascript\"></script> \n"));
             }
-            append(out, sharedCartButtons(), QLatin1String("</td></tr>"), cr);
+            fw::append(out, sharedCartButtons(), QLatin1String("</td></tr>"), cr);
         }
 
-        append(out, QLatin1String("</table>"), QLatin1String(" <input name=\"shiptotal\" type=hidden  value="),
+        fw::append(out, QLatin1String("</table>"), QLatin1String(" <input name=\"shiptotal\" type=hidden  value="),
             CartScript::number(ShoppingcartFrontEnd.context().shippingDefault), QLatin1String(">"), cr);
         if (rows < 1)
-            append(out, QLatin1String(" <input name =total type=hidden  value=0>"), cr);
-        append(out, QLatin1String(" <input name=\"Stotal\" type=hidden  value=0>"), cr);
+            fw::append(out, QLatin1String(" <input name =total type=hidden  value=0>"), cr);
+        fw::append(out, QLatin1String(" <input name=\"Stotal\" type=hidden  value=0>"), cr);
     } catch (...) {
         notifier().message(QStringLiteral("error in createJSBody"));
     }

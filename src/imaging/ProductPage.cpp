@@ -16,12 +16,6 @@
 
 namespace {
 
-// Appends each piece in turn, without the temporary texts that a chain of + makes on the way.
-template <class... Pieces> void append(QString& out, const Pieces&... pieces)
-{
-    ((out += pieces), ...);
-}
-
 } // namespace
 
 ProductPageScripts& productPageScripts()
@@ -51,7 +45,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
                                                                 : ImagePipeline.allProductNames.size();
     QString title;
-    append(title, project().prefs.titlefield, QLatin1String(" Picture "), fw::str(n), QLatin1String(" of "),
+    fw::append(title, project().prefs.titlefield, QLatin1String(" Picture "), fw::str(n), QLatin1String(" of "),
         QString::number(m));
     const bool alignText = project().linked.descriptionAlignText && *project().linked.descriptionAlignText;
 
@@ -61,7 +55,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += project().shoppingcart.PreprocessingText;
     page += ShoppingcartFrontEnd.body1;
     page += Escape::htmlText(title);
-    append(page, ShoppingcartFrontEnd.body7, ShoppingcartFrontEnd.headHTML);
+    fw::append(page, ShoppingcartFrontEnd.body7, ShoppingcartFrontEnd.headHTML);
     page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
     if (project().prefs.JSProtect)
         page += rightClickGuardScript(project().prefs.JSRightClickMsg);
@@ -70,19 +64,20 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += productPageScripts().CreateJSCookieInd(index);
     if (ShoppingcartFrontEnd.run)
         ShoppingcartFrontEnd.run->currencySign = project().prefs.dollarfieldText;
-    append(page, fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)),
+    fw::append(page, fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)),
         ShoppingcartFrontEnd.BodyField1, cr);
-    append(page, ShoppingcartFrontEnd.body3, ShoppingcartFrontEnd.hbody,
+    fw::append(page, ShoppingcartFrontEnd.body3, ShoppingcartFrontEnd.hbody,
         QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr,
         ShoppingcartFrontEnd.hbodyend);
-    append(page, ShoppingcartFrontEnd.body4, cr);
+    fw::append(page, ShoppingcartFrontEnd.body4, cr);
 
     // The product table.
-    append(page, QLatin1String("        <table align=\"center\" border=\""), ShoppingcartFrontEnd.context().tableBorder,
-        QLatin1Char('"'));
+    fw::append(page, QLatin1String("        <table align=\"center\" border=\""),
+        ShoppingcartFrontEnd.context().tableBorder, QLatin1Char('"'));
     if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
-        append(page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
-    append(page, QLatin1String(">"), cr, QLatin1String("        <tr>"), cr, QLatin1String("           <td>"), cr,
+        fw::append(
+            page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
+    fw::append(page, QLatin1String(">"), cr, QLatin1String("        <tr>"), cr, QLatin1String("           <td>"), cr,
         project().prefs.ImgAln);
     const bool noPicture = index < ShoppingcartFrontEnd.products.size()
         && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
@@ -100,12 +95,13 @@ QString imgCreateHTMLpage(int index, QString& description)
         page += QStringLiteral(" alt=\"") + Escape::htmlAttribute(img) + QStringLiteral("\" > ") + cr;
     }
     if (alignText && hasDescription) {
-        append(page, d, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+        fw::append(page, d, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     } else {
-        append(page, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+        fw::append(page, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
         if (hasDescription)
-            append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), ShoppingcartFrontEnd.rbody,
-                d, ShoppingcartFrontEnd.rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
+            fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"),
+                ShoppingcartFrontEnd.rbody, d, ShoppingcartFrontEnd.rbodyend, QLatin1String("</td>"), cr,
+                QLatin1String("        </tr>"), cr);
     }
     page += QStringLiteral("        </table>");
 
@@ -114,18 +110,18 @@ QString imgCreateHTMLpage(int index, QString& description)
     if (searchFormDetached())
         page += detachedSearchForm(1);
     else if (project().shoppingcart.searchbox)
-        append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search"),
+        fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  action=\"../search"),
             project().prefs.filesuffix, QLatin1String("\">"), cr);
     else if (formAround)
-        append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
+        fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
     if (productPageScripts().CreateJSBody)
         page += PageTemplate::siteText(productPageScripts().CreateJSBody(index));
     if (formAround)
-        append(page, QLatin1String("</form>"), cr);
-    append(page, ShoppingcartFrontEnd.body5, ShoppingcartFrontEnd.fbody,
+        fw::append(page, QLatin1String("</form>"), cr);
+    fw::append(page, ShoppingcartFrontEnd.body5, ShoppingcartFrontEnd.fbody,
         QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>"), cr,
         ShoppingcartFrontEnd.fbodyend);
-    append(page, ShoppingcartFrontEnd.Create2, cr);
+    fw::append(page, ShoppingcartFrontEnd.Create2, cr);
     page += ShoppingcartFrontEnd.body6;
 
     Progress& progress = ImagePipeline.progressSink();

@@ -29,6 +29,12 @@ QString replaceAll(const QString& s, const QString& find, const QString& with);
 // A dictionary key that makes QHash/QMap look-ups ignore letter case: key(a) == key(b) exactly when equals(a, b).
 QString key(const QString& s);
 
+// Appends each piece to out in turn, without the temporary texts that a chain of + makes on the way.
+template <class... Pieces> void append(QString& out, const Pieces&... pieces)
+{
+    ((out += pieces), ...);
+}
+
 // ---- trimming and lines ----------------------------------------------------------------------------------------
 
 // White space for trimming: blank, tab, carriage return and line feed. Nothing else is removed (a no-break space
