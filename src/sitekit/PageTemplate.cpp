@@ -126,7 +126,11 @@ QString includeScript(const QString& file, int depth)
 
 QString siteText(const QString& text)
 {
-    const QString& suffix = project().prefs.filesuffix;
+    return siteText(text, project().prefs.filesuffix);
+}
+
+QString siteText(const QString& text, const QString& suffix)
+{
     if (fw::equals(suffix, QStringLiteral(".php")))
         return Escape::phpPageMarkup(text);
     const bool asp = fw::equals(suffix, QStringLiteral(".asp"));

@@ -67,6 +67,8 @@ struct Frame {
 // server script takes, and on ASP and server-side include pages a "<!--#" directive becomes a plain comment. A
 // browser shows the text as on an HTML page, where it is returned unchanged.
 QString siteText(const QString& text);
+// The same for a page named with suffix (".php", ".asp"...), whatever the project's page suffix.
+QString siteText(const QString& text, const QString& suffix);
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
 QString assemble(const Frame& frame);

@@ -223,8 +223,8 @@ private:
     // code is added apart from them.
     static QString text(const QString& merchant)
     {
-        return project().shoppingcart.FinalCheckoutPost ? Escape::phpPageMarkup(merchant)
-                                                        : PageTemplate::siteText(merchant);
+        const QString name = fileName();
+        return PageTemplate::siteText(merchant, name.mid(name.lastIndexOf(QLatin1Char('.'))));
     }
 
     QString script()
