@@ -145,7 +145,7 @@ struct ShoppingcartFrontEndModule {
         if (found != run->sharedTexts.cend() && found->from == from)
             return found->text;
         QString text = make();
-        if (!text.isNull() && run)
+        if (!text.isNull())
             run->sharedTexts.insert(name, { from, text });
         return text;
     }
