@@ -207,53 +207,44 @@ TEST(TemplateFilesLint, NoPlaceholderStandsBareInVbscript)
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(TemplateFilesLint, EveryJavaScriptTemplateParsesAsStored)
+namespace {
+
+// Every stored template of the kind suffix names passes program's check (args) as it stands.
+void expectEveryTemplateParses(const QString& suffix, const char* kind, const QString& program, const QStringList& args)
 {
-    KX_REQUIRE_PEER(installed("node"), "node");
-    const QStringList files = templateFiles(QStringLiteral(".js"));
-    ASSERT_FALSE(files.isEmpty()) << "no JavaScript templates in the program's resources";
+    const QStringList files = templateFiles(suffix);
+    ASSERT_FALSE(files.isEmpty()) << "no " << kind << " templates in the program's resources";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QStringList failures;
     for (const QString& path : files) {
-        const QString failure = lintFailure(dir, path, QStringLiteral("node"), { QStringLiteral("--check") });
+        const QString failure = lintFailure(dir, path, program, args);
         if (!failure.isEmpty())
             failures << failure;
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
+} // namespace
+
+TEST(TemplateFilesLint, EveryJavaScriptTemplateParsesAsStored)
+{
+    KX_REQUIRE_PEER(installed("node"), "node");
+    expectEveryTemplateParses(
+        QStringLiteral(".js"), "JavaScript", QStringLiteral("node"), { QStringLiteral("--check") });
+}
+
 TEST(TemplateFilesLint, EveryPhpTemplateParsesAsStored)
 {
     KX_REQUIRE_PEER(installed("php"), "php");
-    const QStringList files = templateFiles(QStringLiteral(".php"));
-    ASSERT_FALSE(files.isEmpty()) << "no PHP templates in the program's resources";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QStringList failures;
-    for (const QString& path : files) {
-        const QString failure = lintFailure(dir, path, QStringLiteral("php"), { QStringLiteral("-l") });
-        if (!failure.isEmpty())
-            failures << failure;
-    }
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    expectEveryTemplateParses(QStringLiteral(".php"), "PHP", QStringLiteral("php"), { QStringLiteral("-l") });
 }
 
 // The order script's gateway class is PHP under another name.
 TEST(TemplateFilesLint, EveryPhpClassTemplateParsesAsStored)
 {
     KX_REQUIRE_PEER(installed("php"), "php");
-    const QStringList files = templateFiles(QStringLiteral(".class"));
-    ASSERT_FALSE(files.isEmpty()) << "no PHP class templates in the program's resources";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QStringList failures;
-    for (const QString& path : files) {
-        const QString failure = lintFailure(dir, path, QStringLiteral("php"), { QStringLiteral("-l") });
-        if (!failure.isEmpty())
-            failures << failure;
-    }
-    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    expectEveryTemplateParses(QStringLiteral(".class"), "PHP class", QStringLiteral("php"), { QStringLiteral("-l") });
 }
 
 // The scripts inside the HTML templates parse as they are stored, each on its own.
