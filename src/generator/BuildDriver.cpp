@@ -300,7 +300,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += m_m.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    ImagePipeline.allProductNames = productNames(m_m.products);
+    ImagePipeline.allProductNames = m_m.run->productNames; // made with the build's product list
     ImagePipeline.pageOffset = int(m_m.productsWritten);
     if (!prepareProductImages() || cancelled()) {
         m_m.CancelEverything = true;
