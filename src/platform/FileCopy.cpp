@@ -41,14 +41,36 @@ bool finished(const QString& target, bool written, const QString& error)
     return written;
 }
 
+// True where a file made with O_TMPFILE can be given a name: through its entry in /proc/self/fd, which every Linux
+// with /proc mounted has. Asked once; where it is missing, files are written under a name of their own and renamed.
+bool unnamedFilesCanBeNamed()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Gives the open unnamed file fd the name `name` in folder; fails with EEXIST where something stands there.
+int nameUnnamedFile(int fd, int folder, const char* name)
+{
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW);
+}
+
 /**
- * The file that takes target's place once it is complete: written beside target under a name of its own and renamed
- * over it, so target is only ever replaced by a whole file, and a write that failed leaves it as it was.
+ * The file that takes target's place once it is complete: target is only ever replaced by a whole file, and a write
+ * that failed leaves it as it was.
  *
- * Outside a build the file is the user's own work, and QSaveFile also syncs it to the disk before the rename. The
+ * Outside a build the file is the user's own work, and is synced to the disk before it takes target's place. The
  * files of a build (a write watch is in force) can be made again from the project: they skip that sync, which took
  * most of a build's time at one per file, and the build syncs their file system once at its end
- * (WriteWatch::syncWritten). Their rename replaces whatever stands at target, a link included, as a whole.
+ * (WriteWatch::syncWritten). They replace whatever stands at target, a link included, as a whole.
+ *
+ * Where target's folder is open (the site's files), the file is first made without a name in that folder (O_TMPFILE)
+ * and named target when it is complete: a new file appears whole or not at all, at no more cost than writing it
+ * under its name, and nobody sees a half-written file under any name. Only where the name is taken (a rebuild) is
+ * what stands there looked at, and the file named beside it and renamed over it. Where the folder's file system
+ * makes no unnamed files, or they cannot be named, every file is written beside target under a name of its own.
  */
 class Replacement {
 public:
@@ -74,31 +96,27 @@ public:
     }
 
     // False, with the refusal noted as the write's failure, when the watch in force keeps target as it is. With
-    // target's folder open, what stands at target's name is looked at there, once for this and for open()'s rights.
+    // target's folder open, the file is made there unnamed at once, and what stands at target's name is looked at
+    // only when the name turns out to be taken (commit() may then refuse: refused()); where no unnamed file can be
+    // made it is looked at now, once for this and for open()'s rights.
     bool mayReplace()
     {
         if (m_folder < 0 || m_durable)
             return ::mayReplace(m_target);
-        m_looked = true;
-        if (::fstatat(m_folder, m_name.constData(), &m_old, AT_SYMLINK_NOFOLLOW) != 0) {
-            m_old.st_mode = 0; // nothing there: nothing kept, no rights to keep
-            return true;
+        if (unnamedFilesCanBeNamed()) {
+            m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                m_unnamed = true;
+                return true;
+            }
         }
-        WriteWatch* watch = WriteWatch::current();
-        if (!watch)
-            return true;
-        // A link of that name counts by the file it leads to, as target's path would.
-        struct stat led { };
-        const bool kept = S_ISLNK(m_old.st_mode) ? ::fstatat(m_folder, m_name.constData(), &led, 0) == 0
-                && watch->isUntouchable(quint64(led.st_dev), quint64(led.st_ino))
-                                                 : watch->isUntouchable(quint64(m_old.st_dev), quint64(m_old.st_ino));
-        if (!kept)
-            return true;
-        watch->noteFailure(m_target, watch->untouchableReason());
-        return false;
+        return lookAtName();
     }
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
+
+    // True when the write failed because the watch in force keeps target (noted as the write's failure already).
+    bool refused() const { return m_refused; }
 
     // Unbuffered: with a write buffer, a final flush that fails inside commit() is not reported, and a cut file
     // would replace the old one as if all had gone well.
@@ -106,6 +124,8 @@ public:
     {
         if (m_durable)
             return m_saved.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        if (m_unnamed)
+            return true;
         if (m_folder < 0) {
             m_folder = ::open(
                 QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -113,21 +133,12 @@ public:
                 return failedWith(errno);
         }
         // The file beside target is made in target's folder as that folder was opened, so a folder swapped for a
-        // link meanwhile leads it nowhere else. Its name is target's and seven characters more, as QSaveFile's is
-        // (kMaxReplacedNameBytes).
-        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        int fd = -1;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            m_tempName = m_name + '.';
-            for (int i = 0; i < 6; ++i)
-                m_tempName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-            fd = ::openat(m_folder, m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                return failedWith(errno); // not a name taken: the folder refuses
-        }
+        // link meanwhile leads it nowhere else.
+        const int fd = createBeside([this](const char* name) {
+            return ::openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
         if (fd < 0)
-            return failedWith(EEXIST);
-        m_created = true;
+            return false;
         m_fd = fd;
         // As QSaveFile does: a file that replaces another keeps its rights.
         if (!m_looked && ::fstatat(m_folder, m_name.constData(), &m_old, AT_SYMLINK_NOFOLLOW) != 0)
@@ -170,6 +181,8 @@ public:
             return m_saved.commit();
         if (m_sync && ::fsync(m_fd) != 0)
             return failedWith(errno);
+        if (m_unnamed)
+            return commitUnnamed();
         const int closed = ::close(m_fd);
         m_fd = -1;
         if (closed != 0)
@@ -191,14 +204,97 @@ private:
         return false;
     }
 
+    // What stands at target's name in its folder, looked at once: false, with the refusal noted as the write's
+    // failure, when the watch in force keeps it.
+    bool lookAtName()
+    {
+        m_looked = true;
+        if (::fstatat(m_folder, m_name.constData(), &m_old, AT_SYMLINK_NOFOLLOW) != 0) {
+            m_old.st_mode = 0; // nothing there: nothing kept, no rights to keep
+            return true;
+        }
+        WriteWatch* watch = WriteWatch::current();
+        if (!watch)
+            return true;
+        // A link of that name counts by the file it leads to, as target's path would.
+        struct stat led { };
+        const bool kept = S_ISLNK(m_old.st_mode) ? ::fstatat(m_folder, m_name.constData(), &led, 0) == 0
+                && watch->isUntouchable(quint64(led.st_dev), quint64(led.st_ino))
+                                                 : watch->isUntouchable(quint64(m_old.st_dev), quint64(m_old.st_ino));
+        if (!kept)
+            return true;
+        watch->noteFailure(m_target, watch->untouchableReason());
+        m_refused = true;
+        return false;
+    }
+
+    // Makes something under a name beside target's in its folder, target's name and seven characters more, as
+    // QSaveFile's is (kMaxReplacedNameBytes), remembered as m_tempName for the replacement to remove; make(name)
+    // returns a descriptor or 0 for success, -1 with errno set for failure. Another name is tried while one is taken.
+    template <class Make> int createBeside(Make make)
+    {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_tempName = m_name + '.';
+            for (int i = 0; i < 6; ++i)
+                m_tempName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            const int made = make(m_tempName.constData());
+            if (made >= 0) {
+                m_created = true;
+                return made;
+            }
+            if (errno != EEXIST) {
+                failedWith(errno); // not a name taken: the folder refuses
+                return -1;
+            }
+        }
+        failedWith(EEXIST);
+        return -1;
+    }
+
+    // The unnamed file takes target's name: at once where the name is free; where it is taken, the file is named
+    // beside it (with the rights of a file that stood there) and renamed over it, unless the watch keeps what is there.
+    bool commitUnnamed()
+    {
+        if (nameUnnamedFile(m_fd, m_folder, m_name.constData()) == 0) {
+            const int closed = ::close(m_fd);
+            m_fd = -1;
+            if (closed != 0) {
+                const int error = errno;
+                ::unlinkat(m_folder, m_name.constData(), 0); // nothing stood there: the name was free
+                return failedWith(error);
+            }
+            return true;
+        }
+        if (errno != EEXIST)
+            return failedWith(errno);
+        if (!lookAtName())
+            return false;
+        if (S_ISREG(m_old.st_mode))
+            ::fchmod(m_fd, m_old.st_mode & 07777);
+        if (createBeside([this](const char* name) { return nameUnnamedFile(m_fd, m_folder, name); }) < 0)
+            return false;
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        if (closed != 0)
+            return failedWith(errno);
+        if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
+            return failedWith(errno);
+        m_created = false;
+        return true;
+    }
+
     void cancel()
     {
         if (m_durable) {
             m_saved.cancelWriting();
-        } else if (m_created) {
-            if (m_fd >= 0)
-                ::close(m_fd);
-            m_fd = -1;
+            return;
+        }
+        // An unnamed file that is closed is gone with nothing left of it.
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (m_created) {
             ::unlinkat(m_folder, m_tempName.constData(), 0);
             m_created = false;
         }
@@ -206,15 +302,17 @@ private:
 
     const QString m_target;
     const bool m_durable;
-    const bool m_sync; // fsync before the rename
+    const bool m_sync; // fsync before target is replaced
     QSaveFile m_saved;
     int m_folder; // target's folder, when not durable
     const bool m_ownsFolder; // closed with the replacement, unless the write watch holds it
     const QByteArray m_name; // target's name in it
     QByteArray m_tempName;
-    int m_fd = -1; // the file beside target, when not durable
+    int m_fd = -1; // the file that takes target's place, when not durable
+    bool m_unnamed = false; // m_fd was made without a name (O_TMPFILE)
     struct stat m_old { }; // what stood at target's name (st_mode 0: nothing), when m_looked
     bool m_looked = false;
+    bool m_refused = false; // the watch keeps what stands at target
     bool m_created = false; // m_tempName is ours to remove
     QString m_ownError;
 };
@@ -222,6 +320,9 @@ private:
 bool commit(Replacement& out, const QString& target)
 {
     const bool committed = out.commit();
+    // A refusal was noted as the write's failure where it was found.
+    if (!committed && out.refused())
+        return false;
     return finished(target, committed, out.errorString());
 }
 
@@ -275,8 +376,13 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
         return failed(out.errorString());
     if (!out.write(bytes.constData(), bytes.size()))
         return failed(out.errorString());
-    if (!out.commit())
-        return failed(out.errorString());
+    if (!out.commit()) {
+        if (!out.refused())
+            return failed(out.errorString());
+        if (error)
+            *error = WriteWatch::current()->untouchableReason();
+        return false;
+    }
     return finished(target, true, QString());
 }
 

@@ -36,28 +36,88 @@ struct Mode {
 };
 const Mode kModes[] = { { "outside a build", false }, { "in a build", true } };
 
+// The two roads to a file: by its path, and through its folder opened from the site's root (a site's files).
+struct Road {
+    const char* name;
+    bool beneath;
+};
+const Road kRoads[] = { { "by path", false }, { "beneath the root", true } };
+
+bool writeBy(const Road& road, const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    return road.beneath ? writeFileReplacingBeneath(dir.path(), name, bytes)
+                        : writeFileReplacing(dir.filePath(name), bytes);
+}
+
+bool copyBy(const Road& road, const QTemporaryDir& dir, const QString& source, const QString& name)
+{
+    return road.beneath ? copyFileReplacingBeneath(source, dir.path(), name)
+                        : copyFileReplacing(source, dir.filePath(name));
+}
+
 TEST(FileCopy, WriteReplacesTheOldFileWholeAndKeepsItsRights)
 {
     for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
-        QTemporaryDir dir;
-        std::optional<WriteWatch> watch;
-        if (mode.inBuild)
-            watch.emplace(QStringList(), QString());
-        const QString target = dir.filePath("out.txt");
-        ASSERT_TRUE(writeFileReplacing(target, "first, longer text"));
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
-        ASSERT_TRUE(writeFileReplacing(target, "second"));
-        EXPECT_EQ(contents(target), QByteArray("second"));
-        struct stat st { };
-        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0640u);
-        ASSERT_TRUE(copyFileReplacing(target, dir.filePath("copy.txt")));
-        EXPECT_EQ(contents(dir.filePath("copy.txt")), QByteArray("second"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
-        if (watch) {
-            EXPECT_TRUE(watch->syncWritten());
-            EXPECT_FALSE(watch->failed());
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + road.name);
+            QTemporaryDir dir;
+            std::optional<WriteWatch> watch;
+            if (mode.inBuild)
+                watch.emplace(QStringList(), QString());
+            const QString target = dir.filePath("out.txt");
+            ASSERT_TRUE(writeBy(road, dir, "out.txt", "first, longer text"));
+            EXPECT_EQ(contents(target), QByteArray("first, longer text"));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+            ASSERT_TRUE(writeBy(road, dir, "out.txt", "second"));
+            EXPECT_EQ(contents(target), QByteArray("second"));
+            struct stat st { };
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+            EXPECT_EQ(st.st_nlink, 1u);
+            ASSERT_TRUE(copyBy(road, dir, target, "copy.txt"));
+            EXPECT_EQ(contents(dir.filePath("copy.txt")), QByteArray("second"));
+            ASSERT_TRUE(copyBy(road, dir, target, "copy.txt")) << "a copy replaces one made before";
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "copy.txt", "out.txt" }))
+                << "no temporary file is left behind";
+            if (watch) {
+                EXPECT_EQ(watch->written(), (QStringList { target, dir.filePath("copy.txt") }));
+                EXPECT_TRUE(watch->syncWritten());
+                EXPECT_FALSE(watch->failed());
+            }
+        }
+    }
+}
+
+// A file that was not there before appears under its name only once it is whole: a write that fails leaves no
+// file of that name nor any other in the folder.
+TEST(FileCopy, ANewFileThatCannotBeWrittenLeavesNothing)
+{
+    for (const Mode& mode : kModes) {
+        for (const Road& road : kRoads) {
+            for (const rlim_t room : { rlim_t(0), rlim_t(1000) }) {
+                SCOPED_TRACE(std::string(mode.name) + ", " + road.name + ", room for " + std::to_string(room));
+                QTemporaryDir dir;
+                ASSERT_TRUE(writeFileReplacing(dir.filePath("source.txt"), QByteArray(300000, 's')));
+                std::optional<WriteWatch> watch;
+                if (mode.inBuild)
+                    watch.emplace(QStringList(), QString());
+                bool written = true;
+                bool copied = true;
+                withRoomToWrite(room, [&] {
+                    written = writeBy(road, dir, "new.html", QByteArray(300000, 'x'));
+                    copied = copyBy(road, dir, dir.filePath("source.txt"), "copy.html");
+                });
+                EXPECT_FALSE(written);
+                EXPECT_FALSE(copied);
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                              | QDir::NoDotAndDotDot),
+                    QStringList { "source.txt" });
+                if (watch) {
+                    ASSERT_TRUE(watch->firstFailure());
+                    EXPECT_EQ(watch->firstFailure()->path, dir.filePath("new.html"));
+                    EXPECT_TRUE(watch->written().isEmpty());
+                }
+            }
         }
     }
 }
@@ -255,6 +315,38 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWri
     }
     EXPECT_EQ(WriteWatch::current(), nullptr);
     EXPECT_TRUE(writeFileReplacing(photo, "no watch, no keeping"));
+}
+
+// A site's file whose name leads to a file the watch keeps (a link to it, a second name of it) is left as it is on
+// the road through the site's folders too, and nothing of the refused write stays beside it.
+TEST(FileCopy, AWriteWatchKeepsItsFilesOnTheRoadThroughTheSitesFolders)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("photo.jpg");
+    const QString other = dir.filePath("other.jpg");
+    ASSERT_TRUE(writeFileReplacing(photo, "original"));
+    ASSERT_TRUE(writeFileReplacing(other, "another picture"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("images")));
+    ASSERT_TRUE(QFile::link(photo, dir.filePath("images/linked.jpg")));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(photo).constData(), QFile::encodeName(dir.filePath("images/second.jpg")).constData()),
+        0);
+    const WriteWatch watch({ photo }, QStringLiteral("is kept"));
+    for (const char* name : { "images/linked.jpg", "images/second.jpg" }) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(writeFileReplacingBeneath(dir.path(), QLatin1String(name), "replaced"));
+        EXPECT_FALSE(copyFileReplacingBeneath(other, dir.path(), QLatin1String(name)));
+        EXPECT_EQ(contents(dir.filePath(QLatin1String(name))), QByteArray("original"));
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath("images/linked.jpg")).isSymLink());
+    EXPECT_EQ(contents(photo), QByteArray("original"));
+    EXPECT_EQ(QDir(dir.filePath("images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                  | QDir::NoDotAndDotDot),
+        (QStringList { "linked.jpg", "second.jpg" }));
+    ASSERT_TRUE(watch.firstFailure());
+    EXPECT_EQ(watch.firstFailure()->path, dir.filePath("images/linked.jpg"));
+    EXPECT_EQ(watch.firstFailure()->reason, QStringLiteral("is kept"));
+    EXPECT_TRUE(watch.written().isEmpty());
 }
 
 TEST(FileCopy, AWriteWatchKeepsTheFirstFailureWithItsReason)
