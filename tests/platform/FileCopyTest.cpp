@@ -109,8 +109,8 @@ TEST(FileCopy, ANewFileThatCannotBeWrittenLeavesNothing)
                 });
                 EXPECT_FALSE(written);
                 EXPECT_FALSE(copied);
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                              | QDir::NoDotAndDotDot),
+                EXPECT_EQ(
+                    QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                     QStringList { "source.txt" });
                 if (watch) {
                     ASSERT_TRUE(watch->firstFailure());
@@ -340,8 +340,8 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesOnTheRoadThroughTheSitesFolders)
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("images/linked.jpg")).isSymLink());
     EXPECT_EQ(contents(photo), QByteArray("original"));
-    EXPECT_EQ(QDir(dir.filePath("images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                  | QDir::NoDotAndDotDot),
+    EXPECT_EQ(
+        QDir(dir.filePath("images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         (QStringList { "linked.jpg", "second.jpg" }));
     ASSERT_TRUE(watch.firstFailure());
     EXPECT_EQ(watch.firstFailure()->path, dir.filePath("images/linked.jpg"));
