@@ -541,16 +541,28 @@ ImageJobRun::ImageJobRun(QList<ImageJob> jobs, QThreadPool* pool)
     , m_done(new std::atomic_bool[size_t(m_jobs.size())])
     , m_wake(new QObject)
 {
+    // A product without a picture has no picture work: its job is done here at once, so a store of text products
+    // hands nothing to the pool and starts none of its threads.
     for (qsizetype i = 0; i < m_jobs.size(); ++i) {
+        ImageJob& job = m_jobs[i];
+        job.stop = &m_stop;
         m_done[size_t(i)] = false;
-        m_jobs[i].stop = &m_stop;
+        if (job.sourcePath.isEmpty() || !job.settings) {
+            makeProductImages(job);
+            m_done[size_t(i)] = true;
+            ++m_finished;
+        } else {
+            m_pictures << &job;
+        }
     }
+    if (m_pictures.isEmpty())
+        return; // m_future stays a future that is finished, as the work is
     ImageJob* first = m_jobs.data();
-    m_future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), m_jobs, [this, first](ImageJob& job) {
-        makeProductImages(job);
-        if (job.result.outcome == ImageJobResult::Outcome::Pending)
+    m_future = QtConcurrent::map(pool ? pool : &pictureThreadPool(), m_pictures, [this, first](ImageJob* job) {
+        makeProductImages(*job);
+        if (job->result.outcome == ImageJobResult::Outcome::Pending)
             return; // stopped
-        m_done[size_t(&job - first)].store(true, std::memory_order_release);
+        m_done[size_t(job - first)].store(true, std::memory_order_release);
         ++m_finished;
         QMetaObject::invokeMethod(
             m_wake.get(),

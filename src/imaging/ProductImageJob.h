@@ -135,6 +135,7 @@ private:
     bool wait(const std::function<bool()>& done, Progress& progress, bool showShare);
 
     QList<ImageJob> m_jobs;
+    QList<ImageJob*> m_pictures; // the jobs with picture work, which the pool's threads take
     std::unique_ptr<std::atomic_bool[]> m_done;
     std::atomic_int m_finished { 0 };
     std::atomic_bool m_stop { false };

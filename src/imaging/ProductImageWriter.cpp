@@ -93,6 +93,8 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     const QString stored = ShoppingcartFrontEnd.products.value(index).imagePath;
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
     job.rotation = QString::number(quarterTurns(ShoppingcartFrontEnd.products.value(index).rotation));
+    if (job.sourcePath.isEmpty())
+        return job; // a text product: no picture to make, nowhere to write one
     const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
