@@ -65,6 +65,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -241,20 +242,10 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Watermark texts are drawn with fonts, which need a GUI application; windows are only made for shoot, on the
-    // offscreen platform.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The program's own per-user folders: the coupon files, saved watermark setups and the other files a build
-    // reads there are the ones Create reads, so a project builds the same site here as from the program.
-    AppPaths::setProgramNames();
-    ToolNotifier messages;
-    setNotifier(&messages);
+namespace {
 
-    QStringList args = QCoreApplication::arguments().mid(1);
+int runCommand(QStringList args, ToolNotifier& messages)
+{
     bool listTemplates = false;
     while (!args.isEmpty() && args.at(0).startsWith(QLatin1String("--"))) {
         if (args.size() >= 2 && args.at(0) == QLatin1String("--threads")) {
@@ -296,4 +287,28 @@ int main(int argc, char** argv)
         return shoot(args.at(1), args.at(2));
     }
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Watermark texts are drawn with fonts, which need a GUI application; windows are only made for shoot, on the
+    // offscreen platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The program's own per-user folders: the coupon files, saved watermark setups and the other files a build
+    // reads there are the ones Create reads, so a project builds the same site here as from the program.
+    AppPaths::setProgramNames();
+    ToolNotifier messages;
+    setNotifier(&messages);
+    const int status = runCommand(QCoreApplication::arguments().mid(1), messages);
+    // Every file the command writes is written, closed and (for a build) synced by now, and the pictures' threads
+    // are done: what is left is freeing memory, and taking the application down would load the system's whole font
+    // configuration just to free it (the font database's teardown asks for it even when no font was used), at about
+    // the cost of building a small store. The process ends here instead.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
