@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 
 namespace {
 
@@ -50,7 +51,11 @@ QImage picture(const char* name, Treatment treatment, QImage (*maskAccessor)() =
     const auto it = held.constFind(key);
     if (it != held.constEnd())
         return *it;
-    const QImage read(QStringLiteral(":/pictures/%1.png").arg(key));
+    // The pictures are PNG files of the program's own, which Qt reads itself: told so, the reader asks none of the
+    // picture plugins whether they know the file, which would load every one of them and the libraries they need.
+    QImageReader reader(QStringLiteral(":/pictures/%1.png").arg(key), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage read = reader.read();
     if (read.isNull())
         return read;
     const QImage treated = treatment == Treatment::Plain ? read
