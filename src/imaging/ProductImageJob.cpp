@@ -7,6 +7,7 @@
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
+#include "platform/JpegWriter.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -478,9 +478,7 @@ QByteArray jpegBytes(const QImage& picture, int quality)
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(out))
+    if (!writeJpegPicture(&buffer, out, quality))
         return QByteArray();
     return jpeg;
 }
