@@ -1,7 +1,5 @@
 #include "orderscripts/OrderScriptText.h"
 
-#include <QRegularExpression>
-
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -66,12 +64,23 @@ QString block(const QString& path, int indent, const QList<ProgramTemplate::Valu
 int column(const QString& path, const char* name, int indent)
 {
     const QString text = ProgramTemplate::text(path);
-    // The value starts where the placeholder's stand-in does: at the comment or the quote around it.
-    const QRegularExpression placeholder(QStringLiteral("(/\\*|')?@[a-z]+:") + QLatin1String(name) + QLatin1Char('@'));
-    const qsizetype at = text.indexOf(placeholder);
-    if (at < 0)
-        return indent;
-    return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
+    // The placeholder "@context:NAME@" (context in small letters); its value starts where the placeholder's stand-in
+    // does: at the comment or the quote around it.
+    const QString tail = QLatin1Char(':') + QLatin1String(name) + QLatin1Char('@');
+    for (qsizetype found = text.indexOf(tail); found >= 0; found = text.indexOf(tail, found + 1)) {
+        qsizetype at = found;
+        while (at > 0 && text.at(at - 1) >= QLatin1Char('a') && text.at(at - 1) <= QLatin1Char('z'))
+            --at;
+        if (at == found || at == 0 || text.at(at - 1) != QLatin1Char('@'))
+            continue;
+        --at;
+        if (at >= 2 && QStringView(text).mid(at - 2, 2) == QLatin1String("/*"))
+            at -= 2;
+        else if (at >= 1 && text.at(at - 1) == QLatin1Char('\''))
+            --at;
+        return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
+    }
+    return indent;
 }
 
 QString stacked(const QStringList& blocks, int indent)
