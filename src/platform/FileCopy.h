@@ -40,4 +40,7 @@ bool makeFolderBeneath(const QString& root, const QString& relative);
 // a link.
 bool writeFileReplacingBeneath(const QString& root, const QString& relative, const QByteArray& bytes);
 // As copyFileReplacing, into the file relative below root in the same way.
+//
+// A file these two write where no file of that name stands is made without a name in its folder and given the name
+// once it is whole: it appears whole or not at all, and nothing else is looked up or renamed for it.
 bool copyFileReplacingBeneath(const QString& source, const QString& root, const QString& relative);

@@ -34,8 +34,8 @@ private:
  * The replacing writers of FileCopy.h and removeFileGuarded() consult the watch in force. Outside a build there is
  * none, and they write as asked.
  *
- * A build's files can be made again from the project, so while a watch is in force they are written whole and
- * renamed into place without a sync each; syncWritten() then makes them all durable at once.
+ * A build's files can be made again from the project, so while a watch is in force they are put in place whole
+ * without a sync each; syncWritten() then makes them all durable at once.
  */
 class WriteWatch {
 public:
