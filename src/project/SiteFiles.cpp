@@ -12,8 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 
 #include <sys/stat.h>
 
@@ -24,6 +26,9 @@ namespace {
 // there, would cost seconds and a lot of memory at each Create and folder import.
 constexpr qint64 kMaxListBytes = 16LL * 1024 * 1024;
 constexpr int kFormat = 1;
+constexpr char16_t kAbout[]
+    = u"The files that Kestrix wrote into this folder when it built the site. Kestrix reads this "
+      u"list at its next build; the site does not need it.";
 
 QString listPath(const QString& folder)
 {
@@ -39,6 +44,127 @@ QString projectPath(const QString& projectFile)
     const QString native = PathCodec::toNative(projectFile);
     const QString canonical = QFileInfo(native).canonicalFilePath();
     return canonical.isEmpty() ? native : canonical;
+}
+
+// The list's text is written here directly, a few hundred instructions an entry, where a QJsonObject an entry cost
+// tens of thousands. It is the text QJsonDocument::toJson(Indented) made of the same list, byte for byte, which older
+// builds wrote and lists of one site are compared by: the keys in the order Qt sorts them, four blanks an indentation
+// level, whole numbers in digits and the escapes below.
+
+void appendHex4(QByteArray& out, char16_t u)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += '\\';
+    out += 'u';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kDigits[(u >> shift) & 0xf];
+}
+
+// A text as a JSON string: UTF-8, with '"', '\\' and the control characters escaped (\b \f \n \r \t, the others as
+// \u00xx), and a surrogate without its other half as \uxxxx. '/' and DEL stand as they are.
+void appendJsonString(QByteArray& out, QStringView s)
+{
+    out += '"';
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = s[i].unicode();
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            out += char(u);
+            continue;
+        }
+        switch (u) {
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                appendHex4(out, u);
+            } else if (u < 0x800) {
+                out += char(0xc0 | (u >> 6));
+                out += char(0x80 | (u & 0x3f));
+            } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
+                const char32_t c = QChar::surrogateToUcs4(u, s[i + 1].unicode());
+                ++i;
+                out += char(0xf0 | (c >> 18));
+                out += char(0x80 | ((c >> 12) & 0x3f));
+                out += char(0x80 | ((c >> 6) & 0x3f));
+                out += char(0x80 | (c & 0x3f));
+            } else if (QChar::isSurrogate(u)) {
+                appendHex4(out, u);
+            } else {
+                out += char(0xe0 | (u >> 12));
+                out += char(0x80 | ((u >> 6) & 0x3f));
+                out += char(0x80 | (u & 0x3f));
+            }
+        }
+    }
+    out += '"';
+}
+
+// A number of the list as a value made from double(n) is written: in digits while the double holds it exactly (at
+// most 2^53 either side of 0), as the shortest text that reads back as the double beyond that.
+void appendJsonNumber(QByteArray& out, qint64 n)
+{
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (n >= -kExact && n <= kExact) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(digits, end - digits);
+    } else {
+        out += QByteArray::number(double(n), 'g', QLocale::FloatingPointShortest);
+    }
+}
+
+// The whole list, its files in the order given.
+QByteArray siteFileListText(const SiteFileList& list, const QList<const SiteFileEntry*>& entries)
+{
+    QByteArray out;
+    out.reserve(400 + entries.size() * 160);
+    out += "{\n    \"about\": ";
+    appendJsonString(out, kAbout);
+    out += ",\n    \"files\": [\n";
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const SiteFileEntry& e = *entries.at(i);
+        out += "        {\n";
+        if (e.changed >= 0) {
+            out += "            \"changed\": ";
+            appendJsonNumber(out, e.changed);
+            out += ",\n";
+        }
+        out += "            \"modified\": ";
+        appendJsonNumber(out, e.modified);
+        out += ",\n            \"path\": ";
+        appendJsonString(out, e.path);
+        out += ",\n            \"size\": ";
+        appendJsonNumber(out, e.size);
+        out += i + 1 < entries.size() ? "\n        },\n" : "\n        }\n";
+    }
+    out += "    ],\n    \"format\": ";
+    out += QByteArray::number(kFormat);
+    out += ",\n    \"project\": {\n        \"key\": ";
+    appendJsonString(out, list.projectKey);
+    out += ",\n        \"name\": ";
+    appendJsonString(out, list.projectName);
+    out += "\n    }\n}\n";
+    return out;
 }
 
 } // namespace
@@ -92,27 +218,13 @@ std::optional<SiteFileList> readSiteFileList(const QString& folder)
 bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 {
     // By path, so that two builds of one site write one list: the pictures' threads finish in any order.
-    QList<SiteFileEntry> entries = list.files;
-    std::stable_sort(
-        entries.begin(), entries.end(), [](const SiteFileEntry& a, const SiteFileEntry& b) { return a.path < b.path; });
-    QJsonArray files;
-    for (const SiteFileEntry& e : entries) {
-        QJsonObject entry { { QStringLiteral("path"), e.path }, { QStringLiteral("size"), double(e.size) },
-            { QStringLiteral("modified"), double(e.modified) } };
-        if (e.changed >= 0)
-            entry.insert(QStringLiteral("changed"), double(e.changed));
-        files.append(entry);
-    }
-    const QJsonObject root {
-        { QStringLiteral("format"), kFormat },
-        { QStringLiteral("about"),
-            QStringLiteral("The files that Kestrix wrote into this folder when it built the site. Kestrix reads this "
-                           "list at its next build; the site does not need it.") },
-        { QStringLiteral("project"),
-            QJsonObject { { QStringLiteral("name"), list.projectName }, { QStringLiteral("key"), list.projectKey } } },
-        { QStringLiteral("files"), files },
-    };
-    return writeFileReplacing(listPath(folder), QJsonDocument(root).toJson(QJsonDocument::Indented));
+    QList<const SiteFileEntry*> entries;
+    entries.reserve(list.files.size());
+    for (const SiteFileEntry& e : list.files)
+        entries << &e;
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const SiteFileEntry* a, const SiteFileEntry* b) { return a->path < b->path; });
+    return writeFileReplacing(listPath(folder), siteFileListText(list, entries));
 }
 
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
