@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -167,6 +168,227 @@ QByteArray siteFileListText(const SiteFileList& list, const QList<const SiteFile
     return out;
 }
 
+// ---- Reading ----
+
+enum class ListPart { Whole, ProjectOnly };
+
+// Reads a list laid out exactly as siteFileListText writes it, the lists of every build (and those of older builds,
+// the same text without the change times), without the cost of a QJsonDocument: a tenth of it, and no QJsonObject an
+// entry. It takes only a strict part of JSON, so that whatever it reads, QJsonDocument reads alike: the keys in that
+// order, whole numbers of at most 15 digits, strings with no \\u escape and well-formed UTF-8.
+// Any other text, JSON or not, is left to readListByQJson.
+class WrittenLayout {
+public:
+    explicit WrittenLayout(const QByteArray& bytes)
+        : m_p(reinterpret_cast<const uchar*>(bytes.constData()))
+        , m_end(m_p + bytes.size())
+    {
+    }
+
+    std::optional<SiteFileList> read(ListPart part)
+    {
+        SiteFileList list;
+        if (!take("{\n    \"about\": ") || !string(nullptr) || !take(",\n    \"files\": [\n"))
+            return std::nullopt;
+        if (!take("    ],\n")) {
+            for (;;) {
+                SiteFileEntry e;
+                if (!take("        {\n"))
+                    return std::nullopt;
+                if (take("            \"changed\": ") && !(number(&e.changed) && take(",\n")))
+                    return std::nullopt;
+                if (!take("            \"modified\": ") || !number(&e.modified) || !take(",\n            \"path\": ")
+                    || !string(part == ListPart::Whole ? &e.path : nullptr) || !take(",\n            \"size\": ")
+                    || !number(&e.size))
+                    return std::nullopt;
+                // A path that would lead out of the folder is no entry a build wrote.
+                if (part == ListPart::Whole && PathCodec::isSafeRelativePath(e.path))
+                    list.files << e;
+                if (take("\n        }\n    ],\n"))
+                    break;
+                if (!take("\n        },\n"))
+                    return std::nullopt;
+            }
+        }
+        if (!take("    \"format\": 1,\n    \"project\": {\n        \"key\": ") || !string(&list.projectKey)
+            || !take(",\n        \"name\": ") || !string(&list.projectName) || !take("\n    }\n}\n") || m_p != m_end)
+            return std::nullopt;
+        return list;
+    }
+
+private:
+    // Takes the text when it stands next.
+    template <std::size_t N> bool take(const char (&text)[N])
+    {
+        constexpr std::size_t n = N - 1;
+        if (std::size_t(m_end - m_p) < n || std::memcmp(m_p, text, n) != 0)
+            return false;
+        m_p += n;
+        return true;
+    }
+
+    // -?(0|[1-9][0-9]{0,14}): a whole number that a double holds exactly.
+    bool number(qint64* out)
+    {
+        const bool negative = m_p < m_end && *m_p == '-';
+        const uchar* p = m_p + (negative ? 1 : 0);
+        const uchar* digits = p;
+        qint64 n = 0;
+        while (p < m_end && *p >= '0' && *p <= '9' && p - digits < 16)
+            n = n * 10 + (*p++ - '0');
+        const qsizetype count = p - digits;
+        if (count == 0 || count > 15 || (*digits == '0' && (count > 1 || negative)))
+            return false;
+        *out = negative ? -n : n;
+        m_p = p;
+        return true;
+    }
+
+    // The length of the well-formed UTF-8 sequence of a character beyond ASCII at p; 0 for none (a byte that starts
+    // no sequence, a sequence cut short, too long for its character, of a surrogate or beyond U+10FFFF).
+    static int utf8Length(const uchar* p, const uchar* end)
+    {
+        const uchar b = *p;
+        int n = 0;
+        char32_t c = 0;
+        if (b >= 0xc2 && b <= 0xdf) {
+            n = 2;
+            c = b & 0x1f;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            n = 3;
+            c = b & 0x0f;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            n = 4;
+            c = b & 0x07;
+        } else {
+            return 0;
+        }
+        if (end - p < n)
+            return 0;
+        for (int i = 1; i < n; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return 0;
+            c = (c << 6) | (p[i] & 0x3f);
+        }
+        const char32_t least[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        if (c < least[n] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+            return 0;
+        return n;
+    }
+
+    // A string without \\u escapes; its text into *out when out is given.
+    bool string(QString* out)
+    {
+        if (!take("\""))
+            return false;
+        const uchar* begin = m_p;
+        bool escaped = false;
+        bool ascii = true;
+        const uchar* p = m_p;
+        for (;;) {
+            if (p == m_end)
+                return false;
+            const uchar c = *p;
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                if (m_end - p < 2 || !std::strchr("\"\\/bfnrt", p[1]) || p[1] == 0)
+                    return false;
+                escaped = true;
+                p += 2;
+            } else if (c >= 0x80) {
+                const int n = utf8Length(p, m_end);
+                if (n == 0)
+                    return false;
+                ascii = false;
+                p += n;
+            } else {
+                ++p;
+            }
+        }
+        m_p = p + 1;
+        if (!out)
+            return true;
+        const QByteArrayView text(begin, p - begin);
+        if (!escaped) {
+            *out = ascii ? QString::fromLatin1(text) : QString::fromUtf8(text);
+            return true;
+        }
+        QByteArray plain;
+        plain.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            if (c == '\\') {
+                switch (text[++i]) {
+                case 'b':
+                    c = '\b';
+                    break;
+                case 'f':
+                    c = '\f';
+                    break;
+                case 'n':
+                    c = '\n';
+                    break;
+                case 'r':
+                    c = '\r';
+                    break;
+                case 't':
+                    c = '\t';
+                    break;
+                default:
+                    c = text[i]; // '"', '\\' or '/'
+                }
+            }
+            plain += c;
+        }
+        *out = QString::fromUtf8(plain);
+        return true;
+    }
+
+    const uchar* m_p;
+    const uchar* m_end;
+};
+
+// Any other text: what QJsonDocument makes of it.
+std::optional<SiteFileList> readListByQJson(const QByteArray& bytes, ListPart part)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonObject root = doc.object();
+    if (!doc.isObject() || root.value(QStringLiteral("format")).toInt() != kFormat)
+        return std::nullopt;
+    SiteFileList list;
+    const QJsonObject project = root.value(QStringLiteral("project")).toObject();
+    list.projectName = project.value(QStringLiteral("name")).toString();
+    list.projectKey = project.value(QStringLiteral("key")).toString();
+    if (part == ListPart::ProjectOnly)
+        return list;
+    const QJsonArray files = root.value(QStringLiteral("files")).toArray();
+    for (const QJsonValue& v : files) {
+        const QJsonObject o = v.toObject();
+        SiteFileEntry e;
+        e.path = o.value(QStringLiteral("path")).toString();
+        e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
+        e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
+        e.changed = qint64(o.value(QStringLiteral("changed")).toDouble(-1));
+        // A path that would lead out of the folder is no entry a build wrote.
+        if (PathCodec::isSafeRelativePath(e.path))
+            list.files << e;
+    }
+    return list;
+}
+
+std::optional<SiteFileList> readList(const QString& folder, ListPart part)
+{
+    const auto bytes = readRegularFile(listPath(folder), kMaxListBytes);
+    if (!bytes)
+        return std::nullopt;
+    if (auto list = WrittenLayout(*bytes).read(part))
+        return list;
+    return readListByQJson(*bytes, part);
+}
+
 } // namespace
 
 bool SiteFileList::contains(const QString& relative) const
@@ -189,30 +411,12 @@ QStringList SiteFileList::paths() const
 
 std::optional<SiteFileList> readSiteFileList(const QString& folder)
 {
-    const auto bytes = readRegularFile(listPath(folder), kMaxListBytes);
-    if (!bytes)
-        return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(*bytes);
-    const QJsonObject root = doc.object();
-    if (!doc.isObject() || root.value(QStringLiteral("format")).toInt() != kFormat)
-        return std::nullopt;
-    SiteFileList list;
-    const QJsonObject project = root.value(QStringLiteral("project")).toObject();
-    list.projectName = project.value(QStringLiteral("name")).toString();
-    list.projectKey = project.value(QStringLiteral("key")).toString();
-    const QJsonArray files = root.value(QStringLiteral("files")).toArray();
-    for (const QJsonValue& v : files) {
-        const QJsonObject o = v.toObject();
-        SiteFileEntry e;
-        e.path = o.value(QStringLiteral("path")).toString();
-        e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
-        e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
-        e.changed = qint64(o.value(QStringLiteral("changed")).toDouble(-1));
-        // A path that would lead out of the folder is no entry a build wrote.
-        if (PathCodec::isSafeRelativePath(e.path))
-            list.files << e;
-    }
-    return list;
+    return readList(folder, ListPart::Whole);
+}
+
+std::optional<SiteFileList> readSiteFileListProject(const QString& folder)
+{
+    return readList(folder, ListPart::ProjectOnly);
 }
 
 bool writeSiteFileList(const QString& folder, const SiteFileList& list)

@@ -1,4 +1,5 @@
 #include "model/Prefs.h"
+#include "platform/PathCodec.h"
 #include "platform/SecretStore.h"
 #include "project/SiteFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,52 @@ SiteFileEntry entry(
     const QString& path, qint64 size = 10, qint64 modified = 1700000000123, qint64 changed = 1700000000456)
 {
     return SiteFileEntry { path, size, modified, changed };
+}
+
+// A list's text read as QJsonDocument reads it, the way lists were read before the written layout was read
+// directly: the standard the reader is held to.
+std::optional<SiteFileList> listByQJson(const QByteArray& bytes)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    const QJsonObject root = doc.object();
+    if (!doc.isObject() || root.value(QStringLiteral("format")).toInt() != 1)
+        return std::nullopt;
+    SiteFileList list;
+    const QJsonObject project = root.value(QStringLiteral("project")).toObject();
+    list.projectName = project.value(QStringLiteral("name")).toString();
+    list.projectKey = project.value(QStringLiteral("key")).toString();
+    for (const QJsonValue& v : root.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject o = v.toObject();
+        SiteFileEntry e;
+        e.path = o.value(QStringLiteral("path")).toString();
+        e.size = qint64(o.value(QStringLiteral("size")).toDouble(-1));
+        e.modified = qint64(o.value(QStringLiteral("modified")).toDouble(-1));
+        e.changed = qint64(o.value(QStringLiteral("changed")).toDouble(-1));
+        if (PathCodec::isSafeRelativePath(e.path))
+            list.files << e;
+    }
+    return list;
+}
+
+// Everything a read list holds, in one text, so that a failure shows where two differ.
+QString describe(const std::optional<SiteFileList>& list)
+{
+    if (!list)
+        return QStringLiteral("no list");
+    QString text = QStringLiteral("name [%1] key [%2]").arg(list->projectName, list->projectKey);
+    for (const SiteFileEntry& e : list->files) {
+        text += QStringLiteral("\n[%1] %2 %3 %4").arg(e.path).arg(e.size).arg(e.modified).arg(e.changed);
+        for (const QChar c : e.path)
+            text += QStringLiteral(" %1").arg(c.unicode(), 0, 16);
+    }
+    return text;
+}
+
+std::optional<SiteFileList> withoutFiles(std::optional<SiteFileList> list)
+{
+    if (list)
+        list->files.clear();
+    return list;
 }
 
 } // namespace
@@ -199,4 +247,163 @@ TEST(SiteFilesTest, AListNamesTheOpenProjectByItsKeyedOrItsOlderPlainDigest)
     EXPECT_EQ(openProjectKey(), QString());
     SecretStore::setKeyFile(QString());
     prefs.reset();
+}
+
+// Every list reads as QJsonDocument reads it: the lists this program writes, those of older builds, and any other
+// file of that name, JSON laid out otherwise, with odd values, or no JSON at all. So does the reading of whose list
+// it is, without its files.
+TEST(SiteFilesTest, AListReadsAsQJsonDocumentReadsIt)
+{
+    const QByteArray head = "{\n    \"about\": \"x\",\n    \"files\": [\n";
+    const QByteArray tail = "    ],\n    \"format\": 1,\n    \"project\": {\n        \"key\": \"k1:ab\",\n        "
+                            "\"name\": \"s\"\n    }\n}\n";
+    // A list of one entry laid out as the program writes it, with these lines for the entry's fields.
+    auto one = [&](const QByteArray& fields) { return head + "        {\n" + fields + "\n        }\n" + tail; };
+    auto paths = [&](const QByteArray& path) {
+        return one("            \"modified\": 2,\n            \"path\": \"" + path + "\",\n            \"size\": 3");
+    };
+    struct Case {
+        const char* name;
+        QByteArray text;
+    };
+    // The text this program writes for a list of these paths.
+    auto writtenFor = [](std::initializer_list<QString> paths) {
+        QTemporaryDir dir;
+        SiteFileList list { QString::fromUtf8("Caf\xc3\xa9 \"1\""), QStringLiteral("k1:00"), {} };
+        for (const QString& path : paths)
+            list.files << entry(path);
+        list.files << entry(QStringLiteral("old"), 5, 6, -1);
+        writeSiteFileList(dir.path(), list);
+        return contents(dir.filePath(QLatin1String(kSiteFileListName)));
+    };
+    const QByteArray written = writtenFor({ QStringLiteral("index.html"), QStringLiteral("pages/a\\b \"c\".html"),
+        QString::fromUtf8("pages/\xe2\x82\xac\xf0\x9f\x98\x80.html"), QStringLiteral("tab\there"),
+        QStringLiteral("../out"), QStringLiteral("a//b"), QStringLiteral("/abs"), QString(), QStringLiteral("./x"),
+        units({ 0xfffe, 0xffff }) });
+    const Case cases[] = {
+        { "as this program writes it", written },
+        { "as this program writes it, with paths that need \\u escapes",
+            writtenFor({ QStringLiteral("a\x01\x1f\x7f"), units({ 0xd800, u'x' }), units({ u'y', 0xdc00 }) }) },
+        { "no files", head + tail },
+        { "an entry of an older build",
+            one("            \"modified\": 1,\n            \"path\": \"a\",\n            \"size\": 2") },
+        { "numbers at the edge of the digits read",
+            one("            \"changed\": 999999999999999,\n            \"modified\": -999999999999999,\n"
+                "            \"path\": \"a\",\n            \"size\": 0") },
+        { "numbers of more digits",
+            one("            \"changed\": 1000000000000000,\n            \"modified\": 90071992547409930,\n"
+                "            \"path\": \"a\",\n            \"size\": 123456789012345678901234567890") },
+        { "numbers that are no whole numbers",
+            one("            \"changed\": 1.5,\n            \"modified\": 2e3,\n            \"path\": \"a\",\n"
+                "            \"size\": -0") },
+        { "a number with a leading zero",
+            one("            \"modified\": 01,\n            \"path\": \"a\",\n            \"size\": 3") },
+        { "numbers of other kinds",
+            one("            \"changed\": \"7\",\n            \"modified\": null,\n            \"path\": \"a\",\n"
+                "            \"size\": true") },
+        { "a path that is no string",
+            one("            \"modified\": 2,\n            \"path\": 5,\n            \"size\": 3") },
+        { "no path", one("            \"modified\": 2,\n            \"size\": 3") },
+        { "a key of its own",
+            one("            \"modified\": 2,\n            \"path\": \"a\",\n            \"size\": 3,\n"
+                "            \"what\": 4") },
+        { "a key twice",
+            one("            \"modified\": 2,\n            \"path\": \"a\",\n            \"path\": \"b\",\n"
+                "            \"size\": 3") },
+        { "the keys in another order",
+            one("            \"path\": \"a\",\n            \"modified\": 2,\n            \"size\": 3") },
+        { "escapes", paths("\\\"\\\\\\/\\b\\f\\n\\r\\t") },
+        { "unicode escapes", paths("\\u0041\\u00e9\\u20ac\\ud83d\\ude00\\u0000") },
+        { "surrogate escapes without their other half", paths("\\ud800x\\udc00") },
+        { "an escape no JSON has", paths("a\\xb") },
+        { "a raw control character", paths("a\tb") },
+        { "a raw DEL", paths("a\x7f") },
+        { "well-formed UTF-8", paths("\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd\xf0\x90\x80\x80\xf4\x8f\xbf\xbd") },
+        { "noncharacters", paths("\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90\xf0\x9f\xbf\xbf") },
+        { "overlong UTF-8", paths("\xc0\xaf\xe0\x80\xaf") },
+        { "a surrogate in UTF-8", paths("\xed\xa0\x80") },
+        { "UTF-8 beyond U+10FFFF", paths("\xf4\x90\x80\x80") },
+        { "UTF-8 cut short", paths("a\xe2\x82") },
+        { "a lone continuation byte", paths("a\x80") },
+        { "Windows-1252", paths("Caf\xe9") },
+        { "a path that leads out", paths("../x") },
+        { "a path of an empty name", paths("a//b") },
+        { "an empty path", paths("") },
+        { "a comma after the last entry",
+            head
+                + "        {\n            \"modified\": 2,\n            \"path\": \"a\",\n            \"size\": 3\n    "
+                  "    },\n"
+                + tail },
+        { "compact",
+            "{\"about\":\"x\",\"files\":[{\"modified\":2,\"path\":\"a\",\"size\":3}],\"format\":1,\"project\":"
+            "{\"key\":\"k\",\"name\":\"n\"}}" },
+        { "blanks after the end", head + tail + "  \n\n" },
+        { "text after the end", head + tail + "x" },
+        { "no line end at the end", (head + tail).chopped(1) },
+        { "a byte order mark", "\xef\xbb\xbf" + head + tail },
+        { "another format", QByteArray(head + tail).replace("\"format\": 1", "\"format\": 2") },
+        { "the format as a text", QByteArray(head + tail).replace("\"format\": 1", "\"format\": \"1\"") },
+        { "the format as 1.0", QByteArray(head + tail).replace("\"format\": 1", "\"format\": 1.0") },
+        { "no format", "{\"files\": [], \"project\": {\"key\": \"k\", \"name\": \"n\"}}" },
+        { "the format twice", "{\"format\": 2, \"format\": 1, \"project\": {\"name\": \"n\"}}" },
+        { "no project", "{\"format\": 1, \"files\": [{\"path\": \"a\"}]}" },
+        { "a project that is no object", "{\"format\": 1, \"project\": [\"k\", \"n\"]}" },
+        { "project values that are no strings", "{\"format\": 1, \"project\": {\"key\": 1, \"name\": null}}" },
+        { "files that are no list", "{\"format\": 1, \"files\": {\"path\": \"a\"}}" },
+        { "entries that are no objects", "{\"format\": 1, \"files\": [\"a\", 1, null, {\"path\": \"b\"}]}" },
+        { "a JSON list", "[1, 2]" },
+        { "cut off", written.left(written.size() / 2) },
+        { "a NUL byte in it", QByteArray(written).replace("index.html", QByteArray("index\0html", 10)) },
+        { "no JSON at all", "<html>not a list</html>" },
+        { "empty", "" },
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QLatin1String(kSiteFileListName));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(c.text), c.text.size());
+        out.close();
+        EXPECT_EQ(describe(readSiteFileList(dir.path())), describe(listByQJson(c.text)));
+        EXPECT_EQ(describe(readSiteFileListProject(dir.path())), describe(withoutFiles(listByQJson(c.text))));
+    }
+}
+
+// A file of the list's name that is no regular file, or larger than any list a build writes, is no list, however
+// it reads.
+TEST(SiteFilesTest, NoListIsReadFromAFileThatCannotBeOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QLatin1String(kSiteFileListName));
+    SiteFileList list { QStringLiteral("s"), QStringLiteral("k1:0"), { entry(QStringLiteral("index.html")) } };
+    ASSERT_TRUE(writeSiteFileList(dir.path(), list));
+    const QByteArray written = contents(file);
+    ASSERT_TRUE(readSiteFileList(dir.path()));
+
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        { "longer than 16 MB",
+            [&] {
+                QFile out(file);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(written.chopped(1) + QByteArray(16 * 1024 * 1024, ' ') + '\n');
+            } },
+        { "a folder",
+            [&] {
+                QFile::remove(file);
+                ASSERT_TRUE(QDir().mkdir(file));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_FALSE(readSiteFileList(dir.path()));
+        EXPECT_FALSE(readSiteFileListProject(dir.path()));
+    }
 }
