@@ -433,10 +433,15 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
 {
+    return siteFileEntryOf(PathCodec::join(folder, relative), relative);
+}
+
+std::optional<SiteFileEntry> siteFileEntryOf(const QString& path, const QString& relative)
+{
     // One lstat: the times as the file system keeps them, with none of the time zone look-ups that QFileInfo's
     // dates make, which cost more than the rest for a site of thousands of files.
     struct stat st { };
-    if (::lstat(QFile::encodeName(PathCodec::join(folder, relative)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
     return SiteFileEntry { relative, qint64(st.st_size), ms(st.st_mtim), ms(st.st_ctim) };

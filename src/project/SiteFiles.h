@@ -53,6 +53,8 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list);
 
 // The entry of the file folder/relative as it is now; none when it is not a regular file.
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative);
+// The same for the file at path, folder/relative as the caller spells it (extra slashes aside), without joining them.
+std::optional<SiteFileEntry> siteFileEntryOf(const QString& path, const QString& relative);
 // True when folder/entry.path is still the regular file the entry describes (same size, modification time and, where
 // the entry has one, change time).
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
