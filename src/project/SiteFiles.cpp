@@ -26,6 +26,7 @@ namespace {
 // largest photo shoot holds, and are read in well under a second. A longer file of that name, which someone else put
 // there, would cost seconds and a lot of memory at each Create and folder import.
 constexpr qint64 kMaxListBytes = 16LL * 1024 * 1024;
+// The list's format, which the writer and the reader of its written layout spell "1".
 constexpr int kFormat = 1;
 constexpr char16_t kAbout[]
     = u"The files that Kestrix wrote into this folder when it built the site. Kestrix reads this "
@@ -50,122 +51,167 @@ QString projectPath(const QString& projectFile)
 // The list's text is written here directly, a few hundred instructions an entry, where a QJsonObject an entry cost
 // tens of thousands. It is the text QJsonDocument::toJson(Indented) made of the same list, byte for byte, which older
 // builds wrote and lists of one site are compared by: the keys in the order Qt sorts them, four blanks an indentation
-// level, whole numbers in digits and the escapes below.
+// level, whole numbers in digits and the escapes below. It goes into a buffer sized for the longest text the list can
+// give (six bytes a UTF-16 unit, as "\uxxxx"), through a cursor.
+class ListTextWriter {
+public:
+    explicit ListTextWriter(qsizetype bound)
+        : m_text(bound, Qt::Uninitialized)
+        , m_p(m_text.data())
+    {
+    }
 
-void appendHex4(QByteArray& out, char16_t u)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    out += '\\';
-    out += 'u';
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += kDigits[(u >> shift) & 0xf];
-}
+    // The longest text a string or a number can give.
+    static qsizetype bound(QStringView s) { return 2 + 6 * s.size(); }
+    static constexpr qsizetype kNumberBound = 32;
 
-// A text as a JSON string: UTF-8, with '"', '\\' and the control characters escaped (\b \f \n \r \t, the others as
-// \u00xx), and a surrogate without its other half as \uxxxx. '/' and DEL stand as they are.
-void appendJsonString(QByteArray& out, QStringView s)
-{
-    out += '"';
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = s[i].unicode();
-        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
-            out += char(u);
-            continue;
-        }
-        switch (u) {
-        case u'"':
-            out += "\\\"";
-            break;
-        case u'\\':
-            out += "\\\\";
-            break;
-        case u'\b':
-            out += "\\b";
-            break;
-        case u'\f':
-            out += "\\f";
-            break;
-        case u'\n':
-            out += "\\n";
-            break;
-        case u'\r':
-            out += "\\r";
-            break;
-        case u'\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20) {
-                appendHex4(out, u);
+    template <std::size_t N> void put(const char (&text)[N])
+    {
+        std::memcpy(m_p, text, N - 1);
+        m_p += N - 1;
+    }
+
+    // A text as a JSON string: UTF-8, with '"', '\\' and the control characters escaped (\b \f \n \r \t, the others
+    // as \u00xx), and a surrogate without its other half as \uxxxx. '/' and DEL stand as they are.
+    void putString(QStringView s)
+    {
+        char* p = m_p;
+        *p++ = '"';
+        const qsizetype n = s.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = s[i].unicode();
+            if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+                *p++ = char(u);
+                continue;
+            }
+            char escape = 0;
+            switch (u) {
+            case u'"':
+                escape = '"';
+                break;
+            case u'\\':
+                escape = '\\';
+                break;
+            case u'\b':
+                escape = 'b';
+                break;
+            case u'\f':
+                escape = 'f';
+                break;
+            case u'\n':
+                escape = 'n';
+                break;
+            case u'\r':
+                escape = 'r';
+                break;
+            case u'\t':
+                escape = 't';
+                break;
+            default:
+                break;
+            }
+            if (escape) {
+                *p++ = '\\';
+                *p++ = escape;
+            } else if (u < 0x20) {
+                p = hex4(p, u);
             } else if (u < 0x800) {
-                out += char(0xc0 | (u >> 6));
-                out += char(0x80 | (u & 0x3f));
+                *p++ = char(0xc0 | (u >> 6));
+                *p++ = char(0x80 | (u & 0x3f));
             } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1].unicode())) {
                 const char32_t c = QChar::surrogateToUcs4(u, s[i + 1].unicode());
                 ++i;
-                out += char(0xf0 | (c >> 18));
-                out += char(0x80 | ((c >> 12) & 0x3f));
-                out += char(0x80 | ((c >> 6) & 0x3f));
-                out += char(0x80 | (c & 0x3f));
+                *p++ = char(0xf0 | (c >> 18));
+                *p++ = char(0x80 | ((c >> 12) & 0x3f));
+                *p++ = char(0x80 | ((c >> 6) & 0x3f));
+                *p++ = char(0x80 | (c & 0x3f));
             } else if (QChar::isSurrogate(u)) {
-                appendHex4(out, u);
+                p = hex4(p, u);
             } else {
-                out += char(0xe0 | (u >> 12));
-                out += char(0x80 | ((u >> 6) & 0x3f));
-                out += char(0x80 | (u & 0x3f));
+                *p++ = char(0xe0 | (u >> 12));
+                *p++ = char(0x80 | ((u >> 6) & 0x3f));
+                *p++ = char(0x80 | (u & 0x3f));
             }
         }
+        *p++ = '"';
+        m_p = p;
     }
-    out += '"';
-}
 
-// A number of the list as a value made from double(n) is written: in digits while the double holds it exactly (at
-// most 2^53 either side of 0), as the shortest text that reads back as the double beyond that.
-void appendJsonNumber(QByteArray& out, qint64 n)
-{
-    constexpr qint64 kExact = qint64(1) << 53;
-    if (n >= -kExact && n <= kExact) {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        out.append(digits, end - digits);
-    } else {
-        out += QByteArray::number(double(n), 'g', QLocale::FloatingPointShortest);
+    // A number of the list as a value made from double(n) is written: in digits while the double holds it exactly
+    // (at most 2^53 either side of 0), as the shortest text that reads back as the double beyond that.
+    void putNumber(qint64 n)
+    {
+        constexpr qint64 kExact = qint64(1) << 53;
+        if (n >= -kExact && n <= kExact) {
+            m_p = std::to_chars(m_p, m_p + kNumberBound, n).ptr;
+        } else {
+            const QByteArray text = QByteArray::number(double(n), 'g', QLocale::FloatingPointShortest);
+            std::memcpy(m_p, text.constData(), text.size());
+            m_p += text.size();
+        }
     }
-}
+
+    QByteArray take()
+    {
+        m_text.truncate(m_p - m_text.constData());
+        return std::move(m_text);
+    }
+
+private:
+    static char* hex4(char* p, char16_t u)
+    {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        *p++ = '\\';
+        *p++ = 'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *p++ = kDigits[(u >> shift) & 0xf];
+        return p;
+    }
+
+    QByteArray m_text;
+    char* m_p;
+};
 
 // The whole list, its files in the order given.
 QByteArray siteFileListText(const SiteFileList& list, const QList<const SiteFileEntry*>& entries)
 {
-    QByteArray out;
-    out.reserve(400 + entries.size() * 160);
-    out += "{\n    \"about\": ";
-    appendJsonString(out, kAbout);
-    out += ",\n    \"files\": [\n";
+    using W = ListTextWriter;
+    // The fixed text of the list and of an entry, with room to spare.
+    constexpr qsizetype kListText = 256;
+    constexpr qsizetype kEntryText = 160;
+    qsizetype bound = kListText + W::bound(kAbout) + W::bound(list.projectKey) + W::bound(list.projectName);
+    for (const SiteFileEntry* e : entries)
+        bound += kEntryText + 3 * W::kNumberBound + W::bound(e->path);
+    W out(bound);
+    out.put("{\n    \"about\": ");
+    out.putString(kAbout);
+    out.put(",\n    \"files\": [\n");
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const SiteFileEntry& e = *entries.at(i);
-        out += "        {\n";
+        out.put("        {\n");
         if (e.changed >= 0) {
-            out += "            \"changed\": ";
-            appendJsonNumber(out, e.changed);
-            out += ",\n";
+            out.put("            \"changed\": ");
+            out.putNumber(e.changed);
+            out.put(",\n");
         }
-        out += "            \"modified\": ";
-        appendJsonNumber(out, e.modified);
-        out += ",\n            \"path\": ";
-        appendJsonString(out, e.path);
-        out += ",\n            \"size\": ";
-        appendJsonNumber(out, e.size);
-        out += i + 1 < entries.size() ? "\n        },\n" : "\n        }\n";
+        out.put("            \"modified\": ");
+        out.putNumber(e.modified);
+        out.put(",\n            \"path\": ");
+        out.putString(e.path);
+        out.put(",\n            \"size\": ");
+        out.putNumber(e.size);
+        if (i + 1 < entries.size())
+            out.put("\n        },\n");
+        else
+            out.put("\n        }\n");
     }
-    out += "    ],\n    \"format\": ";
-    out += QByteArray::number(kFormat);
-    out += ",\n    \"project\": {\n        \"key\": ";
-    appendJsonString(out, list.projectKey);
-    out += ",\n        \"name\": ";
-    appendJsonString(out, list.projectName);
-    out += "\n    }\n}\n";
-    return out;
+    static_assert(kFormat == 1);
+    out.put("    ],\n    \"format\": 1,\n    \"project\": {\n        \"key\": ");
+    out.putString(list.projectKey);
+    out.put(",\n        \"name\": ");
+    out.putString(list.projectName);
+    out.put("\n    }\n}\n");
+    return out.take();
 }
 
 // ---- Reading ----
@@ -210,6 +256,7 @@ public:
                     return std::nullopt;
             }
         }
+        static_assert(kFormat == 1);
         if (!take("    \"format\": 1,\n    \"project\": {\n        \"key\": ") || !string(&list.projectKey)
             || !take(",\n        \"name\": ") || !string(&list.projectName) || !take("\n    }\n}\n") || m_p != m_end)
             return std::nullopt;
