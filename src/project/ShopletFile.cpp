@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -49,6 +50,8 @@ bool equalsAsciiCaseBlind(QStringView s, QStringView asciiText)
 {
     if (s.size() != asciiText.size())
         return false;
+    if (s == asciiText) // as most tags are spelled
+        return true;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t a = s[i].unicode();
         if (a >= 0x80)
@@ -363,6 +366,34 @@ private:
     bool m_walkBroken = false;
 };
 
+// The tags of one product's elements, "Img<i>_<suffix>", made in place in one text.
+class ProductTags {
+public:
+    ProductTags() { m_tag.reserve(48); }
+
+    const QString& forProduct(int i, QStringView suffix)
+    {
+        m_tag.resize(0);
+        m_tag += u"Img";
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        m_tag += QLatin1StringView(digits, end - digits);
+        m_prefix = m_tag.size();
+        return withSuffix(suffix);
+    }
+
+    const QString& withSuffix(QStringView suffix)
+    {
+        m_tag.resize(m_prefix);
+        m_tag += suffix;
+        return m_tag;
+    }
+
+private:
+    QString m_tag;
+    qsizetype m_prefix = 0;
+};
+
 // What the product pass found: where the last roll begins, which is where the settings pass starts, and whether
 // the product section was cut off (a product without all its elements closed, or no settings after the products).
 struct ProductSection {
@@ -433,22 +464,24 @@ ProductSection readProductSection(const QString& text)
         // element is left out, and the load reports the file as cut off.
         if (lastOutfield < section.lastRollStart && sc.nextIs(QStringLiteral("<Img0_Name>")))
             section.cutOff = true;
-        for (int i = 0; sc.nextIs(QStringLiteral("<Img") + QString::number(i) + QStringLiteral("_Name>")); ++i) {
-            const QString img = QStringLiteral("Img") + QString::number(i);
-            auto optional = [&](const char* suffix) {
-                const QString tag = img + QLatin1String(suffix);
+        // The tags of product i are made in one text, "Img<i>" and each suffix in turn, which keeps its room from
+        // one element and product to the next.
+        ProductTags tags;
+        for (int i = 0; sc.nextIsTag(tags.forProduct(i, u"_Name")); ++i) {
+            auto optional = [&](QStringView suffix) {
+                const QString& tag = tags.withSuffix(suffix);
                 return sc.nextIsTag(tag) ? sc.cut(tag, true) : QString();
             };
-            const QString name = sc.cut(img + QStringLiteral("_Name"), true);
-            const QString sdesc = optional("_SDesc");
-            const QString desc = sc.cut(img + QStringLiteral("_Desc"), true);
-            const QString options = sc.cut(img + QStringLiteral("_Options"), true);
-            QString path = sc.cut(img + QStringLiteral("_Path"), true, true);
-            const QString rotation = sc.cut(img + QStringLiteral("_Rotation"), true);
-            const QString individualText = optional("_individualText");
-            const QString cost = optional("_individualCostText");
-            const QString ship = optional("_individualshipText");
-            optional("_packages");
+            QString name = sc.cut(tags.withSuffix(u"_Name"), true);
+            QString sdesc = optional(u"_SDesc");
+            QString desc = sc.cut(tags.withSuffix(u"_Desc"), true);
+            QString options = sc.cut(tags.withSuffix(u"_Options"), true);
+            QString path = sc.cut(tags.withSuffix(u"_Path"), true, true);
+            const QString rotation = sc.cut(tags.withSuffix(u"_Rotation"), true);
+            const QString individualText = optional(u"_individualText");
+            const QString cost = optional(u"_individualCostText");
+            const QString ship = optional(u"_individualshipText");
+            optional(u"_packages");
             if (sc.takeUnclosed()) {
                 section.cutOff = true;
                 break;
@@ -458,14 +491,14 @@ ProductSection readProductSection(const QString& text)
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
             }
-            Product product { .name = name,
-                .description = desc,
-                .shortDescription = sdesc,
-                .optionFlags = options,
-                .imagePath = path,
+            Product product { .name = std::move(name),
+                .description = std::move(desc),
+                .shortDescription = std::move(sdesc),
+                .optionFlags = std::move(options),
+                .imagePath = std::move(path),
                 .rotation = productText::rotationFrom(rotation) };
             productText::setOwnOptions(product, individualText, cost, ship);
-            roll.products.append(product);
+            roll.products.append(std::move(product));
         }
 
         sc.skipBlanks();
