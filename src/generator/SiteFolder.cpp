@@ -85,11 +85,23 @@ bool askToBuild(const QString& text)
     return notifier().ask(text, { Notifier::Answer::Cancel, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
 }
 
-QString relativeTo(const QString& root, const QString& path)
-{
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    return path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
-}
+// The paths below root, relative to it: the prefix is made once for all the paths a build wrote.
+class RelativeTo {
+public:
+    explicit RelativeTo(const QString& root)
+        : m_prefix(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))
+    {
+    }
+
+    // "" for a path that is not below root.
+    QString operator()(const QString& path) const
+    {
+        return path.startsWith(m_prefix) ? path.mid(m_prefix.size()) : QString();
+    }
+
+private:
+    QString m_prefix;
+};
 
 bool inProductFolder(const QString& relative)
 {
@@ -193,7 +205,7 @@ bool acceptOutputFolder()
                            .arg(stored, photo)))
         return false;
 
-    if (const auto list = readSiteFileList(root)) {
+    if (const auto list = readSiteFileListProject(root)) {
         // A rebuild of the project that built the site there, or of a project never saved, goes on unasked.
         if (list->projectKey.isEmpty() || isOpenProjectKey(list->projectKey))
             return true;
@@ -218,13 +230,15 @@ bool acceptOutputFolder()
 
 bool claimSiteFolder(const QString& root)
 {
-    std::optional<SiteFileList> list = readSiteFileList(root);
     const QString& projectFile = project().prefs.albumFilePath;
     const QString key = siteListProjectKey(projectFile);
     const QString name = siteListProjectName(projectFile);
-    if (list && list->projectKey == key && list->projectName == name)
+    // A rebuild finds its own project named: the entries are read only when the list is written anew.
+    if (const auto named = readSiteFileListProject(root);
+        named && named->projectKey == key && named->projectName == name)
         return true;
     // The files an earlier list names stay on it, so that the end of this build still knows them.
+    std::optional<SiteFileList> list = readSiteFileList(root);
     if (!list)
         list = SiteFileList {};
     list->projectName = name;
@@ -239,12 +253,18 @@ bool updateSiteFileList(const QString& root, const QStringList& written, bool fi
     list.projectName = siteListProjectName(project().prefs.albumFilePath);
     list.projectKey = siteListProjectKey(project().prefs.albumFilePath);
     QSet<QString> listed;
+    listed.reserve(written.size());
+    list.files.reserve(written.size());
+    const RelativeTo relativeTo(root);
+    // A written path below a root in the native form names the same file as root and the relative path joined, so
+    // its entry is taken from the path as it stands.
+    const bool nativeRoot = PathCodec::toNative(root) == root;
     for (const QString& path : written) {
-        const QString relative = relativeTo(root, path);
+        const QString relative = relativeTo(path);
         if (relative.isEmpty() || relative == QLatin1String(kSiteFileListName) || listed.contains(relative))
             continue;
-        if (const auto entry = siteFileEntry(root, relative)) {
-            list.files << *entry;
+        if (auto entry = nativeRoot ? siteFileEntryOf(path, relative) : siteFileEntry(root, relative)) {
+            list.files << std::move(*entry);
             listed.insert(relative);
         }
     }

@@ -57,6 +57,10 @@ qsizetype escapedClosingAt(QStringView s, qsizetype i, QStringView closing, int*
 
 QString escapeElementValue(const QString& tag, const QString& value)
 {
+    // Both texts that need escaping begin with a "<" or hold a ";", which no other character matches without regard
+    // to case: most values hold neither, and are not searched for them.
+    if (!value.contains(QLatin1Char('<')) && !value.contains(QLatin1Char(';')))
+        return value;
     const QString closing = QStringLiteral("</") + tag + QLatin1Char('>');
     if (!value.contains(closing, Qt::CaseInsensitive)
         && !value.contains(QStringLiteral("lt;/") + tag + u'>', Qt::CaseInsensitive))
@@ -113,6 +117,15 @@ QString unescapeElementValue(const QString& tag, const QString& value)
 
 QString XMLCreateName(const QString& tag, const QString& value)
 {
-    return QLatin1Char('<') + tag + QLatin1Char('>') + escapeElementValue(tag, value) + QStringLiteral("</") + tag
-        + QLatin1Char('>');
+    const QString escaped = escapeElementValue(tag, value);
+    QString element;
+    element.reserve(2 * tag.size() + escaped.size() + 5);
+    element += QLatin1Char('<');
+    element += tag;
+    element += QLatin1Char('>');
+    element += escaped;
+    element += u"</";
+    element += tag;
+    element += QLatin1Char('>');
+    return element;
 }

@@ -212,8 +212,10 @@ template <class Module> QString saveSettings(SettingTable<Module> table, const M
 {
     QString text;
     for (const auto& row : table) {
-        if (row.direction & SettingRow<Module>::Written)
-            text += XMLCreateName(QLatin1String(row.tag), row.save(m)) + lineEnd;
+        if (row.direction & SettingRow<Module>::Written) {
+            text += XMLCreateName(QLatin1String(row.tag), row.save(m));
+            text += lineEnd;
+        }
     }
     return text;
 }

@@ -66,12 +66,15 @@ QString ownOptions(const Product& product, OwnColumn column)
 void setOwnOptions(Product& product, OwnColumn column, const QString& text)
 {
     QString OwnOption::*value = member(column);
-    const QStringList fields = text.split(kFieldSeparator);
-    if (product.ownOptions.size() < fields.size())
-        product.ownOptions.resize(fields.size());
+    // Most texts hold one value, the text itself: no list is made of it.
+    const bool one = !text.contains(kFieldSeparator);
+    const QStringList fields = one ? QStringList() : text.split(kFieldSeparator);
+    const qsizetype count = one ? 1 : fields.size();
+    if (product.ownOptions.size() < count)
+        product.ownOptions.resize(count);
     for (qsizetype k = 0; k < product.ownOptions.size(); ++k)
-        product.ownOptions[k].*value = fields.value(k);
-    storedCount(product, column) = fields.size();
+        product.ownOptions[k].*value = one ? (k == 0 ? text : QString()) : fields.value(k);
+    storedCount(product, column) = count;
     // Options no column speaks of any more go.
     while (product.ownOptions.size() > 1 && product.ownOptions.last() == OwnOption()
         && product.ownOptions.size()

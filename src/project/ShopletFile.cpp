@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -49,6 +50,8 @@ bool equalsAsciiCaseBlind(QStringView s, QStringView asciiText)
 {
     if (s.size() != asciiText.size())
         return false;
+    if (s == asciiText) // as most tags are spelled
+        return true;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t a = s[i].unicode();
         if (a >= 0x80)
@@ -285,14 +288,16 @@ public:
 
     // Reads the next element as the one named tag: everything up to the first ">" goes, the value runs to the
     // tag's closing tag. Product elements drop the white space after them; the image path also drops the white
-    // space in front of its value.
+    // space in front of its value. The tags are those of a roll or a product ("Roll0", "Roll0_name", "Img3_Desc").
     QString cut(const QString& tag, bool trimAfter, bool trimBeforeValue = false)
     {
         const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
         if (g < 0) {
             m_pos = m_s.size();
+            m_walkBroken = true;
             return QString();
         }
+        const qsizetype elementStart = m_walkBroken ? -1 : startOfWalkedElement(g, tag);
         qsizetype p = g + 1;
         if (trimBeforeValue) {
             while (p < m_s.size() && isBlank(m_s[p]))
@@ -308,6 +313,12 @@ public:
             m_pos = qMin(m_s.size(), p + closingSize);
             m_unclosed = true;
         }
+        if (elementStart >= 0 && c >= 0) {
+            m_walkEnd = m_pos;
+            ++m_walkElements;
+        } else {
+            m_walkBroken = true;
+        }
         if (trimAfter)
             skipBlanks();
         return unescapeElementValue(tag, value);
@@ -316,10 +327,71 @@ public:
     // Whether an element read since the last call lacked its closing tag.
     bool takeUnclosed() { return std::exchange(m_unclosed, false); }
 
+    // The settings pass walks every element from the start of the last roll, and passes over the roll and product
+    // elements without reading them, yet at the cost of finding each one's end again. The scanner follows that walk
+    // from here on, as long as each element it reads is one the walk would pass over at the same place: blanks, "<",
+    // the tag in ASCII (its letters in any case), ">", its value and its closing tag. Where the walk stands after
+    // them is where the settings pass may begin.
+    void startWalk()
+    {
+        m_walkEnd = m_pos;
+        m_walkElements = 0;
+        m_walkBroken = false;
+    }
+    qsizetype walkEnd() const { return m_walkEnd; }
+    int walkElements() const { return m_walkElements; }
+
 private:
+    // Where the element whose start tag ends at g begins, when it is the next one of the walk and stands there as
+    // the settings pass reads it, with the tag it was read as; -1 otherwise.
+    qsizetype startOfWalkedElement(qsizetype g, QStringView tag) const
+    {
+        qsizetype p = m_walkEnd;
+        while (p < m_s.size() && isBlank(m_s[p]))
+            ++p;
+        // The scanner has passed over blanks only since the walk's last element, and the next one starts at "<".
+        if (m_pos > p || p >= m_s.size() || m_s[p] != QLatin1Char('<') || g - p - 1 != tag.size())
+            return -1;
+        // The settings pass reads the tag as the text up to ">"; an ASCII tag that equals the one read here without
+        // regard to case has the shape of a roll or product tag as well, and has the same closing tag.
+        const QStringView read = QStringView(m_s).mid(p + 1, tag.size());
+        return isAscii(read) && equalsAsciiCaseBlind(read, tag) ? p : -1;
+    }
+
     const QString& m_s;
     qsizetype m_pos;
     bool m_unclosed = false;
+    qsizetype m_walkEnd = 0;
+    int m_walkElements = 0;
+    bool m_walkBroken = false;
+};
+
+// The tags of one product's elements, "Img<i>_<suffix>", made in place in one text.
+class ProductTags {
+public:
+    ProductTags() { m_tag.reserve(48); }
+
+    const QString& forProduct(int i, QStringView suffix)
+    {
+        m_tag.resize(0);
+        m_tag += u"Img";
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        m_tag += QLatin1StringView(digits, end - digits);
+        m_prefix = m_tag.size();
+        return withSuffix(suffix);
+    }
+
+    const QString& withSuffix(QStringView suffix)
+    {
+        m_tag.resize(m_prefix);
+        m_tag += suffix;
+        return m_tag;
+    }
+
+private:
+    QString m_tag;
+    qsizetype m_prefix = 0;
 };
 
 // What the product pass found: where the last roll begins, which is where the settings pass starts, and whether
@@ -327,6 +399,10 @@ private:
 struct ProductSection {
     qsizetype lastRollStart = 0;
     bool cutOff = false;
+    // From the last roll's start the settings pass would first pass over this many roll and product elements,
+    // standing at settingsFrom after them.
+    qsizetype settingsFrom = 0;
+    int walkedElements = 0;
 };
 
 // The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
@@ -339,6 +415,7 @@ ProductSection readProductSection(const QString& text)
     ProductSection section;
     bool blankName = false;
     for (int k = 0;; ++k) {
+        sc.startWalk();
         sc.skipBlanks();
         prefs.RollList.append(Roll());
         Roll& roll = prefs.RollList[k];
@@ -387,22 +464,24 @@ ProductSection readProductSection(const QString& text)
         // element is left out, and the load reports the file as cut off.
         if (lastOutfield < section.lastRollStart && sc.nextIs(QStringLiteral("<Img0_Name>")))
             section.cutOff = true;
-        for (int i = 0; sc.nextIs(QStringLiteral("<Img") + QString::number(i) + QStringLiteral("_Name>")); ++i) {
-            const QString img = QStringLiteral("Img") + QString::number(i);
-            auto optional = [&](const char* suffix) {
-                const QString tag = img + QLatin1String(suffix);
+        // The tags of product i are made in one text, "Img<i>" and each suffix in turn, which keeps its room from
+        // one element and product to the next.
+        ProductTags tags;
+        for (int i = 0; sc.nextIsTag(tags.forProduct(i, u"_Name")); ++i) {
+            auto optional = [&](QStringView suffix) {
+                const QString& tag = tags.withSuffix(suffix);
                 return sc.nextIsTag(tag) ? sc.cut(tag, true) : QString();
             };
-            const QString name = sc.cut(img + QStringLiteral("_Name"), true);
-            const QString sdesc = optional("_SDesc");
-            const QString desc = sc.cut(img + QStringLiteral("_Desc"), true);
-            const QString options = sc.cut(img + QStringLiteral("_Options"), true);
-            QString path = sc.cut(img + QStringLiteral("_Path"), true, true);
-            const QString rotation = sc.cut(img + QStringLiteral("_Rotation"), true);
-            const QString individualText = optional("_individualText");
-            const QString cost = optional("_individualCostText");
-            const QString ship = optional("_individualshipText");
-            optional("_packages");
+            QString name = sc.cut(tags.withSuffix(u"_Name"), true);
+            QString sdesc = optional(u"_SDesc");
+            QString desc = sc.cut(tags.withSuffix(u"_Desc"), true);
+            QString options = sc.cut(tags.withSuffix(u"_Options"), true);
+            QString path = sc.cut(tags.withSuffix(u"_Path"), true, true);
+            const QString rotation = sc.cut(tags.withSuffix(u"_Rotation"), true);
+            const QString individualText = optional(u"_individualText");
+            const QString cost = optional(u"_individualCostText");
+            const QString ship = optional(u"_individualshipText");
+            optional(u"_packages");
             if (sc.takeUnclosed()) {
                 section.cutOff = true;
                 break;
@@ -412,14 +491,14 @@ ProductSection readProductSection(const QString& text)
                 if (path == QLatin1String("BAD"))
                     throw LoadAborted();
             }
-            Product product { .name = name,
-                .description = desc,
-                .shortDescription = sdesc,
-                .optionFlags = options,
-                .imagePath = path,
+            Product product { .name = std::move(name),
+                .description = std::move(desc),
+                .shortDescription = std::move(sdesc),
+                .optionFlags = std::move(options),
+                .imagePath = std::move(path),
                 .rotation = productText::rotationFrom(rotation) };
             productText::setOwnOptions(product, individualText, cost, ship);
-            roll.products.append(product);
+            roll.products.append(std::move(product));
         }
 
         sc.skipBlanks();
@@ -432,8 +511,11 @@ ProductSection readProductSection(const QString& text)
         const qsizetype rollEnd = text.indexOf(nextRoll, sc.pos(), Qt::CaseInsensitive);
         if (unread.hasMatch() && (rollEnd < 0 || unread.capturedStart() < rollEnd))
             section.cutOff = true;
-        if (!sc.nextIs(nextRoll))
+        if (!sc.nextIs(nextRoll)) {
+            section.settingsFrom = sc.walkEnd();
+            section.walkedElements = sc.walkElements();
             return section;
+        }
         section.lastRollStart = sc.pos();
     }
 }
@@ -496,10 +578,13 @@ bool settingsSkipProductTags()
 }
 
 // The settings pass: every element from `from` to the end, in file order, through the dispatcher. Returns how many
-// of the elements belong in a project file.
-int readSettingsSection(const QString& text, qsizetype from)
+// of the elements belong in a project file. Where no setting reads a roll or product tag, the pass begins after the
+// roll and product elements that the product pass found it would pass over.
+int readSettingsSection(const QString& text, const ProductSection& section)
 {
-    int projectElements = 0;
+    const bool skipWalked = settingsSkipProductTags();
+    const qsizetype from = skipWalked ? section.settingsFrom : section.lastRollStart;
+    int projectElements = skipWalked ? section.walkedElements : 0;
     // A closing tag that is not found from one position on is not found from any later one either: remembering
     // that keeps a damaged file with many unclosed elements from being searched over and over.
     QHash<QString, qsizetype> missingFrom;
@@ -637,7 +722,7 @@ bool PrefsLoadAllXML1(const QString& file)
         section = readProductSection(text);
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
-        if (readSettingsSection(text, section.lastRollStart) == 0)
+        if (readSettingsSection(text, section) == 0)
             throw std::runtime_error("no Shoplet file");
         // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
         pageNameMessages = settlePageNames(prefs);

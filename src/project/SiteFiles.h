@@ -44,12 +44,17 @@ inline constexpr char kSiteFileListName[] = "kestrix-files.json";
 
 // The list that folder holds; none when it holds none, or a file of that name that is no such list.
 std::optional<SiteFileList> readSiteFileList(const QString& folder);
+// Whose list the folder holds: the list as readSiteFileList reads it, without its files (`files` stays empty), for
+// the checks that ask only that. None where readSiteFileList gives none.
+std::optional<SiteFileList> readSiteFileListProject(const QString& folder);
 // Writes the list into folder, replacing an older one, its files in the order of their paths (so that one site
 // always gives one text, times apart). False when it could not be written.
 bool writeSiteFileList(const QString& folder, const SiteFileList& list);
 
 // The entry of the file folder/relative as it is now; none when it is not a regular file.
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative);
+// The same for the file at path, folder/relative as the caller spells it (extra slashes aside), without joining them.
+std::optional<SiteFileEntry> siteFileEntryOf(const QString& path, const QString& relative);
 // True when folder/entry.path is still the regular file the entry describes (same size, modification time and, where
 // the entry has one, change time).
 bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);

@@ -423,6 +423,93 @@ TEST_F(ProjectFileTest, ProductSectionRules)
     EXPECT_EQ(ui.shownName, "A");
 }
 
+// The settings pass begins after the roll and product elements that the product pass read whole, and must begin
+// exactly where it would have stood after them: at an element the product pass read otherwise than the settings
+// pass reads it (another tag, text before it, no closing tag, a tag beyond ASCII) it reads on from there as
+// before, and the settings the file holds there and after are read as ever.
+TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
+{
+    auto product = [](int i, const QString& name) {
+        return QStringLiteral(
+            "<Img%1_Name>%2</Img%1_Name> <Img%1_SDesc>s</Img%1_SDesc> <Img%1_Desc>A <b>d</b></Img%1_Desc> "
+            "<Img%1_Options>1</Img%1_Options> <Img%1_Path></Img%1_Path> <Img%1_Rotation>0</Img%1_Rotation> "
+            "<Img%1_individualText></Img%1_individualText> "
+            "<Img%1_individualCostText>1.5</Img%1_individualCostText> "
+            "<Img%1_individualshipText>0</Img%1_individualshipText>\r")
+            .arg(i)
+            .arg(name);
+    };
+    const QString roll = rollHeader(QString(), QStringLiteral("1")) + CR;
+    const QString two = product(0, "P0") + product(1, "P1");
+    const QString settings = CR + element("outfield", "") + CR + element("Window_Title", "T") + CR;
+    auto replaced = [](QString text, const QString& what, const QString& with) { return text.replace(what, with); };
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList products;
+        QString title;
+        bool cutOff;
+    };
+    const Case cases[] = {
+        { "whole", roll + two + settings, { "P0", "P1" }, "T", false },
+        { "tags in other cases",
+            roll + product(0, "P0")
+                + replaced(replaced(product(1, "P1"), "<Img1_Name>", "<IMG1_NAME>"), "</Img1_Desc>", "</img1_desc>")
+                + settings,
+            { "P0", "P1" }, "T", false },
+        { "no blanks between the elements", roll + replaced(two, "> <", "><") + settings, { "P0", "P1" }, "T", false },
+        { "a blank in a tag", roll + replaced(two, "<Img0_Options>", "<Img0_Options >") + settings, { "P0", "P1" }, "T",
+            false },
+        { "a setting between two products",
+            roll + product(0, "P0") + element("Window_Title", "between") + " " + product(1, "P1") + settings, { "P0" },
+            "T", true },
+        { "a setting as the last element", roll + two + element("Window_Title", "late"), { "P0", "P1" }, "late", true },
+        { "a setting inside a value",
+            roll + replaced(two, "A <b>d</b>", "A " + element("Window_Title", "inside")) + settings, { "P0", "P1" },
+            "T", false },
+        { "text before an element", roll + replaced(two, "</Img0_SDesc> ", "</Img0_SDesc> x") + settings,
+            { "P0", "P1" }, "Insert title", false },
+        { "an element without its closing tag", roll + replaced(two, "</Img0_Desc>", "") + settings, {}, "Insert title",
+            true },
+        { "the closing tag of another element", roll + replaced(two, "</Img0_Options>", "</Img0_Option>") + settings,
+            {}, "T", true },
+        { "a tag beyond ASCII",
+            roll
+                + replaced(two, "<Img0_Rotation>0</Img0_Rotation>",
+                    "<Img0_Rotation>0</Img0_Rotation> <Img0_Ro" + QString(QChar(0x212a)) + "ation>0</Img0_Rotation>")
+                + settings,
+            { "P0" }, "Insert title", true },
+        // The path's value begins after its blanks, where the settings pass sees only an element without its end.
+        { "an image path without its closing tag",
+            roll
+                + replaced(
+                    two, "<Img0_Path></Img0_Path>", "<Img0_Path>   123456789" + element("Window_Title", "in the path"))
+                + CR + element("outfield", ""),
+            {}, "in the path", true },
+        { "a roll element without its closing tag", replaced(roll, "</Roll0_desc>", "") + two + settings, {},
+            "Insert title", true },
+        { "a second roll",
+            roll + product(0, "P0") + element("Window_Title", "first roll") + " " + replaced(roll, "Roll0", "Roll1")
+                + product(0, "Q0") + settings,
+            { "P0" }, "T", false },
+        { "no settings", roll + two, { "P0", "P1" }, "Insert title", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        applyFactoryValues(SettingTable<Prefs>(prefsSettingRows()), prefs);
+        testNotifier().clear();
+        const QString file = path(QStringLiteral("damaged.txt"));
+        writeBytes(file, c.text.toUtf8());
+        ASSERT_TRUE(PrefsLoadAllXML1(file));
+        EXPECT_EQ(column(prefs.products, &Product::name), c.products);
+        EXPECT_EQ(prefs.titlefield, c.title);
+        const bool toldCutOff = !testNotifier().messages.isEmpty()
+            && testNotifier().messages.first().contains(QStringLiteral("is cut off or damaged"));
+        EXPECT_EQ(toldCutOff, c.cutOff);
+    }
+}
+
 TEST_F(ProjectFileTest, MissingImagesAreLookedForOnceInAPickedFolder)
 {
     QDir().mkpath(path("moved"));
