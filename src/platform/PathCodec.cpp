@@ -37,9 +37,31 @@ QString volumeRoot(const QString& name)
     return QStringLiteral("/");
 }
 
-qsizetype utf8Size(const QString& s)
+// The size of the text's UTF-8 form, counted without making it (a surrogate, paired or not, is left to the converter).
+qsizetype utf8Size(QStringView s)
 {
-    return s.toUtf8().size();
+    qsizetype n = 0;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            n += 1;
+        else if (u < 0x800)
+            n += 2;
+        else if (QChar::isSurrogate(u))
+            return s.toUtf8().size();
+        else
+            n += 3;
+    }
+    return n;
+}
+
+bool isSafeName(QStringView name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.contains(kSlash) || name.contains(QChar(0)))
+        return false;
+    return utf8Size(name) <= kMaxNameBytes;
 }
 
 // Drops characters from the end until the UTF-8 form fits, never splitting a surrogate pair.
@@ -157,21 +179,20 @@ std::optional<QString> PathCodec::resolveInExistingFolder(const QString& stored)
 
 bool PathCodec::isSafeComponent(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(kSlash) || name.contains(QChar(0)))
-        return false;
-    return utf8Size(name) <= kMaxNameBytes;
+    return isSafeName(name);
 }
 
 bool PathCodec::isSafeRelativePath(const QString& path)
 {
-    const QStringList parts = path.split(kSlash);
-    for (const QString& part : parts) {
-        if (!isSafeComponent(part))
+    // Each part between the slashes, an empty one at either end or between two slashes included.
+    for (qsizetype start = 0;;) {
+        const qsizetype slash = path.indexOf(kSlash, start);
+        if (!isSafeName(QStringView(path).mid(start, (slash < 0 ? path.size() : slash) - start)))
             return false;
+        if (slash < 0)
+            return true;
+        start = slash + 1;
     }
-    return true;
 }
 
 QString PathCodec::shortened(const QString& name, qsizetype maxBytes)

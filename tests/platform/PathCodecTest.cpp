@@ -192,10 +192,46 @@ TEST(PathCodec, SafeComponents)
         { QStringLiteral("/"), false },
         { nul, false },
         { QString(256, QLatin1Char('a')), false },
+        // At most 255 bytes of UTF-8, however many characters that is.
+        { QString(255, QLatin1Char('a')), true },
+        { QString(127, QChar(0x00E9)) + QLatin1Char('a'), true },
+        { QString(128, QChar(0x00E9)), false },
+        { QString(85, QChar(0x20AC)), true },
+        { QString(86, QChar(0x20AC)), false },
+        { QString::fromUcs4(U"\U0001F600").repeated(63) + u("\xC3\xA9a"), true }, // 4 bytes a character
+        { QString::fromUcs4(U"\U0001F600").repeated(64), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(PathCodec::isSafeComponent(c.text), c.safe);
+    }
+}
+
+// A relative path inside the output folder is safe components joined by single slashes.
+TEST(PathCodec, SafeRelativePathsAreSafeComponentsBetweenSlashes)
+{
+    struct Case {
+        QString path;
+        bool safe;
+    };
+    const Case cases[] = {
+        { QStringLiteral("index.html"), true },
+        { QStringLiteral("pages/p001.html"), true },
+        { QStringLiteral("a/b/c.jpg"), true },
+        { QString(), false },
+        { QStringLiteral("/pages/p001.html"), false },
+        { QStringLiteral("pages/"), false },
+        { QStringLiteral("pages//p001.html"), false },
+        { QStringLiteral("pages/../p001.html"), false },
+        { QStringLiteral("./p001.html"), false },
+        { QStringLiteral(".."), false },
+        { QStringLiteral("pages/") + QString(256, QLatin1Char('a')), false },
+        { QString(255, QLatin1Char('a')) + QStringLiteral("/") + QString(255, QLatin1Char('b')), true },
+        { QStringLiteral("pages/a") + QChar(0) + QStringLiteral("b"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(PathCodec::isSafeRelativePath(c.path), c.safe);
     }
 }
 
