@@ -227,6 +227,17 @@ QString quoted(const QString& text)
 
 QString quotedInAttribute(const QString& text)
 {
+    // The string escape goes character by character, so a text without a double quote or an ampersand is the
+    // escape of the whole text.
+    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('&'))) {
+        const QString inner = Escape::jsString(text);
+        QString out;
+        out.reserve(inner.size() + 2);
+        out += QLatin1Char('\'');
+        out += inner;
+        out += QLatin1Char('\'');
+        return out;
+    }
     QString out;
     for (const QChar c : text) {
         if (c == QLatin1Char('"'))
