@@ -131,20 +131,20 @@ double val(const QString& s)
     while (i < n && isTrimSpace(s.at(i)))
         ++i;
 
-    QByteArray number;
+    // The number is the run of characters from `start` on that reads as one.
+    const qsizetype start = i;
     if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        number += char(s.at(i++).unicode());
+        ++i;
 
     bool digits = false;
     while (i < n && isDigit(s.at(i))) {
-        number += char(s.at(i++).unicode());
+        ++i;
         digits = true;
     }
     if (i < n && s.at(i) == QLatin1Char('.')) {
-        number += '.';
         ++i;
         while (i < n && isDigit(s.at(i))) {
-            number += char(s.at(i++).unicode());
+            ++i;
             digits = true;
         }
     }
@@ -154,18 +154,29 @@ double val(const QString& s)
     // An exponent counts only when digits follow its letter and optional sign.
     if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
         qsizetype j = i + 1;
-        QByteArray exponent("e");
         if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
-            exponent += char(s.at(j++).unicode());
+            ++j;
         if (j < n && isDigit(s.at(j))) {
             while (j < n && isDigit(s.at(j)))
-                exponent += char(s.at(j++).unicode());
-            number += exponent;
+                ++j;
+            i = j;
         }
     }
+    // The run is ASCII: signs, digits, "." and the exponent letter. A usual number fits the buffer on the stack.
+    const qsizetype length = i - start;
+    char shortRun[64];
+    QByteArray longRun;
+    char* number = shortRun;
+    if (length >= qsizetype(sizeof shortRun)) {
+        longRun.resize(length);
+        number = longRun.data();
+    }
+    for (qsizetype k = 0; k < length; ++k)
+        number[k] = char(s.at(start + k).unicode());
+    number[length] = '\0';
     // Read in the C locale ("." whatever the user's settings); an overflow gives an infinity of its sign.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(number.constData(), nullptr, cLocale);
+    return strtod_l(number, nullptr, cLocale);
 }
 
 int cInt(double d)
