@@ -144,7 +144,21 @@ QString accessibleName(const QString& caption)
 
 QString ariaLabel(const QString& caption)
 {
-    return QStringLiteral(" aria-label=\"") + accessibleName(caption) + QLatin1Char('"');
+    // Every row of a store names its controls by the same few captions: the attributes are kept as the names are.
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(caption);
+    if (found != known.cend())
+        return *found;
+    const QString name = accessibleName(caption);
+    QString label;
+    label.reserve(name.size() + 14);
+    label += QLatin1String(" aria-label=\"");
+    label += name;
+    label += QLatin1Char('"');
+    if (known.size() >= 32)
+        known.clear();
+    known.insert(caption, label);
+    return label;
 }
 
 QString jsString(const QString& text)
