@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -61,6 +62,21 @@ QString replaceAll(const QString& s, const QString& find, const QString& with)
 QString key(const QString& s)
 {
     return s.toCaseFolded();
+}
+
+void appendNumber(QString& out, qint64 n)
+{
+    // The digits are written from the last one back; the magnitude is taken unsigned, so the least number has one.
+    char16_t digits[20];
+    qsizetype at = qsizetype(std::size(digits));
+    quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0)
+        out += QLatin1Char('-');
+    out.append(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
 }
 
 // ---- trimming and lines ----------------------------------------------------------------------------------------

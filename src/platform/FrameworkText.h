@@ -35,6 +35,10 @@ template <class... Pieces> void append(QString& out, const Pieces&... pieces)
     ((out += pieces), ...);
 }
 
+// Appends the decimal digits of n, with "-" before a negative one, as QString::number writes them, without a
+// temporary text.
+void appendNumber(QString& out, qint64 n);
+
 // ---- trimming and lines ----------------------------------------------------------------------------------------
 
 // White space for trimming: blank, tab, carriage return and line feed. Nothing else is removed (a no-break space

@@ -199,6 +199,32 @@ TEST(FrameworkText, ValReadsTheLeadingNumber)
     }
     EXPECT_TRUE(std::isinf(fw::val(QStringLiteral("1e999"))));
     EXPECT_LT(fw::val(QStringLiteral("-1e999")), 0);
+    // A number longer than the usual ones is read whole, its exponent too.
+    EXPECT_DOUBLE_EQ(fw::val(QStringLiteral("1") + QString(70, QLatin1Char('0')) + QStringLiteral("e-60 cm")), 1e10);
+    EXPECT_DOUBLE_EQ(fw::val(QStringLiteral("-0.") + QString(80, QLatin1Char('0')) + QStringLiteral("5")), -5e-81);
+}
+
+TEST(FrameworkText, AppendNumberWritesTheDigitsAfterTheText)
+{
+    struct Case {
+        qint64 n;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "x0" },
+        { 7, "x7" },
+        { -7, "x-7" },
+        { 1000, "x1000" },
+        { 1234567890123, "x1234567890123" },
+        { std::numeric_limits<qint64>::max(), "x9223372036854775807" },
+        { std::numeric_limits<qint64>::min(), "x-9223372036854775808" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString out = QStringLiteral("x");
+        fw::appendNumber(out, c.n);
+        EXPECT_EQ(out, QString::fromLatin1(c.text));
+    }
 }
 
 TEST(FrameworkText, WholeNumbersDropTheFraction)
