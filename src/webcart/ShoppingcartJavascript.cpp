@@ -436,23 +436,10 @@ QString JSGetAllCookie()
     });
 }
 
-QString CreateJSCookieMain()
-{
-    return guarded("Error in CreateJSCookieMain", [] {
-        if (!cookieCart())
-            return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
-        return JSInitVariables() + gap() + JSGetAllCookie() + gap() + initValuesText(rows.restore) + gap()
-            + JSCalculate(rows.lineTotal, false) + gap() + JSSetCookie(rows.clause, false) + gap() + JSRound() + gap()
-            + JSOpenIn() + gap();
-    });
-}
-
 namespace {
 
-    // A product page's script from its pieces, each in its turn: every product page carries this script, so its
-    // pieces go into one text of their whole size, where a chain of "+" would copy the growing script again for each
-    // piece.
+    // A script from its pieces, each in its turn, in one text of their whole size, where a chain of "+" would copy
+    // the growing script again for each piece.
     QString joined(std::initializer_list<QString> pieces)
     {
         qsizetype size = 0;
@@ -500,6 +487,18 @@ namespace {
     }
 
 } // namespace
+
+QString CreateJSCookieMain()
+{
+    return guarded("Error in CreateJSCookieMain", [] {
+        if (!cookieCart())
+            return JSOpenIn() + gap();
+        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
+        return joined({ JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore), gap(),
+            JSCalculate(rows.lineTotal, false), gap(), JSSetCookie(rows.clause, false), gap(), JSRound(), gap(),
+            JSOpenIn(), gap() });
+    });
+}
 
 QString CreateJSCookieInd(int p)
 {
