@@ -6,6 +6,7 @@
 #include "cartbuttons/ButtonText.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
+#include "platform/FrameworkText.h"
 #include "sitekit/ProjectSettings.h"
 
 using namespace ButtonText;
@@ -22,15 +23,8 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     QString text;
     if (theme() == 0) {
         // One button for every row of every page: made in one text of its size.
-        const QString number = attr(itemNumber);
-        text.reserve(80 + number.size() + argumentList.size() + caption.size());
-        text += QLatin1String("<input  id=\"#a");
-        text += number;
-        text += QLatin1String("\" onClick=\"setCookie(");
-        text += argumentList;
-        text += QLatin1String(");return false;\" type=button value=\"");
-        text += caption;
-        text += QLatin1String("\">");
+        fw::append(text, QLatin1String("<input  id=\"#a"), attr(itemNumber), QLatin1String("\" onClick=\"setCookie("),
+            argumentList, QLatin1String(");return false;\" type=button value=\""), caption, QLatin1String("\">"));
     } else {
         const Source image = imageSource(Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
             "unable to find Add to cart Button custom image");
