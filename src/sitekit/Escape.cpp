@@ -92,26 +92,29 @@ namespace Escape {
 
 QString htmlText(const QString& text)
 {
-    return escaped(text, isHtmlSpecial, appendHtmlChar);
+    return escaped(
+        text, [](char16_t u) { return isHtmlSpecial(u); }, appendHtmlChar);
 }
 
 QString htmlAttribute(const QString& text)
 {
-    return escaped(text, isAttributeSpecial, [](QString& out, QChar c) {
-        switch (c.unicode()) {
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        case '\n':
-            out += QLatin1String("&#10;");
-            break;
-        case '\t':
-            out += QLatin1String("&#9;");
-            break;
-        default:
-            appendHtmlChar(out, c);
-        }
-    });
+    return escaped(
+        text, [](char16_t u) { return isAttributeSpecial(u); },
+        [](QString& out, QChar c) {
+            switch (c.unicode()) {
+            case '\r':
+                out += QLatin1String("&#13;");
+                break;
+            case '\n':
+                out += QLatin1String("&#10;");
+                break;
+            case '\t':
+                out += QLatin1String("&#9;");
+                break;
+            default:
+                appendHtmlChar(out, c);
+            }
+        });
 }
 
 QString merchantAttribute(const QString& text)
@@ -163,43 +166,45 @@ QString ariaLabel(const QString& caption)
 
 QString jsString(const QString& text)
 {
-    return escaped(text, isJsSpecial, [](QString& out, QChar c) {
-        const char16_t u = c.unicode();
-        switch (u) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\'':
-            out += QLatin1String("\\'");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '<':
-            out += QLatin1String("\\x3C");
-            break;
-        case '>':
-            out += QLatin1String("\\x3E");
-            break;
-        case 0x2028:
-            out += QLatin1String("\\u2028");
-            break;
-        case 0x2029:
-            out += QLatin1String("\\u2029");
-            break;
-        default:
-            out += QLatin1String("\\x") + hex2(u);
-        }
-    });
+    return escaped(
+        text, [](char16_t u) { return isJsSpecial(u); },
+        [](QString& out, QChar c) {
+            const char16_t u = c.unicode();
+            switch (u) {
+            case '\\':
+                out += QLatin1String("\\\\");
+                break;
+            case '"':
+                out += QLatin1String("\\\"");
+                break;
+            case '\'':
+                out += QLatin1String("\\'");
+                break;
+            case '\r':
+                out += QLatin1String("\\r");
+                break;
+            case '\n':
+                out += QLatin1String("\\n");
+                break;
+            case '\t':
+                out += QLatin1String("\\t");
+                break;
+            case '<':
+                out += QLatin1String("\\x3C");
+                break;
+            case '>':
+                out += QLatin1String("\\x3E");
+                break;
+            case 0x2028:
+                out += QLatin1String("\\u2028");
+                break;
+            case 0x2029:
+                out += QLatin1String("\\u2029");
+                break;
+            default:
+                out += QLatin1String("\\x") + hex2(u);
+            }
+        });
 }
 
 QString urlComponent(const QString& text)
