@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace fw {
 
 namespace {
@@ -62,6 +66,23 @@ QString replaceAll(const QString& s, const QString& find, const QString& with)
 QString key(const QString& s)
 {
     return s.toCaseFolded();
+}
+
+char16_t* detail::widenLatin1(char16_t* at, const char* from, qsizetype n)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen characters at a time: each byte becomes the low half of a UTF-16 unit.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        at[i] = char16_t(uchar(from[i]));
+    return at + n;
 }
 
 void appendNumber(QString& out, qint64 n)

@@ -90,12 +90,12 @@ namespace detail {
         std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
         return at + s.size();
     }
+    // Writes the n Latin-1 characters at from as UTF-16 at `at`; returns the place after them.
+    char16_t* widenLatin1(char16_t* at, const char* from, qsizetype n);
+
     inline char16_t* put(char16_t* at, QLatin1String s)
     {
-        const char* from = s.data();
-        for (qsizetype i = 0; i < s.size(); ++i)
-            at[i] = char16_t(uchar(from[i]));
-        return at + s.size();
+        return widenLatin1(at, s.data(), s.size());
     }
     inline char16_t* put(char16_t* at, QChar c)
     {
