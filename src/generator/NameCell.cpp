@@ -36,6 +36,11 @@ AlignWrapper alignWrapper(const QString& code)
 
 QString CreateName(ShoppingcartFrontEndModule& m, int i)
 {
+    return CreateName(m, i, QString());
+}
+
+QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& knownPageAddress)
+{
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
         if (i < 0 || i >= m.products.size())
@@ -62,7 +67,9 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
         const bool hasImage = !fw::trim(product.imagePath).isEmpty();
         if (!hasImage && project().shoppingcart.FrameImage)
             return name + cr + shortText;
-        const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+        const QString pageAddress = knownPageAddress.isNull()
+            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i))
+            : knownPageAddress;
         // Only a product with a picture shows its thumbnail.
         const QString thumbAddress
             = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i)) : QString();

@@ -223,17 +223,21 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
         if (encoded.contains(QLatin1Char('\r')))
             encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        // The address of the product's own page, which the name cell links too.
+        QString pageAddress;
         QString linked;
-        if (project().shoppingcart.showdescriptionaslink)
-            fw::append(linked, QLatin1String("<a href=\"pages/"), Prefs::URLEncode(productPageName(i)),
-                QLatin1String("\">"), cr, encoded, QLatin1String("</a>"));
-        else
+        if (project().shoppingcart.showdescriptionaslink) {
+            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+            fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
+                QLatin1String("</a>"));
+        } else {
             linked = encoded;
+        }
 
         QString html;
         html.reserve(8192);
         if (r.n <= 0) {
-            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(m, i),
+            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(m, i, pageAddress),
                 QLatin1String("</td><td colspan=\""));
             fw::appendNumber(html, b);
             fw::append(
@@ -259,7 +263,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         } else {
             fw::append(html, QLatin1String("<td> "), cr);
         }
-        fw::append(html, CreateName(m, i), QLatin1String("</td>"), cr);
+        fw::append(html, CreateName(m, i, pageAddress), QLatin1String("</td>"), cr);
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {
