@@ -97,7 +97,11 @@ namespace {
     // The own page of the product at `global` in the whole product list of the build.
     QString pageNameInBuild(int global)
     {
-        const QStringList all = productNames(ShoppingcartFrontEnd.products);
+        // The build made the list of its products' names once; outside a build it is made here.
+        const QStringList& built = ShoppingcartFrontEnd.context().productNames;
+        const QStringList all = built.size() == ShoppingcartFrontEnd.products.size()
+            ? built
+            : productNames(ShoppingcartFrontEnd.products);
         return project().prefs.MakeIndividualPageName(
             listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
