@@ -35,11 +35,10 @@ QString key(const QString& s);
 
 namespace detail {
 
+    template <class T, class... Kinds> inline constexpr bool isOneOf = (std::is_same_v<T, Kinds> || ...);
     // The pieces fw::append copies itself: texts, views and single characters.
     template <class T>
-    inline constexpr bool isTextPiece
-        = std::is_same_v<T,
-              QString> || std::is_same_v<T, QStringView> || std::is_same_v<T, QLatin1String> || std::is_same_v<T, QChar> || std::is_same_v<T, QLatin1Char>;
+    inline constexpr bool isTextPiece = isOneOf<T, QString, QStringView, QLatin1String, QChar, QLatin1Char>;
 
     inline qsizetype pieceSize(const QString& s)
     {

@@ -12,24 +12,18 @@ QString hex2(uint value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// Whether HTML text writes the character as a reference.
-bool isHtmlSpecial(char16_t u)
-{
-    return u == '&' || u == '<' || u == '>' || u == '"' || u == '\'';
-}
+// Whether HTML text writes the character as a reference. (The tests are lambdas so that the escapers' loops
+// inline them.)
+constexpr auto isHtmlSpecial = [](char16_t u) { return u == '&' || u == '<' || u == '>' || u == '"' || u == '\''; };
 
 // Whether an attribute value writes the character as a reference.
-bool isAttributeSpecial(char16_t u)
-{
-    return isHtmlSpecial(u) || u == '\r' || u == '\n' || u == '\t';
-}
+constexpr auto isAttributeSpecial = [](char16_t u) { return isHtmlSpecial(u) || u == '\r' || u == '\n' || u == '\t'; };
 
 // Whether a JavaScript string literal writes the character as an escape.
-bool isJsSpecial(char16_t u)
-{
+constexpr auto isJsSpecial = [](char16_t u) {
     return u < 0x20 || u == 0x7F || u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == 0x2028
         || u == 0x2029;
-}
+};
 
 // The place of the first character of text from `from` on that `special` says is written otherwise, or the text's
 // size when there is none.
@@ -92,29 +86,26 @@ namespace Escape {
 
 QString htmlText(const QString& text)
 {
-    return escaped(
-        text, [](char16_t u) { return isHtmlSpecial(u); }, appendHtmlChar);
+    return escaped(text, isHtmlSpecial, appendHtmlChar);
 }
 
 QString htmlAttribute(const QString& text)
 {
-    return escaped(
-        text, [](char16_t u) { return isAttributeSpecial(u); },
-        [](QString& out, QChar c) {
-            switch (c.unicode()) {
-            case '\r':
-                out += QLatin1String("&#13;");
-                break;
-            case '\n':
-                out += QLatin1String("&#10;");
-                break;
-            case '\t':
-                out += QLatin1String("&#9;");
-                break;
-            default:
-                appendHtmlChar(out, c);
-            }
-        });
+    return escaped(text, isAttributeSpecial, [](QString& out, QChar c) {
+        switch (c.unicode()) {
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            appendHtmlChar(out, c);
+        }
+    });
 }
 
 QString merchantAttribute(const QString& text)
@@ -166,45 +157,43 @@ QString ariaLabel(const QString& caption)
 
 QString jsString(const QString& text)
 {
-    return escaped(
-        text, [](char16_t u) { return isJsSpecial(u); },
-        [](QString& out, QChar c) {
-            const char16_t u = c.unicode();
-            switch (u) {
-            case '\\':
-                out += QLatin1String("\\\\");
-                break;
-            case '"':
-                out += QLatin1String("\\\"");
-                break;
-            case '\'':
-                out += QLatin1String("\\'");
-                break;
-            case '\r':
-                out += QLatin1String("\\r");
-                break;
-            case '\n':
-                out += QLatin1String("\\n");
-                break;
-            case '\t':
-                out += QLatin1String("\\t");
-                break;
-            case '<':
-                out += QLatin1String("\\x3C");
-                break;
-            case '>':
-                out += QLatin1String("\\x3E");
-                break;
-            case 0x2028:
-                out += QLatin1String("\\u2028");
-                break;
-            case 0x2029:
-                out += QLatin1String("\\u2029");
-                break;
-            default:
-                out += QLatin1String("\\x") + hex2(u);
-            }
-        });
+    return escaped(text, isJsSpecial, [](QString& out, QChar c) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\'':
+            out += QLatin1String("\\'");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '<':
+            out += QLatin1String("\\x3C");
+            break;
+        case '>':
+            out += QLatin1String("\\x3E");
+            break;
+        case 0x2028:
+            out += QLatin1String("\\u2028");
+            break;
+        case 0x2029:
+            out += QLatin1String("\\u2029");
+            break;
+        default:
+            out += QLatin1String("\\x") + hex2(u);
+        }
+    });
 }
 
 QString urlComponent(const QString& text)
