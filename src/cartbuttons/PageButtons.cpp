@@ -6,6 +6,7 @@
 #include "cartbuttons/ButtonText.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
+#include "platform/FrameworkText.h"
 #include "sitekit/ProjectSettings.h"
 
 using namespace ButtonText;
@@ -21,8 +22,9 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
     caption = attr(caption);
     QString text;
     if (theme() == 0) {
-        text = QLatin1String("<input  id=\"#a") + attr(itemNumber) + QLatin1String("\" onClick=\"setCookie(")
-            + argumentList + QLatin1String(");return false;\" type=button value=\"") + caption + QLatin1String("\">");
+        // One button for every row of every page: made in one text of its size.
+        fw::append(text, QLatin1String("<input  id=\"#a"), attr(itemNumber), QLatin1String("\" onClick=\"setCookie("),
+            argumentList, QLatin1String(");return false;\" type=button value=\""), caption, QLatin1String("\">"));
     } else {
         const Source image = imageSource(Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
             "unable to find Add to cart Button custom image");

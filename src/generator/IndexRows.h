@@ -15,3 +15,6 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).
 QString CreateName(ShoppingcartFrontEndModule& m, int i);
+// The same, with the address of product i's page ("pages/" and its encoded name) when the caller has it already;
+// a null pageAddress works it out.
+QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& pageAddress);

@@ -97,9 +97,11 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
         // CurrentOptionNum, and leaves both as they are for the rows.
         const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
         const QString& cr = App.KCr;
-        m.JStext = QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + cr
-            + QStringLiteral("<!-- ") + cr + cartScript + cr + cr + QStringLiteral("//-->") + cr
-            + QStringLiteral("</script>") + cr;
+        QString block;
+        block.reserve(cartScript.size() + 96 + 8 * cr.size());
+        fw::append(block, QLatin1String("<script language=\"JavaScript\" type=\"text/javascript\">"), cr,
+            QLatin1String("<!-- "), cr, cartScript, cr, cr, QLatin1String("//-->"), cr, QLatin1String("</script>"), cr);
+        m.JStext = block;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateJavaScript"));
     }

@@ -36,6 +36,11 @@ AlignWrapper alignWrapper(const QString& code)
 
 QString CreateName(ShoppingcartFrontEndModule& m, int i)
 {
+    return CreateName(m, i, QString());
+}
+
+QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& knownPageAddress)
+{
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
         if (i < 0 || i >= m.products.size())
@@ -43,9 +48,10 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
         const QString& cr = App.KCr;
 
         const int last = int(m.products.size()) - 1;
-        m.progress().setTexts(m.progressStepText,
-            QStringLiteral("Creating html file for Image ") + QString::number(i + 1) + QStringLiteral(" for Roll")
-                + m.NewRollName);
+        QString step = QStringLiteral("Creating html file for Image ");
+        fw::appendNumber(step, qint64(i) + 1);
+        fw::append(step, QLatin1String(" for Roll"), m.NewRollName);
+        m.progress().setTexts(m.progressStepText, step);
         // A page of one product is complete once its only row is written.
         m.progress().setValue(last > 0 ? i * 100 / last : 100);
 
@@ -53,20 +59,25 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
         QString longDescription = EncodingToHTMLpartial(m.products.value(i).description);
         imgCreate(i, longDescription);
 
-        const QString name = m.products.at(i).name;
-        const QString pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
-        const QString thumbAddress = QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i));
-        const QString sdesc = m.products.value(i).shortDescription;
+        const Product& product = m.products.at(i);
+        const QString& name = product.name;
+        const QString& sdesc = product.shortDescription;
         const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
         const QString shortText = showShort ? EncodingToHTMLpartial(sdesc) : QString();
-        const bool hasImage = !fw::trim(m.products.at(i).imagePath).isEmpty();
-        const QString link = QStringLiteral("<a href=\"%1\">").arg(pageAddress) + cr;
-
-        if (hasImage && project().shoppingcart.FrameImage)
-            return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
+        const bool hasImage = !fw::trim(product.imagePath).isEmpty();
         if (!hasImage && project().shoppingcart.FrameImage)
             return name + cr + shortText;
-        QString cell = wrapper.open + link;
+        const QString pageAddress = knownPageAddress.isNull()
+            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i))
+            : knownPageAddress;
+        // Only a product with a picture shows its thumbnail.
+        const QString thumbAddress
+            = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i)) : QString();
+        if (hasImage && project().shoppingcart.FrameImage)
+            return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
+        QString cell;
+        cell.reserve(64 + wrapper.open.size() + pageAddress.size() + name.size() + shortText.size());
+        fw::append(cell, wrapper.open, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr);
         if (hasImage) {
             // The thumbnail is the link's only content: its alt text, the product's name, names the link.
             cell += QStringLiteral("<img src=\"%1\" border=\"%2\"%3 alt=\"%4\">")
@@ -75,9 +86,10 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i)
                             Escape::accessibleName(name))
                 + QStringLiteral("</a>") + shortText;
         } else {
-            cell += name + cr + shortText + QStringLiteral("</a>");
+            fw::append(cell, name, cr, shortText, QLatin1String("</a>"));
         }
-        return cell + wrapper.close;
+        cell += wrapper.close;
+        return cell;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateName"));
         return QString();

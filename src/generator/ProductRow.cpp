@@ -42,18 +42,25 @@ public:
     {
     }
 
+    // Product i of the page, or an empty one outside the list.
+    const Product& product(int i) const
+    {
+        static const Product none;
+        return i >= 0 && i < m_m.products.size() ? m_m.products.at(i) : none;
+    }
+
     QString optionName(const PriceEntry& entry, int i) const
     {
         if (entry.own)
-            return m_m.products.value(i).ownOption(entry.option).name;
+            return product(i).ownOption(entry.option).name;
         return project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     }
 
     QString cartDescription(const RowContext& r, const QString& option) const
     {
         const int global = r.i + int(m_m.productsWritten);
-        return m_m.SetSCDesc(m_m.products.value(r.i).name, option, m_m.products.value(r.i).shortDescription,
-            m_m.products.value(r.i).imagePath, global);
+        const Product& p = product(r.i);
+        return m_m.SetSCDesc(p.name, option, p.shortDescription, p.imagePath, global);
     }
 
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
@@ -70,12 +77,14 @@ public:
         const QString sfx = suffix(k);
         const QString quantity = m_m.SetSCQuantity(sfx);
         const QString ship = element(m_m.priceEntries, m_m.CurrentCost - 1).shipping;
+        const bool comments = project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
         fw::append(args, cartDescriptionArgs, QLatin1String(","), quantity, QLatin1String(","), costArg,
             QLatin1String(","), CartScript::quotedInAttribute(ship));
-        if (project().prefs.Comments)
-            fw::append(args, QLatin1String(", document.form."), CartForm::commentsName(sfx), QLatin1String(".value"));
+        if (comments)
+            fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kComments), sfx,
+                QLatin1String(".value"));
 
         QString html;
         html.reserve(1024 + 2 * args.size());
@@ -84,22 +93,23 @@ public:
                 Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(ship),
                 QLatin1String("</td>"), cr);
         }
-        const QString anchor = QString::number(r.itemNumber);
-        fw::append(
-            html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "), cr);
-        html += m_m.CreateQuantity(m_m.CurrentOptionNum, k, false);
-        fw::append(html, addToCartButton(args, anchor), QLatin1String("</td>"), cr);
+        QString anchor;
+        fw::appendNumber(anchor, r.itemNumber);
+        fw::append(html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "),
+            cr, m_m.CreateQuantity(m_m.CurrentOptionNum, k, false), addToCartButton(args, anchor),
+            QLatin1String("</td>"), cr);
         r.itemNumber += r.pullDown ? r.n : 1;
-        if (project().prefs.Comments) {
+        if (comments) {
             fw::append(html, QLatin1String("<td align=\"center\" "), r.stripe, QLatin1String("> "), cr,
-                QLatin1String(" <input name=\""), CartForm::commentsName(sfx), QLatin1String("\""),
+                QLatin1String(" <input name=\""), QLatin1String(CartForm::kComments), sfx, QLatin1String("\""),
                 Escape::ariaLabel(QStringLiteral("Comments")),
                 QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
                 QLatin1String(");return false;\">"), cr, QLatin1String("</td>"), cr);
         }
         fw::append(html, QLatin1String("<td align=\"center\" "), r.stripe,
             QLatin1String(r.pullDown ? " colspan=\"3\"> " : "> "), cr, QLatin1String(" <input name=\""),
-            CartForm::lineTotalName(sfx), QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+            QLatin1String(CartForm::kLineTotal), sfx, QLatin1String("\""),
+            Escape::ariaLabel(project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\">"), QLatin1String("</td>"), cr);
         return html;
     }
@@ -109,46 +119,58 @@ public:
         const QString& cr = App.KCr;
         const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + k), r.i);
         const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
-        QString html = QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" > ") + cr
-            + EncodingToHTMLpartial(option) + cr + QStringLiteral("</td>") + cr;
-        html += QStringLiteral("<td align=\"center\"") + r.stripe + QStringLiteral(" >") + cr
-            + Escape::htmlText(ShoppingcartFrontEnd.context().currencySign) + Escape::htmlText(cost)
-            + QStringLiteral("</td>") + cr;
+        QString html;
+        html.reserve(2048);
+        fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" > "), cr,
+            EncodingToHTMLpartial(option), cr, QLatin1String("</td>"), cr);
+        fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" >"), cr,
+            Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(cost),
+            QLatin1String("</td>"), cr);
         ++m_m.CurrentCost;
         const QString description = cartDescription(r, option);
 
         if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
-            return html
-                + buyNowCell({ description, m_m.products.value(r.i).name, m_m.products.value(r.i).shortDescription,
-                    option, cost, m_m.CurrentCost })
-                + cr;
+            const Product& p = product(r.i);
+            fw::append(
+                html, buyNowCell({ description, p.name, p.shortDescription, option, cost, m_m.CurrentCost }), cr);
+            return html;
         }
-        const QString descriptionArgs = QStringLiteral("'") + QString::number(r.itemNumber) + QStringLiteral("',")
-            + CartScript::quotedInAttribute(description);
-        const QString costArg = CartScript::quotedInAttribute(cost);
-        return html + ownCartCells(r, k, descriptionArgs, costArg);
+        QString descriptionArgs;
+        descriptionArgs.reserve(description.size() + 16);
+        descriptionArgs += QLatin1Char('\'');
+        fw::appendNumber(descriptionArgs, r.itemNumber);
+        fw::append(descriptionArgs, QLatin1String("',"), CartScript::quotedInAttribute(description));
+        html += ownCartCells(r, k, descriptionArgs, CartScript::quotedInAttribute(cost));
+        return html;
     }
 
     QString pullDownCells(RowContext& r)
     {
         const QString& cr = App.KCr;
-        const QString number = QString::number(r.i);
-        const QString control = QLatin1String("document.form.Option00") + number;
+        const QString sign = ShoppingcartFrontEnd.context().currencySign;
+        QString control = QStringLiteral("document.form.Option00");
+        fw::appendNumber(control, r.i);
         QString html;
         html.reserve(4096);
         fw::append(html, QLatin1String("<td "), r.stripe, QLatin1String(" colspan=\"2\">"),
-            QLatin1String("<select name=\"Option00"), number, QLatin1String("\" size=\"1\""),
-            Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
+            QLatin1String("<select name=\"Option00"));
+        fw::appendNumber(html, r.i);
+        fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field),
+            QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
             const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + j), r.i);
             const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
-            const QString s = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + cost;
+            QString s;
+            s.reserve(3 + sign.size() + cost.size());
+            fw::append(s, QLatin1String(" @ "), sign, cost);
+            QString value = cartDescription(r, option);
+            value += s;
             fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
-                Escape::htmlAttribute(cartDescription(r, option) + s), QLatin1String("\">"),
-                EncodingToHTMLpartial(option), Escape::htmlText(s), QLatin1String("</option>"), cr);
+                Escape::htmlAttribute(value), QLatin1String("\">"), EncodingToHTMLpartial(option), Escape::htmlText(s),
+                QLatin1String("</option>"), cr);
             ++m_m.CurrentCost;
         }
         fw::append(html, QLatin1String("</select></td>"), cr);
@@ -157,9 +179,9 @@ public:
         // layout, so no two entries of the page share an item number. The price is the text after the last " @ "
         // with the currency sign (however long) taken off its front; the cart description cannot hold " @ ", as
         // its blanks are encoded.
-        const QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control) + QStringLiteral(",")
-            + control + QStringLiteral(".value");
-        const QString costArg = CartForm::pulldownCostExpression(control, ShoppingcartFrontEnd.context().currencySign);
+        QString descriptionArgs = CartForm::pulldownItemExpression(r.itemNumber, control);
+        fw::append(descriptionArgs, QLatin1Char(','), control, QLatin1String(".value"));
+        const QString costArg = CartForm::pulldownCostExpression(control, sign);
         html += ownCartCells(r, 0, descriptionArgs, costArg);
         return html;
     }
@@ -168,11 +190,14 @@ private:
     ShoppingcartFrontEndModule& m_m;
 };
 
-QString descriptionPart(const QString& x)
+// The description cell's content: the text in its wrappers, or a blank for none.
+void appendDescriptionPart(QString& html, const QString& x)
 {
-    if (fw::trim(x).isEmpty())
-        return QStringLiteral("&nbsp;");
-    return ShoppingcartFrontEnd.rbody + x + ShoppingcartFrontEnd.rbodyend + App.KCr;
+    if (fw::trim(x).isEmpty()) {
+        html += QLatin1String("&nbsp;");
+        return;
+    }
+    fw::append(html, ShoppingcartFrontEnd.rbody, x, ShoppingcartFrontEnd.rbodyend, App.KCr);
 }
 
 } // namespace
@@ -181,9 +206,10 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;
-    const QString spacer = project().shoppingcart.ThemeBlankBG ? QStringLiteral(" bgcolor=\"#")
-            + Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor) + QStringLiteral("\" ")
-                                                               : QString();
+    QString spacer;
+    if (project().shoppingcart.ThemeBlankBG)
+        fw::append(spacer, QLatin1String(" bgcolor=\"#"),
+            Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
     RowContext r;
     r.i = i;
     r.itemNumber = m.TempStartNumber;
@@ -193,73 +219,95 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         r.n = m.tempcount.at(i);
         RowWriter writer(m);
 
-        QString encoded = EncodingToHTMLpartial(m.products.value(i).shortDescription);
-        encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-        const QString linked = project().shoppingcart.showdescriptionaslink ? QStringLiteral("<a href=\"pages/")
-                + Prefs::URLEncode(productPageName(i)) + QStringLiteral("\">") + cr + encoded + QStringLiteral("</a>")
-                                                                            : encoded;
+        // The encoded description holds no line end.
+        QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
+        if (encoded.contains(QLatin1Char('\r')))
+            encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        // The address of the product's own page, which the name cell links too.
+        QString pageAddress;
+        QString linked;
+        if (project().shoppingcart.showdescriptionaslink) {
+            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+            fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
+                QLatin1String("</a>"));
+        } else {
+            linked = encoded;
+        }
 
         QString html;
+        html.reserve(8192);
         if (r.n <= 0) {
-            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + CreateName(m, i)
-                + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
-                + cr;
-            html += QStringLiteral("<tr> ") + cr + QStringLiteral("<td> ") + descriptionPart(linked)
-                + QStringLiteral("</td><td colspan=\"") + QString::number(b) + QStringLiteral("\">&nbsp;</td></tr>")
-                + cr;
-            html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (project().prefs.Comments ? 2 : 1))
-                + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
+            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(m, i, pageAddress),
+                QLatin1String("</td><td colspan=\""));
+            fw::appendNumber(html, b);
+            fw::append(
+                html, QLatin1String("\">&nbsp;</td></tr>"), cr, QLatin1String("<tr> "), cr, QLatin1String("<td> "));
+            appendDescriptionPart(html, linked);
+            html += QLatin1String("</td><td colspan=\"");
+            fw::appendNumber(html, b);
+            fw::append(html, QLatin1String("\">&nbsp;</td></tr>"), cr, QLatin1String("<tr><td colspan=\""));
+            fw::appendNumber(html, b + (project().prefs.Comments ? 2 : 1));
+            fw::append(html, QLatin1String("\" height=\"10\""), spacer, QLatin1String(" >&nbsp;</td></tr>"), cr);
             return html;
         }
 
         r.pullDown = project().shoppingcart.SingleOptionPulldown;
         const int n = r.n;
-        html += QStringLiteral("<tr>") + cr;
-        if (r.pullDown || (n >= 3 && *project().linked.descriptionAlignText))
-            html += QStringLiteral("<td rowspan=\"4\"> ") + cr;
-        else if (n >= 3)
-            html += QStringLiteral("<td rowspan=\"") + QString::number(n) + QStringLiteral("\"> ") + cr;
-        else
-            html += QStringLiteral("<td> ") + cr;
-        html += CreateName(m, i) + QStringLiteral("</td>") + cr;
+        fw::append(html, QLatin1String("<tr>"), cr);
+        if (r.pullDown || (n >= 3 && *project().linked.descriptionAlignText)) {
+            fw::append(html, QLatin1String("<td rowspan=\"4\"> "), cr);
+        } else if (n >= 3) {
+            html += QLatin1String("<td rowspan=\"");
+            fw::appendNumber(html, n);
+            fw::append(html, QLatin1String("\"> "), cr);
+        } else {
+            fw::append(html, QLatin1String("<td> "), cr);
+        }
+        fw::append(html, CreateName(m, i, pageAddress), QLatin1String("</td>"), cr);
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {
-                r.stripe = QStringLiteral(" bgcolor=\"#")
-                    + Escape::htmlAttribute(m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
-                                                              : project().shoppingcart.ThemeStripeColor2)
-                    + QStringLiteral("\" ");
+                r.stripe.clear();
+                fw::append(r.stripe, QLatin1String(" bgcolor=\"#"),
+                    Escape::htmlAttribute(m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
+                                                            : project().shoppingcart.ThemeStripeColor2),
+                    QLatin1String("\" "));
                 m.ColorCurrentRow = !m.ColorCurrentRow;
             }
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
-                html += QStringLiteral("<tr> ");
+                html += QLatin1String("<tr> ");
                 if (!*project().linked.descriptionAlignText) {
-                    html += QStringLiteral("<td> ") + cr
-                        + descriptionPart(project().shoppingcart.DescriptionHide ? QStringLiteral("&nbsp;") : linked)
-                        + QStringLiteral("</td>");
+                    fw::append(html, QLatin1String("<td> "), cr);
+                    if (project().shoppingcart.DescriptionHide)
+                        appendDescriptionPart(html, QStringLiteral("&nbsp;"));
+                    else
+                        appendDescriptionPart(html, linked);
+                    html += QLatin1String("</td>");
                 }
             }
             if (!(lastEntry && n >= 3)) {
                 if (r.pullDown)
-                    html += QStringLiteral("</tr> <tr> ") + cr;
+                    fw::append(html, QLatin1String("</tr> <tr> "), cr);
                 else if (n >= 3)
-                    html += QStringLiteral("<tr> ") + cr;
+                    fw::append(html, QLatin1String("<tr> "), cr);
             }
             html += r.pullDown ? writer.pullDownCells(r) : writer.entryCells(r, k);
-            html += QStringLiteral("</tr>") + cr;
+            fw::append(html, QLatin1String("</tr>"), cr);
             if (n == 1 || r.pullDown) {
-                html += QStringLiteral("<tr>") + QStringLiteral("<td> ") + cr + descriptionPart(encoded)
-                    + (project().prefs.indship || r.pullDown
-                            ? QStringLiteral("</td><td colspan=\"5\">&nbsp;</td></tr>")
-                            : QStringLiteral("</td><td colspan=\"4\">&nbsp;</td></tr>"));
+                fw::append(html, QLatin1String("<tr>"), QLatin1String("<td> "), cr);
+                appendDescriptionPart(html, encoded);
+                html
+                    += QLatin1String(project().prefs.indship || r.pullDown ? "</td><td colspan=\"5\">&nbsp;</td></tr>"
+                                                                           : "</td><td colspan=\"4\">&nbsp;</td></tr>");
             }
             if (r.pullDown)
                 break;
         }
         m.TempStartNumber = r.itemNumber;
-        html += QStringLiteral("<tr><td colspan=\"") + QString::number(b + (r.pullDown ? 2 : 1))
-            + QStringLiteral("\" height=\"10\"") + spacer + QStringLiteral(" >&nbsp;</td></tr>") + cr;
+        html += QLatin1String("<tr><td colspan=\"");
+        fw::appendNumber(html, b + (r.pullDown ? 2 : 1));
+        fw::append(html, QLatin1String("\" height=\"10\""), spacer, QLatin1String(" >&nbsp;</td></tr>"), cr);
         m.lastselectedoption += n;
         return html;
     } catch (...) {

@@ -82,7 +82,7 @@ namespace {
             CreateSearch);
     }
 
-    template <class List> auto listAt(const List& list, qsizetype i)
+    template <class List> const auto& listAt(const List& list, qsizetype i)
     {
         if (i < 0 || i >= list.size())
             throw std::out_of_range("order table list");
@@ -97,7 +97,11 @@ namespace {
     // The own page of the product at `global` in the whole product list of the build.
     QString pageNameInBuild(int global)
     {
-        const QStringList all = productNames(ShoppingcartFrontEnd.products);
+        // The build made the list of its products' names once; outside a build it is made here.
+        const QStringList& built = ShoppingcartFrontEnd.context().productNames;
+        const QStringList all = built.size() == ShoppingcartFrontEnd.products.size()
+            ? built
+            : productNames(ShoppingcartFrontEnd.products);
         return project().prefs.MakeIndividualPageName(
             listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
@@ -161,17 +165,19 @@ namespace {
         if (!project().shoppingcart.ThemeStripe)
             return QString();
         bool& toggle = ShoppingcartFrontEnd.ColorCurrentRowIND;
-        const QString colour
+        const QString& colour
             = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
-        return QStringLiteral(" bgcolor=\"#") + Escape::htmlAttribute(colour) + QStringLiteral("\" ");
+        QString attribute;
+        fw::append(attribute, QLatin1String(" bgcolor=\"#"), Escape::htmlAttribute(colour), QLatin1String("\" "));
+        return attribute;
     }
 
     QString cartDescription(int p, const QString& option)
     {
-        return ShoppingcartFrontEnd.SetSCDesc(listAt(ShoppingcartFrontEnd.products, p).name, option,
-            listAt(ShoppingcartFrontEnd.products, p).shortDescription,
-            listAt(ShoppingcartFrontEnd.products, p).imagePath, p + int(ShoppingcartFrontEnd.productsWritten));
+        const Product& product = listAt(ShoppingcartFrontEnd.products, p);
+        return ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, product.imagePath,
+            p + int(ShoppingcartFrontEnd.productsWritten));
     }
 
     QString sign()
@@ -179,77 +185,86 @@ namespace {
         return EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
     }
 
-    // The quantity, add-to-cart, comment and line-total cells of the cookie cart; `key` names the row's controls.
-    QString cookieCartCells(const QString& s, const QString& quantityControl, const QString& commentsName,
-        const QString& lineTotalName, const QString& args, int anchor, const QString& ship)
+    // The quantity, add-to-cart, comment and line-total cells of the cookie cart, after html; `key` names the row's
+    // controls.
+    void appendCookieCartCells(QString& html, const QString& s, const QString& quantityControl,
+        QLatin1String commentsPrefix, const QString& commentsKey, QLatin1String lineTotalPrefix,
+        const QString& lineTotalKey, const QString& args, int anchor, const QString& ship)
     {
         const QString& cr = App.KCr;
-        QString html;
-        html.reserve(1024 + quantityControl.size() + 2 * args.size());
+        html.reserve(html.size() + 1024 + quantityControl.size() + 2 * args.size());
         if (project().prefs.indship) {
             fw::append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"),
                 sign(), Escape::htmlText(ship), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
         }
         fw::append(html, QLatin1String("<td  align=\"center\" "), s, QLatin1String(" nowrap><p align=\"center\">"),
             quantityControl, cr);
-        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, QString::number(anchor)), cr);
+        QString number;
+        fw::appendNumber(number, anchor);
+        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, number), cr);
         if (project().prefs.Comments) {
             fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
-                commentsName, QLatin1String("\""), Escape::ariaLabel(project().shoppingcart.CommentsText),
+                commentsPrefix, commentsKey, QLatin1String("\""),
+                Escape::ariaLabel(project().shoppingcart.CommentsText),
                 QLatin1String(" onChange=\"Calculate()\" size=\"12\"  onBlur=\"setCookie("), args,
                 QLatin1String(");return false;\">"), cr);
         }
         fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
-            lineTotalName, QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
+            lineTotalPrefix, lineTotalKey, QLatin1String("\""), Escape::ariaLabel(project().prefs.title5field),
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>"), cr, QLatin1String("</tr>"), cr);
-        return html;
     }
 
-    QString processorCell(int p, const Option& option, int row)
+    void appendProcessorCell(QString& html, int p, const Option& option, int row)
     {
-        return buyNowCell({ cartDescription(p, option.text), ShoppingcartFrontEnd.products.value(p).name,
-                   ShoppingcartFrontEnd.products.value(p).shortDescription, option.text, option.price, row })
-            + QStringLiteral("</tr>") + App.KCr;
+        const Product& product = listAt(ShoppingcartFrontEnd.products, p);
+        fw::append(html,
+            buyNowCell({ cartDescription(p, option.text), product.name, product.shortDescription, option.text,
+                option.price, row }),
+            QLatin1String("</tr>"), App.KCr);
     }
 
-    // The option rows of product p, from its first entry `first` on; item numbers from the build's running number.
-    QString optionRows(int p, int first)
+    // The option rows of product p, from its first entry `first` on, after html; item numbers from the build's
+    // running number.
+    void appendOptionRows(QString& html, int p, int first)
     {
         const QString& cr = App.KCr;
         const int rows = listAt(ShoppingcartFrontEnd.tempcount, p);
         const int start = ShoppingcartFrontEnd.TempStartNumber;
         const int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
-        QString html;
+        const QString currency = ShoppingcartFrontEnd.context().currencySign;
         if (project().shoppingcart.SingleOptionPulldown) {
             const QString s = stripe();
-            const QString select = QStringLiteral("document.form.") + QLatin1String(CartForm::kPulldownSelect);
-            html.reserve(4096);
+            static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
+            html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
                 QLatin1String("<select name=\""), QLatin1String(CartForm::kPulldownSelect),
                 QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
             for (int j = 0; j < rows; ++j) {
                 const Option option = optionData(p, listAt(ShoppingcartFrontEnd.priceEntries, first + j));
-                const QString priced
-                    = QStringLiteral(" @ ") + ShoppingcartFrontEnd.context().currencySign + option.price;
+                QString priced;
+                priced.reserve(3 + currency.size() + option.price.size());
+                fw::append(priced, QLatin1String(" @ "), currency, option.price);
+                QString value = cartDescription(p, option.text);
+                value += priced;
                 fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
-                    Escape::htmlAttribute(cartDescription(p, option.text) + priced), QLatin1String("\">"),
-                    EncodingToHTMLpartial(option.text), Escape::htmlText(priced), QLatin1String("</option>"), cr);
+                    Escape::htmlAttribute(value), QLatin1String("\">"), EncodingToHTMLpartial(option.text),
+                    Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
             fw::append(html, QLatin1String("</select>"), cr);
-            const QString ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
+            const QString& ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
             QString args;
             args.reserve(512);
             fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
                 QLatin1String(".value,"), CartForm::SetSCQuantity(QLatin1String(CartForm::kPulldownKey)),
-                QLatin1Char(','), CartForm::pulldownCostExpression(select, ShoppingcartFrontEnd.context().currencySign),
-                QLatin1Char(','), CartScript::quotedInAttribute(ship));
+                QLatin1Char(','), CartForm::pulldownCostExpression(select, currency), QLatin1Char(','),
+                CartScript::quotedInAttribute(ship));
             if (project().prefs.Comments)
                 fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
                     QLatin1String(".value"));
-            html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
-                QLatin1String(CartForm::kPulldownComments), QLatin1String(CartForm::kPulldownLineTotal), args, start,
-                ship);
-            return html;
+            appendCookieCartCells(html, s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
+                QLatin1String(CartForm::kPulldownComments), QString(), QLatin1String(CartForm::kPulldownLineTotal),
+                QString(), args, start, ship);
+            return;
         }
         for (int j = 0; j < rows; ++j) {
             const QString s = stripe();
@@ -262,24 +277,26 @@ namespace {
             fw::append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(),
                 Escape::htmlText(option.price), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
             if (!cookieCart()) {
-                html += processorCell(p, option, j);
+                appendProcessorCell(html, p, option, j);
                 continue;
             }
             const QString key = CartForm::rowKey(optionNum, j);
             const int item = CartForm::itemNumber(start, j);
+            QString number;
+            fw::appendNumber(number, item);
             QString args;
             args.reserve(512);
-            fw::append(args, CartScript::quotedInAttribute(QString::number(item)), QLatin1Char(','),
+            fw::append(args, CartScript::quotedInAttribute(number), QLatin1Char(','),
                 CartScript::quotedInAttribute(cartDescription(p, option.text)), QLatin1Char(','),
                 CartForm::SetSCQuantity(key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
                 QLatin1Char(','), CartScript::quotedInAttribute(entry.shipping));
             if (project().prefs.Comments)
-                fw::append(
-                    args, QLatin1String(", document.form."), CartForm::commentsName(key), QLatin1String(".value"));
-            html += cookieCartCells(s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
-                CartForm::commentsName(key), CartForm::lineTotalName(key), args, item, entry.shipping);
+                fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kComments), key,
+                    QLatin1String(".value"));
+            appendCookieCartCells(html, s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
+                QLatin1String(CartForm::kComments), key, QLatin1String(CartForm::kLineTotal), key, args, item,
+                entry.shipping);
         }
-        return html;
     }
 
     // The captions over the option rows: the same on every product page with options.
@@ -365,20 +382,22 @@ QString CreateJSBody(int i)
             const int first = std::accumulate(
                 ShoppingcartFrontEnd.tempcount.cbegin(), ShoppingcartFrontEnd.tempcount.cbegin() + i, 0);
             out += sharedTitleRow();
-            out += optionRows(i, first);
+            appendOptionRows(out, i, first);
         }
 
         if (cookieCart()) {
             if (rows > 0) {
-                fw::append(out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 1),
-                    QLatin1String("\" "), ShoppingcartFrontEnd.ThemeTotalBGString, QLatin1String(" >"),
+                out += QLatin1String("<tr><td align=\"right\" colspan=\"");
+                fw::appendNumber(out, c - 1);
+                fw::append(out, QLatin1String("\" "), ShoppingcartFrontEnd.ThemeTotalBGString, QLatin1String(" >"),
                     EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
                     QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
                     Escape::ariaLabel(project().prefs.title5field), QLatin1String(">"), cr,
                     QLatin1String("</td></tr>"));
             }
-            fw::append(
-                out, QLatin1String("<tr><td align=\"right\" colspan=\""), QString::number(c - 2), QLatin1String("\">"));
+            out += QLatin1String("<tr><td align=\"right\" colspan=\"");
+            fw::appendNumber(out, c - 2);
+            out += QLatin1String("\">");
             const CartLinkedSettings& linked = project().linked;
             if (*linked.ShowNumberOfItemsInCart) {
                 fw::append(out, *linked.ShowNumberOfItemsInCarttext, QLatin1String("&nbsp;"),

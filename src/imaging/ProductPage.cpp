@@ -32,21 +32,23 @@ QString imgCreateHTMLpage(int index, QString& description)
     }
     const QString cr = App.KCr;
     const QString name = ShoppingcartFrontEnd.products.at(index).name;
-    // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
-    const QString img = productImageName(index);
-    const QString imgUrl = Prefs::URLEncode(img);
 
-    description.replace(QChar(10), QStringLiteral("<br>"));
-    description.replace(QChar(13), QStringLiteral("<br>"));
+    // (The row writer's encoded descriptions hold no line end: they are searched, not copied.)
+    if (description.contains(QChar(10)))
+        description.replace(QChar(10), QStringLiteral("<br>"));
+    if (description.contains(QChar(13)))
+        description.replace(QChar(13), QStringLiteral("<br>"));
     const QString d = PageTemplate::siteText(description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const double n = index + 1;
     const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
                                                                 : ImagePipeline.allProductNames.size();
     QString title;
-    fw::append(title, project().prefs.titlefield, QLatin1String(" Picture "), fw::str(n), QLatin1String(" of "),
-        QString::number(m));
+    title.reserve(project().prefs.titlefield.size() + 32);
+    fw::append(title, project().prefs.titlefield, QLatin1String(" Picture "));
+    fw::appendNumber(title, qint64(index) + 1);
+    title += QLatin1String(" of ");
+    fw::appendNumber(title, m);
     const bool alignText = project().linked.descriptionAlignText && *project().linked.descriptionAlignText;
 
     QString page;
@@ -81,6 +83,9 @@ QString imgCreateHTMLpage(int index, QString& description)
         project().prefs.ImgAln);
     const bool noPicture = index < ShoppingcartFrontEnd.products.size()
         && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
+    // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
+    const QString img = noPicture ? QString() : productImageName(index);
+    const QString imgUrl = noPicture ? QString() : Prefs::URLEncode(img);
     if (noPicture) {
         page += PageTemplate::siteText(name);
     } else if (project().shoppingcart.FrameImage) {
@@ -125,9 +130,10 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += ShoppingcartFrontEnd.body6;
 
     Progress& progress = ImagePipeline.progressSink();
-    progress.setTexts(ImagePipeline.progressTop,
-        QStringLiteral("Creating html file for Image ") + QString::number(index + 1) + QStringLiteral(" for Roll ")
-            + ShoppingcartFrontEnd.NewRollName);
+    QString step = QStringLiteral("Creating html file for Image ");
+    fw::appendNumber(step, qint64(index) + 1);
+    fw::append(step, QLatin1String(" for Roll "), ShoppingcartFrontEnd.NewRollName);
+    progress.setTexts(ImagePipeline.progressTop, step);
     progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
     return page;
 }

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <iterator>
 #include <limits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace fw {
 
@@ -61,6 +66,38 @@ QString replaceAll(const QString& s, const QString& find, const QString& with)
 QString key(const QString& s)
 {
     return s.toCaseFolded();
+}
+
+char16_t* detail::widenLatin1(char16_t* at, const char* from, qsizetype n)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen characters at a time: each byte becomes the low half of a UTF-16 unit.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        at[i] = char16_t(uchar(from[i]));
+    return at + n;
+}
+
+void appendNumber(QString& out, qint64 n)
+{
+    // The digits are written from the last one back; the magnitude is taken unsigned, so the least number has one.
+    char16_t digits[20];
+    qsizetype at = qsizetype(std::size(digits));
+    quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0)
+        out += QLatin1Char('-');
+    out.append(reinterpret_cast<const QChar*>(digits + at), qsizetype(std::size(digits)) - at);
 }
 
 // ---- trimming and lines ----------------------------------------------------------------------------------------
@@ -131,20 +168,20 @@ double val(const QString& s)
     while (i < n && isTrimSpace(s.at(i)))
         ++i;
 
-    QByteArray number;
+    // The number is the run of characters from `start` on that reads as one.
+    const qsizetype start = i;
     if (i < n && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        number += char(s.at(i++).unicode());
+        ++i;
 
     bool digits = false;
     while (i < n && isDigit(s.at(i))) {
-        number += char(s.at(i++).unicode());
+        ++i;
         digits = true;
     }
     if (i < n && s.at(i) == QLatin1Char('.')) {
-        number += '.';
         ++i;
         while (i < n && isDigit(s.at(i))) {
-            number += char(s.at(i++).unicode());
+            ++i;
             digits = true;
         }
     }
@@ -154,18 +191,29 @@ double val(const QString& s)
     // An exponent counts only when digits follow its letter and optional sign.
     if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E'))) {
         qsizetype j = i + 1;
-        QByteArray exponent("e");
         if (j < n && (s.at(j) == QLatin1Char('+') || s.at(j) == QLatin1Char('-')))
-            exponent += char(s.at(j++).unicode());
+            ++j;
         if (j < n && isDigit(s.at(j))) {
             while (j < n && isDigit(s.at(j)))
-                exponent += char(s.at(j++).unicode());
-            number += exponent;
+                ++j;
+            i = j;
         }
     }
+    // The run is ASCII: signs, digits, "." and the exponent letter. A usual number fits the buffer on the stack.
+    const qsizetype length = i - start;
+    char shortRun[64];
+    QByteArray longRun;
+    char* number = shortRun;
+    if (length >= qsizetype(sizeof shortRun)) {
+        longRun.resize(length);
+        number = longRun.data();
+    }
+    for (qsizetype k = 0; k < length; ++k)
+        number[k] = char(s.at(start + k).unicode());
+    number[length] = '\0';
     // Read in the C locale ("." whatever the user's settings); an overflow gives an infinity of its sign.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(number.constData(), nullptr, cLocale);
+    return strtod_l(number, nullptr, cLocale);
 }
 
 int cInt(double d)

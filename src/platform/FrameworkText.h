@@ -2,6 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <cstring>
+#include <type_traits>
 
 /**
  * The text and number rules that the whole program relies on, in one tested place.
@@ -29,11 +33,103 @@ QString replaceAll(const QString& s, const QString& find, const QString& with);
 // A dictionary key that makes QHash/QMap look-ups ignore letter case: key(a) == key(b) exactly when equals(a, b).
 QString key(const QString& s);
 
-// Appends each piece to out in turn, without the temporary texts that a chain of + makes on the way.
+namespace detail {
+
+    template <class T, class... Kinds> inline constexpr bool isOneOf = (std::is_same_v<T, Kinds> || ...);
+    // The pieces fw::append copies itself: texts, views and single characters.
+    template <class T>
+    inline constexpr bool isTextPiece = isOneOf<T, QString, QStringView, QLatin1String, QChar, QLatin1Char>;
+
+    inline qsizetype pieceSize(const QString& s)
+    {
+        return s.size();
+    }
+    inline qsizetype pieceSize(QStringView s)
+    {
+        return s.size();
+    }
+    inline qsizetype pieceSize(QLatin1String s)
+    {
+        return s.size();
+    }
+    inline qsizetype pieceSize(QChar)
+    {
+        return 1;
+    }
+    inline qsizetype pieceSize(QLatin1Char)
+    {
+        return 1;
+    }
+
+    // Whether the piece's characters lie in out's own buffer (out itself, or a view of it).
+    inline bool inside(const QString& out, const QChar* from, qsizetype size)
+    {
+        return size > 0 && !out.isEmpty() && from < out.constData() + out.size() && out.constData() < from + size;
+    }
+    inline bool inside(const QString& out, const QString& s)
+    {
+        return &s == &out || inside(out, s.constData(), s.size());
+    }
+    inline bool inside(const QString& out, QStringView s)
+    {
+        return inside(out, s.data(), s.size());
+    }
+    template <class Character> bool inside(const QString&, const Character&)
+    {
+        return false;
+    }
+
+    inline char16_t* put(char16_t* at, const QString& s)
+    {
+        std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+        return at + s.size();
+    }
+    inline char16_t* put(char16_t* at, QStringView s)
+    {
+        std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+        return at + s.size();
+    }
+    // Writes the n Latin-1 characters at from as UTF-16 at `at`; returns the place after them.
+    char16_t* widenLatin1(char16_t* at, const char* from, qsizetype n);
+
+    inline char16_t* put(char16_t* at, QLatin1String s)
+    {
+        return widenLatin1(at, s.data(), s.size());
+    }
+    inline char16_t* put(char16_t* at, QChar c)
+    {
+        *at = c.unicode();
+        return at + 1;
+    }
+    inline char16_t* put(char16_t* at, QLatin1Char c)
+    {
+        *at = char16_t(uchar(c.toLatin1()));
+        return at + 1;
+    }
+
+} // namespace detail
+
+// Appends each piece to out in turn, without the temporary texts that a chain of + makes on the way. Texts, views
+// and characters are copied straight into out, grown once for all of them.
 template <class... Pieces> void append(QString& out, const Pieces&... pieces)
 {
+    if constexpr ((detail::isTextPiece<Pieces> && ...)) {
+        // (Nothing to add, or a piece of out itself: appended one by one, as += does it.)
+        const qsizetype added = (qsizetype(0) + ... + detail::pieceSize(pieces));
+        if (added > 0 && !(detail::inside(out, pieces) || ...)) {
+            const qsizetype before = out.size();
+            out.resize(before + added);
+            char16_t* at = reinterpret_cast<char16_t*>(out.data()) + before;
+            ((at = detail::put(at, pieces)), ...);
+            return;
+        }
+    }
     ((out += pieces), ...);
 }
+
+// Appends the decimal digits of n, with "-" before a negative one, as QString::number writes them, without a
+// temporary text.
+void appendNumber(QString& out, qint64 n);
 
 // ---- trimming and lines ----------------------------------------------------------------------------------------
 

@@ -78,6 +78,8 @@ struct BuildContext {
     struct SharedText {
         QStringList from;
         QString text;
+        // A text that each page completes with parts of its own, kept as the pieces between those parts.
+        QStringList pieces;
     };
     QHash<QString, SharedText> sharedTexts;
 

@@ -1,6 +1,7 @@
 #include "sitekit/CartFormNames.h"
 
 #include "model/Prefs.h"
+#include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
@@ -8,23 +9,58 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <array>
+
 namespace CartForm {
+
+namespace {
+
+    // The letter code of a row. The first rows of every product have the same few codes: those are kept.
+    QString rowLetters(int row)
+    {
+        thread_local std::array<QString, 50> kept;
+        if (row < 0 || row >= int(kept.size()))
+            return Prefs::NumToABC(row);
+        QString& letters = kept[size_t(row)];
+        if (letters.isNull())
+            letters = Prefs::NumToABC(row);
+        return letters;
+    }
+
+} // namespace
+
+void appendRowKey(QString& out, int optionNum, int row)
+{
+    fw::appendNumber(out, qMax(optionNum, 0));
+    out += rowLetters(qMax(row, 0));
+}
 
 QString rowKey(int optionNum, int row)
 {
-    return QString::number(qMax(optionNum, 0)) + Prefs::NumToABC(qMax(row, 0));
+    QString key;
+    key.reserve(16);
+    appendRowKey(key, optionNum, row);
+    return key;
 }
 
 QString pulldownItemExpression(int start, const QString& select)
 {
-    return QString::number(start) + QStringLiteral("*1+") + select + QStringLiteral(".selectedIndex");
+    QString expression;
+    expression.reserve(32 + select.size());
+    fw::appendNumber(expression, start);
+    fw::append(expression, QLatin1String("*1+"), select, QLatin1String(".selectedIndex"));
+    return expression;
 }
 
 QString pulldownCostExpression(const QString& select, const QString& sign)
 {
-    const QString value = select + QStringLiteral(".value");
-    return value + QStringLiteral(".substring(") + value + QStringLiteral(".lastIndexOf(' @ ')+")
-        + QString::number(3 + sign.size()) + QLatin1Char(')');
+    QString expression;
+    expression.reserve(48 + 2 * select.size());
+    fw::append(
+        expression, select, QLatin1String(".value.substring("), select, QLatin1String(".value.lastIndexOf(' @ ')+"));
+    fw::appendNumber(expression, 3 + sign.size());
+    expression += QLatin1Char(')');
+    return expression;
 }
 
 QString payPalItemName(const QString& description)
@@ -44,26 +80,27 @@ QString SetSCQuantity(const QString& key)
 
 QString restoreQuantityStatement(const QString& form, const QString& key)
 {
-    const QString control = form + QLatin1Char('.') + quantityName(key);
-    const QString select = control + QStringLiteral(".options.selectedIndex");
+    QString control;
+    control.reserve(form.size() + key.size() + 8);
+    fw::append(control, form, QLatin1Char('.'), QLatin1String(kQuantity), key);
+    QString statement;
+    statement.reserve(160 + 4 * control.size());
+    const int kind = project().prefs.PopupMenu1;
+    if (kind == 4) {
+        fw::append(statement, control, QLatin1String(".value = quant[i];continue;}"));
+        return statement;
+    }
+    const QLatin1String quantity(kind == 2 ? " = quant[i]/2;"
+            : kind == 3                    ? " = quant[i]/5;"
+            : kind == 6                    ? " = quant[i]-1;"
+                                           : " = quant[i];");
     // The cart page lets the shopper type any quantity, and takes an item out with 0; when the list has no entry
     // for it, nothing would be chosen and the row's total could not be read. The list then gets the cart's
     // quantity as an entry of its own, so the row shows and totals what the cart holds.
-    const QString kept = QStringLiteral("if (") + control + QStringLiteral(".selectedIndex < 0) {") + control
-        + QStringLiteral(".options[") + control
-        + QStringLiteral(".options.length] = new Option(quant[i], quant[i], true, true);}continue;}");
-    switch (project().prefs.PopupMenu1) {
-    case 2:
-        return select + QStringLiteral(" = quant[i]/2;") + kept;
-    case 3:
-        return select + QStringLiteral(" = quant[i]/5;") + kept;
-    case 4:
-        return control + QStringLiteral(".value = quant[i];continue;}");
-    case 6:
-        return select + QStringLiteral(" = quant[i]-1;") + kept;
-    default:
-        return select + QStringLiteral(" = quant[i];") + kept;
-    }
+    fw::append(statement, control, QLatin1String(".options.selectedIndex"), quantity, QLatin1String("if ("), control,
+        QLatin1String(".selectedIndex < 0) {"), control, QLatin1String(".options["), control,
+        QLatin1String(".options.length] = new Option(quant[i], quant[i], true, true);}continue;}"));
+    return statement;
 }
 
 } // namespace CartForm

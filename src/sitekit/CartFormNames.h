@@ -57,6 +57,8 @@ QString payPalItemName(const QString& description);
 
 // The running product number followed by the letter code of row `row` (a negative number counts as 0).
 QString rowKey(int optionNum, int row);
+// Appends rowKey(optionNum, row) to out.
+void appendRowKey(QString& out, int optionNum, int row);
 
 inline QString quantityName(const QString& key)
 {

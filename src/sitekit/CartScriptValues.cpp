@@ -131,10 +131,37 @@ namespace {
         return names;
     }
 
+    bool isAsciiDigit(QChar c)
+    {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+
+    // The place after the ASCII digits of text from `from` on.
+    qsizetype afterDigits(const QString& text, qsizetype from)
+    {
+        while (from < text.size() && isAsciiDigit(text.at(from)))
+            ++from;
+        return from;
+    }
+
+    // A number as a script literal writes it: an optional "-", 0 or digits without a leading zero, and an optional
+    // "." with one digit or more.
     bool isPlainDecimal(const QString& trimmed)
     {
-        static const QRegularExpression plain(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-        return plain.match(trimmed).hasMatch();
+        qsizetype i = 0;
+        const qsizetype n = trimmed.size();
+        if (i < n && trimmed.at(i) == QLatin1Char('-'))
+            ++i;
+        if (i == n || !isAsciiDigit(trimmed.at(i)))
+            return false;
+        i = trimmed.at(i) == QLatin1Char('0') ? i + 1 : afterDigits(trimmed, i);
+        if (i < n && trimmed.at(i) == QLatin1Char('.')) {
+            const qsizetype fraction = i + 1;
+            i = afterDigits(trimmed, fraction);
+            if (i == fraction)
+                return false;
+        }
+        return i == n;
     }
 
     void report(bool& ok, const QString& text)
@@ -164,13 +191,24 @@ namespace {
         return i < rest.size() && rest.at(i).isDigit();
     }
 
+    // Whether a price or shipping text that is not empty fails to be a number.
+    bool isBadAmount(const QString& text)
+    {
+        return !fw::trim(text).isEmpty() && !isDecimalNumber(text);
+    }
+
+    void reportBadAmount(bool& ok, const QString& text, const QString& what)
+    {
+        report(ok,
+            QStringLiteral("%1 %2 is not a number. Please enter it as digits with at most one \".\", "
+                           "for example 4.50.")
+                .arg(what, q(text)));
+    }
+
     void checkAmount(bool& ok, const QString& text, const QString& what)
     {
-        if (!fw::trim(text).isEmpty() && !isDecimalNumber(text))
-            report(ok,
-                QStringLiteral("%1 %2 is not a number. Please enter it as digits with at most one \".\", "
-                               "for example 4.50.")
-                    .arg(what, q(text)));
+        if (isBadAmount(text))
+            reportBadAmount(ok, text, what);
     }
 
 } // namespace
@@ -195,8 +233,22 @@ bool isCookiePathUsable(const QString& path)
 
 bool isDecimalNumber(const QString& text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
-    return decimal.match(fw::trim(text)).hasMatch();
+    // An optional sign, then digits with an optional "." and more digits, or a "." and one digit or more.
+    const QString trimmed = fw::trim(text);
+    const qsizetype n = trimmed.size();
+    qsizetype i = 0;
+    if (i < n && (trimmed.at(i) == QLatin1Char('+') || trimmed.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = i;
+    i = afterDigits(trimmed, i);
+    const bool wholeDigits = i > whole;
+    bool fractionDigits = false;
+    if (i < n && trimmed.at(i) == QLatin1Char('.')) {
+        const qsizetype fraction = i + 1;
+        i = afterDigits(trimmed, fraction);
+        fractionDigits = i > fraction;
+    }
+    return i == n && (wholeDigits || fractionDigits);
 }
 
 QString cookieName()
@@ -227,6 +279,17 @@ QString quoted(const QString& text)
 
 QString quotedInAttribute(const QString& text)
 {
+    // The string escape goes character by character, so a text without a double quote or an ampersand is the
+    // escape of the whole text.
+    if (!text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('&'))) {
+        const QString inner = Escape::jsString(text);
+        QString out;
+        out.reserve(inner.size() + 2);
+        out += QLatin1Char('\'');
+        out += inner;
+        out += QLatin1Char('\'');
+        return out;
+    }
     QString out;
     for (const QChar c : text) {
         if (c == QLatin1Char('"'))
@@ -267,16 +330,16 @@ bool checkCartScriptSettings()
     // option gets no order row. Text that reads as an amount is meant to sell, but "12,50" would be sold at the
     // number it starts with while the page shows the text, and "0,50" or "$5" would silently not be sold at all,
     // so it must be a plain number.
-    const auto checkSold = [&ok](const QString& text, const QString& what) {
-        if (fw::val(text) > 0 || readsAsAmount(text))
-            checkAmount(ok, text, what);
+    // The message names the product; it is made only for a value that is reported, as most stores have none.
+    const auto checkSold = [&ok](const QString& text, const char* what, const Product& item) {
+        if ((fw::val(text) > 0 || readsAsAmount(text)) && isBadAmount(text))
+            reportBadAmount(ok, text, QLatin1String(what) + QStringLiteral("of the product %1").arg(q(item.name)));
     };
     for (const Product& item : project().prefs.products) {
-        const QString product = QStringLiteral("of the product %1").arg(q(item.name));
         for (const OwnOption& option : item.ownOptions)
-            checkSold(option.cost, QStringLiteral("The price ") + product);
+            checkSold(option.cost, "The price ", item);
         for (const OwnOption& option : item.ownOptions)
-            checkSold(option.shipping, QStringLiteral("The shipping cost ") + product);
+            checkSold(option.shipping, "The shipping cost ", item);
     }
     for (size_t n = 0; n < project().shoppingcart.optionTable.size(); ++n) {
         if (fw::trim(project().shoppingcart.optionTable[n].name).isEmpty())

@@ -12,6 +12,50 @@ QString hex2(uint value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// Whether HTML text writes the character as a reference. (The tests are lambdas so that the escapers' loops
+// inline them.)
+constexpr auto isHtmlSpecial = [](char16_t u) { return u == '&' || u == '<' || u == '>' || u == '"' || u == '\''; };
+
+// Whether an attribute value writes the character as a reference.
+constexpr auto isAttributeSpecial = [](char16_t u) { return isHtmlSpecial(u) || u == '\r' || u == '\n' || u == '\t'; };
+
+// Whether a JavaScript string literal writes the character as an escape.
+constexpr auto isJsSpecial = [](char16_t u) {
+    return u < 0x20 || u == 0x7F || u == '\\' || u == '"' || u == '\'' || u == '<' || u == '>' || u == 0x2028
+        || u == 0x2029;
+};
+
+// The place of the first character of text from `from` on that `special` says is written otherwise, or the text's
+// size when there is none.
+template <class Special> qsizetype nextSpecial(QStringView text, qsizetype from, Special special)
+{
+    const char16_t* const data = text.utf16();
+    const qsizetype n = text.size();
+    while (from < n && !special(data[from]))
+        ++from;
+    return from;
+}
+
+// text with each character that `special` picks out written by `write` and the runs between them copied whole.
+// Most values hold none of them: those come back as they are, without a copy.
+template <class Special, class Write> QString escaped(const QString& text, Special special, Write write)
+{
+    qsizetype at = nextSpecial(text, 0, special);
+    if (at == text.size())
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 8);
+    qsizetype from = 0;
+    while (at < text.size()) {
+        out.append(text.constData() + from, at - from);
+        write(out, text.at(at));
+        from = at + 1;
+        at = nextSpecial(text, from, special);
+    }
+    out.append(text.constData() + from, at - from);
+    return out;
+}
+
 // One character as HTML text writes it: markup characters and quotes as references, the rest as they are.
 void appendHtmlChar(QString& out, QChar c)
 {
@@ -42,18 +86,12 @@ namespace Escape {
 
 QString htmlText(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text)
-        appendHtmlChar(out, c);
-    return out;
+    return escaped(text, isHtmlSpecial, appendHtmlChar);
 }
 
 QString htmlAttribute(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
+    return escaped(text, isAttributeSpecial, [](QString& out, QChar c) {
         switch (c.unicode()) {
         case '\r':
             out += QLatin1String("&#13;");
@@ -67,8 +105,7 @@ QString htmlAttribute(const QString& text)
         default:
             appendHtmlChar(out, c);
         }
-    }
-    return out;
+    });
 }
 
 QString merchantAttribute(const QString& text)
@@ -101,14 +138,26 @@ QString accessibleName(const QString& caption)
 
 QString ariaLabel(const QString& caption)
 {
-    return QStringLiteral(" aria-label=\"") + accessibleName(caption) + QLatin1Char('"');
+    // Every row of a store names its controls by the same few captions: the attributes are kept as the names are.
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(caption);
+    if (found != known.cend())
+        return *found;
+    const QString name = accessibleName(caption);
+    QString label;
+    label.reserve(name.size() + 14);
+    label += QLatin1String(" aria-label=\"");
+    label += name;
+    label += QLatin1Char('"');
+    if (known.size() >= 32)
+        known.clear();
+    known.insert(caption, label);
+    return label;
 }
 
 QString jsString(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
+    return escaped(text, isJsSpecial, [](QString& out, QChar c) {
         const char16_t u = c.unicode();
         switch (u) {
         case '\\':
@@ -142,13 +191,9 @@ QString jsString(const QString& text)
             out += QLatin1String("\\u2029");
             break;
         default:
-            if (u < 0x20 || u == 0x7F)
-                out += QLatin1String("\\x") + hex2(u);
-            else
-                out += c;
+            out += QLatin1String("\\x") + hex2(u);
         }
-    }
-    return out;
+    });
 }
 
 QString urlComponent(const QString& text)
@@ -158,10 +203,22 @@ QString urlComponent(const QString& text)
 
 QString phpString(const QString& text)
 {
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
+    QString out;
+    out.reserve(text.size() + text.size() / 8 + 2);
+    out += QLatin1Char('\'');
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != QLatin1Char('\\') && c != QLatin1Char('\''))
+            continue;
+        out.append(text.constData() + from, at - from);
+        out += QLatin1Char('\\');
+        out += c;
+        from = at + 1;
+    }
+    out.append(text.constData() + from, text.size() - from);
+    out += QLatin1Char('\'');
+    return out;
 }
 
 QString phpPageMarkup(const QString& text)
@@ -268,10 +325,23 @@ QString EncodingToHTMLpartial(const QString& text)
     // Markup and entity references the merchant typed must keep working, so "<", ">" and "&" are left alone;
     // the apostrophe is written as a reference, which shows as an apostrophe on the page and cannot end a
     // quoted string of the scripts that carry these texts.
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    const auto special = [](char16_t u) { return u == '\r' || u == '\n' || u == '\'' || u >= 0x80; };
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = nextSpecial(text, 0, special);
+    // Most merchant texts are plain ASCII without apostrophes or line ends: they stay as they are.
+    if (i == n)
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    QString out;
+    out.reserve(n + n / 8 + 8);
+    out.append(text.constData(), i);
+    for (; i < n; ++i) {
+        const qsizetype plain = nextSpecial(text, i, special);
+        if (plain > i) {
+            out.append(text.constData() + i, plain - i);
+            i = plain;
+            if (i == n)
+                break;
+        }
         const QChar c = text.at(i);
         const char16_t u = c.unicode();
         if (u == '\r') {
@@ -282,8 +352,6 @@ QString EncodingToHTMLpartial(const QString& text)
             out += QLatin1String("<BR>");
         } else if (u == '\'') {
             out += QLatin1String("&#39;");
-        } else if (u < 0x80) {
-            out += c;
         } else if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
             out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)));
             ++i;

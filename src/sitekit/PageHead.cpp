@@ -158,7 +158,11 @@ QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const 
 
 QString ShoppingcartFrontEndModule::CreateCSSlinkHead(int level)
 {
-    const QString prefix = QStringLiteral("../").repeated(qMax(0, level));
-    return QStringLiteral("<LINK href=\"%1KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">").arg(prefix)
-        + App.KCr;
+    QString link;
+    link.reserve(64 + 3 * qMax(0, level) + App.KCr.size());
+    link += QLatin1String("<LINK href=\"");
+    for (int k = 0; k < level; ++k)
+        link += QLatin1String("../");
+    fw::append(link, QLatin1String("KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">"), App.KCr);
+    return link;
 }

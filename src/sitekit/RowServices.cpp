@@ -77,28 +77,27 @@ const QString& quantityOptions(int kind, const QString& lineEnd)
 QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 {
     try {
-        const QString id = single && project().shoppingcart.SingleOptionPulldown
-            ? QString::fromLatin1(CartForm::kPulldownKey)
-            : CartForm::rowKey(n, k);
-        const QString name = CartForm::quantityName(id);
+        const bool fixedName = single && project().shoppingcart.SingleOptionPulldown;
         // The control is named by its column's caption, which a screen reader would not tie to it.
         const QString label = Escape::ariaLabel(project().prefs.title4field);
         const QString& lineEnd = ShoppingcartFrontEnd.context().rowLineEnd;
-        if (project().prefs.PopupMenu1 == 4)
-            return QLatin1String("<input name=\"") + name + QLatin1String("\" size=\"5\" value=\"0\"") + label
-                + QLatin1Char('>') + lineEnd;
-        const QString& options = quantityOptions(project().prefs.PopupMenu1, lineEnd);
-        if (options.isEmpty())
+        const int kind = project().prefs.PopupMenu1;
+        const QString& options = kind == 4 ? QString() : quantityOptions(kind, lineEnd);
+        if (kind != 4 && options.isEmpty())
             return QString();
         QString html;
-        html.reserve(32 + name.size() + label.size() + options.size());
-        html += QLatin1String("<select name=\"");
-        html += name;
-        html += QLatin1String("\" size=\"1\"");
-        html += label;
-        html += QLatin1Char('>');
-        html += lineEnd;
-        html += options;
+        html.reserve(48 + label.size() + lineEnd.size() + options.size());
+        html += QLatin1String(kind == 4 ? "<input name=\"" : "<select name=\"");
+        html += QLatin1String(CartForm::kQuantity);
+        if (fixedName)
+            html += QLatin1String(CartForm::kPulldownKey);
+        else
+            CartForm::appendRowKey(html, n, k);
+        if (kind == 4) {
+            fw::append(html, QLatin1String("\" size=\"5\" value=\"0\""), label, QLatin1Char('>'), lineEnd);
+            return html;
+        }
+        fw::append(html, QLatin1String("\" size=\"1\""), label, QLatin1Char('>'), lineEnd, options);
         return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in Quantity"));
@@ -108,10 +107,15 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
 
 QString ShoppingcartFrontEndModule::SetSCQuantity(const QString& suffix) const
 {
-    const QString control = QStringLiteral("document.form.Option") + suffix;
-    if (project().prefs.PopupMenu1 == 4)
-        return control + QStringLiteral(".value");
-    return control + QStringLiteral("[") + control + QStringLiteral(".selectedIndex].value");
+    QString expression;
+    expression.reserve(64 + 2 * suffix.size());
+    if (project().prefs.PopupMenu1 == 4) {
+        fw::append(expression, QLatin1String("document.form.Option"), suffix, QLatin1String(".value"));
+        return expression;
+    }
+    fw::append(expression, QLatin1String("document.form.Option"), suffix, QLatin1String("[document.form.Option"),
+        suffix, QLatin1String(".selectedIndex].value"));
+    return expression;
 }
 
 QString ShoppingcartFrontEndModule::SetSCDesc(
@@ -136,42 +140,62 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
             text = QStringLiteral("<img src=\"") + address + QStringLiteral("\" alt=\"") + Escape::accessibleName(name)
                 + QStringLiteral("\"><br>");
         }
-        const QString item = outputImageName(name);
+        // The parts the setting names, one blank between each two.
         const QString& custom = project().prefs.scdescCustom;
-        QStringList parts;
+        bool first = true;
+        const auto add = [&text, &first](const QString& part) {
+            if (!first)
+                text += QLatin1Char(' ');
+            text += part;
+            first = false;
+        };
+        const auto item = [&name] { return outputImageName(name); };
         switch (project().prefs.scdesc) {
         case 1:
-            parts = { item, option, sdesc };
+            add(item());
+            add(option);
+            add(sdesc);
             break;
         case 2:
-            parts = { custom, item, option };
+            add(custom);
+            add(item());
+            add(option);
             break;
         case 3:
-            parts = { custom, item, option, sdesc };
+            add(custom);
+            add(item());
+            add(option);
+            add(sdesc);
             break;
         case 4:
-            parts = { sdesc, option };
+            add(sdesc);
+            add(option);
             break;
         case 5:
-            parts = { custom, sdesc, option };
+            add(custom);
+            add(sdesc);
+            add(option);
             break;
         case 6:
-            parts = { option };
+            add(option);
             break;
         case 7:
-            parts = { custom, option };
+            add(custom);
+            add(option);
             break;
         case 8:
-            parts = { sdesc };
+            add(sdesc);
             break;
         case 9:
-            parts = { custom, sdesc };
+            add(custom);
+            add(sdesc);
             break;
         default:
-            parts = { item, option };
+            add(item());
+            add(option);
             break;
         }
-        return Prefs::URLEncode(text + parts.join(QLatin1Char(' ')));
+        return Prefs::URLEncode(text);
     } catch (...) {
         notifier().message(QStringLiteral("Error in SetSCDesc"));
         return QString();

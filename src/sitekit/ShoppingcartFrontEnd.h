@@ -146,8 +146,22 @@ struct ShoppingcartFrontEndModule {
             return found->text;
         QString text = make();
         if (!text.isNull())
-            run->sharedTexts.insert(name, { from, text });
+            run->sharedTexts.insert(name, { from, text, {} });
         return text;
+    }
+    // The same for a text that each page completes with parts of its own: the pieces between those parts, as `make`
+    // cut them. An empty list (a text that could not be cut) is not kept.
+    template <class Make> QStringList samePerRunPieces(const QString& name, const QStringList& from, Make make)
+    {
+        if (!run)
+            return make();
+        const auto found = run->sharedTexts.constFind(name);
+        if (found != run->sharedTexts.cend() && found->from == from)
+            return found->pieces;
+        QStringList pieces = make();
+        if (!pieces.isEmpty())
+            run->sharedTexts.insert(name, { from, QString(), pieces });
+        return pieces;
     }
     // What the writers read: the running build's values, or outside a run the project's own.
     const BuildContext& context() const;

@@ -3,6 +3,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
+#include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
@@ -12,6 +13,7 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <numeric>
 #include <stdexcept>
 
 using ProgramTemplate::code;
@@ -208,51 +210,60 @@ namespace {
     RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
     {
         const bool pulldown = project().shoppingcart.SingleOptionPulldown;
+        const bool comments = project().prefs.Comments;
+        const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
+        const QString restoreForm = shortForm ? QStringLiteral("f") : QStringLiteral("document.form");
+        const QLatin1String commentsForm(productPage ? "document.form." : "f.");
+        const QLatin1String amountStart(dollarSign() ? "\"$\" + round(cartQuantity(" : "round(cartQuantity(");
+        const QString& cr = App.KCr;
+        const QList<int>& counts = ShoppingcartFrontEnd.tempcount;
         RowClauses out;
         int start = ShoppingcartFrontEnd.TempStartNumber;
         int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
-        int entry = 0;
-        for (int p = 0; p < firstProduct; ++p)
-            entry += listAt(ShoppingcartFrontEnd.tempcount, p);
+        // The products before the first one hold the entries before its own.
+        if (firstProduct > counts.size())
+            throw std::out_of_range("cart script list");
+        int entry = std::accumulate(counts.cbegin(), counts.cbegin() + qMax(firstProduct, 0), 0);
         for (int p = firstProduct; p <= lastProduct; ++p) {
-            const int rows = listAt(ShoppingcartFrontEnd.tempcount, p);
+            const int rows = listAt(counts, p);
             for (int k = 0; k < rows; ++k) {
+                // Every row has its entry in the page's price list.
+                if (entry < 0 || entry >= ShoppingcartFrontEnd.priceEntries.size())
+                    throw std::out_of_range("cart script list");
                 const QString t = QString::number(CartForm::itemNumber(start, k));
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
-                const QString q = CartForm::SetSCQuantity(key);
-                const QString cost = CartScript::number(listAt(ShoppingcartFrontEnd.priceEntries, entry).cost);
-                const QString match = QStringLiteral("if (Xname[i] == '") + t + QStringLiteral("')  {");
+                const bool quantityRead = !pulldown || !productPage;
+                const QString q = quantityRead ? CartForm::SetSCQuantity(key) : QString();
                 if (!pulldown) {
-                    const bool shortForm
-                        = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
-                    out.restore += match + QStringLiteral("Xname[i] ='") + t + QStringLiteral("';");
-                    if (project().prefs.Comments)
-                        out.restore += (productPage ? QStringLiteral("document.form.") : QStringLiteral("f."))
-                            + CartForm::commentsName(key) + QStringLiteral(".value = comments[i];");
-                    out.restore += CartForm::restoreQuantityStatement(
-                                       shortForm ? QStringLiteral("f") : QStringLiteral("document.form"), key)
-                        + App.KCr;
+                    fw::append(out.restore, QLatin1String("if (Xname[i] == '"), t, QLatin1String("')  {"),
+                        QLatin1String("Xname[i] ='"), t, QLatin1String("';"));
+                    if (comments)
+                        fw::append(out.restore, commentsForm, CartForm::commentsName(key),
+                            QLatin1String(".value = comments[i];"));
+                    fw::append(out.restore, CartForm::restoreQuantityStatement(restoreForm, key), cr);
                 }
                 if (!(pulldown && productPage)) {
-                    out.lineTotal += match + QStringLiteral("f.") + CartForm::lineTotalName(key)
-                        + QStringLiteral(".value = ")
-                        + shownAmount(QStringLiteral("cartQuantity(") + q + QStringLiteral(")  * cost[i]"))
-                        + QStringLiteral(";continue;}") + App.KCr;
+                    fw::append(out.lineTotal, QLatin1String("if (Xname[i] == '"), t, QLatin1String("')  {"),
+                        QLatin1String("f."), CartForm::lineTotalName(key), QLatin1String(".value = "), amountStart, q,
+                        QLatin1String(")  * cost[i])"), QLatin1String(";continue;}"), cr);
                 }
-                out.clause += QStringLiteral("        if (PageName==") + t + QStringLiteral("){ Xname[i] = '") + t
-                    + QStringLiteral("';");
+                fw::append(out.clause, QLatin1String("        if (PageName=="), t, QLatin1String("){ Xname[i] = '"), t,
+                    QLatin1String("';"));
                 if (pulldown) {
-                    out.clause += QStringLiteral(" quant[i]=PageQuant ;");
+                    out.clause += QLatin1String(" quant[i]=PageQuant ;");
                 } else {
-                    out.clause += QStringLiteral(" quant[i] = cartQuantity(") + q + QStringLiteral(");");
-                    if (project().prefs.Comments)
-                        out.clause += productPage ? QStringLiteral(" comments[i] = document.form.")
-                                + CartForm::commentsName(key) + QStringLiteral(".value;")
-                                                  : QStringLiteral(" comments[i] = PageComments;");
-                    out.clause += QStringLiteral(" f.") + CartForm::quantityName(key) + QStringLiteral(".focus(); f.")
-                        + CartForm::lineTotalName(key) + QStringLiteral(".focus();");
+                    fw::append(out.clause, QLatin1String(" quant[i] = cartQuantity("), q, QLatin1String(");"));
+                    if (comments) {
+                        if (productPage)
+                            fw::append(out.clause, QLatin1String(" comments[i] = document.form."),
+                                CartForm::commentsName(key), QLatin1String(".value;"));
+                        else
+                            out.clause += QLatin1String(" comments[i] = PageComments;");
+                    }
+                    fw::append(out.clause, QLatin1String(" f."), CartForm::quantityName(key),
+                        QLatin1String(".focus(); f."), CartForm::lineTotalName(key), QLatin1String(".focus();"));
                 }
-                out.clause += QStringLiteral(" found=1;break;}") + App.KCr + QStringLiteral("else ");
+                fw::append(out.clause, QLatin1String(" found=1;break;}"), cr, QLatin1String("else "));
                 ++entry;
             }
             start += rows;
@@ -425,33 +436,12 @@ QString JSGetAllCookie()
     });
 }
 
-QString CreateJSCookieMain()
-{
-    return guarded("Error in CreateJSCookieMain", [] {
-        if (!cookieCart())
-            return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
-        return JSInitVariables() + gap() + JSGetAllCookie() + gap() + initValuesText(rows.restore) + gap()
-            + JSCalculate(rows.lineTotal, false) + gap() + JSSetCookie(rows.clause, false) + gap() + JSRound() + gap()
-            + JSOpenIn() + gap();
-    });
-}
+namespace {
 
-QString CreateJSCookieInd(int p)
-{
-    if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
-        return QString();
-    return guarded("Error in CreateJSCookieInd", [p] {
-        const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
-        const QString end = QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
-        if (!cookieCart())
-            return start + JSOpenIn() + gap() + JSRound() + end;
-        const RowClauses rows = rowClauses(p, p, true);
-        // Every product page has this script: its pieces go into one text of their whole size, where a chain of
-        // "+" would copy the growing script again for each piece.
-        const QString pieces[] = { start, JSInitVariables(), gap(), JSGetAllCookie(), gap(),
-            initValuesText(rows.restore), gap(), JSCalculate(rows.lineTotal, true), gap(),
-            JSSetCookie(rows.clause, true), gap(), JSOpenIn(), gap(), JSRound(), end };
+    // A script from its pieces, each in its turn, in one text of their whole size, where a chain of "+" would copy
+    // the growing script again for each piece.
+    QString joined(std::initializer_list<QString> pieces)
+    {
         qsizetype size = 0;
         for (const QString& piece : pieces)
             size += piece.size();
@@ -460,6 +450,72 @@ QString CreateJSCookieInd(int p)
         for (const QString& piece : pieces)
             script += piece;
         return script;
+    }
+
+    QString productPageScript(const QString& restore, const QString& lineTotal, const QString& clause)
+    {
+        const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
+        const QString end = QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
+        return joined({ start, JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(restore), gap(),
+            JSCalculate(lineTotal, true), gap(), JSSetCookie(clause, true), gap(), JSOpenIn(), gap(), JSRound(), end });
+    }
+
+    // The product page script around its page's three parts (the rows' restore, line-total and item clauses), made
+    // once a run with slots in their places and cut there: four pieces, or none when a slot did not stand exactly
+    // once, in its place (a settings text that held one), and the page's script is then made whole. The script puts
+    // each part in as it is, so a page's script is its pieces with its parts between them.
+    QStringList productPageScriptPieces()
+    {
+        return ShoppingcartFrontEnd.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(), [] {
+            const QString places[] = { QChar(0xE001) + QStringLiteral("restore rows") + QChar(0xE001),
+                QChar(0xE001) + QStringLiteral("line total rows") + QChar(0xE001),
+                QChar(0xE001) + QStringLiteral("item clauses") + QChar(0xE001) };
+            const QString whole = productPageScript(places[0], places[1], places[2]);
+            QStringList pieces;
+            qsizetype from = 0;
+            for (const QString& slot : places) {
+                const qsizetype at = whole.indexOf(slot, from);
+                if (at < 0 || whole.indexOf(slot, at + slot.size()) >= 0
+                    || (at > 0 && whole.lastIndexOf(slot, at - 1) >= 0))
+                    return QStringList();
+                pieces << whole.mid(from, at - from);
+                from = at + slot.size();
+            }
+            pieces << whole.mid(from);
+            return pieces;
+        });
+    }
+
+} // namespace
+
+QString CreateJSCookieMain()
+{
+    return guarded("Error in CreateJSCookieMain", [] {
+        if (!cookieCart())
+            return JSOpenIn() + gap();
+        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
+        return joined({ JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore), gap(),
+            JSCalculate(rows.lineTotal, false), gap(), JSSetCookie(rows.clause, false), gap(), JSRound(), gap(),
+            JSOpenIn(), gap() });
+    });
+}
+
+QString CreateJSCookieInd(int p)
+{
+    if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
+        return QString();
+    return guarded("Error in CreateJSCookieInd", [p] {
+        if (!cookieCart()) {
+            const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
+            const QString end = QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
+            return start + JSOpenIn() + gap() + JSRound() + end;
+        }
+        const RowClauses rows = rowClauses(p, p, true);
+        const QStringList pieces = productPageScriptPieces();
+        if (pieces.size() != 4)
+            return productPageScript(rows.restore, rows.lineTotal, rows.clause);
+        return joined(
+            { pieces.at(0), rows.restore, pieces.at(1), rows.lineTotal, pieces.at(2), rows.clause, pieces.at(3) });
     });
 }
 

@@ -199,6 +199,85 @@ TEST(FrameworkText, ValReadsTheLeadingNumber)
     }
     EXPECT_TRUE(std::isinf(fw::val(QStringLiteral("1e999"))));
     EXPECT_LT(fw::val(QStringLiteral("-1e999")), 0);
+    // A number longer than the usual ones is read whole, its exponent too.
+    EXPECT_DOUBLE_EQ(fw::val(QStringLiteral("1") + QString(70, QLatin1Char('0')) + QStringLiteral("e-60 cm")), 1e10);
+    EXPECT_DOUBLE_EQ(fw::val(QStringLiteral("-0.") + QString(80, QLatin1Char('0')) + QStringLiteral("5")), -5e-81);
+}
+
+TEST(FrameworkText, AppendPutsEveryPieceAfterTheText)
+{
+    QString out = QStringLiteral("<td");
+    const QString stripe = u(" bgcolor=\"#FFF\" \xC3\xA9");
+    fw::append(out, stripe, QLatin1String("\xE9>"), QLatin1Char('x'), QChar(0x20AC), QStringView(stripe).left(2),
+        QString(), QLatin1String(""));
+    EXPECT_EQ(out, u("<td bgcolor=\"#FFF\" \xC3\xA9\xC3\xA9>x\xE2\x82\xAC b"));
+
+    // Latin-1 pieces longer than a few characters, bytes above 127 among them, widen to the same characters.
+    const char* latin1 = "0123456789abcdef\xE9\xFF-0123456789ABCDEF\xA0<td align=\"center\" \x80";
+    QString wide = QStringLiteral("[");
+    fw::append(wide, QLatin1String(latin1), QLatin1Char(']'));
+    EXPECT_EQ(wide, QLatin1Char('[') + QString::fromLatin1(latin1) + QLatin1Char(']'));
+
+    // The text itself as a piece is taken as += takes it, piece after piece.
+    QString twice = QStringLiteral("ab");
+    fw::append(twice, twice, QLatin1Char('-'), twice);
+    EXPECT_EQ(twice, QStringLiteral("abab-abab-"));
+
+    // A shared text is copied before it grows: the other copy stays as it was.
+    const QString kept = QStringLiteral("keep");
+    QString grown = kept;
+    fw::append(grown, QLatin1String(" me"));
+    EXPECT_EQ(kept, QStringLiteral("keep"));
+    EXPECT_EQ(grown, QStringLiteral("keep me"));
+
+    // Texts far longer than their first room grow as often as needed.
+    QString page;
+    const QString row = QString(37, QLatin1Char('r'));
+    for (int i = 0; i < 1000; ++i)
+        fw::append(page, row, QLatin1Char('\n'));
+    EXPECT_EQ(page.size(), 38000);
+    EXPECT_EQ(page.count(QLatin1Char('\n')), 1000);
+    EXPECT_TRUE(page.endsWith(row + QLatin1Char('\n')));
+
+    // Empty pieces leave a null text null or make it empty just as += does.
+    for (const bool viaLatin1 : { false, true }) {
+        QString byAppend;
+        QString byPlus;
+        if (viaLatin1) {
+            fw::append(byAppend, QLatin1String(""), QString());
+            byPlus += QLatin1String("");
+            byPlus += QString();
+        } else {
+            fw::append(byAppend, QString(), QString());
+            byPlus += QString();
+            byPlus += QString();
+        }
+        EXPECT_EQ(byAppend.isNull(), byPlus.isNull());
+        EXPECT_TRUE(byAppend.isEmpty());
+    }
+}
+
+TEST(FrameworkText, AppendNumberWritesTheDigitsAfterTheText)
+{
+    struct Case {
+        qint64 n;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "x0" },
+        { 7, "x7" },
+        { -7, "x-7" },
+        { 1000, "x1000" },
+        { 1234567890123, "x1234567890123" },
+        { std::numeric_limits<qint64>::max(), "x9223372036854775807" },
+        { std::numeric_limits<qint64>::min(), "x-9223372036854775808" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString out = QStringLiteral("x");
+        fw::appendNumber(out, c.n);
+        EXPECT_EQ(out, QString::fromLatin1(c.text));
+    }
 }
 
 TEST(FrameworkText, WholeNumbersDropTheFraction)
