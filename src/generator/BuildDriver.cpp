@@ -356,13 +356,14 @@ bool BuildRun::writeIndexPage(int pageIndex)
         return false;
     // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
     frame.content = PageTemplate::siteText(frame.content);
-    const QString page = PageTemplate::assemble(frame);
+    // The rows of every product make most of the page: it is written around them, not joined with them first.
+    const PageTemplate::Around page = PageTemplate::assembleAround(frame);
 
     setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
         QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
     const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
         + project().prefs.filesuffix;
-    if (!writeWebFile(QString(), name, page))
+    if (!writeWebFile(QString(), name, { page.before, frame.content, page.after }))
         notifier().message(QStringLiteral("Error on Creation: the page \"%1\" could not be written").arg(name));
     return true;
 }

@@ -152,34 +152,42 @@ QString siteText(const QString& text, const QString& suffix)
     return out;
 }
 
-QString assemble(const Frame& frame)
+Around assembleAround(const Frame& frame)
 {
     const QString& cr = App.KCr;
     // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
     const auto markup = [&frame](const QString& s) { return frame.phpPage ? Escape::phpPageMarkup(s) : s; };
     const auto piece = [&frame, &markup](const QString& s) { return markup(frame.trimPieces ? fw::trim(s) : s); };
-    QString page = frame.preprocessing ? project().shoppingcart.PreprocessingText : QString();
-    page += frame.serverCode;
-    page += piece(ShoppingcartFrontEnd.body1) + markup(frame.title) + piece(ShoppingcartFrontEnd.body7);
-    page += frame.beforeHead;
-    page += piece(ShoppingcartFrontEnd.headHTML);
+    Around page;
+    QString& before = page.before;
+    before = frame.preprocessing ? project().shoppingcart.PreprocessingText : QString();
+    before += frame.serverCode;
+    before += piece(ShoppingcartFrontEnd.body1) + markup(frame.title) + piece(ShoppingcartFrontEnd.body7);
+    before += frame.beforeHead;
+    before += piece(ShoppingcartFrontEnd.headHTML);
     if (frame.cssLink)
-        page += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
-    page += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
-    page += piece(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2));
-    page += cr + piece(frame.bodyTag) + cr;
-    page += frame.bodyStart;
-    page += markup(ShoppingcartFrontEnd.body3) + cr;
-    page += markup(ShoppingcartFrontEnd.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
+        before += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
+    before += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
+    before += piece(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2));
+    before += cr + piece(frame.bodyTag) + cr;
+    before += frame.bodyStart;
+    before += markup(ShoppingcartFrontEnd.body3) + cr;
+    before += markup(ShoppingcartFrontEnd.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
         + markup(ShoppingcartFrontEnd.hbodyend);
-    page += markup(ShoppingcartFrontEnd.body4) + cr;
-    page += frame.content;
-    page += markup(ShoppingcartFrontEnd.body5) + cr;
-    page += markup(ShoppingcartFrontEnd.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
+    before += markup(ShoppingcartFrontEnd.body4) + cr;
+    QString& after = page.after;
+    after = markup(ShoppingcartFrontEnd.body5) + cr;
+    after += markup(ShoppingcartFrontEnd.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
         + markup(ShoppingcartFrontEnd.fbodyend) + cr;
-    page += markup(frame.depth > 0 ? ShoppingcartFrontEnd.Create2 : ShoppingcartFrontEnd.create) + cr;
-    page += markup(ShoppingcartFrontEnd.body6);
+    after += markup(frame.depth > 0 ? ShoppingcartFrontEnd.Create2 : ShoppingcartFrontEnd.create) + cr;
+    after += markup(ShoppingcartFrontEnd.body6);
     return page;
+}
+
+QString assemble(const Frame& frame)
+{
+    const Around around = assembleAround(frame);
+    return around.before + frame.content + around.after;
 }
 
 } // namespace PageTemplate

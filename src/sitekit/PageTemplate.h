@@ -72,6 +72,13 @@ QString siteText(const QString& text, const QString& suffix);
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
 QString assemble(const Frame& frame);
+// What the whole page holds before frame.content and after it, for a page too large to be joined only to be
+// written.
+struct Around {
+    QString before;
+    QString after;
+};
+Around assembleAround(const Frame& frame);
 
 // The notice that a browser without scripts shows: it opens the body, since text in the head is no head content.
 QString javaScriptNotice();

@@ -50,3 +50,9 @@ bool writeWebFile(const QString& folder, const QString& name, const QString& tex
     return SiteWriter(siteOutputFolder())
         .writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
 }
+
+bool writeWebFile(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces)
+{
+    return SiteWriter(siteOutputFolder())
+        .writeTextPieces(folder, name, pieces, project().prefs.indexcreator, project().prefs.indextype1);
+}

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QStringEncoder>
 
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
@@ -63,6 +64,36 @@ bool SiteWriter::writeText(
     const QString& folder, const QString& name, const QString& text, const QString& creator, const QString& type) const
 {
     return writeBytes(folder, name, text.toUtf8(), creator, type);
+}
+
+bool SiteWriter::writeTextPieces(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces,
+    const QString& creator, const QString& type) const
+{
+    qsizetype length = 0;
+    QChar last;
+    for (const QStringView piece : pieces) {
+        length += piece.size();
+        if (!piece.isEmpty())
+            last = piece.back();
+    }
+    // One encoder for all the pieces: a character whose two halves stand in two pieces is written whole.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes(utf8.requiredSpace(length), Qt::Uninitialized);
+    char* end = bytes.data();
+    for (const QStringView piece : pieces)
+        end = utf8.appendToBuffer(end, piece);
+    bytes.truncate(end - bytes.constData());
+    // Half a character without its other half is written as the replacement character U+FFFD by the encoder (and one
+    // at the very end kept back), as "?" by writeText's conversion: a text that may hold one is written as writeText
+    // writes it.
+    if (last.isHighSurrogate() || bytes.contains("\xEF\xBF\xBD")) {
+        QString joined;
+        joined.reserve(length);
+        for (const QStringView piece : pieces)
+            joined += piece;
+        return writeText(folder, name, joined, creator, type);
+    }
+    return writeBytes(folder, name, bytes, creator, type);
 }
 
 bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator,

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <initializer_list>
 
 /**
  * Owns the output folder of a site build: every generated file is written through it. A file lands in a folder
@@ -38,6 +41,10 @@ public:
         const QString& type = {}) const;
     bool writeBytes(const QString& folder, const QString& name, const QByteArray& bytes, const QString& creator = {},
         const QString& type = {}) const;
+    // As writeText for the text of the pieces one after another, made into UTF-8 without joining them first: for a
+    // page whose large middle is made apart from what stands around it.
+    bool writeTextPieces(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces,
+        const QString& creator = {}, const QString& type = {}) const;
     // Copies a file (a stored path) into the output folder under name, replacing one already there.
     bool copyFile(const QString& sourcePath, const QString& folder, const QString& name) const;
     // As copyFile, for a picture that the project names (background, custom logo, custom button): copies only a

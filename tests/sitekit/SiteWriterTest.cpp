@@ -61,6 +61,37 @@ TEST_F(SiteWriterTest, WritesUtf8WithoutMarkAndReplacesWhole)
     EXPECT_EQ(readBytes(QStringLiteral("..hidden a:b")), QByteArray("x"));
 }
 
+// A page written from its pieces holds the bytes of the joined text, whatever characters stand where the pieces
+// meet: a character whose two halves stand in two pieces, and halves without their other half, as UTF-8 gives them.
+TEST_F(SiteWriterTest, APageWrittenInPiecesIsTheJoinedText)
+{
+    const SiteWriter writer(m_dir.path());
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString high(1, emoji.at(0));
+    const QString low(1, emoji.at(1));
+    struct Case {
+        const char* name;
+        QList<QString> pieces;
+    };
+    const Case cases[] = {
+        { "plain", { QStringLiteral("<html>"), QStringLiteral("rows"), QStringLiteral("</html>\r") } },
+        { "beyond ASCII", { QString::fromUtf8("€ "), emoji + QString::fromUtf8(" Ελ"), QString::fromUtf8("é") } },
+        { "empty pieces", { QString(), QStringLiteral("only"), QString() } },
+        { "nothing", { QString(), QString(), QString() } },
+        { "a character split between pieces", { QStringLiteral("a") + high, low + QStringLiteral("b"), QString() } },
+        { "a half at the end", { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") + high } },
+        { "a half at a start", { QStringLiteral("a"), low + QStringLiteral("b"), QStringLiteral("c") } },
+        { "a half before a piece", { high, QStringLiteral("b"), QStringLiteral("c") } },
+        { "a replacement character of its own", { QStringLiteral("a") + QChar(0xFFFD), low, QStringLiteral("c") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writer.writeTextPieces(
+            QString(), QStringLiteral("page.html"), { c.pieces.at(0), c.pieces.at(1), c.pieces.at(2) }));
+        EXPECT_EQ(readBytes(QStringLiteral("page.html")), (c.pieces.at(0) + c.pieces.at(1) + c.pieces.at(2)).toUtf8());
+    }
+}
+
 TEST_F(SiteWriterTest, ReportsWhatCannotBeWritten)
 {
     const SiteWriter writer(m_dir.path());
