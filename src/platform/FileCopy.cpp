@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -49,9 +50,19 @@ bool unnamedFilesCanBeNamed()
     return can;
 }
 
-// Gives the open unnamed file fd the name `name` in folder; fails with EEXIST where something stands there.
+// Gives the open unnamed file fd the name `name` in folder; fails with EEXIST where something stands there. The
+// descriptor names the file itself where the system lets this process do so (AT_EMPTY_PATH, which asks for a right
+// that most users lack: refused once, it is not asked again); else its entry in /proc does.
 int nameUnnamedFile(int fd, int folder, const char* name)
 {
+    static std::atomic_bool byDescriptor { true };
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        byDescriptor.store(false, std::memory_order_relaxed);
+    }
     char path[40];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
     return ::linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW);

@@ -13,7 +13,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/NoRoomToWrite.h"
@@ -315,6 +318,40 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWri
     }
     EXPECT_EQ(WriteWatch::current(), nullptr);
     EXPECT_TRUE(writeFileReplacing(photo, "no watch, no keeping"));
+}
+
+// A new file is named whole whether or not the process may name a file by its descriptor alone (a right that most
+// users lack, and that a test run as root drops here, in a child of its own).
+TEST(FileCopy, NewFilesAreNamedWholeWithoutTheRightToNameThemByDescriptor)
+{
+    QTemporaryDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct caps[2] {};
+        if (::syscall(SYS_capget, &header, caps) != 0)
+            ::_exit(10);
+        caps[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
+        if (::syscall(SYS_capset, &header, caps) != 0)
+            ::_exit(11);
+        const WriteWatch watch({}, QString());
+        for (const char* name : { "a.html", "b.html" }) {
+            if (!writeFileReplacingBeneath(dir.path(), QLatin1String(name), name))
+                ::_exit(12);
+        }
+        if (!writeFileReplacingBeneath(dir.path(), "a.html", "again"))
+            ::_exit(13);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(dir.filePath("a.html")), QByteArray("again"));
+    EXPECT_EQ(contents(dir.filePath("b.html")), QByteArray("b.html"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList { "a.html", "b.html" }));
 }
 
 // A site's file whose name leads to a file the watch keeps (a link to it, a second name of it) is left as it is on
