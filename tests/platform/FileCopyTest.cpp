@@ -8,12 +8,16 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -320,28 +324,34 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesWhateverPathLeadsToThemAndHearsOfEveryWri
     EXPECT_TRUE(writeFileReplacing(photo, "no watch, no keeping"));
 }
 
-// A new file is named whole whether or not the process may name a file by its descriptor alone (a right that most
-// users lack, and that a test run as root drops here, in a child of its own).
-TEST(FileCopy, NewFilesAreNamedWholeWithoutTheRightToNameThemByDescriptor)
+// A new file is named whole also where the system refuses to name a file by its descriptor alone (older systems ask
+// for a right that most users lack): a child of the test has every such call refused, as such a system refuses it.
+TEST(FileCopy, NewFilesAreNamedWholeWhereTheyCannotBeNamedByDescriptor)
 {
     QTemporaryDir dir;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-        __user_cap_data_struct caps[2] {};
-        if (::syscall(SYS_capget, &header, caps) != 0)
+        // linkat with AT_EMPTY_PATH in its flags fails with ENOENT; every other call runs.
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_linkat, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, AT_EMPTY_PATH, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOENT),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program { static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter };
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
             ::_exit(10);
-        caps[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
-        if (::syscall(SYS_capset, &header, caps) != 0)
-            ::_exit(11);
         const WriteWatch watch({}, QString());
         for (const char* name : { "a.html", "b.html" }) {
             if (!writeFileReplacingBeneath(dir.path(), QLatin1String(name), name))
-                ::_exit(12);
+                ::_exit(11);
         }
         if (!writeFileReplacingBeneath(dir.path(), "a.html", "again"))
-            ::_exit(13);
+            ::_exit(12);
         ::_exit(0);
     }
     int status = 0;
