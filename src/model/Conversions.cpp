@@ -9,6 +9,9 @@
 #include <QMutex>
 #include <QSet>
 
+#include <array>
+#include <string_view>
+
 QString Prefs::NumToABC(int n)
 {
     if (n < 0) {
@@ -35,20 +38,32 @@ QString Prefs::URLEncode(const QString& s)
 {
     // The reserved characters keep their fixed codes; "%", "\\", line ends, other control characters and
     // everything beyond ASCII are encoded too, so that a link names exactly the file written on disk.
-    static const QString kReserved = QStringLiteral("#/?=&\t \"<>^{}[]|'%\\");
+    static constexpr auto kEncoded = [] {
+        std::array<bool, 256> encoded {};
+        for (int byte = 0; byte < 256; ++byte)
+            encoded[size_t(byte)] = byte >= 0x80 || byte < 0x20 || byte == 0x7F;
+        for (const char reserved : std::string_view("#/?=&\t \"<>^{}[]|'%\\"))
+            encoded[static_cast<unsigned char>(reserved)] = true;
+        return encoded;
+    }();
     const QString text = s.trimmed();
-    QString out;
-    out.reserve(text.size());
     const QByteArray utf8 = text.toUtf8();
+    qsizetype encoded = 0;
+    for (const char ch : utf8)
+        encoded += kEncoded[static_cast<unsigned char>(ch)] ? 1 : 0;
+    if (encoded == 0)
+        return text; // the usual name: nothing to encode
+    QString out(utf8.size() + 2 * encoded, Qt::Uninitialized);
+    QChar* to = out.data();
+    static const char kHex[] = "0123456789ABCDEF";
     for (const char ch : utf8) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 || byte < 0x20 || byte == 0x7F || kReserved.contains(QLatin1Char(char(byte)))) {
-            static const char kHex[] = "0123456789ABCDEF";
-            out += QLatin1Char('%');
-            out += QLatin1Char(kHex[byte >> 4]);
-            out += QLatin1Char(kHex[byte & 0xF]);
+        if (kEncoded[byte]) {
+            *to++ = QLatin1Char('%');
+            *to++ = QLatin1Char(kHex[byte >> 4]);
+            *to++ = QLatin1Char(kHex[byte & 0xF]);
         } else {
-            out += QLatin1Char(char(byte));
+            *to++ = QLatin1Char(char(byte));
         }
     }
     return out;

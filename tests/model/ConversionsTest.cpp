@@ -75,6 +75,9 @@ TEST(Conversions, URLEncode)
         { QString::fromUtf8("caf\xc3\xa9"), "caf%C3%A9" },
         { QString::fromUtf8("\xe2\x82\xac 5"), "%E2%82%AC%205" },
         { "", "" },
+        { "p001.html", "p001.html" },
+        { QString(1, QChar(0x7F)) + "x" + QChar(0x1F), "%7Fx%1F" },
+        { QString::fromUcs4(U"\U0001F600"), "%F0%9F%98%80" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
