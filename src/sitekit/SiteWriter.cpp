@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QStringEncoder>
 
+#include <string_view>
+
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/PathCodec.h"
@@ -86,7 +88,8 @@ bool SiteWriter::writeTextPieces(const QString& folder, const QString& name, std
     // Half a character without its other half is written as the replacement character U+FFFD by the encoder (and one
     // at the very end kept back), as "?" by writeText's conversion: a text that may hold one is written as writeText
     // writes it.
-    if (last.isHighSurrogate() || bytes.contains("\xEF\xBF\xBD")) {
+    if (last.isHighSurrogate()
+        || std::string_view(bytes.constData(), size_t(bytes.size())).find("\xEF\xBF\xBD") != std::string_view::npos) {
         QString joined;
         joined.reserve(length);
         for (const QStringView piece : pieces)
