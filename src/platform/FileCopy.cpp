@@ -194,14 +194,7 @@ public:
             return failedWith(errno);
         if (m_unnamed)
             return commitUnnamed();
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0)
-            return failedWith(errno);
-        if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
-            return failedWith(errno);
-        m_created = false;
-        return true;
+        return closeAndRenameOverTarget();
     }
 
     QString errorString() const { return m_ownError.isEmpty() ? m_saved.errorString() : m_ownError; }
@@ -285,6 +278,12 @@ private:
             ::fchmod(m_fd, m_old.st_mode & 07777);
         if (createBeside([this](const char* name) { return nameUnnamedFile(m_fd, m_folder, name); }) < 0)
             return false;
+        return closeAndRenameOverTarget();
+    }
+
+    // The file beside target, whole, takes target's name.
+    bool closeAndRenameOverTarget()
+    {
         const int closed = ::close(m_fd);
         m_fd = -1;
         if (closed != 0)
