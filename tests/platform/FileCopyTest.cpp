@@ -153,6 +153,8 @@ TEST(FileCopy, FailedWriteOrCopyLeavesTheOldFile)
         EXPECT_EQ(contents(target), QByteArray("old"));
         // A folder where the file should go stays.
         EXPECT_FALSE(writeFileReplacing(dir.filePath("taken.txt"), "x"));
+        EXPECT_FALSE(writeFileReplacingBeneath(dir.path(), "taken.txt", "x"));
+        EXPECT_FALSE(copyFileReplacingBeneath(source, dir.path(), "taken.txt"));
         EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
         if (watch) {
