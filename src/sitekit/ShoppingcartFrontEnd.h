@@ -139,29 +139,33 @@ struct ShoppingcartFrontEndModule {
     // (a piece that failed, so that it is reported again), made at each call.
     template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
     {
-        if (!run)
-            return make();
-        const auto found = run->sharedTexts.constFind(name);
-        if (found != run->sharedTexts.cend() && found->from == from)
-            return found->text;
-        QString text = make();
-        if (!text.isNull())
-            run->sharedTexts.insert(name, { from, text, {} });
-        return text;
+        return keptPerRun(
+            name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
     }
     // The same for a text that each page completes with parts of its own: the pieces between those parts, as `make`
     // cut them. An empty list (a text that could not be cut) is not kept.
     template <class Make> QStringList samePerRunPieces(const QString& name, const QStringList& from, Make make)
     {
+        return keptPerRun(
+            name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
+    }
+    // make()'s value kept in the run's shared texts as the member `field`, where `keep` takes it.
+    template <class Value, class Make, class Keep>
+    Value keptPerRun(
+        const QString& name, const QStringList& from, Make make, Value BuildContext::SharedText::*field, Keep keep)
+    {
         if (!run)
             return make();
         const auto found = run->sharedTexts.constFind(name);
         if (found != run->sharedTexts.cend() && found->from == from)
-            return found->pieces;
-        QStringList pieces = make();
-        if (!pieces.isEmpty())
-            run->sharedTexts.insert(name, { from, QString(), pieces });
-        return pieces;
+            return (*found).*field;
+        Value value = make();
+        if (keep(value)) {
+            BuildContext::SharedText shared { from, {}, {} };
+            shared.*field = value;
+            run->sharedTexts.insert(name, shared);
+        }
+        return value;
     }
     // What the writers read: the running build's values, or outside a run the project's own.
     const BuildContext& context() const;
