@@ -61,9 +61,17 @@ namespace {
     }
 
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
+    // What stands before an amount the page shows; a ")" closes it.
+    QLatin1String shownAmountStart()
+    {
+        return QLatin1String(dollarSign() ? "\"$\" + round(" : "round(");
+    }
+
     QString shownAmount(const QString& amount)
     {
-        return (dollarSign() ? QStringLiteral("\"$\" + round(") : QStringLiteral("round(")) + amount + QLatin1Char(')');
+        QString shown;
+        fw::append(shown, shownAmountStart(), amount, QLatin1Char(')'));
+        return shown;
     }
 
     // The blank line between two functions of a script.
@@ -214,7 +222,7 @@ namespace {
         const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
         const QString restoreForm = shortForm ? QStringLiteral("f") : QStringLiteral("document.form");
         const QLatin1String commentsForm(productPage ? "document.form." : "f.");
-        const QLatin1String amountStart(dollarSign() ? "\"$\" + round(cartQuantity(" : "round(cartQuantity(");
+        const QLatin1String amountStart = shownAmountStart();
         const QString& cr = App.KCr;
         const QList<int>& counts = ShoppingcartFrontEnd.tempcount;
         RowClauses out;
@@ -244,8 +252,9 @@ namespace {
                 }
                 if (!(pulldown && productPage)) {
                     fw::append(out.lineTotal, QLatin1String("if (Xname[i] == '"), t, QLatin1String("')  {"),
-                        QLatin1String("f."), CartForm::lineTotalName(key), QLatin1String(".value = "), amountStart, q,
-                        QLatin1String(")  * cost[i])"), QLatin1String(";continue;}"), cr);
+                        QLatin1String("f."), CartForm::lineTotalName(key), QLatin1String(".value = "), amountStart,
+                        QLatin1String("cartQuantity("), q, QLatin1String(")  * cost[i])"), QLatin1String(";continue;}"),
+                        cr);
                 }
                 fw::append(out.clause, QLatin1String("        if (PageName=="), t, QLatin1String("){ Xname[i] = '"), t,
                     QLatin1String("';"));
@@ -438,26 +447,23 @@ QString JSGetAllCookie()
 
 namespace {
 
-    // A script from its pieces, each in its turn, in one text of their whole size, where a chain of "+" would copy
-    // the growing script again for each piece.
-    QString joined(std::initializer_list<QString> pieces)
+    // The product page's script element around its script.
+    QString pageScriptStart()
     {
-        qsizetype size = 0;
-        for (const QString& piece : pieces)
-            size += piece.size();
-        QString script;
-        script.reserve(size);
-        for (const QString& piece : pieces)
-            script += piece;
-        return script;
+        return scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
+    }
+    QString pageScriptEnd()
+    {
+        return QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
     }
 
     QString productPageScript(const QString& restore, const QString& lineTotal, const QString& clause)
     {
-        const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
-        const QString end = QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
-        return joined({ start, JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(restore), gap(),
-            JSCalculate(lineTotal, true), gap(), JSSetCookie(clause, true), gap(), JSOpenIn(), gap(), JSRound(), end });
+        QString script;
+        fw::append(script, pageScriptStart(), JSInitVariables(), gap(), JSGetAllCookie(), gap(),
+            initValuesText(restore), gap(), JSCalculate(lineTotal, true), gap(), JSSetCookie(clause, true), gap(),
+            JSOpenIn(), gap(), JSRound(), pageScriptEnd());
+        return script;
     }
 
     // The product page script around its page's three parts (the rows' restore, line-total and item clauses), made
@@ -494,9 +500,11 @@ QString CreateJSCookieMain()
         if (!cookieCart())
             return JSOpenIn() + gap();
         const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
-        return joined({ JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore), gap(),
+        QString script;
+        fw::append(script, JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore), gap(),
             JSCalculate(rows.lineTotal, false), gap(), JSSetCookie(rows.clause, false), gap(), JSRound(), gap(),
-            JSOpenIn(), gap() });
+            JSOpenIn(), gap());
+        return script;
     });
 }
 
@@ -505,17 +513,16 @@ QString CreateJSCookieInd(int p)
     if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
         return QString();
     return guarded("Error in CreateJSCookieInd", [p] {
-        if (!cookieCart()) {
-            const QString start = scriptElementStart() + QStringLiteral("<!-- ") + App.KCr;
-            const QString end = QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
-            return start + JSOpenIn() + gap() + JSRound() + end;
-        }
+        if (!cookieCart())
+            return pageScriptStart() + JSOpenIn() + gap() + JSRound() + pageScriptEnd();
         const RowClauses rows = rowClauses(p, p, true);
         const QStringList pieces = productPageScriptPieces();
         if (pieces.size() != 4)
             return productPageScript(rows.restore, rows.lineTotal, rows.clause);
-        return joined(
-            { pieces.at(0), rows.restore, pieces.at(1), rows.lineTotal, pieces.at(2), rows.clause, pieces.at(3) });
+        QString script;
+        fw::append(
+            script, pieces.at(0), rows.restore, pieces.at(1), rows.lineTotal, pieces.at(2), rows.clause, pieces.at(3));
+        return script;
     });
 }
 
