@@ -98,7 +98,6 @@ void CreateJavaScript(ShoppingcartFrontEndModule& m)
         const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
         const QString& cr = App.KCr;
         QString block;
-        block.reserve(cartScript.size() + 96 + 8 * cr.size());
         fw::append(block, QLatin1String("<script language=\"JavaScript\" type=\"text/javascript\">"), cr,
             QLatin1String("<!-- "), cr, cartScript, cr, cr, QLatin1String("//-->"), cr, QLatin1String("</script>"), cr);
         m.JStext = block;

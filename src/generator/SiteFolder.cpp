@@ -85,24 +85,6 @@ bool askToBuild(const QString& text)
     return notifier().ask(text, { Notifier::Answer::Cancel, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
 }
 
-// The paths below root, relative to it: the prefix is made once for all the paths a build wrote.
-class RelativeTo {
-public:
-    explicit RelativeTo(const QString& root)
-        : m_prefix(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'))
-    {
-    }
-
-    // "" for a path that is not below root.
-    QString operator()(const QString& path) const
-    {
-        return path.startsWith(m_prefix) ? path.mid(m_prefix.size()) : QString();
-    }
-
-private:
-    QString m_prefix;
-};
-
 bool inProductFolder(const QString& relative)
 {
     const qsizetype slash = relative.indexOf(QLatin1Char('/'));
@@ -255,7 +237,10 @@ bool updateSiteFileList(const QString& root, const QStringList& written, bool fi
     QSet<QString> listed;
     listed.reserve(written.size());
     list.files.reserve(written.size());
-    const RelativeTo relativeTo(root);
+    // A written path below root, relative to it ("" for one that is not).
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    const auto relativeTo
+        = [&prefix](const QString& path) { return path.startsWith(prefix) ? path.mid(prefix.size()) : QString(); };
     // A written path below a root in the native form names the same file as root and the relative path joined, so
     // its entry is taken from the path as it stands.
     const bool nativeRoot = PathCodec::toNative(root) == root;
