@@ -144,26 +144,47 @@ export async function startBrowser({ args = [] } = {}) {
 
 // Opens a page and records every console error, uncaught exception and failed request on it. A request that the
 // page's own going to another document cut short (a reload while the page still asked the server something, as the
-// cart pages do when a coupon or a price changed) is how a browser leaves a page, not a failure: the browser tells
-// of the new document's request before it cancels the old document's, so such a request is known by a navigation
-// of the page that started after it.
+// cart pages do when a coupon or a price changed) is how a browser leaves a page, not a failure. The browser says so
+// in one of three orders: it tells of the new document's request before it cancels one the old document had under
+// way; or, while the old document still loads (its parser waiting for a script), it stops those loads first and
+// tells of the new request a moment later; or the old document starts a request after the new one was asked for and
+// loses it when the new document arrives. So an aborted request is the page leaving when a navigation of the page
+// started after it, was under way when it started, or follows its end within a moment.
 export async function openPage(context, url) {
     const page = await context.newPage();
     const problems = [];
     let navigations = 0;
+    let navigationUnderWay = false;
     const navigationsBefore = new WeakMap();
+    // aborted requests no navigation has accounted for yet: the entry in problems and when it was made
+    let unaccounted = [];
+    const justBefore = 2000;
     page.on('request', (r) => {
-        if (r.isNavigationRequest() && r.frame() === page.mainFrame()) navigations++;
-        else navigationsBefore.set(r, navigations);
+        if (r.isNavigationRequest() && r.frame() === page.mainFrame()) {
+            navigations++;
+            navigationUnderWay = true;
+            const now = Date.now();
+            for (const a of unaccounted) {
+                const at = problems.indexOf(a.entry);
+                if (at >= 0 && now - a.at <= justBefore) problems.splice(at, 1);
+            }
+            unaccounted = [];
+        } else {
+            navigationsBefore.set(r, navigationUnderWay ? -1 : navigations);
+        }
+    });
+    page.on('framenavigated', (f) => { if (f === page.mainFrame()) navigationUnderWay = false; });
+    page.on('requestfailed', (r) => {
+        const error = r.failure()?.errorText ?? '';
+        const before = navigationsBefore.get(r);
+        const leftBehind = before !== undefined && (before < 0 || navigations > before);
+        if (error === 'net::ERR_ABORTED' && leftBehind) return;
+        const entry = `failed: ${r.url()} ${error}`;
+        problems.push(entry);
+        if (error === 'net::ERR_ABORTED') unaccounted.push({ entry, at: Date.now() });
     });
     page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
     page.on('pageerror', (e) => problems.push(`exception: ${e.message}`));
-    page.on('requestfailed', (r) => {
-        const error = r.failure()?.errorText ?? '';
-        const leftBehind = navigationsBefore.has(r) && navigations > navigationsBefore.get(r);
-        if (error === 'net::ERR_ABORTED' && leftBehind) return;
-        problems.push(`failed: ${r.url()} ${error}`);
-    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`); });
     await page.goto(url, { waitUntil: 'load' });
     return { page, problems };
