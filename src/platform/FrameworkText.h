@@ -40,10 +40,7 @@ namespace detail {
     template <class T>
     inline constexpr bool isTextPiece = isOneOf<T, QString, QStringView, QLatin1String, QChar, QLatin1Char>;
 
-    inline qsizetype pieceSize(const QString& s)
-    {
-        return s.size();
-    }
+    // (A QString is measured and copied as a view of it.)
     inline qsizetype pieceSize(QStringView s)
     {
         return s.size();
@@ -79,14 +76,11 @@ namespace detail {
         return false;
     }
 
-    inline char16_t* put(char16_t* at, const QString& s)
-    {
-        std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
-        return at + s.size();
-    }
     inline char16_t* put(char16_t* at, QStringView s)
     {
-        std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
+        // (A null text's view has no characters to copy, nor any place of them.)
+        if (!s.isEmpty())
+            std::memcpy(at, s.utf16(), size_t(s.size()) * sizeof(char16_t));
         return at + s.size();
     }
     // Writes the n Latin-1 characters at from as UTF-16 at `at`; returns the place after them.
