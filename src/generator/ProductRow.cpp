@@ -219,10 +219,8 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         r.n = m.tempcount.at(i);
         RowWriter writer(m);
 
-        // The encoded description holds no line end.
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
-        if (encoded.contains(QLatin1Char('\r')))
-            encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+        encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
         // The address of the product's own page, which the name cell links too.
         QString pageAddress;
         QString linked;

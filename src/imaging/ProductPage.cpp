@@ -33,11 +33,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     const QString cr = App.KCr;
     const QString name = ShoppingcartFrontEnd.products.at(index).name;
 
-    // (The row writer's encoded descriptions hold no line end: they are searched, not copied.)
-    if (description.contains(QChar(10)))
-        description.replace(QChar(10), QStringLiteral("<br>"));
-    if (description.contains(QChar(13)))
-        description.replace(QChar(13), QStringLiteral("<br>"));
+    description.replace(QChar(10), QStringLiteral("<br>"));
+    description.replace(QChar(13), QStringLiteral("<br>"));
     const QString d = PageTemplate::siteText(description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
