@@ -117,15 +117,8 @@ QString unescapeElementValue(const QString& tag, const QString& value)
 
 QString XMLCreateName(const QString& tag, const QString& value)
 {
-    const QString escaped = escapeElementValue(tag, value);
     QString element;
-    element.reserve(2 * tag.size() + escaped.size() + 5);
-    element += QLatin1Char('<');
-    element += tag;
-    element += QLatin1Char('>');
-    element += escaped;
-    element += u"</";
-    element += tag;
-    element += QLatin1Char('>');
+    fw::append(element, QLatin1Char('<'), tag, QLatin1Char('>'), escapeElementValue(tag, value), QLatin1String("</"),
+        tag, QLatin1Char('>'));
     return element;
 }
