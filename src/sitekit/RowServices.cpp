@@ -8,6 +8,10 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <QStringView>
+
+#include <initializer_list>
+
 namespace {
 
 // The quantities each control kind offers, first one selected.
@@ -142,57 +146,46 @@ QString ShoppingcartFrontEndModule::SetSCDesc(
         }
         // The parts the setting names, one blank between each two.
         const QString& custom = project().prefs.scdescCustom;
-        bool first = true;
-        const auto add = [&text, &first](const QString& part) {
-            if (!first)
-                text += QLatin1Char(' ');
-            text += part;
-            first = false;
+        const auto add = [&text](std::initializer_list<QStringView> parts) {
+            bool first = true;
+            for (const QStringView part : parts) {
+                if (!first)
+                    text += QLatin1Char(' ');
+                text += part;
+                first = false;
+            }
         };
         const auto item = [&name] { return outputImageName(name); };
         switch (project().prefs.scdesc) {
         case 1:
-            add(item());
-            add(option);
-            add(sdesc);
+            add({ item(), option, sdesc });
             break;
         case 2:
-            add(custom);
-            add(item());
-            add(option);
+            add({ custom, item(), option });
             break;
         case 3:
-            add(custom);
-            add(item());
-            add(option);
-            add(sdesc);
+            add({ custom, item(), option, sdesc });
             break;
         case 4:
-            add(sdesc);
-            add(option);
+            add({ sdesc, option });
             break;
         case 5:
-            add(custom);
-            add(sdesc);
-            add(option);
+            add({ custom, sdesc, option });
             break;
         case 6:
-            add(option);
+            add({ option });
             break;
         case 7:
-            add(custom);
-            add(option);
+            add({ custom, option });
             break;
         case 8:
-            add(sdesc);
+            add({ sdesc });
             break;
         case 9:
-            add(custom);
-            add(sdesc);
+            add({ custom, sdesc });
             break;
         default:
-            add(item());
-            add(option);
+            add({ item(), option });
             break;
         }
         return Prefs::URLEncode(text);
