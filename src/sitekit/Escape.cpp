@@ -1,5 +1,7 @@
 #include "sitekit/Escape.h"
 
+#include "platform/FrameworkText.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QRegularExpression>
@@ -203,21 +205,14 @@ QString urlComponent(const QString& text)
 
 QString phpString(const QString& text)
 {
+    const QString inner = escaped(
+        text, [](char16_t u) { return u == '\\' || u == '\''; },
+        [](QString& out, QChar c) {
+            out += QLatin1Char('\\');
+            out += c;
+        });
     QString out;
-    out.reserve(text.size() + text.size() / 8 + 2);
-    out += QLatin1Char('\'');
-    qsizetype from = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (c != QLatin1Char('\\') && c != QLatin1Char('\''))
-            continue;
-        out.append(text.constData() + from, at - from);
-        out += QLatin1Char('\\');
-        out += c;
-        from = at + 1;
-    }
-    out.append(text.constData() + from, text.size() - from);
-    out += QLatin1Char('\'');
+    fw::append(out, QLatin1Char('\''), inner, QLatin1Char('\''));
     return out;
 }
 
