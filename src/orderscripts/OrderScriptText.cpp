@@ -1,5 +1,7 @@
 #include "orderscripts/OrderScriptText.h"
 
+#include <QRegularExpression>
+
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
@@ -64,21 +66,15 @@ QString block(const QString& path, int indent, const QList<ProgramTemplate::Valu
 int column(const QString& path, const char* name, int indent)
 {
     const QString text = ProgramTemplate::text(path);
-    // The placeholder "@context:NAME@" (context in small letters); its value starts where the placeholder's stand-in
-    // does: at the comment or the quote around it.
-    const QString tail = QLatin1Char(':') + QLatin1String(name) + QLatin1Char('@');
-    for (qsizetype found = text.indexOf(tail); found >= 0; found = text.indexOf(tail, found + 1)) {
-        qsizetype at = found;
-        while (at > 0 && text.at(at - 1) >= QLatin1Char('a') && text.at(at - 1) <= QLatin1Char('z'))
-            --at;
-        if (at == found || at == 0 || text.at(at - 1) != QLatin1Char('@'))
-            continue;
-        --at;
-        if (at >= 2 && QStringView(text).mid(at - 2, 2) == QLatin1String("/*"))
-            at -= 2;
-        else if (at >= 1 && text.at(at - 1) == QLatin1Char('\''))
-            --at;
-        return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
+    // Each placeholder "@context:NAME@" in turn, by its name; the value starts where the placeholder's stand-in does:
+    // at the comment or the quote around it.
+    static const QRegularExpression placeholder(QStringLiteral("(?:/\\*|')?@[a-z]+:([A-Z][A-Z0-9_]*)(?=@)"));
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedView(1) == QLatin1String(name)) {
+            const qsizetype at = match.capturedStart();
+            return int(at - (text.lastIndexOf(QLatin1Char('\n'), at) + 1)) + indent;
+        }
     }
     return indent;
 }
