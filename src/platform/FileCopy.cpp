@@ -377,22 +377,20 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
             *error = reason;
         return finished(target, false, reason);
     };
-    if (!out.mayReplace()) {
+    // The watch in force keeps target; the refusal was noted as the write's failure where it was found.
+    const auto refused = [&] {
         if (error)
             *error = WriteWatch::current()->untouchableReason();
         return false;
-    }
+    };
+    if (!out.mayReplace())
+        return refused();
     if (!out.open())
         return failed(out.errorString());
     if (!out.write(bytes.constData(), bytes.size()))
         return failed(out.errorString());
-    if (!out.commit()) {
-        if (!out.refused())
-            return failed(out.errorString());
-        if (error)
-            *error = WriteWatch::current()->untouchableReason();
-        return false;
-    }
+    if (!out.commit())
+        return out.refused() ? refused() : failed(out.errorString());
     return finished(target, true, QString());
 }
 
