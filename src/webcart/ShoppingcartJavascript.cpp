@@ -60,13 +60,13 @@ namespace {
         return CartScript::number(ShoppingcartFrontEnd.context().shippingDefault);
     }
 
-    // An amount as a field shows it, with the "$" sign when that is the store's sign.
     // What stands before an amount the page shows; a ")" closes it.
     QLatin1String shownAmountStart()
     {
         return QLatin1String(dollarSign() ? "\"$\" + round(" : "round(");
     }
 
+    // An amount as a field shows it, with the "$" sign when that is the store's sign.
     QString shownAmount(const QString& amount)
     {
         QString shown;
@@ -480,9 +480,8 @@ namespace {
             QStringList pieces;
             qsizetype from = 0;
             for (const QString& slot : places) {
-                const qsizetype at = whole.indexOf(slot, from);
-                if (at < 0 || whole.indexOf(slot, at + slot.size()) >= 0
-                    || (at > 0 && whole.lastIndexOf(slot, at - 1) >= 0))
+                const qsizetype at = whole.count(slot) == 1 ? whole.indexOf(slot, from) : -1;
+                if (at < 0)
                     return QStringList();
                 pieces << whole.mid(from, at - from);
                 from = at + slot.size();
