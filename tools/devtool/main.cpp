@@ -240,10 +240,6 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
     return outcome == BuildOutcome::Finished && messages.count() == 0 && problems.isEmpty() ? 0 : 1;
 }
 
-} // namespace
-
-namespace {
-
 int runCommand(QStringList args, ToolNotifier& messages)
 {
     bool listTemplates = false;
