@@ -73,7 +73,8 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
     const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
         { ProgramTemplate::code("LIST_FILE", onServer ? Escape::phpString(path) : QStringLiteral("null")),
             ProgramTemplate::code("COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
-            ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))) });
+            ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
+            ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()) });
     return onServer ? script : script + listText;
 }
 

@@ -171,6 +171,7 @@ namespace {
                     mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)),
                         QStringLiteral("my_body"))),
                 T::code("ERASE_CART", eraseCart(at("ERASE_CART"))),
+                T::vbs("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
                         { T::attribute("ADDRESS", project().prefs.ASPRefresh) })

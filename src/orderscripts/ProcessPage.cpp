@@ -34,7 +34,8 @@ namespace {
         return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
             { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
                 ProgramTemplate::code(
-                    "COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))) });
+                    "COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
+                ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()) });
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -88,7 +89,7 @@ namespace {
     // included (seeded there, never by a build), and the merchant makes the folder writable for PHP.
     bool writeDataFolder()
     {
-        const QByteArray blank = ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-index.html")).toUtf8();
+        const QByteArray blank = ScriptFile::dataFolderBlankPage().toUtf8();
         const QByteArray rules = ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-htaccess")).toUtf8();
         const QString data = QStringLiteral("orderdata");
         return !blank.isEmpty() && !rules.isEmpty()

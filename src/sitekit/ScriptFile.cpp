@@ -17,6 +17,11 @@ QString phpMarkerLine()
     return QStringLiteral("<?php /* %1 */ ?>\n").arg(QLatin1String(kMarker));
 }
 
+QString dataFolderBlankPage()
+{
+    return ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-index.html"));
+}
+
 QString phpRoutines(const QString& path)
 {
     const QString text = ProgramTemplate::text(path);

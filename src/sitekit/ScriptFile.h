@@ -29,6 +29,11 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType);
 // the order scripts keep their records. Never marked, never removed by a build.
 bool writeInFolder(const QString& folder, const QString& name, const QByteArray& bytes);
 
+// The blank page that stands in each folder of the order scripts' data folder, so that no web server lists what the
+// folder holds: the build writes it, and the scripts (the order scripts, the coupon lookup, the ASP order script)
+// write it where they make such a folder.
+QString dataFolderBlankPage();
+
 // The PHP routines of the template at path (relative to resources/site/) without their opening "<?php" line, to be
 // placed inside a script: the hourly counts ("sitekit/hour-counts.php") that the order scripts and the coupon lookup
 // keep.

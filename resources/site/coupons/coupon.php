@@ -43,7 +43,7 @@ function kx_lookup_counts(): string
     }
     $index = $folder . '/index.html';
     if (is_dir($folder) && !file_exists($index)) {
-        @file_put_contents($index, "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head><body></body></html>\n");
+        @file_put_contents($index, '@php:BLANK_PAGE@');
     }
     return $folder . '/couponlookups.php';
 }

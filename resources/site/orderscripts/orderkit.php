@@ -23,7 +23,7 @@ const KX_SWEEP_MARK = 'attemptsweep.php';
 // file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
 // The page that stands in each folder of the data folder, so that no web server lists what the folder holds.
-const KX_BLANK_PAGE = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title></title></head><body></body></html>\n";
+const KX_BLANK_PAGE = '@php:BLANK_PAGE@';
 // The order counters, by file, with the number each starts from where it is missing (the first order takes the next).
 const KX_COUNTER_SEEDS = ['transaction.php' => 10, 'ordernum.php' => 1];
 // The shopper's copy of an order: its largest size, how many copies one address may get within the hour, and how many

@@ -118,7 +118,7 @@ Function KxCopyAllowed(address)
   If Not fso.FolderExists(folder) Then fso.CreateFolder folder
   If Not fso.FileExists(folder & "\index.html") Then
     Set file = fso.CreateTextFile(folder & "\index.html", False)
-    file.Write "<!DOCTYPE html>" & vbLf & "<html><head><meta charset=""utf-8""><title></title></head><body></body></html>" & vbLf
+    file.Write "@vbs:BLANK_PAGE@"
     file.Close
   End If
   If Err.Number <> 0 Then Exit Function
