@@ -35,6 +35,8 @@ namespace {
             { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
                 ProgramTemplate::code(
                     "COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
+                ProgramTemplate::code(
+                    "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
                 ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()) });
     }
 

@@ -105,25 +105,37 @@ function kx_data_problem(array $names): string
     return '';
 }
 
-// The name of the user PHP runs as, as the merchant must name it to the host.
-function kx_php_user(): string
+// The user PHP runs as (kx_php_user), and whether the merchant is due a notice of a fault now (kx_notice_due): shared
+// with the coupon lookup.
+/*@code:MERCHANT_NOTICE@*/
+
+// Tells the merchant of the fault $fault (see kx_notice_due) at most once within KX_NOTICE_SECONDS: mails $text
+// under $subject to the order mail's recipients $to ("" for none: no mail) from its sender $from.
+function kx_notify_merchant(string $fault, string $to, string $from, string $subject, string $text): void
 {
-    if (function_exists('posix_geteuid') && function_exists('posix_getpwuid')) {
-        $user = posix_getpwuid(posix_geteuid());
-        if (is_array($user) && ($user['name'] ?? '') !== '') {
-            return (string)$user['name'];
-        }
+    if (kx_mail_recipients($to) === '' || !kx_notice_due($fault, KX_NOTICE_SECONDS)) {
+        return;
     }
-    $name = get_current_user();
-    return $name !== '' ? $name : 'the user PHP runs as';
+    $text .= "This notice is sent at most once an hour while the fault lasts.\n";
+    if (!kx_send_mail($to, $subject, $text, $from, false, true)) {
+        kx_log('the merchant could not be mailed the notice "' . $subject . '"');
+    }
+}
+
+// The same notice to the recipients the order script named in $kx_merchant_notice (to, from) before the order's checks;
+// none where no order script named them (the express checkout's start, the current prices).
+function kx_notify_store(string $fault, string $subject, string $text): void
+{
+    $notice = $GLOBALS['kx_merchant_notice'] ?? null;
+    if (is_array($notice)) {
+        kx_notify_merchant($fault, (string)($notice[0] ?? ''), (string)($notice[1] ?? ''), $subject, $text);
+    }
 }
 
 /**
  * The order cannot be taken because the data folder cannot be written ($problem says why): the true cause goes to
  * the error log with what to do, the merchant is mailed the same at most once within KX_NOTICE_SECONDS ($to: the
- * order mail's recipients, "" for none; $from: its sender), and the shopper's message is returned. The mark of the
- * last notice is kept in the system's temporary folder, since the data folder is what is broken; where no mark can
- * be kept no notice goes, so that a broken host never sends one a request.
+ * order mail's recipients, "" for none; $from: its sender), and the shopper's message is returned.
  */
 function kx_data_refusal(string $problem, string $to, string $from): string
 {
@@ -133,26 +145,11 @@ function kx_data_refusal(string $problem, string $to, string $from): string
         . "with \"chown -R $user $folder\" on the server (or the host's file manager: give the web server write "
         . "access to it). Until then the store refuses every order, and nothing is charged.";
     kx_log("an order was refused because the order scripts cannot keep their records: $problem. $fix");
-    $mark = rtrim(sys_get_temp_dir(), '/') . '/kestrix-orderdata-' . substr(hash('sha256', __DIR__), 0, 24);
-    $fp = kx_mail_recipients($to) === '' ? false : @fopen($mark, 'c+');
-    if ($fp !== false) {
-        if (flock($fp, LOCK_EX | LOCK_NB)) {
-            $last = (int)stream_get_contents($fp);
-            $now = (string)time();
-            if ($last <= time() - KX_NOTICE_SECONDS && rewind($fp) && ftruncate($fp, 0)
-                && fwrite($fp, $now) === strlen($now) && fflush($fp)) {
-                $text = "The store's order scripts refused an order because they cannot keep their records: $problem.\n\n"
-                    . "$fix\n\nThe scripts keep their order numbers, the order spool, the checkout attempts and their "
-                    . "hourly counts in this folder, and take no order without it. Nothing was charged; the shopper "
-                    . "was asked to try again later. This notice is sent at most once an hour while the fault lasts.\n";
-                if (!kx_send_mail($to, 'THE STORE CANNOT TAKE ORDERS: its data folder cannot be written', $text, $from, false, true)) {
-                    kx_log('the merchant could not be mailed that the order scripts cannot keep their records');
-                }
-            }
-            flock($fp, LOCK_UN);
-        }
-        fclose($fp);
-    }
+    kx_notify_merchant('orderdata', $to, $from, 'THE STORE CANNOT TAKE ORDERS: its data folder cannot be written',
+        "The store's order scripts refused an order because they cannot keep their records: $problem.\n\n"
+        . "$fix\n\nThe scripts keep their order numbers, the order spool, the checkout attempts and their "
+        . "hourly counts in this folder, and take no order without it. Nothing was charged; the shopper "
+        . "was asked to try again later. ");
     return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try again later.';
 }
 
