@@ -103,7 +103,8 @@ QString CreatePHPemailCode()
             T::number("CHUNKS", CartScript::kMostChunks),
             T::code("DATA_PLACES", OrderText::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
-            T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) });
+            T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
+            T::php("BUILD", QLatin1String(kUnstampedBuild)) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -42,6 +42,11 @@ QString merchantMailValue();
 // secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.
 QString orderMailBlock(int indent);
 
+// What stands for the stamp of the order scripts' build in "orderkit.php" and "process.php" until both are made: the
+// stamp is a digest of the two texts as they stand with it, so it changes whenever the code either holds changes, and
+// the price rules written with them carry it too (CreateOrderRulesPHP).
+inline constexpr char kUnstampedBuild[] = "kx-build-unstamped";
+
 // The places of the order scripts' data folder that an order of this store writes, as the PHP array's items that
 // the order code checks before it takes an order ("attempts/" a folder, the others files).
 QString orderDataPlaces();

@@ -1,6 +1,7 @@
 #include "orderscripts/OrderRules.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -27,16 +28,6 @@ namespace ShoppingcartProcessing {
 
 namespace {
 
-    QString php(const QString& text)
-    {
-        return Escape::phpString(text);
-    }
-
-    QString boolean(bool on)
-    {
-        return on ? QStringLiteral("true") : QStringLiteral("false");
-    }
-
     // A number as the pages' scripts read it, as plain decimal text for the check, which reads at most six decimals:
     // a longer one (a price typed as 12.499999999999998) is written rounded to six, as the pages round it to cents
     // all the same.
@@ -53,145 +44,150 @@ namespace {
         return fixed;
     }
 
-    // The same as a PHP literal.
-    QString decimal(const QString& text)
+    QJsonArray decimals(const QStringList& texts)
     {
-        return php(decimalText(text));
+        QJsonArray list;
+        for (const QString& text : texts)
+            list.append(decimalText(text));
+        return list;
     }
 
-    QString arrayOf(const QStringList& values)
-    {
-        return QStringLiteral("array(") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-
-    QString shippingRules()
+    QJsonObject shippingRules()
     {
         const ShippingRules::Mode mode = ShippingRules::mode();
         if (mode == ShippingRules::Mode::None)
-            return QStringLiteral("array('mode' => 'none')");
+            return { { QStringLiteral("mode"), QStringLiteral("none") } };
         const bool flat = mode == ShippingRules::Mode::Flat;
         const QList<ShippingRules::Range> ranges
             = flat ? QList<ShippingRules::Range> { ShippingRules::Range {} } : ShippingRules::ranges();
-        QStringList methods;
+        QJsonArray methods;
         for (const ShippingRules::Method& method : ShippingRules::offeredMethods()) {
             QStringList prices;
             for (const ShippingRules::Range& range : ranges)
-                prices << decimal(flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
-            methods << QStringLiteral("array('value' => %1, 'name' => %2, 'noship' => %3, 'prices' => %4)")
-                           .arg(php(method.value), php(method.name), boolean(method.noShipping), arrayOf(prices));
+                prices << (flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
+            methods.append(QJsonObject { { QStringLiteral("value"), method.value },
+                { QStringLiteral("name"), method.name }, { QStringLiteral("noship"), method.noShipping },
+                { QStringLiteral("prices"), decimals(prices) } });
         }
         QStringList uppers;
         for (const ShippingRules::Range& range : ranges) {
             if (!range.open && !flat)
-                uppers << decimal(range.upperText);
+                uppers << range.upperText;
         }
         const QString name = flat                  ? QStringLiteral("flat")
             : mode == ShippingRules::Mode::ByCount ? QStringLiteral("count")
                                                    : QStringLiteral("subtotal");
-        return QStringLiteral("array('mode' => '%1', 'methods' => %2, 'uppers' => %3)")
-            .arg(name, arrayOf(methods), arrayOf(uppers));
+        return { { QStringLiteral("mode"), name }, { QStringLiteral("methods"), methods },
+            { QStringLiteral("uppers"), decimals(uppers) } };
     }
 
-    QString taxRules()
+    QJsonObject taxRules()
     {
         if (!project().prefs.SalesBox)
-            return QStringLiteral("array('on' => false)");
+            return { { QStringLiteral("on"), false } };
         const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
         const QList<TaxRegion> regions = readTaxRegions(tax.SalesExempt, tax.salesExemptList);
-        QString taxed = QStringLiteral("null");
+        QJsonValue taxed = QJsonValue::Null;
         // The region: the billing address's (the checkout posts it in the billing field of the regions' kind) where
         // the shopper gave one, else the region chosen on the cart page (X1).
-        QStringList fields;
+        QJsonArray fields;
         if (!regions.isEmpty()) {
-            QStringList codes;
+            QJsonArray codes;
             for (const TaxRegion& region : regions) {
                 if (region.taxed)
-                    codes << php(region.code);
+                    codes.append(region.code);
             }
-            taxed = arrayOf(codes);
+            taxed = codes;
             const char* kinds[] = { "BCity", "BState", "BCountry" };
-            fields << php(QLatin1String(kinds[qBound(0, project().shoppingcart.salesExemptType, 2)]));
+            fields.append(QLatin1String(kinds[qBound(0, project().shoppingcart.salesExemptType, 2)]));
         }
-        fields << php(QStringLiteral("X1"));
-        return QStringLiteral("array('on' => true, 'rate' => %1, 'regions' => %2, 'fields' => %3, 'default' => %4)")
-            .arg(decimal(project().prefs.SalesValue), taxed, arrayOf(fields), php(tax.defaultCode));
+        fields.append(QStringLiteral("X1"));
+        return { { QStringLiteral("on"), true }, { QStringLiteral("rate"), decimalText(project().prefs.SalesValue) },
+            { QStringLiteral("regions"), taxed }, { QStringLiteral("fields"), fields },
+            { QStringLiteral("default"), tax.defaultCode } };
     }
 
-    QString discountRules()
+    QJsonObject discountRules()
     {
         bool onCount = false;
         const QList<ShoppingcartBackend::AppliedLevel> levels = ShoppingcartBackend::discountLevels(&onCount);
-        QStringList list;
+        QJsonArray list;
         for (const ShoppingcartBackend::AppliedLevel& level : levels)
-            list << QStringLiteral("array('start' => %1, 'level' => %2, 'percent' => %3)")
-                        .arg(decimal(level.start), decimal(level.level), boolean(level.percent));
-        return QStringLiteral("array('on' => %1, 'count' => %2, 'levels' => %3)")
-            .arg(boolean(!levels.isEmpty()), boolean(onCount), arrayOf(list));
+            list.append(QJsonObject { { QStringLiteral("start"), decimalText(level.start) },
+                { QStringLiteral("level"), decimalText(level.level) }, { QStringLiteral("percent"), level.percent } });
+        return { { QStringLiteral("on"), !levels.isEmpty() }, { QStringLiteral("count"), onCount },
+            { QStringLiteral("levels"), list } };
     }
 
     // The coupons: the order check asks the store's coupon lookup ("coupon.php", written beside the order scripts),
     // which keeps the list or names the list file on the server, so the cart page and the order go by one list, one
     // the merchant edits on the server without a build included.
-    QString couponRules()
+    QJsonObject couponRules()
     {
-        return project().shoppingcart.CouponsEnabled ? QStringLiteral("array('on' => true, 'lookup' => 'coupon.php')")
-                                                     : QStringLiteral("array('on' => false)");
+        if (!project().shoppingcart.CouponsEnabled)
+            return { { QStringLiteral("on"), false } };
+        return { { QStringLiteral("on"), true }, { QStringLiteral("lookup"), QStringLiteral("coupon.php") } };
     }
 
     // The posted fields that must not be empty, whatever the checkout's required-field settings say, among those the
     // checkout asks for: a name (billing or shipping), the billing e-mail (a valid address), and a street where goods
     // ship.
-    QString askedFields()
+    QJsonObject askedFields()
     {
-        QStringList names, mails, streets;
+        QJsonArray names, mails, streets;
         for (const RequiredFields::Field& field : RequiredFields::kFields) {
             if (!RequiredFields::shownOnCheckout(field))
                 continue;
             const QString posted = QLatin1String(field.formField);
             if (posted == QLatin1String("BName") || posted == QLatin1String("Name"))
-                names << php(posted);
+                names.append(posted);
             else if (posted == QLatin1String("BEmail"))
-                mails << php(posted);
+                mails.append(posted);
             else if (posted == QLatin1String("BStreet") || posted == QLatin1String("Street"))
-                streets << php(posted);
+                streets.append(posted);
         }
-        return QStringLiteral("array('name' => %1, 'email' => %2, 'address' => %3)")
-            .arg(arrayOf(names), arrayOf(mails), arrayOf(streets));
+        return { { QStringLiteral("name"), names }, { QStringLiteral("email"), mails },
+            { QStringLiteral("address"), streets } };
+    }
+
+    // One line of JSON: it holds no line end of its own (they are escaped in its strings).
+    QString jsonLine(const QJsonObject& data)
+    {
+        return QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    }
+
+    // A data file of the order scripts: the marker line, the exit line, then its data.
+    QString dataFile(const char* templatePath, const char* placeholder, const QJsonObject& data)
+    {
+        return ScriptFile::phpMarkerLine()
+            + ProgramTemplate::fill(QLatin1String(templatePath), { ProgramTemplate::code(placeholder, jsonLine(data)) });
     }
 
 } // namespace
 
-QString CreateOrderRulesPHP()
+QString CreateOrderRulesPHP(const QString& build)
 {
-    return ScriptFile::phpMarkerLine()
-        + ProgramTemplate::fill(QStringLiteral("orderscripts/orderrules.php"),
-            { ProgramTemplate::php("CURRENCY", project().shoppingcart.PayCurrency),
-                ProgramTemplate::code("OWN_SHIPPING", boolean(project().prefs.indship)),
-                ProgramTemplate::code("FEE",
-                    project().shoppingcart.ProcessFee ? decimal(project().shoppingcart.ProcessFeeAmt)
-                                                      : QStringLiteral("''")),
-                ProgramTemplate::code("MINIMUM",
-                    project().shoppingcart.MinOrder ? decimal(project().shoppingcart.MinOrderLimit)
-                                                    : QStringLiteral("''")),
-                ProgramTemplate::code("DISCOUNT", discountRules()), ProgramTemplate::code("COUPONS", couponRules()),
-                ProgramTemplate::code("TAX", taxRules()), ProgramTemplate::code("SHIPPING", shippingRules()),
-                ProgramTemplate::code("ASKED", askedFields()) });
+    const ShoppingCart& cart = project().shoppingcart;
+    return dataFile("orderscripts/orderrules.php", "RULES",
+        { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("build"), build },
+            { QStringLiteral("currency"), cart.PayCurrency }, { QStringLiteral("indship"), project().prefs.indship },
+            { QStringLiteral("fee"), cart.ProcessFee ? decimalText(cart.ProcessFeeAmt) : QString() },
+            { QStringLiteral("minimum"), cart.MinOrder ? decimalText(cart.MinOrderLimit) : QString() },
+            { QStringLiteral("discount"), discountRules() }, { QStringLiteral("coupons"), couponRules() },
+            { QStringLiteral("tax"), taxRules() }, { QStringLiteral("shipping"), shippingRules() },
+            { QStringLiteral("asked"), askedFields() } });
 }
 
 QString CreateOrderItemsPHP()
 {
-    QStringList items;
+    QJsonObject items;
     const auto& priced = ShoppingcartFrontEnd.pricedItems;
     for (auto it = priced.cbegin(); it != priced.cend(); ++it)
-        items << QStringLiteral("%1 => array('cost' => %2, 'ship' => %3, 'name' => %4)")
-                     .arg(php(it.key()), decimal(it->cost), decimal(it->ship), php(it->name));
-    // One item a line, each indented in the array.
-    const QString margin(4, QLatin1Char(' '));
-    const QString list
-        = QStringLiteral("array(\n") + margin + items.join(QStringLiteral(",\n") + margin) + QStringLiteral("\n)");
-    return ScriptFile::phpMarkerLine()
-        + ProgramTemplate::fill(
-            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::code("ITEMS", list) });
+        items.insert(it.key(),
+            QJsonObject { { QStringLiteral("cost"), decimalText(it->cost) },
+                { QStringLiteral("ship"), decimalText(it->ship) }, { QStringLiteral("name"), it->name } });
+    return dataFile("orderscripts/orderitems.php", "ITEMS",
+        { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("items"), items } });
 }
 
 QString CreateOrderAdHocPHP()
@@ -203,12 +199,7 @@ QString CreateOrderAdHocPHP()
                 { QStringLiteral("ship"), decimalText(record.ship) }, { QStringLiteral("typed"), record.typedCost },
                 { QStringLiteral("name"), record.name } });
     }
-    // JSON holds no line end of its own (they are escaped in its strings), so the data is the one line after the
-    // exit line.
-    const QString json = QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact));
-    return ScriptFile::phpMarkerLine()
-        + ProgramTemplate::fill(
-            QStringLiteral("orderscripts/orderadhoc.php"), { ProgramTemplate::code("ITEMS", json) });
+    return dataFile("orderscripts/orderadhoc.php", "ITEMS", items);
 }
 
 namespace {

@@ -3,16 +3,24 @@
 #include <QString>
 
 /**
- * The store's price rules as PHP data beside the order scripts, for the check that every order script runs before
- * it charges, mails or stores an order ("kx_check_order" in "orderkit.php"). Each file prints nothing when
- * requested on its own. The build's own rules return their data to the script that includes them; what changes
- * without a build (the ad hoc items) is read as data.
+ * The store's price rules beside the order scripts, for the check that every order script runs before it charges,
+ * mails or stores an order ("kx_check_order" in "orderkit.php"), and for the current prices the cart pages ask
+ * ("orderprices.php"). Each is data, not code: the marker line, the exit line "<?php exit; __halt_compiler();", then
+ * one line of JSON. The scripts read them as text at every request, never include them, so an opcode cache that never
+ * looks at a file again still checks an order against the prices of the build uploaded last. Requested on its own,
+ * each prints nothing.
  */
 namespace ShoppingcartProcessing {
 
-// "orderrules.php": the rules the settings give: currency, each item's own shipping, the fee, the minimum order,
-// the discount levels, the coupons, the sales tax with its regions, the shipping mode, methods, ranges and prices.
-QString CreateOrderRulesPHP();
+// The layout of the rules' and items' data, which the order scripts check before they read them: an order script of
+// another layout refuses orders rather than misread them.
+inline constexpr int kRulesFormat = 1;
+
+// "orderrules.php": {"format", "build", "currency", "indship", "fee", "minimum", "discount", "coupons", "tax",
+// "shipping", "asked"}: the rules the settings give (amounts are decimal text, at most six decimals), and the stamp
+// `build` of the order scripts written with them, which "process.php" and "orderkit.php" carry too: so the scripts
+// tell a copy that an opcode cache kept from an earlier upload from the files uploaded.
+QString CreateOrderRulesPHP(const QString& build);
 
 // "orderadhoc.php": the ad hoc items the project records, with their prices, own shipping and names. A file of its
 // own, so that the ad hoc cart maker can make a new item sellable without a build (publishAdHocItems). It is data,
@@ -31,7 +39,8 @@ enum class AdHocPublished {
 // scripts of an older build, which include the file as code, need a build first.
 AdHocPublished publishAdHocItems();
 
-// "orderitems.php": the price and own shipping of every item number the pages of the last build sell.
+// "orderitems.php": {"format", "items"}: the price, own shipping and name of every item number the pages of the last
+// build sell, an object by item number of {"cost", "ship", "name"}.
 QString CreateOrderItemsPHP();
 
 } // namespace ShoppingcartProcessing

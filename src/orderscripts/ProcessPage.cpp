@@ -1,6 +1,7 @@
 #include "orderscripts/OrderCodeParts.h"
 #include "orderscripts/ShoppingcartProcessing.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -28,7 +29,7 @@ using OrderText::php;
 
 namespace {
 
-    // The shared routines of the order scripts, as the program carries them.
+    // The shared routines of the order scripts, as the program carries them, still without their build's stamp.
     QString orderKit()
     {
         return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
@@ -37,7 +38,26 @@ namespace {
                     "COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
                 ProgramTemplate::code(
                     "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
-                ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()) });
+                ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
+                ProgramTemplate::php("BUILD", QLatin1String(kUnstampedBuild)) });
+    }
+
+    // Gives the shared routines and the order script the stamp of their build, a digest of the two as they are, and
+    // returns it. A stamp names no time and no place: a build that writes the same code writes the same stamp, so an
+    // opcode cache that keeps the scripts of an upload with other prices alone is no stale copy.
+    QString stamp(QString& kit, QString& process)
+    {
+        const QString unstamped = OrderText::php(QLatin1String(kUnstampedBuild));
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        digest.addData(kit.toUtf8());
+        digest.addData(process.toUtf8());
+        const QString build = QString::fromLatin1(digest.result().toHex().left(32));
+        kit.replace(unstamped, OrderText::php(build));
+        // The order code stands first in the page: its one stamp comes before any text of the merchant's.
+        const qsizetype at = process.indexOf(unstamped);
+        if (at >= 0)
+            process.replace(at, unstamped.size(), OrderText::php(build));
+        return build;
     }
 
     QByteArray withLineFeeds(const QString& text)
@@ -223,9 +243,23 @@ void CreatePHPemail()
     const QString code = CreatePHPemailCode();
     if (code.isEmpty())
         return;
-    const QString kit = orderKit();
-    if (kit.isEmpty()
-        || !ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
+    QString kit = orderKit();
+    if (kit.isEmpty()) {
+        notifier().message(QStringLiteral("Error in PHPemail"));
+        return;
+    }
+    PageTemplate::Frame frame;
+    frame.preprocessing = false;
+    frame.phpPage = true;
+    frame.serverCode = ScriptFile::phpMarkerLine() + code;
+    frame.title = project().prefs.titlefield;
+    frame.scripts = refreshBlock();
+    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
+    frame.content = receiptBlock();
+    QString process = PageTemplate::assemble(frame);
+    const QString build = stamp(kit, process);
+
+    if (!ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;
     }
@@ -238,7 +272,7 @@ void CreatePHPemail()
                 .toUtf8(),
             false);
     // The price rules follow the settings at every writing.
-    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP().toUtf8(), false) && written;
+    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(build).toUtf8(), false) && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
     written = ScriptFile::write(QStringLiteral("orderprices.php"),
@@ -247,17 +281,7 @@ void CreatePHPemail()
                   false)
         && written;
     written = writeDataFolder() && written;
-
-    PageTemplate::Frame frame;
-    frame.preprocessing = false;
-    frame.phpPage = true;
-    frame.serverCode = ScriptFile::phpMarkerLine() + code;
-    frame.title = project().prefs.titlefield;
-    frame.scripts = refreshBlock();
-    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
-    frame.content = receiptBlock();
-    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(PageTemplate::assemble(frame)), true)
-        && written;
+    written = ScriptFile::write(QStringLiteral("process.php"), withLineFeeds(process), true) && written;
     if (!written) {
         notifier().message(QStringLiteral("Error in PHPemail"));
         return;

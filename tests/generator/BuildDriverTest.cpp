@@ -179,7 +179,7 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     prefs.phpsubject = QStringLiteral("Order");
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     const QByteArray items = readBytes(QStringLiteral("orderitems.php"));
-    ASSERT_TRUE(items.contains("'1' => array('cost' => '4.50'"));
+    ASSERT_TRUE(items.contains(R"("1":{"cost":"4.50")")) << items.toStdString();
 
     const QString folder = prefs.outputFolder;
     const struct {

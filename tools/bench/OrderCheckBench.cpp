@@ -44,7 +44,10 @@ $_POST['X4'] = '0';
 // The server's own figures, so that the check passes: fee, discount, tax and shipping as the rules give them.
 $out = array();
 $items = kx_read_items();
-kx_check_order($items, include __DIR__ . '/orderrules.php', include __DIR__ . '/orderitems.php', $out);
+$problem = '';
+$priced = kx_price_rules($problem);
+$priced['rules']['adhoc'] = kx_adhoc_items();
+kx_check_order($items, $priced['rules'], $priced['items'], $out);
 $_POST['total'] = kx_money($out['total']);
 $_POST['shiptotal'] = kx_money($out['shipping']);
 $_POST['saletotal'] = kx_money($out['tax']);

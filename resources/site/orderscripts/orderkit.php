@@ -1847,6 +1847,21 @@ function kx_missing_details(array $check): string
     return '';
 }
 
+// The data of the file $name beside the order scripts, which the build (or a window of the program) wrote as JSON
+// after its exit line: read as text at every call and never included as code, so that an opcode cache that never
+// looks at a file again still gives what was uploaded last. null when the file is missing or cannot be read or
+// decoded; $problem then says why.
+function kx_read_data(string $name, string &$problem): ?array
+{
+    $path = __DIR__ . '/' . $name;
+    $text = is_file($path) ? @file_get_contents($path) : false;
+    $at = is_string($text) ? strpos($text, KX_EXIT_LINE) : false;
+    $data = $at === false ? null : json_decode(substr($text, $at + strlen(KX_EXIT_LINE)), true);
+    $problem = is_array($data) ? '' : (!is_file($path) ? "the file $path is missing"
+        : (!is_string($text) ? "the file $path cannot be read" : "the file $path is cut off, damaged or of an older version"));
+    return is_array($data) ? $data : null;
+}
+
 // The ad hoc items the store sells besides its pages' items, by cart number: 'cost' and 'ship' (decimal text), 'typed'
 // (the shopper types the price) and 'name'. The build and the ad hoc cart maker write them into orderadhoc.php as
 // JSON after its exit line; they are read as data at every call, never included as code, so that a server whose
@@ -1854,16 +1869,13 @@ function kx_missing_details(array $check): string
 // logged and sells nothing.
 function kx_adhoc_items(): array
 {
-    $path = __DIR__ . '/orderadhoc.php';
-    if (!is_file($path)) {
+    if (!is_file(__DIR__ . '/orderadhoc.php')) {
         return [];
     }
-    $text = @file_get_contents($path);
-    $at = is_string($text) ? strpos($text, KX_EXIT_LINE) : false;
-    $items = $at === false ? null : json_decode(substr($text, $at + strlen(KX_EXIT_LINE)), true);
-    if (!is_array($items)) {
-        kx_log('the ad hoc items in orderadhoc.php cannot be read (the file is damaged, or was written by an older '
-            . 'version: create the site again): no ad hoc item is sold');
+    $problem = '';
+    $items = kx_read_data('orderadhoc.php', $problem);
+    if ($items === null) {
+        kx_log("the ad hoc items cannot be read ($problem: create the site again): no ad hoc item is sold");
         return [];
     }
     $list = [];
@@ -1880,18 +1892,147 @@ function kx_adhoc_items(): array
     return $list;
 }
 
-// The check of the posted order against the rules the build wrote beside the order scripts.
-function kx_check_posted_order(array $items, array &$out): string
+// The layout of the price rules' data that these routines read; the build writes it into the rules.
+const KX_RULES_FORMAT = 1;
+// The stamp of the build that wrote these routines: its order script and its price rules carry the same, so that
+// copies an opcode cache kept from an earlier upload are told from the files uploaded (kx_scripts_state).
+const KX_BUILD = '@php:BUILD@';
+
+/**
+ * The store's price rules and the items its pages sell, as the build uploaded last wrote them beside the order
+ * scripts: orderrules.php and orderitems.php, data read at every call (kx_read_data), so that the pages, the current
+ * prices and the order's check go by the prices of one upload whatever the opcode cache keeps. ['rules' => the rules,
+ * 'items' => each item by its number: 'cost', 'ship', 'name']; null when they cannot be read ($problem says why).
+ */
+function kx_price_rules(string &$problem): ?array
 {
-    $rules = is_file(__DIR__ . '/orderrules.php') ? include __DIR__ . '/orderrules.php' : null;
-    $priced = is_file(__DIR__ . '/orderitems.php') ? include __DIR__ . '/orderitems.php' : null;
-    if (!is_array($rules) || !is_array($priced)) {
-        kx_log('the price rules orderrules.php and orderitems.php are missing or damaged: no order is taken');
-        return 'The store cannot take orders at the moment. Please try again later.';
+    $rules = kx_read_data('orderrules.php', $problem);
+    $items = $rules === null ? null : kx_read_data('orderitems.php', $problem);
+    if ($items === null) {
+        return null;
+    }
+    foreach (['orderrules.php' => $rules, 'orderitems.php' => $items] as $name => $data) {
+        if (($data['format'] ?? null) !== KX_RULES_FORMAT) {
+            $problem = "the file $name was written by another version of the program than these order scripts";
+            return null;
+        }
+    }
+    if (!is_array($items['items'] ?? null)) {
+        $problem = 'the file orderitems.php is damaged';
+        return null;
+    }
+    return ['rules' => $rules, 'items' => $items['items']];
+}
+
+// No order can be checked, since the price rules cannot be read ($problem): the cause and the fix in the error log,
+// and a notice to the merchant at most once an hour.
+function kx_price_rules_unread(string $problem): void
+{
+    $fix = 'Create the site again with this version of the program and upload the whole site, every file of it, '
+        . 'and let the web server\'s user ' . kx_php_user() . ' read its files. Until then the store refuses every '
+        . 'order, and nothing is charged.';
+    kx_log("an order was refused because the store's price rules cannot be read: $problem. $fix");
+    kx_notify_store('rules', 'THE STORE CANNOT TAKE ORDERS: its price rules cannot be read',
+        "The store's order scripts refused an order because they cannot read the store's price rules: $problem.\n\n"
+        . "$fix\n\n");
+}
+
+/**
+ * Whether the order scripts that run are those uploaded with the price rules $rules: "current" where these routines
+ * and the order script ($build, the stamp it was written with) carry the rules' stamp; "cached" where they do not but
+ * the files on the server do, so that an opcode cache runs copies it kept from an earlier upload; "mixed" where the
+ * files on the server are not all of one build (an upload that is not whole, or not finished).
+ */
+function kx_scripts_state(array $rules, string $build): string
+{
+    $stamp = (string)($rules['build'] ?? '');
+    if ($stamp !== '' && hash_equals($stamp, KX_BUILD) && hash_equals($stamp, $build)) {
+        return 'current';
+    }
+    foreach (['orderkit.php', 'process.php'] as $name) {
+        $text = $stamp === '' ? false : @file_get_contents(__DIR__ . '/' . $name);
+        if (!is_string($text) || strpos($text, "'" . $stamp . "'") === false) {
+            return 'mixed';
+        }
+    }
+    return 'cached';
+}
+
+// Has PHP's opcode cache compile the store's scripts of this folder anew at their next request; true when it took the
+// order script and these routines (false where no opcode cache runs, or it lets no script ask).
+function kx_forget_compiled(): bool
+{
+    if (!function_exists('opcache_invalidate')) {
+        return false;
+    }
+    $taken = true;
+    foreach (array_merge(glob(__DIR__ . '/*.php') ?: [], glob(__DIR__ . '/*.class') ?: []) as $script) {
+        $forgotten = @opcache_invalidate($script, true);
+        if (in_array(basename($script), ['orderkit.php', 'process.php'], true)) {
+            $taken = $taken && $forgotten;
+        }
+    }
+    return $taken;
+}
+
+// Why the order is not checked by the scripts that run ($build: the stamp the order script was written with), as the
+// shopper reads it; "" when they are those uploaded with the price rules $rules. Copies an opcode cache kept from an
+// earlier upload are dropped from it, and the shopper sends the order again to the uploaded scripts; where the cache
+// keeps them all the same, or the scripts on the server are not all of one build, every order is refused and the
+// merchant is told what to do.
+function kx_scripts_refusal(array $rules, string $build): string
+{
+    $state = kx_scripts_state($rules, $build);
+    if ($state === 'current') {
+        return '';
+    }
+    if ($state === 'cached' && kx_forget_compiled()) {
+        kx_log('an order was refused because the opcode cache ran order scripts of an earlier upload; it compiles the '
+            . 'uploaded ones from now on, and the shopper was asked to send the order again');
+        return 'The store was updated a moment ago. Nothing was charged, and your cart is kept. Please send your order '
+            . 'again.';
+    }
+    $why = $state === 'cached'
+        ? 'the web server\'s PHP opcode cache runs copies of the order scripts of an earlier upload of the store, and '
+            . 'does not let the scripts have it read the uploaded ones (it does not look at changed files, and '
+            . 'opcache_invalidate is not allowed to them)'
+        : 'the order scripts on the server (orderkit.php, process.php and the price rules orderrules.php beside them) '
+            . 'are not all of one build of the store';
+    $fix = $state === 'cached'
+        ? 'Reset PHP\'s opcode cache: restart the web server or PHP (for example php-fpm), or ask the host to reset '
+            . 'it, after this and every later upload (or have the host let the cache look at changed files: '
+            . 'opcache.validate_timestamps=1).'
+        : 'Upload the whole site again, every file of it; where an upload is under way, this ends once it is whole.';
+    $fix .= ' Until then the store refuses every order, and nothing is charged.';
+    kx_log("an order was refused because $why. $fix");
+    kx_notify_store('scripts', 'THE STORE CANNOT TAKE ORDERS: its order scripts are not those uploaded',
+        "The store's order scripts refused an order because $why.\n\n$fix\n\n");
+    return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try again '
+        . 'later.';
+}
+
+// The check of the posted order against the rules the build wrote beside the order scripts. $build: the stamp the
+// order script was written with, which must be the rules' (null where the caller is no order script: the express
+// checkout's start checks the amount it asks the service for, and the order script checks the order again).
+function kx_check_posted_order(array $items, array &$out, ?string $build = null): string
+{
+    $problem = '';
+    $priced = kx_price_rules($problem);
+    if ($priced === null) {
+        kx_price_rules_unread($problem);
+        return 'The store cannot take orders at the moment. Nothing was charged, and your cart is kept. Please try '
+            . 'again later.';
+    }
+    if ($build !== null) {
+        $refusal = kx_scripts_refusal($priced['rules'], $build);
+        if ($refusal !== '') {
+            return $refusal;
+        }
     }
     // The ad hoc items have a file of their own, which the ad hoc cart maker writes anew without a build.
+    $rules = $priced['rules'];
     $rules['adhoc'] = kx_adhoc_items();
-    return kx_check_order($items, $rules, $priced, $out);
+    return kx_check_order($items, $rules, $priced['items'], $out);
 }
 
 // ---- The store's current prices, for the cart and checkout pages
@@ -1931,13 +2072,18 @@ function kx_price_query(string $query): ?array
  */
 function kx_price_list(array $numbers): ?array
 {
-    $rules = is_file(__DIR__ . '/orderrules.php') ? include __DIR__ . '/orderrules.php' : null;
-    $priced = is_file(__DIR__ . '/orderitems.php') ? include __DIR__ . '/orderitems.php' : null;
-    if (!is_array($rules) || !is_array($priced)) {
-        kx_log('the price rules orderrules.php and orderitems.php are missing or damaged: the pages cannot be told the '
-            . 'current prices');
+    $problem = '';
+    $priced = kx_price_rules($problem);
+    if ($priced === null) {
+        kx_log("the store's price rules cannot be read ($problem): the pages cannot be told the current prices");
         return null;
     }
+    // Copies an opcode cache kept from an earlier upload are dropped from it here already, so that the order this page
+    // leads to is checked by the uploaded scripts.
+    if (kx_scripts_state($priced['rules'], KX_BUILD) === 'cached') {
+        kx_forget_compiled();
+    }
+    $rules = $priced['rules'];
     $adhoc = kx_adhoc_items();
     $money = function ($text): string {
         return kx_money(kx_decimal_cents(kx_decimal((string)$text)));
@@ -1945,7 +2091,7 @@ function kx_price_list(array $numbers): ?array
     $list = [];
     foreach ($numbers as $number) {
         $number = (string)$number;
-        $rule = $priced[$number] ?? ($adhoc[$number] ?? null);
+        $rule = $priced['items'][$number] ?? ($adhoc[$number] ?? null);
         if (!is_array($rule)) {
             $list[] = ['n' => $number, 'sold' => false];
             continue;

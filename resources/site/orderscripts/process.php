@@ -76,7 +76,7 @@ if ($kx_attempt['problem'] !== '') {
     // The server decides what the order costs: the posted amounts must be the store's, and the charge is the
     // server's total.
     if ($kx_refusal === '') {
-        $kx_refusal = kx_check_posted_order($kx_items, $kx_check);
+        $kx_refusal = kx_check_posted_order($kx_items, $kx_check, '@php:BUILD@');
         if ($kx_refusal === '') {
             // An order without a name, a valid e-mail address or, where goods ship, an address is not taken either.
             $kx_refusal = kx_missing_details($kx_check);

@@ -1,0 +1,222 @@
+// A new build uploaded over a store that has taken orders: its prices and rules count at the first request after the
+// upload, whatever copies of the scripts PHP's opcode cache keeps. Apache with mod_php as www-data and an opcode cache
+// that never looks at a file again, as a merchant's host runs it; and php -S for an upload that is not whole.
+#include "OrderFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "support/ApacheServer.h"
+
+namespace {
+
+const QString kThanks = QStringLiteral("Thank you for your order!");
+const QString kNewThanks = QStringLiteral("Thanks from the new build!");
+const QString kMerchant = QStringLiteral("merchant@example.com");
+const QString kWrongPrices = QStringLiteral("do not match the store's prices");
+const QString kUpdated = QStringLiteral("The store was updated a moment ago. Nothing was charged");
+const QString kCannotTake = QStringLiteral("The store cannot take orders at the moment. Nothing was charged");
+
+// What the merchant's mails say, one text each.
+QStringList texts(const QList<ParsedMail>& mails)
+{
+    QStringList all;
+    for (const ParsedMail& m : mails)
+        all << m.subject + QLatin1Char('\n') + m.text();
+    return all;
+}
+
+// How the store meets the first orders after the upload of a build whose order script differs from the one that ran.
+struct Road {
+    const char* name;
+    bool pricesFirst; // the cart page asks the current prices before the order is sent (as it does on every load)
+    bool cacheLocked; // PHP lets no script ask the opcode cache to read a file again (opcache.restrict_api)
+};
+
+void PrintTo(const Road& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+std::string roadName(const ::testing::TestParamInfo<Road>& info)
+{
+    return info.param.name;
+}
+
+} // namespace
+
+class Upload : public OrderTest {
+protected:
+    // The fixture's order with the blue mug at its new price (two of them, and the tea towel, and 5.00 shipping).
+    static PhpServer::Fields atNewPrice()
+    {
+        return with(with(order(), QStringLiteral("c[0]"), QStringLiteral("14.00")), QStringLiteral("total"),
+            QStringLiteral("37.00"));
+    }
+
+    // The new build: the blue mug costs 14.00, and where `newCode`, the receipt's thanks changed too, which changes
+    // the order script's code (its stamp with it).
+    static void rebuild(bool newCode)
+    {
+        ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
+        if (newCode)
+            shoppingcart.PHPProcessBodyText = kNewThanks;
+        ShoppingcartProcessing::CreatePHPemail();
+    }
+};
+
+class RealHostUpload : public Upload, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override
+    {
+        Upload::SetUp();
+        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
+        KX_REQUIRE_PEER(!python().isEmpty(), "python3"); // reads the captured mail
+        choose(Processor::PhpMail);
+        ShoppingcartProcessing::CreatePHPemail();
+        ApacheServer::Options options;
+        if (GetParam().cacheLocked)
+            options.ini << QStringLiteral("opcache.restrict_api=/nowhere");
+        KX_REQUIRE_PEER(m_host.start(m_dir.path(), options), "Apache with mod_php") << m_host.problem().toStdString();
+        ASSERT_TRUE(m_host.makeWritable(QStringLiteral("orderdata")));
+        m_host.headers = { { "Origin", m_host.base().toUtf8() } };
+    }
+
+    void TearDown() override { EXPECT_EQ(m_host.complaints(), QStringList()) << "PHP complained on the real host"; }
+
+    // A post of the checkout page with the attempt's key, also in the cart's cookie; the receipt's text.
+    QString post(const PhpServer::Fields& fields, const QString& key = newKey()) const
+    {
+        const QByteArray cookie = shoppingcart.CookieName.toUtf8() + "_attempt=" + key.toUtf8();
+        return pageText(m_host
+                .request({ QStringLiteral("/process.php"), with(fields, QStringLiteral("kx_attempt"), key), false,
+                    { { "Cookie", cookie } } })
+                .body);
+    }
+
+    // The price of item `number` as orderprices.php tells the cart pages.
+    QString price(const QString& number) const
+    {
+        const PhpServer::Reply r
+            = m_host.request(QStringLiteral("/orderprices.php"), { { QStringLiteral("n"), number } }, true);
+        return QJsonDocument::fromJson(r.body).object().value(QStringLiteral("items"))[0][QStringLiteral("cost")].toString();
+    }
+
+    QList<ParsedMail> merchantMails() const
+    {
+        QList<ParsedMail> found;
+        for (const ParsedMail& m : parseMails(m_host.mailDir())) {
+            if (m.to.contains(kMerchant))
+                found << m;
+        }
+        return found;
+    }
+
+    ApacheServer m_host;
+};
+
+// The same code with new prices (only the price rules differ): the new price sells at once, the old one is refused,
+// and the current prices the pages ask are the new ones.
+TEST_P(RealHostUpload, NewPricesSellAtTheFirstRequestAfterTheUpload)
+{
+    if (GetParam().pricesFirst) {
+        EXPECT_EQ(price(QStringLiteral("101")), QStringLiteral("12.50"));
+    }
+    ASSERT_TRUE(post(order()).contains(kThanks)) << "every script the order runs is compiled and kept now";
+    rebuild(false);
+    ASSERT_TRUE(m_host.upload(m_dir.path()));
+
+    if (GetParam().pricesFirst) {
+        EXPECT_EQ(price(QStringLiteral("101")), QStringLiteral("14.00"));
+    }
+    const QString old = post(order());
+    EXPECT_TRUE(old.contains(kWrongPrices)) << old.toStdString();
+    const QString now = post(atNewPrice());
+    EXPECT_TRUE(now.contains(kThanks)) << now.toStdString();
+    EXPECT_EQ(price(QStringLiteral("101")), QStringLiteral("14.00"));
+    const QStringList mails = texts(merchantMails());
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_TRUE(mails[1].contains(QStringLiteral("14.00"))) << mails[1].toStdString();
+    EXPECT_FALSE(mails[1].contains(QStringLiteral("12.50"))) << mails[1].toStdString();
+}
+
+// New prices and new code: the copies the opcode cache kept never check an order. Where the cart page asked the
+// prices first, they were dropped already and the order goes through at once; where the order comes first it is
+// refused once, charging nothing, and its second sending is taken by the uploaded scripts; where the cache lets the
+// scripts drop nothing, every order is refused and the merchant is told, once, what to reset.
+TEST_P(RealHostUpload, ScriptsOfAnEarlierUploadNeverCheckAnOrder)
+{
+    if (GetParam().pricesFirst) {
+        EXPECT_EQ(price(QStringLiteral("101")), QStringLiteral("12.50"));
+    }
+    ASSERT_TRUE(post(order()).contains(kThanks));
+    rebuild(true);
+    ASSERT_TRUE(m_host.upload(m_dir.path()));
+
+    if (GetParam().pricesFirst) {
+        EXPECT_EQ(price(QStringLiteral("101")), QStringLiteral("14.00"));
+    }
+    const QString key = newKey();
+    const QString first = post(atNewPrice(), key);
+    const QString second = post(atNewPrice(), key);
+    const QStringList mails = texts(merchantMails());
+    if (GetParam().cacheLocked) {
+        for (const QString& page : { first, second }) {
+            EXPECT_TRUE(page.contains(kCannotTake)) << page.toStdString();
+            EXPECT_FALSE(page.contains(kNewThanks) || page.contains(kThanks)) << page.toStdString();
+        }
+        ASSERT_EQ(mails.size(), 2) << mails.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_TRUE(mails[1].contains(QStringLiteral("opcode cache"))) << mails[1].toStdString();
+        EXPECT_TRUE(mails[1].contains(QStringLiteral("restart the web server or PHP"))) << mails[1].toStdString();
+        EXPECT_TRUE(m_host.errorLog().contains(QStringLiteral("opcode cache")));
+        return;
+    }
+    if (GetParam().pricesFirst) {
+        EXPECT_TRUE(first.contains(kNewThanks)) << first.toStdString();
+    } else {
+        EXPECT_TRUE(first.contains(kUpdated)) << first.toStdString();
+        EXPECT_TRUE(second.contains(kNewThanks)) << second.toStdString();
+    }
+    ASSERT_EQ(mails.size(), 2) << "one order before the upload, one after";
+    EXPECT_TRUE(mails[1].contains(QStringLiteral("14.00"))) << mails[1].toStdString();
+    // The old price is refused by the new scripts too.
+    const QString old = post(order());
+    EXPECT_TRUE(old.contains(kWrongPrices)) << old.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RealHostUpload,
+    ::testing::Values(Road { "TheOrderComesFirst", false, false }, Road { "TheCartPageAsksThePricesFirst", true, false },
+        Road { "TheCacheLetsNoScriptDropACopy", false, true }),
+    roadName);
+
+// An upload that is not whole (the order script of the new build beside the price rules of the one before, as while
+// an upload is under way): no order is checked against rules of another build; the merchant is told to upload the
+// whole site, once, and the store takes orders again as soon as the upload is whole.
+class PartialUpload : public Upload { };
+
+TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
+{
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    choose(Processor::PhpMail);
+    ShoppingcartProcessing::CreatePHPemail();
+    const QByteArray rulesBefore = readBytes(QStringLiteral("orderrules.php"));
+    rebuild(true);
+    const QByteArray rulesAfter = readBytes(QStringLiteral("orderrules.php"));
+    ASSERT_TRUE(writeFile(out(QStringLiteral("orderrules.php")), rulesBefore));
+    ASSERT_TRUE(serve());
+
+    for (int k = 0; k < 2; ++k) {
+        const QString page = pageText(post(atNewPrice()).body);
+        EXPECT_TRUE(page.contains(kCannotTake)) << page.toStdString();
+    }
+    const QList<ParsedMail> sent = mails();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].to, QStringList { kMerchant });
+    EXPECT_TRUE(sent[0].text().contains(QStringLiteral("Upload the whole site again"))) << sent[0].text().toStdString();
+
+    ASSERT_TRUE(writeFile(out(QStringLiteral("orderrules.php")), rulesAfter));
+    const QString page = pageText(post(atNewPrice()).body);
+    EXPECT_TRUE(page.contains(kNewThanks)) << page.toStdString();
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
