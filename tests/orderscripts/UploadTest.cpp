@@ -1,19 +1,16 @@
 // A new build uploaded over a store that has taken orders: its prices and rules count at the first request after the
 // upload, whatever copies of the scripts PHP's opcode cache keeps. Apache with mod_php as www-data and an opcode cache
 // that never looks at a file again, as a merchant's host runs it; and php -S for an upload that is not whole.
-#include "OrderFixture.h"
+#include "OnApacheFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "support/ApacheServer.h"
-
 namespace {
 
 const QString kThanks = QStringLiteral("Thank you for your order!");
 const QString kNewThanks = QStringLiteral("Thanks from the new build!");
-const QString kMerchant = QStringLiteral("merchant@example.com");
 const QString kWrongPrices = QStringLiteral("do not match the store's prices");
 const QString kUpdated = QStringLiteral("The store was updated a moment ago. Nothing was charged");
 const QString kCannotTake = QStringLiteral("The store cannot take orders at the moment. Nothing was charged");
@@ -46,13 +43,14 @@ std::string roadName(const ::testing::TestParamInfo<Road>& info)
 
 } // namespace
 
-class Upload : public OrderTest {
+// A store fixture with the new build at hand: the blue mug at its new price, and the store rebuilt so.
+template <class Store> class WithNewBuild : public Store {
 protected:
     // The fixture's order with the blue mug at its new price (two of them, and the tea towel, and 5.00 shipping).
     static PhpServer::Fields atNewPrice()
     {
-        return with(with(order(), QStringLiteral("c[0]"), QStringLiteral("14.00")), QStringLiteral("total"),
-            QStringLiteral("37.00"));
+        return Store::with(Store::with(Store::order(), QStringLiteral("c[0]"), QStringLiteral("14.00")),
+            QStringLiteral("total"), QStringLiteral("37.00"));
     }
 
     // The new build: the blue mug costs 14.00, and where `newCode`, the receipt's thanks changed too, which changes
@@ -66,33 +64,16 @@ protected:
     }
 };
 
-class RealHostUpload : public Upload, public ::testing::WithParamInterface<Road> {
+class RealHostUpload : public WithNewBuild<OnApache>, public ::testing::WithParamInterface<Road> {
 protected:
     void SetUp() override
     {
-        Upload::SetUp();
-        KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
-        KX_REQUIRE_PEER(!python().isEmpty(), "python3"); // reads the captured mail
+        OnApache::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         choose(Processor::PhpMail);
         ShoppingcartProcessing::CreatePHPemail();
-        ApacheServer::Options options;
-        if (GetParam().cacheLocked)
-            options.ini << QStringLiteral("opcache.restrict_api=/nowhere");
-        KX_REQUIRE_PEER(m_host.start(m_dir.path(), options), "Apache with mod_php") << m_host.problem().toStdString();
-        ASSERT_TRUE(m_host.makeWritable(QStringLiteral("orderdata")));
-        m_host.headers = { { "Origin", m_host.base().toUtf8() } };
-    }
-
-    void TearDown() override { EXPECT_EQ(m_host.complaints(), QStringList()) << "PHP complained on the real host"; }
-
-    // A post of the checkout page with the attempt's key, also in the cart's cookie; the receipt's text.
-    QString post(const PhpServer::Fields& fields, const QString& key = newKey()) const
-    {
-        const QByteArray cookie = shoppingcart.CookieName.toUtf8() + "_attempt=" + key.toUtf8();
-        return pageText(m_host
-                .request({ QStringLiteral("/process.php"), with(fields, QStringLiteral("kx_attempt"), key), false,
-                    { { "Cookie", cookie } } })
-                .body);
+        startHost(GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
     }
 
     // The price of item `number` as orderprices.php tells the cart pages.
@@ -102,18 +83,6 @@ protected:
             = m_host.request(QStringLiteral("/orderprices.php"), { { QStringLiteral("n"), number } }, true);
         return QJsonDocument::fromJson(r.body).object().value(QStringLiteral("items"))[0][QStringLiteral("cost")].toString();
     }
-
-    QList<ParsedMail> merchantMails() const
-    {
-        QList<ParsedMail> found;
-        for (const ParsedMail& m : parseMails(m_host.mailDir())) {
-            if (m.to.contains(kMerchant))
-                found << m;
-        }
-        return found;
-    }
-
-    ApacheServer m_host;
 };
 
 // The same code with new prices (only the price rules differ): the new price sells at once, the old one is refused,
@@ -168,7 +137,7 @@ TEST_P(RealHostUpload, ScriptsOfAnEarlierUploadNeverCheckAnOrder)
         }
         ASSERT_EQ(mails.size(), 2) << mails.join(QStringLiteral("\n----\n")).toStdString();
         EXPECT_TRUE(mails[1].contains(QStringLiteral("opcode cache"))) << mails[1].toStdString();
-        EXPECT_TRUE(mails[1].contains(QStringLiteral("restart the web server or PHP"))) << mails[1].toStdString();
+        EXPECT_TRUE(mails[1].contains(QStringLiteral("restart the web server"))) << mails[1].toStdString();
         EXPECT_TRUE(m_host.errorLog().contains(QStringLiteral("opcode cache")));
         return;
     }
@@ -193,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, RealHostUpload,
 // An upload that is not whole (the order script of the new build beside the price rules of the one before, as while
 // an upload is under way): no order is checked against rules of another build; the merchant is told to upload the
 // whole site, once, and the store takes orders again as soon as the upload is whole.
-class PartialUpload : public Upload { };
+class PartialUpload : public WithNewBuild<OrderTest> { };
 
 TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
 {
@@ -212,7 +181,7 @@ TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
     }
     const QList<ParsedMail> sent = mails();
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].to, QStringList { kMerchant });
+    EXPECT_EQ(sent[0].to, QStringList { prefs.phpto });
     EXPECT_TRUE(sent[0].text().contains(QStringLiteral("Upload the whole site again"))) << sent[0].text().toStdString();
 
     ASSERT_TRUE(writeFile(out(QStringLiteral("orderrules.php")), rulesAfter));

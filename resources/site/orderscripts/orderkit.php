@@ -1993,14 +1993,14 @@ function kx_scripts_refusal(array $rules, string $build): string
             . 'again.';
     }
     $why = $state === 'cached'
-        ? 'the web server\'s PHP opcode cache runs copies of the order scripts of an earlier upload of the store, and '
-            . 'does not let the scripts have it read the uploaded ones (it does not look at changed files, and '
+        ? 'the opcode cache of the web server runs copies of the order scripts of an earlier upload of the store, '
+            . 'and does not let the scripts have it read the uploaded ones (it does not look at changed files, and '
             . 'opcache_invalidate is not allowed to them)'
         : 'the order scripts on the server (orderkit.php, process.php and the price rules orderrules.php beside them) '
             . 'are not all of one build of the store';
     $fix = $state === 'cached'
-        ? 'Reset PHP\'s opcode cache: restart the web server or PHP (for example php-fpm), or ask the host to reset '
-            . 'it, after this and every later upload (or have the host let the cache look at changed files: '
+        ? 'Reset the opcode cache: restart the web server (or php-fpm, where it runs the scripts), or ask the host '
+            . 'to reset it, after this and every later upload (or have the host let the cache look at changed files: '
             . 'opcache.validate_timestamps=1).'
         : 'Upload the whole site again, every file of it; where an upload is under way, this ends once it is whole.';
     $fix .= ' Until then the store refuses every order, and nothing is charged.';
