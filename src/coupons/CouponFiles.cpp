@@ -1,6 +1,7 @@
 #include "coupons/CouponFiles.h"
 
 #include "coupons/CouponList.h"
+#include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
@@ -74,7 +75,12 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
         { ProgramTemplate::code("LIST_FILE", onServer ? Escape::phpString(path) : QStringLiteral("null")),
             ProgramTemplate::code("COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
             ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
-            ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()) });
+            ProgramTemplate::code(
+                "MERCHANT_NOTICE", ScriptFile::phpRoutines(QStringLiteral("sitekit/merchant-notice.php"))),
+            ProgramTemplate::php("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
+            // The merchant hears of a list that cannot be read where the order mail goes.
+            ProgramTemplate::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
+            ProgramTemplate::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)) });
     return onServer ? script : script + listText;
 }
 

@@ -305,9 +305,10 @@ TEST_F(CouponScript, ListOnTheServerOrNone)
             "SHARED,1,4,12/31/2099" },
         { "the kept list is not read then", shared, QStringLiteral("KEPT,1,1,12/31/2099\r\n"), "?value=KEPT",
             "invalid" },
+        // A list that cannot be read (an upload replacing it, say) refuses no code: the shopper tries again later.
         { "missing list on the server", m_dir.filePath(QStringLiteral("gone.txt")), QString(), "?value=SHARED",
-            "invalid" },
-        { "a folder in its place", m_dir.path(), QString(), "?value=SHARED", "invalid" },
+            "later" },
+        { "a folder in its place", m_dir.path(), QString(), "?value=SHARED", "later" },
         { "empty kept list", QStringLiteral("coupon.txt"), QString(), "?value=SHARED", "invalid" },
         { "empty location keeps the list", QString(), QStringLiteral("KEPT,1,1,12/31/2099\r\n"), "?value=KEPT",
             "KEPT,1,1,12/31/2099" },
@@ -320,6 +321,49 @@ TEST_F(CouponScript, ListOnTheServerOrNone)
         EXPECT_EQ(ask(QString::fromLatin1(c.query)).body, QByteArray(c.answer));
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
+// A list that cannot be read (the script cut off before its list, as while an upload replaces it; the list on the
+// server missing, or a folder in its place) refuses no code: every code is answered "later" and no miss is counted,
+// and the merchant is mailed why and what to do, once within the hour. The whole script answers again at once.
+TEST_F(CouponScript, AListThatCannotBeReadAnswersLaterAndTellsTheMerchantOnce)
+{
+    prefs.phpto = QStringLiteral("merchant@example.com");
+    prefs.phpfrom = QStringLiteral("shop@example.com");
+    const QString whole = CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n")));
+    const qsizetype halt = whole.indexOf(QStringLiteral("\n__halt_compiler();"));
+    ASSERT_GT(halt, 0);
+    const struct {
+        const char* name;
+        QString script;
+    } cases[] = {
+        { "the script cut off before its list", whole.left(halt + 1) },
+        { "the list on the server missing",
+            CouponFiles::CreateCouponPHP(m_dir.filePath(QStringLiteral("gone.txt")), QString()) },
+        { "a folder in the list's place", CouponFiles::CreateCouponPHP(m_dir.path(), QString()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeScript(c.script);
+        for (int k = 0; k < 25; ++k) {
+            for (const char* code : { "FIRST", "LAST", "NOPE" })
+                EXPECT_EQ(ask(QStringLiteral("?value=") + QLatin1String(code)).body, QByteArray("later")) << code;
+        }
+    }
+    // Nothing was counted against this address: the whole script answers every code as its list says.
+    writeFile(m_site + QStringLiteral("/coupon.php"), whole.toUtf8());
+    EXPECT_EQ(ask(QStringLiteral("?value=FIRST")).body, QByteArray("FIRST,1,5,12/31/2099"));
+    EXPECT_EQ(ask(QStringLiteral("?value=NOPE")).body, QByteArray("invalid"));
+
+    const QStringList mails = m_server.mails();
+    ASSERT_EQ(mails.size(), 1) << mails.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(mails[0].contains(QStringLiteral("To: merchant@example.com"))) << mails[0].toStdString();
+    EXPECT_TRUE(mails[0].contains(QStringLiteral("THE STORE CANNOT CHECK COUPONS"))) << mails[0].toStdString();
+    EXPECT_TRUE(mails[0].contains(QStringLiteral("cut off before its list"))) << mails[0].toStdString();
+    EXPECT_TRUE(mails[0].contains(QStringLiteral("Upload coupon.php again whole"))) << mails[0].toStdString();
+    EXPECT_EQ(m_server.complaints(), QStringList());
+    prefs.phpto.clear();
+    prefs.phpfrom.clear();
 }
 
 TEST(CouponFilesTest, LocationOfTheList)

@@ -474,6 +474,72 @@ TEST_F(OrderCheck, CouponsAreReadAsTheLookupReadsThem)
     }
 }
 
+// While the coupon list cannot be read (its file on the server gone while an upload replaces it, the lookup script cut
+// off before its list) an order that carries a coupon is neither charged without its discount nor told the coupon is
+// withdrawn: it is refused with "try again later", the cart kept, and the merchant is mailed why, once. Once the list
+// can be read again the same order is taken at its discount.
+TEST_F(OrderCheck, AnOrderWithACouponWaitsWhileTheListCannotBeRead)
+{
+    KX_REQUIRE_PEER(!python().isEmpty(), "python3");
+    prefs.oneship = true;
+    const QString serverList = m_dir.filePath(QStringLiteral("server-coupons.txt"));
+    const QByteArray list = "FIVE,1,5,12/31/2099\r\n";
+    const PhpServer::Fields redeemed = with(with(with(order(), QStringLiteral("X4"), QStringLiteral("FIVE,1,5,12/31/2099")),
+                                                QStringLiteral("pdiscount"), QStringLiteral("5.00")),
+        QStringLiteral("total"), QStringLiteral("29.00"));
+    const QString later = QStringLiteral("The store cannot check coupons at the moment, so your order was not taken. "
+                                         "Nothing was charged, and your cart is kept with its coupon. Please try "
+                                         "again later.");
+    const struct {
+        const char* name;
+        QString serverList;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    } cases[] = {
+        { "the list on the server gone", serverList, [&] { QFile::remove(serverList); },
+            [&] { writeFile(serverList, list); } },
+        { "the lookup cut off before its list", QString(),
+            [&] {
+                const QByteArray whole = readBytes(QStringLiteral("coupon.php"));
+                writeFile(out(QStringLiteral("coupon.php")), whole.left(whole.indexOf("\n__halt_compiler();") + 1));
+            },
+            [&] { ASSERT_TRUE(CouponFiles::writeSiteScript()); } },
+    };
+    ASSERT_TRUE(serve());
+    bool told = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(serverList, list);
+        coupons(QString::fromLatin1(list), c.serverList);
+        ShoppingcartProcessing::CreatePHPemail();
+        forgetMails();
+        c.spoil();
+        for (int k = 0; k < 2; ++k) {
+            const QString page = pageText(post(redeemed).body);
+            EXPECT_TRUE(page.contains(later)) << page.toStdString();
+            EXPECT_FALSE(page.contains(QStringLiteral("no longer accepts"))) << page.toStdString();
+        }
+        // The merchant hears of it once within the hour, whatever the cause; no order was mailed.
+        const QList<ParsedMail> notices = mails();
+        ASSERT_EQ(notices.size(), told ? 0 : 1);
+        if (!told) {
+            EXPECT_EQ(notices[0].to, QStringList { QStringLiteral("merchant@example.com") });
+            EXPECT_TRUE(notices[0].subject.contains(QStringLiteral("CANNOT CHECK COUPONS")));
+            EXPECT_TRUE(notices[0].text().contains(QStringLiteral("cannot read the coupon list")))
+                << notices[0].text().toStdString();
+        }
+        told = true;
+        forgetMails();
+        c.mend();
+        const QString page = pageText(post(redeemed).body);
+        EXPECT_TRUE(page.contains(QStringLiteral("Thank you for your order!"))) << page.toStdString();
+        const QList<ParsedMail> taken = mails();
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_TRUE(taken[0].text().contains(QStringLiteral("29.00"))) << taken[0].text().toStdString();
+    }
+    EXPECT_EQ(m_server.complaints(), QStringList());
+}
+
 // One posted value changed against the store's prices: the order is refused.
 TEST_F(OrderCheck, TamperedOrdersAreRefused)
 {

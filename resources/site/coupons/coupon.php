@@ -1,8 +1,8 @@
 <?php
 // Answers the cart page's coupon check with the whole coupon line of a good code, "invalid" for a code the list does
-// not hold as good, or "later" while this client may look up no more codes (the cart page then keeps what the cart
-// holds and asks the shopper to try again later). A coupon line reads code,type,value,month/day/year; type 1 is an
-// amount off, 2 a percentage off.
+// not hold as good, or "later" while this client may look up no more codes or the list cannot be read (the cart page
+// then keeps what the cart holds and asks the shopper to try again later). A coupon line reads
+// code,type,value,month/day/year; type 1 is an amount off, 2 a percentage off.
 
 // Where the list is: null for the lines after "__halt_compiler();" at the end of this script (one coupon a line), or
 // the path of a list file on the server. The lookup and the order scripts read this line and the list as text at
@@ -17,6 +17,11 @@ if (!function_exists('kx_coupon_list')) {
 // The hourly counts: kx_within_hour (the order scripts have them already).
 if (!function_exists('kx_within_hour')) {
 /*@code:HOUR_COUNTS@*/
+}
+
+// The user PHP runs as and the hourly notices: kx_php_user and kx_notice_due (the order scripts have them already).
+if (!function_exists('kx_notice_due')) {
+/*@code:MERCHANT_NOTICE@*/
 }
 
 // The check by the name the order scripts of older builds call it, after they include this script.
@@ -48,6 +53,26 @@ function kx_lookup_counts(): string
     return $folder . '/couponlookups.php';
 }
 
+// The list cannot be read ($problem says why): the merchant learns why and what to do from the error log, and by mail
+// at most once an hour ($to: the order mail's recipients, "" for none; $from: its sender). The shopper is asked to
+// try again later, and keeps the coupon.
+function kx_lookup_unread(string $problem, string $to, string $from): void
+{
+    $text = "The store's coupon lookup cannot read its coupon list: $problem. Until it can, the cart pages tell "
+        . "shoppers that coupons cannot be checked at the moment and keep their coupons, and the order scripts take "
+        . "no order that carries one. Upload coupon.php again whole (with the coupon window's list), and make it and "
+        . 'the list it names readable by the web server\'s user ' . kx_php_user() . '.';
+    error_log('coupon lookup: ' . $text);
+    if ($to !== '' && kx_notice_due('coupons', 3600)) {
+        $sent = mail($to, 'THE STORE CANNOT CHECK COUPONS: its coupon list cannot be read',
+            $text . "\n\nThis notice is sent at most once an hour while the fault lasts.\n",
+            $from === '' ? '' : 'From: ' . $from);
+        if (!$sent) {
+            error_log('coupon lookup: the merchant could not be mailed that the coupon list cannot be read');
+        }
+    }
+}
+
 if (get_included_files()[0] === __FILE__) {
     ini_set('display_errors', '0');
     header('Content-Type: text/plain; charset=utf-8');
@@ -58,9 +83,16 @@ if (get_included_files()[0] === __FILE__) {
     if (kx_within_hour($counts, $client, false) === false) {
         echo 'later';
     } else {
-        $answer = is_string($value) ? kx_coupon_line(kx_coupon_list(__FILE__), $value) : 'invalid';
-        if ($answer === 'invalid') {
-            kx_within_hour($counts, $client);
+        $problem = '';
+        $list = kx_coupon_list(__FILE__, $problem);
+        if ($list === null) {
+            kx_lookup_unread($problem, '@php:NOTICE_TO@', '@php:NOTICE_FROM@');
+            $answer = 'later';
+        } else {
+            $answer = is_string($value) ? kx_coupon_line($list, $value) : 'invalid';
+            if ($answer === 'invalid') {
+                kx_within_hour($counts, $client);
+            }
         }
         echo $answer;
     }

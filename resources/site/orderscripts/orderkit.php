@@ -1625,18 +1625,20 @@ function kx_posted_cents(string $name)
 // The coupon that code $code redeems, as the store's coupon lookup answers the cart page: the lookup's list is read
 // as text from its script (never by including it, so that an opcode cache cannot keep an old list), so the order and
 // the cart page go by one list, the merchant's changes to it included. null when the list does not hold the code as
-// good (unknown, expired or withdrawn) or cannot be read. The lookup's limit on codes tried does not apply: an order
-// names one code and is no lookup.
-function kx_coupon_of(array $rules, string $code): ?array
+// good (unknown, expired or withdrawn), or cannot be read: $unread then says why ("" when it was read), and the order
+// must wait until it can, since a good coupon cannot be told from a bad one. The lookup's limit on codes tried does
+// not apply: an order names one code and is no lookup.
+function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
 {
+    $unread = '';
     $lookup = __DIR__ . '/' . basename((string)($rules['coupons']['lookup'] ?? 'coupon.php'));
+    $list = is_file($lookup) ? kx_coupon_list($lookup, $unread) : null;
     if (!is_file($lookup)) {
-        kx_log('the coupon lookup ' . basename($lookup) . ' is missing: no coupon is accepted');
-        return null;
+        $unread = 'the coupon lookup ' . $lookup . ' is missing';
     }
-    $list = kx_coupon_list($lookup);
     if ($list === null) {
-        kx_log('the coupon list of ' . basename($lookup) . ' cannot be read: no coupon is accepted');
+        kx_coupon_list_unread($unread);
+        return null;
     }
     $line = kx_coupon_line($list, $code);
     $fields = explode(',', $line);
@@ -1644,6 +1646,19 @@ function kx_coupon_of(array $rules, string $code): ?array
         return null;
     }
     return ['code' => $fields[0], 'type' => $fields[1], 'value' => $fields[2], 'expiry' => $fields[3]];
+}
+
+// An order with a coupon waits because the coupon list cannot be read ($why): the cause and the fix in the error
+// log, and a notice to the merchant at most once an hour.
+function kx_coupon_list_unread(string $why): void
+{
+    $fix = 'Until it can, the cart pages tell shoppers that coupons cannot be checked at the moment and keep their '
+        . 'coupons, and orders that carry a coupon are refused before anything is charged. Upload coupon.php again '
+        . 'whole (with the coupon window\'s list), and make it and the list it names readable by the web server\'s '
+        . 'user ' . kx_php_user() . '.';
+    kx_log("the coupon list cannot be read: $why. $fix");
+    kx_notify_store('coupons', 'THE STORE CANNOT CHECK COUPONS: its coupon list cannot be read',
+        "The store's order scripts cannot read the coupon list: $why.\n\n$fix\n\n");
 }
 
 /**
@@ -1719,7 +1734,12 @@ function kx_check_order(array $items, array $rules, array $priced, array &$out):
     if (!empty($rules['coupons']['on'])) {
         $line = explode(',', kx_posted('X4'));
         if (count($line) >= 4 && trim($line[0]) !== '' && kx_cents($line[2]) !== null && kx_cents($line[2]) > 0) {
-            $coupon = kx_coupon_of($rules, $line[0]);
+            $unread = '';
+            $coupon = kx_coupon_of($rules, $line[0], $unread);
+            if ($unread !== '') {
+                return 'The store cannot check coupons at the moment, so your order was not taken. Nothing was '
+                    . 'charged, and your cart is kept with its coupon. Please try again later.';
+            }
             if ($coupon === null) {
                 $couponNote = 'The store no longer accepts the coupon ' . kx_one_line($line[0]) . '.';
             } else {

@@ -3,18 +3,29 @@
 // it, so that an opcode cache that keeps a compiled script for ever still reads the list as the merchant left it.
 // The script says where its list is in a line of its own before its line "__halt_compiler();": "$listFile = null;"
 // for the lines after that line, or "$listFile = '<path>';" for a list file on the server (a list several sites
-// share). null when the list cannot be read.
-function kx_coupon_list(string $script): ?string
+// share). null when the list cannot be read: $problem then says why (the script or the list file cannot be read, or
+// the script is cut off before its list, as while an upload replaces it).
+function kx_coupon_list(string $script, string &$problem = ''): ?string
 {
+    $problem = '';
     $text = @file_get_contents($script);
-    if (!is_string($text) || preg_match('/^__halt_compiler\(\);[^\n]*\n?/m', $text, $halt, PREG_OFFSET_CAPTURE) !== 1) {
+    if (!is_string($text)) {
+        $problem = "the coupon lookup $script cannot be read";
+        return null;
+    }
+    if (preg_match('/^__halt_compiler\(\);[^\n]*\n?/m', $text, $halt, PREG_OFFSET_CAPTURE) !== 1) {
+        $problem = "the coupon lookup $script is cut off before its list";
         return null;
     }
     $code = substr($text, 0, $halt[0][1]);
     if (preg_match('/^\$listFile = \'((?:[^\'\\\\]|\\\\.)*)\';\r?$/m', $code, $named) === 1) {
         $file = preg_replace('/\\\\([\'\\\\])/', '$1', $named[1]);
         $list = is_file($file) && is_readable($file) ? @file_get_contents($file) : false;
-        return is_string($list) ? $list : null;
+        if (!is_string($list)) {
+            $problem = is_file($file) ? "the coupon list $file cannot be read" : "the coupon list $file is missing";
+            return null;
+        }
+        return $list;
     }
     return (string)substr($text, $halt[0][1] + strlen($halt[0][0]));
 }
