@@ -287,6 +287,33 @@ TEST_F(PayPalProPhp, ExpressRoadPaysOnceTheAmountFixedWhenTheCheckoutStartedAndR
     EXPECT_FALSE(sessionFiles().contains(QStringLiteral("pw'")));
 }
 
+// A hand-made post of the cart page's form that carries card fields and others besides: the session, which the server
+// keeps, holds the cart's fields alone (items, totals, the cart's fields and key), and the express road still pays
+// that cart.
+TEST_F(PayPalProPhp, TheSessionKeepsOnlyTheCartOfAHandMadePost)
+{
+    serve();
+    Fields form = kCartForm;
+    form << std::pair { QStringLiteral("CCnumber"), QStringLiteral("4111111111111111") }
+         << std::pair { QStringLiteral("CCpass"), QStringLiteral("9753") }
+         << std::pair { QStringLiteral("CCdate"), QStringLiteral("09/2031") }
+         << std::pair { QStringLiteral("BEmail"), QStringLiteral("typed@example.org") }
+         << std::pair { QStringLiteral("kx_stranger"), QStringLiteral("stranger-value") };
+    Shopper shopper;
+    const Reply review = toReview(shopper, form);
+    ASSERT_EQ(review.status, 200) << review.location.toStdString() << review.body.toStdString();
+    const QString kept = sessionFiles();
+    for (const char* trace : { "CCnumber", "4111111111111111", "CCpass", "9753", "CCdate", "09/2031",
+             "typed@example.org", "kx_stranger", "stranger-value" })
+        EXPECT_FALSE(kept.contains(QLatin1String(trace))) << trace << " is kept in the session";
+    // The cart itself is kept, and paid.
+    EXPECT_TRUE(kept.contains(QStringLiteral("59.97")));
+    const Reply receipt = payFromReview(shopper, review);
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("Thank you for your order!"))) << receipt.body.toStdString();
+    EXPECT_TRUE(receipt.body.contains(QStringLiteral("Product 1 Mug @ cost 19.99 with 3 ordered")));
+    EXPECT_FALSE(sessionFiles().contains(QStringLiteral("4111111111111111")));
+}
+
 TEST_F(PayPalProPhp, ReturnAddressThatChangesTheOrderIsRefused)
 {
     serve();

@@ -69,8 +69,12 @@ if ($startsCheckout) {
         $_SESSION['paymentAmount'] = $paymentAmount;
         $_SESSION['currCodeType'] = $currencyCodeType;
         $_SESSION['paymentType'] = $paymentType;
-        // The cart as posted is the order that the payment page hands to the order script.
-        $_SESSION['kx_express_cart'] = $_POST;
+        // The cart as posted is the order that the payment page hands to the order script: its items, totals, cart
+        // fields and key, and nothing else a post may hold (card fields of a hand-made post, say), since the session
+        // is kept on the server.
+        $_SESSION['kx_express_cart'] = array_intersect_key($_POST, array_flip(array_merge(KX_ITEM_FIELDS,
+            array('orderedtotal', 'total', 'shiptotal', 'stotal', 'saletotal', 'pftotal', 'pdiscount',
+                'ship_type_name', 'X1', 'X2', 'X3', 'X4', 'kx_attempt', 'kx_cart'))));
         unset($_SESSION['payer_id']);
         header('Location: '.PAYPAL_URL.urlencode($resArray['TOKEN']));
         exit;
