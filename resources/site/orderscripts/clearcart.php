@@ -27,7 +27,10 @@ $kx_https = (!empty($_SERVER['HTTPS']) && strtolower((string) $_SERVER['HTTPS'])
 $kx_from = kx_clear_origin(isset($_SERVER['HTTP_ORIGIN']) ? $_SERVER['HTTP_ORIGIN']
     : (isset($_SERVER['HTTP_REFERER']) ? $_SERVER['HTTP_REFERER'] : ''));
 $kx_own = kx_clear_origin(($kx_https ? 'https://' : 'http://') . (isset($_SERVER['HTTP_HOST']) ? $_SERVER['HTTP_HOST'] : ''));
-$kx_kept = isset($_COOKIE[$kx_key_name]) && is_string($_COOKIE[$kx_key_name]) ? $_COOKIE[$kx_key_name] : '';
+// The cart's key: over https the "__Host-" cookie, which no other host of the domain can set; over http the plain one.
+$kx_kept = isset($_COOKIE['__Host-' . $kx_key_name]) && is_string($_COOKIE['__Host-' . $kx_key_name])
+    ? $_COOKIE['__Host-' . $kx_key_name]
+    : (!$kx_https && isset($_COOKIE[$kx_key_name]) && is_string($_COOKIE[$kx_key_name]) ? $_COOKIE[$kx_key_name] : '');
 $kx_named = isset($_GET['kx_cart']) && is_string($_GET['kx_cart']) ? $_GET['kx_cart'] : '';
 
 $kx_own_post = $kx_method === 'POST' && $kx_from !== '' && $kx_from === $kx_own;
@@ -38,6 +41,7 @@ if ($kx_own_post || $kx_own_key) {
         setcookie($kx_cart_name . $kx_chunk, '', array('expires' => 1, 'path' => $kx_cart_path));
     }
     setcookie($kx_key_name, '', array('expires' => 1, 'path' => $kx_cart_path));
+    setcookie('__Host-' . $kx_key_name, '', array('expires' => 1, 'path' => '/', 'secure' => true));
 }
 header('Cache-Control: no-store');
 header('Location: ' . '@php:TARGET@', true, 303);

@@ -332,9 +332,7 @@ function kx_expiry(string $text): array
 function kx_from_own_pages(): bool
 {
     $from = isset($_SERVER['HTTP_ORIGIN']) ? (string)$_SERVER['HTTP_ORIGIN'] : (string)($_SERVER['HTTP_REFERER'] ?? '');
-    $https = (!empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off')
-        || strtolower((string)($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https';
-    $scheme = $https ? 'https' : 'http';
+    $scheme = kx_https() ? 'https' : 'http';
     $own = parse_url($scheme . '://' . (string)($_SERVER['HTTP_HOST'] ?? ''));
     $theirs = parse_url($from);
     if (!is_array($own) || !is_array($theirs) || !isset($own['host'], $theirs['host'], $theirs['scheme'])) {
@@ -348,10 +346,51 @@ function kx_from_own_pages(): bool
         && ($theirs['port'] ?? $defaultPort($theirs['scheme'])) === ($own['port'] ?? $defaultPort($scheme));
 }
 
-// The name of the cookie that keeps the checkout attempt's key beside the cart kept in the cookie $cart.
-function kx_attempt_cookie(string $cart): string
+// Whether the browser reached the store over https (a TLS front or proxy says so in X-Forwarded-Proto).
+function kx_https(): bool
 {
-    return $cart . '_attempt';
+    return (!empty($_SERVER['HTTPS']) && strtolower((string)$_SERVER['HTTPS']) !== 'off')
+        || strtolower((string)($_SERVER['HTTP_X_FORWARDED_PROTO'] ?? '')) === 'https';
+}
+
+// The name of the cookie that keeps the checkout attempt's key beside the cart kept in the cookie $cart. Over https
+// the checkout page names it with the prefix "__Host-" (kx_attempt_cookie($cart, true)): a browser takes such a
+// cookie only from this very host, over https, for the whole host, so that no other host of the domain can plant a
+// key for the cart.
+function kx_attempt_cookie(string $cart, bool $host = false): string
+{
+    return ($host ? '__Host-' : '') . $cart . '_attempt';
+}
+
+// The checkout attempt's keys that the request's cookies hold for the cart kept in the cookie $cart: the "__Host-"
+// cookie's, and over plain http (where no prefix guards a cookie) the plain one's. Each value the browser sent counts:
+// a cookie of the same name that another host of the domain planted for the whole domain comes along with the cart's.
+function kx_attempt_cookie_keys(string $cart): array
+{
+    $names = [kx_attempt_cookie($cart, true)];
+    if (!kx_https()) {
+        $names[] = kx_attempt_cookie($cart);
+    }
+    $pairs = [];
+    if (isset($_SERVER['HTTP_COOKIE'])) {
+        foreach (explode(';', (string)$_SERVER['HTTP_COOKIE']) as $pair) {
+            $at = strpos($pair, '=');
+            if ($at !== false) {
+                $pairs[] = [trim(substr($pair, 0, $at)), trim(substr($pair, $at + 1))];
+            }
+        }
+    } else {
+        foreach ($names as $name) {
+            $pairs[] = [$name, kx_text($_COOKIE[$name] ?? '')];
+        }
+    }
+    $keys = [];
+    foreach ($pairs as [$name, $value]) {
+        if (in_array($name, $names, true) && kx_is_attempt_key($value)) {
+            $keys[] = $value;
+        }
+    }
+    return array_values(array_unique($keys));
 }
 
 // Whether $text is a checkout attempt's key, as the checkout page makes one.
@@ -387,8 +426,12 @@ function kx_own_post(string $cart): bool
     if (defined('KX_EXPRESS_ORDER') || kx_from_own_pages()) {
         return true;
     }
-    $cookie = kx_text($_COOKIE[kx_attempt_cookie($cart)] ?? '');
-    return kx_is_attempt_key($cookie) && hash_equals($cookie, $key);
+    foreach (kx_attempt_cookie_keys($cart) as $cookie) {
+        if (hash_equals($cookie, $key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- The posted fields' check
@@ -915,12 +958,37 @@ function kx_erase_cart(string $name, string $path, int $chunks): void
 }
 
 // Drops the key cookie of the checkout attempt of the cart kept in the cookie $name under $path: the checkout page
-// makes a new key when it loads next.
+// makes a new key when it loads next. A key cookie that another host of the domain planted for the whole domain, or
+// for a path of its choice, goes as well: the plain cookie is dropped for this host and for each domain above it, at
+// the cart's path and at each path above the script's folder (the pages beside it see those), and the "__Host-"
+// cookie for the host.
 function kx_drop_attempt_key(string $name, string $path): void
 {
-    if (!headers_sent()) {
-        setcookie(kx_attempt_cookie($name), '', ['expires' => 1, 'path' => $path, 'samesite' => 'Lax']);
+    if (headers_sent()) {
+        return;
     }
+    $host = strtolower(preg_replace('/:\d+$/', '', (string)($_SERVER['HTTP_HOST'] ?? '')));
+    $domains = [''];
+    if ($host !== '' && filter_var(trim($host, '[]'), FILTER_VALIDATE_IP) === false) {
+        $labels = explode('.', trim($host, '.'));
+        for ($k = 0; $k + 1 < count($labels); $k++) {
+            $domains[] = implode('.', array_slice($labels, $k));
+        }
+    }
+    $paths = [$path => true, '/' => true];
+    $folder = '';
+    foreach (array_filter(explode('/', dirname((string)($_SERVER['SCRIPT_NAME'] ?? '/')))) as $part) {
+        $folder .= '/' . $part;
+        $paths[$folder] = $paths[$folder . '/'] = true;
+    }
+    foreach ($domains as $domain) {
+        foreach (array_keys($paths) as $at) {
+            setcookie(kx_attempt_cookie($name), '', ['expires' => 1, 'path' => (string)$at, 'domain' => $domain,
+                'samesite' => 'Lax']);
+        }
+    }
+    // (Sent whatever scheme PHP was told of: a TLS front may not say, and a browser takes the drop over https only.)
+    setcookie(kx_attempt_cookie($name, true), '', ['expires' => 1, 'path' => '/', 'secure' => true, 'samesite' => 'Lax']);
 }
 
 // ---- Counters and the spool

@@ -67,7 +67,7 @@ if ($kx_attempt['problem'] !== '') {
         // key when it loads again.
         $kx_refusal = 'This checkout was already sent with another cart. Nothing was charged for the cart you have '
             . 'now, and it is kept. Please return to the checkout page and send your order again.';
-        if (kx_text($_COOKIE[kx_attempt_cookie($kx_cart_cookie)] ?? '') === $kx_attempt['key']) {
+        if (in_array($kx_attempt['key'], kx_attempt_cookie_keys($kx_cart_cookie), true)) {
             kx_drop_attempt_key($kx_cart_cookie, '@php:COOKIE_PATH@');
         }
     }

@@ -150,9 +150,10 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
         $kxc_chunks[] = $kxc_value;
         // A cart that holds another order than the one kept here loses this host's checkout key, as the cart script
         // drops it when it stores such a cart: the checkout page then makes a new one.
-        if (isset($_COOKIE[$kxc_name . '_attempt'])
+        if ((isset($_COOKIE[$kxc_name . '_attempt']) || isset($_COOKIE['__Host-' . $kxc_name . '_attempt']))
             && kxc_holds(kxc_kept_record($kxc_name)) !== kxc_holds(implode('', $kxc_chunks))) {
             setrawcookie($kxc_name . '_attempt', '', 1, $kxc_path);
+            setrawcookie('__Host-' . $kxc_name . '_attempt', '', array('expires' => 1, 'path' => '/', 'secure' => true));
         }
         for ($k = 0; $k < /*@num:MOST_CHUNKS@*/0; $k++) {
             if ($k === 0) {

@@ -13,7 +13,9 @@ function cartHolds(record) {
     return JSON.stringify(held);
 }
 
-// Drops the cart's checkout key: the next checkout makes a new one for the cart as it is then.
+// Drops the cart's checkout key: the next checkout makes a new one for the cart as it is then. (The key of a page
+// that came over https is the "__Host-" cookie of the whole host.)
 function dropCartKey() {
     document.cookie = "@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
+    document.cookie = "__Host-@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=/;Secure";
 }

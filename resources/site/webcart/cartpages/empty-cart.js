@@ -5,6 +5,7 @@ function EmptyCart() {
         document.cookie = "@js:COOKIE_NAME@" + (k == 0 ? "" : k) + "=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
     }
     document.cookie = "@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=" + "@js:COOKIE_PATH@" + ";";
+    document.cookie = "__Host-@js:KEY_COOKIE@=; expires=Thu, 01 Jan 1970 00:00:00 GMT;path=/;Secure";
     /*@ident:COOKIE_NAME@*/kxCookies = document.cookie;
 /*@code:THEN@*/
 }

@@ -1,0 +1,47 @@
+// A TLS front (socat) on a free port of 127.0.0.1 for a server of the tests: it answers with the certificate and key
+// of the PEM file `pem` and passes every connection on to 127.0.0.1:`target`. A missing socat fails the test.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+
+import { freePort } from './harness.mjs';
+
+// Whether something listens on the port of 127.0.0.1.
+function listening(port) {
+    return new Promise((resolve) => {
+        const socket = net.connect(port, '127.0.0.1');
+        socket.once('connect', () => { socket.destroy(); resolve(true); });
+        socket.once('error', () => resolve(false));
+    });
+}
+
+// Starts the front; resolves with { port, stop() }.
+export async function startTlsFront(pem, target) {
+    // A free port can be taken by another program before socat binds it: socat then ends, and another is tried.
+    for (let attempt = 0; attempt < 5; attempt++) {
+        const port = await freePort();
+        const proc = spawn('socat', [`OPENSSL-LISTEN:${port},bind=127.0.0.1,reuseaddr,fork,verify=0,cert=${pem}`,
+            `TCP:127.0.0.1:${target}`], { stdio: 'ignore' });
+        let ended = false;
+        proc.once('error', () => { ended = true; });
+        proc.once('exit', () => { ended = true; });
+        // Up to two minutes: a loaded machine can be slow to start socat, one that works listens long before.
+        const deadline = Date.now() + 120_000;
+        while (Date.now() < deadline && !ended) {
+            if (await listening(port)) {
+                return {
+                    port,
+                    stop: async () => {
+                        if (proc.exitCode === null && proc.signalCode === null) {
+                            const gone = new Promise((r) => proc.once('exit', r));
+                            proc.kill('SIGTERM');
+                            await gone;
+                        }
+                    },
+                };
+            }
+            await new Promise((r) => setTimeout(r, 50));
+        }
+        if (!ended) proc.kill('SIGKILL');
+    }
+    throw new Error('socat did not start listening');
+}

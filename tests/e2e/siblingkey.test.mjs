@@ -1,0 +1,152 @@
+// A key cookie that another host of the store's domain planted (a sibling's page sets "NewKtv2_attempt=K;
+// domain=example.test") never keeps a shopper from ordering, even after the one who planted it used the key for an
+// order of their own. Over http the checkout page takes the planted key, the order script refuses it, drops it for
+// the host and for the domain, and the next checkout makes a key of its own; over https the key's cookie is a
+// "__Host-" cookie, which no other host can set, and the shopper's first order goes through. The store is served by
+// php -S (behind a TLS front for https), its host names resolved to the loopback address by Chromium itself.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { cartRecord } from './lib/cartpage.mjs';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { sendOrder } from './lib/orders.mjs';
+import { writeProject } from './lib/project.mjs';
+import { startTlsFront } from './lib/tlsfront.mjs';
+
+const products = [
+    { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '0' },
+    { name: 'Tea', desc: 'Loose tea', cost: '3', ship: '0' },
+];
+const settings = {
+    Window_Title: 'Key shop', SelectedProcessType: '3', PHP_To_Address: 'orders@example.com',
+    PHP_From_Address: 'shop@example.com', PHP_Subject: 'Order', PHPProcessBodyText: 'Thank you for your order!',
+};
+const header = ['0', '', '0', '0', '0'];
+const shoppersCart = [['1', 'Mug', '19.99', '0', '2']];
+const plantersCart = [['2', 'Tea', '3', '0', '1']];
+const refused = /This checkout was already sent with another cart/;
+const thanks = /Thank you for your order!/;
+
+describe('a checkout key planted by another host of the domain', () => {
+    const s = {};
+
+    before(async () => {
+        s.root = tempDir();
+        s.site = path.join(s.root, 'site');
+        writeProject(path.join(s.root, 'store.shoplet'), products, settings);
+        s.built = runDevtool('build', path.join(s.root, 'store.shoplet'), s.site);
+        assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
+        s.php = await startPhp(s.site);
+        // One certificate for both host names, which the browser is told to take as it is.
+        const key = path.join(s.root, 'host.key');
+        const crt = path.join(s.root, 'host.crt');
+        execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj',
+            '/CN=shop.example.test', '-addext', 'subjectAltName=DNS:shop.example.test,DNS:evil.example.test',
+            '-keyout', key, '-out', crt], { stdio: 'ignore' });
+        const pem = path.join(s.root, 'host.pem');
+        fs.writeFileSync(pem, fs.readFileSync(key, 'utf8') + fs.readFileSync(crt, 'utf8'));
+        s.tls = await startTlsFront(pem, s.php.port);
+        s.browser = await startBrowser({ args: ['--ignore-certificate-errors',
+            '--host-resolver-rules=MAP shop.example.test 127.0.0.1, MAP evil.example.test 127.0.0.1'] });
+        await s.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
+        s.opened = [];
+    });
+    after(async () => {
+        await s.browser?.close();
+        await s.tls?.stop();
+        await s.php?.stop();
+        fs.rmSync(s.root, { recursive: true, force: true });
+    });
+
+    const ctx = () => s.browser.context;
+    const open = async (url) => {
+        const o = await openPage(ctx(), url);
+        o.page.on('dialog', (d) => { o.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
+        s.opened.push(o);
+        return o.page;
+    };
+    const merchantMails = () => s.php.mails().filter((m) => /^To: orders@example\.com/m.test(m));
+    const keyField = (page) => page.inputValue('input[name="kx_attempt"]');
+
+    // The one who planted `key` orders with it first, with a cart of their own, from a browser of their own (here
+    // the same browser on the loopback address, whose cookies no host name shares).
+    async function plantersOrder(key) {
+        const own = s.php.url;
+        await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, plantersCart), url: own },
+            { name: 'NewKtv2_attempt', value: key, url: own }]);
+        const page = await open(`${own}checkout1.html`);
+        assert.equal(await keyField(page), key);
+        assert.match(await sendOrder(page), thanks);
+        await page.close();
+    }
+
+    // A sibling's page plants `key` for the whole domain (and, over https, tries the "__Host-" cookie too).
+    async function plant(siblingUrl, key) {
+        const page = await open(siblingUrl);
+        await page.evaluate((k) => {
+            document.cookie = `NewKtv2_attempt=${k}; domain=example.test; path=/`;
+            document.cookie = `__Host-NewKtv2_attempt=${k}; domain=example.test; path=/; Secure`;
+        }, key);
+        await page.close();
+    }
+
+    const cookiesHolding = async (url, key) => (await ctx().cookies(url)).filter((c) => c.value === key);
+
+    test('over http the refused key is dropped for the host and the domain, and the next checkout orders', async () => {
+        await ctx().clearCookies();
+        const shop = `http://shop.example.test:${s.php.port}/`;
+        const planted = '0123456789abcdef0123456789abcdef';
+        await plant(`http://evil.example.test:${s.php.port}/index.html`, planted);
+        assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.domain), ['.example.test'],
+            'the sibling\'s cookie reaches the shop');
+        await plantersOrder(planted);
+        const mailsBefore = merchantMails().length;
+
+        await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
+        let page = await open(`${shop}checkout1.html`);
+        assert.equal(await keyField(page), planted, 'over http no page can tell a planted key from its own');
+        assert.match(await sendOrder(page), refused);
+        assert.deepEqual(await cookiesHolding(shop, planted), [], 'the planted key is dropped');
+
+        page = await open(`${shop}checkout1.html`);
+        const own = await keyField(page);
+        assert.match(own, /^[0-9a-f]{32}$/);
+        assert.notEqual(own, planted);
+        assert.match(await sendOrder(page), thanks);
+        assert.equal(merchantMails().length, mailsBefore + 1);
+        assert.match(merchantMails().at(-1), /Mug/);
+        assert.deepEqual(s.opened.flatMap((o) => o.problems), []);
+        assert.deepEqual(s.php.phpErrors(), []);
+    });
+
+    test('over https the key is a "__Host-" cookie no other host can set, and the first order goes through', async () => {
+        await ctx().clearCookies();
+        const shop = `https://shop.example.test:${s.tls.port}/`;
+        const planted = 'fedcba9876543210fedcba9876543210';
+        await plant(`https://evil.example.test:${s.tls.port}/index.html`, planted);
+        assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.name), ['NewKtv2_attempt'],
+            'only the plain cookie reaches the shop');
+        await plantersOrder(planted);
+        const mailsBefore = merchantMails().length;
+
+        await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
+        const page = await open(`${shop}checkout1.html`);
+        const own = await keyField(page);
+        assert.match(own, /^[0-9a-f]{32}$/);
+        assert.notEqual(own, planted);
+        const kept = (await ctx().cookies(shop)).find((c) => c.name === '__Host-NewKtv2_attempt');
+        assert.equal(kept?.value, own);
+        assert.equal(kept?.domain, 'shop.example.test');
+        assert.equal(kept?.secure, true);
+        assert.match(await sendOrder(page), thanks);
+        assert.equal(merchantMails().length, mailsBefore + 1);
+        assert.match(merchantMails().at(-1), /Mug/);
+        // The order went through: the cart and its key are gone.
+        assert.equal((await ctx().cookies(shop)).find((c) => c.name === '__Host-NewKtv2_attempt'), undefined);
+        assert.deepEqual(s.opened.flatMap((o) => o.problems), []);
+        assert.deepEqual(s.php.phpErrors(), []);
+    });
+});
