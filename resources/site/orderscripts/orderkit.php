@@ -1037,7 +1037,8 @@ function kx_counter_next(string $file): ?int
             $number = $next;
             foreach ($older as $old) {
                 if (!@unlink($old)) {
-                    kx_log("the older counter $old is no longer used (the count goes on in $path); it may be removed");
+                    kx_log("the older counter $old is no longer used (the count goes on in $path), and the web server "
+                        . 'shows it to anyone who asks for it: delete it from the server');
                 }
             }
         }
