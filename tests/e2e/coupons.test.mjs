@@ -314,6 +314,50 @@ describe('the lookup limit', () => {
     });
 });
 
+describe('a coupon list that cannot be read', () => {
+    test('the cart keeps its coupon, the order waits and the merchant hears why, once', async () => {
+        keepCouponList('FIVE,1,5,12/31/2099\r\n');
+        const s = await buildStore(orderSettings);
+        try {
+            // The list lies on the server, shared by several stores; an upload replacing it has taken it away.
+            const shared = path.join(s.root, 'shared coupons.txt');
+            const lookup = path.join(s.site, 'coupon.php');
+            fs.writeFileSync(lookup, fs.readFileSync(lookup, 'utf8').replace('\n$listFile = null;\n',
+                `\n$listFile = '${shared}';\n`));
+            await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
+            const cart = await s.open('checkout.html');
+            assert.equal(await couponSays(cart),
+                'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
+            assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
+            assert.equal((await pageTotals(cart)).total, '37.98');
+
+            // Its order is neither charged without the discount nor told the coupon is gone: it waits.
+            let page = await s.open('checkout1.html');
+            assert.equal((await pageTotals(page)).total, '37.98');
+            const said = await sendOrder(page);
+            assert.match(said, /The store cannot check coupons at the moment/);
+            assert.doesNotMatch(said, /Thank you|no longer accepts/);
+            const notices = s.php.mails();
+            assert.equal(notices.length, 1, notices.join('\n----\n'));
+            assert.match(notices[0], /^To: orders@example\.com/m);
+            assert.match(notices[0], /THE STORE CANNOT CHECK COUPONS/);
+            assert.ok(notices[0].includes('is missing'), notices[0]);
+            assert.equal(await cartCoupon(page), 'FIVE,1,5,12/31/2099');
+
+            // The list is back: the same cart orders at its discount, and the merchant is not told again.
+            fs.writeFileSync(shared, 'FIVE,1,5,12/31/2099\r\n');
+            page = await s.open('checkout1.html');
+            assert.match(await sendOrder(page), /Thank you for your order!/);
+            assert.equal(s.php.mails().length, 2);
+            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '37.98');
+            assert.deepEqual(s.allProblems(), []);
+            assert.deepEqual(s.php.phpErrors(), []);
+        } finally {
+            await s.close();
+        }
+    });
+});
+
 // Each discount kind on a table of carts: the discount and the total the cart pages and the checkout page show
 // against those worked out here.
 describe('discount kinds', () => {
