@@ -65,9 +65,9 @@ namespace {
             QStringList prices;
             for (const ShippingRules::Range& range : ranges)
                 prices << (flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
-            methods.append(QJsonObject { { QStringLiteral("value"), method.value },
-                { QStringLiteral("name"), method.name }, { QStringLiteral("noship"), method.noShipping },
-                { QStringLiteral("prices"), decimals(prices) } });
+            methods.append(
+                QJsonObject { { QStringLiteral("value"), method.value }, { QStringLiteral("name"), method.name },
+                    { QStringLiteral("noship"), method.noShipping }, { QStringLiteral("prices"), decimals(prices) } });
         }
         QStringList uppers;
         for (const ShippingRules::Range& range : ranges) {
@@ -160,7 +160,8 @@ namespace {
     QString dataFile(const char* templatePath, const char* placeholder, const QJsonObject& data)
     {
         return ScriptFile::phpMarkerLine()
-            + ProgramTemplate::fill(QLatin1String(templatePath), { ProgramTemplate::code(placeholder, jsonLine(data)) });
+            + ProgramTemplate::fill(
+                QLatin1String(templatePath), { ProgramTemplate::code(placeholder, jsonLine(data)) });
     }
 
 } // namespace

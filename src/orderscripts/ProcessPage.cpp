@@ -272,7 +272,8 @@ void CreatePHPemail()
                 .toUtf8(),
             false);
     // The price rules follow the settings at every writing.
-    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(build).toUtf8(), false) && written;
+    written
+        = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(build).toUtf8(), false) && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
     written = writeOrderItems() && written;
     written = ScriptFile::write(QStringLiteral("orderprices.php"),

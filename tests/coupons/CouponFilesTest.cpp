@@ -330,7 +330,8 @@ TEST_F(CouponScript, AListThatCannotBeReadAnswersLaterAndTellsTheMerchantOnce)
 {
     prefs.phpto = QStringLiteral("merchant@example.com");
     prefs.phpfrom = QStringLiteral("shop@example.com");
-    const QString whole = CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n")));
+    const QString whole
+        = CouponFiles::CreateCouponPHP(QStringLiteral("coupon.txt"), lookupList(QStringLiteral("\r\n")));
     const qsizetype halt = whole.indexOf(QStringLiteral("\n__halt_compiler();"));
     ASSERT_GT(halt, 0);
     const struct {

@@ -41,8 +41,8 @@ protected:
     // The fixture's order with the coupon redeemed: 34.00 less 5.00.
     static PhpServer::Fields redeemed()
     {
-        return with(with(with(order(), QStringLiteral("X4"), kCoupon), QStringLiteral("pdiscount"),
-                        QStringLiteral("5.00")),
+        return with(
+            with(with(order(), QStringLiteral("X4"), kCoupon), QStringLiteral("pdiscount"), QStringLiteral("5.00")),
             QStringLiteral("total"), QStringLiteral("29.00"));
     }
 };
@@ -52,8 +52,9 @@ TEST_F(CouponsOnRealHost, AListPhpCannotReadRefusesNoGoodCode)
     // The list several stores share lies outside the site, in a folder PHP's user may enter.
     QTemporaryDir shared;
     ASSERT_TRUE(shared.isValid());
-    QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(shared.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString serverList = shared.filePath(QStringLiteral("coupons.txt"));
     ASSERT_TRUE(writeFile(serverList, kCoupon.toUtf8() + "\r\n"));
     startStore(QString());
@@ -75,9 +76,9 @@ TEST_F(CouponsOnRealHost, AListPhpCannotReadRefusesNoGoodCode)
         { "the list on the server with the wrong rights",
             [&] {
                 // The lookup, rewritten to name the list on the server, goes up as the merchant edits it there.
-                const QByteArray text = readBytes(QStringLiteral("coupon.php"))
-                                            .replace("\n$listFile = null;\n",
-                                                "\n$listFile = '" + serverList.toUtf8() + "';\n");
+                const QByteArray text
+                    = readBytes(QStringLiteral("coupon.php"))
+                          .replace("\n$listFile = null;\n", "\n$listFile = '" + serverList.toUtf8() + "';\n");
                 ASSERT_TRUE(writeFile(out(QStringLiteral("coupon.php")), text));
                 ASSERT_TRUE(m_host.upload(m_dir.path()));
             },
@@ -94,7 +95,8 @@ TEST_F(CouponsOnRealHost, AListPhpCannotReadRefusesNoGoodCode)
         EXPECT_EQ(lookup(QStringLiteral("NOPE")), QStringLiteral("later"));
         for (int k = 0; k < 2; ++k) {
             const QString page = post(redeemed());
-            EXPECT_TRUE(page.contains(QStringLiteral("The store cannot check coupons at the moment"))) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("The store cannot check coupons at the moment")))
+                << page.toStdString();
             EXPECT_FALSE(page.contains(QStringLiteral("Thank you for your order!")));
         }
         EXPECT_TRUE(m_host.errorLog().contains(c.cause)) << m_host.errorLog().toStdString();
@@ -104,7 +106,8 @@ TEST_F(CouponsOnRealHost, AListPhpCannotReadRefusesNoGoodCode)
         EXPECT_EQ(mails.size(), &c == &cases[0] ? mailsBefore + 1 : mailsBefore);
         if (&c == &cases[0] && !mails.isEmpty()) {
             EXPECT_TRUE(mails.last().subject.contains(QStringLiteral("CANNOT CHECK COUPONS")));
-            EXPECT_TRUE(mails.last().text().contains(QStringLiteral("cannot be read"))) << mails.last().text().toStdString();
+            EXPECT_TRUE(mails.last().text().contains(QStringLiteral("cannot be read")))
+                << mails.last().text().toStdString();
         }
 
         ASSERT_TRUE(readable(c.file, true));

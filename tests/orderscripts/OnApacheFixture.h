@@ -36,9 +36,9 @@ protected:
     {
         const QByteArray cookie = shoppingcart.CookieName.toUtf8() + "_attempt=" + key.toUtf8();
         return pageText(m_host
-                .request({ QStringLiteral("/process.php"), with(fields, QStringLiteral("kx_attempt"), key), false,
-                    { { "Cookie", cookie } } })
-                .body);
+                            .request({ QStringLiteral("/process.php"), with(fields, QStringLiteral("kx_attempt"), key),
+                                false, { { "Cookie", cookie } } })
+                            .body);
     }
 
     // The mails sent to the merchant so far, oldest first.

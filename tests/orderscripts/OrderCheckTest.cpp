@@ -484,9 +484,10 @@ TEST_F(OrderCheck, AnOrderWithACouponWaitsWhileTheListCannotBeRead)
     prefs.oneship = true;
     const QString serverList = m_dir.filePath(QStringLiteral("server-coupons.txt"));
     const QByteArray list = "FIVE,1,5,12/31/2099\r\n";
-    const PhpServer::Fields redeemed = with(with(with(order(), QStringLiteral("X4"), QStringLiteral("FIVE,1,5,12/31/2099")),
-                                                QStringLiteral("pdiscount"), QStringLiteral("5.00")),
-        QStringLiteral("total"), QStringLiteral("29.00"));
+    const PhpServer::Fields redeemed
+        = with(with(with(order(), QStringLiteral("X4"), QStringLiteral("FIVE,1,5,12/31/2099")),
+                   QStringLiteral("pdiscount"), QStringLiteral("5.00")),
+            QStringLiteral("total"), QStringLiteral("29.00"));
     const QString later = QStringLiteral("The store cannot check coupons at the moment, so your order was not taken. "
                                          "Nothing was charged, and your cart is kept with its coupon. Please try "
                                          "again later.");

@@ -73,7 +73,8 @@ protected:
             return;
         choose(Processor::PhpMail);
         ShoppingcartProcessing::CreatePHPemail();
-        startHost(GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
+        startHost(
+            GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
     }
 
     // The price of item `number` as orderprices.php tells the cart pages.
@@ -81,7 +82,10 @@ protected:
     {
         const PhpServer::Reply r
             = m_host.request(QStringLiteral("/orderprices.php"), { { QStringLiteral("n"), number } }, true);
-        return QJsonDocument::fromJson(r.body).object().value(QStringLiteral("items"))[0][QStringLiteral("cost")].toString();
+        return QJsonDocument::fromJson(r.body)
+            .object()
+            .value(QStringLiteral("items"))[0][QStringLiteral("cost")]
+            .toString();
     }
 };
 
@@ -155,8 +159,8 @@ TEST_P(RealHostUpload, ScriptsOfAnEarlierUploadNeverCheckAnOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RealHostUpload,
-    ::testing::Values(Road { "TheOrderComesFirst", false, false }, Road { "TheCartPageAsksThePricesFirst", true, false },
-        Road { "TheCacheLetsNoScriptDropACopy", false, true }),
+    ::testing::Values(Road { "TheOrderComesFirst", false, false },
+        Road { "TheCartPageAsksThePricesFirst", true, false }, Road { "TheCacheLetsNoScriptDropACopy", false, true }),
     roadName);
 
 // An upload that is not whole (the order script of the new build beside the price rules of the one before, as while
