@@ -95,23 +95,18 @@ describe('a checkout key planted by another host of the domain', () => {
 
     const cookiesHolding = async (url, key) => (await ctx().cookies(url)).filter((c) => c.value === key);
 
-    test('over http the refused key is dropped for the host and the domain, and the next checkout orders', async () => {
+    // A sibling's page plants `planted`, its planter orders with it, and the shopper puts a cart together at `shop`;
+    // returns how many mails the merchant had then.
+    async function plantedAndUsed(sibling, shop, planted) {
         await ctx().clearCookies();
-        const shop = `http://shop.example.test:${s.php.port}/`;
-        const planted = '0123456789abcdef0123456789abcdef';
-        await plant(`http://evil.example.test:${s.php.port}/index.html`, planted);
-        assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.domain), ['.example.test'],
-            'the sibling\'s cookie reaches the shop');
+        await plant(`${sibling}index.html`, planted);
         await plantersOrder(planted);
-        const mailsBefore = merchantMails().length;
-
         await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
-        let page = await open(`${shop}checkout1.html`);
-        assert.equal(await keyField(page), planted, 'over http no page can tell a planted key from its own');
-        assert.match(await sendOrder(page), refused);
-        assert.deepEqual(await cookiesHolding(shop, planted), [], 'the planted key is dropped');
+        return merchantMails().length;
+    }
 
-        page = await open(`${shop}checkout1.html`);
+    // The checkout page's order goes through with a key of the page's own making, and reaches the merchant.
+    async function ordersWithItsOwnKey(page, planted, mailsBefore) {
         const own = await keyField(page);
         assert.match(own, /^[0-9a-f]{32}$/);
         assert.notEqual(own, planted);
@@ -120,33 +115,38 @@ describe('a checkout key planted by another host of the domain', () => {
         assert.match(merchantMails().at(-1), /Mug/);
         assert.deepEqual(s.opened.flatMap((o) => o.problems), []);
         assert.deepEqual(s.php.phpErrors(), []);
+        return own;
+    }
+
+    test('over http the refused key is dropped for the host and the domain, and the next checkout orders', async () => {
+        const shop = `http://shop.example.test:${s.php.port}/`;
+        const planted = '0123456789abcdef0123456789abcdef';
+        const mailsBefore = await plantedAndUsed(`http://evil.example.test:${s.php.port}/`, shop, planted);
+        assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.domain), ['.example.test'],
+            'the sibling\'s cookie reaches the shop');
+
+        const page = await open(`${shop}checkout1.html`);
+        assert.equal(await keyField(page), planted, 'over http no page can tell a planted key from its own');
+        assert.match(await sendOrder(page), refused);
+        assert.deepEqual(await cookiesHolding(shop, planted), [], 'the planted key is dropped');
+        await ordersWithItsOwnKey(await open(`${shop}checkout1.html`), planted, mailsBefore);
     });
 
     test('over https the key is a "__Host-" cookie no other host can set, and the first order goes through', async () => {
-        await ctx().clearCookies();
         const shop = `https://shop.example.test:${s.tls.port}/`;
         const planted = 'fedcba9876543210fedcba9876543210';
-        await plant(`https://evil.example.test:${s.tls.port}/index.html`, planted);
+        const mailsBefore = await plantedAndUsed(`https://evil.example.test:${s.tls.port}/`, shop, planted);
         assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.name), ['NewKtv2_attempt'],
             'only the plain cookie reaches the shop');
-        await plantersOrder(planted);
-        const mailsBefore = merchantMails().length;
 
-        await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
         const page = await open(`${shop}checkout1.html`);
         const own = await keyField(page);
-        assert.match(own, /^[0-9a-f]{32}$/);
-        assert.notEqual(own, planted);
         const kept = (await ctx().cookies(shop)).find((c) => c.name === '__Host-NewKtv2_attempt');
         assert.equal(kept?.value, own);
         assert.equal(kept?.domain, 'shop.example.test');
         assert.equal(kept?.secure, true);
-        assert.match(await sendOrder(page), thanks);
-        assert.equal(merchantMails().length, mailsBefore + 1);
-        assert.match(merchantMails().at(-1), /Mug/);
-        // The order went through: the cart and its key are gone.
+        await ordersWithItsOwnKey(page, planted, mailsBefore);
+        // The order went through: the cart's key is gone with the cart.
         assert.equal((await ctx().cookies(shop)).find((c) => c.name === '__Host-NewKtv2_attempt'), undefined);
-        assert.deepEqual(s.opened.flatMap((o) => o.problems), []);
-        assert.deepEqual(s.php.phpErrors(), []);
     });
 });
