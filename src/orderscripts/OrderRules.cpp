@@ -150,6 +150,25 @@ namespace {
             { QStringLiteral("address"), streets } };
     }
 
+    // A text as a JSON string: '"', '\\' and the control characters escaped, everything else as it stands (the file
+    // is UTF-8).
+    void appendJsonString(QString& out, QStringView text)
+    {
+        out += QLatin1Char('"');
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'"' || u == u'\\') {
+                out += QLatin1Char('\\');
+                out += c;
+            } else if (u < 0x20) {
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+            } else {
+                out += c;
+            }
+        }
+        out += QLatin1Char('"');
+    }
+
     // One line of JSON: it holds no line end of its own (they are escaped in its strings).
     QString jsonLine(const QJsonObject& data)
     {
@@ -181,14 +200,28 @@ QString CreateOrderRulesPHP(const QString& build)
 
 QString CreateOrderItemsPHP()
 {
-    QJsonObject items;
+    // Written here directly: one QJsonObject an item cost a store of a thousand items tens of millions of
+    // instructions. The same JSON: an object by item number of {"cost", "name", "ship"}.
     const auto& priced = ShoppingcartFrontEnd.pricedItems;
-    for (auto it = priced.cbegin(); it != priced.cend(); ++it)
-        items.insert(it.key(),
-            QJsonObject { { QStringLiteral("cost"), decimalText(it->cost) },
-                { QStringLiteral("ship"), decimalText(it->ship) }, { QStringLiteral("name"), it->name } });
-    return dataFile("orderscripts/orderitems.php", "ITEMS",
-        { { QStringLiteral("format"), kRulesFormat }, { QStringLiteral("items"), items } });
+    QString items;
+    items.reserve(64 * priced.size() + 32);
+    items += QLatin1String("{\"format\":") + QString::number(kRulesFormat) + QLatin1String(",\"items\":{");
+    for (auto it = priced.cbegin(); it != priced.cend(); ++it) {
+        if (it != priced.cbegin())
+            items += QLatin1Char(',');
+        appendJsonString(items, it.key());
+        items += QLatin1String(":{\"cost\":");
+        appendJsonString(items, decimalText(it->cost));
+        items += QLatin1String(",\"name\":");
+        appendJsonString(items, it->name);
+        items += QLatin1String(",\"ship\":");
+        appendJsonString(items, decimalText(it->ship));
+        items += QLatin1Char('}');
+    }
+    items += QLatin1String("}}");
+    return ScriptFile::phpMarkerLine()
+        + ProgramTemplate::fill(
+            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::code("ITEMS", items) });
 }
 
 QString CreateOrderAdHocPHP()

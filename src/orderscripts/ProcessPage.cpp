@@ -48,10 +48,11 @@ namespace {
     QString stamp(QString& kit, QString& process)
     {
         const QString unstamped = OrderText::php(QLatin1String(kUnstampedBuild));
-        QCryptographicHash digest(QCryptographicHash::Sha256);
+        // (A stamp, not a secret: MD5 tells builds apart at a fraction of what a stronger digest of the two costs.)
+        QCryptographicHash digest(QCryptographicHash::Md5);
         digest.addData(kit.toUtf8());
         digest.addData(process.toUtf8());
-        const QString build = QString::fromLatin1(digest.result().toHex().left(32));
+        const QString build = QString::fromLatin1(digest.result().toHex());
         kit.replace(unstamped, OrderText::php(build));
         // The order code stands first in the page: its one stamp comes before any text of the merchant's.
         const qsizetype at = process.indexOf(unstamped);
