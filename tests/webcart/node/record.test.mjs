@@ -63,7 +63,9 @@ function record(pg) {
 function cookieWritesOk(jar, what) {
     for (const w of jar.writes) {
         check(w.length <= LIMIT, `${what}: a cookie of ${w.length} bytes was written`);
-        check(w.includes(`;path=${cfg.path};`), `${what}: cookie without the cart path: ${w.slice(0, 60)}`);
+        // (The checkout key's "__Host-" cookie of an https page belongs to the whole host: its path is "/".)
+        const path = w.startsWith('__Host-') ? '/' : cfg.path;
+        check(w.includes(`;path=${path};`), `${what}: cookie without the cart path: ${w.slice(0, 60)}`);
     }
 }
 const money = (n) => sign + n;
