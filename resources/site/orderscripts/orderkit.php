@@ -1701,9 +1701,11 @@ function kx_coupon_of(array $rules, string $code, string &$unread = ''): ?array
 {
     $unread = '';
     $lookup = __DIR__ . '/' . basename((string)($rules['coupons']['lookup'] ?? 'coupon.php'));
-    $list = is_file($lookup) ? kx_coupon_list($lookup, $unread) : null;
-    if (!is_file($lookup)) {
-        $unread = 'the coupon lookup ' . $lookup . ' is missing';
+    if (is_file($lookup)) {
+        $list = kx_coupon_list($lookup, $unread);
+    } else {
+        $list = null;
+        $unread = "the coupon lookup $lookup is missing";
     }
     if ($list === null) {
         kx_coupon_list_unread($unread);
