@@ -231,6 +231,7 @@ ShipWin::ShipWin()
     loadMode();
     updateRangeLabels();
     SetEnabled();
+    placeOverMainWindow(*this);
 }
 
 void ShipWin::showZeroForEmptyFigures()

@@ -11,6 +11,10 @@
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "shell/RecentItemsMenuItem.h"
+#include "settingsui/JavaScriptWin.h"
+#include "settingsui/Main.h"
+#include "settingsui/ShipWin.h"
+#include "settingsui/WinText.h"
 #include "templates/ExampleSiteWin.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
@@ -392,6 +396,67 @@ TEST(MenuCommands, EachFeedbackCommandChoosesItsKind)
     EXPECT_EQ(feedbackWin().CommentField->toPlainText(), QStringLiteral("typed"));
     feedbackWin().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The four windows of Ctrl+6 to Ctrl+9, opened one after the other wherever the main window is, lie over it on the
+// screen, and no two of them (nor one and the main window) share a corner: each title stays in sight.
+TEST(MenuCommands, TheOptionsWindowsOpenInACascadeOnTheScreen)
+{
+    startedApplication();
+    const char* const items[]
+        = { "OptionsEditHTMLCaptions", "OptionsPagePoperties", "OptionsJavascriptOptions", "OptionsExportOptions" };
+    const auto opened = []() -> QList<QWidget*> {
+        return { winTextIfOpen(), Main::ifOpen(), JavaScriptWin::ifOpen(), shipWinIfOpen() };
+    };
+    main4().show();
+    const QRect area = main4().screen()->availableGeometry();
+    const QSize mainSize = main4().frameGeometry().size();
+    const struct {
+        const char* where;
+        QPoint at; // the main window's frame
+    } places[] = {
+        { "top left of the screen", area.topLeft() },
+        { "middle of the screen", area.center() - QPoint(mainSize.width(), mainSize.height()) / 2 },
+        { "bottom right of the screen", area.bottomRight() - QPoint(mainSize.width(), mainSize.height()) },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        main4().move(place.at);
+        QCoreApplication::processEvents();
+        for (const char* item : items)
+            appMenuBar().item(QLatin1String(item))->trigger();
+        QCoreApplication::processEvents();
+        QList<QWidget*> windows = opened();
+        for (QWidget* w : windows) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            const QRect frame = w->frameGeometry();
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
+                                                      : frame.left() == area.left());
+            EXPECT_TRUE(frame.height() <= area.height() ? frame.top() >= area.top() && frame.bottom() <= area.bottom()
+                                                        : frame.top() == area.top());
+            EXPECT_TRUE(frame.intersects(main4().frameGeometry())) << "over the main window";
+        }
+        windows << &main4();
+        for (int a = 0; a < windows.size(); ++a) {
+            for (int b = a + 1; b < windows.size(); ++b) {
+                const QRect one = windows[a]->frameGeometry();
+                const QRect two = windows[b]->frameGeometry();
+                const QPoint corners[][2] = { { one.topLeft(), two.topLeft() }, { one.topRight(), two.topRight() },
+                    { one.bottomLeft(), two.bottomLeft() }, { one.bottomRight(), two.bottomRight() } };
+                for (const auto& corner : corners) {
+                    const QPoint d = corner[0] - corner[1];
+                    EXPECT_FALSE(std::abs(d.x()) < 8 && std::abs(d.y()) < 8)
+                        << windows[a]->objectName().toStdString() << " and " << windows[b]->objectName().toStdString()
+                        << " at " << corner[0].x() << "," << corner[0].y();
+                }
+            }
+        }
+        for (QWidget* w : opened())
+            qobject_cast<SettingsWindow*>(w)->discard();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The update window, the example sites and the feedback form open over the main window, not in a corner of the
