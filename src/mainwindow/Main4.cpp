@@ -1049,7 +1049,7 @@ void Main4::productsReplaced()
     setFieldsEmpty();
     ReBuildOrderBox();
     if (prefs.products.isEmpty()) {
-        PCanvas->setBackdrop(QImage());
+        showNoProduct();
         return;
     }
     OrderBox->selectOneRow(0);
@@ -1089,10 +1089,16 @@ void Main4::clearProductFields()
     m_rebuilding = true;
     OrderBox->setRowCount(0);
     m_rebuilding = false;
+    showNoProduct();
+}
+
+void Main4::showNoProduct()
+{
     PCanvas->setBackdrop(QImage());
     setFieldsEmpty();
     ShippingText->clear();
     TotalCostText->clear();
+    ImagePathText->clear();
 }
 
 void Main4::showOutputFolder()

@@ -181,6 +181,8 @@ private:
     QString fieldText(int which) const;
     void showFields(int i);
     void setFieldsEmpty();
+    // No product shown: no preview, empty fields, totals and picture path, nothing left of the one shown before.
+    void showNoProduct();
     void showTotals(int i);
     bool productIndexValid(int i) const;
     // Writes the fields the user changed into the product they show; commas leave the shipping when asked.

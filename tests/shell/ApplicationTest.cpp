@@ -3,6 +3,7 @@
 #include "help/FeedbackWin.h"
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Main4.h"
+#include "mainwindow/OrderListBox.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
@@ -16,6 +17,8 @@
 #include "settingsui/ShipWin.h"
 #include "settingsui/WinText.h"
 #include "templates/ExampleSiteWin.h"
+#include "widgets/ControlTable.h"
+#include "widgets/EditSelectAllField.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/ProductLists.h"
@@ -26,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -256,6 +261,39 @@ TEST(MenuCommands, RestoreFactoryDefaults)
 
     appMenuBar().item("FileRestoreDefaults")->trigger(); // without "main_prefs": nothing to delete, no message
     EXPECT_TRUE(testNotifier().messages.isEmpty());
+}
+
+// New and Restore Factory Defaults leave nothing of the product shown before in the main window: no preview, no
+// name, no picture path.
+TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("lighthouse.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(photo));
+    for (const char* item : { "FileNew", "FileRestoreDefaults" }) {
+        SCOPED_TRACE(item);
+        prefs.products = { Product {
+            .name = QStringLiteral("Lighthouse at dusk"), .imagePath = photo, .rotation = Rotation::None } };
+        Main4& w = main4();
+        w.show();
+        w.ReBuildOrderBox();
+        w.lb = 0;
+        w.GetInfo();
+        ASSERT_EQ(w.ImagePathText->text(), photo);
+        ASSERT_FALSE(w.PCanvas->backdrop().isNull());
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave); // the project has changed: it asks first
+        appMenuBar().item(QLatin1String(item))->trigger();
+        EXPECT_TRUE(prefs.products.isEmpty());
+        EXPECT_EQ(w.OrderBox->rowCount(), 0);
+        EXPECT_EQ(w.ImagePathText->text(), QString());
+        EXPECT_TRUE(w.PCanvas->backdrop().isNull());
+        EXPECT_EQ(w.NameField->toPlainText(), QString());
+        EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    }
 }
 
 TEST(MenuCommands, AboutShowsOneBox)
