@@ -160,6 +160,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -178,6 +179,13 @@ private:
     void Layout();
     void CreateControls();
     void bindHandlers();
+    // The size and place the window had when it was last closed, in the program's settings (never the project), put
+    // back on a screen that is there now. False when none is kept.
+    bool restoreSizeAndPlace();
+    void keepSizeAndPlace() const;
+    // Moves the window, with a frame of these margins, wholly onto the screen it is nearest where it fits there.
+    void keepOnScreen(const QMargins& frame);
+    bool m_placeRestored = false; // its frame is to be brought onto the screen once it is shown
     QString fieldText(int which) const;
     void showFields(int i);
     void setFieldsEmpty();
