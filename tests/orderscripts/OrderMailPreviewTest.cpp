@@ -228,26 +228,11 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
 
 // ---- The amounts: what the store charges for the sample order
 
-#include "model/AppModule.h"
-#include "model/StartupValues.h"
-#include "project/FactoryDefaults.h"
-#include "support/CartLinkedReset.h"
+#include "support/FactoryProject.h"
 
 #include <functional>
 
 namespace {
-
-// The project a new user starts with.
-void factoryProject()
-{
-    App.reset();
-    prefs.reset();
-    shoppingcart.reset();
-    resetCartLinkedSettings();
-    App.KCr = QStringLiteral("\r");
-    applyBuiltInValues();
-    CreateLoadSettingXMLDefault();
-}
 
 // The amount of the mail's line "label= amount" in cents, or -1 when there is no such line.
 int amountLine(const QString& mail, const QString& label)
@@ -291,13 +276,29 @@ TEST(OrderMailPreview, TheTotalAddsWhatTheStoreCharges)
         prefs.SomeShip = byCount;
         shoppingcart.SomeShip2 = byTotal;
     };
-    const auto ranges = [](const char* m1, const char* m2, const char* first, const char* second) {
-        prefs.GroundBox = true;
-        prefs.M1Text = QLatin1String(m1);
-        prefs.M2Text = QLatin1String(m2);
-        prefs.M3Text = prefs.M4Text = QStringLiteral("0");
-        prefs.M11Text = QLatin1String(first);
-        prefs.M21Text = QLatin1String(second);
+    // One cost for the order: 4.50 by ground, 9 by two-day air, where they are offered.
+    const auto oneCost = [&](bool ground, bool twoDay, bool pickUp) {
+        return [=] {
+            ships(true, false, false);
+            prefs.GroundBox = ground;
+            prefs.twodaybox = twoDay;
+            prefs.overnightBox = false;
+            prefs.zeroshipbox = pickUp;
+            prefs.S1Text = QStringLiteral("4.50");
+            prefs.S2Text = QStringLiteral("9");
+        };
+    };
+    // The ground method's prices for the first two ranges, in a mode that counts the items or the subtotal.
+    const auto ranged = [&](bool byCount, const char* m1, const char* m2, const char* first, const char* second) {
+        return [=] {
+            ships(false, byCount, !byCount);
+            prefs.GroundBox = true;
+            prefs.M1Text = QLatin1String(m1);
+            prefs.M2Text = QLatin1String(m2);
+            prefs.M3Text = prefs.M4Text = QStringLiteral("0");
+            prefs.M11Text = QLatin1String(first);
+            prefs.M21Text = QLatin1String(second);
+        };
     };
     struct Case {
         const char* store;
@@ -313,69 +314,24 @@ TEST(OrderMailPreview, TheTotalAddsWhatTheStoreCharges)
                 prefs.indship = true;
             },
             600, 8100 },
-        { "one cost, ground",
-            [&] {
-                ships(true, false, false);
-                prefs.GroundBox = true;
-                prefs.S1Text = QStringLiteral("4.50");
-            },
-            450, 7950 },
-        { "one cost, two-day only",
-            [&] {
-                ships(true, false, false);
-                prefs.GroundBox = false;
-                prefs.twodaybox = true;
-                prefs.S2Text = QStringLiteral("9");
-            },
-            900, 8400 },
-        { "one cost, only the pick-up choice",
-            [&] {
-                ships(true, false, false);
-                prefs.GroundBox = prefs.twodaybox = prefs.overnightBox = false;
-                prefs.zeroshipbox = true;
-            },
-            0, 7500 },
-        { "one cost, no method offered",
-            [&] {
-                ships(true, false, false);
-                prefs.GroundBox = prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;
-            },
-            0, 7500 },
-        { "by count, 5 within the first range",
-            [&] {
-                ships(false, true, false);
-                ranges("5", "10", "2", "7");
-            },
-            200, 7700 },
-        { "by count, 5 in the second range",
-            [&] {
-                ships(false, true, false);
-                ranges("3", "10", "2", "7");
-            },
-            700, 8200 },
-        { "by count, 5 above the last bound",
-            [&] {
-                ships(false, true, false);
-                ranges("1", "3", "2", "7");
-            },
-            700, 8200 },
-        { "by total, 75.00 in the second range",
-            [&] {
-                ships(false, false, true);
-                ranges("50", "100", "2", "3.25");
-            },
-            325, 7825 },
+        { "one cost, ground", oneCost(true, false, false), 450, 7950 },
+        { "one cost, two-day only", oneCost(false, true, false), 900, 8400 },
+        { "one cost, only the pick-up choice", oneCost(false, false, true), 0, 7500 },
+        { "one cost, no method offered", oneCost(false, false, false), 0, 7500 },
+        { "by count, 5 within the first range", ranged(true, "5", "10", "2", "7"), 200, 7700 },
+        { "by count, 5 in the second range", ranged(true, "3", "10", "2", "7"), 700, 8200 },
+        { "by count, 5 above the last bound", ranged(true, "1", "3", "2", "7"), 700, 8200 },
+        { "by total, 75.00 in the second range", ranged(false, "50", "100", "2", "3.25"), 325, 7825 },
         { "by total, 70.00 after the discount in the first range",
             [&] {
-                ships(false, false, true);
-                ranges("70", "100", "2", "3.25");
+                ranged(false, "70", "100", "2", "3.25")();
                 shoppingcart.Discount = true;
             },
             200, 7200 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
-        factoryProject();
+        startWithTheFactoryProject();
         c.setUp();
         const QString mail = OrderMailPreview::preview(storedLabels(), kToday);
         EXPECT_EQ(amountLine(mail, QStringLiteral("Subtotal")), 7500) << mail.toStdString();
