@@ -185,7 +185,6 @@ private:
     void keepSizeAndPlace() const;
     // Moves the window, with a frame of these margins, wholly onto the screen it is nearest where it fits there.
     void keepOnScreen(const QMargins& frame);
-    bool m_placeRestored = false; // its frame is to be brought onto the screen once it is shown
     QString fieldText(int which) const;
     void showFields(int i);
     void setFieldsEmpty();
@@ -211,6 +210,7 @@ private:
     bool m_rebuilding = false;
     QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
+    bool m_placeRestored = false; // a kept place, whose frame is to be brought onto the screen once it is shown
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };
 

@@ -9,8 +9,8 @@
  * The main window's product list: a heading row and the columns Name, Description, Cost, Shipping and Paths, one
  * row per product. Column widths are given as one text of percentages of the list's width ("15%,60%,10%,15%");
  * columns the text does not list are not seen. The Name column is wider where a name needs it, up to two fifths of
- * the list, taken from the Description column, so that names show whole. A click on a row first runs the window's click
- * handler, then the list selects the row and opens the cell editor on an editable cell.
+ * the list, taken from the Description column, so that names show whole. A click on a row first runs the window's
+ * click handler, then the list selects the row and opens the cell editor on an editable cell.
  */
 class QTimer;
 
