@@ -129,7 +129,7 @@ CustomThemeWin::CustomThemeWin(int theme)
         SelectButton[size_t(i)] = controls.get<QPushButton>(ctl::key("SelectButton", i));
         connect(SelectButton[size_t(i)], &QPushButton::clicked, this, [this, i] { SelectButton_Action(i); });
     }
-    // Return and Escape press neither button.
+    // Return presses neither button (Escape is Cancel, as in every settings window).
     for (const char* name : { "CloseButton1", "SaveButton1" }) {
         auto* button = controls.get<QPushButton>(QLatin1String(name));
         button->setAutoDefault(false);

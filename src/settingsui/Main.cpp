@@ -375,9 +375,7 @@ void Main::connectHandlers()
 
 void Main::Event_Open()
 {
-    // The window opens over the main window, sharing its top-left corner.
-    if (const QWidget* mainWindow = programMainWindow())
-        move(mainWindow->pos());
+    placeOverMainWindow(*this);
 
     // The class pop-ups offer the classes of the local style sheet and the classes stored, so that the load can
     // show the stored ones.

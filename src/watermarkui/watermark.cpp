@@ -460,7 +460,7 @@ watermark::watermark(QWidget* parent)
         font.setUnderline(true);
         underline->setFont(font);
     }
-    // Return and Escape press no button: neither Save nor Cancel is the window's default or cancel button.
+    // Return presses no button: Save is not the default button (Escape is Cancel, as in every settings window).
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);

@@ -7,6 +7,7 @@
 #include "platform/FormPoster.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,32 @@ TEST_F(HelpWindowsTest, WindowsLayOutAtTheirSizes)
         SCOPED_TRACE("feedback");
         expectTextsFit(feedbackWin());
     }
+}
+
+// The start-up prompt is a window of the main window: kept in front of it, so a click on the main window cannot hide
+// it, and opened over it. A prompt made before the main window joins it once there is one.
+TEST_F(HelpWindowsTest, ThePromptBelongsToTheMainWindow)
+{
+    QPointer<CheckUpdateWin> early(&checkUpdateWin());
+    showMainWindow();
+    QWidget* main = programMainWindow();
+    ASSERT_NE(main, nullptr);
+    showUpdatePrompt(); // no question is open: the prompt shows at once
+    CheckUpdateWin& prompt = checkUpdateWin();
+    EXPECT_EQ(&prompt, early.data()) << "the same prompt, not a second one";
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_EQ(prompt.parentWidget(), main);
+    EXPECT_TRUE(prompt.isWindow());
+    ASSERT_NE(prompt.windowHandle(), nullptr);
+    EXPECT_EQ(prompt.windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_TRUE(main->frameGeometry().contains(prompt.frameGeometry().center())) << "over the main window";
+    // The main window made active leaves the prompt shown.
+    main->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.isVisible());
+    prompt.close();
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(HelpWindowsTest, UpdateWindowStartsFresh)

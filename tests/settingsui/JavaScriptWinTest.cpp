@@ -45,14 +45,15 @@ TEST_F(JavaScriptWinTest, OpensWithTheSettingsAndLaysOut)
     expectTextsFit(w);
 }
 
-TEST_F(JavaScriptWinTest, OpensAtTheMainWindowsTopEdgeCentredAcrossIt)
+TEST_F(JavaScriptWinTest, OpensCentredOverTheMainWindow)
 {
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("Main4"));
-    mainWindow.setGeometry(130, 90, 901, 700);
+    mainWindow.setGeometry(60, 90, 701, 600);
     mainWindow.show();
     JavaScriptWin& w = openWindow();
-    EXPECT_EQ(w.pos(), QPoint(mainWindow.x() + (mainWindow.width() - 540) / 2, mainWindow.y()));
+    const QPoint offset = w.frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST_F(JavaScriptWinTest, SaveStoresTheMessageOnOneLine)
