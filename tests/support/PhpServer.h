@@ -19,6 +19,7 @@
 
 #include <utility>
 
+#include "support/RequirePeer.h"
 #include "support/RunProgram.h"
 
 #include <signal.h>
@@ -56,6 +57,7 @@ public:
     // What php -l says of a file: "" when it passed without a word.
     static QString lint(const QString& file)
     {
+        expectPeerLabel("php");
         int code = -1;
         QByteArray errors;
         const QByteArray said = runProgram(php(),
@@ -70,6 +72,7 @@ public:
 
     bool start(const QString& docRoot, const Options& options = {})
     {
+        expectPeerLabel("php -S");
         stop();
         if (php().isEmpty())
             return false;
