@@ -247,7 +247,8 @@ protected:
         KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ASSERT_TRUE(m_dir.isValid());
         write(QStringLiteral("router.php"), kMakerRouter);
-        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {} }), "php -S");
+        KX_REQUIRE_PEER(
+            m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {}, {} }), "php -S");
         QSettings().setValue(QStringLiteral("MakerSite/root"), m_server.base());
     }
     void write(const QString& name, const QByteArray& text)
