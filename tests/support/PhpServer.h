@@ -122,6 +122,8 @@ public:
             if (!options.router.isEmpty())
                 portArgs << options.router;
             m_console.clear();
+            m_seen.clear();
+            m_accepted = m_closed = 0;
             m_server.start(php(), portArgs);
             if (!m_server.waitForStarted(kStartUp))
                 return false;
@@ -227,7 +229,7 @@ public:
     QStringList complaints()
     {
         m_server.waitForReadyRead(200);
-        m_console += QString::fromUtf8(m_server.readAll());
+        readConsole();
         QStringList found;
         for (const QString& line : m_console.split(QLatin1Char('\n'))) {
             if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
@@ -237,7 +239,42 @@ public:
         return found;
     }
 
+    // Waits until the server has taken at least `connections` connections and is done with every one it took: it
+    // closes a connection once the script that answered it has ended and its reply was sent (or found no one to take
+    // it). False when the time ran out first.
+    bool waitUntilAnswered(int connections, int milliseconds = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            readConsole();
+            if (m_accepted >= connections && m_closed >= m_accepted)
+                return true;
+            if (timer.elapsed() >= milliseconds || m_server.state() == QProcess::NotRunning)
+                return false;
+            m_server.waitForReadyRead(50);
+        }
+    }
+
 private:
+    // Takes in what the server said since the last look: kept for complaints(), and its connection lines counted.
+    void readConsole()
+    {
+        const QString said = QString::fromUtf8(m_server.readAll());
+        m_console += said;
+        m_seen += said;
+        const qsizetype end = m_seen.lastIndexOf(QLatin1Char('\n'));
+        if (end < 0)
+            return;
+        for (const QString& line : m_seen.left(end).split(QLatin1Char('\n'))) {
+            if (line.trimmed().endsWith(QStringLiteral(" Accepted")))
+                ++m_accepted;
+            else if (line.trimmed().endsWith(QStringLiteral(" Closing")))
+                ++m_closed;
+        }
+        m_seen.remove(0, end + 1);
+    }
+
     // How long a server or program gets to start: a loaded machine (a parallel test run beside a build) can take many
     // seconds, and one that works is ready long before this.
     static constexpr int kStartUp = 120000;
@@ -250,7 +287,7 @@ private:
         timer.start();
         while (timer.elapsed() < kStartUp) {
             m_server.waitForReadyRead(100);
-            m_console += QString::fromUtf8(m_server.readAll());
+            readConsole();
             if (m_console.contains(QStringLiteral("Development Server (http://127.0.0.1:%1) started").arg(m_port)))
                 return true;
             if (m_server.state() == QProcess::NotRunning)
@@ -277,4 +314,7 @@ private:
     int m_port = 0;
     QString m_mailDir;
     QString m_console;
+    QString m_seen; // the end of a line not yet counted
+    int m_accepted = 0;
+    int m_closed = 0;
 };
