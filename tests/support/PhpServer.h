@@ -225,11 +225,13 @@ public:
         return r;
     }
 
-    // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call.
+    // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call. A
+    // script reports them before the server closes its connection, so they are all in once the server is done with
+    // every connection it took (waited for up to ten seconds: a connection can be left open, as by a killed worker).
     QStringList complaints()
     {
-        m_server.waitForReadyRead(200);
         readConsole();
+        waitUntilAnswered(m_accepted, 10000);
         QStringList found;
         for (const QString& line : m_console.split(QLatin1Char('\n'))) {
             if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
