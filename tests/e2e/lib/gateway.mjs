@@ -1,13 +1,13 @@
 // The card gateways' stand-in for the browser tests: tests/orderscripts/peers/gateway.php under php -S, behind a TLS
 // front (socat) with a certificate for 127.0.0.1 made by openssl, which the store's PHP is told to trust (and nothing
 // else). Every peer is a program the tests start; a missing one fails the test.
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { freePort, startPhp, tempDir } from './harness.mjs';
+import { freePort, missingPeer, runPeer, startPhp, tempDir } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const gatewayPhp = path.join(here, '..', '..', 'orderscripts', 'peers', 'gateway.php');
@@ -29,7 +29,7 @@ export async function startGateway() {
     fs.mkdirSync(site);
     const key = path.join(dir, 'gateway.key');
     const crt = path.join(dir, 'gateway.crt');
-    execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=127.0.0.1',
+    runPeer('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=127.0.0.1',
         '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', crt], { stdio: 'ignore' });
     const pem = path.join(dir, 'gateway.pem');
     fs.writeFileSync(pem, fs.readFileSync(key, 'utf8') + fs.readFileSync(crt, 'utf8'));
@@ -44,6 +44,7 @@ export async function startGateway() {
             `TCP:127.0.0.1:${php.port}`], { stdio: 'ignore' });
         let ended = false;
         proc.once('error', () => { ended = true; });
+        if (proc.pid === undefined) break; // not installed
         proc.once('exit', () => { ended = true; });
         // Up to two minutes: a loaded machine can be slow to start socat, one that works listens long before.
         const deadline = Date.now() + 120_000;
@@ -55,7 +56,7 @@ export async function startGateway() {
     }
     if (!tls) {
         await php.stop();
-        throw new Error('the TLS front of the gateway stand-in (socat) did not start');
+        throw new Error(missingPeer('socat (the TLS front of the gateway stand-in)'));
     }
 
     const file = (name) => path.join(site, name);
