@@ -17,9 +17,9 @@ if (!process.env.XDG_RUNTIME_DIR) {
     fs.chmodSync(process.env.XDG_RUNTIME_DIR, 0o700);
 }
 
-// The devtool reads and writes the program's own per-user folders (coupon files, saved setups, caches); each test file
-// gives it folders of its own, never the user's nor another file's (the files run side by side), and removes them
-// when it ends.
+// The devtool reads and writes the program's own per-user folders (coupon files, saved setups, caches); each test
+// file gives it folders of its own, never the user's nor another file's (the files run side by side), and removes
+// them when it ends.
 const homes = [];
 for (const name of ['XDG_DATA_HOME', 'XDG_CONFIG_HOME', 'XDG_CACHE_HOME']) {
     process.env[name] = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-e2e-home-'));

@@ -10,7 +10,8 @@ if (!file) {
     process.exit(2);
 }
 
-const runner = spawn(process.execPath, ['--test', '--test-reporter=tap', file], { stdio: ['ignore', 'pipe', 'inherit'] });
+const runner = spawn(process.execPath, ['--test', '--test-reporter=tap', file],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
 let report = '';
 runner.stdout.on('data', (chunk) => {
     report += chunk;
