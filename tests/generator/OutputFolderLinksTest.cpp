@@ -153,8 +153,9 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
     const auto copyRefreshed = [this]() {
         EXPECT_FALSE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink());
         EXPECT_TRUE(readBytes(QStringLiteral("shoplet.xml")).contains("<Img0_Name>Mug</Img0_Name>"));
-        if (m_copied)
+        if (m_copied) {
             EXPECT_TRUE(*m_copied);
+        }
     };
     const auto replacedByPage = [this](const char* file) {
         return [this, file]() {

@@ -709,8 +709,9 @@ TEST_F(SiteFolderTest, APictureHeightThatMakesNoPictureIsRefusedWithOneMessage)
         const BuildOutcome outcome = build();
         EXPECT_EQ(testNotifier().messages, c.messages);
         EXPECT_EQ(outcome, c.messages.isEmpty() ? BuildOutcome::Finished : BuildOutcome::Stopped);
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_TRUE(QDir(out(QStringLiteral("images"))).entryList(QDir::Files).isEmpty());
+        }
     }
     shoppingcart.CreateHTMLOnly = false;
 }

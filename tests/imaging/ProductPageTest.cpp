@@ -151,8 +151,9 @@ TEST_F(WriterTest, RightClickGuardKeepsItsMessageInsideTheString)
         ASSERT_EQ(am.size(), 1);
         EXPECT_TRUE(literal.match(am.first()).hasMatch()) << qPrintable(am.first());
         EXPECT_FALSE(am.first().contains(QStringLiteral("</script>")));
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             EXPECT_EQ(am.first(), QStringLiteral("am = \"\";"));
+        }
     }
 }
 

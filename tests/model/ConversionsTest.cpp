@@ -12,6 +12,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ProductLists.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST(Conversions, MakeIndividualPageName)
     }
     // Without a list the project's own product list is used.
     for (const QString& name : names)
-        prefs.products << Product { .name = name };
+        prefs.products << productNamed(name);
     EXPECT_EQ(prefs.MakeIndividualPageName("sunset.tif", 2, true), "sunset_3.jpg.html");
     // A name that is not the product's own at that index gets the plain name.
     EXPECT_EQ(prefs.MakeIndividualPageName("other.gif", 2, true), "other.jpg.html");

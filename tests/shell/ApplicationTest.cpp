@@ -58,7 +58,7 @@ const QByteArray kEmptyProject = "<Roll0>0</Roll0> <Roll0_name>ZQ</Roll0_name> <
 
 void addProduct(const QString& name)
 {
-    prefs.products << Product { .name = name, .rotation = Rotation::None };
+    prefs.products << productNamed(name);
 }
 
 QMenu& openRecentMenu()

@@ -118,8 +118,9 @@ TEST_F(ProgramTemplateTest, AStandInIsReplacedTogetherWithItsPlaceholder)
         clearProblems();
         const QString out = fillText(QStringLiteral("t"), QString::fromUtf8(c.text), { c.value });
         EXPECT_EQ(out, QString::fromUtf8(c.output));
-        if (out != QString::fromUtf8(c.text))
+        if (out != QString::fromUtf8(c.text)) {
             EXPECT_TRUE(problems().isEmpty()) << problems().join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 

@@ -393,7 +393,7 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
 
     // An edited project is offered for saving; Cancel loads nothing.
     markProjectUnchanged();
-    prefs.products = { Product { .name = QStringLiteral("Mine") } };
+    prefs.products = { productNamed(QStringLiteral("Mine")) };
     testNotifier().setNextAnswer(Notifier::Answer::Cancel);
     win.PushButton1->click();
     EXPECT_EQ(testNotifier().questions.size(), 1);
