@@ -275,8 +275,7 @@ TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
     ASSERT_TRUE(picture.save(photo));
     for (const char* item : { "FileNew", "FileRestoreDefaults" }) {
         SCOPED_TRACE(item);
-        prefs.products = { Product {
-            .name = QStringLiteral("Lighthouse at dusk"), .imagePath = photo, .rotation = Rotation::None } };
+        prefs.products = { productNamed(QStringLiteral("Lighthouse at dusk"), photo) };
         Main4& w = main4();
         w.show();
         w.ReBuildOrderBox();
