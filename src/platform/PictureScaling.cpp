@@ -386,10 +386,11 @@ void checkJpeg(QFile& file, PictureFile& f)
         const qint64 length = bigEndian(reinterpret_cast<const uchar*>(m.constData()) + 2, 2);
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
-            const QByteArray sof = bytesAt(file, at + 5, 4);
-            if (sof.size() == 4) {
+            const QByteArray sof = bytesAt(file, at + 5, 5);
+            if (sof.size() == 5) {
                 height = bigEndian(reinterpret_cast<const uchar*>(sof.constData()), 2);
                 width = bigEndian(reinterpret_cast<const uchar*>(sof.constData()) + 2, 2);
+                f.components = uchar(sof.at(4));
             }
             arithmetic = marker >= 0xc9;
         }

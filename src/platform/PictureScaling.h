@@ -96,6 +96,7 @@ struct PictureFile {
     QByteArray format; // "jpeg", "png", "tiff"...; empty when the file is no picture
     QSize stored; // the pixels as the file stores them
     PictureTurn orientation; // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
+    int components { 0 }; // colour components of a JPEG's frame (4: CMYK or YCCK); 0 for other kinds
     QString damage; // for the user: what is wrong with a file refused before decoding; empty for any other
     struct Range {
         qint64 at;
