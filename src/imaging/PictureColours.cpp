@@ -48,16 +48,21 @@ Transform toSrgb(cmsHPROFILE input, cmsUInt32Number inputType, cmsUInt32Number o
     return Transform(cmsCreateTransform(input, inputType, output.get(), outputType, INTENT_PERCEPTUAL, flags));
 }
 
-// Runs every row of `from` through the profile into a new picture of the format given.
-QImage transformed(const QImage& from, cmsHPROFILE input, cmsUInt32Number inputType, QImage::Format format,
-    cmsUInt32Number outputType, cmsUInt32Number flags = 0)
+// The byte order of a pixel of Format_RGB32 and Format_ARGB32 for Little CMS.
+constexpr cmsUInt32Number kPixelBytes = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
+
+// Runs every row of `from` through the profile into a new 8-bit picture (with the alpha of `from` when it has one):
+// the pixels of the result are made once, in the form the build works with.
+QImage transformed(const QImage& from, cmsHPROFILE input, cmsUInt32Number inputType, bool alpha)
 {
-    const Transform transform = toSrgb(input, inputType, outputType, flags);
+    const Transform transform = toSrgb(input, inputType, kPixelBytes, alpha ? cmsFLAGS_COPY_ALPHA : 0);
     if (!transform)
         return {};
-    QImage out(from.size(), format);
+    QImage out(from.size(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (out.isNull())
         return {};
+    if (!alpha)
+        out.fill(0xffffffffu); // the byte Little CMS leaves alone stays opaque
     cmsDoTransformLineStride(transform.get(), from.constBits(), out.bits(), cmsUInt32Number(from.width()),
         cmsUInt32Number(from.height()), cmsUInt32Number(from.bytesPerLine()), cmsUInt32Number(out.bytesPerLine()), 0,
         0);
@@ -84,9 +89,9 @@ public:
             // The folded inks, as light (0 full ink), black none.
             const cmsUInt32Number type
                 = COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(bytes) | FLAVOR_SH(1);
-            m_transform = toSrgb(profile.get(), type, TYPE_RGB_8);
+            m_transform = toSrgb(profile.get(), type, kPixelBytes);
         }
-        m_out = QImage(size, m_transform ? QImage::Format_RGB888 : QImage::Format_RGB32);
+        m_out = QImage(size, QImage::Format_RGB32);
         if (m_transform)
             m_folded.resize(size_t(std::max(0, size.width())) * 4 * size_t(bytes));
     }
@@ -100,8 +105,11 @@ public:
             fold(static_cast<const uchar*>(row), w, y);
         else
             fold(static_cast<const quint16*>(row), w, y);
-        if (m_transform)
-            cmsDoTransform(m_transform.get(), m_folded.data(), m_out.scanLine(y), cmsUInt32Number(w));
+        if (m_transform) {
+            uchar* line = m_out.scanLine(y);
+            std::memset(line, 0xff, size_t(w) * 4); // the byte Little CMS leaves alone stays opaque
+            cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(w));
+        }
     }
     QImage take() { return std::move(m_out); }
 
@@ -346,33 +354,34 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
 // ---- Pictures the framework reads
 
 // Eight bits a channel, the colour space kept.
-QImage eightBit(const QImage& picture)
+QImage eightBit(QImage picture)
 {
     const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    if (picture.format() == format)
-        return picture;
-    QImage out = picture.convertToFormat(format);
-    out.setColorSpace(picture.colorSpace());
-    return out;
+    if (picture.format() != format)
+        picture.convertTo(format);
+    return picture;
 }
 
-// The picture through a profile that the framework cannot apply (grey, or an RGB profile made of tables), in sRGB;
-// null when the profile does not describe pixels of this kind.
+// The picture through a profile that the framework cannot apply (grey, or an RGB profile made of tables), in sRGB
+// and eight bits a channel; null when the profile does not describe pixels of this kind. A 16-bit picture goes
+// through the profile with all its bits.
 QImage throughProfile(const QImage& picture, cmsHPROFILE profile)
 {
+    const bool deep = picture.depth() >= 64 || picture.format() == QImage::Format_Grayscale16;
+    const bool alpha = picture.hasAlphaChannel();
+    auto as = [&picture](QImage::Format format) {
+        return picture.format() == format ? picture : picture.convertToFormat(format);
+    };
     switch (cmsGetColorSpace(profile)) {
-    case cmsSigGrayData: {
-        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale16);
-        return transformed(grey, profile, TYPE_GRAY_16, QImage::Format_RGB888, TYPE_RGB_8);
-    }
-    case cmsSigRgbData: {
-        if (picture.hasAlphaChannel()) {
-            const QImage rgba = picture.convertToFormat(QImage::Format_RGBA64);
-            return transformed(rgba, profile, TYPE_RGBA_16, QImage::Format_RGBA8888, TYPE_RGBA_8, cmsFLAGS_COPY_ALPHA);
+    case cmsSigGrayData:
+        return deep ? transformed(as(QImage::Format_Grayscale16), profile, TYPE_GRAY_16, false)
+                    : transformed(as(QImage::Format_Grayscale8), profile, TYPE_GRAY_8, false);
+    case cmsSigRgbData:
+        if (deep) {
+            return transformed(as(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64), profile,
+                TYPE_RGBA_16, alpha);
         }
-        const QImage rgb = picture.convertToFormat(QImage::Format_RGBX64);
-        return transformed(rgb, profile, TYPE_RGBA_16, QImage::Format_RGBX8888, TYPE_RGBA_8);
-    }
+        return transformed(as(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32), profile, kPixelBytes, alpha);
     default:
         return {};
     }
@@ -388,16 +397,16 @@ QImage inOutputColours(QImage picture)
     const cmsColorSpaceSignature kind = profile ? cmsGetColorSpace(profile.get()) : cmsColorSpaceSignature(0);
     if (space.isValid() && (!profile || kind == cmsSigRgbData)) {
         // An RGB profile the framework applies: the pixels keep it, and the written image carries it.
-        return eightBit(picture);
+        return eightBit(std::move(picture));
     }
     if (profile && (kind == cmsSigGrayData || kind == cmsSigRgbData)) {
         QImage converted = throughProfile(picture, profile.get());
         if (!converted.isNull())
-            return eightBit(converted);
+            return converted;
     }
     // A profile of other colours (CMYK, Lab) than the pixels the reader gave: it would make them show wrong.
     picture.setColorSpace(QColorSpace());
-    return eightBit(picture);
+    return eightBit(std::move(picture));
 }
 
 } // namespace
@@ -417,13 +426,13 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
         // The decoder rounds a reduced side up where the framework's reader rounds it down.
         if (picture.size() != reduced)
             picture = smoothScaled(picture, reduced);
-        return eightBit(picture);
+        return eightBit(std::move(picture));
     }
     if (source.format == "tiff") {
         QImage picture;
         switch (readCmykTiff(source.path, largest, picture)) {
         case TiffInks::Read:
-            return eightBit(picture);
+            return eightBit(std::move(picture));
         case TiffInks::Failed:
             return {};
         case TiffInks::NotInks:
