@@ -71,6 +71,19 @@ QImage transformed(const QImage& from, cmsHPROFILE input, cmsUInt32Number inputT
 
 // ---- Ink pictures (CMYK), which the framework either cannot read or reads by the plain ink formula alone
 
+// Whether browsers read the perceptual table of a profile by the version 4 scale of Lab numbers where the profile
+// holds them by the version 2 one: a version 2 table of 16-bit numbers (100 stands at 65,280 there, at 65,535 in
+// version 4, and a and b move alike). Its colours then show a little darker and bluer (paper white as 252, 254, 255),
+// and the same is done here so that the pictures show as the browser shows the source.
+bool readsLabAsVersion4(cmsHPROFILE profile)
+{
+    if (cmsGetEncodedICCversion(profile) >= 0x4000000 || cmsGetPCS(profile) != cmsSigLabData)
+        return false;
+    char type[4] = {};
+    return cmsReadRawTag(profile, cmsSigAToB0Tag, type, sizeof type) == sizeof type
+        && std::memcmp(type, "mft2", 4) == 0;
+}
+
 // Rows of ink values made into sRGB, one after another, as browsers show CMYK pictures: the plain ink formula first
 // (each ink of cyan, magenta and yellow darkened by the black, no black left), and the three inks that come of it
 // through the picture's own CMYK profile when it has one, its perceptual table as it stands. Each row is converted as
@@ -89,7 +102,23 @@ public:
             // The folded inks, as light (0 full ink), black none.
             const cmsUInt32Number type
                 = COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(bytes) | FLAVOR_SH(1);
-            m_transform = toSrgb(profile.get(), type, kPixelBytes);
+            if (readsLabAsVersion4(profile.get())) {
+                // The table's Lab numbers as they stand, then read by the version 4 scale.
+                const Profile lab2(cmsCreateLab2Profile(nullptr));
+                const Profile lab4(cmsCreateLab4Profile(nullptr));
+                const Profile srgb(cmsCreate_sRGBProfile());
+                if (lab2 && lab4 && srgb) {
+                    m_transform = Transform(cmsCreateTransform(
+                        profile.get(), type, lab2.get(), TYPE_LabV2_16, INTENT_PERCEPTUAL, 0));
+                    m_fromLab = Transform(cmsCreateTransform(
+                        lab4.get(), TYPE_Lab_16, srgb.get(), kPixelBytes, INTENT_RELATIVE_COLORIMETRIC, 0));
+                }
+                if (!m_fromLab)
+                    m_transform.reset();
+                m_lab.resize(size_t(std::max(0, size.width())) * 3);
+            } else {
+                m_transform = toSrgb(profile.get(), type, kPixelBytes);
+            }
         }
         m_out = QImage(size, QImage::Format_RGB32);
         if (m_transform)
@@ -108,7 +137,12 @@ public:
         if (m_transform) {
             uchar* line = m_out.scanLine(y);
             std::memset(line, 0xff, size_t(w) * 4); // the byte Little CMS leaves alone stays opaque
-            cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(w));
+            if (m_fromLab) {
+                cmsDoTransform(m_transform.get(), m_folded.data(), m_lab.data(), cmsUInt32Number(w));
+                cmsDoTransform(m_fromLab.get(), m_lab.data(), line, cmsUInt32Number(w));
+            } else {
+                cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(w));
+            }
         }
     }
     QImage take() { return std::move(m_out); }
@@ -138,8 +172,10 @@ private:
     }
 
     Transform m_transform;
+    Transform m_fromLab; // the second step where the table's Lab numbers are read as browsers read them
     QImage m_out;
     std::vector<uchar> m_folded;
+    std::vector<quint16> m_lab;
     bool m_inverted;
     int m_bytes;
     int m_samples;
