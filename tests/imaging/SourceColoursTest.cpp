@@ -1,5 +1,5 @@
 // Photos in every colour model a camera, a scanner or a print shop hands over: CMYK JPEGs and TIFFs (8 and 16 bits a
-// sample, as image editors save them) with a press profile of version 4 or 2 and without one, grey with a profile and
+// sample, as image editors save them) and YCCK JPEGs with a press profile of version 4 or 2 and without one, grey with a profile and
 // without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes show in Chromium the colours the
 // browser shows of the source, and the main window's preview shows them too.
 
@@ -20,6 +20,10 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -34,9 +38,11 @@ int pressInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 {
     const auto* table = static_cast<const PressTable*>(cargo);
     const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
-    cmsFloat64Number rgb[3] = { (1 - 0.95 * c) * (1 - 0.12 * m) * (1 - 0.02 * y) * (1 - 0.92 * k),
-        (1 - 0.30 * c) * (1 - 0.90 * m) * (1 - 0.08 * y) * (1 - 0.92 * k),
-        (1 - 0.10 * c) * (1 - 0.45 * m) * (1 - 0.90 * y) * (1 - 0.90 * k) };
+    // Paper reflects a little light under the most ink.
+    auto lit = [](double inked) { return 0.12 + 0.88 * inked; };
+    cmsFloat64Number rgb[3] = { lit((1 - 0.95 * c) * (1 - 0.12 * m) * (1 - 0.02 * y) * (1 - 0.92 * k)),
+        lit((1 - 0.30 * c) * (1 - 0.90 * m) * (1 - 0.08 * y) * (1 - 0.92 * k)),
+        lit((1 - 0.10 * c) * (1 - 0.45 * m) * (1 - 0.90 * y) * (1 - 0.90 * k)) };
     cmsCIELab lab;
     cmsDoTransform(table->toLab, rgb, &lab, 1);
     if (table->version2)
@@ -84,6 +90,48 @@ bool writePressProfile(const QString& path, double version = 4.3)
     cmsCloseProfile(lab);
     cmsCloseProfile(srgb);
     return saveProfile(p, path);
+}
+
+// A YCCK JPEG of one colour, as print software writes CMYK JPEGs (libjpeg's YCCK, with Adobe's marker and its
+// inverted inks: 0 is full ink), with a profile when one is given. ImageMagick writes CMYK only.
+bool writeYcckJpeg(const QString& path, QSize size, const int inks[4], const QString& profile)
+{
+    QByteArray icc;
+    if (!profile.isEmpty()) {
+        QFile f(profile);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        icc = f.readAll();
+    }
+    std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_YCCK);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    for (int x = 0; x < size.width(); ++x)
+        for (int c = 0; c < 4; ++c)
+            row[size_t(x) * 4 + size_t(c)] = JSAMPLE(255 - inks[c]);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
 }
 
 // A grey profile of linear light: its greys show far lighter than the same numbers taken as sRGB.
@@ -156,6 +204,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         // The kind whose file Chromium shows as this one is to be seen: a browser shows no TIFF, and a CMYK TIFF is
         // seen as a CMYK JPEG of the same inks and profile. Empty: the file itself.
         const char* seenAs = "";
+        bool ycck = false; // written here as YCCK with the inks of `ink` and the profile named in `make`
     };
     const QString ink = QStringLiteral("xc:cmyk(10%,70%,65%,15%)");
     const QString profile = QStringLiteral("-profile");
@@ -166,9 +215,15 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
     const Source kinds[] = {
         { "cmyk with its profile.jpg", { ink, profile, press, best[0], best[1] } },
         { "cmyk with a version 2 profile.jpg", { ink, profile, press2, best[0], best[1] } },
+        // A deep shadow, where a rendering that stretches the press's black to sRGB's shows the most.
+        { "cmyk shadow with a version 2 profile.jpg",
+            { QStringLiteral("xc:cmyk(60%,50%,50%,70%)"), profile, press2, best[0], best[1] } },
         { "cmyk without a profile.jpg", { ink, best[0], best[1] } },
+        { "ycck with its profile.jpg", { press2 }, "", true },
+        { "ycck without a profile.jpg", {}, "", true },
         { "cmyk with its profile.tif", { ink, profile, press }, "cmyk with its profile.jpg" },
-        { "cmyk 16 bits with a version 2 profile.tif", { ink, profile, press2, depth16[0], depth16[1] },
+        { "cmyk 16 bits with a version 2 profile.tif",
+            { ink, profile, press2, depth16[0], depth16[1], QStringLiteral("-compress"), QStringLiteral("LZW") },
             "cmyk with a version 2 profile.jpg" },
         { "cmyk 16 bits.tif", { ink, depth16[0], depth16[1] }, "cmyk without a profile.jpg" },
         { "cmyk.tif", { ink }, "cmyk without a profile.jpg" },
@@ -213,11 +268,17 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         const QString source = sources() + QLatin1Char('/') + QLatin1String(kind.name);
         // An RGB PNG of 16 bits a channel is asked for by name: ImageMagick would store a plain colour in fewer.
         const bool deepRgb = source.endsWith(QLatin1String(".png")) && !source.contains(QLatin1String("grey"));
-        ASSERT_EQ(QProcess::execute(convert,
-                      QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
-                          << (deepRgb ? QStringLiteral("png48:") + source : source)),
-            0)
-            << kind.name;
+        if (kind.ycck) {
+            // The inks of `ink` in 8 bits, as ImageMagick rounds them.
+            const int inks[4] = { 26, 179, 166, 38 };
+            ASSERT_TRUE(writeYcckJpeg(source, QSize(240, 160), inks, kind.make.value(0))) << kind.name;
+        } else {
+            ASSERT_EQ(QProcess::execute(convert,
+                          QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
+                              << (deepRgb ? QStringLiteral("png48:") + source : source)),
+                0)
+                << kind.name;
+        }
         for (const Mode& mode : modes) {
             ShoppingcartFrontEnd.products.clear();
             ImagePipeline.reset();
