@@ -100,16 +100,15 @@ public:
         const Profile profile = openProfile(icc, iccSize);
         if (profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData) {
             // The folded inks, as light (0 full ink), black none.
-            const cmsUInt32Number type
-                = COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(bytes) | FLAVOR_SH(1);
+            const cmsUInt32Number type = COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(bytes) | FLAVOR_SH(1);
             if (readsLabAsVersion4(profile.get())) {
                 // The table's Lab numbers as they stand, then read by the version 4 scale.
                 const Profile lab2(cmsCreateLab2Profile(nullptr));
                 const Profile lab4(cmsCreateLab4Profile(nullptr));
                 const Profile srgb(cmsCreate_sRGBProfile());
                 if (lab2 && lab4 && srgb) {
-                    m_transform = Transform(cmsCreateTransform(
-                        profile.get(), type, lab2.get(), TYPE_LabV2_16, INTENT_PERCEPTUAL, 0));
+                    m_transform = Transform(
+                        cmsCreateTransform(profile.get(), type, lab2.get(), TYPE_LabV2_16, INTENT_PERCEPTUAL, 0));
                     m_fromLab = Transform(cmsCreateTransform(
                         lab4.get(), TYPE_Lab_16, srgb.get(), kPixelBytes, INTENT_RELATIVE_COLORIMETRIC, 0));
                 }
@@ -150,8 +149,7 @@ public:
 private:
     // The light each of cyan, magenta and yellow leaves, darkened by the black: into the row of folded inks for the
     // profile, or as the pixel's red, green and blue without one.
-    template <typename Sample>
-    void fold(const Sample* in, int w, int y)
+    template <typename Sample> void fold(const Sample* in, int w, int y)
     {
         constexpr qint64 full = Sample(~Sample(0));
         auto* folded = reinterpret_cast<Sample*>(m_folded.data());
@@ -377,8 +375,8 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
                 if (TIFFReadScanline(t, plane.data(), y, ink) < 0)
                     return TiffInks::Failed;
                 for (uint32_t x = 0; x < width; ++x)
-                    std::memcpy(line.data() + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes,
-                        size_t(bytes));
+                    std::memcpy(
+                        line.data() + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
             }
             rows.convert(line.data(), int(y));
         }
@@ -414,8 +412,7 @@ QImage throughProfile(const QImage& picture, cmsHPROFILE profile)
                     : transformed(as(QImage::Format_Grayscale8), profile, TYPE_GRAY_8, false);
     case cmsSigRgbData:
         if (deep) {
-            return transformed(as(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64), profile,
-                TYPE_RGBA_16, alpha);
+            return transformed(as(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64), profile, TYPE_RGBA_16, alpha);
         }
         return transformed(as(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32), profile, kPixelBytes, alpha);
     default:

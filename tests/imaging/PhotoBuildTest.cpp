@@ -82,8 +82,8 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claim
 }
 
 // A PNG of w x h red pixels (its header may claim other sides), with chunks before and after its picture data.
-QByteArray smallPng(int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, int claimedW = 0,
-    int claimedH = 0)
+QByteArray smallPng(
+    int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, int claimedW = 0, int claimedH = 0)
 {
     QByteArray rows;
     for (int y = 0; y < h; ++y)
@@ -93,9 +93,8 @@ QByteArray smallPng(int w, int h, const QByteArray& before = {}, const QByteArra
     qToBigEndian<quint32>(quint32(claimedH ? claimedH : h), header + 4);
     header[8] = 8; // bits a sample
     header[9] = 2; // RGB
-    return QByteArray("\x89PNG\r\n\x1a\n", 8)
-        + pngChunk("IHDR", QByteArray(reinterpret_cast<const char*>(header), 13)) + before
-        + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + after + pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", QByteArray(reinterpret_cast<const char*>(header), 13))
+        + before + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + after + pngChunk("IEND", {});
 }
 
 // A progressive JPEG whose frame claims w x h pixels, cut off right after the header of its first scan.
@@ -169,7 +168,7 @@ Measured runMeasured(const QString& program, const QStringList& args, const QStr
     if (spawned != 0)
         return m;
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage { };
     if (::wait4(pid, &status, 0, &usage) != pid)
         return m;
     m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -402,8 +401,7 @@ TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
             "its zTXt chunk claims 2,000,000,000 bytes" },
         { "profile.png", smallPng(16, 16, pngChunk("iCCP", "icc", 900000000)), "its iCCP chunk claims 900,000,000" },
         { "exif.png", smallPng(16, 16, pngChunk("eXIf", "MM", 1500000000)), "its eXIf chunk claims 1,500,000,000" },
-        { "pixels.png", smallPng(16, 16, {}, {}, 20000, 19000),
-            "it claims 20,000 x 19,000 pixels, more than its" },
+        { "pixels.png", smallPng(16, 16, {}, {}, 20000, 19000), "it claims 20,000 x 19,000 pixels, more than its" },
         { "pixels.jpg", claimingJpeg(12000, 12000), "it claims 12,000 x 12,000 pixels, more than its" },
         { "large text.png", smallPng(16, 16, pngChunk("tEXt", "Comment\0" + QByteArray(9000000, 'x'))), "" },
         { "plain.png", smallPng(16, 16), "" },
@@ -456,8 +454,8 @@ TEST_F(WriterTest, ASmallPictureThatClaimsGigabytesIsImportedAndBuiltInLittleMem
     const Measured import = runMeasured(
         devtool, { QStringLiteral("import"), folder, sources() + QStringLiteral("/imported.shoplet") }, home);
     EXPECT_LT(import.peakKilobytes, kLittle) << qPrintable(import.output);
-    EXPECT_TRUE(import.output.contains(QStringLiteral(
-        "\"bomb.png\" is damaged: its tEXt chunk claims 1,778,384,933 bytes, but the file holds")))
+    EXPECT_TRUE(import.output.contains(
+        QStringLiteral("\"bomb.png\" is damaged: its tEXt chunk claims 1,778,384,933 bytes, but the file holds")))
         << qPrintable(import.output);
 
     // A store of four such pictures and a good photo, as the import makes it from the pictures before they are

@@ -1,7 +1,7 @@
 // Photos in every colour model a camera, a scanner or a print shop hands over: CMYK JPEGs and TIFFs (8 and 16 bits a
-// sample, as image editors save them) and YCCK JPEGs with a press profile of version 4 or 2 and without one, grey with a profile and
-// without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes show in Chromium the colours the
-// browser shows of the source, and the main window's preview shows them too.
+// sample, as image editors save them) and YCCK JPEGs with a press profile of version 4 or 2 and without one, grey with
+// a profile and without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes show in Chromium the
+// colours the browser shows of the source, and the main window's preview shows them too.
 
 #include "imaging/PictureColours.h"
 #include "imaging/ProductImageWriter.h"

@@ -136,8 +136,9 @@ int main(int argc, char** argv)
     std::printf("%d images, %d threads, %.3f s, %.2f images/s%s\n", int(args.size()), threads, seconds,
         double(args.size()) / seconds, (finished && failures == 0 && complete) ? "" : " (with failures)");
     if (!complete) {
-        std::fprintf(stderr, "kestrix-imagebench: %lld picture jobs ran and %s holds %lld images and %lld thumbnails "
-                             "for the %lld files timed\n",
+        std::fprintf(stderr,
+            "kestrix-imagebench: %lld picture jobs ran and %s holds %lld images and %lld thumbnails "
+            "for the %lld files timed\n",
             qlonglong(jobs), qPrintable(QDir::toNativeSeparators(output)), qlonglong(images), qlonglong(thumbnails),
             qlonglong(args.size()));
     }
