@@ -503,10 +503,8 @@ PictureFile PictureFile::probe(const QString& path)
     QImageReader reader(device.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!reader.canRead()) {
-        f.damage.clear(); // no picture at all: nothing to say of its pieces
+    if (!reader.canRead())
         return f;
-    }
     f.format = reader.format();
     f.stored = reader.size();
     f.orientation = f.format == "png" ? PictureTurn::fromOrientationTag(pngOrientationTag(path))
