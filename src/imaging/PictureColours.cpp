@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <jpeglib.h>
 #include <lcms2.h>
 #include <tiffio.h>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -274,13 +277,73 @@ QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestByt
 // ---- CMYK TIFFs, read by libtiff: the framework's reader applies the plain ink formula to 8-bit ones and refuses
 // 16-bit ones.
 
+// libtiff, loaded when the first TIFF of inks is read: linked to the program, it and the libraries it needs would be
+// loaded and bound at every start, also by builds and windows that never meet a TIFF.
+struct Libtiff {
+#define KESTRIX_TIFF_FUNCTION(name) decltype(&::name) name = nullptr;
+    KESTRIX_TIFF_FUNCTION(TIFFClose)
+    KESTRIX_TIFF_FUNCTION(TIFFGetField)
+    KESTRIX_TIFF_FUNCTION(TIFFGetFieldDefaulted)
+    KESTRIX_TIFF_FUNCTION(TIFFIsTiled)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenExt)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsAlloc)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsFree)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR)
+    KESTRIX_TIFF_FUNCTION(TIFFReadScanline)
+    KESTRIX_TIFF_FUNCTION(TIFFReadTile)
+    KESTRIX_TIFF_FUNCTION(TIFFScanlineSize)
+    KESTRIX_TIFF_FUNCTION(TIFFTileSize)
+#undef KESTRIX_TIFF_FUNCTION
+    bool loaded { false };
+};
+
+const Libtiff& libtiff()
+{
+    static const Libtiff loaded = [] {
+        Libtiff lib;
+        void* handle = nullptr;
+        for (const char* name : { "libtiff.so.6", "libtiff.so" }) {
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+                break;
+        }
+        if (!handle)
+            return lib;
+        bool all = true;
+        auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            all = all && function;
+        };
+#define KESTRIX_TIFF_BIND(name) bind(lib.name, #name);
+        KESTRIX_TIFF_BIND(TIFFClose)
+        KESTRIX_TIFF_BIND(TIFFGetField)
+        KESTRIX_TIFF_BIND(TIFFGetFieldDefaulted)
+        KESTRIX_TIFF_BIND(TIFFIsTiled)
+        KESTRIX_TIFF_BIND(TIFFOpenExt)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsAlloc)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsFree)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetErrorHandlerExtR)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetMaxSingleMemAlloc)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetWarningHandlerExtR)
+        KESTRIX_TIFF_BIND(TIFFReadScanline)
+        KESTRIX_TIFF_BIND(TIFFReadTile)
+        KESTRIX_TIFF_BIND(TIFFScanlineSize)
+        KESTRIX_TIFF_BIND(TIFFTileSize)
+#undef KESTRIX_TIFF_BIND
+        lib.loaded = all;
+        return lib;
+    }();
+    return loaded;
+}
+
 int quietTiff(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1; // handled: nothing printed
 }
 
 struct TiffClose {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF* file) const { libtiff().TIFFClose(file); }
 };
 
 enum class TiffInks { NotInks, Read, Failed };
@@ -290,32 +353,35 @@ enum class TiffInks { NotInks, Read, Failed };
 // reader (NotInks).
 TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    const Libtiff& tiff = libtiff();
+    if (!tiff.loaded)
+        return TiffInks::NotInks; // no reader of 16-bit inks here: the framework's as before
+    TIFFOpenOptions* options = tiff.TIFFOpenOptionsAlloc();
     if (!options)
         return TiffInks::NotInks;
     // No single allocation of the reader beyond what a picture may hold: a strip or tile that claims more is refused.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(largestBytes));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiff, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiff, nullptr);
-    const std::unique_ptr<TIFF, TiffClose> tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
-    TIFFOpenOptionsFree(options);
-    if (!tiff)
+    tiff.TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(largestBytes));
+    tiff.TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiff, nullptr);
+    tiff.TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiff, nullptr);
+    const std::unique_ptr<TIFF, TiffClose> file(tiff.TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
+    tiff.TIFFOpenOptionsFree(options);
+    if (!file)
         return TiffInks::NotInks;
-    TIFF* t = tiff.get();
+    TIFF* t = file.get();
     uint16_t photometric = 0, samples = 1, bits = 1, planar = PLANARCONFIG_CONTIG, inkSet = INKSET_CMYK;
     uint32_t width = 0, height = 0;
-    TIFFGetFieldDefaulted(t, TIFFTAG_PHOTOMETRIC, &photometric);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+    tiff.TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+    tiff.TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
     if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples < 4 || (bits != 8 && bits != 16))
         return TiffInks::NotInks;
     uint32_t iccSize = 0;
     void* icc = nullptr;
-    if (!TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccSize, &icc))
+    if (!tiff.TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccSize, &icc))
         iccSize = 0;
     const Profile profile = openProfile(icc, iccSize);
     const bool ownProfile = profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
@@ -329,13 +395,13 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
     if (rows.isNull())
         return TiffInks::Failed;
     const qint64 rowBytes = qint64(width) * (4 + extra) * bytes;
-    if (TIFFIsTiled(t)) {
+    if (tiff.TIFFIsTiled(t)) {
         if (planar != PLANARCONFIG_CONTIG)
             return TiffInks::Failed;
         uint32_t tileWidth = 0, tileLength = 0;
-        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
-        TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
-        const tmsize_t tileBytes = TIFFTileSize(t);
+        tiff.TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+        tiff.TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
+        const tmsize_t tileBytes = tiff.TIFFTileSize(t);
         if (tileWidth == 0 || tileLength == 0 || tileBytes <= 0 || tileBytes > largestBytes
             || qint64(tileLength) * rowBytes > largestBytes)
             return TiffInks::Failed;
@@ -344,7 +410,7 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
         const qint64 tileRow = qint64(tileWidth) * (4 + extra) * bytes;
         for (uint32_t y0 = 0; y0 < height; y0 += tileLength) {
             for (uint32_t x0 = 0; x0 < width; x0 += tileWidth) {
-                if (TIFFReadTile(t, tile.data(), x0, y0, 0, 0) < 0)
+                if (tiff.TIFFReadTile(t, tile.data(), x0, y0, 0, 0) < 0)
                     return TiffInks::Failed;
                 const qint64 across = qint64(std::min(tileWidth, width - x0)) * (4 + extra) * bytes;
                 for (uint32_t r = 0; r < tileLength && y0 + r < height; ++r)
@@ -355,24 +421,24 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
                 rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
         }
     } else if (planar == PLANARCONFIG_CONTIG) {
-        if (TIFFScanlineSize(t) > rowBytes)
+        if (tiff.TIFFScanlineSize(t) > rowBytes)
             return TiffInks::Failed;
         std::vector<uchar> line(static_cast<size_t>(rowBytes));
         for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(t, line.data(), y, 0) < 0)
+            if (tiff.TIFFReadScanline(t, line.data(), y, 0) < 0)
                 return TiffInks::Failed;
             rows.convert(line.data(), int(y));
         }
     } else {
         // One plane an ink: each row's inks are read one plane after another and set side by side.
         const qint64 planeRow = qint64(width) * bytes;
-        if (TIFFScanlineSize(t) > planeRow)
+        if (tiff.TIFFScanlineSize(t) > planeRow)
             return TiffInks::Failed;
         std::vector<uchar> plane(static_cast<size_t>(planeRow));
         std::vector<uchar> line(static_cast<size_t>(rowBytes));
         for (uint32_t y = 0; y < height; ++y) {
             for (uint16_t ink = 0; ink < 4; ++ink) {
-                if (TIFFReadScanline(t, plane.data(), y, ink) < 0)
+                if (tiff.TIFFReadScanline(t, plane.data(), y, ink) < 0)
                     return TiffInks::Failed;
                 for (uint32_t x = 0; x < width; ++x)
                     std::memcpy(

@@ -9,6 +9,7 @@
 #include "support/OrientedPictures.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -19,12 +20,6 @@
 #include <QtEndian>
 
 #include <cmath>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -130,7 +125,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A program run to its end in a home of its own, with what it printed and the most memory it held.
+// A program run to its end in a home of its own, with what it printed and the most memory it held. GNU time starts
+// it and measures it: the peak a process reports to its parent includes the memory of a parent that spawned it
+// directly (the two share their pages until the program is started), and this test's own process is large.
 struct Measured {
     int exitCode { -1 };
     long peakKilobytes { 0 };
@@ -140,42 +137,27 @@ struct Measured {
 Measured runMeasured(const QString& program, const QStringList& args, const QString& home)
 {
     Measured m;
-    const QString log = home + QStringLiteral("/output.txt");
-    std::vector<QByteArray> kept { QFile::encodeName(program) };
-    for (const QString& a : args)
-        kept.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : kept)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> env { "QT_QPA_PLATFORM=offscreen", "HOME=" + QFile::encodeName(home),
-        "XDG_CONFIG_HOME=" + QFile::encodeName(home) + "/config", "XDG_DATA_HOME=" + QFile::encodeName(home) + "/data",
-        "XDG_CACHE_HOME=" + QFile::encodeName(home) + "/cache", "XDG_RUNTIME_DIR=" + QFile::encodeName(home) };
-    if (const char* path = std::getenv("PATH"))
-        env.push_back(QByteArray("PATH=") + path);
-    std::vector<char*> envp;
-    for (QByteArray& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray logName = QFile::encodeName(log);
-    posix_spawn_file_actions_addopen(&actions, 1, logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const QString peak = home + QStringLiteral("/peak.txt");
+    QProcess p;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/time"),
+        QStringList { QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak, program } + args);
+    if (!p.waitForFinished(300000))
         return m;
-    int status = 0;
-    struct rusage usage { };
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        return m;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakKilobytes = usage.ru_maxrss;
-    QFile f(log);
+    m.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    m.output = QString::fromUtf8(p.readAll());
+    QFile f(peak);
     if (f.open(QIODevice::ReadOnly))
-        m.output = QString::fromUtf8(f.readAll());
+        m.peakKilobytes = QString::fromLatin1(f.readAll()).trimmed().section(QLatin1Char('\n'), -1).toLong();
     return m;
 }
 
@@ -437,11 +419,12 @@ TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
 
 // The picture of 659 bytes whose text chunk claims 1,778,384,933 bytes took 1.7 GB to import and, four in one build,
 // 6 GB to build. The developer tool imports a folder of it and builds a site of four of it and a good photo, each in
-// a process of its own whose peak memory is measured: a few tens of megabytes, as for any small site.
+// a process of its own whose peak memory GNU time measures: a few tens of megabytes, as for any small site.
 TEST_F(WriterTest, ASmallPictureThatClaimsGigabytesIsImportedAndBuiltInLittleMemory)
 {
     const QString devtool = QStringLiteral(KESTRIX_BINARY_DIR "/bin/kestrix-devtool");
     ASSERT_TRUE(QFileInfo(devtool).isExecutable());
+    KX_REQUIRE_PEER(QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable(), "GNU time (/usr/bin/time)");
     const QByteArray bomb = smallPng(16, 16, pngChunk("tEXt", "Comment\0" + QByteArray(520, 'x'), 1778384933));
     const QString home = sources() + QStringLiteral("/home");
     const QString folder = sources() + QStringLiteral("/photos");
