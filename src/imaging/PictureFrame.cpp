@@ -1,6 +1,7 @@
 #include "imaging/PictureFrame.h"
 
 #include "imaging/ProductImageWriter.h"
+#include "platform/PictureScaling.h"
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -38,9 +38,7 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
         if (QFileInfo(source).isFile())
             site.copyFile(source, QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {
-            QImageReader reader(target);
-            reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
-            const QSize size = reader.size();
+            const QSize size = PictureFile::probe(target).stored; // the parts are copied whatever their format
             ImagePipeline.PictureFrameSizeFromImage
                 = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
         }

@@ -317,7 +317,7 @@ void scaledImage(ImageJob& job)
     }
     const PictureFile source = PictureFile::probe(job.sourcePath);
     if (!source.isPicture()) {
-        r.messages << QStringLiteral("Not an image file");
+        r.messages << pictureFailure(QStringLiteral("Not an image file"), source);
         r.outcome = s.htmlOnly ? Outcome::NoSizes : Outcome::Failed;
         return;
     }
@@ -392,7 +392,7 @@ void fullSizeImage(ImageJob& job)
     const QString notPicture = QStringLiteral("Not a Valid BackGround image file");
     const PictureFile source = PictureFile::probe(job.sourcePath);
     if (!source.isPicture()) {
-        r.messages << notPicture;
+        r.messages << pictureFailure(notPicture, source);
         r.outcome = Outcome::Failed;
         return;
     }

@@ -299,7 +299,8 @@ void Main1::GetInfo()
         const QString file = PathCodec::toNative(p);
         const QImage picture = readPicture(file);
         if (picture.isNull()) {
-            notifier().message(QStringLiteral("Not a Valid BackGround image file"));
+            notifier().message(
+                pictureFailure(QStringLiteral("Not a Valid BackGround image file"), PictureFile::probe(file)));
             return;
         }
         const QSize size = main1PreviewSize(picture.size(), t);

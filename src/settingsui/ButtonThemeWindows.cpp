@@ -2,6 +2,7 @@
 
 #include "cartbuttons/ButtonsForCart.h"
 #include "model/Prefs.h"
+#include "platform/PictureScaling.h"
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,9 +88,7 @@ QImage pictureOf(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return PictureFile::probe(path).decode();
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QStringEncoder>
 
 #include <string_view>
 
+#include "platform/PictureScaling.h"
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/PathCodec.h"
@@ -149,9 +149,8 @@ bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, c
     const QByteArray claimed = kinds.value(QFileInfo(source).suffix().toLower());
     if (claimed.isEmpty() || !QFileInfo(source).isFile())
         return false;
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    if (reader.format() != claimed || !reader.canRead())
+    const PictureFile picture = PictureFile::probe(source);
+    if (picture.format != claimed || !picture.damage.isEmpty())
         return false;
     return copyFile(sourcePath, folder, name);
 }

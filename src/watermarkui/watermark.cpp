@@ -27,7 +27,6 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,9 +261,7 @@ QStringList frameImageNames()
     QStringList names;
     for (const QFileInfo& item : folder.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         // The folder keeps a note on its format beside the pictures; only pictures are frames.
-        QImageReader probe(item.filePath());
-        probe.setDecideFormatFromContent(true);
-        if (probe.canRead())
+        if (PictureFile::probe(item.filePath()).isPicture())
             names << item.fileName();
     }
     return names;
