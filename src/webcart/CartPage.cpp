@@ -12,6 +12,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartDiscounts.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
@@ -415,7 +416,8 @@ namespace ShoppingcartBackend {
 
 QString JSCartValueFunctions()
 {
-    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/cart-values.js"));
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-values.js"),
+        { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)) });
 }
 
 void CreateShoppingCartPage(bool checkoutVariant)

@@ -165,7 +165,8 @@ namespace {
                     number("COOKIE_LIMIT", kCookieLimit),
                     // One item's part of the record: its fields escaped, each closed by the separator.
                     code("CART_ITEM",
-                        QStringLiteral("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
+                        QStringLiteral("escape(Xname[i]) + \"^~^\" + escape(cartDescriptionKept(sdesc[i])) + \"^~^\" + "
+                                       "escape(cost[i]) + "
                                        "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\"")
                             + (project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"")
                                                         : QString())),
