@@ -116,7 +116,8 @@ private:
         const QString emptyCart = ProgramTemplate::fill(
             QStringLiteral("webcart/cartpages/empty-cart.js"), { ProgramTemplate::code("ERASE", eraseCart()) });
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
-                       { ProgramTemplate::code("EMPTY_CART", emptyCart) })
+                       { ProgramTemplate::code("EMPTY_CART", emptyCart),
+                           ProgramTemplate::number("MOST_QUANTITY", CartScript::kMostQuantity) })
             + cr + cr);
         if (project().shoppingcart.FinalCheckoutPost)
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/verify-posted-cart.js")));

@@ -27,8 +27,7 @@ namespace {
     using CartScript::kCookieLimit;
     // Chunk 0 and the chunks CookieName1 ... CookieName14.
     using CartScript::kMostChunks;
-    // The largest quantity of one item that the cart keeps.
-    constexpr int kMostQuantity = 9999;
+    using CartScript::kMostQuantity;
 
     const QString kCartFull = QStringLiteral("Please checkout now, your cart is full");
     const QString kAdHocCartFull = QStringLiteral("Please checkout now, the cart is full");
