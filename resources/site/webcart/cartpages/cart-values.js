@@ -1,5 +1,9 @@
 // The cart's values as the pages show them. Everything in the cart is the shopper's text, so it is escaped for the
 // page: as text, or as the value of an attribute.
+
+// Set where the cart is added up: true when the cart holds a coupon but the store's own discount, at least as large,
+// is taken instead (the two are never added).
+var couponOutdone = false;
 function cartText(s) { return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&#39;"); }
 // An attribute value as the product rows write it, its character references read back to plain text.
 function cartAttributeText(s) {
