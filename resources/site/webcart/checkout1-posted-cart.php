@@ -38,8 +38,8 @@ function kxc_escape($s)
     return $out;
 }
 
-// An item's description as the cart script keeps it (cartDescriptionKept): every "%" encoded, so that the page's
-// reading of the description gives the posted text again.
+// An item's description as the cart script keeps it: every "%" encoded, so that the page's reading of the
+// description (cartDescriptionText) gives the posted text again.
 function kxc_kept_description($s)
 {
     return str_replace('%', '%25', $s);

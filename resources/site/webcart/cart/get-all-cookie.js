@@ -1,17 +1,8 @@
-// An item's description as the cart keeps it: percent-encoded, as the product rows hand it to setCookie (in UTF-8).
-// cartDescriptionText gives the text the rows made; cartDescriptionKept gives a text back the form that reads as
-// that text again, so that a cart stored anew by any page is read as it was.
+// The text of a description: the cart keeps it percent-encoded (UTF-8), as the product rows hand it over.
 function cartDescriptionText(kept) {
     return String(kept).replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {
-        try {
-            return decodeURIComponent(run);
-        } catch (e) {
-            return unescape(run);
-        }
+        try { return decodeURIComponent(run); } catch (e) { return unescape(run); }
     });
-}
-function cartDescriptionKept(text) {
-    return String(text).replace(/%/g, "%25");
 }
 
 // The cart record read back from its chunk cookies, decoded; "" when there is no cart. The chunks are found by their
@@ -56,8 +47,7 @@ function getallCookie() {
     var fields = value.split("^~^");
     for (var n = 0; n < fields.length; n++) {
         var field = whole ? fields[n] : unescape(fields[n]);
-        // The descriptions are kept percent-encoded; every other field (a comment above all) is decoded once only,
-        // so text that looks encoded stays as the shopper typed it.
+        // Every other field (a comment above all) is decoded once only: text that looks encoded stays as typed.
         if (n >= 5 && (n - 5) % /*@num:ITEM_FIELDS@*/0 == 1) {
             field = cartDescriptionText(field);
         }
