@@ -2,13 +2,8 @@
 // the cart as it was, and a coupon that the store's own larger discount replaces is said to be kept but not taken.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-
 import { cartRecord, pageTotals, plantCart } from './lib/cartpage.mjs';
-import { tempDir } from './lib/harness.mjs';
-import { writeProject } from './lib/project.mjs';
-import { recordPages, serveStore } from './lib/store.mjs';
+import { serveCouponStore } from './lib/store.mjs';
 
 const products = [
     { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '0' },
@@ -20,18 +15,11 @@ const items = [['1', 'Mug', '19.99', '0', '2'], ['2', 'Tea', '3', '0', '3']];
 // Builds a store with `settings` and `coupons` (the coupon window's list) and serves it; the page's dialogs are kept
 // in store.dialogs and accepted.
 async function store(settings, coupons = '') {
-    const s = { root: tempDir(), dialogs: [] };
-    s.site = path.join(s.root, 'site');
-    // The devtool keeps the coupon list in the program's per-user data folder, here a folder of the test's own.
-    const data = path.join(s.root, 'data');
-    fs.mkdirSync(path.join(data, 'Kestrix', 'Kestrix'), { recursive: true });
-    fs.writeFileSync(path.join(data, 'Kestrix', 'Kestrix', 'coupon.txt'), coupons);
-    process.env.XDG_DATA_HOME = data;
-    const project = path.join(s.root, 'store.shoplet');
-    writeProject(project, products, { Window_Title: 'Message shop', ...settings });
-    await serveStore(s, project);
-    assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
-    return recordPages(s, (d) => { s.dialogs.push(d.message()); d.accept(); });
+    const dialogs = [];
+    const s = await serveCouponStore(products, { Window_Title: 'Message shop', ...settings }, coupons,
+        (d) => { dialogs.push(d.message()); d.accept(); });
+    s.dialogs = dialogs;
+    return s;
 }
 
 // Types `quantity` into the Tea's box and presses its Change button, within one turn of the page's script: whether
