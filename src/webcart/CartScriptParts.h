@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <utility>
 
 /**
  * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
