@@ -17,16 +17,6 @@
 
 namespace CartScriptParts {
 
-QString js(const QString& html)
-{
-    return Escape::jsString(html);
-}
-
-QString inCents(const QString& amount)
-{
-    return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))").arg(amount);
-}
-
 bool shippingModeOn()
 {
     return ShippingRules::mode() != ShippingRules::Mode::None;
@@ -52,112 +42,146 @@ QString regionOptions()
     return html;
 }
 
-QString readCart(const QString& source)
+QString readCart(bool posted)
 {
-    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/read-cart.js"),
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/read-cart.js"),
         {
-            ProgramTemplate::code("SOURCE", source),
-            ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
-            ProgramTemplate::code("FEE",
+            code("SOURCE",
+                text(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
+                            : QStringLiteral("webcart/cartpages/cookie-cart-source.js"))),
+            code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
+            code("FEE",
                 project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
                                                   : QStringLiteral("0")),
-            // Without a shipping mode nothing is charged for shipping but each item's own shipping.
-            ProgramTemplate::code("SHIPPING_RESET",
-                project().prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),
+            code("SHIPPING_RESET",
+                project().prefs.indship || !shippingModeOn()
+                    ? text(QStringLiteral("webcart/cartpages/shipping-from-items.js"))
+                    : QString()),
         });
 }
 
 QString itemShipping()
 {
-    return project().prefs.indship
-        ? QStringLiteral("shipCents += Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("ship[i]")))
-        : QString();
+    return project().prefs.indship ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/item-shipping.js"))
+                                   : QString();
 }
 
 QString shippingTotal()
 {
-    return project().prefs.indship ? QStringLiteral("ShipTotal = shipCents / 100;") : QString();
+    return project().prefs.indship ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/item-shipping-total.js"))
+                                   : QString();
 }
 
 QString addFee()
 {
-    return QStringLiteral(" if (Total > 0) {  Total = (%1 + %2) / 100; }")
-        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("X2")));
+    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/add-fee.js"));
 }
 
-QString saleTotal()
+QString hiddenField(const HiddenField& field)
 {
-    if (!project().prefs.SalesBox)
-        return QStringLiteral("         var SaleTotal = 0;");
-    // The rate is a percentage: Total times the rate is the tax in cents.
-    return QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / 100;")
-        .arg(CartScript::number(project().prefs.SalesValue));
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/hidden-field.js"),
+        {
+            js("NAME", field.name),
+            identifier("SHOWN", field.shown),
+            identifier("VALUE", field.value),
+        });
 }
 
-QString taxTest()
+HiddenField amountField(const QString& name, const QString& amount)
 {
-    if (!taxRegionsSetUp())
-        return QStringLiteral("if (SaleTotal > 0) {");
-    QStringList codes;
-    for (const TaxRegion& region : taxRegions()) {
-        if (region.taxed)
-            codes << CartScript::quoted(region.code);
-    }
-    return QStringLiteral("if (SaleTotal > 0 && [%1].indexOf(String(X1)) != -1) {")
-        .arg(codes.join(QStringLiteral(", ")));
+    return { name, QStringLiteral("round"), amount };
 }
 
-QString shippingAmount()
+HiddenField textField(const QString& name, const QString& value)
 {
-    return QStringLiteral("var xShipTotal = ShipTotal * 1; if (ShipTotal == %1 || isNaN(xShipTotal)) { xShipTotal = 0; "
-                          "} xShipTotal = %2 / 100;")
-        .arg(ShippingRules::kNoShipping)
-        .arg(inCents(QStringLiteral("xShipTotal")));
+    return { name, QStringLiteral("cartText"), value };
 }
 
-QString grandTotal()
+QString itemField(char letter, const char* values)
 {
-    return QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
-        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
-            inCents(QStringLiteral("SaleTotal")));
-}
-
-QString hiddenField(const QString& name, const QString& value, bool closeCell)
-{
-    return QStringLiteral(" whattowrite += \"<input name=\\\"") + name + QStringLiteral("\\\"\"") + App.KCr
-        + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+") + value + QStringLiteral("+\"\\\">")
-        + (closeCell ? QStringLiteral("</td>") : QString()) + QStringLiteral("\";") + App.KCr;
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/item-field.js"),
+        {
+            js("FIELD", QString(QLatin1Char(letter))),
+            identifier("VALUES", QLatin1String(values)),
+        });
 }
 
 QString totalsRow(const TotalsRow& row)
 {
-    QString text = row.opening + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(row.caption))
-        + QLatin1Char('"') + App.KCr;
-    for (qsizetype i = 0; i < row.fields.size(); ++i)
-        text += hiddenField(row.fields[i].first, row.fields[i].second, i == row.fields.size() - 1);
-    return text + row.amountCell + js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
-        + QStringLiteral("\"+ round(") + row.amount + QStringLiteral(")+ \"</td></tr>\"");
+    using namespace ProgramTemplate;
+    QString fields;
+    for (const HiddenField& field : row.fields)
+        fields += hiddenField(field);
+    return fill(QStringLiteral("webcart/cartpages/totals-row.js"),
+        {
+            js("TAG_BLANKS", row.tagBlanks),
+            js("ROW_CLASS", row.rowClass),
+            js("ROW_ATTRIBUTES", row.rowAttributes),
+            js("COLUMNS", QString::number(row.columns)),
+            js("CAPTION", EncodingToHTMLpartial(row.caption)),
+            code("FIELDS", fields),
+            js("FIELD", row.field),
+            js("AMOUNT_CELL", row.amountCell),
+            js("SIGN", Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)),
+            identifier("AMOUNT", row.amount),
+        });
 }
 
-QString spacerOpening(const QString& rowTag, const QString& rowClass, int columns)
+QString totalsLines(const TotalsLines& rows)
 {
-    return QStringLiteral("   whattowrite += \"") + rowTag + QStringLiteral("class=\\\"") + rowClass
-        + QStringLiteral("\\\"><td colspan=\\\"") + QString::number(columns) + QStringLiteral("\\\"> &nbsp; </td>\"")
-        + App.KCr;
+    using namespace ProgramTemplate;
+    QString salesTax = text(QStringLiteral("webcart/cartpages/no-sales-tax.js"));
+    if (project().prefs.SalesBox) {
+        QString taxLine;
+        if (taxRegionsSetUp()) {
+            QStringList codes;
+            for (const TaxRegion& region : taxRegions()) {
+                if (region.taxed)
+                    codes << CartScript::quoted(region.code);
+            }
+            taxLine = fill(QStringLiteral("webcart/cartpages/tax-line-regions.js"),
+                {
+                    code("TAXED_REGIONS", QLatin1Char('[') + codes.join(QStringLiteral(", ")) + QLatin1Char(']')),
+                    code("ROW", rows.salesRow),
+                });
+        } else {
+            taxLine = fill(QStringLiteral("webcart/cartpages/tax-line.js"), { code("ROW", rows.salesRow) });
+        }
+        salesTax = fill(QStringLiteral("webcart/cartpages/sales-tax.js"),
+            {
+                code("RATE", CartScript::number(project().prefs.SalesValue)),
+                code("TAX_LINE", taxLine),
+            });
+    }
+    return fill(QStringLiteral("webcart/cartpages/totals.js"),
+        {
+            code("SALES_TAX", salesTax),
+            code("FEE_LINE",
+                project().shoppingcart.ProcessFee
+                    ? fill(QStringLiteral("webcart/cartpages/fee-line.js"), { code("ROW", rows.feeRow) })
+                    : QString()),
+            code("CHOOSE_SHIPPING",
+                shippingModeOn() ? text(QStringLiteral("webcart/cartpages/choose-shipping.js")) : QString()),
+            number("NO_SHIPPING", ShippingRules::kNoShipping),
+            code("SHIPPING_ROW", rows.shippingRow),
+        });
 }
 
-QString emptyCart(const QString& then)
+QString eraseCart()
 {
     // Every chunk the cart script writes, and more.
     constexpr int kErasedChunks = 21;
-    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/empty-cart.js"),
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/erase-cart.js"),
         {
-            ProgramTemplate::number("ERASED_CHUNKS", kErasedChunks),
-            ProgramTemplate::js("COOKIE_NAME", CartScript::cookieName()),
-            ProgramTemplate::js("COOKIE_PATH", CartScript::cookiePath()),
-            ProgramTemplate::js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-            ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
-            ProgramTemplate::code("THEN", then),
+            number("ERASED_CHUNKS", kErasedChunks),
+            js("COOKIE_NAME", CartScript::cookieName()),
+            js("COOKIE_PATH", CartScript::cookiePath()),
+            js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+            identifier("COOKIE_NAME", CartScript::cookieName()),
         });
 }
 
@@ -170,7 +194,6 @@ QString currentPrices(bool checkoutPage)
         return QString();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
-                   ProgramTemplate::code("IN_CENTS", inCents(QStringLiteral("x"))),
                    ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
                    ProgramTemplate::code(
                        "KEEPS_TYPED", checkoutPage ? QStringLiteral("true") : QStringLiteral("false")),

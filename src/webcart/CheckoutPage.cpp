@@ -159,6 +159,13 @@ void writeOrderScripts()
     }
 }
 
+// The picture that sends the order to PayPal's web cart instead of the store's own processor.
+QString payPalButton()
+{
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/paypal-button.html"),
+        { ProgramTemplate::attribute("IMAGE", QLatin1String(kPayPalButton)) });
+}
+
 class CheckoutWriter {
 public:
     QString build()
@@ -197,14 +204,13 @@ public:
                                                     : QStringLiteral(" class=\"COMainTable\"> ")))
             + cr();
         page += text(ShoppingcartFrontEnd.CreateTopicsLineCheckout(2));
-        page += QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"")
-            + QString::number(columnCount() + 2)
-            + QStringLiteral("\" ><script type=\"text/javascript\"> GetFromCart();</script> ");
+        page += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-rows.html"),
+            { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) });
         page += text(ShoppingcartBackend::CreateBill(false));
         page += text(ShoppingcartBackend::CreateShip(false));
         page += text(bottomRow());
         if (taxRegionsSetUp())
-            page += QStringLiteral("<script type=\"text/javascript\"> restoreTyped();</script>") + cr();
+            page += ProgramTemplate::text(QStringLiteral("webcart/cartpages/restore-typed.html"));
         page += ShoppingcartFrontEnd.body5 + cr() + ShoppingcartFrontEnd.fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
             + ShoppingcartFrontEnd.fbodyend + cr() + ShoppingcartFrontEnd.create + cr() + ShoppingcartFrontEnd.body6;
@@ -232,10 +238,10 @@ private:
         QStringList js;
         js << QStringLiteral("<script language=\"JavaScript\"  type=\"text/javascript\">") << QStringLiteral("<!-- ");
         QString text = js.join(cr()) + cr() + shoppingcartJavascript::JSInitVariables() + cr() + cr()
-            + QStringLiteral("var UsingPayPal = 0; ") + cr() + shoppingcartJavascript::JSGetAllCookie() + cr()
-            + shoppingcartJavascript::JSWriteCookie() + shoppingcartJavascript::JSOpenIn() + cr()
-            + shoppingcartJavascript::JSRound() + cr() + cr() + shoppingcartJavascript::JSsameasbill() + cr()
-            + ShoppingcartBackend::JSCartValueFunctions();
+            + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-choice.js"))
+            + shoppingcartJavascript::JSGetAllCookie() + cr() + shoppingcartJavascript::JSWriteCookie()
+            + shoppingcartJavascript::JSOpenIn() + cr() + shoppingcartJavascript::JSRound() + cr() + cr()
+            + shoppingcartJavascript::JSsameasbill() + cr() + ShoppingcartBackend::JSCartValueFunctions();
         if (shippingModeOn())
             text += shoppingcartJavascript::JSShipping() + cr();
         if (taxRegionsSetUp())
@@ -247,157 +253,131 @@ private:
 
     static QString verifySubmit()
     {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
+        using namespace ProgramTemplate;
+        const auto when = [](bool on, const char* path) {
+            return on ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/") + QLatin1String(path)) : QString();
+        };
+        return fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
                    {
-                       // PayPal's web cart takes the order without the store's own checks.
-                       ProgramTemplate::code("PAYPAL_CHOSEN",
-                           ShoppingcartFrontEnd.context().payPalBesideCart
-                               ? QStringLiteral("if (UsingPayPal == 1) {return true;}")
-                               : QString()),
-                       ProgramTemplate::code("REQUIRED_FIELDS",
+                       code("PAYPAL_CHOSEN", when(ShoppingcartFrontEnd.context().payPalBesideCart, "verify-paypal.js")),
+                       code("REQUIRED_FIELDS",
                            RequiredFields::shownScript(ShoppingcartFrontEnd.context().requiredFields)),
-                       // Payflow Link charges the amount it is posted.
-                       ProgramTemplate::code("PAYFLOW_AMOUNT",
-                           payflowLink() ? QStringLiteral("if (document.form77.AMOUNT && document.form77.total) { "
-                                                          "document.form77.AMOUNT.value =  "
-                                                          "document.form77.total.value; }")
-                                         : QString()),
-                       ProgramTemplate::code("EMPTY_CART",
-                           CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail
-                               ? QStringLiteral("    EmptyCart();")
-                               : QString()),
+                       code("PAYFLOW_AMOUNT", when(payflowLink(), "verify-payflow-amount.js")),
+                       code("EMPTY_CART",
+                           when(CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail,
+                               "verify-empty-cart.js")),
                    })
             + cr() + cr();
     }
 
-    static QString emptyCart() { return CartScriptParts::emptyCart(QStringLiteral("return true;")) + cr() + cr(); }
-
-    // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
-    // cart page's post, the cookie cart); else the cookie cart.
-    static QString cartSource()
+    static QString emptyCart()
     {
-        if (!project().shoppingcart.FinalCheckoutPost)
-            return QStringLiteral("getallCookie()");
-        return QStringLiteral("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
-                              "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-empty-cart.js"),
+                   { ProgramTemplate::code("ERASE", eraseCart()) })
+            + cr() + cr();
     }
 
     // The amount cells of the checkout page's totals rows, aligned as the checkout settings say.
-    static QString amountCell() { return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()); }
+    static QString amountCell() { return QStringLiteral("<td align=%1 >").arg(alignment()); }
 
-    // A totals row whose spacer spans the item columns, and the block it closes. When PayPal is offered beside the
-    // cart, the row's amount goes to PayPal's own field too, ahead of the row's fields.
-    static QString summaryRow(const QString& rowTag, const QString& rowClass, const QString& caption,
-        const char* payPalField, QList<std::pair<QString, QString>> fields, const QString& amount)
+    // A totals row whose spacer spans the item columns. When PayPal is offered beside the cart, the row's amount goes
+    // to PayPal's own field too, ahead of the row's fields.
+    static QString summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption,
+        const char* payPalField, QList<HiddenField> fields, const char* field, const QString& amount)
     {
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            fields.prepend({ QLatin1String(payPalField), QStringLiteral("round(%1)").arg(amount) });
-        return totalsRow(
-                   { spacerOpening(rowTag, rowClass, columnCount()), caption, std::move(fields), amountCell(), amount })
-            + QStringLiteral("}") + cr();
+            fields.prepend(amountField(QLatin1String(payPalField), amount));
+        return totalsRow({ tagBlanks, rowClass, QString(), columnCount(), caption, std::move(fields),
+            QLatin1String(field), amountCell(), amount });
+    }
+
+    // A cell of the item's row with its hidden field: one of its values after the currency sign `sign`.
+    static QString cell(char letter, const char* values, const QString& sign)
+    {
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-item-cell.js"),
+            {
+                ProgramTemplate::js("SIGN", sign),
+                ProgramTemplate::identifier("VALUES", QLatin1String(values)),
+                ProgramTemplate::js("FIELD", QString(QLatin1Char(letter))),
+            });
+    }
+
+    // The item's row: every cart value escaped, the name shown as text with its thumbnail.
+    static QString itemRow()
+    {
+        using namespace ProgramTemplate;
+        const QString sign = EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
+        const auto letter = [](char c) { return QString(QLatin1Char(c)); };
+        return fill(QStringLiteral("webcart/cartpages/checkout-item-row.js"),
+            {
+                code("NAME_CELLS",
+                    ProgramTemplate::text(project().shoppingcart.CartProductID
+                            ? QStringLiteral("webcart/cartpages/checkout-item-numbered.js")
+                            : QStringLiteral("webcart/cartpages/checkout-item-unnumbered.js"))),
+                js("NAME_FIELD", letter(CheckoutForm::kItemName)),
+                js("NUMBER_FIELD", letter(CheckoutForm::kItemNumber)),
+                js("COST_FIELD", letter(CheckoutForm::kItemCost)),
+                js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
+                code("SHIPPING_CELL",
+                    project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : QString()),
+                code("COMMENT_CELL",
+                    project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : QString()),
+                js("ALIGN", alignment()),
+                js("SIGN", sign),
+                js("PAYPAL_NAME", QLatin1String(CheckoutForm::kPayPalItemName)),
+                js("PAYPAL_NUMBER", QLatin1String(CheckoutForm::kPayPalItemNumber)),
+                js("PAYPAL_AMOUNT", QLatin1String(CheckoutForm::kPayPalItemAmount)),
+                js("PAYPAL_QUANTITY", QLatin1String(CheckoutForm::kPayPalItemQuantity)),
+                code("PAYPAL_COMMENT",
+                    project().prefs.Comments ? fill(QStringLiteral("webcart/cartpages/paypal-item-field.js"),
+                        { js("FIELD", QLatin1String(CheckoutForm::kPayPalItemComment)),
+                            identifier("VALUES", QStringLiteral("comments")) })
+                                             : QString()),
+            });
     }
 
     QString getFromCart() const
     {
-        const QString sign = js(EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign));
-        QString row;
-        // The item row: every cart value escaped, the name shown as text with its thumbnail.
-        const auto field = [](char letter, const char* array, bool closeCell) {
-            return QStringLiteral("   whattowrite += \"<input name=\\\"%1[\" + i + \"]\\\"  type=hidden "
-                                  "value=\\\"\" + cartText(%2[i]) + \"\\\">%3\";")
-                       .arg(QString(QLatin1Char(letter)), QLatin1String(array),
-                           closeCell ? QStringLiteral("</td>") : QString())
-                + cr();
-        };
-        row += project().shoppingcart.CartProductID
-            ? QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
-                             "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
-                + cr()
-            : QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
-                             "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
-                + cr();
-        row += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
-        row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
-            + QStringLiteral("\" + cartText(cost[i]);") + cr() + field(CheckoutForm::kItemCost, "cost", true);
-        if (project().prefs.indship)
-            row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
-                + QStringLiteral("\" + cartText(ship[i]);") + cr() + field(CheckoutForm::kItemShipping, "ship", true);
-        row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
-            + field(CheckoutForm::kItemQuantity, "quant", true);
-        if (project().prefs.Comments)
-            row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
-                + field(CheckoutForm::kItemComment, "comments", true);
-        row += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
-            + QStringLiteral("\" + round(indTotal) + \"</td></tr>\";") + cr();
-        // The item's fields of PayPal's cart upload, numbered from 1 without gaps.
-        const auto pp = [](const char* name, const QString& value) {
-            return QStringLiteral("   whattowritepp += \"<input type=\\\"hidden\\\" name=\\\"%1\" + k + \"\\\" "
-                                  "value=\\\"\" + cartText(%2) + \"\\\">\";")
-                       .arg(QLatin1String(name), value)
-                + cr();
-        };
-        row += pp(CheckoutForm::kPayPalItemName, QStringLiteral("cartPlainName(sdesc[i])"))
-            + pp(CheckoutForm::kPayPalItemNumber, QStringLiteral("Xname[i]"))
-            + pp(CheckoutForm::kPayPalItemAmount, QStringLiteral("cost[i]"))
-            + pp(CheckoutForm::kPayPalItemQuantity, QStringLiteral("quant[i]"));
-        if (project().prefs.Comments)
-            row += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
-        // The totals, as the cart page adds them up.
-        QString t = hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
-        // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
-        // method (also when it costs nothing) and the redeemed coupon.
-        for (const char* choice :
-            { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
-            t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
-        if (project().shoppingcart.ProcessFee)
-            t += addFee() + cr();
-        if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled) {
-            t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
-            if (ShoppingcartFrontEnd.context().payPalBesideCart)
-                t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
-                    + hiddenField(
-                        QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
-                    + QStringLiteral("}") + cr();
-        }
-        t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
-        t += saleTotal() + cr();
-        if (project().prefs.SalesBox) {
-            t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
-                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                    CheckoutForm::kPayPalTax,
-                    { { QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)") } },
-                    QStringLiteral("SaleTotal"))
-                + QStringLiteral(" else {SaleTotal = 0;}") + cr();
-        }
-        if (project().shoppingcart.ProcessFee) {
-            // The fee line stands where the fee is charged: on a cart that holds something.
-            t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {")
-                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COProcessfeeLine"),
-                    project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee,
-                    { { QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)") } }, QStringLiteral("X2"));
-        }
-        if (shippingModeOn())
-            t += QStringLiteral("SetShip2();") + cr();
-        t += shippingAmount() + QStringLiteral("if (xShipTotal > 0 && Total > 0  ) {")
-            + summaryRow(QStringLiteral("<tr   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
+        using namespace ProgramTemplate;
+        const bool discounts = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled;
+        const QString payPalDiscount = discounts && ShoppingcartFrontEnd.context().payPalBesideCart
+            ? fill(QStringLiteral("webcart/cartpages/paypal-discount.js"),
+                { code("FIELD",
+                    hiddenField(
+                        amountField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("DiscountAmt")))) })
+            : QString();
+        const QString totals = totalsLines({
+            project().prefs.SalesBox
+                ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                    CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                : QString(),
+            project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
+                project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
+                QStringLiteral("X2"))
+                                              : QString(),
+            summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
                 CheckoutForm::kPayPalShipping,
-                { { QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)") },
-                    { QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)") } },
-                QStringLiteral("xShipTotal"));
-        t += grandTotal() + cr();
-        t += totalsRow({ QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
-                     + js(ShoppingcartFrontEnd.ThemeTotalBGString)
-                     + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr(),
-                 project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)") } },
-                 amountCell(), QStringLiteral("Total") })
-            + cr();
-        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
+                { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
+                CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
+        });
+        // The total row's spacer carries the theme's colour.
+        const QString totalRow = totalsRow({ QStringLiteral("  "), QStringLiteral("COTotalLine"),
+            QLatin1Char(' ') + ShoppingcartFrontEnd.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
+            project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
+            QStringLiteral("Total") });
+        return fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
-                       ProgramTemplate::code("READ_CART", readCart(cartSource())),
-                       ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
-                       ProgramTemplate::code("ITEM_ROW", row),
-                       ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
-                       ProgramTemplate::code("TOTALS", t),
+                       code("READ_CART", readCart(project().shoppingcart.FinalCheckoutPost)),
+                       code("ITEM_SHIPPING", itemShipping()),
+                       code("ITEM_ROW", itemRow()),
+                       code("SHIPPING_TOTAL", shippingTotal()),
+                       code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : QString()),
+                       code("DISCOUNTS",
+                           discounts ? ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()))
+                                     : QString()),
+                       code("PAYPAL_DISCOUNT", payPalDiscount),
+                       code("TOTALS", totals),
+                       code("TOTAL_ROW", totalRow),
                    })
             + cr() + cr();
     }
@@ -426,14 +406,9 @@ private:
         if (!project().shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
             t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
-        if (project().shoppingcart.clientPrint) {
-            t += QStringLiteral(" <script type=\"text/javascript\" language=\"Javascript\"><!--") + cr()
-                + QStringLiteral(" if(window.print)") + cr()
-                + QStringLiteral(" document.write(\"<input type=button value=\\\"")
-                + js(Escape::htmlAttribute(project().shoppingcart.ClientPrintText))
-                + QStringLiteral("\\\" onClick=\\\"window.print()\\\">\")") + cr() + QStringLiteral(" // --> </script>")
-                + cr();
-        }
+        if (project().shoppingcart.clientPrint)
+            t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
+                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) });
         if (ShoppingcartFrontEnd.context().payPalBesideCart) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
@@ -447,10 +422,8 @@ private:
                 + Escape::htmlAttribute(project().prefs.PayEmail) + QStringLiteral("\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"undefined_quantity\" value=\"1\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"currency_code\" value=\"")
-                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + QStringLiteral(" <img src=\"")
-                + QLatin1String(kPayPalButton)
-                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr()
-                + QStringLiteral(" <script type=\"text/javascript\"> document.write(whattowritepp);</script>") + cr();
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + payPalButton()
+                + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-cart-fields.html"));
             if (routedProcessor())
                 t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(true);
         } else {
@@ -466,12 +439,12 @@ private:
 // the region posted is always the region the page's tax is worked out for.
 QString billingRegionCell(const QString& field)
 {
-    return QStringLiteral("<select name=\"%1\" onChange=\"setBillingRegion(this.value);\">").arg(field)
-        + regionOptions()
-        + QStringLiteral(
-            "</select>  <script type=\"text/javascript\"> showBillingRegion(document.form77.%1);</script> ")
-              .arg(field)
-        + cr();
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/billing-region-cell.html"),
+        {
+            ProgramTemplate::attribute("FIELD", field),
+            ProgramTemplate::identifier("FIELD", field),
+            ProgramTemplate::code("OPTIONS", regionOptions()),
+        });
 }
 
 // A field of the form with the caption beside it as its name: the caption stands in a cell of its own, which a
@@ -621,8 +594,7 @@ QString CreateBillBar()
         }
         t += QStringLiteral("</select>");
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; <img src=\"") + QLatin1String(kPayPalButton)
-                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr();
+            t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + payPalButton();
         t += QStringLiteral("</td></tr>") + cr();
         // Card rows for a card payment, where the chosen processor takes card data.
         const bool otherWayChosen = preselected >= 14 && preselected <= 17;
