@@ -88,7 +88,7 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
         name = copyName(image);
     }
 
-    const SiteWriter site(siteOutputFolder());
+    const SiteWriter site = siteOutput();
     if (site.root() != m_flagsFolder) {
         // Images copied into another output folder are not in this one.
         clearCopiedFlags();

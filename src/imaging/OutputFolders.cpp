@@ -24,7 +24,7 @@ const QString kBuiltInLogo = QStringLiteral("wcreated.jpg");
 
 void FolderCreate()
 {
-    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
+    const SiteWriter site = siteOutput();
     bool ok = !site.root().isEmpty();
     for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" })
         ok = site.makeFolder(QLatin1String(folder)) && ok;
@@ -34,7 +34,7 @@ void FolderCreate()
 
 void LogoCreate()
 {
-    const SiteWriter site(siteOutputFolder());
+    const SiteWriter site = siteOutput();
     if (project().prefs.LogoPop != QLatin1String("2")) {
         const QString target = site.filePath(QString(), kBuiltInLogo);
         const QImage logo = wcreated3();

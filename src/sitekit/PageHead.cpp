@@ -38,7 +38,7 @@ std::optional<QString> buildBodyTag(BodyKind kind)
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
         // only a picture is published; a refused or failed copy still names the file
-        SiteWriter(siteOutputFolder()).copyPicture(*source, QString(), name);
+        siteOutput().copyPicture(*source, QString(), name);
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }

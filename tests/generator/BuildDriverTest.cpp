@@ -221,7 +221,7 @@ TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
     prefs.aspFrom.clear();
     EXPECT_EQ(build(), BuildOutcome::Stopped);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a From address for the email") });
-    EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
+    EXPECT_EQ(filesWritten(), QStringList()) << "a build the checks refuse writes nothing";
     EXPECT_EQ(productNames(prefs.products), QStringList { QStringLiteral("Mug") });
 }
 
@@ -273,11 +273,15 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "older sheet"));
     testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    // One message: the failure is the build's own, not one of the Create action's steps; it names the file.
+    // One message: the failure is the build's own, not one of the Create action's steps; after the writer's own words
+    // it names the file and the system's reason, and says the site is incomplete.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error on Creation: \"%1\" could not be written: ").arg(out(QStringLiteral("index.html")))))
+        QStringLiteral("Error on Creation: the page \"index.html\" could not be written: \"%1\" could not be written: "
+                       "Is a directory.")
+            .arg(out(QStringLiteral("index.html")))))
         << testNotifier().messages.at(0).toStdString();
+    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -511,7 +515,8 @@ TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
     ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
     prefs.outputFolder = out(QStringLiteral("file"));
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on Creation") });
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Error on Creation: the output folder \"%1\" is no folder.").arg(out("file")) });
 }
 
 TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPriceInWordsDoesNot)
@@ -571,9 +576,7 @@ TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPric
         ASSERT_EQ(testNotifier().messages.size(), 1);
         EXPECT_TRUE(testNotifier().messages.at(0).contains(QLatin1String(c.what)))
             << testNotifier().messages.at(0).toStdString();
-        // The style sheet is the site's own from now on: its list says so.
-        EXPECT_EQ(
-            filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
+        EXPECT_EQ(filesWritten(), QStringList()) << "a build the checks refuse writes nothing";
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
     const QList<Product> before = prefs.products;
     prefs.outputFolder = out;
     w->ZCreateButton->click();
-    ASSERT_EQ(builds, 1);
+    ASSERT_EQ(builds, 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(building);
     EXPECT_EQ(prefs.products, before);
     EXPECT_FALSE(w->CreatingSite);
