@@ -7,6 +7,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
@@ -56,7 +57,7 @@ void LogoCreate()
     const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
     if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
         site.copyPicture(
-            project().prefs.CustomLogoPath, QString(), PathCodec::fileName(project().prefs.CustomLogoPath));
+            project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
 }
 
 void CreateBar()
@@ -69,7 +70,7 @@ void CreateBar()
     int h = 75;
     QString img = kBuiltInLogo;
     if (custom) {
-        const QString name = PathCodec::fileName(project().prefs.CustomLogoPath);
+        const QString name = portableNameOfFile(project().prefs.CustomLogoPath);
         if (project().prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
             notifier().message(QStringLiteral("Error on CreateBar"));
             return;
