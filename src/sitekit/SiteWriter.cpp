@@ -49,6 +49,19 @@ bool failed(const QString& path, const QString& reason)
 
 } // namespace
 
+bool SiteWriter::refused(const QString& folder, const QString& name) const
+{
+    // A name that is no file name of the output folder is the caller's to report; a folder on the way that is a link
+    // is a write that failed, told with its reason.
+    if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name) || !m_folder)
+        return false;
+    const int error = m_folder->folder(folder) < 0 ? errno : 0;
+    if (error == 0 || error == ENOENT)
+        return false;
+    return failed(m_folder->pathOf(relativeOf(folder, name)),
+        QStringLiteral("could not be written: \"%1\" %2").arg(m_folder->pathOf(folder), m_folder->unreachableReason(folder, error)));
+}
+
 const std::shared_ptr<const OutputFolder>& SiteWriter::reached(bool make, QString* reason) const
 {
     if (!m_folder && !m_root.isEmpty())
@@ -138,7 +151,7 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
 {
     const QString path = filePath(folder, name);
     if (path.isEmpty())
-        return false;
+        return refused(folder, name);
     QString reason;
     const OutputFolder* site = this->folder(&reason).get();
     if (!site)
@@ -154,7 +167,7 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
 {
     const QString target = filePath(folder, name);
     if (target.isEmpty())
-        return false;
+        return refused(folder, name);
     QString reason;
     const OutputFolder* site = this->folder(&reason).get();
     if (!site)

@@ -81,6 +81,8 @@ public:
 
 private:
     const std::shared_ptr<const OutputFolder>& reached(bool make, QString* reason) const;
+    // False; tells the write watch why name of folder cannot be written when a folder on its way is a link.
+    bool refused(const QString& folder, const QString& name) const;
 
     QString m_root;
     mutable std::shared_ptr<const OutputFolder> m_folder;
