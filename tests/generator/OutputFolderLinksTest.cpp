@@ -351,20 +351,6 @@ protected:
         return createSite(progress, ProjectCopy::AlreadySaved);
     }
 
-    // The site as the first build left it, with its list naming each file as it is now.
-    void siteOfFirstBuild()
-    {
-        // Second names of its files: a build only ever replaces a file's name, never writes into it.
-        ASSERT_TRUE(copyTree(m_built.filePath("site"), m_dir.path(), true));
-        std::optional<SiteFileList> list = readSiteFileList(m_dir.path());
-        ASSERT_TRUE(list);
-        for (SiteFileEntry& entry : list->files) {
-            if (const auto now = siteFileEntry(m_dir.path(), entry.path))
-                entry = *now;
-        }
-        ASSERT_TRUE(writeSiteFileList(m_dir.path(), *list));
-    }
-
     // Builds the site once, then rebuilds it over that site with each folder (relative; "" the output folder
     // itself) swapped at each step in turn.
     void swapAtEveryStep(Road road, std::initializer_list<const char*> folders)
@@ -388,7 +374,7 @@ protected:
         ASSERT_TRUE(copyTree(m_dir.path(), user));
         const FolderState before = folderStateOf(m_outside.path());
 
-        siteOfFirstBuild();
+        putBackSite(m_built.filePath("site"), m_dir.path());
         int steps = 0;
         std::map<std::string, int> lastIn;
         {
@@ -409,7 +395,7 @@ protected:
             for (int at = 0; at < until; ++at) {
                 SCOPED_TRACE(std::string(*folder ? folder : "the output folder") + " swapped at step "
                     + std::to_string(at) + " of " + std::to_string(steps));
-                siteOfFirstBuild();
+                putBackSite(m_built.filePath("site"), m_dir.path());
                 testNotifier().clear();
                 BuildOutcome outcome;
                 {

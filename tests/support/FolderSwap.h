@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/OutputFolder.h"
+#include "project/SiteFiles.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -140,4 +144,19 @@ inline bool copyTree(const QString& from, const QString& to, bool hardLinks = fa
             return false;
     }
     return true;
+}
+
+// The site kept at from put in place at to as a build left it: second names of its files (a build only ever replaces
+// a file's name, never writes into it), its list naming each file as it is now, so that a rebuild there removes the
+// pages and pictures it no longer writes, as over the site itself.
+inline void putBackSite(const QString& from, const QString& to)
+{
+    ASSERT_TRUE(copyTree(from, to, true));
+    std::optional<SiteFileList> list = readSiteFileList(to);
+    ASSERT_TRUE(list);
+    for (SiteFileEntry& entry : list->files) {
+        if (const auto now = siteFileEntry(to, entry.path))
+            entry = *now;
+    }
+    ASSERT_TRUE(writeSiteFileList(to, *list));
 }
