@@ -23,31 +23,6 @@
 
 namespace {
 
-// What a folder holds, entry by entry, as the file system has it: kind, size, modification time to the nanosecond,
-// and the bytes of a file or the text of a link. Links are never followed.
-using FolderState = std::map<QString, std::tuple<unsigned, qint64, qint64, QByteArray>>;
-
-FolderState stateOf(const QString& root)
-{
-    FolderState state;
-    QDirIterator it(
-        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st { };
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QByteArray body;
-        if (S_ISREG(st.st_mode))
-            body = contents(path);
-        else if (S_ISLNK(st.st_mode))
-            body = QFile::encodeName(QFile::symLinkTarget(path));
-        state[QDir(root).relativeFilePath(path)] = { unsigned(st.st_mode & S_IFMT), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, body };
-    }
-    return state;
-}
-
 bool symlinkTo(const QString& target, const QString& link)
 {
     return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
@@ -306,11 +281,11 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
                     << testNotifier().messages.join('|').toStdString();
             }
             c.plant();
-            const FolderState before = stateOf(m_outside.path());
+            const FolderState before = folderStateOf(m_outside.path());
             testNotifier().clear();
             m_copied.reset();
             EXPECT_EQ(road.build(), c.outcome) << testNotifier().messages.join('|').toStdString();
-            EXPECT_EQ(stateOf(m_outside.path()), before) << "a file outside the output folder changed";
+            EXPECT_EQ(folderStateOf(m_outside.path()), before) << "a file outside the output folder changed";
             if (c.message.isEmpty()) {
                 EXPECT_EQ(testNotifier().messages, QStringList());
             } else {
@@ -372,7 +347,7 @@ protected:
         // The user's folder holds files of the same names as the site's.
         const QString user = outside(QStringLiteral("own/site"));
         ASSERT_TRUE(copyTree(m_dir.path(), user));
-        const FolderState before = folderStateOf(m_outside.path());
+        FolderState before = folderStateOf(m_outside.path());
 
         putBackSite(m_built.filePath("site"), m_dir.path());
         int steps = 0;
@@ -406,6 +381,7 @@ protected:
                 if (folderStateOf(m_outside.path()) != before) {
                     ADD_FAILURE() << "a file outside the output folder changed";
                     ASSERT_TRUE(copyTree(m_built.filePath("site"), user));
+                    before = folderStateOf(m_outside.path());
                     continue;
                 }
                 // The notice that card orders come by plain mail is no failure.

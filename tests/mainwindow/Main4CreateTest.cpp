@@ -720,7 +720,7 @@ TEST_F(Main4CreateTest, AFolderSwappedForALinkDuringCreateLeadsNothingOutside)
     ASSERT_TRUE(copyTree(out, built));
     const QString user = path("user's own/site");
     ASSERT_TRUE(copyTree(out, user));
-    const FolderState before = folderStateOf(path("user's own"));
+    FolderState before = folderStateOf(path("user's own"));
 
     putBackSite(built, out);
     std::map<QString, int> lastIn;
@@ -753,6 +753,7 @@ TEST_F(Main4CreateTest, AFolderSwappedForALinkDuringCreateLeadsNothingOutside)
             if (folderStateOf(path("user's own")) != before) {
                 ADD_FAILURE() << "a file outside the output folder changed";
                 ASSERT_TRUE(copyTree(built, user));
+                before = folderStateOf(path("user's own"));
                 continue;
             }
             if (folder.isEmpty()) {
