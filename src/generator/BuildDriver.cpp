@@ -518,7 +518,8 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
         // build that says it finished has its site on the disk.
         if (!output->sync())
             watch.noteFailure(output->path(),
-                QStringLiteral("could not be written: ") + QString::fromStdString(std::generic_category().message(errno)));
+                QStringLiteral("could not be written: ")
+                    + QString::fromStdString(std::generic_category().message(errno)));
     }
     if (watch.failed()) {
         messages.showWriteFailure();

@@ -56,8 +56,7 @@ void LogoCreate()
     // A custom logo that is gone is passed over without a word; the bar still names it.
     const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
     if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyPicture(
-            project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
+        site.copyPicture(project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
 }
 
 void CreateBar()

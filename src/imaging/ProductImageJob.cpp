@@ -97,15 +97,13 @@ QString belowSite(const ImageJob& job, const QString& path)
 bool writeSiteFile(const ImageJob& job, const QString& path, const QByteArray& bytes)
 {
     const QString relative = belowSite(job, path);
-    return relative.isEmpty() ? writeFileReplacing(path, bytes)
-                              : writeFileReplacingBeneath(*job.site, relative, bytes);
+    return relative.isEmpty() ? writeFileReplacing(path, bytes) : writeFileReplacingBeneath(*job.site, relative, bytes);
 }
 
 bool copySiteFile(const ImageJob& job, const QString& source, const QString& path)
 {
     const QString relative = belowSite(job, path);
-    return relative.isEmpty() ? copyFileReplacing(source, path)
-                              : copyFileReplacingBeneath(source, *job.site, relative);
+    return relative.isEmpty() ? copyFileReplacing(source, path) : copyFileReplacingBeneath(source, *job.site, relative);
 }
 
 void removeSiteFile(const ImageJob& job, const QString& path)

@@ -443,7 +443,8 @@ bool copyFileReplacingBeneath(const QString& source, const OutputFolder& site, c
     return folder >= 0 && copyReplacing(source, target, folder, false);
 }
 
-bool writeFileReplacingBeneath(const OutputFolder& site, const QString& relative, const QByteArray& bytes, QString* error)
+bool writeFileReplacingBeneath(
+    const OutputFolder& site, const QString& relative, const QByteArray& bytes, QString* error)
 {
     const QString target = site.pathOf(relative);
     const int folder = folderOfFileBeneath(site, relative, target, error);

@@ -7,7 +7,8 @@
 class OutputFolder;
 
 // The longest file name the two writers below can write: they write beside the file under its name and seven
-// more characters first (".kx" and four letters, isLeftoverName), and a name on this system's file systems holds at most 255 bytes.
+// more characters first (".kx" and four letters, isLeftoverName), and a name on this system's file systems holds at
+// most 255 bytes.
 inline constexpr qsizetype kMaxReplacedNameBytes = 255 - 7;
 
 // Both writers answer to the write watch in force (WriteWatch.h): a file it keeps is refused, and every write and

@@ -32,7 +32,8 @@ bool isPlainName(QStringView part)
 // The folder at name in the open folder `in`, never through a link; -1 with errno set.
 int openBelow(int in, QStringView name)
 {
-    return ::openat(in, QFile::encodeName(name.toString()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return ::openat(
+        in, QFile::encodeName(name.toString()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 } // namespace
@@ -199,8 +200,8 @@ QString OutputFolder::unreachableReason(QStringView relative, int error, const c
             struct stat st { };
             if (::fstatat(m_fd, QFile::encodeName(upTo.toString()).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                 && !S_ISDIR(st.st_mode)) {
-                const QString what = S_ISLNK(st.st_mode) ? QStringLiteral("a link to another place")
-                                                         : QStringLiteral("no folder");
+                const QString what
+                    = S_ISLNK(st.st_mode) ? QStringLiteral("a link to another place") : QStringLiteral("no folder");
                 if (end < 0)
                     return QStringLiteral("is ") + what;
                 return QStringLiteral("cannot be reached: \"%1\" is %2").arg(pathOf(upTo), what);
@@ -234,7 +235,10 @@ std::optional<QList<OutputFolder::Entry>> OutputFolder::entries(QStringView rela
         if (type == DT_UNKNOWN) {
             struct stat st { };
             if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
+                type = S_ISREG(st.st_mode) ? DT_REG
+                    : S_ISDIR(st.st_mode)  ? DT_DIR
+                    : S_ISLNK(st.st_mode)  ? DT_LNK
+                                           : DT_FIFO;
         }
         Entry entry;
         entry.name = QFile::decodeName(name);

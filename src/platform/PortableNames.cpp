@@ -62,8 +62,8 @@ QString portableFileName(const QString& name)
         if (refused(c.unicode()) || c.isSurrogate())
             result[i] = QLatin1Char('_');
     }
-    for (qsizetype i = result.size(); i > 0 && (result.at(i - 1) == QLatin1Char('.') || result.at(i - 1) == QLatin1Char(' '));
-         --i)
+    for (qsizetype i = result.size();
+         i > 0 && (result.at(i - 1) == QLatin1Char('.') || result.at(i - 1) == QLatin1Char(' ')); --i)
         result[i - 1] = QLatin1Char('_');
     if (result.startsWith(QLatin1Char('.')))
         result.prepend(QLatin1Char('_'));

@@ -116,8 +116,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 
 std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, qint64 maxBytes, QString* reason)
 {
-    return readOpened(
-        ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC),
+    return readOpened(::openat(folder, QFile::encodeName(name).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC),
         maxBytes, reason);
 }
 

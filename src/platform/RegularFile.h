@@ -22,7 +22,8 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
 
 // As readRegularFile, for the file name in the open folder `folder`; a link of that name is not followed (it is no
 // file of the folder: "is a link").
-std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, qint64 maxBytes, QString* reason = nullptr);
+std::optional<QByteArray> readRegularFileAt(
+    int folder, const QString& name, qint64 maxBytes, QString* reason = nullptr);
 
 // A message naming the file and the reason: "The file "/x/y" is a named pipe, not a file."
 QString refusedFileMessage(const QString& path, const QString& reason);

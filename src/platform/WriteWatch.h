@@ -71,7 +71,6 @@ public:
     bool syncWritten();
     bool failed() const { return firstFailure().has_value(); }
 
-
 private:
     const FileSet m_untouchable; // fixed once made: read without the lock
     QString m_reason;

@@ -228,7 +228,8 @@ bool refreshProjectCopy(const OutputFolder* held)
     if (!text)
         return false;
     QString error;
-    if (!writeFileReplacingBeneath(*held, QLatin1String(kProjectCopyName), (*text + QLatin1Char('\n')).toUtf8(), &error)) {
+    if (!writeFileReplacingBeneath(
+            *held, QLatin1String(kProjectCopyName), (*text + QLatin1Char('\n')).toUtf8(), &error)) {
         notifier().message(projectNotSavedMessage(target, error));
         return false;
     }

@@ -50,15 +50,15 @@ bool writeInFolder(const QString& folder, const QString& name, const QByteArray&
 
 namespace {
 
-// How much of a script's start is read for its marker.
-constexpr qint64 kMarkedHead = 400;
+    // How much of a script's start is read for its marker.
+    constexpr qint64 kMarkedHead = 400;
 
-bool marksScript(const QByteArray& head)
-{
-    const qsizetype lineEnd = head.indexOf('\n');
-    const qsizetype at = head.indexOf(kMarker);
-    return at >= 0 && (lineEnd < 0 || at < lineEnd || head.left(lineEnd).startsWith("<%@"));
-}
+    bool marksScript(const QByteArray& head)
+    {
+        const qsizetype lineEnd = head.indexOf('\n');
+        const qsizetype at = head.indexOf(kMarker);
+        return at >= 0 && (lineEnd < 0 || at < lineEnd || head.left(lineEnd).startsWith("<%@"));
+    }
 
 } // namespace
 

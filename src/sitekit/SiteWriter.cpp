@@ -59,7 +59,8 @@ bool SiteWriter::refused(const QString& folder, const QString& name) const
     if (error == 0 || error == ENOENT)
         return false;
     return failed(m_folder->pathOf(relativeOf(folder, name)),
-        QStringLiteral("could not be written: \"%1\" %2").arg(m_folder->pathOf(folder), m_folder->unreachableReason(folder, error)));
+        QStringLiteral("could not be written: \"%1\" %2")
+            .arg(m_folder->pathOf(folder), m_folder->unreachableReason(folder, error)));
 }
 
 const std::shared_ptr<const OutputFolder>& SiteWriter::reached(bool make, QString* reason) const
@@ -202,7 +203,8 @@ std::optional<QList<OutputFolder::Entry>> SiteWriter::entries(const QString& fol
 
 std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString& name, qint64 maxBytes) const
 {
-    const OutputFolder* site = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
+    const OutputFolder* site
+        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
     const int in = site ? site->folder(folder) : -1;
     if (in < 0)
         return std::nullopt;
@@ -211,7 +213,8 @@ std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString&
 
 std::optional<QByteArray> SiteWriter::readStart(const QString& folder, const QString& name, qint64 count) const
 {
-    const OutputFolder* site = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
+    const OutputFolder* site
+        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
     const int in = site ? site->folder(folder) : -1;
     if (in < 0)
         return std::nullopt;
@@ -233,7 +236,8 @@ std::optional<QByteArray> SiteWriter::readStart(const QString& folder, const QSt
 
 bool SiteWriter::isFile(const QString& folder, const QString& name) const
 {
-    const OutputFolder* site = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
+    const OutputFolder* site
+        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
     const int in = site ? site->folder(folder) : -1;
     struct stat st { };
     return in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0

@@ -287,7 +287,8 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
                        "Is a directory.")
             .arg(out(QStringLiteral("index.html")))))
         << testNotifier().messages.at(0).toStdString();
-    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_TRUE(
+        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -940,7 +941,10 @@ TEST_F(BuildDriverTest, ARefusedBuildLeavesAnEmptyFolderEmpty)
             EXPECT_TRUE(testNotifier().messages.join('|').contains(QLatin1String(c.what)))
                 << testNotifier().messages.join('|').toStdString();
             EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
-                << QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+                << QDir(m_dir.path())
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .join(' ')
+                       .toStdString();
         }
     }
     QFile::remove(picture);
@@ -955,16 +959,18 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     QTemporaryDir mountPoint;
     const QByteArray point = QFile::encodeName(mountPoint.path());
     const bool mounted = ::mount("tmpfs", point.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-    if (!mounted)
+    if (!mounted) {
         ASSERT_TRUE(writeFile(mountPoint.filePath(QStringLiteral("taken")), "a file"));
+    }
     prefs.outputFolder = mountPoint.filePath(mounted ? QStringLiteral("new/site") : QStringLiteral("taken/site"));
     EXPECT_EQ(build(), BuildOutcome::Failed);
     const QString reason = QString::fromLocal8Bit(std::strerror(mounted ? EROFS : ENOTDIR));
     EXPECT_EQ(testNotifier().messages,
         QStringList { QStringLiteral("Error on Creation: the output folder \"%1\" could not be made: %2.")
                           .arg(prefs.outputFolder, reason) });
-    if (mounted)
+    if (mounted) {
         EXPECT_EQ(::umount(point.constData()), 0);
+    }
 
     // The folder of the order scripts' records a link to another place, reached without Create's own check of the
     // folder: the order mail's writer says so in its words, with the folder and why.
@@ -983,7 +989,8 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
         QStringLiteral("Error in PHPemail: \"%1\" is a link to another place.").arg(out(QStringLiteral("orderdata")))))
         << testNotifier().messages.join('|').toStdString();
-    EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_TRUE(
+        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 

@@ -240,10 +240,10 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-    static const QRegularExpression picture(
-        QStringLiteral("^Some pictures of the site could not be made:\n\n(.+\n)+\n\".*/(images|thumbnails)/photo \\d+\\.jpg\" "
-                       "could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
-            .arg(QRegularExpression::escape(m_dir.path())));
+    static const QRegularExpression picture(QStringLiteral(
+        "^Some pictures of the site could not be made:\n\n(.+\n)+\n\".*/(images|thumbnails)/photo \\d+\\.jpg\" "
+        "could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
+                                                .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
 }
 
@@ -779,8 +779,9 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         withRoomToWrite(300 * 1024, [&] { outcome = build(); });
         EXPECT_EQ(outcome, BuildOutcome::Failed);
         ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("\"%1\" could not be written: %2. The site in")
-                                                               .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
+        EXPECT_TRUE(
+            testNotifier().messages.at(0).contains(QStringLiteral("\"%1\" could not be written: %2. The site in")
+                                                       .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
             << testNotifier().messages.at(0).toStdString();
     }
 }
@@ -840,7 +841,8 @@ TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
     const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"", "Back\\slash",
         "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name" };
     for (const char* name : names)
-        addPictureProduct(QString::fromUtf8(name), m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
+        addPictureProduct(QString::fromUtf8(name),
+            m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
     shoppingcart.UseImageasFileName = true; // the pages are named after the pictures too
     prefs.LogoPop = QStringLiteral("2");
     prefs.CustomLogoPath = m_elsewhere.filePath(QStringLiteral("logo: mine?.png"));

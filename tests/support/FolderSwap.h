@@ -87,8 +87,8 @@ public:
         if (!m_swapped)
             return;
         ::unlink(QFile::encodeName(m_folder).constData());
-        ::rename(QFile::encodeName(m_folder + QStringLiteral(".away")).constData(),
-            QFile::encodeName(m_folder).constData());
+        ::rename(
+            QFile::encodeName(m_folder + QStringLiteral(".away")).constData(), QFile::encodeName(m_folder).constData());
         m_swapped = false;
     }
 
@@ -130,17 +130,17 @@ inline bool copyTree(const QString& from, const QString& to, bool hardLinks = fa
     QDir(to).removeRecursively();
     if (!QDir().mkpath(to))
         return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
         if (info.isSymLink())
             continue;
-        if (info.isDir() ? !QDir().mkpath(target)
-                         : hardLinks ? ::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0
-                                     : !QFile::copy(path, target))
+        if (info.isDir()    ? !QDir().mkpath(target)
+                : hardLinks ? ::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0
+                            : !QFile::copy(path, target))
             return false;
     }
     return true;
