@@ -46,12 +46,10 @@ qsizetype deviceNameLength(const QString& name)
     return 0;
 }
 
-} // namespace
-
-QString portableFileName(const QString& name)
+// Whether name is portable as it is; with mended given, the portable name goes there too.
+bool portable(const QString& name, QString* mended)
 {
-    if (isPortableFileName(name))
-        return name;
+    bool as = true;
     QString result = name;
     for (qsizetype i = 0; i < result.size(); ++i) {
         const QChar c = result.at(i);
@@ -59,35 +57,43 @@ QString portableFileName(const QString& name)
             ++i;
             continue;
         }
-        if (refused(c.unicode()) || c.isSurrogate())
+        if (refused(c.unicode()) || c.isSurrogate()) {
+            if (!mended)
+                return false;
+            as = false;
             result[i] = QLatin1Char('_');
+        }
     }
     for (qsizetype i = result.size();
-         i > 0 && (result.at(i - 1) == QLatin1Char('.') || result.at(i - 1) == QLatin1Char(' ')); --i)
+         i > 0 && (result.at(i - 1) == QLatin1Char('.') || result.at(i - 1) == QLatin1Char(' ')); --i) {
+        as = false;
         result[i - 1] = QLatin1Char('_');
-    if (result.startsWith(QLatin1Char('.')))
+    }
+    if (result.startsWith(QLatin1Char('.'))) {
+        as = false;
         result.prepend(QLatin1Char('_'));
-    if (const qsizetype device = deviceNameLength(result))
+    }
+    if (const qsizetype device = deviceNameLength(result)) {
+        as = false;
         result.insert(device, QLatin1Char('_'));
-    return result;
+    }
+    if (mended)
+        *mended = as ? name : result;
+    return as;
+}
+
+} // namespace
+
+QString portableFileName(const QString& name)
+{
+    QString mended;
+    portable(name, &mended);
+    return mended;
 }
 
 bool isPortableFileName(const QString& name)
 {
-    if (name.isEmpty())
-        return true;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (c.isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (refused(c.unicode()) || c.isSurrogate())
-            return false;
-    }
-    const QChar last = name.back();
-    return last != QLatin1Char('.') && last != QLatin1Char(' ') && !name.startsWith(QLatin1Char('.'))
-        && deviceNameLength(name) == 0;
+    return portable(name, nullptr);
 }
 
 QString portableNameOfFile(const QString& path)

@@ -193,6 +193,22 @@ namespace {
 
 constexpr char kProjectCopyName[] = "shoplet.xml";
 
+// Enters target in the recent items and writes the whole project's text there with write(text, &error): its message
+// when that fails.
+template <class Write> bool saveShopletText(const QString& target, Write write)
+{
+    App.RecentItems.Add(target);
+    const auto text = buildShopletText();
+    if (!text)
+        return false;
+    QString error;
+    if (!write(*text, &error)) {
+        notifier().message(projectNotSavedMessage(target, error));
+        return false;
+    }
+    return true;
+}
+
 // Refreshes the project copy in the output folder: only a non-empty "shoplet.xml" that is a plain file of the folder
 // already, looked at and written through the folder's descriptor. A link there may have come with the folder from
 // someone else, and writing through it would replace whatever it points to.
@@ -223,17 +239,10 @@ bool refreshProjectCopy(const OutputFolder* held)
     }
     if (!S_ISREG(st.st_mode) || st.st_size <= 0)
         return false;
-    App.RecentItems.Add(target);
-    const auto text = buildShopletText();
-    if (!text)
-        return false;
-    QString error;
-    if (!writeFileReplacingBeneath(
-            *held, QLatin1String(kProjectCopyName), (*text + QLatin1Char('\n')).toUtf8(), &error)) {
-        notifier().message(projectNotSavedMessage(target, error));
-        return false;
-    }
-    return true;
+    return saveShopletText(target, [held](const QString& text, QString* error) {
+        return writeFileReplacingBeneath(
+            *held, QLatin1String(kProjectCopyName), (text + QLatin1Char('\n')).toUtf8(), error);
+    });
 }
 
 } // namespace
@@ -250,15 +259,9 @@ bool PrefsSaveAllXML1(bool copy, const OutputFolder* output)
             return PrefsSaveAllXML();
         if (!mayWriteOverOpenFile(target))
             return false;
-        App.RecentItems.Add(target);
-        const auto text = buildShopletText();
-        if (!text)
+        if (!saveShopletText(target,
+                [&target](const QString& text, QString* error) { return writeProjectText(target, text, error); }))
             return false;
-        QString error;
-        if (!writeProjectText(target, *text, &error)) {
-            notifier().message(projectNotSavedMessage(target, error));
-            return false;
-        }
         markProjectUnchanged();
         markOpenFileCutOff(false);
         return true;

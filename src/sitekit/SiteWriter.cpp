@@ -201,11 +201,16 @@ std::optional<QList<OutputFolder::Entry>> SiteWriter::entries(const QString& fol
     return site ? site->entries(folder) : std::nullopt;
 }
 
-std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString& name, qint64 maxBytes) const
+int SiteWriter::folderOf(const QString& folder, const QString& name) const
 {
     const OutputFolder* site
         = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
-    const int in = site ? site->folder(folder) : -1;
+    return site ? site->folder(folder) : -1;
+}
+
+std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString& name, qint64 maxBytes) const
+{
+    const int in = folderOf(folder, name);
     if (in < 0)
         return std::nullopt;
     return readRegularFileAt(in, name, maxBytes);
@@ -213,9 +218,7 @@ std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString&
 
 std::optional<QByteArray> SiteWriter::readStart(const QString& folder, const QString& name, qint64 count) const
 {
-    const OutputFolder* site
-        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
-    const int in = site ? site->folder(folder) : -1;
+    const int in = folderOf(folder, name);
     if (in < 0)
         return std::nullopt;
     const int fd = ::openat(in, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -236,9 +239,7 @@ std::optional<QByteArray> SiteWriter::readStart(const QString& folder, const QSt
 
 bool SiteWriter::isFile(const QString& folder, const QString& name) const
 {
-    const OutputFolder* site
-        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
-    const int in = site ? site->folder(folder) : -1;
+    const int in = folderOf(folder, name);
     struct stat st { };
     return in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(st.st_mode);

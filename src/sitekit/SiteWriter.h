@@ -81,6 +81,9 @@ public:
 
 private:
     const std::shared_ptr<const OutputFolder>& reached(bool make, QString* reason) const;
+    // The held descriptor of folder, for the file name in it; -1 when either is no name of the site or it cannot be
+    // reached.
+    int folderOf(const QString& folder, const QString& name) const;
     // False; tells the write watch why name of folder cannot be written when a folder on its way is a link.
     bool refused(const QString& folder, const QString& name) const;
 

@@ -328,7 +328,7 @@ protected:
 
     // Builds the site once, then rebuilds it over that site with each folder (relative; "" the output folder
     // itself) swapped at each step in turn.
-    void swapAtEveryStep(Road road, std::initializer_list<const char*> folders)
+    void swapAtEveryStep(Road road, const std::vector<const char*>& folders)
     {
         prefs.outputFolder = m_dir.path();
         makeOutside();
@@ -402,32 +402,32 @@ protected:
     QTemporaryDir m_built; // the site of the first build
 };
 
-TEST_F(FolderSwappedWhileBuildingTest, CreateWithTheOutputFolderSwapped)
+// The roads, and the folders swapped: the output folder itself, the picture and page folders, the script and order
+// folders (one test each, so that they run side by side).
+struct SwapCase {
+    const char* name;
+    bool headless;
+    std::vector<const char*> folders;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os)
 {
-    swapAtEveryStep(Road::Create, { "" });
+    *os << c.name;
 }
 
-TEST_F(FolderSwappedWhileBuildingTest, CreateWithAPictureOrPageFolderSwapped)
+class FolderSwappedAtEveryStep : public FolderSwappedWhileBuildingTest,
+                                 public testing::WithParamInterface<SwapCase> { };
+
+TEST_P(FolderSwappedAtEveryStep, LeadsNothingOutsideTheOutputFolder)
 {
-    swapAtEveryStep(Road::Create, { "images", "thumbnails", "pages" });
+    swapAtEveryStep(GetParam().headless ? Road::Headless : Road::Create, GetParam().folders);
 }
 
-TEST_F(FolderSwappedWhileBuildingTest, CreateWithAScriptOrOrderFolderSwapped)
-{
-    swapAtEveryStep(Road::Create, { "scripts", "includes", "orderdata" });
-}
-
-TEST_F(FolderSwappedWhileBuildingTest, HeadlessBuildWithTheOutputFolderSwapped)
-{
-    swapAtEveryStep(Road::Headless, { "" });
-}
-
-TEST_F(FolderSwappedWhileBuildingTest, HeadlessBuildWithAPictureOrPageFolderSwapped)
-{
-    swapAtEveryStep(Road::Headless, { "images", "thumbnails", "pages" });
-}
-
-TEST_F(FolderSwappedWhileBuildingTest, HeadlessBuildWithAScriptOrOrderFolderSwapped)
-{
-    swapAtEveryStep(Road::Headless, { "scripts", "includes", "orderdata" });
-}
+INSTANTIATE_TEST_SUITE_P(Roads, FolderSwappedAtEveryStep,
+    testing::Values(SwapCase { "CreateTheOutputFolder", false, { "" } },
+        SwapCase { "CreatePicturesOrPages", false, { "images", "thumbnails", "pages" } },
+        SwapCase { "CreateScriptsOrOrders", false, { "scripts", "includes", "orderdata" } },
+        SwapCase { "HeadlessTheOutputFolder", true, { "" } },
+        SwapCase { "HeadlessPicturesOrPages", true, { "images", "thumbnails", "pages" } },
+        SwapCase { "HeadlessScriptsOrOrders", true, { "scripts", "includes", "orderdata" } }),
+    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
