@@ -93,14 +93,14 @@ public:
             text.chop(1);
         text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
         text += QStringLiteral("\"%1\" %2.").arg(failure->path, failure->reason);
-        if (!m_incompleteSite.isEmpty())
+        if (!m_incompleteSite.isEmpty() && !m_watch.written().isEmpty())
             text += QStringLiteral(" The site in \"%1\" is incomplete: some of its files are missing or still those "
                                    "of an earlier build. Please build it again once the problem is mended.")
                         .arg(m_incompleteSite);
         m_next->message(text);
     }
-    // The output folder, once the build has written into it: a failure from then on leaves its site incomplete.
-    void wroteInto(const QString& folder) { m_incompleteSite = folder; }
+    // The output folder the build writes into: a failure after it wrote a file there leaves its site incomplete.
+    void writesInto(const QString& folder) { m_incompleteSite = folder; }
 
 private:
     Notifier* m_next;
@@ -498,7 +498,7 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
         return BuildOutcome::Failed;
     }
     const SiteOutputScope held(output);
-    messages.wroteInto(output->path());
+    messages.writesInto(output->path());
     try {
         BuildRun run(m, stopping);
         outcome = run.execute();

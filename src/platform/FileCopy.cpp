@@ -83,7 +83,7 @@ int nameUnnamedFile(int fd, int folder, const char* name)
  * Outside a build the file is the user's own work, and is synced to the disk before it takes target's place. The
  * files of a build (a write watch is in force) can be made again from the project: they skip that sync, which took
  * most of a build's time at one per file, and the build syncs their file system once at its end
- * (WriteWatch::syncWritten). They replace whatever stands at target, a link included, as a whole.
+ * (OutputFolder::sync). They replace whatever stands at target, a link included, as a whole.
  *
  * Where target's folder is open (the site's files), the file is first made without a name in that folder (O_TMPFILE)
  * and named target when it is complete: a new file appears whole or not at all, at no more cost than writing it

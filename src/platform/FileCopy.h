@@ -13,7 +13,7 @@ inline constexpr qsizetype kMaxReplacedNameBytes = 255 - 7;
 
 // Both writers answer to the write watch in force (WriteWatch.h): a file it keeps is refused, and every write and
 // failure is told to it. Without a watch a file is synced to the disk before it replaces the old one (QSaveFile); a
-// build's files (under a watch) are not, and WriteWatch::syncWritten() syncs them together.
+// build's files (under a watch) are not, and the build syncs them together (OutputFolder::sync).
 
 // Copies source over target as one replacement: the target is written whole beside itself and then swapped in, so
 // an older file of that name is replaced and a failed copy leaves it as it was. False when reading or writing

@@ -94,35 +94,6 @@ std::optional<WriteWatch::Failure> WriteWatch::firstFailure() const
     return m_failure;
 }
 
-bool WriteWatch::syncWritten()
-{
-    QSet<QString> folders;
-    for (const QString& path : written())
-        folders.insert(QFileInfo(path).absolutePath());
-    // syncfs() writes out all that is pending on the file system of the folder it is given: one call a file system.
-    QSet<dev_t> synced;
-    bool ok = true;
-    for (const QString& folder : std::as_const(folders)) {
-        struct stat st { };
-        const QByteArray name = QFile::encodeName(folder);
-        if (::stat(name.constData(), &st) != 0 || synced.contains(st.st_dev))
-            continue;
-        synced.insert(st.st_dev);
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool done = fd >= 0 && ::syncfs(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!done) {
-            noteFailure(folder,
-                QStringLiteral("could not be written: ")
-                    + QString::fromStdString(std::generic_category().message(error)));
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 namespace {
 
 // Removes name from the open folder unless the watch in force keeps the file, or the file a link of that name leads

@@ -36,7 +36,7 @@ private:
  * none, and they write as asked.
  *
  * A build's files can be made again from the project, so while a watch is in force they are put in place whole
- * without a sync each; syncWritten() then makes them all durable at once.
+ * without a sync each; the build then syncs them all at once (OutputFolder::sync).
  */
 class WriteWatch {
 public:
@@ -66,9 +66,6 @@ public:
     // The paths written, as the writers were given them, each once, in the order first written.
     QStringList written() const;
     std::optional<Failure> firstFailure() const;
-    // Syncs the file systems of the folders written to the disk, once each. False, with the failure noted for the
-    // folder, when the system reported a write that never reached the disk.
-    bool syncWritten();
     bool failed() const { return firstFailure().has_value(); }
 
 private:

@@ -97,7 +97,7 @@ TEST(FileCopy, WriteReplacesTheOldFileWholeAndKeepsItsRights)
                 << "no temporary file is left behind";
             if (watch) {
                 EXPECT_EQ(watch->written(), (QStringList { target, dir.filePath("copy.txt") }));
-                EXPECT_TRUE(watch->syncWritten());
+                EXPECT_TRUE(opened(dir.path())->sync());
                 EXPECT_FALSE(watch->failed());
             }
         }
@@ -218,7 +218,7 @@ TEST(FileCopy, ABuildReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_FALSE(QFileInfo(page).isSymLink());
     EXPECT_EQ(contents(page), QByteArray("the site's page"));
     EXPECT_EQ(contents(elsewhere), QByteArray("not the site's"));
-    EXPECT_TRUE(watch.syncWritten());
+    EXPECT_TRUE(opened(dir.filePath("site"))->sync());
 }
 
 // The files of a site are reached only through the site's own folders: a folder that is a link is never entered, by a
