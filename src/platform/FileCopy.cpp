@@ -468,8 +468,3 @@ bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString*
 {
     return writeReplacing(target, bytes, error, true);
 }
-
-bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error)
-{
-    return writeReplacing(target, bytes, error, false);
-}

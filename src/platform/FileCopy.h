@@ -25,16 +25,13 @@ bool copyFileReplacing(const QString& source, const QString& target);
 // words for it where it gave some ("No space left on device"), in *error when error is given.
 bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error = nullptr);
 
-// As writeFileReplacing, but a link named target is replaced by the file, never written through, so the file it
-// points to stays as it was: for a name in a folder that others may have filled.
-bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error = nullptr);
-
 // The files of a site live in folders that others may have filled: a name there may be a link, a hard link or a
 // folder swapped for a link while a build runs. These reach them through the output folder opened once
 // (OutputFolder.h), one folder at a time and never through a link, so nothing outside it is ever reached.
 
-// As writeFileReplacingName, for the file relative below the output folder: a link or hard link of that name is
-// replaced, never written through. False, with the write watch told why, when a folder on the way is a link.
+// As writeFileReplacing, for the file relative below the output folder, except that a link or hard link of that
+// name is replaced, never written through, so the file it points to stays as it was. False, with the write watch told
+// why, when a folder on the way is a link.
 bool writeFileReplacingBeneath(
     const OutputFolder& site, const QString& relative, const QByteArray& bytes, QString* error = nullptr);
 // As copyFileReplacing, into the file relative below the output folder in the same way.
