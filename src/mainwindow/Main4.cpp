@@ -19,6 +19,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
@@ -33,6 +34,7 @@
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1210,11 +1212,21 @@ void Main4::ZCreateButton_Action()
             SelectFolderButton->click();
             return;
         }
+        // The output folder is opened once, here, and held to the end of the build: its checks, the project copy and
+        // every file of the build reach it through this one descriptor, whatever stands at its path meanwhile (the
+        // user's own link to it is followed now, once).
+        QString reason;
+        const std::shared_ptr<const OutputFolder> output = OutputFolder::open(folder, false, &reason);
+        if (!output) {
+            notifier().message(QStringLiteral("Error on Creation: the output folder \"%1\" %2.").arg(folder, reason));
+            return;
+        }
+        const SiteOutputScope held(output);
         if (!acceptOutputFolder())
             return;
         showLocalViewingWarningOnce();
         CreatingSite = true;
-        PrefsSaveAllXML1(true);
+        PrefsSaveAllXML1(true, output.get());
         // The text-files-only box and the start number field are the project's; the build itself (createSite, the
         // road kestrix-devtool takes too) leaves the project as it was.
         shoppingcart.CreateHTMLOnly = htmlBox->isChecked();

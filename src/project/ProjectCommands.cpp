@@ -4,6 +4,7 @@
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -16,7 +17,11 @@
 #include <QFileInfo>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,49 +189,81 @@ bool PrefsSaveAllXML()
     }
 }
 
-bool PrefsSaveAllXML1(bool copy)
+namespace {
+
+constexpr char kProjectCopyName[] = "shoplet.xml";
+
+// Enters target in the recent items and writes the whole project's text there with write(text, &error): its message
+// when that fails.
+template <class Write> bool saveShopletText(const QString& target, Write write)
+{
+    App.RecentItems.Add(target);
+    const auto text = buildShopletText();
+    if (!text)
+        return false;
+    QString error;
+    if (!write(*text, &error)) {
+        notifier().message(projectNotSavedMessage(target, error));
+        return false;
+    }
+    return true;
+}
+
+// Refreshes the project copy in the output folder: only a non-empty "shoplet.xml" that is a plain file of the folder
+// already, looked at and written through the folder's descriptor. A link there may have come with the folder from
+// someone else, and writing through it would replace whatever it points to.
+bool refreshProjectCopy(const OutputFolder* held)
+{
+    if (prefs.outputFolder.isEmpty())
+        return false;
+    // A folder that is no full path would be taken from wherever the program was started: it is none.
+    const QString folder = PathCodec::toNative(prefs.outputFolder);
+    if (!PathCodec::isPosix(folder))
+        return false;
+    std::shared_ptr<const OutputFolder> opened;
+    if (!held) {
+        opened = OutputFolder::open(folder);
+        held = opened.get();
+    }
+    if (!held)
+        return false;
+    const QString target = held->pathOf(QStringLiteral("shoplet.xml"));
+    struct stat st { };
+    if (::fstatat(held->descriptor(), kProjectCopyName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        notifier().message(QStringLiteral("The copy of your Shoplet in the output folder was not "
+                                          "refreshed: \"%1\" is a link, not a file of the folder.")
+                               .arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    return saveShopletText(target, [held](const QString& text, QString* error) {
+        return writeFileReplacingBeneath(
+            *held, QLatin1String(kProjectCopyName), (text + QLatin1Char('\n')).toUtf8(), error);
+    });
+}
+
+} // namespace
+
+bool PrefsSaveAllXML1(bool copy, const OutputFolder* output)
 {
     try {
+        if (copy)
+            return refreshProjectCopy(output);
         QString target = prefs.AlbumFile;
         if (target.isEmpty() || !QFileInfo::exists(target))
             target = PathCodec::toNative(prefs.albumFilePath);
-        if (copy && !prefs.outputFolder.isEmpty()) {
-            // A folder that is no full path would be taken from wherever the program was started: it is none.
-            const QString folder = PathCodec::toNative(prefs.outputFolder);
-            target = !PathCodec::isPosix(folder) ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
-        }
-        if (copy) {
-            // The project copy is the user's choice: only a "shoplet.xml" that is already there is refreshed, and
-            // only a plain file of the folder. A link there may have come with the folder from someone else, and
-            // writing through it would replace whatever it points to.
-            const QFileInfo info(target);
-            if (target.isEmpty() || info.isSymLink() || !info.isFile() || info.size() <= 0) {
-                if (info.isSymLink())
-                    notifier().message(QStringLiteral("The copy of your Shoplet in the output folder was not "
-                                                      "refreshed: \"%1\" is a link, not a file of the folder.")
-                                           .arg(QDir::toNativeSeparators(target)));
-                return false;
-            }
-        } else if (target.isEmpty()) {
+        if (target.isEmpty())
             return PrefsSaveAllXML();
-        } else if (!mayWriteOverOpenFile(target)) {
+        if (!mayWriteOverOpenFile(target))
             return false;
-        }
-        App.RecentItems.Add(target);
-        const auto text = buildShopletText();
-        if (!text)
+        if (!saveShopletText(target,
+                [&target](const QString& text, QString* error) { return writeProjectText(target, text, error); }))
             return false;
-        QString error;
-        const bool written = copy ? writeFileReplacingName(target, (*text + QLatin1Char('\n')).toUtf8(), &error)
-                                  : writeProjectText(target, *text, &error);
-        if (!written) {
-            notifier().message(projectNotSavedMessage(target, error));
-            return false;
-        }
-        if (!copy) {
-            markProjectUnchanged();
-            markOpenFileCutOff(false);
-        }
+        markProjectUnchanged();
+        markOpenFileCutOff(false);
         return true;
     } catch (...) {
         notifier().message(QStringLiteral("Error in SavePref Prefs1"));

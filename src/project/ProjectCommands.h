@@ -1,5 +1,7 @@
 #pragma once
 
+class OutputFolder;
+
 #include <QString>
 
 /**
@@ -19,8 +21,10 @@ void MenuLoadKVR();
 // Save As: asks for a file, makes it the open file and writes the whole project there. True when written.
 bool PrefsSaveAllXML();
 // Writes the whole project to the open file (copy false) or to "shoplet.xml" in the output folder (copy true).
-// The project copy is refreshed only when a non-empty "shoplet.xml" is already there. True when written.
-bool PrefsSaveAllXML1(bool copy);
+// The project copy is refreshed only when a non-empty "shoplet.xml" is already there, as a plain file of the folder.
+// It is looked at and written through output, the output folder as Create holds it open (OutputFolder.h), or, when
+// none is given, through the folder prefs.outputFolder names, opened now. True when written.
+bool PrefsSaveAllXML1(bool copy, const OutputFolder* output = nullptr);
 // Asks for a file and loads it; a load that fails leaves the project as it was. True when loaded.
 bool PrefsLoadAllXML();
 // Save as default: the settings alone into "main_prefs" in the per-user data folder. True when written.

@@ -3,6 +3,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
@@ -28,7 +29,7 @@ QString friendPageBodyTag()
     QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
     if (!project().prefs.BGIMagePath.isEmpty()) {
         const QString name
-            = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(project().prefs.BGIMagePath)));
+            = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(project().prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));
     }
     return tag;

@@ -38,6 +38,7 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace CartScriptParts;
@@ -110,16 +111,16 @@ QString orderAction()
 
 // The marked order scripts in the output folder, by name, with the file each name stands for now; a script that
 // is written anew is a new file.
-QHash<QString, quint64> markedScripts()
+QHash<QString, quint64> markedScripts(const SiteWriter& site)
 {
     QHash<QString, quint64> found;
-    const QDir folder(siteOutputFolder());
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!ScriptFile::isMarked(file.filePath()))
+    const int folder = site.folder() ? site.folder()->folder(QString()) : -1;
+    for (const OutputFolder::Entry& file : site.entries(QString()).value_or(QList<OutputFolder::Entry>())) {
+        if (file.kind != OutputFolder::Entry::Kind::File || !ScriptFile::isMarked(site, file.name))
             continue;
         struct stat st { };
-        if (::stat(QFile::encodeName(file.filePath()).constData(), &st) == 0)
-            found.insert(file.fileName(), quint64(st.st_ino));
+        if (::fstatat(folder, QFile::encodeName(file.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            found.insert(file.name, quint64(st.st_ino));
     }
     return found;
 }
@@ -130,7 +131,8 @@ void writeOrderScripts()
 {
     if (!siteOrderScriptsWanted())
         return;
-    const QHash<QString, quint64> before = markedScripts();
+    const SiteWriter site = siteOutput();
+    const QHash<QString, quint64> before = markedScripts(site);
     OrderScriptWriters& writers = orderScriptWriters();
     const auto run = [](const std::function<void()>& writer) {
         if (writer)
@@ -151,11 +153,10 @@ void writeOrderScripts()
     case CheckoutForm::OrderTarget::None:
         break;
     }
-    const QHash<QString, quint64> after = markedScripts();
-    const QDir folder(siteOutputFolder());
+    const QHash<QString, quint64> after = markedScripts(site);
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.value(it.key(), 0) == it.value())
-            QFile::remove(folder.filePath(it.key()));
+            site.removeFile(QString(), it.key());
     }
 }
 
