@@ -524,8 +524,11 @@ const KX_RECEIPT = ['kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outc
 const KX_CHARGING = 'charging';
 const KX_UNPAID = 'unpaid';
 // How many records may give way before the oldest of them do (a fourth of them at once), and how many go when a
-// record cannot be written for lack of room. A record of a charge never gives way.
-const KX_UNPAID_MOST = 1000;
+// record cannot be written for lack of room. A record of a charge never gives way. A host with little room may keep
+// fewer by defining KX_UNPAID_MOST before this file is loaded, as for the time limits above.
+if (!defined('KX_UNPAID_MOST')) {
+    define('KX_UNPAID_MOST', 1000);
+}
 const KX_MAKE_ROOM = 50;
 // The longest text a record keeps of one value (what a service answered, a note, a problem), and how many problems:
 // a record stays a few KB, whatever was posted or answered.
@@ -1470,7 +1473,8 @@ function kx_counter_next(string $file): ?int
         }
         $next = $current + 1;
         $record = KX_EXIT_LINE . $next . "\n";
-        if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp)) {
+        // Written over the old number, which is never longer, and cut after it: a full disk cannot leave it empty.
+        if (rewind($fp) && @fwrite($fp, $record) === strlen($record) && @ftruncate($fp, strlen($record)) && @fflush($fp)) {
             $number = $next;
             foreach ($older as $old) {
                 if (!@unlink($old)) {
