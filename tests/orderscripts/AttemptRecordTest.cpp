@@ -328,9 +328,11 @@ protected:
         // size of the files it writes.
         QDir().mkpath(m_dir.filePath(QStringLiteral(".mail")));
         const QString unlimited = m_dir.filePath(QStringLiteral(".mail/unlimited.sh"));
+        const QByteArray mail = QFile::encodeName(m_dir.filePath(QStringLiteral(".mail")));
+        QFile::remove(mailHold());
         ASSERT_TRUE(writeFile(unlimited,
-            "#!/bin/sh\nulimit -S -f unlimited\nexec " + QFile::encodeName(m_dir.filePath(QStringLiteral(".mail/capture.sh")))
-                + "\n"));
+            "#!/bin/sh\nulimit -S -f unlimited\nif [ -e '" + mail + "/hold' ]; then echo $$ > '" + mail
+                + "/held'; exec sleep 60; fi\nexec '" + mail + "/capture.sh'\n"));
         ASSERT_TRUE(QFile::setPermissions(unlimited, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         // A write past a limit on file sizes (limitFileSizes) then fails as on a full disk, instead of ending the
         // server: it inherits the signal ignored.
@@ -340,6 +342,9 @@ protected:
                 QStringLiteral("sendmail_path=") + unlimited }));
         m_manager = std::make_unique<QNetworkAccessManager>();
     }
+    // While this file is there, a mail the server sends waits, its sending program's process id in mailHeld().
+    QString mailHold() const { return m_dir.filePath(QStringLiteral(".mail/hold")); }
+    QString mailHeld() const { return m_dir.filePath(QStringLiteral(".mail/held")); }
     QString temp() const { return m_dir.filePath(QStringLiteral(".tmp")); }
     QString logFile() const { return m_dir.filePath(QStringLiteral(".php-errors.log")); }
     QString errorLog() const { return QString::fromUtf8(readBytes(QStringLiteral(".php-errors.log"))); }
@@ -629,6 +634,64 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedIsReportedOnce)
         EXPECT_TRUE(pageText(post(attempt(newKey())).body).contains(kThanks));
         EXPECT_EQ(merchantMails(QStringLiteral("PAYMENT UNKNOWN")).size(), 1);
         EXPECT_EQ(charges(), 3);
+    }
+}
+
+// The worker is ended after the charge's answer came, while it mails the order (before the merchant has it): the
+// next request tells the merchant, once, what the answer was (approved: the order went through; an answer that could
+// not be read: PAYMENT UNKNOWN), and a repeat of the attempt shows that outcome and charges nothing.
+TEST_F(AttemptRecord, AWorkerEndedWhileItMailsTheOrderIsReportedOnce)
+{
+    struct Case {
+        Road road;
+        const char* answer;
+        const char* mark; // of the merchant's mail
+        const char* says; // in it
+        QString repeatSays;
+    };
+    const Case cases[] = {
+        { Road::AuthorizeNet, "approve", "ORDER SCRIPT STOPPED", "Its payment was approved", kThanks },
+        { Road::PayflowPro, "approve", "ORDER SCRIPT STOPPED", "Its payment was approved", kThanks },
+        { Road::AuthorizeNet, "garbage", "PAYMENT UNKNOWN", "was not charged again", kNotConfirmed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(roadName(c.road)) + " " + c.answer);
+        openStore(c.road, { QStringLiteral("PHP_CLI_SERVER_WORKERS=3") });
+        answer(QLatin1String(c.answer));
+        ASSERT_TRUE(writeFile(mailHold(), "hold"));
+        const QString key = newKey();
+        QNetworkReply* reply = postLater(attempt(key));
+        ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
+        const QList<pid_t> workers = processesHolding(lockFile(key));
+        ASSERT_EQ(workers.size(), 1);
+        reply->abort();
+        reply->deleteLater();
+        ASSERT_EQ(::kill(workers[0], SIGKILL), 0);
+        ASSERT_EQ(::kill(readBytes(QStringLiteral(".mail/held")).trimmed().toInt(), SIGKILL), 0);
+        ASSERT_TRUE(waitUntil([&] { return processesHolding(lockFile(key)).isEmpty(); }));
+        QFile::remove(mailHold());
+        QFile::remove(mailHeld());
+        ASSERT_TRUE(mails().isEmpty());
+        ASSERT_EQ(charges(), 1);
+        const QString reference = sentReference();
+
+        answer(QStringLiteral("approve"));
+        EXPECT_TRUE(pageText(post(attempt(newKey())).body).contains(kThanks));
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            const QString page = pageText(post(attempt(key)).body);
+            EXPECT_TRUE(page.contains(c.repeatSays)) << page.toStdString();
+        }
+        EXPECT_EQ(charges(), 2);
+        const QList<ParsedMail> reported = merchantMails(QLatin1String(c.mark));
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].subject, QLatin1String(c.mark) + QStringLiteral(": New order"));
+        EXPECT_TRUE(reported[0].text().contains(QLatin1String(c.says))) << reported[0].text().toStdString();
+        EXPECT_TRUE(reported[0].text().contains(QStringLiteral("Payment Reference = "))) << reported[0].text().toStdString();
+        EXPECT_TRUE(reported[0].text().contains(reference.section(QLatin1Char(' '), -1)));
+        EXPECT_TRUE(reported[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
+        EXPECT_TRUE(spool().contains(QLatin1String(c.mark)));
+        // The other shopper's order mail, and nothing more.
+        EXPECT_EQ(mails().size(), 2);
     }
 }
 

@@ -3,8 +3,8 @@
 // and mailed or printed; one whose payment is unknown is numbered too and mailed to the merchant only, marked. A step
 // that fails is caught, PHP errors included (the guard throws them), and the steps after it still run, so the order's
 // mail goes even where it could not be numbered or stored: the order is then kept in the spool, a file the web server
-// never serves, and the receipt says so. So is an order the merchant must look into. An order that may have been
-// charged and reached neither the merchant's mail nor the spool is told to the merchant in a short notice.
+// never serves, and the receipt says so. So is an order the merchant must look into. Where the order mail of an order
+// that may have been charged did not go, a short notice tells the merchant what is known and where the order is.
 /*@code:STEPS@*/
 try {
     /*@code:ORDER_MAIL@*/
@@ -13,11 +13,11 @@ try {
     $kx_keep = true;
 }
 
-$kx_told = $kx_delivered;
+$kx_kept = false;
 if ($kx_keep) {
     $kx_why = trim($kx_mark . ' ' . implode(' ', $kx_problems));
-    if (kx_spool(kx_spool_text(), $kx_why)) {
-        $kx_told = true;
+    $kx_kept = kx_spool(kx_spool_text(), $kx_why);
+    if ($kx_kept) {
         $kx_problems[] = "The store has kept your order and will see to it.";
     } elseif ($kx_outcome !== 'uncharged' || $kx_delivered) {
         $kx_problems[] = "Please contact the store about your order: it could not be recorded.";
@@ -27,6 +27,7 @@ if ($kx_keep) {
         $card_status = "Error: Your order could not be sent to the store. Please try again later.";
     }
 }
-if (!$kx_told && $kx_outcome !== 'uncharged') {
-    $kx_told = kx_unrecorded_notice();
+$kx_told = $kx_delivered || $kx_kept;
+if (!$kx_delivered && $kx_outcome !== 'uncharged') {
+    $kx_told = kx_unmailed_notice($kx_kept) || $kx_kept;
 }

@@ -576,7 +576,8 @@ function kx_attempt_lock(string $digest, bool $wait)
 {
     $path = kx_data_path(KX_ATTEMPTS) . "/$digest.lock";
     for ($tries = 0; $tries < 5; $tries++) {
-        $fp = @fopen($path, 'c');
+        // Closed on exec: a program the request runs (the mail, an encrypter) never holds the lock on after it.
+        $fp = @fopen($path, 'ce');
         if ($fp === false) {
             return false;
         }
@@ -1226,7 +1227,7 @@ function kx_guard_record(bool $told): void
         return;
     }
     $state = $kx_guard['why'] === 'payment unknown' ? 'unknown'
-        : ($attempt['state'] === 'approved' ? 'approved' : 'uncharged');
+        : (($GLOBALS['kx_outcome'] ?? '') === 'approved' ? 'approved' : 'uncharged');
     $receipt = array_intersect_key($GLOBALS, array_flip(KX_RECEIPT));
     $receipt['kx_outcome'] = $state;
     $receipt['kx_ok'] = $state !== 'unknown';
@@ -1251,16 +1252,14 @@ function kx_merchant_notice(string $mark, string $text): bool
     return true;
 }
 
-// The merchant's notice of an order whose script stopped after the charge (or the order's taking) began: why, what
-// to do, where the order is kept, and what names it (its numbers, the service's reference, its total). true when it
-// was mailed.
-function kx_guard_notice(string $cause, bool $kept): bool
+// A notice to the merchant of this order: $lead (what happened), what is known of its payment ($unknown: the service
+// may have charged it; else $approved says what is known), where it is kept ($kept: in the spool), and what names it
+// (its numbers, the service's reference, its total).
+function kx_notice_text(string $lead, bool $unknown, string $approved, bool $kept): string
 {
-    global $kx_guard;
-    $unknown = $kx_guard['why'] === 'payment unknown';
-    $text = 'The order script stopped before it had recorded this order: ' . $cause . "\n\n"
+    $text = $lead . "\n\n"
         . ($unknown ? "The payment service may have charged it: check with the service, by the reference below, before you fulfil it.\n"
-            : "Its payment was approved, or none was to be taken: the order went through.\n")
+            : $approved . "\n")
         . ($kept ? "The order is kept in the order spool on the server: the file orderspool.php of the folder orderdata beside the order scripts.\n"
             : "The order could not be kept in the order spool either: its text is in the web server's error log.\n")
         . "\n" . kx_order_names();
@@ -1268,27 +1267,28 @@ function kx_guard_notice(string $cause, bool $kept): bool
     if (is_string($amount) && $amount !== '') {
         $text .= 'Total = ' . kx_one_line($amount) . "\n";
     }
-    return kx_merchant_notice('ORDER SCRIPT STOPPED', $text);
+    return $text;
 }
 
-// The merchant's notice of an order that may have been charged and reached neither the merchant's mail nor the spool
-// (a step failed, and the spool could not be written): what failed, what is known of the payment, and what names the
-// order. true when it was mailed.
-function kx_unrecorded_notice(): bool
+// The merchant's notice of an order whose script stopped after the charge (or the order's taking) began. true when
+// it was mailed.
+function kx_guard_notice(string $cause, bool $kept): bool
+{
+    global $kx_guard;
+    return kx_merchant_notice('ORDER SCRIPT STOPPED', kx_notice_text(
+        'The order script stopped before it had recorded this order: ' . $cause, $kx_guard['why'] === 'payment unknown',
+        'Its payment was approved, or none was to be taken: the order went through.', $kept));
+}
+
+// The merchant's notice of an order that may have been charged whose order mail did not go (a step failed, or the
+// mail itself), marked as the order mail would have been. true when it was mailed.
+function kx_unmailed_notice(bool $kept): bool
 {
     $problems = $GLOBALS['kx_problems'] ?? [];
-    $unknown = ($GLOBALS['kx_outcome'] ?? '') !== 'approved';
-    $text = "This order could not be mailed to you in full, nor kept in the order spool on the server: "
-        . kx_one_line(implode(' ', is_array($problems) ? $problems : [])) . "\n\n"
-        . ($unknown ? "The payment service may have charged it: check with the service, by the reference below, before you fulfil it.\n"
-            : "Its payment was approved: the order went through. Ask the shopper, by the numbers below, what was ordered.\n")
-        . "The order's text is in the web server's error log.\n\n" . kx_order_names();
-    $amount = $GLOBALS['kx_amount'] ?? '';
-    if (is_string($amount) && $amount !== '') {
-        $text .= 'Total = ' . kx_one_line($amount) . "\n";
-    }
     $mark = (string)($GLOBALS['kx_mark'] ?? '');
-    return kx_merchant_notice($mark === '' ? 'ORDER NOT RECORDED' : $mark, $text);
+    return kx_merchant_notice($mark === '' ? 'ORDER NOT MAILED' : $mark, kx_notice_text(
+        'The order mail of this order could not be sent to you: ' . kx_one_line(implode(' ', is_array($problems) ? $problems : [])),
+        ($GLOBALS['kx_outcome'] ?? '') !== 'approved', 'Its payment was approved: the order went through.', $kept));
 }
 
 // The payment service's reference of a charge as the mails, the receipt and the spool name it: each part that is
