@@ -91,8 +91,7 @@ namespace {
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
-            { T::code("CHARGE", charge),
-                T::php("CURRENCY", project().shoppingcart.PayCurrency),
+            { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
                 T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 

@@ -299,7 +299,7 @@ protected:
     // of an earlier store's counters, spool, records or mail is left, and the services have seen nothing.
     void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {})
     {
-        choose(road == Road::AuthorizeNet ? Processor::AuthorizeNet
+        choose(road == Road::AuthorizeNet   ? Processor::AuthorizeNet
                 : road == Road::TwoCheckout ? Processor::TwoCheckout
                 : road == Road::Echo        ? Processor::Echo
                 : road == Road::PayflowPro  ? Processor::PayflowPro
@@ -384,8 +384,9 @@ protected:
     {
         if (m_road == Road::PayPalPro) {
             const QList<QJsonObject> calls = payPal()->payments();
-            return calls.isEmpty() ? QString()
-                                   : QStringLiteral("PayPal invoice ") + calls[0].value(QStringLiteral("INVNUM")).toString();
+            return calls.isEmpty()
+                ? QString()
+                : QStringLiteral("PayPal invoice ") + calls[0].value(QStringLiteral("INVNUM")).toString();
         }
         const QList<QJsonObject> calls = gateway()->requests();
         if (calls.isEmpty())
@@ -565,7 +566,7 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedIsReportedOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(roadName(c.road))
-            + (c.first == First::Repeat           ? ": a repeat first"
+            + (c.first == First::Repeat            ? ": a repeat first"
                     : c.first == First::OtherOrder ? ": another order first"
                                                    : ": a repeat and another order at once"));
         openStore(c.road, { QStringLiteral("PHP_CLI_SERVER_WORKERS=3") });
@@ -686,7 +687,8 @@ TEST_F(AttemptRecord, AWorkerEndedWhileItMailsTheOrderIsReportedOnce)
         ASSERT_EQ(reported.size(), 1);
         EXPECT_EQ(reported[0].subject, QLatin1String(c.mark) + QStringLiteral(": New order"));
         EXPECT_TRUE(reported[0].text().contains(QLatin1String(c.says))) << reported[0].text().toStdString();
-        EXPECT_TRUE(reported[0].text().contains(QStringLiteral("Payment Reference = "))) << reported[0].text().toStdString();
+        EXPECT_TRUE(reported[0].text().contains(QStringLiteral("Payment Reference = ")))
+            << reported[0].text().toStdString();
         EXPECT_TRUE(reported[0].text().contains(reference.section(QLatin1Char(' '), -1)));
         EXPECT_TRUE(reported[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
         EXPECT_TRUE(spool().contains(QLatin1String(c.mark)));
@@ -902,7 +904,8 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedOnTheRealHostIsReportedOnce)
             QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
     QNetworkReply* reply = manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
     ASSERT_TRUE(waitUntil([] { return gateway()->holding(); })) << "the charge never reached the service";
-    const QString lock = host.docRoot() + QStringLiteral("/orderdata/attempts/") + digest(key) + QStringLiteral(".lock");
+    const QString lock
+        = host.docRoot() + QStringLiteral("/orderdata/attempts/") + digest(key) + QStringLiteral(".lock");
     const QList<pid_t> workers = processesHolding(lock);
     ASSERT_EQ(workers.size(), 1) << "the Apache worker that charges holds the attempt's lock";
     reply->abort();

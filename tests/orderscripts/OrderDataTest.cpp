@@ -497,7 +497,8 @@ TEST_F(OrderData, TheSweepOfOldRecordsReachesEveryOneInTurn)
         EXPECT_GT(before - left, 0) << "sweep " << sweeps << " removed nothing";
         EXPECT_LE(before - left, 300);
         EXPECT_EQ(remaining(young), 430);
-        EXPECT_TRUE(readBytes(QStringLiteral("orderdata/attemptsweep.php")).startsWith("<?php exit; __halt_compiler();\n"));
+        EXPECT_TRUE(
+            readBytes(QStringLiteral("orderdata/attemptsweep.php")).startsWith("<?php exit; __halt_compiler();\n"));
         // Within ten minutes of it, no sweep.
         ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
         EXPECT_EQ(remaining(old), left);
