@@ -626,7 +626,9 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedIsReportedOnce)
         EXPECT_TRUE(kept.contains(QStringLiteral("PAYMENT UNKNOWN (its order script was ended before it was done)")))
             << kept.toStdString();
         EXPECT_TRUE(kept.contains(QStringLiteral("\nPayment Reference = ") + reference + '\n'));
-        EXPECT_TRUE(errorLog().contains(QStringLiteral("payment unknown (Transaction Number = 11, Order Number = ")
+        EXPECT_TRUE(errorLog().contains(QStringLiteral("payment not approved (unknown): the worker that charged it was "
+                                                       "ended before it was reported (Transaction Number = 11, Order "
+                                                       "Number = ")
             + number + QStringLiteral(", Payment Reference = ") + reference))
             << errorLog().toStdString();
 
@@ -861,12 +863,14 @@ TEST_F(AttemptRecord, TheLogSaysWhichPaymentIsNotKnownAndWhy)
         ASSERT_TRUE(pageText(post(attempt(newKey())).body).contains(kNotConfirmed));
         const QString reference = sentReference();
         // The reference: what the request named, after what the service answered where it answered anything.
-        const QRegularExpression line(QStringLiteral("payment unknown \\(Transaction Number = 11, Order Number = 2, "
-                                                     "Payment Reference = ([^\n]*), Total = 34\\.00\\): ([^\n]+)"));
+        const QRegularExpression line(
+            QStringLiteral("payment not approved \\(unknown\\): ([^\n]+) \\(Transaction Number "
+                           "= 11, Order Number = 2, Payment Reference = ([^\n]*), Total = "
+                           "34\\.00\\)\n"));
         const QRegularExpressionMatch found = line.match(errorLog());
         ASSERT_TRUE(found.hasMatch()) << errorLog().toStdString();
-        EXPECT_TRUE(found.captured(1).endsWith(reference)) << found.captured(1).toStdString();
-        EXPECT_TRUE(found.captured(2).contains(QLatin1String(c.why))) << found.captured(2).toStdString();
+        EXPECT_TRUE(found.captured(1).contains(QLatin1String(c.why))) << found.captured(1).toStdString();
+        EXPECT_TRUE(found.captured(2).endsWith(reference)) << found.captured(2).toStdString();
         QFile::remove(logFile());
     }
 }

@@ -503,7 +503,8 @@ TEST_F(OrderData, TheSweepOfOldRecordsReachesEveryOneInTurn)
         ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
         EXPECT_EQ(remaining(old), left);
         before = left;
-        ASSERT_TRUE(setAge(mark, 601));
+        // Ten minutes on, or the mark gone: the next sweep goes on where this one stopped.
+        ASSERT_TRUE(sweeps % 2 == 0 ? QFile::remove(mark) : setAge(mark, 601));
     }
     EXPECT_EQ(remaining(old), 0);
     EXPECT_LE(sweeps, 3);

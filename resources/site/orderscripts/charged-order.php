@@ -45,6 +45,7 @@ if ($kx_outcome !== 'declined') {
     /*@code:ORDER@*/
 }
 if ($kx_outcome === 'unknown') {
-    kx_log('payment unknown (' . kx_names_said(kx_order_names() . 'Total = ' . $kx_amount) . '): '
-        . ($kx_unknown_why === '' ? 'the payment service gave no answer that could be read' : $kx_unknown_why));
+    kx_log('payment not approved (unknown): '
+        . ($kx_unknown_why === '' ? 'the payment service gave no answer that could be read' : $kx_unknown_why)
+        . ' (' . kx_names_said(kx_order_names() . 'Total = ' . $kx_amount) . ')');
 }

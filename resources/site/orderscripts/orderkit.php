@@ -14,11 +14,13 @@ ini_set('log_errors', '1');
 
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
 // What the order scripts keep in their data folder (see kx_data_path): the order spool, the counts of the shopper's
-// copies, the checkout attempts' records (a folder) and the mark of their last sweep.
+// copies, the checkout attempts' records (a folder), the mark of their last sweep and the entry the next one starts
+// after.
 const KX_SPOOL = 'orderspool.php';
 const KX_COPY_COUNTS = 'ordercopies.php';
 const KX_ATTEMPTS = 'attempts';
 const KX_SWEEP_MARK = 'attemptsweep.php';
+const KX_SWEEP_CURSOR = 'attemptsweepnext.php';
 // The first line of every file the order scripts keep (spool, counters, counts, records): requested over HTTP, such a
 // file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
@@ -871,9 +873,9 @@ function kx_attempt_remove(string $digest, bool $expired): bool
  * Removes, at most every KX_SWEEP_SECONDS, the records of attempts older than their keeping time (but never one whose
  * charge has not been reported), and what workers that were ended left behind (a half-written record, a lock file),
  * looking at no more than KX_SWEEP_MOST entries of the folder: each sweep goes on from the entry where the last one
- * stopped, round to the first again, so every entry is looked at in turn, however many are young. So an order never
- * waits on a large folder, and every old record goes within a few sweeps. The mark keeps the time and the entry of
- * the last sweep.
+ * stopped (kept in KX_SWEEP_CURSOR), round to the first again, so every entry is looked at in turn, however many are
+ * young. So an order never waits on a large folder, and every old record goes within a few sweeps. The time of the
+ * last sweep is the mark's.
  */
 function kx_attempt_sweep(): void
 {
@@ -882,12 +884,18 @@ function kx_attempt_sweep(): void
     if ($last !== false && $last > time() - KX_SWEEP_SECONDS) {
         return;
     }
+    // The mark first, so that a sweep that is under way is not started again meanwhile.
+    if ($last === false ? @file_put_contents($mark, KX_EXIT_LINE) === false : !@touch($mark)) {
+        kx_log("the mark $mark of the attempts' sweep cannot be written, so old attempt records are not removed");
+        return;
+    }
     $folder = kx_data_path(KX_ATTEMPTS);
     $names = @scandir($folder);
     if (!is_array($names) || count($names) === 0) {
         return;
     }
-    $text = $last === false ? '' : (string)@file_get_contents($mark);
+    $cursor = kx_data_path(KX_SWEEP_CURSOR);
+    $text = (string)@file_get_contents($cursor);
     $after = strpos($text, KX_EXIT_LINE) === 0 ? trim(substr($text, strlen(KX_EXIT_LINE))) : '';
     $start = 0;
     while ($start < count($names) && strcmp($names[$start], $after) <= 0) {
@@ -897,11 +905,7 @@ function kx_attempt_sweep(): void
     for ($k = 0; $k < min(KX_SWEEP_MOST, count($names)); $k++) {
         $look[] = $names[($start + $k) % count($names)];
     }
-    // The mark first, so that a sweep that is under way is not started again meanwhile.
-    if (!kx_write_whole($mark, KX_EXIT_LINE . end($look) . "\n")) {
-        kx_log("the mark $mark of the attempts' sweep cannot be written, so old attempt records are not removed");
-        return;
-    }
+    kx_write_whole($cursor, KX_EXIT_LINE . end($look) . "\n");
     $old = time() - KX_ATTEMPT_KEEP_SECONDS;
     $left = time() - 3600;
     foreach ($look as $name) {
@@ -1043,8 +1047,10 @@ function kx_attempt_report(array &$attempt): void
     $kept = kx_spool($text, $mark . ' (' . ($state === 'unreadable' ? 'its record cannot be read'
         : 'its order script was ended before it was done') . ')');
     $mailed = kx_merchant_notice($mark, $text);
-    kx_log(strtolower($mark) . ' (' . kx_names_said($names) . '): a charge that an ended worker left unreported'
-        . ($kept || $mailed ? ', reported to the merchant' : '; the merchant could not be told yet'));
+    kx_log('payment not approved (' . ($state === 'approved' ? 'approved, not recorded' : 'unknown') . '): '
+        . ($state === 'unreadable' ? 'the record of its checkout attempt cannot be read'
+            : 'the worker that charged it was ended before it was reported') . ' (' . kx_names_said($names) . ')'
+        . ($kept || $mailed ? '; reported to the merchant' : '; the merchant could not be told yet'));
     $outcome = $state === 'approved' ? 'approved' : 'unknown';
     $receipt['kx_outcome'] = $outcome;
     $receipt['kx_ok'] = $outcome === 'approved';
