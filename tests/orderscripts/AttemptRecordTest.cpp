@@ -123,6 +123,32 @@ bool waitUntil(const std::function<bool()>& done, int ms = 30000)
     return true;
 }
 
+// Posts the fields as the store's checkout page at base does, and leaves the reply under way.
+QNetworkReply* postForm(QNetworkAccessManager& manager, const QString& base, const PhpServer::Fields& fields)
+{
+    QNetworkRequest req(QUrl(base + QStringLiteral("/process.php")));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    req.setRawHeader("Origin", base.toUtf8());
+    QUrlQuery form;
+    for (const auto& [name, value] : fields)
+        form.addQueryItem(
+            QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    return manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+}
+
+// Ends the one process that holds the lock file at path (the worker that handles its attempt), as the OOM killer, a
+// process limit or a restart ends one, and waits until the lock is free. The browser's side (reply) goes first, so
+// that it does not send the post again once its connection drops.
+void endTheHolder(const QString& path, QNetworkReply* reply)
+{
+    const QList<pid_t> workers = processesHolding(path);
+    ASSERT_EQ(workers.size(), 1) << "the worker that handles the attempt holds its lock";
+    reply->abort();
+    reply->deleteLater();
+    ASSERT_EQ(::kill(workers[0], SIGKILL), 0);
+    ASSERT_TRUE(waitUntil([&] { return processesHolding(path).isEmpty(); }));
+}
+
 /**
  * A small file system for the data folder: a tmpfs mounted over a folder (the files already there copied in), which
  * fill() fills to the last byte with a file of its own, as a disk that is nearly full runs out. Mounting needs root
@@ -403,17 +429,7 @@ protected:
     }
 
     // A checkout post under way; its page once it is answered.
-    QNetworkReply* postLater(const PhpServer::Fields& fields)
-    {
-        QNetworkRequest req(QUrl(m_server.base() + QStringLiteral("/process.php")));
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        req.setRawHeader("Origin", m_server.base().toUtf8());
-        QUrlQuery form;
-        for (const auto& [name, value] : fields)
-            form.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
-                QString::fromLatin1(QUrl::toPercentEncoding(value)));
-        return m_manager->post(req, form.toString(QUrl::FullyEncoded).toUtf8());
-    }
+    QNetworkReply* postLater(const PhpServer::Fields& fields) { return postForm(*m_manager, m_server.base(), fields); }
     static QString pageOf(QNetworkReply* reply)
     {
         waitUntil([reply] { return reply->isFinished(); }, 60000);
@@ -458,13 +474,7 @@ protected:
         answer(QStringLiteral("hold"));
         QNetworkReply* reply = postLater(attempt(key));
         ASSERT_TRUE(waitUntil([this] { return holding(); })) << "the charge never reached the service";
-        const QList<pid_t> workers = processesHolding(lockFile(key));
-        ASSERT_EQ(workers.size(), 1) << "the worker that charges holds the attempt's lock";
-        // The browser's side goes first, so that it does not send the post again once its connection drops.
-        reply->abort();
-        reply->deleteLater();
-        ASSERT_EQ(::kill(workers[0], SIGKILL), 0);
-        ASSERT_TRUE(waitUntil([&] { return processesHolding(lockFile(key)).isEmpty(); }));
+        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
         release();
         answer(QStringLiteral("approve"));
     }
@@ -665,13 +675,9 @@ TEST_F(AttemptRecord, AWorkerEndedWhileItMailsTheOrderIsReportedOnce)
         const QString key = newKey();
         QNetworkReply* reply = postLater(attempt(key));
         ASSERT_TRUE(waitUntil([this] { return QFileInfo(mailHeld()).size() > 0; })) << "no mail was sent";
-        const QList<pid_t> workers = processesHolding(lockFile(key));
-        ASSERT_EQ(workers.size(), 1);
-        reply->abort();
-        reply->deleteLater();
-        ASSERT_EQ(::kill(workers[0], SIGKILL), 0);
+        ASSERT_NO_FATAL_FAILURE(endTheHolder(lockFile(key), reply));
+        // The mail program it ran goes with it, having sent nothing.
         ASSERT_EQ(::kill(readBytes(QStringLiteral(".mail/held")).trimmed().toInt(), SIGKILL), 0);
-        ASSERT_TRUE(waitUntil([&] { return processesHolding(lockFile(key)).isEmpty(); }));
         QFile::remove(mailHold());
         QFile::remove(mailHeld());
         ASSERT_TRUE(mails().isEmpty());
@@ -899,23 +905,11 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedOnTheRealHostIsReportedOnce)
     const QString key = newKey();
     gateway()->setMode(QStringLiteral("hold"));
     QNetworkAccessManager manager;
-    QNetworkRequest req(QUrl(host.base() + QStringLiteral("/process.php")));
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    req.setRawHeader("Origin", host.base().toUtf8());
-    QUrlQuery form;
-    for (const auto& [name, value] : attempt(key))
-        form.addQueryItem(
-            QString::fromLatin1(QUrl::toPercentEncoding(name)), QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    QNetworkReply* reply = manager.post(req, form.toString(QUrl::FullyEncoded).toUtf8());
+    QNetworkReply* reply = postForm(manager, host.base(), attempt(key));
     ASSERT_TRUE(waitUntil([] { return gateway()->holding(); })) << "the charge never reached the service";
     const QString lock
         = host.docRoot() + QStringLiteral("/orderdata/attempts/") + digest(key) + QStringLiteral(".lock");
-    const QList<pid_t> workers = processesHolding(lock);
-    ASSERT_EQ(workers.size(), 1) << "the Apache worker that charges holds the attempt's lock";
-    reply->abort();
-    reply->deleteLater();
-    ASSERT_EQ(::kill(workers[0], SIGKILL), 0);
-    ASSERT_TRUE(waitUntil([&] { return processesHolding(lock).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(endTheHolder(lock, reply));
     gateway()->release();
     gateway()->setMode(QStringLiteral("approve"));
 
