@@ -332,6 +332,16 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
     const QStringList complaints = phpComplaints();
     ASSERT_EQ(complaints.size(), 1) << complaints.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(complaints[0].contains(QStringLiteral("Allowed memory size")));
+
+    // The attempt's record holds the outcome as the stopped script knew it: a repeat shows that the payment could not
+    // be confirmed, with its number, and nothing is charged, told or kept again.
+    gateway()->setMode(QStringLiteral("approve"));
+    const QString again = pageText(post(attempt(1)).body);
+    EXPECT_TRUE(again.contains(QStringLiteral("Your payment could not be confirmed"))) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("Order Number = 2"))) << again.toStdString();
+    EXPECT_EQ(gateway()->requests().size(), 1);
+    EXPECT_EQ(mails().size(), 1);
+    EXPECT_EQ(data(QStringLiteral("orderspool.php")), spool);
 }
 
 // Authorize.net and 2Checkout are asked for replies whose fields stand between "|" characters, and the reply is read

@@ -526,6 +526,9 @@ void RealHost::listing()
             EXPECT_FALSE(bytes.contains(".php")) << "an index that names files";
             continue;
         }
+        // A mark the scripts keep of an attempt is an empty file: it shows nothing, however it is served.
+        if (bytes.isEmpty())
+            continue;
         EXPECT_TRUE(bytes.startsWith("<?php exit; __halt_compiler();")) << bytes.left(80).toStdString();
         const PhpServer::Reply r = m_host.request(QLatin1Char('/') + file, {}, true);
         for (const QByteArray& line : bytes.split('\n').mid(1)) {
