@@ -134,7 +134,7 @@ private:
 // and the product pages' script writers, which the run installs for its own pages only.
 class RunGuard {
 public:
-    RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
+    RunGuard(SiteRun& m, Progress& progress)
         : m_m(m)
     {
         m_m.buildProgress = &progress;
@@ -160,7 +160,7 @@ public:
     RunGuard& operator=(const RunGuard&) = delete;
 
 private:
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_m;
     ProductPageScripts m_scripts;
 };
 
@@ -195,7 +195,8 @@ bool preBuildChecksPass()
     if (CheckSubProcesses())
         return false;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
-    if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
+    if (!CartScript::checkCartScriptSettings(ShoppingcartFrontEnd) || !checkColourSettings()
+        || !checkEmailAFriendSettings())
         return false;
     if (!ShoppingcartBackend::checkCartPageSettings())
         return false;
@@ -204,7 +205,7 @@ bool preBuildChecksPass()
 
 class BuildRun {
 public:
-    BuildRun(ShoppingcartFrontEndModule& m, Progress& progress)
+    BuildRun(SiteRun& m, Progress& progress)
         : m_m(m)
         , m_progress(progress)
         , m_guard(m, progress)
@@ -233,7 +234,7 @@ private:
     QString totalsAndButtons(int pageIndex) const;
     void writeClosingPages();
 
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_m;
     Progress& m_progress;
     RunGuard m_guard;
     QString m_dollarsAsTyped;
@@ -268,7 +269,7 @@ void BuildRun::makeBuildProducts()
         product.ownOptions.first().name = name;
         m_m.products << product;
     }
-    m_m.run->productNames = productNames(m_m.products);
+    m_m.values->productNames = productNames(m_m.products);
     ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
 }
 
@@ -331,7 +332,7 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += m_m.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    ImagePipeline.allProductNames = m_m.run->productNames; // made with the build's product list
+    ImagePipeline.allProductNames = m_m.values->productNames; // made with the build's product list
     ImagePipeline.pageOffset = int(m_m.productsWritten);
     if (!prepareProductImages() || cancelled()) {
         m_m.CancelEverything = true;
@@ -372,7 +373,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
     m_m.CurrentCost = 0;
     CreateJavaScript(m_m);
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
-    m_m.run->currencySign = m_dollarsAsTyped;
+    m_m.values->currencySign = m_dollarsAsTyped;
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
@@ -388,7 +389,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
     // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
     frame.content = PageTemplate::siteText(frame.content);
     // The rows of every product make most of the page: it is written around them, not joined with them first.
-    const PageTemplate::Around page = PageTemplate::assembleAround(frame);
+    const PageTemplate::Around page = PageTemplate::assembleAround(ShoppingcartFrontEnd, frame);
 
     setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
         QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
@@ -461,12 +462,12 @@ BuildOutcome BuildRun::execute()
 
 } // namespace
 
-BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
+BuildOutcome CreateRoll(SiteRun& m, Progress& progress)
 {
     // The project as it stands now is what every writer of this build reads (project()); what the build works out
     // from it is made once now as well. Neither changes what the user keeps.
     const BuildSnapshot snapshot;
-    const BuildContextScope runContext(BuildContext::forBuild());
+    const BuildContextScope runContext(ShoppingcartFrontEnd, BuildContext::forBuild());
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
     WriteWatch watch(projectOwnFiles(),
@@ -533,7 +534,7 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     return outcome;
 }
 
-void makePageFrame(ShoppingcartFrontEndModule& m)
+void makePageFrame(SiteRun& m)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
     m.titleBGText = project().prefs.TitleBGBox

@@ -14,7 +14,7 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation)
     // The pages are made as a build makes them, from the project as it stands: its code settings, shipping default
     // and page frame afresh (BuildContext::forCartPages). A custom template found unusable gives way to the built-in
     // one as in a build.
-    const BuildContextScope context(BuildContext::forCartPages());
+    const BuildContextScope context(ShoppingcartFrontEnd, BuildContext::forCartPages());
     makePageFrame();
     writeCartAndCheckoutPages();
     if (project().shoppingcart.CouponsEnabled)

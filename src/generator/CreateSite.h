@@ -42,13 +42,13 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refr
 // The build driver (createSite runs it once the build state is fresh): writes the whole site into the output folder
 // with the build module m (ShoppingcartFrontEnd, whose run context it installs for the length of the run) and tells
 // how it ended. It never changes the project's product list: the pages are written from the build's own.
-BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress);
+BuildOutcome CreateRoll(SiteRun& m, Progress& progress);
 
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
 // title and totals rows, the table border, the head block, the page template's segments (a custom template
 // without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above
 // and below the page. A build makes them first; pages written outside a build make them the same way.
-void makePageFrame(ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd);
+void makePageFrame(SiteRun& m = ShoppingcartFrontEnd);
 
 // Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the
 // search page and the order scripts of the chosen processor, into the output folder: the end of every build, and

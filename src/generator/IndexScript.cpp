@@ -32,7 +32,7 @@ QString itemName(const Product& product, const PriceEntry& entry)
 
 } // namespace
 
-void CreateJavaScript(ShoppingcartFrontEndModule& m)
+void CreateJavaScript(SiteRun& m)
 {
     try {
         m.priceEntries.clear();

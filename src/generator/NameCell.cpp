@@ -34,12 +34,12 @@ AlignWrapper alignWrapper(const QString& code)
 
 } // namespace
 
-QString CreateName(ShoppingcartFrontEndModule& m, int i)
+QString CreateName(SiteRun& m, int i)
 {
     return CreateName(m, i, QString());
 }
 
-QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& knownPageAddress)
+QString CreateName(SiteRun& m, int i, const QString& knownPageAddress)
 {
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);

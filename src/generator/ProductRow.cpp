@@ -37,7 +37,7 @@ struct RowContext {
 
 class RowWriter {
 public:
-    explicit RowWriter(ShoppingcartFrontEndModule& m)
+    explicit RowWriter(SiteRun& m)
         : m_m(m)
     {
     }
@@ -132,8 +132,10 @@ public:
         if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
             // The same cell as the product page's order table.
             const Product& p = product(r.i);
-            fw::append(
-                html, buyNowCell({ description, p.name, p.shortDescription, option, cost, m_m.CurrentCost }), cr);
+            fw::append(html,
+                buyNowCell(
+                    ShoppingcartFrontEnd, { description, p.name, p.shortDescription, option, cost, m_m.CurrentCost }),
+                cr);
             return html;
         }
         QString descriptionArgs;
@@ -187,7 +189,7 @@ public:
     }
 
 private:
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_m;
 };
 
 // The description cell's content: the text in its wrappers, or a blank for none.
@@ -202,7 +204,7 @@ void appendDescriptionPart(QString& html, const QString& x)
 
 } // namespace
 
-QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
+QString CreateFormLine(SiteRun& m, int i)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;

@@ -218,8 +218,9 @@ namespace {
     {
         const Product& product = listAt(ShoppingcartFrontEnd.products, p);
         fw::append(html,
-            buyNowCell({ cartDescription(p, option.text), product.name, product.shortDescription, option.text,
-                option.price, row }),
+            buyNowCell(ShoppingcartFrontEnd,
+                { cartDescription(p, option.text), product.name, product.shortDescription, option.text, option.price,
+                    row }),
             QLatin1String("</tr>"), App.KCr);
     }
 

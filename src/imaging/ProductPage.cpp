@@ -55,14 +55,14 @@ QString imgCreateHTMLpage(int index, QString& description)
     page += ShoppingcartFrontEnd.body1;
     page += Escape::htmlText(title);
     fw::append(page, ShoppingcartFrontEnd.body7, ShoppingcartFrontEnd.headHTML);
-    page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
+    page += SiteRun::CreateCSSlinkHead(1);
     if (project().prefs.JSProtect)
         page += rightClickGuardScript(project().prefs.JSRightClickMsg);
     ShoppingcartFrontEnd.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
         page += productPageScripts().CreateJSCookieInd(index);
-    if (ShoppingcartFrontEnd.run)
-        ShoppingcartFrontEnd.run->currencySign = project().prefs.dollarfieldText;
+    if (ShoppingcartFrontEnd.values)
+        ShoppingcartFrontEnd.values->currencySign = project().prefs.dollarfieldText;
     fw::append(page, fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)),
         ShoppingcartFrontEnd.BodyField1, cr);
     fw::append(page, ShoppingcartFrontEnd.body3, ShoppingcartFrontEnd.hbody,

@@ -206,7 +206,8 @@ void CreateASPemail()
     frame.title = project().prefs.titlefield;
     frame.bodyTag = scriptBlock() + cr + cr + ShoppingcartFrontEnd.context().bodyTag;
     frame.content = thanks();
-    if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(frame).toUtf8(), true)) {
+    if (!ScriptFile::write(
+            QStringLiteral("process.asp"), PageTemplate::assemble(ShoppingcartFrontEnd, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));
         return;
     }

@@ -112,8 +112,7 @@ QString CreatePHPemailCode()
             T::code("DATA_PLACES", OrderText::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
-            T::code("MERCHANT_MAIL", merchantMailValue()),
-            T::php("BUILD", QLatin1String(kUnstampedBuild)) });
+            T::code("MERCHANT_MAIL", merchantMailValue()), T::php("BUILD", QLatin1String(kUnstampedBuild)) });
 }
 
 } // namespace ShoppingcartProcessing

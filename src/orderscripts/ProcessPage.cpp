@@ -258,7 +258,7 @@ void CreatePHPemail()
     frame.scripts = refreshBlock();
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
     frame.content = receiptBlock();
-    QString process = PageTemplate::assemble(frame);
+    QString process = PageTemplate::assemble(ShoppingcartFrontEnd, frame);
     const QString build = stamp(kit, process);
 
     if (!ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {

@@ -7,7 +7,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 
@@ -67,7 +67,6 @@ BuildContext BuildContext::ofProject()
     c.albumIndexName
         = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
     c.currencySign = project().prefs.dollars;
-    c.bodyTag = ShoppingcartFrontEnd.bodyTag;
     c.payPalButtons = project().prefs.BevelPayPal;
     c.payPalBesideCart = project().shoppingcart.PayPal2;
     c.shippingDefault = defaultShipping();
@@ -113,13 +112,14 @@ BuildContext BuildContext::forBuild()
     return c;
 }
 
-BuildContextScope::BuildContextScope(const BuildContext& context)
-    : m_before(ShoppingcartFrontEnd.run)
+BuildContextScope::BuildContextScope(SiteRun& run, const BuildContext& context)
+    : m_run(run)
+    , m_before(run.values)
 {
-    ShoppingcartFrontEnd.run = context;
+    m_run.values = context;
 }
 
 BuildContextScope::~BuildContextScope()
 {
-    ShoppingcartFrontEnd.run = m_before;
+    m_run.values = m_before;
 }

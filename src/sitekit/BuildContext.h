@@ -12,8 +12,8 @@
 
 /**
  * The values a build works out from the project for its pages, in place of the stored settings they come from. The
- * build makes them once when it starts (forBuild) and the build module carries them for the length of the run
- * (ShoppingcartFrontEnd.context()); every writer reads them there, so no writer assigns a stored setting and the
+ * build makes them once when it starts (forBuild) and its run carries them (SiteRun::context()); every writer reads
+ * them there, so no writer assigns a stored setting and the
  * project is the same after a build as before. Writers that run outside a build (the coupon window, the ad hoc
  * sample page, tests of one writer) read the project's own values (ofProject), unless the caller runs them in a
  * context of its own (BuildContextScope).
@@ -43,7 +43,7 @@ struct BuildContext {
     QString currencySign;
     // The body tag of the index, cart and checkout pages (in place of the stored prefs.bodyField, which only older
     // projects carry), made afresh for each kind of page as the run writes it (createBody, CreateBodyNoJS); outside
-    // a run, the one a writer last made there (ShoppingcartFrontEnd.bodyTag).
+    // a run, the one the writer called on its own made (SiteRun::bodyTag).
     QString bodyTag;
     // The shipping total the cart starts from, worked out from the shipping mode (defaultShipping).
     QString shippingDefault;
@@ -94,14 +94,17 @@ struct BuildContext {
     static QString defaultShipping();
 };
 
-// Installs a context in the build module for the length of a run; the one before comes back when the run ends.
+struct SiteRun;
+
+// Installs a context in a run for the length of a scope; the one before comes back when the scope ends.
 class BuildContextScope {
 public:
-    explicit BuildContextScope(const BuildContext& context);
+    BuildContextScope(SiteRun& run, const BuildContext& context);
     ~BuildContextScope();
     BuildContextScope(const BuildContextScope&) = delete;
     BuildContextScope& operator=(const BuildContextScope&) = delete;
 
 private:
+    SiteRun& m_run;
     std::optional<BuildContext> m_before;
 };

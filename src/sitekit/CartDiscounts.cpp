@@ -8,7 +8,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartBackend {
 
@@ -86,7 +86,7 @@ namespace {
 
 } // namespace
 
-QString CreateDiscounts(const QString& columnCount)
+QString CreateDiscounts(const SiteRun& run, const QString& columnCount)
 {
     try {
         const ShoppingCart& s = project().shoppingcart;
@@ -95,7 +95,7 @@ QString CreateDiscounts(const QString& columnCount)
         const QString& cr = App.KCr;
         const QString span = QString::number(fw::valInt(columnCount));
         const QString spanWide = QString::number(fw::valInt(columnCount) + 2);
-        const QString sign = js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign));
+        const QString sign = js(Escape::htmlText(run.context().currencySign));
 
         QString text = cr + QStringLiteral("DiscountAmt =0;") + cr;
         bool onCount = false;

@@ -95,7 +95,7 @@ private:
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
             .add(fw::trim(ShoppingcartFrontEnd.body7))
             .add(ShoppingcartFrontEnd.headHTML)
-            .add(ShoppingcartFrontEndModule::CreateCSSlinkHead(0));
+            .add(SiteRun::CreateCSSlinkHead(0));
         m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
                << QStringLiteral("<!-- ");
         m_page.add(shoppingcartJavascript::JSInitVariables() + cr + cr);
@@ -147,7 +147,7 @@ private:
                     ProgramTemplate::code("ADD_FEE", addFee()),
                     ProgramTemplate::code("DISCOUNTS",
                         project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
-                            ? ShoppingcartBackend::CreateDiscounts(columns(0))
+                            ? ShoppingcartBackend::CreateDiscounts(ShoppingcartFrontEnd, columns(0))
                             : QString()),
                     ProgramTemplate::code("TOTALS", totals()),
                     ProgramTemplate::js("ALL_COLUMNS", columns(2)),

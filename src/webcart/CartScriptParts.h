@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-
 /**
  * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
  * that both read the same cart and add it up alike: the same items, fee, discount, tax, shipping and total in

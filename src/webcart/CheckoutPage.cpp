@@ -180,7 +180,7 @@ public:
             + fw::trim(ShoppingcartFrontEnd.body7) + ShoppingcartFrontEnd.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
-        page += QStringLiteral("</script>") + cr() + cr() + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
+        page += QStringLiteral("</script>") + cr() + cr() + SiteRun::CreateCSSlinkHead(0);
         ShoppingcartFrontEnd.CreateBodyNoJS();
         page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)) + cr()
             + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + ShoppingcartFrontEnd.body3 + cr()
@@ -374,7 +374,8 @@ private:
                        code("SHIPPING_TOTAL", shippingTotal()),
                        code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : QString()),
                        code("DISCOUNTS",
-                           discounts ? ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()))
+                           discounts ? ShoppingcartBackend::CreateDiscounts(
+                               ShoppingcartFrontEnd, QString::number(columnCount()))
                                      : QString()),
                        code("PAYPAL_DISCOUNT", payPalDiscount),
                        code("TOTALS", totals),

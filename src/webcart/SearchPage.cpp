@@ -64,7 +64,7 @@ void CreateSearchPage()
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
     frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
-    QString page = PageTemplate::assemble(frame);
+    QString page = PageTemplate::assemble(ShoppingcartFrontEnd, frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
     if (!writeWebFile(QString(), QStringLiteral("search") + project().prefs.filesuffix, page))

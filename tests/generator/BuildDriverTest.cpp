@@ -161,7 +161,7 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
         QStringLiteral("<title>Configure Shipping Options</title><meta name=\"keywords\" content=\"mugs\">")));
 
     // What a build of another project leaves, or a program that has built nothing yet.
-    ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    SiteRun& m = ShoppingcartFrontEnd;
     for (QString* piece : { &m.body1, &m.body2, &m.body3, &m.body4, &m.body5, &m.body6, &m.body7, &m.headHTML, &m.hbody,
              &m.hbodyend, &m.fbody, &m.fbodyend, &m.create, &m.titleBGText, &m.ThemeTotalBGString })
         piece->clear();

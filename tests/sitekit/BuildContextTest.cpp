@@ -41,7 +41,7 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
     EXPECT_EQ(ShoppingcartFrontEnd.context().payPal.viewCart, QStringLiteral("stale"));
     EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 2);
     {
-        const BuildContextScope run(BuildContext::forBuild());
+        const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::forBuild());
         const BuildContext& c = ShoppingcartFrontEnd.context();
         EXPECT_EQ(c.payPal.addFirst, PayPalLinks::current().addFirst);
         EXPECT_TRUE(c.payPal.viewCart.contains(QStringLiteral("business=new%40example.com")));
@@ -55,13 +55,13 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
         EXPECT_EQ(c.productsPerPage, QStringLiteral("2"));
         // The cart pages written outside a build get the fresh code and the project's page-set kind.
         {
-            const BuildContextScope pages(BuildContext::forCartPages());
+            const BuildContextScope pages(ShoppingcartFrontEnd, BuildContext::forCartPages());
             EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 2);
             EXPECT_EQ(ShoppingcartFrontEnd.context().tax.defaultCode, "A<");
         }
         EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 1);
     }
-    EXPECT_FALSE(ShoppingcartFrontEnd.run);
+    EXPECT_FALSE(ShoppingcartFrontEnd.values);
     EXPECT_EQ(ShoppingcartFrontEnd.context().payPal.viewCart, QStringLiteral("stale"));
     EXPECT_EQ(prefs.PayVC, prefsBefore.PayVC);
     EXPECT_EQ(prefs.PayWA2, prefsBefore.PayWA2);

@@ -101,8 +101,7 @@ TEST(OutputNames, NamesWithoutTheirExtension)
     };
     for (const auto& [name, result] : plain) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)),
-            QString::fromUtf8(result));
+        EXPECT_EQ(SiteRun::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)), QString::fromUtf8(result));
     }
 }
 
@@ -118,7 +117,7 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
     for (const auto& [sign, result] : cases) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
-        const BuildContextScope run(BuildContext::ofProject());
+        const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::ofProject());
         ShoppingcartFrontEnd.CheckDollar();
         EXPECT_EQ(ShoppingcartFrontEnd.context().currencySign, QString::fromUtf8(result));
         EXPECT_EQ(prefs.dollars, QString::fromUtf8(sign)) << "the project keeps its sign";

@@ -157,10 +157,10 @@ TEST_F(PageHeadTest, CustomTemplateBodyMerge)
 TEST(CreateCSSlinkHead, Levels)
 {
     App.KCr = QStringLiteral("\r");
-    EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(0),
+    EXPECT_EQ(SiteRun::CreateCSSlinkHead(0),
         QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
-    EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(-1),
+    EXPECT_EQ(SiteRun::CreateCSSlinkHead(-1),
         QStringLiteral("<LINK href=\"KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
-    EXPECT_EQ(ShoppingcartFrontEndModule::CreateCSSlinkHead(2),
+    EXPECT_EQ(SiteRun::CreateCSSlinkHead(2),
         QStringLiteral("<LINK href=\"../../KVRDefault.css\" type=\"text/css\" rel=\"stylesheet\">\r"));
 }

@@ -11,7 +11,7 @@ namespace {
 
 QStringList segments()
 {
-    const ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    const SiteRun& m = ShoppingcartFrontEnd;
     return { m.body1, m.body7, m.body2, m.body3, m.body4, m.body5, m.body6 };
 }
 
@@ -206,7 +206,7 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
     frame.bodyTag = QStringLiteral("<body>\r");
     frame.content = QStringLiteral("[content]");
     frame.trimPieces = true;
-    EXPECT_EQ(PageTemplate::assemble(frame),
+    EXPECT_EQ(PageTemplate::assemble(ShoppingcartFrontEnd, frame),
         QStringLiteral("<?php /*pre*/ ?>[1]Title[7][head]<LINK href=\"KVRDefault.css\" type=\"text/css\" "
                        "rel=\"stylesheet\">\r[js][2]\r<body>\r[3]\r[h]\r<SCRIPT language=\"JavaScript\" "
                        "SRC=\"includes/above.js\"></SCRIPT>\r[/h][4]\r[content][5]\r[f]\r<SCRIPT "
@@ -214,7 +214,7 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
 
     frame.depth = 1;
     frame.serverCode = QStringLiteral("<?php /*mail*/ ?>");
-    const QString down = PageTemplate::assemble(frame);
+    const QString down = PageTemplate::assemble(ShoppingcartFrontEnd, frame);
     EXPECT_TRUE(down.startsWith(QStringLiteral("<?php /*pre*/ ?><?php /*mail*/ ?>[1]")));
     EXPECT_TRUE(down.contains(QStringLiteral("href=\"../KVRDefault.css\"")));
     EXPECT_TRUE(down.contains(QStringLiteral("SRC=\"../includes/above.js\"")));
@@ -227,6 +227,6 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
     search.beforeHead = QStringLiteral("[search]");
     search.cssLink = false;
     search.bodyTag = QStringLiteral("<body>");
-    EXPECT_TRUE(PageTemplate::assemble(search).startsWith(
-        QStringLiteral("<?php /*pre*/ ?> [1] T [7]\r[search][head]\r[2]\r\r<body>\r[3]\r")));
+    EXPECT_TRUE(PageTemplate::assemble(ShoppingcartFrontEnd, search)
+                    .startsWith(QStringLiteral("<?php /*pre*/ ?> [1] T [7]\r[search][head]\r[2]\r\r<body>\r[3]\r")));
 }

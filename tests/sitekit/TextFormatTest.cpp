@@ -92,6 +92,6 @@ TEST(SetFontSize, Table)
         { 15, "-1" }, { 21, "-7" }, { 22, "" }, { -1, "" } };
     for (const auto& [size, text] : cases) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(ShoppingcartFrontEndModule::SetFontSize(size), QLatin1String(text));
+        EXPECT_EQ(SiteRun::SetFontSize(size), QLatin1String(text));
     }
 }

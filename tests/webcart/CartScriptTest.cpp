@@ -55,7 +55,7 @@ protected:
     // script and the search query parser.
     void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
-        const BuildContextScope run(withShippingDefault(shipping));
+        const BuildContextScope run(ShoppingcartFrontEnd, withShippingDefault(shipping));
         writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
         writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
         writeFile(dir, QStringLiteral("cart.js"),
@@ -183,7 +183,8 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); },
             "cookie path" },
         { "default shipping cost not a number",
-            [] { ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral("4,50")); }, "default shipping cost" },
+            [] { ShoppingcartFrontEnd.values = withShippingDefault(QStringLiteral("4,50")); },
+            "default shipping cost" },
         { "fee not a number while on",
             [] {
                 shoppingcart.ProcessFee = true;
@@ -256,7 +257,7 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "blank and signed amounts pass",
             [] {
                 setOwnCosts(prefs.products[2], QStringLiteral(" "));
-                ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral(" +5 "));
+                ShoppingcartFrontEnd.values = withShippingDefault(QStringLiteral(" +5 "));
             },
             nullptr },
     };
@@ -264,7 +265,7 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         SCOPED_TRACE(c.what);
         SetUp();
         c.change();
-        const bool ok = ::CartScript::checkCartScriptSettings();
+        const bool ok = ::CartScript::checkCartScriptSettings(ShoppingcartFrontEnd);
         if (c.message == nullptr) {
             EXPECT_TRUE(ok);
             EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -492,7 +493,7 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
 TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStand)
 {
     const auto inNewRun = [] {
-        const BuildContextScope run(BuildContext::forBuild());
+        const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::forBuild());
         return CreateJSCookieInd(0);
     };
     const struct {
@@ -511,14 +512,14 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
         { "currency sign",
             [] {
                 prefs.dollars = QStringLiteral("EUR ");
-                ShoppingcartFrontEnd.run->currencySign = prefs.dollars;
+                ShoppingcartFrontEnd.values->currencySign = prefs.dollars;
             } },
         { "shipping per item", [] { prefs.indship = !prefs.indship; } },
     };
     const QString lineEnd = App.KCr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const BuildContextScope run(BuildContext::forBuild());
+        const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::forBuild());
         const QString before = CreateJSCookieInd(0);
         EXPECT_EQ(CreateJSCookieInd(0), before);
         c.change();
@@ -526,7 +527,7 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
         EXPECT_NE(after, before);
         EXPECT_EQ(after, inNewRun());
         EXPECT_EQ(JSInitVariables() + JSGetAllCookie() + JSWriteCookie(), [] {
-            const BuildContextScope other(BuildContext::forBuild());
+            const BuildContextScope other(ShoppingcartFrontEnd, BuildContext::forBuild());
             return JSInitVariables() + JSGetAllCookie() + JSWriteCookie();
         }());
         prefs.reset();

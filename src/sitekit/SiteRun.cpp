@@ -1,15 +1,16 @@
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
 
-ShoppingcartFrontEndModule ShoppingcartFrontEnd;
+SiteRun ShoppingcartFrontEnd;
 
 namespace {
 
@@ -24,22 +25,22 @@ const bool kDescriptionAlignLinked = [] {
 
 } // namespace
 
-void ShoppingcartFrontEndModule::reset()
+void SiteRun::reset()
 {
-    *this = ShoppingcartFrontEndModule();
+    *this = SiteRun();
 }
 
-const BuildContext& ShoppingcartFrontEndModule::context() const
+const BuildContext& SiteRun::context() const
 {
-    if (run)
-        return *run;
-    // Made afresh at each read, so that a writer outside a run sees the project as it stands.
-    static BuildContext project;
-    project = BuildContext::ofProject();
-    return project;
+    if (values)
+        return *values;
+    // Made afresh at each read, so that a writer called on its own sees the project as it stands.
+    m_projectValues = BuildContext::ofProject();
+    m_projectValues.bodyTag = bodyTag;
+    return m_projectValues;
 }
 
-Progress& ShoppingcartFrontEndModule::progress() const
+Progress& SiteRun::progress() const
 {
     static NullProgress none;
     return buildProgress ? *buildProgress : none;
