@@ -8,6 +8,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 using namespace ButtonText;
 
@@ -21,7 +22,7 @@ QString cartPageName()
 
 } // namespace
 
-QString ButtonsForCartModule::ButtonChangeCreate()
+QString ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
 {
     const QString& cr = App.KCr;
     const QString caption = attrInJs(project().prefs.textcartChange);
@@ -33,7 +34,7 @@ QString ButtonsForCartModule::ButtonChangeCreate()
             + cr + QLatin1String("   whattowrite += \" type=button value=\\\"") + caption + QLatin1String("\\\">\";")
             + cr + cr;
     const Source image
-        = imageSource(Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
+        = imageSource(run, Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
         return QString();
     const QLatin1String open(theme() == 6 || theme() == 7
@@ -44,7 +45,7 @@ QString ButtonsForCartModule::ButtonChangeCreate()
         + QLatin1String("\\\" ></a>\";") + cr;
 }
 
-QString ButtonsForCartModule::ButtonDeleteCreate()
+QString ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
 {
     const QString& cr = App.KCr;
     const QString caption = attrInJs(project().prefs.textcartdelete);
@@ -54,7 +55,7 @@ QString ButtonsForCartModule::ButtonDeleteCreate()
             + QLatin1String("   whattowrite += \"');\\\" type=button value=\\\"") + caption + QLatin1String("\\\">\"")
             + cr + cr;
     const Source image
-        = imageSource(Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
+        = imageSource(run, Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
     if (!image.ok)
         return QString();
     return QLatin1String("   whattowrite += \"<a href=\\\"") + cartPageName()
@@ -63,7 +64,7 @@ QString ButtonsForCartModule::ButtonDeleteCreate()
         + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption + QLatin1String("\\\" ></a>\";") + cr + cr;
 }
 
-QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
+QString ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     if (theme() == 0)
@@ -71,7 +72,7 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
             + attrInJs(project().prefs.textcartemptycart) + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";")
             + App.KCr;
     const Source image = imageSource(
-        Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
+        run, Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)
         return QString();
     return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName()
@@ -80,7 +81,7 @@ QString ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
         + QLatin1String("\\\" ></a>\";") + App.KCr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
+QString ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString& address)
 {
     const QString caption = attrInJs(project().prefs.TextCheckout);
     if (theme() == 0)
@@ -88,7 +89,7 @@ QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
             + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
             + App.KCr;
     const Source image = imageSource(
-        Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
+        run, Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
     if (!image.ok)
         return QString();
     return QLatin1String("document.write('<a href=\\\"") + attrInJs(address) + QLatin1String("\\\"><img alt=\\\"")
@@ -96,7 +97,7 @@ QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
         + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
+QString ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
     const QString caption = attrInJs(project().prefs.TextCheckout);
@@ -104,7 +105,7 @@ QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address
         return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
             + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
     const Source image = imageSource(
-        Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
+        run, Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
     return QLatin1String("document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\"")

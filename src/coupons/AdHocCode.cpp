@@ -1,6 +1,7 @@
 #include "coupons/AdHocCode.h"
 
 #include "cartbuttons/ButtonsForCart.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/FrameworkText.h"
@@ -58,7 +59,8 @@ namespace {
         QString body = formStart(item.number);
         if (item.userCost)
             body += costBox(item.cost);
-        body += ButtonsForCart.ButtonAddToCartCreate(arguments, 0, item.number) + QStringLiteral("</form>");
+        body += ButtonsForCart.ButtonAddToCartCreate(ShoppingcartFrontEnd, arguments, 0, item.number)
+            + QStringLiteral("</form>");
         return { sources.cartScript ? sources.cartScript() : QString(), body };
     }
 

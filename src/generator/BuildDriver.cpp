@@ -270,7 +270,7 @@ void BuildRun::makeBuildProducts()
         m_m.products << product;
     }
     m_m.values->productNames = productNames(m_m.products);
-    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_m); // each button image is copied afresh in the next phase
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
@@ -284,8 +284,8 @@ QString BuildRun::totalsAndButtons(int pageIndex) const
     }
     const int columns = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
-    const QString viewCart = ButtonsForCart.ButtonViewCartCreate(0, query);
-    const QString checkout = ButtonsForCart.ButtonCheckoutCreate(0, query);
+    const QString viewCart = ButtonsForCart.ButtonViewCartCreate(m_m, 0, query);
+    const QString checkout = ButtonsForCart.ButtonCheckoutCreate(m_m, 0, query);
     QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
@@ -402,7 +402,7 @@ bool BuildRun::writeIndexPage(int pageIndex)
 
 void BuildRun::writeClosingPages()
 {
-    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_m); // each button image is copied afresh in the next phase
     if (project().shoppingcart.EAF)
         m_m.EmailAFriendpage();
     writeCartAndCheckoutPages();

@@ -66,9 +66,9 @@ public:
     QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
 
     // The add-to-cart control of the cookie cart around the script arguments.
-    static QString addToCartButton(const QString& arguments, const QString& anchor)
+    QString addToCartButton(const QString& arguments, const QString& anchor) const
     {
-        return ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor);
+        return ButtonsForCart.ButtonAddToCartCreate(m_m, arguments, 0, anchor);
     }
 
     QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)

@@ -36,9 +36,11 @@ namespace {
     {
         QString out;
         if (ShoppingcartFrontEnd.context().showsIndexButton())
-            fw::append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
+            fw::append(out, ButtonsForCart.ButtonViewIndexCreate(ShoppingcartFrontEnd, 1, false, QString()),
+                QLatin1String("&nbsp;&nbsp;"));
         if (ShoppingcartFrontEnd.context().showsAlbumButton())
-            fw::append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
+            fw::append(out, ButtonsForCart.ButtonViewAlbumCreate(ShoppingcartFrontEnd, 1, false),
+                QLatin1String("&nbsp;&nbsp;"));
         return out;
     }
 
@@ -58,9 +60,9 @@ namespace {
     QString cartButtons()
     {
         QString out;
-        fw::append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), App.KCr,
-            QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
-        out += ButtonsForCart.ButtonCheckoutCreate(1, QString());
+        fw::append(out, ButtonsForCart.ButtonViewCartCreate(ShoppingcartFrontEnd, 1, QString()),
+            QLatin1String("&nbsp;"), App.KCr, QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
+        out += ButtonsForCart.ButtonCheckoutCreate(ShoppingcartFrontEnd, 1, QString());
         return out;
     }
 
@@ -111,14 +113,15 @@ namespace {
         if (i >= 1) {
             if (fw::trim(listAt(ShoppingcartFrontEnd.products, i - 1).imagePath).isEmpty())
                 return QString();
-            return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1) + QStringLiteral("&nbsp;&nbsp;");
+            return ButtonsForCart.ButtonPreviousPageCreate(ShoppingcartFrontEnd, productPageName(i - 1), 1)
+                + QStringLiteral("&nbsp;&nbsp;");
         }
         const int written = int(ShoppingcartFrontEnd.productsWritten);
         if (written < 2)
             return QStringLiteral("&nbsp;");
         if (fw::trim(ShoppingcartFrontEnd.products.value(written - 1).imagePath).isEmpty())
             return QString();
-        return ButtonsForCart.ButtonPreviousPageCreate(pageNameInBuild(written - 1), 1)
+        return ButtonsForCart.ButtonPreviousPageCreate(ShoppingcartFrontEnd, pageNameInBuild(written - 1), 1)
             + QStringLiteral("&nbsp;&nbsp;");
     }
 
@@ -127,7 +130,7 @@ namespace {
         if (i < ShoppingcartFrontEnd.products.size() - 1) {
             if (fw::trim(listAt(ShoppingcartFrontEnd.products, i + 1).imagePath).isEmpty())
                 return QString();
-            return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
+            return ButtonsForCart.ButtonNextPageCreate(ShoppingcartFrontEnd, productPageName(i + 1), 1);
         }
         // The last product: one index page holds them all, so no page comes after its own.
         return QString();
@@ -201,7 +204,7 @@ namespace {
             quantityControl, cr);
         QString number;
         fw::appendNumber(number, anchor);
-        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, number), cr);
+        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(ShoppingcartFrontEnd, args, 1, number), cr);
         if (project().prefs.Comments) {
             fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
                 commentsPrefix, commentsKey, QLatin1String("\""),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ButtonImages.h"
 #include "model/Product.h"
 #include "sitekit/BuildContext.h"
 
@@ -130,6 +131,12 @@ struct SiteRun {
     // product order, and the count of entries of every product.
     QList<PriceEntry> priceEntries { PriceEntry() };
     QList<int> tempcount { 0 };
+    // The button images copied into the output folder in the current phase of the run, one flag a button image (the
+    // three checkout buttons share one), and the folder they went into: flags set for another folder count as
+    // cleared. The driver clears them before the index page and again before the cart pages
+    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
+    std::array<bool, kButtonImages.size()> copiedButtonImages {};
+    QString copiedButtonImagesFolder;
     // The name of the product group the progress texts name; a build has none.
     QString NewRollName;
     // The body tag of the index, cart and checkout pages made by a writer called outside a run (a run keeps its own in

@@ -207,11 +207,11 @@ private:
                 code("POSTED_FIELDS", postsTheCart() ? postedItem() : QString()),
                 code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : QString()),
                 js("QUANTITY_LABEL", Escape::ariaLabel(project().prefs.title4field)),
-                code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate()),
+                code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate(ShoppingcartFrontEnd)),
                 code("GOOGLE_ITEM", googleItem),
                 code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : QString()),
                 js("SIGN", money),
-                code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate()),
+                code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate(ShoppingcartFrontEnd)),
             });
     }
 
@@ -244,7 +244,7 @@ private:
         return fill(QStringLiteral("webcart/cartpages/cart-total-row.js"),
             {
                 js("THEME", ShoppingcartFrontEnd.ThemeTotalBGString),
-                code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(0)),
+                code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(ShoppingcartFrontEnd, 0)),
                 js("COLUMNS", columns(-1)),
                 js("CAPTION", EncodingToHTMLpartial(project().prefs.TextTotal)),
                 js("FIELD", QLatin1String(CheckoutForm::kTotal)),
@@ -306,7 +306,7 @@ private:
         m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)
             + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
         if (ShoppingcartFrontEnd.context().showsIndexButton())
-            m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
+            m_page.add(ButtonsForCart.ButtonViewIndexCreate(ShoppingcartFrontEnd, 0, true, QString()));
         const CartLinkedSettings& linked = project().linked;
         if (*linked.ShowNumberOfItemsInCart)
             m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/item-count.html"),
@@ -315,7 +315,7 @@ private:
         if (m_checkout)
             m_page.add(checkoutButton());
         else
-            m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
+            m_page.add(ButtonsForCart.ButtonCheckoutCreate(ShoppingcartFrontEnd, 0, QString()));
         m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
         // Google's form stands after the cart's form, never inside it.
         if (project().shoppingcart.BevelGoogle2)
@@ -330,12 +330,14 @@ private:
         const ShoppingCart& cart = project().shoppingcart;
         QString button;
         if (cart.finalCheckout)
-            button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(cart.finalURL)
-                                            : ButtonsForCart.ButtonCheckout1Create(cart.finalURL);
+            button = cart.FinalCheckoutPost
+                ? ButtonsForCart.ButtonCheckout1CreatePOST(ShoppingcartFrontEnd, cart.finalURL)
+                : ButtonsForCart.ButtonCheckout1Create(ShoppingcartFrontEnd, cart.finalURL);
         else
             button = cart.FinalCheckoutPost
-                ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
-                : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + project().prefs.filesuffix);
+                ? ButtonsForCart.ButtonCheckout1CreatePOST(ShoppingcartFrontEnd, QStringLiteral("checkout1.php"))
+                : ButtonsForCart.ButtonCheckout1Create(
+                    ShoppingcartFrontEnd, QStringLiteral("checkout1") + project().prefs.filesuffix);
         QList<Value> values = {
             code("MINIMUM", cart.MinOrder ? CartScript::number(cart.MinOrderLimit) : QStringLiteral("0")),
             code("EXPRESS_CHECKOUT",

@@ -406,7 +406,7 @@ private:
         QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
             + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
         if (!project().shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
-            t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
+            t += ButtonsForCart.ButtonViewIndexCreate(ShoppingcartFrontEnd, 0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
         if (project().shoppingcart.clientPrint)
             t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
@@ -427,9 +427,10 @@ private:
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + payPalButton()
                 + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-cart-fields.html"));
             if (routedProcessor())
-                t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(true);
+                t += QStringLiteral("&nbsp;&nbsp;&nbsp;")
+                    + ButtonsForCart.ButtonSubmitCreate(ShoppingcartFrontEnd, true);
         } else {
-            t += ButtonsForCart.ButtonSubmitCreate(false);
+            t += ButtonsForCart.ButtonSubmitCreate(ShoppingcartFrontEnd, false);
         }
         return t + QStringLiteral("</td>") + cr() + QStringLiteral("</tr>") + cr() + QStringLiteral("</table>") + cr()
             + QStringLiteral("</form>") + cr();
