@@ -138,21 +138,20 @@ public:
         : m_m(m)
     {
         m_m.buildProgress = &progress;
-        ImagePipeline.startBuild();
-        ImagePipeline.progress = &progress;
-        ImagePipeline.pageOffset = 0;
+        startImageBuild(m_m);
+        m_m.pageOffset = 0;
         // The product pages carry the cart script and the order table of the cart script writers.
         ProductPageScripts& scripts = productPageScripts();
         m_scripts = scripts;
         if (!scripts.CreateJSCookieInd)
-            scripts.CreateJSCookieInd = &shoppingcartJavascript::CreateJSCookieInd;
+            scripts.CreateJSCookieInd
+                = [](SiteRun&, int index) { return shoppingcartJavascript::CreateJSCookieInd(index); };
         if (!scripts.CreateJSBody)
             scripts.CreateJSBody = &shoppingcartJavascript::CreateJSBody;
     }
     ~RunGuard()
     {
-        ImagePipeline.finishBuild();
-        ImagePipeline.progress = nullptr;
+        finishImageBuild(m_m);
         m_m.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
@@ -224,7 +223,7 @@ private:
     void setTexts(const QString& top, const QString& bottom)
     {
         m_m.progressStepText = top;
-        ImagePipeline.progressTop = top;
+        m_m.progressTop = top;
         m_progress.setTexts(top, bottom);
     }
     void writeSharedFiles();
@@ -246,7 +245,7 @@ void BuildRun::writeSharedFiles()
     FolderCreate();
     LogoCreate();
     if (project().shoppingcart.FrameImage)
-        CreatePictureFrameParts(2);
+        CreatePictureFrameParts(m_m, 2);
     m_m.CreateAboveFile();
     m_m.CreateBelowFile();
 }
@@ -332,9 +331,9 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     html += m_m.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    ImagePipeline.allProductNames = m_m.values->productNames; // made with the build's product list
-    ImagePipeline.pageOffset = int(m_m.productsWritten);
-    if (!prepareProductImages() || cancelled()) {
+    m_m.allProductNames = m_m.values->productNames; // made with the build's product list
+    m_m.pageOffset = int(m_m.productsWritten);
+    if (!prepareProductImages(m_m) || cancelled()) {
         m_m.CancelEverything = true;
         cancelledInRows = true;
         return QString();
@@ -547,7 +546,7 @@ void makePageFrame(SiteRun& m)
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
     // (the project keeps its choice).
     m.loadCustom();
-    CreateBar();
+    CreateBar(m);
     m.htmlformat();
 }
 

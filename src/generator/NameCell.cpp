@@ -57,7 +57,7 @@ QString CreateName(SiteRun& m, int i, const QString& knownPageAddress)
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
         QString longDescription = EncodingToHTMLpartial(m.products.value(i).description);
-        imgCreate(i, longDescription);
+        imgCreate(m, i, longDescription);
 
         const Product& product = m.products.at(i);
         const QString& name = product.name;
@@ -68,13 +68,13 @@ QString CreateName(SiteRun& m, int i, const QString& knownPageAddress)
         if (!hasImage && project().shoppingcart.FrameImage)
             return name + cr + shortText;
         const QString pageAddress = knownPageAddress.isNull()
-            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i))
+            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(m, i))
             : knownPageAddress;
         // Only a product with a picture shows its thumbnail.
         const QString thumbAddress
-            = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i)) : QString();
+            = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(m, i)) : QString();
         if (hasImage && project().shoppingcart.FrameImage)
-            return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
+            return CreatePictureFrame(m, thumbAddress, m.tmbwidth, m.tmbheight, 2, pageAddress);
         QString cell;
         cell.reserve(64 + wrapper.open.size() + pageAddress.size() + name.size() + shortText.size());
         fw::append(cell, wrapper.open, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr);

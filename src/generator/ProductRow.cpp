@@ -227,7 +227,7 @@ QString CreateFormLine(SiteRun& m, int i)
         QString pageAddress;
         QString linked;
         if (project().shoppingcart.showdescriptionaslink) {
-            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(m, i));
             fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
                 QLatin1String("</a>"));
         } else {

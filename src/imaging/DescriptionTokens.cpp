@@ -8,7 +8,7 @@
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
 #include "sitekit/Escape.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -11,9 +11,12 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <optional>
 
 class Progress;
+struct ImageBuildSettings;
+class ImageJobRun;
 
 /**
  * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
@@ -180,6 +183,27 @@ struct SiteRun {
         }
         return value;
     }
+    // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it before an index page, and what
+    // the image writer hands on to the row and page writers.
+    QStringList allProductNames; // names of all products of the build, in order
+    int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
+    QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
+    // The sizes of the product image and thumbnail the image writer last wrote (kept when a product gets none).
+    int fullWidth { 0 };
+    int fullHeight { 0 };
+    int tmbwidth { 0 };
+    int tmbheight { 0 };
+    // The picture frame's parts were copied into "images" in this run, and the frame's width (imaging/PictureFrame.h).
+    bool createdPictureFrameParts { false };
+    int PictureFrameSizeFromImage { 0 };
+    // The picture work of the current index page, started ahead of its rows (prepareProductImages).
+    std::shared_ptr<ImageJobRun> pictures;
+    QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
+    QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
+    // The build's image settings, taken once when it starts (startImageBuild); none outside a build, where the
+    // settings as they are at each call are used.
+    std::shared_ptr<const ImageBuildSettings> imageSettings;
+
     // What the writers read: the run's values, or for a writer called on its own the project's values as they stand
     // now (made afresh at each read, with the body tag that writer made).
     const BuildContext& context() const;

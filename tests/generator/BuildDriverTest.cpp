@@ -711,7 +711,7 @@ TEST_F(BuildDriverTest, TheProjectsProductsStayAsTheyAreWhileThePagesAreWritten)
     prefs.products[0].shortDescription = QStringLiteral("own short text");
     const QList<Product> stored = prefs.products;
     QList<Product> seen;
-    productPageScripts().CreateJSCookieInd = [&seen](int) {
+    productPageScripts().CreateJSCookieInd = [&seen](SiteRun&, int) {
         seen = prefs.products;
         return QString();
     };

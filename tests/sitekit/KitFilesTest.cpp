@@ -133,22 +133,25 @@ TEST_F(KitFilesTest, EmailAFriendLink)
         productNamed(QStringLiteral("x"), QStringLiteral("/photos/x")),
         productNamed(QStringLiteral("Gift card"), QStringLiteral(" "), QStringLiteral("Any amount")),
     };
-    EXPECT_EQ(EmailAFriendHTML(0),
+    EXPECT_EQ(EmailAFriendHTML(ShoppingcartFrontEnd, 0),
         QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
                        "%20%231\">Email a Friend</a>\n"));
-    EXPECT_EQ(EmailAFriendHTML(1), QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+    EXPECT_EQ(EmailAFriendHTML(ShoppingcartFrontEnd, 1),
+        QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
     // a product without a picture names none
-    EXPECT_EQ(
-        EmailAFriendHTML(2), QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
+    EXPECT_EQ(EmailAFriendHTML(ShoppingcartFrontEnd, 2),
+        QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
     ShoppingcartFrontEnd.products = {
         productNamed(QStringLiteral("Shirt.png"), QStringLiteral("/photos/Shirt.png")),
         productNamed(QStringLiteral("shirt.tif"), QStringLiteral("/photos/shirt.tif")),
     };
-    EXPECT_TRUE(EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
-    EXPECT_TRUE(EmailAFriendHTML(1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));
+    EXPECT_TRUE(
+        EmailAFriendHTML(ShoppingcartFrontEnd, 0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
+    EXPECT_TRUE(
+        EmailAFriendHTML(ShoppingcartFrontEnd, 1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_EQ(EmailAFriendHTML(2), QString());
+    EXPECT_EQ(EmailAFriendHTML(ShoppingcartFrontEnd, 2), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendHTML") });
 }
 

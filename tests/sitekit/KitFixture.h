@@ -28,7 +28,6 @@ protected:
         App.reset();
         ShoppingcartFrontEnd.reset();
         CSSfunctions.reset();
-        ImagePipeline.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
         prefs.outputFolder = m_dir.path();
