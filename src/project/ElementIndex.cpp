@@ -73,10 +73,15 @@ bool isTagName(QStringView name)
         name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('>'); });
 }
 
-// The key of a name: its hash, its length (in the text's characters) taken in.
+// The key of a name: its hash, its length (in the text's characters) taken in; and the hash back from the key.
 std::uint64_t keyFrom(std::uint64_t hash, qsizetype length)
 {
     return hash ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ULL);
+}
+
+std::uint64_t hashFrom(std::uint64_t key, qsizetype length)
+{
+    return keyFrom(key, length);
 }
 
 std::uint64_t hashOf(QStringView name)
@@ -143,18 +148,23 @@ ElementIndex::ElementIndex(const QString& text)
         }
     }
     m_entries.reserve(m_tags.size());
-    m_hashes.reserve(m_tags.size());
-    for (std::size_t t = 0; t < m_tags.size(); ++t) {
-        m_hashes.push_back(hashOf(name(t)));
-        m_entries.push_back({ keyFrom(m_hashes.back(), name(t).size()), std::uint32_t(t) });
-    }
+    for (std::size_t t = 0; t < m_tags.size(); ++t)
+        m_entries.push_back({ keyFrom(hashOf(name(t)), name(t).size()), std::uint32_t(t) });
     // By key, the tags of one key kept in text order. A project file's few thousand tags are sorted as they are; a
     // large text by 16 bits at a time (a stable sort), in time that grows with the number of tags however many
     // share a name.
     if (m_entries.size() < 65536) {
         std::sort(m_entries.begin(), m_entries.end());
-        return;
+    } else {
+        radixSort();
     }
+    m_entryOf.resize(m_entries.size());
+    for (std::size_t e = 0; e < m_entries.size(); ++e)
+        m_entryOf[m_entries[e].tag] = std::uint32_t(e);
+}
+
+void ElementIndex::radixSort()
+{
     std::vector<Entry> other(m_entries.size());
     for (int shift = 0; shift < 64; shift += 16) {
         std::vector<std::size_t> start(65537, 0);
@@ -218,8 +228,8 @@ std::uint64_t ElementIndex::nameKey(std::size_t t) const
 {
     const QStringView n = name(t);
     if (n.startsWith(QLatin1Char('/')))
-        return keyFrom(withoutSlash(m_hashes[t], n.size()), n.size() - 1);
-    return keyFrom(m_hashes[t], n.size());
+        return keyFrom(withoutSlash(hashFrom(m_entries[m_entryOf[t]].key, n.size()), n.size()), n.size() - 1);
+    return m_entries[m_entryOf[t]].key;
 }
 
 qsizetype ElementIndex::findLastTag(QStringView name) const
@@ -254,11 +264,12 @@ qsizetype ElementIndex::findClosingTag(QStringView name, qsizetype from) const
 
 qsizetype ElementIndex::findTagAgain(std::size_t t, qsizetype from) const
 {
-    return find(keyFrom(m_hashes[t], name(t).size()), QStringView(), name(t), from);
+    return find(m_entries[m_entryOf[t]].key, QStringView(), name(t), from);
 }
 
 qsizetype ElementIndex::findClosingTagOf(std::size_t t, qsizetype from) const
 {
     const QStringView n = name(t);
-    return find(keyFrom(withSlash(m_hashes[t], n.size()), n.size() + 1), u"/", n, from);
+    const std::uint64_t hash = hashFrom(m_entries[m_entryOf[t]].key, n.size());
+    return find(keyFrom(withSlash(hash, n.size()), n.size() + 1), u"/", n, from);
 }

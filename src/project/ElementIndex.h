@@ -63,9 +63,10 @@ private:
 #pragma pack(pop)
 
     qsizetype find(std::uint64_t key, QStringView prefix, QStringView name, qsizetype from) const;
+    void radixSort();
 
     const QString& m_text;
     std::vector<Tag> m_tags;
-    std::vector<std::uint64_t> m_hashes; // of each tag's name
     std::vector<Entry> m_entries; // sorted: by name, then by place
+    std::vector<std::uint32_t> m_entryOf; // where each tag's entry stands
 };

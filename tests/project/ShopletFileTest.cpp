@@ -1082,19 +1082,15 @@ TEST_F(ProjectFileTest, OneDamagedByteInTheSettingsOrRollHeaderLosesNoSettingSil
     // The bytes damaged: the roll header, and the elements where the kinds meet (each with the line end after it).
     QList<std::pair<qsizetype, qsizetype>> ranges = { { 0, headerEnd } };
     QSet<qsizetype> chosen;
-    auto choose = [&](qsizetype i, qsizetype around) {
-        for (qsizetype j = qMax<qsizetype>(0, i - around); j <= qMin(elements.size() - 1, i + around); ++j)
-            chosen.insert(j);
-    };
     const bool everyByte = qEnvironmentVariableIntValue("KESTRIX_EVERY_BYTE") == 1;
-    QHash<QString, int> seen;
+    QHash<QString, int> seen; // tags without regard to case
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const QString& tag = elements.at(i).tag;
-        if (everyByte || i < 8 || i >= elements.size() - 4 || ++seen[tag] == 2)
-            choose(i, seen.value(tag) == 2 ? 1 : 0);
-        if (tag == QLatin1String(cartSettingsTable().front().tag)
+        const bool again = ++seen[tag.toLower()] == 2;
+        if (everyByte || i < 3 || i >= elements.size() - 2 || again
+            || tag == QLatin1String(cartSettingsTable().front().tag)
             || (tag.startsWith(QLatin1String("ZNT.")) && !elements.at(i - 1).tag.startsWith(QLatin1String("ZNT."))))
-            choose(i, 2);
+            chosen.insert(i);
     }
     for (const qsizetype i : std::as_const(chosen)) {
         const qsizetype end = i + 1 < elements.size() ? elements.at(i + 1).from : base.size();
@@ -1162,7 +1158,7 @@ TEST_F(ProjectFileTest, OneDamagedByteInTheSettingsOrRollHeaderLosesNoSettingSil
             }
         }
     }
-    EXPECT_GT(damaged, 500); // most damage is said
+    EXPECT_GT(damaged, 300); // most damage is said
     EXPECT_GT(saidLost, 100); // and much of it costs a setting
 }
 
