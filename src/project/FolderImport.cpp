@@ -166,5 +166,6 @@ Product folderImportProduct(
         .shortDescription = nameInShortDesc ? item.name : QString(),
         .optionFlags = optionFlags,
         .imagePath = item.path,
-        .ownOptions = { OwnOption { .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
+        .ownOptions
+        = { OwnOption { .name = QString(), .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
 }

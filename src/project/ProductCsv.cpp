@@ -365,7 +365,8 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls, QStringList*
             .shortDescription = fieldAt(rec, 2),
             .optionFlags = options.size() < 25 ? kAllOff : options,
             .imagePath = fieldAt(rec, 4),
-            .rotation = productText::rotationFrom(fieldAt(rec, 6)) };
+            .rotation = productText::rotationFrom(fieldAt(rec, 6)),
+            .ownOptions = {} };
         productText::setOwnOptions(product, fieldAt(rec, 7), fieldAt(rec, 8), fieldAt(rec, 9));
         rolls[k].products.append(product);
     }

@@ -161,13 +161,13 @@ TEST_F(ProjectFileTest, CsvImportSaysWhatItLeavesOutAndAddsNoStrayProduct)
         testNotifier().clear();
         ASSERT_TRUE(importProductCsvText(c.text));
         EXPECT_EQ(column(prefs.products, &Product::name), c.names);
-        if (!c.descriptions.isEmpty())
+        if (!c.descriptions.isEmpty()) {
             EXPECT_EQ(column(prefs.products, &Product::description), c.descriptions);
-        if (c.leftOut.isEmpty())
-            EXPECT_EQ(testNotifier().messages, QStringList());
-        else
-            EXPECT_EQ(testNotifier().messages,
-                QStringList(QStringLiteral("These rows of the file were not imported:\n") + c.leftOut.join('\n')));
+        }
+        const QStringList said = c.leftOut.isEmpty()
+            ? QStringList()
+            : QStringList(QStringLiteral("These rows of the file were not imported:\n") + c.leftOut.join('\n'));
+        EXPECT_EQ(testNotifier().messages, said);
     }
     resetModules();
     ASSERT_TRUE(importProductCsvText(cases[1].text));
