@@ -1,70 +1,18 @@
 #include "project/ElementIndex.h"
 
 #include <QChar>
-#include <QRandomGenerator>
+#include <QHash>
+#include <QHashSeed>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <stdexcept>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
-
-// Names are told apart by a polynomial hash of their case-folded characters modulo 2^61 - 1, with a base drawn once
-// per run: a file cannot be made so that many names share a key, which would make each look-up read them all. Equal
-// keys are still compared as texts.
-constexpr std::uint64_t kModulus = (std::uint64_t(1) << 61) - 1;
-
-std::uint64_t hashBase()
-{
-    static const std::uint64_t base = (QRandomGenerator::system()->generate64() % (kModulus - 1024)) + 512;
-    return base;
-}
-
-__extension__ typedef unsigned __int128 Wide;
-
-std::uint64_t mulMod(std::uint64_t a, std::uint64_t b)
-{
-    const Wide product = static_cast<Wide>(a) * b;
-    const std::uint64_t low = std::uint64_t(product & kModulus);
-    const std::uint64_t high = std::uint64_t(product >> 61);
-    std::uint64_t sum = low + high;
-    if (sum >= kModulus)
-        sum -= kModulus;
-    return sum;
-}
-
-class NameHash {
-public:
-    // One character of a name, folded as the case-blind compare folds it: a pair of surrogates as one character.
-    void add(QStringView s)
-    {
-        for (qsizetype i = 0; i < s.size(); ++i) {
-            const char16_t u = s[i].unicode();
-            if (u < 0x80) {
-                unit(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
-            } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
-                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(u, s[i + 1].unicode()));
-                ++i;
-                // Two units still, so that a name's units stay as many as its characters.
-                unit(QChar::requiresSurrogates(folded) ? QChar::highSurrogate(folded) : char16_t(folded));
-                unit(QChar::requiresSurrogates(folded) ? QChar::lowSurrogate(folded) : u'\0');
-            } else {
-                const char32_t folded = QChar::toCaseFolded(char32_t(u));
-                unit(folded > 0xFFFF ? u : char16_t(folded));
-            }
-        }
-    }
-    std::uint64_t hash() const { return m_hash; }
-
-private:
-    void unit(char16_t u)
-    {
-        m_hash = mulMod(m_hash, m_base) + u + 1;
-        if (m_hash >= kModulus)
-            m_hash -= kModulus;
-    }
-    std::uint64_t m_base = hashBase();
-    std::uint64_t m_hash = 0;
-};
 
 // Whether a name can be that of a tag: it holds neither "<" nor ">".
 bool isTagName(QStringView name)
@@ -73,59 +21,30 @@ bool isTagName(QStringView name)
         name.begin(), name.end(), [](QChar c) { return c == QLatin1Char('<') || c == QLatin1Char('>'); });
 }
 
-// The key of a name: its hash, its length (in the text's characters) taken in; and the hash back from the key.
-std::uint64_t keyFrom(std::uint64_t hash, qsizetype length)
+// A name's key: its characters folded as the case-blind compare folds them, one unit for one (a pair of surrogates
+// as one character), hashed with the run's own seed, so that a file cannot be made whose names share keys (each
+// look-up would then read them all; equal keys are still compared as texts). The lowest bit tells a closing tag's
+// name ("/" and the name) from the name.
+std::uint64_t keyOf(QStringView name, bool closing)
 {
-    return hash ^ (std::uint64_t(length) * 0x9E3779B97F4A7C15ULL);
-}
-
-std::uint64_t hashFrom(std::uint64_t key, qsizetype length)
-{
-    return keyFrom(key, length);
-}
-
-std::uint64_t hashOf(QStringView name)
-{
-    NameHash h;
-    h.add(name);
-    return h.hash();
-}
-
-// The base to the power n, as the hash of a name multiplies the hash of what stands in front of n characters.
-std::uint64_t basePower(qsizetype n)
-{
-    static const std::vector<std::uint64_t> table = [] {
-        std::vector<std::uint64_t> t(256);
-        t[0] = 1;
-        for (std::size_t i = 1; i < t.size(); ++i)
-            t[i] = mulMod(t[i - 1], hashBase());
-        return t;
-    }();
-    if (n < qsizetype(table.size()))
-        return table[std::size_t(n)];
-    std::uint64_t result = 1;
-    std::uint64_t power = hashBase();
-    for (; n > 0; n >>= 1) {
-        if (n & 1)
-            result = mulMod(result, power);
-        power = mulMod(power, power);
+    QVarLengthArray<char16_t, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i].unicode();
+        if (u < 0x80) {
+            folded[i] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            const char32_t c = QChar::toCaseFolded(QChar::surrogateToUcs4(u, name[i + 1].unicode()));
+            folded[i] = QChar::requiresSurrogates(c) ? QChar::highSurrogate(c) : char16_t(c);
+            folded[i + 1] = QChar::requiresSurrogates(c) ? QChar::lowSurrogate(c) : u'\0';
+            ++i;
+        } else {
+            const char32_t c = QChar::toCaseFolded(char32_t(u));
+            folded[i] = c > 0xFFFF ? u : char16_t(c);
+        }
     }
-    return result;
-}
-
-// The hash of "/" + a name from the name's hash, and back.
-constexpr std::uint64_t kSlashUnit = u'/' + 1;
-
-std::uint64_t withSlash(std::uint64_t hash, qsizetype length)
-{
-    const std::uint64_t sum = mulMod(kSlashUnit, basePower(length)) + hash;
-    return sum >= kModulus ? sum - kModulus : sum;
-}
-
-std::uint64_t withoutSlash(std::uint64_t hash, qsizetype length)
-{
-    const std::uint64_t slash = mulMod(kSlashUnit, basePower(length - 1));
-    return hash >= slash ? hash - slash : hash + kModulus - slash;
+    static const std::size_t seed = QHashSeed::globalSeed();
+    const std::uint64_t hash = qHashBits(folded.constData(), std::size_t(folded.size()) * sizeof(char16_t), seed);
+    return ((hash ^ (std::uint64_t(name.size()) * 0x9E3779B97F4A7C15ULL)) & ~std::uint64_t(1)) | (closing ? 1 : 0);
 }
 
 } // namespace
@@ -136,69 +55,122 @@ ElementIndex::ElementIndex(const QString& text)
     if (quint64(text.size()) >= 0xFFFFFFFFu)
         throw std::length_error("text too long to index");
     // A tag is the text from a "<" to the next ">" with no other "<" between: the last "<" before each ">".
-    const QChar* s = text.constData();
-    const qsizetype n = text.size();
-    qsizetype lastOpen = -1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == QLatin1Char('<')) {
-            lastOpen = i;
-        } else if (s[i] == QLatin1Char('>') && lastOpen >= 0) {
-            m_tags.push_back({ std::uint32_t(lastOpen), std::uint32_t(i) });
-            lastOpen = -1;
+    const char16_t* const begin = QStringView(text).utf16();
+    const char16_t* const end = begin + text.size();
+    const char16_t* lastOpen = nullptr;
+    const char16_t* c = begin;
+#ifdef __SSE2__
+    // Eight characters at a time past those that are neither "<" nor ">", most of a project file.
+    const __m128i lt = _mm_set1_epi16(short(u'<'));
+    const __m128i gt = _mm_set1_epi16(short(u'>'));
+    while (end - c >= 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        unsigned mask
+            = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, lt), _mm_cmpeq_epi16(chunk, gt))));
+        while (mask) {
+            const char16_t* at = c + (__builtin_ctz(mask) / 2);
+            mask &= ~(3u << ((at - c) * 2));
+            if (*at == u'<') {
+                lastOpen = at;
+            } else if (lastOpen) {
+                m_tags.push_back({ std::uint32_t(lastOpen - begin), std::uint32_t(at - begin) });
+                lastOpen = nullptr;
+            }
+        }
+        c += 8;
+    }
+#endif
+    for (; c != end; ++c) {
+        if (*c == u'<') {
+            lastOpen = c;
+        } else if (*c == u'>' && lastOpen) {
+            m_tags.push_back({ std::uint32_t(lastOpen - begin), std::uint32_t(c - begin) });
+            lastOpen = nullptr;
         }
     }
-    m_entries.reserve(m_tags.size());
-    for (std::size_t t = 0; t < m_tags.size(); ++t)
-        m_entries.push_back({ keyFrom(hashOf(name(t)), name(t).size()), std::uint32_t(t) });
-    // By key, the tags of one key kept in text order. A project file's few thousand tags are sorted as they are; a
-    // large text by 16 bits at a time (a stable sort), in time that grows with the number of tags however many
-    // share a name.
-    if (m_entries.size() < 65536) {
-        std::sort(m_entries.begin(), m_entries.end());
-    } else {
-        radixSort();
-    }
-    m_entryOf.resize(m_entries.size());
-    for (std::size_t e = 0; e < m_entries.size(); ++e)
-        m_entryOf[m_entries[e].tag] = std::uint32_t(e);
 }
 
-void ElementIndex::radixSort()
+void ElementIndex::makeEntries() const
 {
+    m_entries.reserve(m_tags.size());
+    for (std::size_t t = 0; t < m_tags.size(); ++t) {
+        const QStringView tag = name(t);
+        const bool closing = tag.startsWith(QLatin1Char('/'));
+        m_entries.push_back({ keyOf(closing ? tag.mid(1) : tag, closing), std::uint32_t(t) });
+    }
+    sortEntries();
+    m_entriesMade = true;
+}
+
+void ElementIndex::sortEntries() const
+{
+    // By key, the tags of one key kept in text order (as they were made): a stable sort of 11 bits at a time, in time
+    // that grows with the number of tags however many share a name.
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t(1) << kBits;
     std::vector<Entry> other(m_entries.size());
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::vector<std::size_t> start(65537, 0);
+    std::vector<std::size_t> start(kBuckets + 1);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(start.begin(), start.end(), 0);
         for (const Entry& e : m_entries)
-            ++start[((e.key >> shift) & 0xFFFF) + 1];
+            ++start[((e.key >> shift) & (kBuckets - 1)) + 1];
         for (std::size_t d = 1; d < start.size(); ++d)
             start[d] += start[d - 1];
         for (const Entry& e : m_entries)
-            other[start[(e.key >> shift) & 0xFFFF]++] = e;
+            other[start[(e.key >> shift) & (kBuckets - 1)]++] = e;
         m_entries.swap(other);
     }
 }
 
 std::size_t ElementIndex::firstTagFrom(qsizetype pos) const
 {
+    // The loader asks about places that mostly move forward a tag or two at a time: from the last answer the next is
+    // a few steps on.
+    if (pos >= m_lastFrom) {
+        std::size_t t = m_lastTag;
+        for (int steps = 0; steps < 16; ++steps, ++t) {
+            if (t == m_tags.size() || qsizetype(m_tags[t].open) >= pos) {
+                m_lastFrom = pos;
+                m_lastTag = t;
+                return t;
+            }
+        }
+    }
     const auto it = std::lower_bound(
         m_tags.begin(), m_tags.end(), pos, [](const Tag& tag, qsizetype p) { return qsizetype(tag.open) < p; });
-    return std::size_t(it - m_tags.begin());
+    m_lastFrom = pos;
+    m_lastTag = std::size_t(it - m_tags.begin());
+    return m_lastTag;
 }
 
 QStringView ElementIndex::name(std::size_t t) const
 {
-    const Tag& tag = m_tags.at(t);
+    const Tag& tag = m_tags[t];
     return QStringView(m_text).mid(tag.open + 1, tag.close - tag.open - 1);
 }
 
-qsizetype ElementIndex::find(std::uint64_t key, QStringView prefix, QStringView name, qsizetype from) const
+qsizetype ElementIndex::find(bool closing, QStringView name, qsizetype from) const
 {
-    const std::uint32_t first = std::uint32_t(firstTagFrom(qMax<qsizetype>(from, 0)));
-    for (auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry { key, first });
+    // Most tags looked for stand a tag or two further on (an element's end after its value): those are looked at
+    // first, and the keys of all the tags are made only for a tag that stands further away, or nowhere.
+    constexpr std::size_t kNear = 8;
+    const std::size_t first = firstTagFrom(qMax<qsizetype>(from, 0));
+    for (std::size_t t = first; t < m_tags.size() && t < first + kNear; ++t) {
+        const QStringView candidate = this->name(t);
+        if (candidate.startsWith(QLatin1Char('/')) == closing && sameName(closing ? candidate.mid(1) : candidate, name))
+            return m_tags[t].open;
+    }
+    if (first + kNear >= m_tags.size())
+        return -1;
+    if (!m_entriesMade)
+        makeEntries();
+    const std::uint64_t key = keyOf(name, closing);
+    for (auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry { key, std::uint32_t(first + kNear) });
          it != m_entries.end() && it->key == key; ++it) {
-        const QStringView candidate = this->name(it->tag);
-        if (candidate.size() == prefix.size() + name.size() && candidate.startsWith(prefix)
-            && sameName(candidate.mid(prefix.size()), name))
+        QStringView candidate = this->name(it->tag);
+        if (closing)
+            candidate = candidate.mid(1);
+        if (sameName(candidate, name))
             return m_tags[it->tag].open;
     }
     return -1;
@@ -221,29 +193,22 @@ bool ElementIndex::sameName(QStringView a, QStringView b)
 
 std::uint64_t ElementIndex::nameKey(QStringView name)
 {
-    return keyFrom(hashOf(name), name.size());
+    return keyOf(name, false);
 }
 
 std::uint64_t ElementIndex::nameKey(std::size_t t) const
 {
     const QStringView n = name(t);
-    if (n.startsWith(QLatin1Char('/')))
-        return keyFrom(withoutSlash(hashFrom(m_entries[m_entryOf[t]].key, n.size()), n.size()), n.size() - 1);
-    return m_entries[m_entryOf[t]].key;
+    return keyOf(n.startsWith(QLatin1Char('/')) ? n.mid(1) : n, false);
 }
 
 qsizetype ElementIndex::findLastTag(QStringView name) const
 {
     if (!isTagName(name))
         return -1;
-    const std::uint64_t key = nameKey(name);
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry { key, std::uint32_t(-1) });
-    while (it != m_entries.begin()) {
-        --it;
-        if (it->key != key)
-            break;
-        if (sameName(this->name(it->tag), name))
-            return m_tags[it->tag].open;
+    for (std::size_t t = m_tags.size(); t > 0; --t) {
+        if (sameName(this->name(t - 1), name))
+            return m_tags[t - 1].open;
     }
     return -1;
 }
@@ -252,24 +217,28 @@ qsizetype ElementIndex::findTag(QStringView name, qsizetype from) const
 {
     if (!isTagName(name))
         return -1;
-    return find(nameKey(name), QStringView(), name, from);
+    // A name that begins with "/" is that of a closing tag.
+    if (name.startsWith(QLatin1Char('/')))
+        return find(true, name.mid(1), from);
+    return find(false, name, from);
 }
 
 qsizetype ElementIndex::findClosingTag(QStringView name, qsizetype from) const
 {
     if (!isTagName(name))
         return -1;
-    return find(keyFrom(withSlash(hashOf(name), name.size()), name.size() + 1), u"/", name, from);
+    return find(true, name, from);
 }
 
 qsizetype ElementIndex::findTagAgain(std::size_t t, qsizetype from) const
 {
-    return find(m_entries[m_entryOf[t]].key, QStringView(), name(t), from);
+    const QStringView n = name(t);
+    const bool closing = n.startsWith(QLatin1Char('/'));
+    return find(closing, closing ? n.mid(1) : n, from);
 }
 
 qsizetype ElementIndex::findClosingTagOf(std::size_t t, qsizetype from) const
 {
     const QStringView n = name(t);
-    const std::uint64_t hash = hashFrom(m_entries[m_entryOf[t]].key, n.size());
-    return find(keyFrom(withSlash(hash, n.size()), n.size() + 1), u"/", n, from);
+    return find(true, n.startsWith(QLatin1Char('/')) ? n.mid(1) : n, from);
 }

@@ -48,7 +48,8 @@ public:
     static bool sameName(QStringView a, QStringView b);
 
     // A number for a name, the same for names that compare equal without regard to case (and, but rarely, for some
-    // others): a key to find a name among known ones without making a text of it. It holds for one run.
+    // others): a key to find a name among known ones without making a text of it. It holds for one run of the
+    // program.
     static std::uint64_t nameKey(QStringView name);
     // nameKey of tag t's name, without its "/" for a closing tag.
     std::uint64_t nameKey(std::size_t t) const;
@@ -62,11 +63,17 @@ private:
     };
 #pragma pack(pop)
 
-    qsizetype find(std::uint64_t key, QStringView prefix, QStringView name, qsizetype from) const;
-    void radixSort();
+    // The first closing tag (or tag) at or after `from` with this name (a closing tag's without its "/").
+    qsizetype find(bool closing, QStringView name, qsizetype from) const;
+    void makeEntries() const;
+    void sortEntries() const;
 
     const QString& m_text;
     std::vector<Tag> m_tags;
-    std::vector<Entry> m_entries; // sorted: by name, then by place
-    std::vector<std::uint32_t> m_entryOf; // where each tag's entry stands
+    // Every tag's key and place, sorted by key, then by place: made at the first look-up that needs them.
+    mutable std::vector<Entry> m_entries;
+    mutable bool m_entriesMade = false;
+    // The last answer of firstTagFrom: tag m_lastTag is the first at or after m_lastFrom.
+    mutable qsizetype m_lastFrom = 0;
+    mutable std::size_t m_lastTag = 0;
 };

@@ -634,12 +634,12 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         if (sc.takeUnclosed())
             section.headerDamaged = true;
         const QString nextRollTag = QStringLiteral("Roll") + QString::number(k + 1);
-        const qsizetype rollEnd = index.findTag(nextRollTag, sc.pos());
         // A roll header with a damaged element leaves that element in front of the first product: the products are
         // read from the first product's element when no other product's element and no setting stands before it
         // (the settings pass reads that text itself and says what it could not read there).
         if (!sc.nextIs(QStringLiteral("<Img0_Name>"))) {
             const qsizetype first = index.findTag(u"Img0_Name", sc.pos());
+            const qsizetype rollEnd = first >= 0 ? index.findTag(nextRollTag, sc.pos()) : -1;
             if (first >= 0 && (rollEnd < 0 || first < rollEnd) && nextProductElement(sc.pos()) == first
                 && !settingElementBetween(index, sc.pos(), first)) {
                 sc.skipTo(first);
@@ -694,8 +694,7 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         // A damaged element ends the products early: a product element left unread before the next roll (or, after
         // the last roll, anywhere on) means products were dropped, and the load says so as for a file cut off.
         const qsizetype unread = nextProductElement(sc.pos());
-        const qsizetype nextRollAt = index.findTag(nextRollTag, sc.pos());
-        if (unread >= 0 && (nextRollAt < 0 || unread < nextRollAt))
+        if (unread >= 0 && (index.findTag(nextRollTag, sc.pos()) < 0 || unread < index.findTag(nextRollTag, sc.pos())))
             section.cutOff = true;
         section.productsEnd = sc.pos();
         if (!sc.nextIs(QLatin1Char('<') + nextRollTag + QLatin1Char('>'))) {
@@ -825,14 +824,18 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
             settingOf[u] = known.find(index, u);
         return settingOf[u];
     };
-    // Whether the tag of a setting other than `setting` stands between a and b.
-    auto otherSettingBetween = [&](qsizetype a, qsizetype b, int setting) {
-        for (std::size_t u = index.firstTagFrom(a); u < tags.size() && tags[u].open < b; ++u) {
-            const int other = settingOfTag(u);
-            if (other >= 0 && other != setting)
-                return true;
+    // Whether the value of tag u's setting, from a up to b, holds that tag again and the tag of another setting: what a
+    // value the writer wrote holds only where the element's own end was damaged, and its value runs to the end of a
+    // later element of that setting.
+    auto swallowsSettings = [&](std::size_t u, qsizetype a, qsizetype b, int setting) {
+        bool again = false;
+        bool other = false;
+        for (std::size_t v = index.firstTagFrom(a); v < tags.size() && tags[v].open < b && !(again && other); ++v) {
+            const int s = settingOfTag(v);
+            again = again || (s == setting && ElementIndex::sameName(index.name(v), index.name(u)));
+            other = other || (s >= 0 && s != setting);
         }
-        return false;
+        return again && other;
     };
     // Where the element that tag u starts ends its value (its closing tag), or -1 when tag u starts none: a closing
     // tag, a tag without its closing tag further on, or a setting whose closing tag is in truth that of a later
@@ -845,11 +848,8 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
         const qsizetype c = index.findClosingTagOf(u, valueStart);
         if (c < 0)
             return -1;
-        if (const int setting = settingOfTag(u); setting >= 0) {
-            const qsizetype again = index.findTagAgain(u, valueStart);
-            if (again >= 0 && again < c && otherSettingBetween(valueStart, c, setting))
-                return -1;
-        }
+        if (const int setting = settingOfTag(u); setting >= 0 && swallowsSettings(u, valueStart, c, setting))
+            return -1;
         return c;
     };
 
