@@ -635,13 +635,16 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
             section.headerDamaged = true;
         const QString nextRollTag = QStringLiteral("Roll") + QString::number(k + 1);
         // A roll header with a damaged element leaves that element in front of the first product: the products are
-        // read from the first product's element when no other product's element and no setting stands before it
-        // (the settings pass reads that text itself and says what it could not read there).
+        // read from the first product's element when no other product's element and no setting stands before it, and
+        // the settings do not begin before it (the settings pass reads that text itself and says what it could not
+        // read there).
         if (!sc.nextIs(QStringLiteral("<Img0_Name>"))) {
             const qsizetype first = index.findTag(u"Img0_Name", sc.pos());
             const qsizetype rollEnd = first >= 0 ? index.findTag(nextRollTag, sc.pos()) : -1;
-            if (first >= 0 && (rollEnd < 0 || first < rollEnd) && nextProductElement(sc.pos()) == first
-                && !settingElementBetween(index, sc.pos(), first)) {
+            // The settings begin with "<outfield>": the products never stand after it.
+            const qsizetype settings = first >= 0 ? index.findTag(u"outfield", sc.pos()) : -1;
+            if (first >= 0 && (rollEnd < 0 || first < rollEnd) && (settings < 0 || first < settings)
+                && nextProductElement(sc.pos()) == first && !settingElementBetween(index, sc.pos(), first)) {
                 sc.skipTo(first);
                 section.headerDamaged = true;
             }

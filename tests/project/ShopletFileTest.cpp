@@ -520,6 +520,28 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
     }
 }
 
+// A setting's text may hold what looks like products: they are no products of the project, however often it is
+// saved and loaded (the fuzzer found an output folder holding a roll header and a product, which a second load read
+// as the project's first product).
+TEST_F(ProjectFileTest, ProductsInASettingsTextAreNoProducts)
+{
+    const QString fake = rollHeader("/srv", "5")
+        + "<Img0_Name>Blue mug</Img0_Name> <Img0_Desc>d</Img0_Desc> <Img0_Options></Img0_Options> "
+          "<Img0_Path></Img0_Path> <Img0_Rotation>0</Img0_Rotation> ";
+    prefs.outputFolder = fake;
+    prefs.HeaderField = fake;
+    const QString file = path("fake.txt");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(writeProjectText(file, buildShopletText().value_or(QString())));
+        resetModules();
+        ASSERT_TRUE(PrefsLoadAllXML1(file));
+        EXPECT_EQ(prefs.products.size(), 0);
+        EXPECT_EQ(prefs.outputFolder, fake);
+        EXPECT_EQ(prefs.HeaderField, fake);
+    }
+}
+
 TEST_F(ProjectFileTest, MissingImagesAreLookedForOnceInAPickedFolder)
 {
     QDir().mkpath(path("moved"));
