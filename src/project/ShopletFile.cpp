@@ -536,7 +536,7 @@ bool settingElementBetween(const ElementIndex& index, qsizetype a, qsizetype b)
 }
 
 // What the product pass found: where the last roll begins, which is where the settings pass starts, and whether
-// the product section was cut off (a product without all its elements closed, or no settings after the products).
+// the product section was cut off (a product without all its elements closed, or a product element left unread).
 struct ProductSection {
     qsizetype lastRollStart = 0;
     bool cutOff = false;
@@ -696,9 +696,11 @@ ProductSection readProductSection(const QString& text, const ElementIndex& index
         sc.skipBlanks();
         // A damaged element ends the products early: a product element left unread before the next roll (or, after
         // the last roll, anywhere on) means products were dropped, and the load says so as for a file cut off.
-        const qsizetype unread = nextProductElement(sc.pos());
-        if (unread >= 0 && (index.findTag(nextRollTag, sc.pos()) < 0 || unread < index.findTag(nextRollTag, sc.pos())))
-            section.cutOff = true;
+        if (const qsizetype unread = nextProductElement(sc.pos()); unread >= 0) {
+            const qsizetype nextRoll = index.findTag(nextRollTag, sc.pos());
+            if (nextRoll < 0 || unread < nextRoll)
+                section.cutOff = true;
+        }
         section.productsEnd = sc.pos();
         if (!sc.nextIs(QLatin1Char('<') + nextRollTag + QLatin1Char('>'))) {
             section.settingsFrom = sc.walkEnd();
@@ -830,10 +832,39 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
     // Whether the value of tag u's setting, from a up to b, holds that tag again and the tag of another setting: what a
     // value the writer wrote holds only where the element's own end was damaged, and its value runs to the end of a
     // later element of that setting.
+    // For a long value, looked at through the next tag of each kind. nextSetting[v] is the first tag from v on that
+    // names a setting, nextOther[v] the first from v on that names a setting other than nextSetting[v]'s (both
+    // tags.size() where there is none): made once, for every tag, from the last one back.
+    std::vector<std::size_t> nextSetting;
+    std::vector<std::size_t> nextOther;
+    auto firstOtherSetting = [&](std::size_t from, int setting) {
+        if (nextSetting.empty()) {
+            nextSetting.assign(tags.size() + 1, tags.size());
+            nextOther.assign(tags.size() + 1, tags.size());
+            for (std::size_t v = tags.size(); v-- > 0;) {
+                const std::size_t a = nextSetting[v + 1];
+                if (settingOfTag(v) < 0) {
+                    nextSetting[v] = a;
+                    nextOther[v] = nextOther[v + 1];
+                } else {
+                    nextSetting[v] = v;
+                    nextOther[v] = a < tags.size() && settingOfTag(a) == settingOfTag(v) ? nextOther[v + 1] : a;
+                }
+            }
+        }
+        const std::size_t a = nextSetting[from];
+        return a < tags.size() && settingOfTag(a) == setting ? nextOther[from] : a;
+    };
     auto swallowsSettings = [&](std::size_t u, qsizetype a, qsizetype b, int setting) {
+        const std::size_t first = index.firstTagFrom(a);
+        const std::size_t end = index.firstTagFrom(b);
+        if (end - first > 64) {
+            const qsizetype again = index.findTagAgain(u, a);
+            return again >= 0 && again < b && firstOtherSetting(first, setting) < end;
+        }
         bool again = false;
         bool other = false;
-        for (std::size_t v = index.firstTagFrom(a); v < tags.size() && tags[v].open < b && !(again && other); ++v) {
+        for (std::size_t v = first; v < end && !(again && other); ++v) {
             const int s = settingOfTag(v);
             again = again || (s == setting && ElementIndex::sameName(index.name(v), index.name(u)));
             other = other || (s >= 0 && s != setting);

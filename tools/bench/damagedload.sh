@@ -2,9 +2,10 @@
 # Times the loading of damaged project files of SIZE bytes (default 5 MB) with `kestrix-devtool resave`: runs of
 # '<', of tags without ends, of empty elements, an endless product name, many products, and files of distinct tags
 # that never end (products, settings, roll header elements, nested), closing tags without an opening one, one very
-# long tag, tags with attributes, many rolls, '>' before a last '<', and runs of "</" between '<' and '>'. Each must
-# load or be refused in time that grows with the size, about a second for 5 MB, whatever its content. A load that
-# takes longer than TIMEOUT seconds (default 120) is stopped and shown as "timeout".
+# long tag, tags with attributes, many rolls, '>' before a last '<', runs of "</" between '<' and '>', and one
+# setting opened again and again before another setting and its one end. Each must load or be refused in time that
+# grows with the size, about a second for 5 MB, whatever its content. A load that takes longer than TIMEOUT seconds
+# (default 120) is stopped and shown as "timeout".
 #
 # Usage: tools/bench/damagedload.sh [SIZE] [BUILD_DIR]
 # Needs: python3, GNU time (/usr/bin/time), timeout, a built kestrix-devtool.
@@ -65,6 +66,7 @@ cases = {
     'rolls-unclosed': numbered(b'<Roll%d>'),
     'gt-then-lt': project + fill(b'x>') + b'<',
     'slashes-in-tag': project + b'<' + b'</' * (n // 8) + b'>' + b'</' * (n // 8) + b'>' * (n // 4),
+    'one-setting-open': project + fill(b'<Window_Title>') + b'<Header_Text></Header_Text></Window_Title>',
 }
 for name, data in cases.items():
     with open(f'{work}/{name}.shoplet', 'wb') as f:
