@@ -39,26 +39,36 @@ struct CurrentFile {
     }
 };
 
-// The open file when it was cut off as it was loaded; "" otherwise.
-QString& cutOffFile()
+// The open file when it could not be read whole as it was loaded, and what was lost; "" otherwise.
+struct DamagedFile {
+    QString file;
+    OpenFileLoss loss = OpenFileLoss::None;
+};
+
+DamagedFile& damagedFile()
 {
-    static QString file;
+    static DamagedFile file;
     return file;
 }
 
-// Whether a Save may write over target: always, unless target is the open file that was cut off when it was loaded
-// and the user does not say so.
+// Whether a Save may write over target: always, unless target is the open file that could not be read whole when it
+// was loaded and the user does not say so.
 bool mayWriteOverOpenFile(const QString& target)
 {
-    const QString& cut = cutOffFile();
-    if (cut.isEmpty() || QFileInfo(target).absoluteFilePath() != QFileInfo(cut).absoluteFilePath())
+    const DamagedFile& damaged = damagedFile();
+    if (damaged.file.isEmpty() || QFileInfo(target).absoluteFilePath() != QFileInfo(damaged.file).absoluteFilePath())
         return true;
-    const Notifier::Answer answer = notifier().ask(
-        QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
-                       "read, and a Save replaces it with the %2 products that are open. Save over it?")
-            .arg(PathCodec::fileName(cut))
-            .arg(prefs.products.size()),
-        { Notifier::Answer::Cancel, Notifier::Answer::Save });
+    const qsizetype count = prefs.products.size();
+    const QString question = damaged.loss == OpenFileLoss::Products
+        ? QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
+                         "read, and a Save replaces it with the %2 that %3 open. Save over it?")
+              .arg(PathCodec::fileName(damaged.file),
+                  count == 1 ? QStringLiteral("1 product") : QStringLiteral("%1 products").arg(count),
+                  count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+        : QStringLiteral("The project file \"%1\" was damaged when it was opened: it holds text that could not be "
+                         "read, and a Save replaces it with the project that is open. Save over it?")
+              .arg(PathCodec::fileName(damaged.file));
+    const Notifier::Answer answer = notifier().ask(question, { Notifier::Answer::Cancel, Notifier::Answer::Save });
     return answer == Notifier::Answer::Save;
 }
 
@@ -71,9 +81,10 @@ Notifier::Answer askToSaveChanges()
 
 } // namespace
 
-void markOpenFileCutOff(bool cutOff)
+void markOpenFileLoss(OpenFileLoss loss)
 {
-    cutOffFile() = cutOff ? PathCodec::toNative(prefs.AlbumFile) : QString();
+    damagedFile()
+        = loss == OpenFileLoss::None ? DamagedFile() : DamagedFile { PathCodec::toNative(prefs.AlbumFile), loss };
 }
 
 QString mainPrefsFile()
@@ -122,7 +133,7 @@ void MenuNewKVR()
         prefs.albumname = QStringLiteral("untitled");
         prefs.AlbumFile.clear();
         prefs.albumFilePath.clear();
-        markOpenFileCutOff(false);
+        markOpenFileLoss(OpenFileLoss::None);
         projectUi().clearProductFields();
         projectUi().refreshProductList();
         markProjectUnchanged();
@@ -180,7 +191,7 @@ bool PrefsSaveAllXML()
         // A file saved under a new name is one the user will want to open again, as after a plain Save.
         App.RecentItems.Add(full);
         markProjectUnchanged();
-        markOpenFileCutOff(false);
+        markOpenFileLoss(OpenFileLoss::None);
         return true;
     } catch (...) {
         before.set();
@@ -263,7 +274,7 @@ bool PrefsSaveAllXML1(bool copy, const OutputFolder* output)
                 [&target](const QString& text, QString* error) { return writeProjectText(target, text, error); }))
             return false;
         markProjectUnchanged();
-        markOpenFileCutOff(false);
+        markOpenFileLoss(OpenFileLoss::None);
         return true;
     } catch (...) {
         notifier().message(QStringLiteral("Error in SavePref Prefs1"));

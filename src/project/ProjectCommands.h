@@ -49,10 +49,12 @@ bool saveChangesFirst();
 // so that the title shows it and the next Quit asks.
 void projectNotReplaced();
 
-// The loader tells whether the file it just opened was cut off before the end of its products. While the open file
-// is such a file, a Save over it asks first (Cancel the default): the file holds more than the project that was read
-// from it. Save As, New and the next load end this.
-void markOpenFileCutOff(bool cutOff);
+// What the loader could not read of the file it just opened: products (the file was cut off before the end of its
+// products, or an element of one is damaged), or other text (settings, the roll header, text between elements).
+// While the open file is such a file, a Save over it asks first (Cancel the default): the file holds more than the
+// project that was read from it. Save As, New and the next load end this.
+enum class OpenFileLoss { None, Products, OtherText };
+void markOpenFileLoss(OpenFileLoss loss);
 
 // The path of "main_prefs", the user's default project.
 QString mainPrefsFile();

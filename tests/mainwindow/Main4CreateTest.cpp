@@ -678,9 +678,10 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         w->ZCreateButton->click();
         ASSERT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
             << testNotifier().messages.join("|").toStdString();
-        if (pictures)
+        if (pictures) {
             EXPECT_FALSE(QDir(QDir(out).filePath("images")).entryList({ "*.jpg" }, QDir::Files).isEmpty())
                 << "the picture was written";
+        }
         w->Toolbar1->ToolItemSave->trigger();
         const QByteArray again = readBytes(file);
         qsizetype differs = 0;

@@ -201,8 +201,9 @@ TEST_F(Main4Test, SizeAndPlaceAreKeptAcrossARestart)
         w->show();
         QApplication::processEvents();
         EXPECT_EQ(w->size(), closedAt.size());
-        if (c.samePlace)
+        if (c.samePlace) {
             EXPECT_EQ(w->geometry(), closedAt);
+        }
         const QRect frame = w->frameGeometry();
         EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
         EXPECT_TRUE(frame.width() > area.width() || frame.right() <= area.right());

@@ -86,7 +86,7 @@ protected:
     static Product textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
         Product product { name, desc, QStringLiteral("short ") + name,
-            QStringLiteral("1000000000000000000000000000000"), QString(), Rotation::Half };
+            QStringLiteral("1000000000000000000000000000000"), QString(), Rotation::Half, {} };
         productText::setOwnOptions(product, name + QStringLiteral(" own``extra"), cost, ship);
         return product;
     }
