@@ -144,8 +144,7 @@ public:
         ProductPageScripts& scripts = productPageScripts();
         m_scripts = scripts;
         if (!scripts.CreateJSCookieInd)
-            scripts.CreateJSCookieInd
-                = [](SiteRun&, int index) { return shoppingcartJavascript::CreateJSCookieInd(index); };
+            scripts.CreateJSCookieInd = &shoppingcartJavascript::CreateJSCookieInd;
         if (!scripts.CreateJSBody)
             scripts.CreateJSBody = &shoppingcartJavascript::CreateJSBody;
     }
@@ -404,7 +403,7 @@ void BuildRun::writeClosingPages()
     ButtonsForCart.clearCopiedFlags(m_m); // each button image is copied afresh in the next phase
     if (project().shoppingcart.EAF)
         m_m.EmailAFriendpage();
-    writeCartAndCheckoutPages();
+    writeCartAndCheckoutPages(m_m);
     if (project().shoppingcart.CouponsEnabled)
         CouponFiles::writeSiteScript();
 }

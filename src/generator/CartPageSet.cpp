@@ -16,7 +16,7 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation)
     // one as in a build.
     const BuildContextScope context(ShoppingcartFrontEnd, BuildContext::forCartPages());
     makePageFrame();
-    writeCartAndCheckoutPages();
+    writeCartAndCheckoutPages(ShoppingcartFrontEnd);
     if (project().shoppingcart.CouponsEnabled)
         couponLocation ? CouponFiles::writeSiteScript(*couponLocation) : CouponFiles::writeSiteScript();
     return true;

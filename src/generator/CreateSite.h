@@ -53,7 +53,7 @@ void makePageFrame(SiteRun& m = ShoppingcartFrontEnd);
 // Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the
 // search page and the order scripts of the chosen processor, into the output folder: the end of every build, and
 // what the coupon window's Create and the ad hoc sample page write outside a build.
-void writeCartAndCheckoutPages();
+void writeCartAndCheckoutPages(SiteRun& run);
 
 // The first index page of the site written into the output folder (an absolute path).
 QString firstIndexPagePath();

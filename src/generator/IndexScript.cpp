@@ -95,7 +95,7 @@ void CreateJavaScript(SiteRun& m)
 
         // The cart script reads the list just built. It numbers the items from TempStartNumber and the rows from
         // CurrentOptionNum, and leaves both as they are for the rows.
-        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
+        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain(m);
         const QString& cr = App.KCr;
         QString block;
         fw::append(block, QLatin1String("<script language=\"JavaScript\" type=\"text/javascript\">"), cr,

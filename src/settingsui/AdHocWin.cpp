@@ -242,7 +242,8 @@ void AdHocWin::CreateButton_Action()
         return;
     const AdHoc::Item typed = item();
     AdHoc::Sources sources;
-    sources.cartScript = [] { return shoppingcartJavascript::JSSetCookieandRedirect(QString(), true); };
+    sources.cartScript
+        = [] { return shoppingcartJavascript::JSSetCookieandRedirect(ShoppingcartFrontEnd, QString(), true); };
     const AdHoc::Code code = AdHoc::makeCode(typed, sources);
     // An item of the cookie cart reaches the store's order scripts, which take an order only for what the store
     // sells: the project keeps the item, and the built site's scripts learn its price now. Where they cannot, the

@@ -9,7 +9,7 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteOutput.h"
 #include "webcart/ShoppingcartJavascript.h"
 
@@ -22,27 +22,27 @@ bool shippingModeOn()
     return ShippingRules::mode() != ShippingRules::Mode::None;
 }
 
-QList<TaxRegion> taxRegions()
+QList<TaxRegion> taxRegions(const SiteRun& run)
 {
-    const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
+    const TaxRegionTexts& tax = run.context().tax;
     return readTaxRegions(tax.SalesExempt, tax.salesExemptList);
 }
 
-bool taxRegionsSetUp()
+bool taxRegionsSetUp(const SiteRun& run)
 {
-    return !taxRegions().isEmpty();
+    return !taxRegions(run).isEmpty();
 }
 
-QString regionOptions()
+QString regionOptions(const SiteRun& run)
 {
     QString html;
-    for (const TaxRegion& r : taxRegions())
+    for (const TaxRegion& r : taxRegions(run))
         html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
             + Escape::htmlText(r.name) + QStringLiteral("</option>");
     return html;
 }
 
-QString readCart(bool posted)
+QString readCart(SiteRun& run, bool posted)
 {
     using namespace ProgramTemplate;
     return fill(QStringLiteral("webcart/cartpages/read-cart.js"),
@@ -50,7 +50,7 @@ QString readCart(bool posted)
             code("SOURCE",
                 text(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
                             : QStringLiteral("webcart/cartpages/cookie-cart-source.js"))),
-            code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
+            code("READ_RECORD", shoppingcartJavascript::JSReadRecord(run)),
             code("FEE",
                 project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
                                                   : QStringLiteral("0")),
@@ -109,7 +109,7 @@ QString itemField(char letter, const char* values)
         });
 }
 
-QString totalsRow(const TotalsRow& row)
+QString totalsRow(const SiteRun& run, const TotalsRow& row)
 {
     using namespace ProgramTemplate;
     QString fields;
@@ -125,20 +125,20 @@ QString totalsRow(const TotalsRow& row)
             code("FIELDS", fields),
             js("FIELD", row.field),
             js("AMOUNT_CELL", row.amountCell),
-            js("SIGN", Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)),
+            js("SIGN", Escape::htmlText(run.context().currencySign)),
             identifier("AMOUNT", row.amount),
         });
 }
 
-QString totalsLines(const TotalsLines& rows)
+QString totalsLines(const SiteRun& run, const TotalsLines& rows)
 {
     using namespace ProgramTemplate;
     QString salesTax = text(QStringLiteral("webcart/cartpages/no-sales-tax.js"));
     if (project().prefs.SalesBox) {
         QString taxLine;
-        if (taxRegionsSetUp()) {
+        if (taxRegionsSetUp(run)) {
             QStringList codes;
-            for (const TaxRegion& region : taxRegions()) {
+            for (const TaxRegion& region : taxRegions(run)) {
                 if (region.taxed)
                     codes << CartScript::quoted(region.code);
             }
@@ -185,7 +185,7 @@ QString eraseCart()
         });
 }
 
-QString currentPrices(bool checkoutPage)
+QString currentPrices(const SiteRun& run, bool checkoutPage)
 {
     const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
     const bool phpScripts
@@ -194,7 +194,7 @@ QString currentPrices(bool checkoutPage)
         return QString();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
-                   ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
+                   ProgramTemplate::js("SIGN", run.context().currencySign),
                    ProgramTemplate::code(
                        "KEEPS_TYPED", checkoutPage ? QStringLiteral("true") : QStringLiteral("false")),
                })

@@ -11,7 +11,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <numeric>
 #include <stdexcept>
@@ -39,14 +39,14 @@ namespace {
         return list.at(i);
     }
 
-    bool dollarSign()
+    bool dollarSign(const SiteRun& run)
     {
-        return ShoppingcartFrontEnd.context().currencySign == QLatin1String("$");
+        return run.context().currencySign == QLatin1String("$");
     }
 
-    bool cookieCart()
+    bool cookieCart(const SiteRun& run)
     {
-        return !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        return !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
     }
 
     int itemFieldCount()
@@ -54,22 +54,22 @@ namespace {
         return project().prefs.Comments ? 6 : 5;
     }
 
-    QString defaultShipping()
+    QString defaultShipping(const SiteRun& run)
     {
-        return CartScript::number(ShoppingcartFrontEnd.context().shippingDefault);
+        return CartScript::number(run.context().shippingDefault);
     }
 
     // What stands before an amount the page shows; a ")" closes it.
-    QLatin1String shownAmountStart()
+    QLatin1String shownAmountStart(const SiteRun& run)
     {
-        return QLatin1String(dollarSign() ? "\"$\" + round(" : "round(");
+        return QLatin1String(dollarSign(run) ? "\"$\" + round(" : "round(");
     }
 
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
-    QString shownAmount(const QString& amount)
+    QString shownAmount(const SiteRun& run, const QString& amount)
     {
         QString shown;
-        fw::append(shown, shownAmountStart(), amount, QLatin1Char(')'));
+        fw::append(shown, shownAmountStart(run), amount, QLatin1Char(')'));
         return shown;
     }
 
@@ -81,9 +81,9 @@ namespace {
 
     // What the cart script functions that every product page carries alike are made from: the line end and the
     // settings they read.
-    QStringList sharedScriptValues()
+    QStringList sharedScriptValues(const SiteRun& run)
     {
-        const BuildContext& context = ShoppingcartFrontEnd.context();
+        const BuildContext& context = run.context();
         const ShoppingCart& cart = project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         return { App.KCr, context.shippingDefault, context.tax.defaultCode, context.currencySign, flag(cart.ProcessFee),
@@ -93,18 +93,18 @@ namespace {
     }
 
     // `make`'s text, made once a run and kept while the settings the cart functions come from stay the same.
-    template <class Make> QString sharedText(const QString& name, Make make)
+    template <class Make> QString sharedText(SiteRun& run, const QString& name, Make make)
     {
-        return ShoppingcartFrontEnd.samePerRun(name, sharedScriptValues(), make);
+        return run.samePerRun(name, sharedScriptValues(run), make);
     }
 
     // A script whose one part differs from page to page (`value`, the page's rows): the rest is filled once a run
     // (sharedText) with a slot standing in that part's place, and the page's part then goes into the slot. A fill
     // puts each value in as it is, so the text is the one a whole fill gives. fillWith fills with the given part.
-    template <class Fill> QString withPageRows(const QString& name, const QString& value, Fill fillWith)
+    template <class Fill> QString withPageRows(SiteRun& run, const QString& name, const QString& value, Fill fillWith)
     {
         const QString slot = QChar(0xE000) + name + QChar(0xE000);
-        const QString filled = sharedText(name, [&] { return fillWith(slot); });
+        const QString filled = sharedText(run, name, [&] { return fillWith(slot); });
         const qsizetype at = filled.indexOf(slot);
         // A settings text that held the slot itself would make it ambiguous: the page is filled whole then.
         if (at < 0 || filled.indexOf(slot, at + slot.size()) >= 0)
@@ -125,37 +125,38 @@ namespace {
     // The statements (inside a function, with CookieAll holding a record) that read the record into the header
     // values and the item arrays. With strict, the items that the cart and checkout pages could not show safely or
     // add up are skipped.
-    QString readRecord(bool strict = false)
+    QString readRecord(SiteRun& run, bool strict = false)
     {
-        return sharedText(strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [strict] {
-            return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
-                {
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
-                    number("ITEM_FIELDS", itemFieldCount()),
-                    code("ITEM_CHECK",
-                        strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
-                            { code("NEXT_ITEM", QStringLiteral("continue")) })
-                               : QString()),
-                    code("READ_COMMENT",
-                        project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";")
-                                                 : QString()),
-                });
-        });
+        return sharedText(
+            run, strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [&run, strict] {
+                return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
+                    {
+                        code("DEFAULT_SHIPPING", defaultShipping(run)),
+                        js("TAX_REGION", run.context().tax.defaultCode),
+                        number("ITEM_FIELDS", itemFieldCount()),
+                        code("ITEM_CHECK",
+                            strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
+                                { code("NEXT_ITEM", QStringLiteral("continue")) })
+                                   : QString()),
+                        code("READ_COMMENT",
+                            project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";")
+                                                     : QString()),
+                    });
+            });
     }
 
     // The statements that store the page's cart; `fullMessage` tells the shopper that it does not fit.
-    QString storeCart(const QString& fullMessage)
+    QString storeCart(SiteRun& run, const QString& fullMessage)
     {
-        return sharedText(QStringLiteral("storeCart ") + fullMessage, [&fullMessage] {
+        return sharedText(run, QStringLiteral("storeCart ") + fullMessage, [&run, &fullMessage] {
             // The fee is the setting's while it is on.
             const QString fee = project().shoppingcart.ProcessFee ? QStringLiteral("escape(")
                     + CartScript::number(project().shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
                                                                   : QStringLiteral("escape(X2) || 0");
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
                 {
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("DEFAULT_SHIPPING", defaultShipping(run)),
+                    js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE_FIELD", fee),
                     js("COOKIE_NAME", CartScript::cookieName()),
                     js("COOKIE_PATH", CartScript::cookiePath()),
@@ -200,11 +201,11 @@ namespace {
     }
 
     // With the single option pull-down, the pull-down's line total shows the new quantity's total.
-    QString pulldownTotal()
+    QString pulldownTotal(const SiteRun& run)
     {
         const QString field = QLatin1String(CartForm::kPulldownLineTotal);
         return QStringLiteral("if (f && f.%1) { f.%1.value = ").arg(field)
-            + shownAmount(QStringLiteral("PageQuant * PageCost")) + QStringLiteral("; }");
+            + shownAmount(run, QStringLiteral("PageQuant * PageCost")) + QStringLiteral("; }");
     }
 
     // The three texts that tie the page's option rows to their controls: the restore clauses of initValues, the
@@ -217,19 +218,19 @@ namespace {
 
     // The clauses of the rows of products [firstProduct, lastProduct]; rows and items are counted from the build
     // state as it stands when the products' rows are written.
-    RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
+    RowClauses rowClauses(const SiteRun& run, int firstProduct, int lastProduct, bool productPage)
     {
         const bool pulldown = project().shoppingcart.SingleOptionPulldown;
         const bool comments = project().prefs.Comments;
         const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
         const QString restoreForm = shortForm ? QStringLiteral("f") : QStringLiteral("document.form");
         const QLatin1String commentsForm(productPage ? "document.form." : "f.");
-        const QLatin1String amountStart = shownAmountStart();
+        const QLatin1String amountStart = shownAmountStart(run);
         const QString& cr = App.KCr;
-        const QList<int>& counts = ShoppingcartFrontEnd.tempcount;
+        const QList<int>& counts = run.tempcount;
         RowClauses out;
-        int start = ShoppingcartFrontEnd.TempStartNumber;
-        int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
+        int start = run.TempStartNumber;
+        int optionNum = run.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
         if (firstProduct > counts.size())
             throw std::out_of_range("cart script list");
@@ -238,7 +239,7 @@ namespace {
             const int rows = listAt(counts, p);
             for (int k = 0; k < rows; ++k) {
                 // Every row has its entry in the page's price list.
-                if (entry < 0 || entry >= ShoppingcartFrontEnd.priceEntries.size())
+                if (entry < 0 || entry >= run.priceEntries.size())
                     throw std::out_of_range("cart script list");
                 const QString t = QString::number(CartForm::itemNumber(start, k));
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
@@ -294,14 +295,14 @@ namespace {
     }
 
     // initValues() with the page's rows' restore clauses.
-    QString initValuesText(const QString& restoreClauses)
+    QString initValuesText(SiteRun& run, const QString& restoreClauses)
     {
-        return withPageRows(QStringLiteral("initValues"), restoreClauses, [](const QString& rows) {
+        return withPageRows(run, QStringLiteral("initValues"), restoreClauses, [&run](const QString& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/init-values.js"),
                 {
-                    code("READ_RECORD", readRecord()),
+                    code("READ_RECORD", readRecord(run)),
                     js("LINE_TOTAL", QLatin1String(CartForm::kLineTotal)),
-                    js("ZERO_TOTAL", dollarSign() ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
+                    js("ZERO_TOTAL", dollarSign(run) ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
                     code("RESTORE_ROWS", rows),
                 });
         });
@@ -309,20 +310,20 @@ namespace {
 
 } // namespace
 
-QString JSReadRecord()
+QString JSReadRecord(SiteRun& run)
 {
-    return guarded("Error in JSReadRecord", [] { return readRecord(true); });
+    return guarded("Error in JSReadRecord", [&run] { return readRecord(run, true); });
 }
 
-QString JSInitVariables()
+QString JSInitVariables(SiteRun& run)
 {
-    return sharedText(QStringLiteral("JSInitVariables"), [] {
-        return guarded("Error in JSInitVariables", [] {
+    return sharedText(run, QStringLiteral("JSInitVariables"), [&run] {
+        return guarded("Error in JSInitVariables", [&run] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
                 {
                     ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("DEFAULT_SHIPPING", defaultShipping(run)),
+                    js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE",
                         project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
                                                           : QStringLiteral("0")),
@@ -357,7 +358,7 @@ QString JSsameasbill()
     });
 }
 
-QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
+QString JSCalculate(SiteRun& run, const QString& lineTotalClauses, bool countAllowed)
 {
     return guarded("Error in JSCalculate", [&] {
         const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
@@ -366,12 +367,12 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
         const bool itemShipping = project().prefs.indship;
         const QString cents = QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))");
         const QString name = count ? QStringLiteral("Calculate counting") : QStringLiteral("Calculate");
-        return withPageRows(name, lineTotalClauses, [&](const QString& rows) {
+        return withPageRows(run, name, lineTotalClauses, [&](const QString& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
                 {
                     code("SHIPPING_START",
                         itemShipping
-                            ? QStringLiteral("var shipCents = ") + cents.arg(defaultShipping()) + QLatin1Char(';')
+                            ? QStringLiteral("var shipCents = ") + cents.arg(defaultShipping(run)) + QLatin1Char(';')
                             : QString()),
                     code("COUNT_ITEM", count ? QStringLiteral("j += quant[i]*1;") : QString()),
                     code("LINE_TOTALS", rows),
@@ -381,7 +382,7 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
                                 + cents.arg(QStringLiteral("ship[i]")) + QStringLiteral("); }")
                             : QString()),
                     code("SHIPPING_TOTAL", itemShipping ? QStringLiteral("ShipTotal = shipCents / 100;") : QString()),
-                    code("TOTAL_SHOWN", shownAmount(QStringLiteral("Total"))),
+                    code("TOTAL_SHOWN", shownAmount(run, QStringLiteral("Total"))),
                     code("SHOW_COUNT",
                         count ? QStringLiteral("if (f && f.totalincart) { f.totalincart.value = j; }") : QString()),
                 });
@@ -389,21 +390,21 @@ QString JSCalculate(const QString& lineTotalClauses, bool countAllowed)
     });
 }
 
-QString JSSetCookie(const QString& clauseText, bool productPage)
+QString JSSetCookie(SiteRun& run, const QString& clauseText, bool productPage)
 {
     return guarded("Error in JSSetCookie", [&] {
         const CommentParts comment = commentParts();
         // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
         const QString search = clauseText + QStringLiteral("\n            { found=1; break; }");
         const QString name = productPage ? QStringLiteral("setCookie product page") : QStringLiteral("setCookie");
-        return withPageRows(name, search, [&](const QString& rows) {
+        return withPageRows(run, name, search, [&](const QString& rows) {
             const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
                 {
                     code("PULLDOWN_TOTAL",
-                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : QString()),
+                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : QString()),
                     code("ITEM_SEARCH", rows),
                     code("ADD_COMMENT", comment.add),
-                    code("STORE_CART", storeCart(kCartFull)),
+                    code("STORE_CART", storeCart(run, kCartFull)),
                     code("DROP_COMMENT", comment.drop),
                 });
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie.js"),
@@ -412,17 +413,17 @@ QString JSSetCookie(const QString& clauseText, bool productPage)
     });
 }
 
-QString JSWriteCookie()
+QString JSWriteCookie(SiteRun& run)
 {
-    return guarded("Error in JSWriteCookie", [] {
+    return guarded("Error in JSWriteCookie", [&run] {
         return ProgramTemplate::fill(
-            QStringLiteral("webcart/cart/write-cookie.js"), { code("STORE_CART", storeCart(kCartFull)) });
+            QStringLiteral("webcart/cart/write-cookie.js"), { code("STORE_CART", storeCart(run, kCartFull)) });
     });
 }
 
-QString JSGetAllCookie()
+QString JSGetAllCookie(SiteRun& run)
 {
-    return sharedText(QStringLiteral("JSGetAllCookie"), [] {
+    return sharedText(run, QStringLiteral("JSGetAllCookie"), [] {
         return guarded("Error in JSGetAllCookie", [] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
                        {
@@ -459,12 +460,12 @@ namespace {
         return QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
     }
 
-    QString productPageScript(const QString& restore, const QString& lineTotal, const QString& clause)
+    QString productPageScript(SiteRun& run, const QString& restore, const QString& lineTotal, const QString& clause)
     {
         QString script;
-        fw::append(script, pageScriptStart(), JSInitVariables(), gap(), JSGetAllCookie(), gap(),
-            initValuesText(restore), gap(), JSCalculate(lineTotal, true), gap(), JSSetCookie(clause, true), gap(),
-            JSOpenIn(), gap(), JSRound(), pageScriptEnd());
+        fw::append(script, pageScriptStart(), JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
+            initValuesText(run, restore), gap(), JSCalculate(run, lineTotal, true), gap(),
+            JSSetCookie(run, clause, true), gap(), JSOpenIn(), gap(), JSRound(), pageScriptEnd());
         return script;
     }
 
@@ -472,13 +473,13 @@ namespace {
     // once a run with slots in their places and cut there: four pieces, or none when a slot did not stand exactly
     // once, in its place (a settings text that held one), and the page's script is then made whole. The script puts
     // each part in as it is, so a page's script is its pieces with its parts between them.
-    QStringList productPageScriptPieces()
+    QStringList productPageScriptPieces(SiteRun& run)
     {
-        return ShoppingcartFrontEnd.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(), [] {
+        return run.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(run), [&run] {
             const QString places[] = { QChar(0xE001) + QStringLiteral("restore rows") + QChar(0xE001),
                 QChar(0xE001) + QStringLiteral("line total rows") + QChar(0xE001),
                 QChar(0xE001) + QStringLiteral("item clauses") + QChar(0xE001) };
-            const QString whole = productPageScript(places[0], places[1], places[2]);
+            const QString whole = productPageScript(run, places[0], places[1], places[2]);
             QStringList pieces;
             qsizetype from = 0;
             for (const QString& slot : places) {
@@ -495,31 +496,31 @@ namespace {
 
 } // namespace
 
-QString CreateJSCookieMain()
+QString CreateJSCookieMain(SiteRun& run)
 {
-    return guarded("Error in CreateJSCookieMain", [] {
-        if (!cookieCart())
+    return guarded("Error in CreateJSCookieMain", [&run] {
+        if (!cookieCart(run))
             return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
+        const RowClauses rows = rowClauses(run, 0, int(run.products.size()) - 1, false);
         QString script;
-        fw::append(script, JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore), gap(),
-            JSCalculate(rows.lineTotal, false), gap(), JSSetCookie(rows.clause, false), gap(), JSRound(), gap(),
-            JSOpenIn(), gap());
+        fw::append(script, JSInitVariables(run), gap(), JSGetAllCookie(run), gap(), initValuesText(run, rows.restore),
+            gap(), JSCalculate(run, rows.lineTotal, false), gap(), JSSetCookie(run, rows.clause, false), gap(),
+            JSRound(), gap(), JSOpenIn(), gap());
         return script;
     });
 }
 
-QString CreateJSCookieInd(int p)
+QString CreateJSCookieInd(SiteRun& run, int p)
 {
-    if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
+    if (run.products.isEmpty() || p < 0 || p >= run.tempcount.size())
         return QString();
-    return guarded("Error in CreateJSCookieInd", [p] {
-        if (!cookieCart())
+    return guarded("Error in CreateJSCookieInd", [&run, p] {
+        if (!cookieCart(run))
             return pageScriptStart() + JSOpenIn() + gap() + JSRound() + pageScriptEnd();
-        const RowClauses rows = rowClauses(p, p, true);
-        const QStringList pieces = productPageScriptPieces();
+        const RowClauses rows = rowClauses(run, p, p, true);
+        const QStringList pieces = productPageScriptPieces(run);
         if (pieces.size() != 4)
-            return productPageScript(rows.restore, rows.lineTotal, rows.clause);
+            return productPageScript(run, rows.restore, rows.lineTotal, rows.clause);
         QString script;
         fw::append(
             script, pieces.at(0), rows.restore, pieces.at(1), rows.lineTotal, pieces.at(2), rows.clause, pieces.at(3));
@@ -527,37 +528,37 @@ QString CreateJSCookieInd(int p)
     });
 }
 
-QString JSSetCookieandRedirect(const QString& text, bool flag)
+QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
 {
     Q_UNUSED(text)
-    return guarded("Error in JSSetCookie", [flag] {
+    return guarded("Error in JSSetCookie", [&run, flag] {
         const CommentParts comment = commentParts();
         const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
             {
                 // The stand-alone page need not carry the product page's form.
                 code("PULLDOWN_TOTAL",
-                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : QString()),
+                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : QString()),
                 code("DEFAULT_COMMENT",
                     project().prefs.Comments
                         ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
                         : QString()),
-                code("READ_RECORD", readRecord()),
+                code("READ_RECORD", readRecord(run)),
                 code("ADD_COMMENT", comment.add),
-                code("STORE_CART", storeCart(kAdHocCartFull)),
+                code("STORE_CART", storeCart(run, kAdHocCartFull)),
                 js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
             });
         const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
             { code("SET_COOKIE", setCookieFunction(comment, steps)) });
-        return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables()
-            + JSGetAllCookie() + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
+        return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables(run)
+            + JSGetAllCookie(run) + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
             + QStringLiteral("</script>") + App.KCr + PageTemplate::javaScriptNotice();
     });
 }
 
-QString JS_coupon()
+QString JS_coupon(const SiteRun& run)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/coupon-check.js"),
-        { ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign) });
+        { ProgramTemplate::js("SIGN", run.context().currencySign) });
 }
 
 QString JScreateRequestObject(bool callSearch)

@@ -56,16 +56,18 @@ protected:
     void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
         const BuildContextScope run(ShoppingcartFrontEnd, withShippingDefault(shipping));
-        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
-        writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
+        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(ShoppingcartFrontEnd));
+        writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(ShoppingcartFrontEnd, 0));
         writeFile(dir, QStringLiteral("cart.js"),
-            JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound());
-        writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(QString(), true));
+            JSInitVariables(ShoppingcartFrontEnd) + JS_coupon(ShoppingcartFrontEnd)
+                + JSGetAllCookie(ShoppingcartFrontEnd) + JSWriteCookie(ShoppingcartFrontEnd) + JSOpenIn() + JSRound());
+        writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(ShoppingcartFrontEnd, QString(), true));
         writeFile(dir, QStringLiteral("search.js"), JScreateRequestObject(true));
         // the ad hoc window always passes the flag; with the single pull-down on, its page still has no such row
         const bool pulldown = shoppingcart.SingleOptionPulldown;
         shoppingcart.SingleOptionPulldown = true;
-        writeFile(dir, QStringLiteral("adhoc-pulldown.html"), JSSetCookieandRedirect(QString(), true));
+        writeFile(
+            dir, QStringLiteral("adhoc-pulldown.html"), JSSetCookieandRedirect(ShoppingcartFrontEnd, QString(), true));
         shoppingcart.SingleOptionPulldown = pulldown;
     }
 };
@@ -329,8 +331,8 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
         SetUp();
         prefs.BevelPayPal = which == 0;
         shoppingcart.bevelGoogle = which == 1;
-        EXPECT_EQ(CreateJSCookieMain(), JSOpenIn() + QStringLiteral("\r\r"));
-        const QString product = CreateJSCookieInd(0);
+        EXPECT_EQ(CreateJSCookieMain(ShoppingcartFrontEnd), JSOpenIn() + QStringLiteral("\r\r"));
+        const QString product = CreateJSCookieInd(ShoppingcartFrontEnd, 0);
         EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
         EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
         EXPECT_FALSE(product.contains(QStringLiteral("initValues")));
@@ -341,11 +343,11 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
 
 TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
 {
-    EXPECT_TRUE(CreateJSCookieInd(-1).isEmpty());
-    EXPECT_TRUE(CreateJSCookieInd(3).isEmpty());
-    EXPECT_FALSE(CreateJSCookieInd(2).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(ShoppingcartFrontEnd, -1).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(ShoppingcartFrontEnd, 3).isEmpty());
+    EXPECT_FALSE(CreateJSCookieInd(ShoppingcartFrontEnd, 2).isEmpty());
     ShoppingcartFrontEnd.products.clear();
-    EXPECT_TRUE(CreateJSCookieInd(0).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(ShoppingcartFrontEnd, 0).isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
@@ -355,7 +357,7 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 {
     ShoppingcartFrontEnd.TempStartNumber = 12;
     ShoppingcartFrontEnd.CurrentOptionNum = 3;
-    const QString script = CreateJSCookieMain();
+    const QString script = CreateJSCookieMain(ShoppingcartFrontEnd);
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
                                                "f.Option3A.options.selectedIndex = quant[i];"
                                                "if (f.Option3A.selectedIndex < 0) {f.Option3A.options["
@@ -380,12 +382,12 @@ TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
     ShoppingcartFrontEnd.TempStartNumber = 7;
-    const QString index = CreateJSCookieMain();
+    const QString index = CreateJSCookieMain(ShoppingcartFrontEnd);
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
     EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='7'"))); // nothing restored
-    const QString product = CreateJSCookieInd(0);
+    const QString product = CreateJSCookieInd(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
     EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" + round(PageQuant * PageCost)")));
@@ -398,7 +400,8 @@ TEST_F(CartScript, GlobalsWithFactorySettings)
     // The statements of the globals, each run of white space one blank, comments left out.
     const auto statements = [] {
         QStringList code;
-        for (const QString& line : JSInitVariables().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        for (const QString& line :
+            JSInitVariables(ShoppingcartFrontEnd).split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             if (!line.trimmed().startsWith(QStringLiteral("//")))
                 code << line.simplified();
         }
@@ -472,8 +475,8 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
     ShoppingcartFrontEnd.priceEntries.resize(1); // the second product's entry is missing
-    EXPECT_EQ(CreateJSCookieMain(), QString());
-    EXPECT_EQ(CreateJSCookieInd(1), QString());
+    EXPECT_EQ(CreateJSCookieMain(ShoppingcartFrontEnd), QString());
+    EXPECT_EQ(CreateJSCookieInd(ShoppingcartFrontEnd, 1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
@@ -494,7 +497,7 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
 {
     const auto inNewRun = [] {
         const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::forBuild());
-        return CreateJSCookieInd(0);
+        return CreateJSCookieInd(ShoppingcartFrontEnd, 0);
     };
     const struct {
         const char* name;
@@ -520,16 +523,19 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const BuildContextScope run(ShoppingcartFrontEnd, BuildContext::forBuild());
-        const QString before = CreateJSCookieInd(0);
-        EXPECT_EQ(CreateJSCookieInd(0), before);
+        const QString before = CreateJSCookieInd(ShoppingcartFrontEnd, 0);
+        EXPECT_EQ(CreateJSCookieInd(ShoppingcartFrontEnd, 0), before);
         c.change();
-        const QString after = CreateJSCookieInd(0);
+        const QString after = CreateJSCookieInd(ShoppingcartFrontEnd, 0);
         EXPECT_NE(after, before);
         EXPECT_EQ(after, inNewRun());
-        EXPECT_EQ(JSInitVariables() + JSGetAllCookie() + JSWriteCookie(), [] {
-            const BuildContextScope other(ShoppingcartFrontEnd, BuildContext::forBuild());
-            return JSInitVariables() + JSGetAllCookie() + JSWriteCookie();
-        }());
+        EXPECT_EQ(JSInitVariables(ShoppingcartFrontEnd) + JSGetAllCookie(ShoppingcartFrontEnd)
+                + JSWriteCookie(ShoppingcartFrontEnd),
+            [] {
+                const BuildContextScope other(ShoppingcartFrontEnd, BuildContext::forBuild());
+                return JSInitVariables(ShoppingcartFrontEnd) + JSGetAllCookie(ShoppingcartFrontEnd)
+                    + JSWriteCookie(ShoppingcartFrontEnd);
+            }());
         prefs.reset();
         shoppingcart.reset();
         App.KCr = lineEnd;

@@ -98,9 +98,9 @@ TEST_F(CurrentPrices, AskedWhereTheOrderScriptsStandBeside)
             std::optional<SiteOutputRedirect> redirect;
             if (c.redirected)
                 redirect.emplace(folder.path());
-            CreateShoppingCartPage(true);
-            CreateShoppingCartPage(false);
-            CreateCheckoutPage(false);
+            CreateShoppingCartPage(ShoppingcartFrontEnd, true);
+            CreateShoppingCartPage(ShoppingcartFrontEnd, false);
+            CreateCheckoutPage(ShoppingcartFrontEnd, false);
         }
         EXPECT_EQ(asks(written, QStringLiteral("checkout.html")), QLatin1String(c.cartPages));
         EXPECT_EQ(asks(written, QStringLiteral("viewcart.html")), QLatin1String(c.cartPages));

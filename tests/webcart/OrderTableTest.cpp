@@ -175,7 +175,7 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     const QString handler = table.section(QStringLiteral("onClick=\""), 1).section(QLatin1Char('"'), 0, 0);
     EXPECT_TRUE(handler.endsWith(QStringLiteral("return false;"))) << handler.toStdString();
     // the product page script names the same controls and item
-    const QString script = CreateJSCookieInd(0);
+    const QString script = CreateJSCookieInd(ShoppingcartFrontEnd, 0);
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption5A.value")));
     EXPECT_TRUE(script.contains(QStringLiteral("document.form.tComments5A.value = comments[i];")));
 }
@@ -263,7 +263,8 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + CreateJSCookieInd(ShoppingcartFrontEnd, 0)
+                + QStringLiteral("</head><body onload=\"initValues();\">\n")
                 + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
                 + CreateJSBody(ShoppingcartFrontEnd, 0) + QStringLiteral("</form></body></html>\n"));
         args << folder + QLatin1Char('=') + QString::number(k.quantity);
@@ -293,7 +294,8 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + CreateJSCookieInd(ShoppingcartFrontEnd, 0)
+                + QStringLiteral("</head><body onload=\"initValues();\">\n")
                 + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
                 + CreateJSBody(ShoppingcartFrontEnd, 0) + QStringLiteral("</form></body></html>\n"));
         args << folder;
@@ -319,7 +321,8 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + CreateJSCookieInd(ShoppingcartFrontEnd, 0)
+                + QStringLiteral("</head><body onload=\"initValues();\">\n")
                 + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
                 + CreateJSBody(ShoppingcartFrontEnd, 0) + QStringLiteral("</form></body></html>\n"));
     }
@@ -349,7 +352,8 @@ TEST_F(OrderTable, ProductPagesInChromium)
         ShoppingcartFrontEnd.CurrentOptionNum = p.optionNum;
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
                                             "href=\"data:,\"><title>p</title>\n")
-            + CreateJSCookieInd(p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+            + CreateJSCookieInd(ShoppingcartFrontEnd, p.index)
+            + QStringLiteral("</head><body onload=\"initValues();\">\n")
             + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >")
             + CreateJSBody(ShoppingcartFrontEnd, p.index) + QStringLiteral("</form></body></html>\n");
         writeFile(shop, QString::fromLatin1(p.file), html);
@@ -358,7 +362,8 @@ TEST_F(OrderTable, ProductPagesInChromium)
     writeFile(shop, QStringLiteral("cart.html"),
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                        "<title>c</title>\n<script>\n")
-            + JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
+            + JSInitVariables(ShoppingcartFrontEnd) + JS_coupon(ShoppingcartFrontEnd)
+            + JSGetAllCookie(ShoppingcartFrontEnd) + JSWriteCookie(ShoppingcartFrontEnd) + JSOpenIn() + JSRound()
             + QStringLiteral("</script></head><body onload=\"CookieAll = getallCookie();\">"
                              "<form name=\"form77\"><input type=\"text\" id=\"t\" >"
                              "<button onclick=\"checkIt(document.getElementById('t').value);return false;\">Redeem"

@@ -34,7 +34,7 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
         QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"
                        "var links = ['', 'p001.html', 'p002.html'];\nvar matched = [0, 0, 0];\nvar found = [0];\n"
                        "var keywords = [];\n"));
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     // the include scripts that every page of the site loads
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("includes")));
     ShoppingcartFrontEnd.CreateAboveFile();

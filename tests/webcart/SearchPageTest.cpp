@@ -68,7 +68,7 @@ protected:
 TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
 {
     shoppingcart.PreprocessingText = QStringLiteral("<?php /* login */ ?>\r");
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     const QString page = read(QStringLiteral("search.html"));
     EXPECT_FALSE(page.contains(QLatin1Char('\r')));
@@ -77,7 +77,7 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title>\n<script>\n")));
     EXPECT_FALSE(page.contains(QStringLiteral("src=\"list.js\"")));
     ASSERT_TRUE(writeFile(out(QStringLiteral("list.js")), kList));
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     EXPECT_TRUE(
         read(QStringLiteral("search.html"))
             .contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
@@ -87,18 +87,18 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     EXPECT_TRUE(page.endsWith(QStringLiteral("</html>\n")));
 
     prefs.filesuffix = QStringLiteral(".php");
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     EXPECT_TRUE(QFile::exists(out(QStringLiteral("search.php"))));
 
     prefs.filesuffix = QStringLiteral("/../../escape.html");
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in createSearchPage") });
 }
 
 TEST_F(SearchPageTest, SearchesFromTheAddress)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
 
     struct Case {
         const char* query;
@@ -143,7 +143,7 @@ TEST_F(SearchPageTest, SearchesFromTheAddress)
 TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     const QByteArray ties = "var title = [3, 'A', 'B', 'C'];\nvar desc = ['', 'x', 'x', 'x y'];\n"
                             "var links = ['', 'a', 'b', 'c'];\nvar matched = [0, 0, 0, 0];\nvar found = [0];\n"
                             "var keywords = [];\n";
@@ -161,7 +161,7 @@ TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
     EXPECT_EQ(runSearch(QStringLiteral("http://s/search.html?keywords=red"), QByteArray()), QString());
 
     prefs.TypePop = 2;
-    CreateSearchPage();
+    CreateSearchPage(ShoppingcartFrontEnd);
     EXPECT_FALSE(runSearch(QStringLiteral("http://s/search.html?keywords=red")).contains(QStringLiteral("index.html")));
 }
 
