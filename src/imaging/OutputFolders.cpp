@@ -11,8 +11,8 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
-#include "sitekit/SiteWriter.h"
 #include "sitekit/SiteRun.h"
+#include "sitekit/SiteWriter.h"
 
 #include <QFileInfo>
 

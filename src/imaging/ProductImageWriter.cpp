@@ -10,8 +10,8 @@
 #include "platform/Progress.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
-#include "sitekit/SiteWriter.h"
 #include "sitekit/SiteRun.h"
+#include "sitekit/SiteWriter.h"
 
 namespace {
 

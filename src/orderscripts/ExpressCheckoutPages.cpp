@@ -9,7 +9,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -25,12 +25,12 @@ void CreatePayPalPro_revieworder()
         true);
 }
 
-void CreatePayPalPro_getexpresscheckoutdetails()
+void CreatePayPalPro_getexpresscheckoutdetails(const SiteRun& run)
 {
     writePage(QStringLiteral("GetExpressCheckoutDetails.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/GetExpressCheckoutDetails.php"),
             { ProgramTemplate::code("TITLE", Escape::phpPageMarkup(project().prefs.titlefield)),
-                ProgramTemplate::code("CSSLINK", ShoppingcartFrontEnd.CreateCSSlinkHead(0)) }),
+                ProgramTemplate::code("CSSLINK", run.CreateCSSlinkHead(0)) }),
         true);
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+struct SiteRun;
+
 /**
  * Pieces of "process.php" that only the order scripts' own files assemble.
  */
@@ -52,16 +54,16 @@ inline constexpr char kUnstampedBuild[] = "kx-build-unstamped";
 QString orderDataPlaces();
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
-QString receiptBlock();
+QString receiptBlock(const SiteRun& run);
 // The head's refresh to the shop, printed only after an order that went through; "" without an address.
-QString refreshBlock();
+QString refreshBlock(const SiteRun& run);
 // The refresh element itself (to the link target, after four seconds), as a PHP expression; "" without an address.
-QString refreshMeta();
+QString refreshMeta(const SiteRun& run);
 // Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
 // cleared through it, else the shop's first page.
-QString linkTarget();
+QString linkTarget(const SiteRun& run);
 // The link target as a PHP expression: the clear-cart address with the posted key of the cart on the shop's host
 // ("kx_cart", when it is a valid key) in its query, else the address as it stands.
-QString linkTargetCode();
+QString linkTargetCode(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

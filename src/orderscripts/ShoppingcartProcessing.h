@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The writers of the store's order scripts: "process.php" (the order code and the receipt page), "clearcart.php",
  * "process.asp", the ECHO gateway class "echophp.class", the shared routines "orderkit.php" and the two order
@@ -19,11 +21,11 @@ namespace ShoppingcartProcessing {
 
 // Writes "process.php", "orderkit.php", "clearcart.php" where due, "echophp.class" with ECHO, and the order counters
 // where order numbers are on and a counter file is missing ("Error in PHPemail", "Error in CreateClearCart").
-void CreatePHPemail();
+void CreatePHPemail(const SiteRun& run);
 // Writes "clearcart.php" ("Error in CreateClearCart").
-void CreateClearCart();
+void CreateClearCart(const SiteRun& run);
 // Writes "process.asp" ("Error in ASPemail").
-void CreateASPemail();
+void CreateASPemail(const SiteRun& run);
 
 // ---- Generators: text only.
 

@@ -9,9 +9,9 @@
 #include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "sitekit/Escape.h"
-#include "platform/PathCodec.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteRun.h"
 

@@ -9,8 +9,8 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/SiteRun.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QStringList>

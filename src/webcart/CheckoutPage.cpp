@@ -23,8 +23,8 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/SiteRun.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 #include "webcart/CartScriptParts.h"
 #include "webcart/SearchPage.h"
@@ -134,9 +134,9 @@ void writeOrderScripts(SiteRun& run)
     const SiteWriter site = siteOutput();
     const QHash<QString, quint64> before = markedScripts(site);
     OrderScriptWriters& writers = orderScriptWriters();
-    const auto call = [](const std::function<void()>& writer) {
+    const auto call = [&run](const std::function<void(const SiteRun&)>& writer) {
         if (writer)
-            writer();
+            writer(run);
     };
     switch (CheckoutForm::orderTarget()) {
     case CheckoutForm::OrderTarget::AspScript:

@@ -11,9 +11,9 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartJavascript.h"
-#include "sitekit/SiteRun.h"
 
 namespace {
 

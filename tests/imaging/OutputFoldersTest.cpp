@@ -1,8 +1,8 @@
 #include "imaging/OutputFolders.h"
 
 #include "WriterFixture.h"
-#include "support/QtPrinters.h"
 #include "sitekit/SiteRun.h"
+#include "support/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -146,7 +146,7 @@ protected:
 
     Parsed written()
     {
-        ShoppingcartProcessing::CreateASPemail();
+        ShoppingcartProcessing::CreateASPemail(ShoppingcartFrontEnd);
         return parseAsp(read(QStringLiteral("process.asp")));
     }
 };

@@ -336,8 +336,8 @@ protected:
         shoppingcart.bevelPaypalPro = viaPayPal;
         shoppingcart.PaypalPro_endpoint = payPal()->endpoint();
         if (viaPayPal)
-            ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         m_road = road;
         m_manager.reset();
         m_server.stop();
@@ -889,7 +889,7 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedOnTheRealHostIsReportedOnce)
     choose(Processor::AuthorizeNet);
     useStandIn(*gateway());
     gateway()->forget();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     ApacheServer host;
     KX_REQUIRE_PEER(host.start(m_dir.path(), { {}, gateway()->trustFile() }), "Apache with mod_php")
         << host.problem().toStdString();

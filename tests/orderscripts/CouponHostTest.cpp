@@ -28,7 +28,7 @@ protected:
         shoppingcart.couponsPath = serverList;
         ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), kCoupon.toUtf8() + "\r\n"));
         ASSERT_TRUE(CouponFiles::writeSiteScript());
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         startHost();
     }
 

@@ -90,7 +90,7 @@ protected:
     Result check(const PhpServer::Fields& fields, bool build = true)
     {
         if (build)
-            ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         writeFile(out(QStringLiteral("check.php")), kCheckScript);
         QUrlQuery query;
         for (const auto& [name, value] : fields)
@@ -414,7 +414,7 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         { "withdrawn after it was redeemed", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"),
             QStringLiteral("The store no longer accepts the coupon FIVE. Please return to the cart page."), 2610 },
     };
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (QByteArray(c.name).startsWith("added")) {
@@ -512,7 +512,7 @@ TEST_F(OrderCheck, AnOrderWithACouponWaitsWhileTheListCannotBeRead)
         SCOPED_TRACE(c.name);
         writeFile(serverList, list);
         coupons(QString::fromLatin1(list), c.serverList);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         forgetMails();
         c.spoil();
         for (int k = 0; k < 2; ++k) {
@@ -622,7 +622,7 @@ TEST_F(OrderCheck, TamperedOrdersAreRefused)
 // Without the rules beside the scripts no order is taken.
 TEST_F(OrderCheck, MissingRulesTakeNoOrder)
 {
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     QFile::remove(out(QStringLiteral("orderitems.php")));
     writeFile(out(QStringLiteral("check.php")), kCheckScript);
     const QByteArray said = runProgramChecked(PhpServer::php(),
@@ -635,7 +635,7 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
 // digest that names a record in its path, a payment service's reference.
 TEST_F(OrderCheck, TheLogCutsCardNumbersAndKeepsPathsAndReferences)
 {
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     writeFile(out(QStringLiteral("log.php")),
         "<?php\nrequire __DIR__ . '/orderkit.php';\n"
         "foreach (explode(\"\\n\", stream_get_contents(STDIN)) as $line) { kx_log($line); }\n");

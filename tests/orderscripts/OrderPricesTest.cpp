@@ -57,7 +57,7 @@ protected:
         recordAdHocItem(
             { QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"), QStringLiteral("0"), true });
         choose(Processor::PhpMail);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         ASSERT_TRUE(serve());
     }
 
@@ -170,7 +170,7 @@ TEST_F(OrderPrices, EachItemAtThePriceTheOrderCheckTakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.indship = c.ownShipping;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         const Answer a = ask(c.asked);
         EXPECT_EQ(a.status, 200) << a.body.toStdString();
         EXPECT_EQ(a.type, QByteArray("application/json; charset=utf-8"));
@@ -209,7 +209,7 @@ TEST_F(OrderPrices, TheAnswerFollowsTheStoreAsItIsNow)
     ShoppingcartFrontEnd.pricedItems = {
         { QStringLiteral("101"), { QStringLiteral("15"), QStringLiteral("2.25"), QStringLiteral("Blue mug") } },
     };
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     recordAdHocItem(
         { QStringLiteral("NEW"), QStringLiteral("Engraving"), QStringLiteral("8.5"), QStringLiteral("0"), false });
     ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(), ShoppingcartProcessing::AdHocPublished::Sellable);

@@ -43,8 +43,8 @@ protected:
     // Writes the set, with the order scripts and price rules beside it, and serves it.
     void serve(const QStringList& ini = {})
     {
-        ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         ASSERT_TRUE(startPages(ini));
     }
 
@@ -91,8 +91,8 @@ protected:
 TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
 {
     prefs.SI[0] = prefs.SI[6] = true;
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
         QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
         QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"),
@@ -136,8 +136,8 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
 
 TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
 {
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     struct Answer {
         const char* text;
         const char* json;
@@ -531,8 +531,8 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
     ASSERT_TRUE(write(https,
         QStringLiteral(
             "<?php $_SERVER['HTTPS'] = 'on'; $_SERVER['HTTP_ORIGIN'] = 'https://' . $_SERVER['HTTP_HOST'];")));
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
     Shopper shopper;
     shopper.post(page(QStringLiteral("shop/ReviewOrder.php?ignored=/x/y")), kCartForm);

@@ -161,11 +161,11 @@ protected:
                 prefs.BI[i] = true;
                 shoppingcart.BIText[i] = QString::fromLatin1(captions[i - 10]);
             }
-            ShoppingcartProcessing::CreatePayPalProPHP();
+            ShoppingcartProcessing::CreatePayPalProPHP(ShoppingcartFrontEnd);
             break;
         }
         }
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
 
         // The merchant keeps the project in a folder of their own; the build lists its files beside the site.
         QDir(m_projectDir.path()).mkpath(QStringLiteral("Merchant Stores"));

@@ -60,7 +60,7 @@ protected:
         ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
         if (newCode)
             shoppingcart.PHPProcessBodyText = kNewThanks;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     }
 };
 
@@ -72,7 +72,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         choose(Processor::PhpMail);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
         startHost(
             GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
     }
@@ -172,7 +172,7 @@ TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
 {
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(ShoppingcartFrontEnd);
     const QByteArray rulesBefore = readBytes(QStringLiteral("orderrules.php"));
     rebuild(true);
     const QByteArray rulesAfter = readBytes(QStringLiteral("orderrules.php"));

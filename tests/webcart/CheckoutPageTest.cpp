@@ -72,10 +72,10 @@ protected:
 // build wrote for another processor; a file without the marker stays whatever its name.
 TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
 {
-    orderScriptWriters().CreatePHPemail = [] {
+    orderScriptWriters().CreatePHPemail = [](const SiteRun&) {
         ScriptFile::write(QStringLiteral("process.php"), (ScriptFile::phpMarkerLine() + "<?php ?>").toUtf8(), false);
     };
-    orderScriptWriters().CreateASPemail = [] {
+    orderScriptWriters().CreateASPemail = [](const SiteRun&) {
         ScriptFile::write(QStringLiteral("process.asp"), (ScriptFile::aspMarkerLine() + "<% %>").toUtf8(), false);
     };
     ASSERT_TRUE(writeFile(out(QStringLiteral("process.asp")), (ScriptFile::aspMarkerLine() + "old").toUtf8()));
