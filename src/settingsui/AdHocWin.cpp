@@ -10,8 +10,8 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "sitekit/AdHocRecords.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 #include "webcart/ShoppingcartJavascript.h"
 #include "widgets/ControlTable.h"
@@ -286,10 +286,10 @@ void AdHocWin::SampleButton_Action()
             LogoCreate();
             // The cart pages load the style sheet and the texts above and below them: the sample has its own, so
             // they show as on the site.
-            ShoppingcartFrontEnd.CreateCSSsheet1();
+            SiteRun::CreateCSSsheet1();
             if (SiteWriter(folder).makeFolder(QStringLiteral("includes"))) {
-                ShoppingcartFrontEnd.CreateAboveFile();
-                ShoppingcartFrontEnd.CreateBelowFile();
+                SiteRun::CreateAboveFile();
+                SiteRun::CreateBelowFile();
             }
         }
     }

@@ -7,7 +7,6 @@
 #include "platform/Notifier.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
-#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 
@@ -110,16 +109,4 @@ BuildContext BuildContext::forBuild()
     c.pageSetKind = 1;
     c.productsPerPage = QString::number(project().prefs.products.size());
     return c;
-}
-
-BuildContextScope::BuildContextScope(SiteRun& run, const BuildContext& context)
-    : m_run(run)
-    , m_before(run.values)
-{
-    m_run.values = context;
-}
-
-BuildContextScope::~BuildContextScope()
-{
-    m_run.values = m_before;
 }

@@ -12,11 +12,11 @@
 
 /**
  * The values a build works out from the project for its pages, in place of the stored settings they come from. The
- * build makes them once when it starts (forBuild) and its run carries them (SiteRun::context()); every writer reads
- * them there, so no writer assigns a stored setting and the
- * project is the same after a build as before. Writers that run outside a build (the coupon window, the ad hoc
- * sample page, tests of one writer) read the project's own values (ofProject), unless the caller runs them in a
- * context of its own (BuildContextScope).
+ * build makes them once when it starts (forBuild) and its run carries them (SiteRun::values, read through
+ * SiteRun::context()); every writer reads them there, so no writer assigns a stored setting and the project is the
+ * same after a build as before. The cart pages written outside a build (the coupon window, the ad hoc sample page)
+ * run with values of their own (forCartPages); a writer called on its own (a window's preview, a test of one writer)
+ * reads the project's own values (ofProject).
  */
 struct BuildContext {
     // Which index buttons the pages show (the stored prefs.TypePop: 0 both, 1 the index, 2 the albums); a build
@@ -92,19 +92,4 @@ struct BuildContext {
     // there is no shipping, the first offered method's cost with one cost or a cost per number of items, "0"
     // otherwise; a plain non-negative number, as the cart scripts take it.
     static QString defaultShipping();
-};
-
-struct SiteRun;
-
-// Installs a context in a run for the length of a scope; the one before comes back when the scope ends.
-class BuildContextScope {
-public:
-    BuildContextScope(SiteRun& run, const BuildContext& context);
-    ~BuildContextScope();
-    BuildContextScope(const BuildContextScope&) = delete;
-    BuildContextScope& operator=(const BuildContextScope&) = delete;
-
-private:
-    SiteRun& m_run;
-    std::optional<BuildContext> m_before;
 };

@@ -21,13 +21,13 @@ QString includeStatement(const QString& text)
 void SiteRun::CreateAboveFile()
 {
     if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(project().prefs.HeaderField)))
+            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(::project().prefs.HeaderField)))
         notifier().message(QStringLiteral("error in Create Above Text File"));
 }
 
 void SiteRun::CreateBelowFile()
 {
     if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(project().prefs.FooterField)))
+            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(::project().prefs.FooterField)))
         notifier().message(QStringLiteral("error in Create Below Text File"));
 }

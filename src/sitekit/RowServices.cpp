@@ -78,7 +78,7 @@ const QString& quantityOptions(int kind, const QString& lineEnd)
 
 } // namespace
 
-QString SiteRun::CreateQuantity(int n, int k, bool single)
+QString SiteRun::CreateQuantity(int n, int k, bool single) const
 {
     try {
         const bool fixedName = single && project().shoppingcart.SingleOptionPulldown;
@@ -113,7 +113,7 @@ QString SiteRun::SetSCQuantity(const QString& suffix)
 {
     QString expression;
     expression.reserve(64 + 2 * suffix.size());
-    if (project().prefs.PopupMenu1 == 4) {
+    if (::project().prefs.PopupMenu1 == 4) {
         fw::append(expression, QLatin1String("document.form.Option"), suffix, QLatin1String(".value"));
         return expression;
     }

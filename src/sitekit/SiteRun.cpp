@@ -4,17 +4,19 @@
 #include "model/ShoppingCart.h"
 #include "platform/Notifier.h"
 #include "platform/Progress.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
 
-SiteRun ShoppingcartFrontEnd;
+// The build module's one setting lives here, beside the runs, whose object every program links.
+ShoppingcartFrontEndModule ShoppingcartFrontEnd;
 
 namespace {
 
-// The cart section of the project file carries descriptionAlignText; from now on it reads and writes this module's
+// The cart section of the project file carries descriptionAlignText; from now on it reads and writes the module's
 // own member.
 const bool kDescriptionAlignLinked = [] {
     bool*& link = cartLinkedSettings().descriptionAlignText;
@@ -25,9 +27,44 @@ const bool kDescriptionAlignLinked = [] {
 
 } // namespace
 
-void SiteRun::reset()
+SiteRun::SiteRun()
+    : m_project(nullptr)
 {
-    *this = SiteRun();
+}
+
+SiteRun::SiteRun(SiteRun&&) noexcept = default;
+SiteRun& SiteRun::operator=(SiteRun&&) noexcept = default;
+SiteRun::~SiteRun() = default;
+
+SiteRun SiteRun::forBuild()
+{
+    SiteRun run;
+    // The project as it stands now is what every writer of this build reads (project()); what the build works out
+    // from it is made once now as well. Neither changes what the user keeps.
+    run.m_snapshot = std::make_unique<BuildSnapshot>();
+    run.m_project = &::project();
+    run.values = BuildContext::forBuild();
+    // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
+    // one is still a whole number of the cart.
+    run.TempStartNumber = CartForm::firstItemNumber(run.project().prefs.StartNUmber);
+    return run;
+}
+
+SiteRun SiteRun::forCartPages()
+{
+    SiteRun run;
+    run.values = BuildContext::forCartPages();
+    return run;
+}
+
+SiteRun SiteRun::forOneWriter()
+{
+    return SiteRun();
+}
+
+const ProjectSettings& SiteRun::project() const
+{
+    return m_project ? *m_project : ::project();
 }
 
 const BuildContext& SiteRun::context() const

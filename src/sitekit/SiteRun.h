@@ -3,6 +3,7 @@
 #include "model/ButtonImages.h"
 #include "model/Product.h"
 #include "sitekit/BuildContext.h"
+#include "sitekit/ProjectSettings.h"
 
 #include <QList>
 #include <QMap>
@@ -20,7 +21,7 @@ class ImageJobRun;
 
 /**
  * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
- * (assign, test) and copies its current value, so the module stays copyable.
+ * (assign, test) and copies its current value.
  */
 class RunFlag {
 public:
@@ -68,91 +69,53 @@ struct PriceEntry {
 };
 
 /**
- * The working state of one site build, and the routines of the page building kit that every page writer uses: what
- * carries the build from the driver to the page, row, script and image writers, with the names it has in the build
- * module of old (TempStartNumber, CurrentCost, lastselectedoption, tempcount, JStext, body1..body7...). Each writer
- * takes it as a parameter, a SiteRun& where it advances the run, a const SiteRun& where it only reads it. Only the
- * GUI thread touches it.
+ * One site build's working state, and the routines of the page building kit that every page writer uses: what
+ * carries the build from the driver to the page, row, script and image writers, under the names the build module
+ * gives it (TempStartNumber, CurrentCost, lastselectedoption, tempcount, JStext, body1..body7...). The build driver
+ * makes one for each build (forBuild) and hands it to every writer it calls, a SiteRun& where the writer advances
+ * the run, a const SiteRun& where it only reads it; no writer reaches build state any other way. A writer called
+ * outside a build (the coupon window's Create, the ad hoc sample page and code, a window's preview, a test of one
+ * writer) is handed a run of its own, made from the project as it stands (forCartPages, forOneWriter), so what it
+ * writes never depends on what an earlier build left. Only the GUI thread touches a run; the picture work on other
+ * threads reads its own copy of the settings and asks the progress sink for a Cancel.
  *
  * The kit's routines are declared and defined here in sitekit; the floors above take the run by reference for their
  * own: the build driver and the index rows in the generator (CreateRoll in generator/CreateSite.h, CreateJavaScript,
- * CreateFormLine and CreateName in generator/IndexRows.h), the image writers, the cart and checkout pages, the order
- * scripts.
+ * CreateFormLine and CreateName in generator/IndexRows.h), the image writers, the cart script, the cart and checkout
+ * pages, the order scripts, the buttons.
  */
 struct SiteRun {
-    // A run for one writer called on its own (a test of one writer, a window's preview): no values of its own, so
-    // the writer reads the project's values as they stand (context()).
-    static SiteRun forOneWriter() { return SiteRun(); }
+    // ---- Made for one use each
+    // A build's run: takes the build's snapshot of the project (BuildSnapshot: what project() gives every writer
+    // while the run lives), works out the build's values from it (BuildContext::forBuild) and starts the counters
+    // (the cart's item numbers at the project's start number).
+    static SiteRun forBuild();
+    // The run of the cart and checkout pages written outside a build (the coupon window's Create, the ad hoc sample
+    // page): the project's values as they stand, the code made afresh (BuildContext::forCartPages).
+    static SiteRun forCartPages();
+    // A run for one writer called on its own (a window's preview, the ad hoc code, a test of one writer): no values
+    // of its own, so the writer reads the project's values as they stand at each read (context()).
+    static SiteRun forOneWriter();
 
-    // ---- Build state read by the kit
-    QString JStext; // the cart script block of the last index page written
-    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
-    // Every item number that the pages of the last build sell through the cookie cart, with the price and the own
-    // shipping that the pages hand to the cart (texts) and the item's name as the store gives it (the order mail
-    // names the item by it, never by the description a post brings). Filled while the index pages' scripts are made;
-    // read by the order scripts' price rules. pricedItemsFolder: the output folder of the build of this run that made
-    // the list (it may be empty); "" when no build got that far.
-    struct PricedItem {
-        QString cost;
-        QString ship;
-        QString name;
-    };
-    QMap<QString, PricedItem> pricedItems;
-    QString pricedItemsFolder;
+    SiteRun(SiteRun&&) noexcept;
+    SiteRun& operator=(SiteRun&&) noexcept;
+    SiteRun(const SiteRun&) = delete;
+    SiteRun& operator=(const SiteRun&) = delete;
+    ~SiteRun();
 
-    // ---- Build working state: written by the build driver, read by the page, row, script and image writers.
-    // The build's products, in order: the project's products with the tokens of their descriptions and own option
-    // names expanded, the long description in the short one's place and the name in the own option names' (so the
-    // pages show them). The project's own list stays as it is.
-    QList<Product> products;
-    // How many of `products` stand on the index pages already written: 0 while the index page is written.
-    qsizetype productsWritten { 0 };
-    // Counters of the build (see the driver for who sets and advances each).
-    int TempStartNumber { 0 }; // cart item number of the next priced entry
-    int CurrentOptionNum { 0 }; // running product number in the form-control names
-    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
-    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
-    int lastselectedoption { 0 }; // first entry of the product row being written
-    QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
-    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
-    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
-    bool descriptionAlignText { false }; // setting (saved with the cart settings): short description in the name cell
-    // The page frame the run made for its pages (makePageFrame): the pieces of the template cut at its placeholders
-    // (loadCustom), the head (CreateHead), the wrappers of the above, below and description texts (htmlformat), the
-    // navigation bar of the index pages and of the pages one folder down (CreateBar) and the column heading row of the
-    // index table (CreateTopicsLine). Writers outside a build read what the last build made.
-    QString body1, body2, body3, body4, body5, body6, body7;
-    QString headHTML;
-    QString hbody, hbodyend; // the text above the table
-    QString fbody, fbodyend; // the text below it
-    QString rbody, rbodyend; // a product's description
-    QString create; // the navigation bar of the index pages
-    QString Create2; // the same for the pages one folder down
-    QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
-    QString topicline;
-    // The page's price list, refilled by CreateJavaScript for each index page: every entry of every product in
-    // product order, and the count of entries of every product.
-    QList<PriceEntry> priceEntries { PriceEntry() };
-    QList<int> tempcount { 0 };
-    // The button images copied into the output folder in the current phase of the run, one flag a button image (the
-    // three checkout buttons share one), and the folder they went into: flags set for another folder count as
-    // cleared. The driver clears them before the index page and again before the cart pages
-    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
-    std::array<bool, kButtonImages.size()> copiedButtonImages {};
-    QString copiedButtonImagesFolder;
-    // The name of the product group the progress texts name; a build has none.
-    QString NewRollName;
-    // The body tag of the index, cart and checkout pages made by a writer called outside a run (a run keeps its own in
-    // its context); what the pages written outside a run show.
-    QString bodyTag;
-    // The build's cancel flag: set by the progress window's Cancel, tested by the build, from worker threads too.
-    RunFlag CancelEverything;
+    // ---- What the run reads
+    // The settings its writers read: the build's snapshot for a build's run, the live settings otherwise (the same
+    // settings project() gives).
+    const ProjectSettings& project() const;
     // The values the run worked out from the project (a build's, or those of the cart pages written outside one);
-    // none for a writer called on its own, which reads the project's values as they stand (context()).
+    // none for a writer called on its own.
     std::optional<BuildContext> values;
-    // A text that is the same on every page of a run: `make`'s text, kept in the run's context under name with the
-    // values it is made from and made anew when one of them differs. Outside a run, and for a text that came out null
-    // (a piece that failed, so that it is reported again), made at each call.
+    // What the writers read: the run's values, or for a writer called on its own the project's values as they stand
+    // now (made afresh at each read, with the body tag that writer made).
+    const BuildContext& context() const;
+    // A text that is the same on every page of a run: `make`'s text, kept in the run's values under name with the
+    // values it is made from and made anew when one of them differs. For a writer called on its own, and for a text
+    // that came out null (a piece that failed, so that it is reported again), made at each call.
     template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
     {
         return keptPerRun(
@@ -183,6 +146,81 @@ struct SiteRun {
         }
         return value;
     }
+
+    // ---- Progress and Cancel
+    // The progress sink of the running build (the progress window, or a test's recorder); null outside a build.
+    // Writers report through progress(), and the build and its picture work ask it for the user's Cancel.
+    Progress* buildProgress { nullptr };
+    Progress& progress() const; // the running build's progress, or one that shows nothing and is never cancelled
+    QString progressStepText; // the upper progress text last set by the driver
+    // The build's cancel flag: set once the build has seen the progress window's Cancel (or a write failure, which
+    // stops it alike), so it stays stopped.
+    RunFlag CancelEverything;
+    // The name of the product group the progress texts name; a build has none.
+    QString NewRollName;
+
+    // ---- The build's products and counters, set and advanced as the driver says
+    // The build's products, in order: the project's products with the tokens of their descriptions and own option
+    // names expanded, the long description in the short one's place and the name in the own option names' (so the
+    // pages show them). The project's own list stays as it is.
+    QList<Product> products;
+    // How many of `products` stand on the index pages already written: 0 while the index page is written.
+    qsizetype productsWritten { 0 };
+    int TempStartNumber { 0 }; // cart item number of the next priced entry
+    int CurrentOptionNum { 0 }; // running product number in the form-control names
+    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+    int lastselectedoption { 0 }; // first entry of the product row being written
+    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
+    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+
+    // ---- The index page's price list and script
+    // Every entry of every product of the page in product order, and the count of entries of every product;
+    // refilled by CreateJavaScript for each index page.
+    QList<PriceEntry> priceEntries { PriceEntry() };
+    QList<int> tempcount { 0 };
+    QString JStext; // the cart script block of the index page
+    // Every item number that the run's pages sell through the cookie cart, with the price and the own shipping that
+    // the pages hand to the cart (texts) and the item's name as the store gives it (the order mail names the item by
+    // it, never by the description a post brings). Filled while the index page's script is made; read by the order
+    // scripts' price rules. pricedItemsFolder: the output folder of the build that made the list; "" when no build
+    // made it (a run outside a build writes the list the last build left in the folder again, as it stands).
+    struct PricedItem {
+        QString cost;
+        QString ship;
+        QString name;
+    };
+    QMap<QString, PricedItem> pricedItems;
+    QString pricedItemsFolder;
+
+    // ---- The page frame the run makes for its pages (makePageFrame)
+    // The pieces of the template cut at its placeholders (loadCustom), the head (CreateHead), the wrappers of the
+    // above, below and description texts (htmlformat), the navigation bar of the index pages and of the pages one
+    // folder down (CreateBar), the column heading row of the index table (CreateTopicsLine), the colour attributes of
+    // the heading and totals rows, and the body tags.
+    QString body1, body2, body3, body4, body5, body6, body7;
+    QString headHTML;
+    QString hbody, hbodyend; // the text above the table
+    QString fbody, fbodyend; // the text below it
+    QString rbody, rbodyend; // a product's description
+    QString create; // the navigation bar of the index pages
+    QString Create2; // the same for the pages one folder down
+    QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
+    QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
+    QString topicline;
+    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
+    // The body tag of the index, cart and checkout pages that a writer called on its own made (a run with values
+    // keeps its own there, values->bodyTag).
+    QString bodyTag;
+
+    // ---- The buttons
+    // The button images copied into the output folder in the current phase of the run, one flag a button image (the
+    // three checkout buttons share one), and the folder they went into: flags set for another folder count as
+    // cleared. The driver clears them before the index page and again before the cart pages
+    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
+    std::array<bool, kButtonImages.size()> copiedButtonImages {};
+    QString copiedButtonImagesFolder;
+
     // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it before an index page, and what
     // the image writer hands on to the row and page writers.
     QStringList allProductNames; // names of all products of the build, in order
@@ -204,35 +242,26 @@ struct SiteRun {
     // settings as they are at each call are used.
     std::shared_ptr<const ImageBuildSettings> imageSettings;
 
-    // What the writers read: the run's values, or for a writer called on its own the project's values as they stand
-    // now (made afresh at each read, with the body tag that writer made).
-    const BuildContext& context() const;
-    // The progress sink of the running build; null outside a build. Writers report through progress().
-    Progress* buildProgress { nullptr };
-    QString progressStepText; // the upper progress text last set by the driver
-
-    // ---- Build working state routines
-    Progress& progress() const; // the running build's progress, or one that shows nothing
-
+    // ---- The kit's routines
     // The quantity control of a product row and the cart's item description.
-    QString CreateQuantity(int n, int k, bool single);
+    QString CreateQuantity(int n, int k, bool single) const;
     static QString SetSCQuantity(const QString& suffix);
     // globalIndex: the product's index in the whole list, to name its thumbnail as written; -1 takes the name.
     QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
         int globalIndex = -1) const;
 
-    // ---- Page template: cut the chosen template into body1..body7 and strip a custom template's body tag.
+    // Page template: cut the chosen template into body1..body7 and strip a custom template's body tag.
     // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
     // this run) or could not be read (the pieces stay as they were).
     bool loadCustom();
     QString createbodycustom1(const QString& text) const;
 
-    // ---- Text block formatting: the opening and closing wrappers of the above, below and description texts
-    // (hbody, fbody, rbody and their ends).
+    // Text block formatting: the opening and closing wrappers of the above, below and description texts (hbody,
+    // fbody, rbody and their ends).
     void htmlformat();
     static QString SetFontSize(int size);
 
-    // ---- Page head, body tags and the style-sheet link
+    // Page head, body tags and the style-sheet link.
     void CreateHead();
     void createBody();
     void CreateBodyIndivid();
@@ -240,30 +269,29 @@ struct SiteRun {
     QString CreateBodyCustom(const QString& call, const QString& tag) const;
     static QString CreateCSSlinkHead(int level);
 
-    // ---- The column heading rows: of the index table (into topicline) and of the cart and checkout tables
+    // The column heading rows: of the index table (into topicline) and of the cart and checkout tables.
     void CreateTopicsLine();
     QString CreateTopicsLineCheckout(int kind) const;
 
-    // ---- Include scripts "includes/above.js" and "includes/below.js"
-    void CreateAboveFile();
-    void CreateBelowFile();
+    // Include scripts "includes/above.js" and "includes/below.js", and the site style sheet "KVRDefault.css": made
+    // from the settings alone.
+    static void CreateAboveFile();
+    static void CreateBelowFile();
+    static void CreateCSSsheet1();
 
-    // ---- The site style sheet "KVRDefault.css"
-    void CreateCSSsheet1();
-
-    // ---- Output file names and the currency sign
+    // Output file names and the currency sign.
     static QString GetFileNameNoSuffixWOextension(const QString& name);
-    // The running build's currency sign without the euro sign (for the cart scripts); nothing outside a run.
+    // The run's currency sign without the euro sign (for the cart scripts); nothing for a writer called on its own.
     void CheckDollar();
 
-    // ---- E-mail a friend: the pages "EmailMe.php" and "SentMe.php" (the link on a product page is the image
-    // writer's EmailAFriendHTML)
+    // E-mail a friend: the pages "EmailMe.php" and "SentMe.php" (the link on a product page is the image writer's
+    // EmailAFriendHTML).
     void EmailAFriendpage();
 
-    // Back to the values at program start.
-    void reset();
-
 private:
+    SiteRun();
+    const ProjectSettings* m_project; // a build's snapshot; none: the settings as project() gives them
+    std::unique_ptr<BuildSnapshot> m_snapshot; // a build's own copy of the settings, for as long as it runs
     mutable BuildContext m_projectValues; // context() of a writer called on its own
 };
 

@@ -13,7 +13,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/CSSfunctions.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/RunProgram.h"
@@ -26,7 +26,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         App.reset();
-        ShoppingcartFrontEnd.reset();
+        testRun() = SiteRun::forOneWriter();
         CSSfunctions.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
