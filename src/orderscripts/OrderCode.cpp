@@ -24,29 +24,29 @@ namespace {
     const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
 
     // The step only an order that went through takes: its database row.
-    QString takenSteps(int indent)
+    T::Code takenSteps(int indent)
     {
         if (!project().shoppingcart.MYSQL)
-            return QString();
+            return T::Code();
         return OrderText::block(
             kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
     }
 
     // The order's record: numbered (also when its payment is unknown), stored once it went through, mailed, then
     // kept in the spool where a step failed or the merchant must look into it.
-    QString orderBlock(int indent)
+    T::Code orderBlock(int indent)
     {
         return OrderText::block(kOrder, indent,
             { T::code("NUMBER",
                   project().shoppingcart.ordernum ? OrderText::block(
                       QStringLiteral("orderscripts/order-number.php"), OrderText::column(kOrder, "NUMBER", indent))
-                                                  : QString()),
+                                                  : T::Code()),
                 T::code("TAKEN", takenSteps(OrderText::column(kOrder, "TAKEN", indent))),
                 T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
     // The gateway's charge section at indent.
-    QString chargeSection(Gateway gateway, int indent)
+    T::Code chargeSection(Gateway gateway, int indent)
     {
         switch (gateway) {
         case Gateway::Echo:
@@ -62,13 +62,13 @@ namespace {
         case Gateway::None:
             break;
         }
-        return QString();
+        return T::Code();
     }
 
     // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
     // once the charge was approved (or may have been made). Where the merchant lets them through, the payment types
     // that need no card skip the charge.
-    QString chargeAndOrder(Gateway gateway, int indent)
+    T::Code chargeAndOrder(Gateway gateway, int indent)
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
@@ -76,9 +76,9 @@ namespace {
                     T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
-        const QString charge = letThrough
+        const T::Code charge = letThrough
             ? OrderText::block(kNonCard, chargeAt,
-                { T::code("NON_CARD_TYPES", OrderText::phpArray(OrderText::nonCardCaptionList())),
+                { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList())),
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
@@ -89,19 +89,18 @@ namespace {
 
 } // namespace
 
-QString CreatePHPemailCode()
+ProgramTemplate::Code CreatePHPemailCode()
 {
     return OrderText::fill(kProcess,
-        { T::code("CHARGES", OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
-            T::code("NOT_CHARGED", OrderText::phpArray(OrderText::notChargedList())),
+        { T::code("CHARGES", T::boolean(OrderText::charges())),
+            T::code("NOT_CHARGED", T::phpArray(OrderText::notChargedList())),
             T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
                 project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
-                                                : QString()),
+                                                : T::Code()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::number("CHUNKS", CartScript::kMostChunks),
-            T::code("DATA_PLACES", OrderText::phpArray(orderDataPlaces())),
+            T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::php("BUILD", QLatin1String(kUnstampedBuild)) });

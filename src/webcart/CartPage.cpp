@@ -30,6 +30,7 @@
 #include <stdexcept>
 
 using namespace CartScriptParts;
+namespace T = ProgramTemplate;
 
 namespace {
 
@@ -82,7 +83,7 @@ public:
 
 private:
     QString columns(int plus) const { return QString::number(m_columns + plus); }
-    QString sign() const { return js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)); }
+    static QString sign() { return Escape::htmlText(ShoppingcartFrontEnd.context().currencySign); }
 
     void head()
     {
@@ -112,7 +113,7 @@ private:
     {
         const QString& cr = App.KCr;
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
-                       { ProgramTemplate::code("EMPTY_CART", emptyCart(QStringLiteral("window.location.reload();"))) })
+                       { ProgramTemplate::code("EMPTY_CART", emptyCart(T::fixed("window.location.reload();"))) })
             + cr + cr);
         if (project().shoppingcart.FinalCheckoutPost)
             // The form posts to the checkout page, whose own script checks the order; here nothing stops it.
@@ -126,14 +127,14 @@ private:
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
         if (taxRegionsSetUp())
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
-        const QString googleButton = project().shoppingcart.BevelGoogle2
+        const Code googleButton = project().shoppingcart.BevelGoogle2
             ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
                 { ProgramTemplate::js(
                     "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage())) })
-            : QString();
+            : Code();
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
                        {
-                           ProgramTemplate::code("READ_CART", readCart(QStringLiteral("getallCookie()"))),
+                           ProgramTemplate::code("READ_CART", readCart(T::fixed("getallCookie()"))),
                            ProgramTemplate::js(
                                "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
                            ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
@@ -146,16 +147,16 @@ private:
     }
 
     // The statements that write the item's row.
-    QString row() const
+    static Code row()
     {
-        Page page;
+        const Code cr = T::whitespace(App.KCr);
+        T::Script page;
         if (project().shoppingcart.CartProductID) {
-            page << QStringLiteral(
-                "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
-                "\"</td>\"")
-                 << QStringLiteral("   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"");
+            page << "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
+                    "\"</td>\""
+                 << cr << "   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"" << cr;
         } else {
-            page << QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"");
+            page << "   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"" << cr;
         }
         if (postsTheCart()) {
             struct Field {
@@ -168,99 +169,96 @@ private:
             if (project().prefs.Comments)
                 fields << Field { CheckoutForm::kItemComment, "comments" };
             for (const Field& f : fields)
-                page << QStringLiteral(" whattowrite += \"<input name=\\\"%1[\"+ i +\"]\\\"  type=hidden "
-                                       "value=\\\"\"+cartText(%2[i])+\"\\\">\";")
-                            .arg(QString(QLatin1Char(f.letter)), QLatin1String(f.array));
+                page << " whattowrite += \"<input name=\\\"" << T::jsText(QString(QLatin1Char(f.letter)))
+                     << "[\"+ i +\"]\\\"  type=hidden value=\\\"\"+cartText(" << T::name(QLatin1String(f.array))
+                     << "[i])+\"\\\">\";" << cr;
         }
-        page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
-                + QStringLiteral("\" + cartText(cost[i]) + \"</td>\"");
+        page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\" + cartText(cost[i]) + \"</td>\""
+             << cr;
         if (project().prefs.indship)
-            page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
-                    + QStringLiteral("\" + cartText(ship[i]) + \"</td>\"");
-        page << QStringLiteral("   whattowrite += \"<td align = center>\"")
-             << QStringLiteral(" whattowrite += \"<input name=\\\"t\"+ j")
-             << QStringLiteral(" whattowrite += \"\\\"  size=6") + js(Escape::ariaLabel(project().prefs.title4field))
-                + QStringLiteral(" value=\\\"\"+cartText(quant[i])+\"\\\">\";");
-        page.add(ButtonsForCart.ButtonChangeCreate());
+            page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\" + cartText(ship[i]) + \"</td>\""
+                 << cr;
+        page << "   whattowrite += \"<td align = center>\"" << cr << " whattowrite += \"<input name=\\\"t\"+ j" << cr
+             << " whattowrite += \"\\\"  size=6" << T::jsText(Escape::ariaLabel(project().prefs.title4field))
+             << " value=\\\"\"+cartText(quant[i])+\"\\\">\";" << cr;
+        page << ButtonsForCart.ButtonChangeCreate();
         if (project().shoppingcart.BevelGoogle2) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
                 : fw::trim(project().shoppingcart.PayCurrency);
-            page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
-                { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) }));
+            page << ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
+                { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) });
         }
-        page << QStringLiteral("   whattowrite += \"</td>\"");
+        page << "   whattowrite += \"</td>\"" << cr;
         if (project().prefs.Comments)
-            page << QStringLiteral("   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"");
-        page << QStringLiteral("   whattowrite += \"<td align=center>") + sign()
-                + QStringLiteral("\"+ round(indTotal)+ \"</td>\"");
-        page << QStringLiteral("   whattowrite += \"<td align=center>\"");
-        page.add(ButtonsForCart.ButtonDeleteCreate());
-        page << QStringLiteral("   whattowrite += \"</td></tr>\"");
-        return page.text();
+            page << "   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"" << cr;
+        page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\"+ round(indTotal)+ \"</td>\"" << cr;
+        page << "   whattowrite += \"<td align=center>\"" << cr;
+        page << ButtonsForCart.ButtonDeleteCreate();
+        page << "   whattowrite += \"</td></tr>\"" << cr;
+        return page;
     }
-
-    // The amount cells of the cart page's totals rows.
-    static QString amountCell() { return QStringLiteral("   whattowrite += \"<td align = center>"); }
 
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
     void totalsRow(
-        Page& page, const QString& rowClass, const QString& label, const QString& field, const QString& amount) const
+        T::Script& page, T::Fixed rowClass, const QString& label, const QString& field, T::Fixed amount) const
     {
-        page << CartScriptParts::totalsRow({ spacerOpening(QStringLiteral("<tr "), rowClass, m_columns), label,
-                    { { field, QStringLiteral("round(%1)").arg(amount) } }, amountCell(), amount })
-                + QLatin1Char('}');
+        page << CartScriptParts::totalsRow({ spacerOpening("<tr ", rowClass, m_columns), label,
+            { { field, T::Script() << "round(" << amount << ")" } }, "   whattowrite += \"<td align = center>",
+            T::fixed(amount) })
+             << "}" << T::whitespace(App.KCr);
     }
 
     // The statements that write the discount, tax, fee, shipping and total lines, and the posted cart's own fields.
-    QString totals() const
+    Code totals() const
     {
-        Page page;
+        const Code cr = T::whitespace(App.KCr);
+        T::Script page;
         if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled)
-            page.add(ShoppingcartBackend::CreateDiscounts(columns(0)));
-        page << QStringLiteral("  TotalProducts = TotalQuant ;") << QStringLiteral("SubTotals = Total;");
-        page << saleTotal();
+            page << ShoppingcartBackend::CreateDiscounts(columns(0));
+        page << "  TotalProducts = TotalQuant ;" << cr << "SubTotals = Total;" << cr;
+        page << saleTotal() << cr;
         if (project().prefs.SalesBox) {
-            page << QStringLiteral(" SaleTotal = SaleTotal * 1;");
-            page.add(taxTest());
-            totalsRow(page, QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("SaleTotal"));
-            page << QStringLiteral(" else {SaleTotal = 0;}");
+            page << " SaleTotal = SaleTotal * 1;" << cr;
+            page << taxTest();
+            totalsRow(
+                page, "COSalesLine", project().prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax), "SaleTotal");
+            page << " else {SaleTotal = 0;}" << cr;
         }
         if (project().shoppingcart.ProcessFee) {
-            page.add(QStringLiteral("if (X2 > 0 && TotalQuant > 0) {"));
-            totalsRow(page, QStringLiteral("COProcessfeeLine"), project().shoppingcart.ProcessFeeText,
-                QLatin1String(CheckoutForm::kFee), QStringLiteral("X2"));
+            page << "if (X2 > 0 && TotalQuant > 0) {";
+            totalsRow(page, "COProcessfeeLine", project().shoppingcart.ProcessFeeText,
+                QLatin1String(CheckoutForm::kFee), "X2");
         }
         if (shippingModeOn())
-            page << QStringLiteral("SetShip2();");
-        page.add(shippingAmount());
-        page.add(QStringLiteral("if (xShipTotal > 0 && Total > 0 ) {"));
-        totalsRow(page, QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
-            QLatin1String(CheckoutForm::kCartShipping), QStringLiteral("xShipTotal"));
-        page << grandTotal();
-        page << QStringLiteral(" if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"%1\\\">Your "
-                               "cart is empty</td></tr>\" + whattowrite; }")
-                    .arg(columns(2));
+            page << "SetShip2();" << cr;
+        page << shippingAmount();
+        page << "if (xShipTotal > 0 && Total > 0 ) {";
+        totalsRow(page, "COShippingLine", project().prefs.TextShipTotal, QLatin1String(CheckoutForm::kCartShipping),
+            "xShipTotal");
+        page << grandTotal() << cr;
+        page << " if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"" << T::jsText(columns(2))
+             << "\\\">Your cart is empty</td></tr>\" + whattowrite; }" << cr;
         // The total row has the empty-cart button where the other rows have their spacer.
-        const QString opening = QStringLiteral("   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" ")
-            + js(ShoppingcartFrontEnd.ThemeTotalBGString) + QStringLiteral("><td>\"") + App.KCr
-            + ButtonsForCart.ButtonEmptyCartCreate(0)
-            + QStringLiteral("   whattowrite +=  \"</td><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columns(-1))
-            + App.KCr;
-        page << CartScriptParts::totalsRow({ opening, project().prefs.TextTotal,
-            { { QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)") } },
-            QStringLiteral("   whattowrite +=  \"<td align = center>"), QStringLiteral("Total") });
+        const Code opening = T::Script() << "   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" "
+                                         << T::jsText(ShoppingcartFrontEnd.ThemeTotalBGString) << "><td>\"" << cr
+                                         << ButtonsForCart.ButtonEmptyCartCreate(0)
+                                         << "   whattowrite +=  \"</td><td colspan=\\\"" << T::jsText(columns(-1))
+                                         << "\\\"> &nbsp; </td>\"" << cr;
+        page << CartScriptParts::totalsRow(
+            { opening, project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), T::fixed("round(Total)") } },
+                "   whattowrite +=  \"<td align = center>", T::fixed("Total") })
+             << cr;
         if (postsTheCart()) {
             for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
                      CheckoutForm::kCartCoupon })
-                page << QStringLiteral("  whattowrite += \"<input name=\\\"%1\\\"\";").arg(QLatin1String(x))
-                     << QStringLiteral("  whattowrite += \"  type=hidden value=\\\"\"+cartText(%1)+\"\\\">\";")
-                            .arg(QLatin1String(x));
-            page << QStringLiteral(" whattowrite += \"<input name=\\\"orderedtotal\\\"\";")
-                 << QStringLiteral(" whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";");
+                page << "  whattowrite += \"<input name=\\\"" << T::jsText(QLatin1String(x)) << "\\\"\";" << cr
+                     << "  whattowrite += \"  type=hidden value=\\\"\"+cartText(" << T::name(QLatin1String(x))
+                     << ")+\"\\\">\";" << cr;
+            page << " whattowrite += \"<input name=\\\"orderedtotal\\\"\";" << cr
+                 << " whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";" << cr;
         }
-        return page.text();
+        return page;
     }
 
     void form()

@@ -17,14 +17,16 @@
 
 namespace CartScriptParts {
 
+namespace T = ProgramTemplate;
+
 QString js(const QString& html)
 {
     return Escape::jsString(html);
 }
 
-QString inCents(const QString& amount)
+Code inCents(const Code& amount)
 {
-    return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))").arg(amount);
+    return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12)))";
 }
 
 bool shippingModeOn()
@@ -52,101 +54,103 @@ QString regionOptions()
     return html;
 }
 
-QString readCart(const QString& source)
+Code readCart(const Code& source)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/read-cart.js"),
         {
             ProgramTemplate::code("SOURCE", source),
             ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
             ProgramTemplate::code("FEE",
-                project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
-                                                  : QStringLiteral("0")),
+                project().shoppingcart.ProcessFee ? T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
+                                                  : T::fixed("0")),
             // Without a shipping mode nothing is charged for shipping but each item's own shipping.
-            ProgramTemplate::code("SHIPPING_RESET",
-                project().prefs.indship || !shippingModeOn() ? QStringLiteral("ShipTotal = 0;") : QString()),
+            ProgramTemplate::code(
+                "SHIPPING_RESET", project().prefs.indship || !shippingModeOn() ? T::fixed("ShipTotal = 0;") : Code()),
         });
 }
 
-QString itemShipping()
+Code itemShipping()
 {
     return project().prefs.indship
-        ? QStringLiteral("shipCents += Math.round(quant[i] * %1);").arg(inCents(QStringLiteral("ship[i]")))
-        : QString();
+        ? T::Script() << "shipCents += Math.round(quant[i] * " << inCents(T::fixed("ship[i]")) << ");"
+        : Code();
 }
 
-QString shippingTotal()
+Code shippingTotal()
 {
-    return project().prefs.indship ? QStringLiteral("ShipTotal = shipCents / 100;") : QString();
+    return project().prefs.indship ? T::fixed("ShipTotal = shipCents / 100;") : Code();
 }
 
-QString addFee()
+Code addFee()
 {
-    return QStringLiteral(" if (Total > 0) {  Total = (%1 + %2) / 100; }")
-        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("X2")));
+    return T::Script() << " if (Total > 0) {  Total = (" << inCents(T::fixed("Total")) << " + "
+                       << inCents(T::fixed("X2")) << ") / 100; }";
 }
 
-QString saleTotal()
+Code saleTotal()
 {
     if (!project().prefs.SalesBox)
-        return QStringLiteral("         var SaleTotal = 0;");
+        return T::fixed("         var SaleTotal = 0;");
     // The rate is a percentage: Total times the rate is the tax in cents.
-    return QStringLiteral("         var SaleTotal = Math.round(parseFloat((Total * %1).toPrecision(12))) / 100;")
-        .arg(CartScript::number(project().prefs.SalesValue));
+    return T::Script() << "         var SaleTotal = Math.round(parseFloat((Total * "
+                       << T::decimal(CartScript::number(project().prefs.SalesValue)) << ").toPrecision(12))) / 100;";
 }
 
-QString taxTest()
+Code taxTest()
 {
     if (!taxRegionsSetUp())
-        return QStringLiteral("if (SaleTotal > 0) {");
-    QStringList codes;
+        return T::fixed("if (SaleTotal > 0) {");
+    QList<Code> codes;
     for (const TaxRegion& region : taxRegions()) {
         if (region.taxed)
-            codes << CartScript::quoted(region.code);
+            codes << T::jsLiteral(region.code);
     }
-    return QStringLiteral("if (SaleTotal > 0 && [%1].indexOf(String(X1)) != -1) {")
-        .arg(codes.join(QStringLiteral(", ")));
+    return T::Script() << "if (SaleTotal > 0 && " << T::jsArray(codes) << ".indexOf(String(X1)) != -1) {";
 }
 
-QString shippingAmount()
+Code shippingAmount()
 {
-    return QStringLiteral("var xShipTotal = ShipTotal * 1; if (ShipTotal == %1 || isNaN(xShipTotal)) { xShipTotal = 0; "
-                          "} xShipTotal = %2 / 100;")
-        .arg(ShippingRules::kNoShipping)
-        .arg(inCents(QStringLiteral("xShipTotal")));
+    return T::Script() << "var xShipTotal = ShipTotal * 1; if (ShipTotal == " << T::integer(ShippingRules::kNoShipping)
+                       << " || isNaN(xShipTotal)) { xShipTotal = 0; } xShipTotal = " << inCents(T::fixed("xShipTotal"))
+                       << " / 100;";
 }
 
-QString grandTotal()
+Code grandTotal()
 {
-    return QStringLiteral("if (Total > 0) {Total = (%1 + %2 + %3) / 100;}")
-        .arg(inCents(QStringLiteral("Total")), inCents(QStringLiteral("xShipTotal")),
-            inCents(QStringLiteral("SaleTotal")));
+    return T::Script() << "if (Total > 0) {Total = (" << inCents(T::fixed("Total")) << " + "
+                       << inCents(T::fixed("xShipTotal")) << " + " << inCents(T::fixed("SaleTotal")) << ") / 100;}";
 }
 
-QString hiddenField(const QString& name, const QString& value, bool closeCell)
+Code hiddenField(const QString& name, const Code& value, bool closeCell)
 {
-    return QStringLiteral(" whattowrite += \"<input name=\\\"") + name + QStringLiteral("\\\"\"") + App.KCr
-        + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+") + value + QStringLiteral("+\"\\\">")
-        + (closeCell ? QStringLiteral("</td>") : QString()) + QStringLiteral("\";") + App.KCr;
+    const Code lineEnd = T::whitespace(App.KCr);
+    T::Script field;
+    field << " whattowrite += \"<input name=\\\"" << T::jsText(name) << "\\\"\"" << lineEnd
+          << " whattowrite += \"  type=hidden value=\\\"\"+" << value << "+\"\\\">";
+    if (closeCell)
+        field << "</td>";
+    return field << "\";" << lineEnd;
 }
 
-QString totalsRow(const TotalsRow& row)
+Code totalsRow(const TotalsRow& row)
 {
-    QString text = row.opening + QStringLiteral("   whattowrite += \"<td>") + js(EncodingToHTMLpartial(row.caption))
-        + QLatin1Char('"') + App.KCr;
+    const Code lineEnd = T::whitespace(App.KCr);
+    T::Script text;
+    text << row.opening << "   whattowrite += \"<td>" << T::jsText(EncodingToHTMLpartial(row.caption)) << "\""
+         << lineEnd;
     for (qsizetype i = 0; i < row.fields.size(); ++i)
-        text += hiddenField(row.fields[i].first, row.fields[i].second, i == row.fields.size() - 1);
-    return text + row.amountCell + js(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
-        + QStringLiteral("\"+ round(") + row.amount + QStringLiteral(")+ \"</td></tr>\"");
+        text << hiddenField(row.fields[i].first, row.fields[i].second, i == row.fields.size() - 1);
+    return text << row.amountCell << T::jsText(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
+                << "\"+ round(" << row.amount << ")+ \"</td></tr>\"";
 }
 
-QString spacerOpening(const QString& rowTag, const QString& rowClass, int columns)
+Code spacerOpening(T::Fixed rowTag, T::Fixed rowClass, int columns)
 {
-    return QStringLiteral("   whattowrite += \"") + rowTag + QStringLiteral("class=\\\"") + rowClass
-        + QStringLiteral("\\\"><td colspan=\\\"") + QString::number(columns) + QStringLiteral("\\\"> &nbsp; </td>\"")
-        + App.KCr;
+    return T::Script() << "   whattowrite += \"" << rowTag << "class=\\\"" << rowClass << "\\\"><td colspan=\\\""
+                       << T::jsText(QString::number(columns)) << "\\\"> &nbsp; </td>\"" << T::whitespace(App.KCr);
 }
 
-QString emptyCart(const QString& then)
+Code emptyCart(const Code& then)
 {
     // Every chunk the cart script writes, and more.
     constexpr int kErasedChunks = 21;
@@ -161,21 +165,20 @@ QString emptyCart(const QString& then)
         });
 }
 
-QString currentPrices(bool checkoutPage)
+Code currentPrices(bool checkoutPage)
 {
     const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
     const bool phpScripts
         = target == CheckoutForm::OrderTarget::PhpScript || target == CheckoutForm::OrderTarget::PayPalPro;
     if (!phpScripts || !siteOrderScriptsWanted() || (!checkoutPage && project().shoppingcart.finalCheckout))
-        return QString();
+        return Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
-                   ProgramTemplate::code("IN_CENTS", inCents(QStringLiteral("x"))),
+                   ProgramTemplate::code("IN_CENTS", inCents(T::fixed("x"))),
                    ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
-                   ProgramTemplate::code(
-                       "KEEPS_TYPED", checkoutPage ? QStringLiteral("true") : QStringLiteral("false")),
+                   ProgramTemplate::code("KEEPS_TYPED", T::boolean(checkoutPage)),
                })
-        + App.KCr + App.KCr;
+        + T::whitespace(App.KCr + App.KCr);
 }
 
 } // namespace CartScriptParts

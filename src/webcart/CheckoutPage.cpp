@@ -41,6 +41,7 @@
 #include <sys/stat.h>
 
 using namespace CartScriptParts;
+namespace T = ProgramTemplate;
 
 namespace {
 
@@ -70,11 +71,6 @@ int columnCount()
 int sectionSpan()
 {
     return columnCount() + 1;
-}
-
-QString alignment()
-{
-    return project().shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
 }
 
 bool payflowLink()
@@ -252,145 +248,148 @@ private:
                        // PayPal's web cart takes the order without the store's own checks.
                        ProgramTemplate::code("PAYPAL_CHOSEN",
                            ShoppingcartFrontEnd.context().payPalBesideCart
-                               ? QStringLiteral("if (UsingPayPal == 1) {return true;}")
-                               : QString()),
+                               ? T::fixed("if (UsingPayPal == 1) {return true;}")
+                               : Code()),
                        ProgramTemplate::code("REQUIRED_FIELDS",
                            RequiredFields::shownScript(ShoppingcartFrontEnd.context().requiredFields)),
                        // Payflow Link charges the amount it is posted.
                        ProgramTemplate::code("PAYFLOW_AMOUNT",
-                           payflowLink() ? QStringLiteral("if (document.form77.AMOUNT && document.form77.total) { "
-                                                          "document.form77.AMOUNT.value =  "
-                                                          "document.form77.total.value; }")
-                                         : QString()),
+                           payflowLink() ? T::fixed("if (document.form77.AMOUNT && document.form77.total) { "
+                                                    "document.form77.AMOUNT.value =  "
+                                                    "document.form77.total.value; }")
+                                         : Code()),
                        ProgramTemplate::code("EMPTY_CART",
                            CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail
-                               ? QStringLiteral("    EmptyCart();")
-                               : QString()),
+                               ? T::fixed("    EmptyCart();")
+                               : Code()),
                    })
             + cr() + cr();
     }
 
-    static QString emptyCart() { return CartScriptParts::emptyCart(QStringLiteral("return true;")) + cr() + cr(); }
+    static QString emptyCart() { return CartScriptParts::emptyCart(T::fixed("return true;")) + cr() + cr(); }
 
     // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
     // cart page's post, the cookie cart); else the cookie cart.
-    static QString cartSource()
+    static Code cartSource()
     {
         if (!project().shoppingcart.FinalCheckoutPost)
-            return QStringLiteral("getallCookie()");
-        return QStringLiteral("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
-                              "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
+            return T::fixed("getallCookie()");
+        return T::fixed("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
+                        "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
     }
 
     // The amount cells of the checkout page's totals rows, aligned as the checkout settings say.
-    static QString amountCell() { return QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()); }
+    static T::Fixed amountCell()
+    {
+        return project().shoppingcart.FinalAlignleft ? T::Fixed("   whattowrite += \"<td align=left >")
+                                                     : T::Fixed("   whattowrite += \"<td align=center >");
+    }
 
     // A totals row whose spacer spans the item columns, and the block it closes. When PayPal is offered beside the
     // cart, the row's amount goes to PayPal's own field too, ahead of the row's fields.
-    static QString summaryRow(const QString& rowTag, const QString& rowClass, const QString& caption,
-        const char* payPalField, QList<std::pair<QString, QString>> fields, const QString& amount)
+    static Code summaryRow(T::Fixed rowTag, T::Fixed rowClass, const QString& caption, const char* payPalField,
+        QList<std::pair<QString, Code>> fields, T::Fixed amount)
     {
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            fields.prepend({ QLatin1String(payPalField), QStringLiteral("round(%1)").arg(amount) });
-        return totalsRow(
-                   { spacerOpening(rowTag, rowClass, columnCount()), caption, std::move(fields), amountCell(), amount })
-            + QStringLiteral("}") + cr();
+            fields.prepend({ QLatin1String(payPalField), T::Script() << "round(" << amount << ")" });
+        return T::Script() << totalsRow({ spacerOpening(rowTag, rowClass, columnCount()), caption, std::move(fields),
+                   amountCell(), T::fixed(amount) })
+                           << "}" << T::whitespace(cr());
     }
 
     QString getFromCart() const
     {
-        const QString sign = js(EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign));
-        QString row;
+        const Code lineEnd = T::whitespace(cr());
+        const QString sign = EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
+        T::Script row;
         // The item row: every cart value escaped, the name shown as text with its thumbnail.
-        const auto field = [](char letter, const char* array, bool closeCell) {
-            return QStringLiteral("   whattowrite += \"<input name=\\\"%1[\" + i + \"]\\\"  type=hidden "
-                                  "value=\\\"\" + cartText(%2[i]) + \"\\\">%3\";")
-                       .arg(QString(QLatin1Char(letter)), QLatin1String(array),
-                           closeCell ? QStringLiteral("</td>") : QString())
-                + cr();
+        const auto field = [&row, &lineEnd](char letter, T::Fixed array, bool closeCell) {
+            row << "   whattowrite += \"<input name=\\\"" << T::jsText(QString(QLatin1Char(letter)))
+                << "[\" + i + \"]\\\"  type=hidden value=\\\"\" + cartText(" << array << "[i]) + \"\\\">";
+            if (closeCell)
+                row << "</td>";
+            row << "\";" << lineEnd;
         };
-        row += project().shoppingcart.CartProductID
-            ? QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
-                             "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
-                + cr()
-            : QStringLiteral("   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
-                             "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);")
-                + cr();
-        row += field(CheckoutForm::kItemName, "sdesc", false) + field(CheckoutForm::kItemNumber, "Xname", true);
-        row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
-            + QStringLiteral("\" + cartText(cost[i]);") + cr() + field(CheckoutForm::kItemCost, "cost", true);
-        if (project().prefs.indship)
-            row += QStringLiteral("   whattowrite += \"<td align = center>") + sign
-                + QStringLiteral("\" + cartText(ship[i]);") + cr() + field(CheckoutForm::kItemShipping, "ship", true);
-        row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(quant[i]);") + cr()
-            + field(CheckoutForm::kItemQuantity, "quant", true);
-        if (project().prefs.Comments)
-            row += QStringLiteral("   whattowrite += \"<td align = center>\" + cartText(comments[i]);") + cr()
-                + field(CheckoutForm::kItemComment, "comments", true);
-        row += QStringLiteral("   whattowrite += \"<td align=%1 >").arg(alignment()) + sign
-            + QStringLiteral("\" + round(indTotal) + \"</td></tr>\";") + cr();
+        if (project().shoppingcart.CartProductID)
+            row << "   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
+                   "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);"
+                << lineEnd;
+        else
+            row << "   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
+                   "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);"
+                << lineEnd;
+        field(CheckoutForm::kItemName, "sdesc", false);
+        field(CheckoutForm::kItemNumber, "Xname", true);
+        row << "   whattowrite += \"<td align = center>" << T::jsText(sign) << "\" + cartText(cost[i]);" << lineEnd;
+        field(CheckoutForm::kItemCost, "cost", true);
+        if (project().prefs.indship) {
+            row << "   whattowrite += \"<td align = center>" << T::jsText(sign) << "\" + cartText(ship[i]);" << lineEnd;
+            field(CheckoutForm::kItemShipping, "ship", true);
+        }
+        row << "   whattowrite += \"<td align = center>\" + cartText(quant[i]);" << lineEnd;
+        field(CheckoutForm::kItemQuantity, "quant", true);
+        if (project().prefs.Comments) {
+            row << "   whattowrite += \"<td align = center>\" + cartText(comments[i]);" << lineEnd;
+            field(CheckoutForm::kItemComment, "comments", true);
+        }
+        row << amountCell() << T::jsText(sign) << "\" + round(indTotal) + \"</td></tr>\";" << lineEnd;
         // The item's fields of PayPal's cart upload, numbered from 1 without gaps.
-        const auto pp = [](const char* name, const QString& value) {
-            return QStringLiteral("   whattowritepp += \"<input type=\\\"hidden\\\" name=\\\"%1\" + k + \"\\\" "
-                                  "value=\\\"\" + cartText(%2) + \"\\\">\";")
-                       .arg(QLatin1String(name), value)
-                + cr();
+        const auto pp = [&row, &lineEnd](const char* name, T::Fixed value) {
+            row << "   whattowritepp += \"<input type=\\\"hidden\\\" name=\\\"" << T::jsText(QLatin1String(name))
+                << "\" + k + \"\\\" value=\\\"\" + cartText(" << value << ") + \"\\\">\";" << lineEnd;
         };
-        row += pp(CheckoutForm::kPayPalItemName, QStringLiteral("cartPlainName(sdesc[i])"))
-            + pp(CheckoutForm::kPayPalItemNumber, QStringLiteral("Xname[i]"))
-            + pp(CheckoutForm::kPayPalItemAmount, QStringLiteral("cost[i]"))
-            + pp(CheckoutForm::kPayPalItemQuantity, QStringLiteral("quant[i]"));
+        pp(CheckoutForm::kPayPalItemName, "cartPlainName(sdesc[i])");
+        pp(CheckoutForm::kPayPalItemNumber, "Xname[i]");
+        pp(CheckoutForm::kPayPalItemAmount, "cost[i]");
+        pp(CheckoutForm::kPayPalItemQuantity, "quant[i]");
         if (project().prefs.Comments)
-            row += pp(CheckoutForm::kPayPalItemComment, QStringLiteral("comments[i]"));
+            pp(CheckoutForm::kPayPalItemComment, "comments[i]");
         // The totals, as the cart page adds them up.
-        QString t = hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), QStringLiteral("Xname.length"), false);
+        T::Script t;
+        t << hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), T::fixed("Xname.length"), false);
         // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
         // method (also when it costs nothing) and the redeemed coupon.
         for (const char* choice :
             { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
-            t += hiddenField(QLatin1String(choice), QStringLiteral("cartText(%1)").arg(QLatin1String(choice)), false);
+            t << hiddenField(
+                QLatin1String(choice), T::Script() << "cartText(" << T::name(QLatin1String(choice)) << ")", false);
         if (project().shoppingcart.ProcessFee)
-            t += addFee() + cr();
+            t << addFee() << lineEnd;
         if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled) {
-            t += ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
+            t << ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
             if (ShoppingcartFrontEnd.context().payPalBesideCart)
-                t += QStringLiteral("if (DiscountAmt > 0) {") + cr()
-                    + hiddenField(
-                        QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("round(DiscountAmt)"), false)
-                    + QStringLiteral("}") + cr();
+                t << "if (DiscountAmt > 0) {" << lineEnd
+                  << hiddenField(QLatin1String(CheckoutForm::kPayPalDiscount), T::fixed("round(DiscountAmt)"), false)
+                  << "}" << lineEnd;
         }
-        t += QStringLiteral("  TotalProducts = TotalQuant ;") + cr() + QStringLiteral("SubTotals = Total;") + cr();
-        t += saleTotal() + cr();
+        t << "  TotalProducts = TotalQuant ;" << lineEnd << "SubTotals = Total;" << lineEnd;
+        t << saleTotal() << lineEnd;
         if (project().prefs.SalesBox) {
-            t += QStringLiteral(" SaleTotal = SaleTotal * 1;") + cr() + taxTest()
-                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                    CheckoutForm::kPayPalTax,
-                    { { QLatin1String(CheckoutForm::kSalesTax), QStringLiteral("round(SaleTotal)") } },
-                    QStringLiteral("SaleTotal"))
-                + QStringLiteral(" else {SaleTotal = 0;}") + cr();
+            t << " SaleTotal = SaleTotal * 1;" << lineEnd << taxTest()
+              << summaryRow("<tr  ", "COSalesLine", project().prefs.SalesTitle, CheckoutForm::kPayPalTax,
+                     { { QLatin1String(CheckoutForm::kSalesTax), T::fixed("round(SaleTotal)") } }, "SaleTotal")
+              << " else {SaleTotal = 0;}" << lineEnd;
         }
         if (project().shoppingcart.ProcessFee) {
             // The fee line stands where the fee is charged: on a cart that holds something.
-            t += QStringLiteral("if (X2 > 0 && TotalQuant > 0) {")
-                + summaryRow(QStringLiteral("<tr  "), QStringLiteral("COProcessfeeLine"),
-                    project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee,
-                    { { QLatin1String(CheckoutForm::kFee), QStringLiteral("round(X2)") } }, QStringLiteral("X2"));
+            t << "if (X2 > 0 && TotalQuant > 0) {"
+              << summaryRow("<tr  ", "COProcessfeeLine", project().shoppingcart.ProcessFeeText,
+                     CheckoutForm::kPayPalFee, { { QLatin1String(CheckoutForm::kFee), T::fixed("round(X2)") } }, "X2");
         }
         if (shippingModeOn())
-            t += QStringLiteral("SetShip2();") + cr();
-        t += shippingAmount() + QStringLiteral("if (xShipTotal > 0 && Total > 0  ) {")
-            + summaryRow(QStringLiteral("<tr   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
-                CheckoutForm::kPayPalShipping,
-                { { QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("cartText(X3)") },
-                    { QLatin1String(CheckoutForm::kShipTotal), QStringLiteral("round(xShipTotal)") } },
-                QStringLiteral("xShipTotal"));
-        t += grandTotal() + cr();
-        t += totalsRow({ QStringLiteral("   whattowrite += \"<tr  class=\\\"COTotalLine\\\" ")
-                     + js(ShoppingcartFrontEnd.ThemeTotalBGString)
-                     + QStringLiteral(" ><td colspan=\\\"%1\\\"> &nbsp; </td>\"").arg(columnCount()) + cr(),
-                 project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), QStringLiteral("round(Total)") } },
-                 amountCell(), QStringLiteral("Total") })
-            + cr();
+            t << "SetShip2();" << lineEnd;
+        t << shippingAmount() << "if (xShipTotal > 0 && Total > 0  ) {"
+          << summaryRow("<tr   ", "COShippingLine", project().prefs.TextShipTotal, CheckoutForm::kPayPalShipping,
+                 { { QLatin1String(CheckoutForm::kShipTypeName), T::fixed("cartText(X3)") },
+                     { QLatin1String(CheckoutForm::kShipTotal), T::fixed("round(xShipTotal)") } },
+                 "xShipTotal");
+        t << grandTotal() << lineEnd;
+        t << totalsRow({ T::Script() << "   whattowrite += \"<tr  class=\\\"COTotalLine\\\" "
+                                     << T::jsText(ShoppingcartFrontEnd.ThemeTotalBGString) << " ><td colspan=\\\""
+                                     << T::jsText(QString::number(columnCount())) << "\\\"> &nbsp; </td>\"" << lineEnd,
+            project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), T::fixed("round(Total)") } },
+            amountCell(), T::fixed("Total") })
+          << lineEnd;
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
                        ProgramTemplate::code("READ_CART", readCart(cartSource())),
@@ -406,15 +405,14 @@ private:
     {
         if (!ShoppingcartFrontEnd.context().payPalBesideCart)
             return QString();
-        const QStringList card = { CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
-            CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
-            CartScript::quoted(QLatin1String(CheckoutForm::kCardCode)) };
+        const QList<Code> card = { T::jsLiteral(QLatin1String(CheckoutForm::kCardNumber)),
+            T::jsLiteral(QLatin1String(CheckoutForm::kCardDate)),
+            T::jsLiteral(QLatin1String(CheckoutForm::kCardCode)) };
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
             {
                 ProgramTemplate::js("ORDER_ACTION", orderAction()),
                 // The card fields' names as a script array: PayPal's cart is sent none of them.
-                ProgramTemplate::code(
-                    "CARD_FIELDS", QLatin1Char('[') + card.join(QStringLiteral(", ")) + QLatin1Char(']')),
+                ProgramTemplate::code("CARD_FIELDS", T::jsArray(card)),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
             });
     }
@@ -494,11 +492,11 @@ QString billRow(const QString& caption, const QString& input, int span)
 // Where the checkout runs on a host of its own, the shop's host whose cart page posts the cart to it: the host of the
 // clear-cart address (clearcart.php stands beside the shop's pages) and of the receipt's refresh back to the store,
 // each as the posted-cart prologue compares origins ("https://shop.example:443"), as PHP string literals.
-QStringList shopOrigins()
+QList<Code> shopOrigins()
 {
     QStringList origins;
     if (!project().shoppingcart.finalCheckout)
-        return origins;
+        return {};
     QStringList addresses { project().prefs.PHPrefresh };
     if (project().shoppingcart.FinalClearCart)
         addresses.prepend(project().shoppingcart.FinalClearCartURL);
@@ -510,10 +508,13 @@ QStringList shopOrigins()
             continue;
         const QString origin = scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
             + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
-        if (!origins.contains(Escape::phpString(origin)))
-            origins << Escape::phpString(origin);
+        if (!origins.contains(origin))
+            origins << origin;
     }
-    return origins;
+    QList<Code> literals;
+    for (const QString& origin : origins)
+        literals << T::phpLiteral(origin);
+    return literals;
 }
 
 } // namespace
@@ -531,22 +532,20 @@ QString ProcessPOSTData()
             QStringLiteral("q") };
         if (project().prefs.Comments)
             letters << QStringLiteral("f");
-        QStringList itemFields;
+        QList<Code> itemFields;
         for (const QString& letter : letters)
-            itemFields << QStringLiteral("kxc_item(%1, $i)").arg(Escape::phpString(letter));
+            itemFields << (T::Script() << "kxc_item(" << T::phpLiteral(letter) << ", $i)");
         return ProgramTemplate::fill(QStringLiteral("webcart/checkout1-posted-cart.php"),
             {
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::code(
-                    "ITEM_FIELDS", QStringLiteral("array(") + itemFields.join(QStringLiteral(", ")) + QLatin1Char(')')),
+                ProgramTemplate::code("ITEM_FIELDS", T::phpArray(itemFields)),
                 ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS",
-                    QStringLiteral("array(") + shopOrigins().join(QStringLiteral(", ")) + QLatin1Char(')')),
+                ProgramTemplate::code("SHOP_ORIGINS", T::phpArray(shopOrigins())),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));

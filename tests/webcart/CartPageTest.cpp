@@ -220,30 +220,30 @@ TEST_F(CartPage, TotalsRowsRunInNode)
     };
     const Case cases[] = {
         { "a cart page row",
-            { CartScriptParts::spacerOpening(QStringLiteral("<tr "), QStringLiteral("COSalesLine"), 4),
+            { CartScriptParts::spacerOpening("<tr ", "COSalesLine", 4),
                 QStringLiteral("Tax 'VAT' & \"duty\"\n</script>\u00E9"),
-                { { QStringLiteral("salestax"), QStringLiteral("round(SaleTotal)") } },
-                QStringLiteral("   whattowrite += \"<td align = center>"), QStringLiteral("SaleTotal") },
+                { { QStringLiteral("salestax"), ProgramTemplate::fixed("round(SaleTotal)") } },
+                "   whattowrite += \"<td align = center>", ProgramTemplate::fixed("SaleTotal") },
             "<tr class=\"COSalesLine\"><td colspan=\"4\"> &nbsp; </td><td>Tax &#39;VAT&#39; & "
             "\"duty\"<BR></script>&#233;"
             "<input name=\"salestax\"  type=hidden value=\"1.50\"></td>"
             "<td align = center>&lt;b&gt;\u20AC1.50</td></tr>" },
         { "a checkout page row with PayPal's field first",
-            { CartScriptParts::spacerOpening(QStringLiteral("<tr   "), QStringLiteral("COShippingLine"), 3),
-                QStringLiteral("Shipping"),
-                { { QStringLiteral("shipping_1"), QStringLiteral("round(xShipTotal)") },
-                    { QStringLiteral("shiptype"), QStringLiteral("cartText(X3)") },
-                    { QStringLiteral("shiptotal"), QStringLiteral("round(xShipTotal)") } },
-                QStringLiteral("   whattowrite += \"<td align=left >"), QStringLiteral("xShipTotal") },
+            { CartScriptParts::spacerOpening("<tr   ", "COShippingLine", 3), QStringLiteral("Shipping"),
+                { { QStringLiteral("shipping_1"), ProgramTemplate::fixed("round(xShipTotal)") },
+                    { QStringLiteral("shiptype"), ProgramTemplate::fixed("cartText(X3)") },
+                    { QStringLiteral("shiptotal"), ProgramTemplate::fixed("round(xShipTotal)") } },
+                "   whattowrite += \"<td align=left >", ProgramTemplate::fixed("xShipTotal") },
             "<tr   class=\"COShippingLine\"><td colspan=\"3\"> &nbsp; </td><td>Shipping"
             "<input name=\"shipping_1\"  type=hidden value=\"4.25\">"
             "<input name=\"shiptype\"  type=hidden value=\"&quot;Air&quot; &amp; sea\">"
             "<input name=\"shiptotal\"  type=hidden value=\"4.25\"></td>"
             "<td align=left >&lt;b&gt;\u20AC4.25</td></tr>" },
         { "a total row with its own opening",
-            { QStringLiteral("   whattowrite += \"<tr class=\\\"COTotalLine\\\"><td>button</td>\"") + App.KCr,
-                QStringLiteral("Total"), { { QStringLiteral("total"), QStringLiteral("round(Total)") } },
-                QStringLiteral("   whattowrite +=  \"<td align = center>"), QStringLiteral("Total") },
+            { ProgramTemplate::Script() << "   whattowrite += \"<tr class=\\\"COTotalLine\\\"><td>button</td>\""
+                                        << ProgramTemplate::whitespace(App.KCr),
+                QStringLiteral("Total"), { { QStringLiteral("total"), ProgramTemplate::fixed("round(Total)") } },
+                "   whattowrite +=  \"<td align = center>", ProgramTemplate::fixed("Total") },
             "<tr class=\"COTotalLine\"><td>button</td><td>Total"
             "<input name=\"total\"  type=hidden value=\"10.00\"></td>"
             "<td align = center>&lt;b&gt;\u20AC10.00</td></tr>" },
@@ -254,7 +254,7 @@ TEST_F(CartPage, TotalsRowsRunInNode)
                                   "const round = (x) => x.toFixed(2);\n"
                                   "const cartText = (s) => String(s).replace(/&/g, '&amp;').replace(/\"/g, '&quot;');\n"
                                   "const SaleTotal = 1.5, xShipTotal = 4.25, Total = 10, X3 = '\"Air\" & sea';\n"
-            + CartScriptParts::totalsRow(c.row).toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
+            + CartScriptParts::totalsRow(c.row).text().toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
         EXPECT_EQ(QString::fromUtf8(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)),
             QString::fromUtf8(c.markup));
     }
