@@ -16,7 +16,7 @@
 // there, and so where in the program the placeholder may stand (the template lint checks each file):
 //   php    a complete PHP single-quoted string literal, standing where an expression goes
 //   phpdq  the inside of a PHP double-quoted string
-//   js     the inside of a JavaScript string literal
+//   js     the inside of a JavaScript string literal (or of a line comment: the escaper leaves no line end in it)
 //   html   text between HTML tags (not inside a tag or a script)
 //   attr   a quoted HTML attribute value
 //   url    one URL component: inside a quoted attribute value that is an address, or inside a script's string

@@ -541,7 +541,9 @@ QString ProcessPOSTData()
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
                 ProgramTemplate::code("ITEM_FIELDS", T::phpArray(itemFields)),
-                ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
+                // The mark that ends chunk 0: "!" and the number of the last chunk.
+                ProgramTemplate::php(
+                    "LAST_CHUNK_MARK", QLatin1Char('!') + QString::number(CartScript::kMostChunks - 1)),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),

@@ -155,7 +155,8 @@ namespace {
                     js("COOKIE_NAME", CartScript::cookieName()),
                     js("COOKIE_PATH", CartScript::cookiePath()),
                     number("MOST_CHUNKS", kMostChunks),
-                    number("LAST_CHUNK", kMostChunks - 1),
+                    // (the number of the last chunk in the mark that ends chunk 0)
+                    js("LAST_CHUNK", QString::number(kMostChunks - 1)),
                     number("COOKIE_LIMIT", kCookieLimit),
                     // One item's part of the record: its fields escaped, each closed by the separator.
                     code("CART_ITEM",
