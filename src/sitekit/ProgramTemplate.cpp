@@ -4,13 +4,12 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMultiHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 #include <tuple>
 #include <utility>
@@ -97,14 +96,6 @@ namespace {
         return i == n;
     }
 
-    // The one token a whole-comment placeholder may carry directly after it so that the unfilled file parses.
-    const QRegularExpression& standInPattern()
-    {
-        static const QRegularExpression pattern(
-            QStringLiteral("''|\"\"|\\[\\]|\\{\\}|[0-9]+|[A-Za-z_$][A-Za-z0-9_$]*"));
-        return pattern;
-    }
-
     struct ContextName {
         Context context;
         const char* word;
@@ -139,12 +130,33 @@ namespace {
         return at >= 0 && at + what.size() <= text.size() && text.mid(at, what.size()) == what;
     }
 
+    // The one token a whole-comment placeholder may carry directly after it so that the unfilled file parses: '',
+    // "", [], {}, digits or an identifier. The place after it, or `at` when none stands there.
+    qsizetype afterStandIn(QStringView text, qsizetype at)
+    {
+        const qsizetype n = text.size();
+        if (at + 1 < n) {
+            const QStringView two = text.mid(at, 2);
+            if (two == u"''" || two == u"\"\"" || two == u"[]" || two == u"{}")
+                return at + 2;
+        }
+        qsizetype k = at;
+        if (k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9') {
+            while (k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9')
+                ++k;
+            return k;
+        }
+        const auto letter = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$'; };
+        if (k < n && letter(text[k].unicode())) {
+            while (k < n && (letter(text[k].unicode()) || (text[k].unicode() >= '0' && text[k].unicode() <= '9')))
+                ++k;
+        }
+        return k;
+    }
+
     // The part of text that the placeholder at [start, end) replaces: the placeholder with its stand-in, if it has
     // one.
-    // checked: how the text is matched, without the check of the whole text for valid UTF-16 that each match()
-    // makes otherwise when fillText has made it once.
-    std::pair<qsizetype, qsizetype> replacedSpan(
-        const QString& text, qsizetype start, qsizetype end, Context context, QRegularExpression::MatchOptions checked)
+    std::pair<qsizetype, qsizetype> replacedSpan(const QString& text, qsizetype start, qsizetype end, Context context)
     {
         const auto quotedBy = [&](QChar quote) {
             return start > 0 && end < text.size() && text[start - 1] == quote && text[end] == quote;
@@ -153,14 +165,8 @@ namespace {
             return { start - 1, end + 1 };
         if (context == Context::Vbs && quotedBy(QLatin1Char('"')))
             return { start - 1, end + 1 };
-        if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/"))) {
-            qsizetype after = end + 2;
-            const QRegularExpressionMatch token = standInPattern().match(
-                text, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption | checked);
-            if (token.hasMatch())
-                after = token.capturedEnd();
-            return { start - 2, after };
-        }
+        if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/")))
+            return { start - 2, afterStandIn(text, end + 2) };
         if (startsWithAt(text, start - 4, QLatin1String("<!--")) && startsWithAt(text, end, QLatin1String("-->")))
             return { start - 4, end + 3 };
         if (start > 0 && text[start - 1] == QLatin1Char('\'')) {
@@ -175,6 +181,44 @@ namespace {
                 return { start - 1, end };
         }
         return { start, end };
+    }
+
+    // A placeholder found in a text: "@ctx:NAME@", or a bare "@NAME@" (word empty), as placeholderPattern() finds it.
+    struct Found {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QStringView word;
+        QStringView name;
+    };
+
+    // The first placeholder at or after from (by hand: a template is read at every fill, and the pattern's engine
+    // costs several times what this loop does).
+    bool findPlaceholder(QStringView text, qsizetype from, Found* found)
+    {
+        const qsizetype n = text.size();
+        for (qsizetype at = text.indexOf(u'@', from); at >= 0; at = text.indexOf(u'@', at + 1)) {
+            qsizetype j = at + 1;
+            while (j < n && text[j].unicode() >= 'a' && text[j].unicode() <= 'z')
+                ++j;
+            const bool worded = j > at + 1 && j < n && text[j] == QLatin1Char(':');
+            const qsizetype nameStart = worded ? j + 1 : at + 1;
+            qsizetype k = nameStart;
+            if (k >= n || text[k].unicode() < 'A' || text[k].unicode() > 'Z')
+                continue;
+            ++k;
+            while (k < n
+                && ((text[k].unicode() >= 'A' && text[k].unicode() <= 'Z')
+                    || (text[k].unicode() >= '0' && text[k].unicode() <= '9') || text[k] == QLatin1Char('_')))
+                ++k;
+            if (k >= n || text[k] != QLatin1Char('@'))
+                continue;
+            found->start = at;
+            found->end = k + 1;
+            found->word = worded ? text.mid(at + 1, j - at - 1) : QStringView();
+            found->name = text.mid(nameStart, k - nameStart);
+            return true;
+        }
+        return false;
     }
 
 } // namespace
@@ -422,21 +466,22 @@ Script& Script::operator<<(const Code& piece)
     if (piece.isEmpty())
         return *this;
     // Blanks and line ends may stand anywhere; they end a line comment.
-    const bool blank = std::all_of(piece.text().cbegin(), piece.text().cend(), [](QChar c) {
+    const auto isBlank = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    });
+    };
+    const bool blank = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
     if (blank) {
         for (const QChar c : piece.text())
             m_state = m_syntax == Syntax::CLike ? lexer::cStep(m_state, char(c.unicode()))
                                                 : lexer::vStep(m_state, char(c.unicode()));
-        m_text += piece.text();
+        append(piece.text());
         return *this;
     }
     if (!inCode()) {
         misplaced("code inside a string or a comment");
         return *this;
     }
-    m_text += piece.text();
+    append(piece.text());
     m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CCode) : std::uint8_t(lexer::VCode);
     return *this;
 }
@@ -450,7 +495,7 @@ Script& Script::operator<<(StringText piece)
         misplaced(js ? "string text outside a JavaScript string" : "string text outside a double-quoted PHP string");
         return *this;
     }
-    m_text += js ? Escape::jsString(piece.text) : Escape::phpDoubleQuoted(piece.text);
+    append(js ? Escape::jsString(piece.text) : Escape::phpDoubleQuoted(piece.text));
     return *this;
 }
 
@@ -460,10 +505,12 @@ Code Script::code() const
         ? m_state == lexer::CCode || m_state == lexer::CSlash || m_state == lexer::CLineComment
         : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
     if (!whole) {
-        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"").arg(m_text.right(60)));
+        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"")
+                .arg(m_text.right(60)));
         return Code(QString(QLatin1String("")));
     }
-    return Code(m_text);
+    // (A script that holds nothing is no code, as a writer's empty text is none.)
+    return m_text.isEmpty() ? Code() : Code(m_text);
 }
 
 QString text(const QString& path)
@@ -504,73 +551,61 @@ namespace {
 
     QString filled(const QString& name, const QString& text, const QList<Value>& values)
     {
-        // Values by name; one name may carry a value for each of several contexts.
-        QMultiHash<QString, const Value*> byName;
-        for (const Value& value : values)
-            byName.insert(QString::fromLatin1(value.name()), &value);
-
         QString out;
         out.reserve(text.size() + text.size() / 4);
-        QSet<const Value*> used;
-        QSet<QString> offered; // names that met a placeholder of another context, reported there
+        // Which values went in, and which names met a placeholder of another context (reported there).
+        std::vector<bool> used(size_t(values.size()), false);
+        std::vector<bool> offered(size_t(values.size()), false);
         qsizetype from = 0;
-        // A match checks the whole text for valid UTF-16 unless told not to: once here, not at every placeholder.
-        const QRegularExpression::MatchOptions checked = QStringView(text).isValidUtf16()
-            ? QRegularExpression::DontCheckSubjectStringMatchOption
-            : QRegularExpression::NoMatchOption;
-        auto it = placeholderPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, checked);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (match.capturedStart() < from)
-                continue; // inside a stand-in already replaced
-            const QString placeholder = match.captured(2);
+        Found match;
+        while (findPlaceholder(text, from, &match)) {
+            const QStringView whole = QStringView(text).mid(match.start, match.end - match.start);
             const Value* chosen = nullptr;
-            qsizetype start = match.capturedStart();
-            qsizetype end = match.capturedEnd();
-            if (!match.hasCaptured(1)) {
+            qsizetype start = match.start;
+            qsizetype end = match.end;
+            Context context;
+            if (match.word.isNull() || !contextOfWord(match.word, &context)) {
                 // Without its context no escaper can be checked against the place.
-                record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
+                record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" names no context"));
             } else {
-                Context context;
-                if (!contextOfWord(match.capturedView(1), &context)) {
-                    record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
+                const Value* other = nullptr;
+                for (const Value& value : values) {
+                    if (QLatin1String(value.name()) != match.name)
+                        continue;
+                    if (value.context() == context)
+                        chosen = &value;
+                    else
+                        other = &value;
+                }
+                if (!chosen && other) {
+                    record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" given a ")
+                        + contextWord(other->context()) + QStringLiteral(" value"));
+                    for (qsizetype v = 0; v < values.size(); ++v) {
+                        if (QLatin1String(values[v].name()) == match.name)
+                            offered[size_t(v)] = true;
+                    }
+                } else if (!chosen) {
+                    record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" not filled"));
                 } else {
-                    const Value* other = nullptr;
-                    for (auto found = byName.constFind(placeholder);
-                         found != byName.constEnd() && found.key() == placeholder; ++found) {
-                        if ((*found)->context() == context)
-                            chosen = *found;
-                        else
-                            other = *found;
-                    }
-                    if (!chosen && other) {
-                        record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" given a ")
-                            + contextWord(other->context()) + QStringLiteral(" value"));
-                        offered.insert(placeholder);
-                    } else if (!chosen) {
-                        record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" not filled"));
-                    } else {
-                        std::tie(start, end) = replacedSpan(text, start, end, context, checked);
-                        if (start < from)
-                            start = match.capturedStart();
-                    }
+                    std::tie(start, end) = replacedSpan(text, start, end, context);
+                    if (start < from)
+                        start = match.start;
                 }
             }
             out += QStringView(text).mid(from, start - from);
             if (chosen) {
                 out += chosen->text();
-                used.insert(chosen);
+                used[size_t(chosen - values.constData())] = true;
             } else {
-                out += match.capturedView(0);
+                out += whole;
             }
             from = end;
         }
         out += QStringView(text).mid(from);
-        for (const Value& value : values) {
-            const QString valueName = QString::fromLatin1(value.name());
-            if (!used.contains(&value) && !offered.contains(valueName))
-                record(name + QStringLiteral(": ") + contextWord(value.context()) + QLatin1Char(' ') + valueName
-                    + QStringLiteral(" names no placeholder"));
+        for (qsizetype v = 0; v < values.size(); ++v) {
+            if (!used[size_t(v)] && !offered[size_t(v)])
+                record(name + QStringLiteral(": ") + contextWord(values[v].context()) + QLatin1Char(' ')
+                    + QLatin1String(values[v].name()) + QStringLiteral(" names no placeholder"));
         }
         return out;
     }

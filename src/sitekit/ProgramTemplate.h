@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -318,6 +319,7 @@ public:
 private:
     bool inCode() const;
     void misplaced(const char* what);
+    void append(const QString& text) { m_text.append(text); }
 
     Syntax m_syntax;
     std::uint8_t m_state = 0;

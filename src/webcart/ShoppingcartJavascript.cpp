@@ -227,6 +227,12 @@ namespace {
         T::Script restore;
         T::Script lineTotal;
         T::Script clause;
+        // (about what a row's clauses take)
+        const qsizetype rowsMade = std::accumulate(counts.cbegin() + qBound(0, firstProduct, int(counts.size())),
+            counts.cbegin() + qBound(0, lastProduct + 1, int(counts.size())), qsizetype(0));
+        restore.reserve(rowsMade * 200);
+        lineTotal.reserve(rowsMade * 120);
+        clause.reserve(rowsMade * 200);
         int start = ShoppingcartFrontEnd.TempStartNumber;
         int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
@@ -239,8 +245,8 @@ namespace {
                 // Every row has its entry in the page's price list.
                 if (entry < 0 || entry >= ShoppingcartFrontEnd.priceEntries.size())
                     throw std::out_of_range("cart script list");
-                const QString t = QString::number(CartForm::itemNumber(start, k));
                 const Code number = T::integer(CartForm::itemNumber(start, k));
+                const QString& t = number.text();
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
                 const Code suffix = T::namePart(key);
                 const bool quantityRead = !pulldown || !productPage;
