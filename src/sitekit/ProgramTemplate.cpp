@@ -146,7 +146,8 @@ namespace {
                 ++k;
             return k;
         }
-        const auto letter = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$'; };
+        const auto letter
+            = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$'; };
         if (k < n && letter(text[k].unicode())) {
             while (k < n && (letter(text[k].unicode()) || (text[k].unicode() >= '0' && text[k].unicode() <= '9')))
                 ++k;
@@ -469,7 +470,8 @@ Script& Script::operator<<(const Code& piece)
     const auto isBlank = [](QChar c) {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
-    const bool blank = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
+    const bool blank
+        = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
     if (blank) {
         for (const QChar c : piece.text())
             m_state = m_syntax == Syntax::CLike ? lexer::cStep(m_state, char(c.unicode()))
@@ -505,8 +507,7 @@ Code Script::code() const
         ? m_state == lexer::CCode || m_state == lexer::CSlash || m_state == lexer::CLineComment
         : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
     if (!whole) {
-        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"")
-                .arg(m_text.right(60)));
+        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"").arg(m_text.right(60)));
         return Code(QString(QLatin1String("")));
     }
     // (A script that holds nothing is no code, as a writer's empty text is none.)

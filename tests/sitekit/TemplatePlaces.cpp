@@ -177,9 +177,9 @@ namespace {
                     const QChar next = at(e + 2);
                     place.after = next.isNull() || isBlank(next) || QStringLiteral(";),]}").contains(next)
                         ? Place::After::Nothing
-                        : next.isDigit()                                     ? Place::After::Number
-                        : isWordChar(next)                                   ? Place::After::Identifier
-                                                                             : Place::After::OtherToken;
+                        : next.isDigit()   ? Place::After::Number
+                        : isWordChar(next) ? Place::After::Identifier
+                                           : Place::After::OtherToken;
                 }
                 break;
             case Kind::Comment:
@@ -420,46 +420,79 @@ namespace {
             f.lastWord.clear();
         }
 
+        // Opens a string literal or a comment whose opening mark of `length` characters stands at i.
+        qsizetype open(Frame& f, Kind kind, qsizetype i, qsizetype length = 1)
+        {
+            f.kind = kind;
+            f.tokenStart = i;
+            return i + length;
+        }
+
+        // Inside a string literal with backslash escapes, closed by `quote`.
+        qsizetype escapedString(Frame& f, qsizetype i, QChar quote)
+        {
+            const QChar c = m_text[i];
+            if (c == QLatin1Char('\\'))
+                return i + 2;
+            if (c == quote) {
+                endToken(f);
+                f.lastSignificant = c;
+            }
+            return i + 1;
+        }
+
+        qsizetype blockComment(Frame& f, qsizetype i)
+        {
+            if (startsWith(m_text, i, QLatin1String("*/"))) {
+                f.kind = Kind::Code;
+                return i + 2;
+            }
+            return i + 1;
+        }
+
+        QChar after(qsizetype i) const { return i + 1 < m_text.size() ? m_text[i + 1] : QChar(); }
+
+        // A server block's closing mark ("?>", "%>") at i, in a block that one ends.
+        bool closing(const Frame& f, qsizetype i, QLatin1String mark) const
+        {
+            return !mark.isEmpty() && f.closes && startsWith(m_text, i, mark);
+        }
+
+        // A line comment ends at the line's end, and in a server block at the block's closing mark.
+        qsizetype lineComment(Frame& f, qsizetype i, QLatin1String mark = QLatin1String())
+        {
+            if (closing(f, i, mark))
+                return leave(i + mark.size());
+            if (m_text[i] == QLatin1Char('\n') || m_text[i] == QLatin1Char('\r'))
+                f.kind = Kind::Code;
+            return i + 1;
+        }
+
         qsizetype javaScript(qsizetype i)
         {
             Frame& f = m_stack.back();
             if (f.embedded && startsWith(m_text, i, QLatin1String("</script"), Qt::CaseInsensitive))
                 return leave(i);
             const QChar c = m_text[i];
-            const QChar next = i + 1 < m_text.size() ? m_text[i + 1] : QChar();
+            const QChar next = after(i);
             switch (f.kind) {
             case Kind::Code:
-                if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-                    f.kind = c == QLatin1Char('\'') ? Kind::SingleQuoted : Kind::DoubleQuoted;
-                    f.tokenStart = i;
-                    return i + 1;
-                }
+                if (c == QLatin1Char('\''))
+                    return open(f, Kind::SingleQuoted, i);
+                if (c == QLatin1Char('"'))
+                    return open(f, Kind::DoubleQuoted, i);
+                if (c == QLatin1Char('`'))
+                    return open(f, Kind::Backtick, i);
                 // A script element's "<!--" opens a line comment, as a browser reads it.
-                if (f.embedded && startsWith(m_text, i, QLatin1String("<!--"))) {
-                    f.kind = Kind::LineComment;
-                    f.tokenStart = i;
-                    return i + 4;
-                }
-                if (c == QLatin1Char('`')) {
-                    f.kind = Kind::Backtick;
-                    f.tokenStart = i;
-                    return i + 1;
-                }
-                if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-                    f.kind = Kind::LineComment;
-                    f.tokenStart = i;
-                    return i + 2;
-                }
-                if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    f.kind = Kind::BlockComment;
-                    f.tokenStart = i;
-                    return i + 2;
-                }
+                if (f.embedded && startsWith(m_text, i, QLatin1String("<!--")))
+                    return open(f, Kind::LineComment, i, 4);
+                if (c == QLatin1Char('/') && next == QLatin1Char('/'))
+                    return open(f, Kind::LineComment, i, 2);
+                if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+                    return open(f, Kind::BlockComment, i, 2);
                 if (c == QLatin1Char('/') && expressionMayStart(f)) {
-                    f.kind = Kind::Regex;
-                    f.tokenStart = i;
                     f.inClass = false;
-                    return i + 1;
+                    return open(f, Kind::Regex, i);
                 }
                 if (!f.templateDepths.empty()) {
                     if (c == QLatin1Char('{')) {
@@ -476,23 +509,13 @@ namespace {
                 return codeCharacter(f, i);
             case Kind::SingleQuoted:
             case Kind::DoubleQuoted:
-                if (c == QLatin1Char('\\'))
-                    return i + 2;
-                if (c == (f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'))) {
+                // (a line end ends a script's string: a fault of the file that the parse check finds)
+                if (c == QLatin1Char('\n')) {
                     endToken(f);
-                    f.lastSignificant = c;
-                } else if (c == QLatin1Char('\n')) {
-                    endToken(f);
-                }
-                return i + 1;
-            case Kind::Backtick:
-                if (c == QLatin1Char('\\'))
-                    return i + 2;
-                if (c == QLatin1Char('`')) {
-                    endToken(f);
-                    f.lastSignificant = c;
                     return i + 1;
                 }
+                return escapedString(f, i, f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'));
+            case Kind::Backtick:
                 if (c == QLatin1Char('$') && next == QLatin1Char('{')) {
                     f.templateDepths.push_back(0);
                     f.kind = Kind::Code;
@@ -500,17 +523,11 @@ namespace {
                     f.lastWord.clear();
                     return i + 2;
                 }
-                return i + 1;
+                return escapedString(f, i, QLatin1Char('`'));
             case Kind::LineComment:
-                if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                    f.kind = Kind::Code;
-                return i + 1;
+                return lineComment(f, i);
             case Kind::BlockComment:
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    f.kind = Kind::Code;
-                    return i + 2;
-                }
-                return i + 1;
+                return blockComment(f, i);
             case Kind::Regex:
                 if (c == QLatin1Char('\\'))
                     return i + 2;
@@ -532,32 +549,27 @@ namespace {
         {
             Frame& f = m_stack.back();
             const QChar c = m_text[i];
-            const QChar next = i + 1 < m_text.size() ? m_text[i + 1] : QChar();
+            const QChar next = after(i);
             switch (f.kind) {
             case Kind::Code: {
-                if (f.closes && c == QLatin1Char('?') && next == QLatin1Char('>'))
+                if (closing(f, i, QLatin1String("?>")))
                     return leave(i + 2);
-                if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-                    f.kind = c == QLatin1Char('\'') ? Kind::SingleQuoted
-                        : c == QLatin1Char('"')     ? Kind::DoubleQuoted
-                                                    : Kind::Backtick;
-                    f.heredocEnd.clear();
-                    f.tokenStart = i;
-                    return i + 1;
-                }
-                if ((c == QLatin1Char('#') && next != QLatin1Char('['))
-                    || (c == QLatin1Char('/') && next == QLatin1Char('/'))) {
-                    f.kind = Kind::LineComment;
-                    f.tokenStart = i;
-                    return i + (c == QLatin1Char('#') ? 1 : 2);
-                }
-                if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-                    f.kind = Kind::BlockComment;
-                    f.tokenStart = i;
-                    return i + 2;
-                }
+                f.heredocEnd.clear();
+                if (c == QLatin1Char('\''))
+                    return open(f, Kind::SingleQuoted, i);
+                if (c == QLatin1Char('"'))
+                    return open(f, Kind::DoubleQuoted, i);
+                if (c == QLatin1Char('`'))
+                    return open(f, Kind::Backtick, i);
+                if (c == QLatin1Char('#') && next != QLatin1Char('['))
+                    return open(f, Kind::LineComment, i);
+                if (c == QLatin1Char('/') && next == QLatin1Char('/'))
+                    return open(f, Kind::LineComment, i, 2);
+                if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+                    return open(f, Kind::BlockComment, i, 2);
                 if (startsWith(m_text, i, QLatin1String("<<<"))) {
-                    static const QRegularExpression opening(QStringLiteral("<<<[ \\t]*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\\1"));
+                    static const QRegularExpression opening(
+                        QStringLiteral("<<<[ \\t]*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\\1"));
                     const QRegularExpressionMatch match = opening.match(
                         m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
                     if (match.hasMatch()) {
@@ -567,8 +579,8 @@ namespace {
                         return match.capturedEnd();
                     }
                 }
-                static const QRegularExpression halt(
-                    QStringLiteral("__halt_compiler\\s*\\(\\s*\\)\\s*(;|\\?>)"), QRegularExpression::CaseInsensitiveOption);
+                static const QRegularExpression halt(QStringLiteral("__halt_compiler\\s*\\(\\s*\\)\\s*(;|\\?>)"),
+                    QRegularExpression::CaseInsensitiveOption);
                 if (c == QLatin1Char('_')) {
                     const QRegularExpressionMatch match = halt.match(
                         m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
@@ -581,23 +593,10 @@ namespace {
             }
             case Kind::SingleQuoted:
             case Kind::DoubleQuoted:
-                if (c == QLatin1Char('\\'))
-                    return i + 2;
-                if (c == (f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'))) {
-                    endToken(f);
-                    f.lastSignificant = c;
-                }
-                return i + 1;
+                return escapedString(f, i, f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'));
             case Kind::Backtick:
-                if (f.heredocEnd.isEmpty()) {
-                    if (c == QLatin1Char('\\'))
-                        return i + 2;
-                    if (c == QLatin1Char('`')) {
-                        endToken(f);
-                        f.lastSignificant = c;
-                    }
-                    return i + 1;
-                }
+                if (f.heredocEnd.isEmpty())
+                    return escapedString(f, i, QLatin1Char('`'));
                 if (c == QLatin1Char('\n')) {
                     qsizetype j = i + 1;
                     while (j < m_text.size() && (m_text[j] == QLatin1Char(' ') || m_text[j] == QLatin1Char('\t')))
@@ -612,17 +611,9 @@ namespace {
                 }
                 return i + 1;
             case Kind::LineComment:
-                if (f.closes && c == QLatin1Char('?') && next == QLatin1Char('>'))
-                    return leave(i + 2);
-                if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                    f.kind = Kind::Code;
-                return i + 1;
+                return lineComment(f, i, QLatin1String("?>"));
             case Kind::BlockComment:
-                if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                    f.kind = Kind::Code;
-                    return i + 2;
-                }
-                return i + 1;
+                return blockComment(f, i);
             default:
                 return i + 1;
             }
@@ -632,21 +623,15 @@ namespace {
         {
             Frame& f = m_stack.back();
             const QChar c = m_text[i];
-            const QChar next = i + 1 < m_text.size() ? m_text[i + 1] : QChar();
+            const QChar next = after(i);
             switch (f.kind) {
             case Kind::Code:
-                if (f.closes && c == QLatin1Char('%') && next == QLatin1Char('>'))
+                if (closing(f, i, QLatin1String("%>")))
                     return leave(i + 2);
-                if (c == QLatin1Char('"')) {
-                    f.kind = Kind::DoubleQuoted;
-                    f.tokenStart = i;
-                    return i + 1;
-                }
-                if (c == QLatin1Char('\'')) {
-                    f.kind = Kind::LineComment;
-                    f.tokenStart = i;
-                    return i + 1;
-                }
+                if (c == QLatin1Char('"'))
+                    return open(f, Kind::DoubleQuoted, i);
+                if (c == QLatin1Char('\''))
+                    return open(f, Kind::LineComment, i);
                 if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(':')) {
                     // A new statement: an expression may not start before its keyword or assignment.
                     f.lastSignificant = QChar();
@@ -663,11 +648,7 @@ namespace {
                 }
                 return i + 1;
             case Kind::LineComment:
-                if (f.closes && c == QLatin1Char('%') && next == QLatin1Char('>'))
-                    return leave(i + 2);
-                if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                    f.kind = Kind::Code;
-                return i + 1;
+                return lineComment(f, i, QLatin1String("%>"));
             default:
                 return i + 1;
             }
@@ -678,15 +659,10 @@ namespace {
             Frame& f = m_stack.back();
             if (startsWith(m_text, i, QLatin1String("</style"), Qt::CaseInsensitive))
                 return leave(i);
-            if (f.kind == Kind::Code && startsWith(m_text, i, QLatin1String("/*"))) {
-                f.kind = Kind::BlockComment;
-                f.tokenStart = i;
-                return i + 2;
-            }
-            if (f.kind == Kind::BlockComment && startsWith(m_text, i, QLatin1String("*/"))) {
-                f.kind = Kind::Code;
-                return i + 2;
-            }
+            if (f.kind == Kind::Code && startsWith(m_text, i, QLatin1String("/*")))
+                return open(f, Kind::BlockComment, i, 2);
+            if (f.kind == Kind::BlockComment)
+                return blockComment(f, i);
             return i + 1;
         }
 
@@ -759,8 +735,7 @@ QString misplacement(const Place& p)
         return QStringLiteral("stands outside a quoted attribute value");
     }
     if (w == QLatin1String("url")) {
-        if ((p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute))
-            || (cLike && inString))
+        if ((p.host == Host::Html && p.kind == Kind::QuotedValue && isUrlAttribute(p.attribute)) || (cLike && inString))
             return {};
         return QStringLiteral("stands neither in a quoted address attribute nor in a script's string");
     }
