@@ -162,8 +162,9 @@ TEST_F(ProgramTemplateTest, AStandInIsReplacedTogetherWithItsPlaceholder)
         clearProblems();
         const Code out = fillText(QStringLiteral("t"), c.text, { c.value });
         EXPECT_EQ(out.text(), QString::fromUtf8(c.output));
-        if (out.text() != c.text.toString())
+        if (out.text() != c.text.toString()) {
             EXPECT_TRUE(problems().isEmpty()) << problems().join(QLatin1Char('\n')).toStdString();
+        }
     }
 }
 
