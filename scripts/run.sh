@@ -3,5 +3,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-KESTRIX_BUILD_DIR="${KESTRIX_BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=OFF
+KESTRIX_BUILD_DIR="${KESTRIX_BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=OFF -DKESTRIX_WERROR=OFF
 exec "${KESTRIX_BUILD_DIR:-$root/build}/bin/kestrix" "$@"

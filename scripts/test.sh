@@ -9,7 +9,8 @@ build="${KESTRIX_BUILD_DIR:-$root/build}"
 if [ -f "$root/tests/e2e/package.json" ]; then
     (cd "$root/tests/e2e" && npm ci --no-audit --no-fund)
 fi
-KESTRIX_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=ON
+# Warnings are errors here (a user's own build keeps them warnings).
+KESTRIX_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=ON -DKESTRIX_WERROR=ON
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 # Qt warns on stderr when there is no runtime folder; give the tests a private one so their output stays clean.

@@ -9,6 +9,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
@@ -82,13 +83,13 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
             return { false, QString() };
         }
         sourcePath = item;
-        name = PathCodec::fileName(item);
+        name = portableNameOfFile(item);
     } else {
         sourcePath = AppPaths::shippedDataPath(QStringLiteral("buttons/cart%1/").arg(theme) + themeFileName(image));
         name = copyName(image);
     }
 
-    const SiteWriter site(siteOutputFolder());
+    const SiteWriter site = siteOutput();
     if (site.root() != m_flagsFolder) {
         // Images copied into another output folder are not in this one.
         clearCopiedFlags();

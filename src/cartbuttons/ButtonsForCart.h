@@ -71,9 +71,9 @@ struct ButtonsForCartModule {
     // Empty Cart: one statement for the total row; the same text at every depth.
     ProgramTemplate::Code ButtonEmptyCartCreate(int depth);
     // Proceed to checkout: one document.write line opening address.
-    QString ButtonCheckout1Create(const QString& address);
+    ProgramTemplate::Code ButtonCheckout1Create(const QString& address);
     // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
-    QString ButtonCheckout1CreatePOST(const QString& address);
+    ProgramTemplate::Code ButtonCheckout1CreatePOST(const QString& address);
 
     // Sets the twelve copied flags to false: the start of a build phase.
     void clearCopiedFlags();

@@ -84,34 +84,38 @@ T::Code ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
+T::Code ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
 {
-    const QString caption = attrInJs(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const T::Code cr = T::whitespace(App.KCr);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
-            + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
-            + App.KCr;
+        return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
+                      << "\\\" onClick=\\'OpenIn(\\\"" << T::jsText(Escape::htmlAttribute(Escape::jsString(address)))
+                      << "\\\")\\'>')" << cr;
     const Source image = imageSource(
         Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String("document.write('<a href=\\\"") + attrInJs(address) + QLatin1String("\\\"><img alt=\\\"")
-        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+        return T::Code();
+    return script << "document.write('<a href=\\\"" << T::jsText(Escape::htmlAttribute(address)) << "\\\"><img alt=\\\""
+                  << T::jsText(caption) << "\\\" src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" ></a>')" << cr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
+T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
-    const QString caption = attrInJs(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const T::Code cr = T::whitespace(App.KCr);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
-            + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
+        return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
+                      << "\\\" onClick=\\'document.form77.submit();\\'>')" << cr;
     const Source image = imageSource(
         Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String("document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\"")
-        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+        return T::Code();
+    return script << "document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\""
+                  << T::jsText(caption) << "\\\" src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" ></a>')" << cr;
 }

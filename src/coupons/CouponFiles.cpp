@@ -104,7 +104,7 @@ bool writeSiteScript(const QString& location)
 {
     QString listText;
     readList(listPath(), &listText);
-    const SiteWriter site(siteOutputFolder());
+    const SiteWriter site = siteOutput();
     const QString script = CreateCouponPHP(location, listText);
     if (site.writeText(QString(), QLatin1String(kScriptName), script))
         return true;

@@ -42,7 +42,7 @@ QString CreateCouponPHP(const QString& location, const QString& listText);
 // its old content and is reported). True when both were written.
 bool CreateCoupon(const QString& folder, const QString& location, const CouponList& list);
 
-// Writes "coupon.php" into the site's output folder (siteOutputFolder()), keeping the list of "coupon.txt" in the
+// Writes "coupon.php" into the site's output folder (siteOutput()), keeping the list of "coupon.txt" in the
 // per-user data folder (none when it is missing) and finding it where `location` says (by default where
 // shoppingcart.couponsPath says). A script that cannot be written is reported; false then.
 bool writeSiteScript();

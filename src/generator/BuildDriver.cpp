@@ -16,6 +16,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
@@ -28,6 +29,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
@@ -41,14 +43,15 @@
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
 // The messages of one build, installed while it runs. Counts the failures shown, so the build can tell whether a
-// writer it called reported one. A file that cannot be written stops the build: the first such failure is shown
-// once, naming the file and the reason, in place of the message of the writer that met it, and every later
-// message of the build, a consequence of it, is left out (a build into a folder it could not write showed a box
-// for every file).
+// writer it called reported one. A file that cannot be written stops the build: the first message after such a
+// failure (the message of the writer that met it) is shown with the file and the system's reason after its own words,
+// and every later message of the build, a consequence of it, is left out (a build into a folder it could not write
+// showed a box for every file). A build that stops so after it wrote part of the site says the site is incomplete.
 class BuildMessages : public Notifier {
 public:
     explicit BuildMessages(const WriteWatch& watch)
@@ -64,7 +67,7 @@ public:
     void message(const QString& text) override
     {
         if (m_watch.failed()) {
-            showWriteFailure();
+            showWriteFailure(text);
             return;
         }
         ++m_count;
@@ -74,22 +77,37 @@ public:
     Answer ask(const QString& text, const QList<Answer>& buttons) override { return m_next->ask(text, buttons); }
     int count() const { return m_count; }
 
-    // Shows the write that failed, once; nothing when none did.
-    void showWriteFailure()
+    // Shows the write that failed, once, after the words of the writer that met it ("Error on Creation" when none
+    // spoke); nothing when none failed.
+    void showWriteFailure(const QString& words = QStringLiteral("Error on Creation"))
     {
         const auto failure = m_watch.firstFailure();
         if (!failure || m_failureShown)
             return;
         m_failureShown = true;
         ++m_count;
-        m_next->message(QStringLiteral("Error on Creation: \"%1\" %2.").arg(failure->path, failure->reason));
+        // A message of one line goes on with the failure; one of several lines (a list) gets it as a paragraph.
+        const bool lines = words.contains(QLatin1Char('\n'));
+        QString text = words;
+        while (!lines && (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' '))))
+            text.chop(1);
+        text += lines ? QStringLiteral("\n\n") : QStringLiteral(": ");
+        text += QStringLiteral("\"%1\" %2.").arg(failure->path, failure->reason);
+        if (!m_incompleteSite.isEmpty() && !m_watch.written().isEmpty())
+            text += QStringLiteral(" The site in \"%1\" is incomplete: some of its files are missing or still those "
+                                   "of an earlier build. Please build it again once the problem is mended.")
+                        .arg(m_incompleteSite);
+        m_next->message(text);
     }
+    // The output folder the build writes into: a failure after it wrote a file there leaves its site incomplete.
+    void writesInto(const QString& folder) { m_incompleteSite = folder; }
 
 private:
     Notifier* m_next;
     const WriteWatch& m_watch;
     int m_count = 0;
     bool m_failureShown = false;
+    QString m_incompleteSite;
 };
 
 // The progress window as the build sees it: a write that failed counts as a Cancel, so that the build, its picture
@@ -171,6 +189,19 @@ bool checkPictureSizeSettings()
     return false;
 }
 
+// The checks of the settings before a build writes anything; false, with their messages shown, when one refuses.
+bool preBuildChecksPass()
+{
+    if (CheckSubProcesses())
+        return false;
+    // The cart scripts take some settings as code; a bad one would stop every script of the site.
+    if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
+        return false;
+    if (!ShoppingcartBackend::checkCartPageSettings())
+        return false;
+    return checkPictureSizeSettings();
+}
+
 class BuildRun {
 public:
     BuildRun(ShoppingcartFrontEndModule& m, Progress& progress)
@@ -214,7 +245,7 @@ void BuildRun::writeSharedFiles()
     FolderCreate();
     LogoCreate();
     if (project().shoppingcart.FrameImage)
-        CreatePictureFrameParts(2, m_m.context().outputFolder);
+        CreatePictureFrameParts(2);
     m_m.CreateAboveFile();
     m_m.CreateBelowFile();
 }
@@ -388,13 +419,9 @@ BuildOutcome BuildRun::execute()
     m_m.ColorCurrentRowIND = false;
     m_m.JStext.clear();
 
-    // The output folder comes first: the style sheet is the first file written into it.
-    const QString folder = PathCodec::toNative(project().prefs.outputFolder);
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw std::runtime_error("output folder");
-    m_m.run->outputFolder = Prefs::GetFullPath(folder);
-    m_m.pricedItemsFolder = m_m.run->outputFolder;
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
+    const OutputFolder& folder = *heldSiteOutput();
+    m_m.pricedItemsFolder = folder.path();
     if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles()))) {
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
@@ -408,15 +435,6 @@ BuildOutcome BuildRun::execute()
 
     m_m.CheckDollar();
     m_m.CreateBodyIndivid();
-    if (CheckSubProcesses())
-        return BuildOutcome::Stopped;
-    // The cart scripts take some settings as code; a bad one would stop every script of the site.
-    if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
-        return BuildOutcome::Stopped;
-    if (!ShoppingcartBackend::checkCartPageSettings())
-        return BuildOutcome::Stopped;
-    if (!checkPictureSizeSettings())
-        return BuildOutcome::Stopped;
     noticeUnpricedProducts();
 
     writeSharedFiles();
@@ -457,6 +475,30 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     BuildMessages messages(watch);
     StopAtWriteFailure stopping(progress, watch);
     BuildOutcome outcome = BuildOutcome::Failed;
+    // The output folder, opened once: the one Create holds from its start, else the stored folder, made when it is
+    // missing. Every folder, file and removal of the build is reached through it.
+    std::shared_ptr<const OutputFolder> output;
+    try {
+        // A build the checks refuse writes nothing, not even the output folder.
+        if (!preBuildChecksPass())
+            return BuildOutcome::Stopped;
+        output = heldSiteOutput();
+        if (!output) {
+            const QString stored = PathCodec::toNative(project().prefs.outputFolder);
+            QString reason;
+            output = OutputFolder::open(stored, true, &reason);
+            if (!output) {
+                notifier().message(QStringLiteral("Error on Creation: the output folder \"%1\" %2.")
+                                       .arg(stored.isEmpty() ? project().prefs.outputFolder : stored, reason));
+                return BuildOutcome::Failed;
+            }
+        }
+    } catch (...) {
+        notifier().message(QStringLiteral("Error on Creation"));
+        return BuildOutcome::Failed;
+    }
+    const SiteOutputScope held(output);
+    messages.writesInto(output->path());
     try {
         BuildRun run(m, stopping);
         outcome = run.execute();
@@ -465,16 +507,20 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
         outcome = BuildOutcome::Failed;
     }
     // The site's list of its own files names what this build wrote; a build that wrote the whole site also removes
-    // the product pages and pictures of earlier builds that it no longer writes.
-    const QString folder = PathCodec::toNative(m.context().outputFolder);
-    // (A list that cannot be written is a write failure like any other.)
-    if (!watch.written().isEmpty() && QFileInfo(folder).isDir()) {
+    // the product pages and pictures of earlier builds that it no longer writes. What a build killed before left in
+    // the folders written goes too. (A list that cannot be written is a write failure like any other.)
+    const QStringList written = watch.written();
+    if (!written.isEmpty()) {
         const bool whole = outcome == BuildOutcome::Finished && !watch.failed();
-        updateSiteFileList(folder, watch.written(), whole, FileSet(projectOwnFiles()));
+        updateSiteFileList(*output, written, whole, FileSet(projectOwnFiles()));
+        removeLeftovers(*output, written);
+        // The build's files were put in place without a sync each: one sync of their file system now, so that a
+        // build that says it finished has its site on the disk.
+        if (!output->sync())
+            watch.noteFailure(output->path(),
+                QStringLiteral("could not be written: ")
+                    + QString::fromStdString(std::generic_category().message(errno)));
     }
-    // The build's files were renamed into place without a sync each: one sync of their file system now, so that a
-    // build that says it finished has its site on the disk.
-    watch.syncWritten();
     if (watch.failed()) {
         messages.showWriteFailure();
         // The build stopped at the failure, not at the user's Cancel.
@@ -506,18 +552,27 @@ void makePageFrame(ShoppingcartFrontEndModule& m)
 
 QString firstIndexPagePath()
 {
-    return SiteWriter(project().prefs.outputFolder)
-        .filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
+    return siteOutput().filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
 }
 
 BuildOutcome createSite(Progress& progress, ProjectCopy copy)
 {
     try {
         ShoppingcartFrontEnd.CancelEverything = false;
+        // The output folder is opened once, when it is there, and held to the end of the build: its checks, the
+        // project copy and every file of the build reach it through the one descriptor. One still to be made is made
+        // by the build, once the checks let it through.
+        std::optional<SiteOutputScope> held;
+        if (copy == ProjectCopy::Refresh && !heldSiteOutput()) {
+            const QString stored = PathCodec::toNative(project().prefs.outputFolder);
+            if (PathCodec::isPosix(stored))
+                if (auto folder = OutputFolder::open(stored))
+                    held.emplace(std::move(folder));
+        }
         if (copy == ProjectCopy::Refresh) {
             if (!acceptOutputFolder())
                 return BuildOutcome::Stopped;
-            PrefsSaveAllXML1(true);
+            PrefsSaveAllXML1(true, heldSiteOutput().get());
         }
         ShoppingcartFrontEnd.CookieCurNum = 0;
         ShoppingcartFrontEnd.CurrentOptionNum = 0;

@@ -7,7 +7,7 @@
 /**
  * The cart's own pages, written outside a site build: the cart pages "checkout" and "viewcart", the checkout page
  * (with the search page and, unless the site's writers are redirected, the order scripts it brings;
- * writeCartAndCheckoutPages) and, with coupons on, the coupon lookup script. They go into siteOutputFolder() with the
+ * writeCartAndCheckoutPages) and, with coupons on, the coupon lookup script. They go into siteOutput() with the
  * settings as they stand. The coupon window's "Create Coupon File" and the ad hoc sample page write them; the settings
  * the scripts take as numbers are checked first, as a build checks them.
  */

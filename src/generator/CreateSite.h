@@ -55,7 +55,7 @@ void makePageFrame(ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd);
 // what the coupon window's Create and the ad hoc sample page write outside a build.
 void writeCartAndCheckoutPages();
 
-// The first index page of the site written into prefs.outputFolder (an absolute path).
+// The first index page of the site written into the output folder (an absolute path).
 QString firstIndexPagePath();
 
 // Pre-build check of the order mail settings (the ASP or PHP mail, when chosen): each missing address or subject

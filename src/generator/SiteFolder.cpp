@@ -5,68 +5,101 @@
 #include "model/WaterVars.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/WriteWatch.h"
 #include "project/SiteFiles.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteOutput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
+
+using Entry = OutputFolder::Entry;
 
 // The folders of the output folder that a build makes, and among them those that hold its product files.
 const char* const kSiteFolders[] = { "images", "thumbnails", "pages", "scripts", "includes" };
 const char* const kProductFolders[] = { "images", "thumbnails", "pages" };
 
-QFileInfoList entriesOf(const QString& folder)
+QList<Entry> entriesOf(const OutputFolder& site, const QString& relative)
 {
-    return QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return site.entries(relative).value_or(QList<Entry>());
 }
 
-bool isEmptyFolder(const QFileInfo& entry)
+// The file at name in the open folder `in` (a link followed when follow), as the system knows it; none when nothing
+// is there.
+std::optional<struct stat> statAt(int in, const QString& name, bool follow)
 {
-    return entry.isDir() && !entry.isSymLink() && entriesOf(entry.absoluteFilePath()).isEmpty();
+    struct stat st { };
+    if (in < 0 || ::fstatat(in, QFile::encodeName(name).constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return st;
 }
 
-// The entries of root that are neither the site's (its list, the project copy, its folders while empty) nor the
-// project's own files.
-QStringList foreignEntries(const QString& root)
+bool isEmptyFolder(const OutputFolder& site, const Entry& entry)
+{
+    if (entry.kind != Entry::Kind::Folder)
+        return false;
+    const auto inside = site.entries(entry.name);
+    return inside && inside->isEmpty();
+}
+
+// The entries of the output folder that are neither the site's (its list, the project copy, its folders while empty)
+// nor the project's own files.
+QStringList foreignEntries(const OutputFolder& site)
 {
     const FileSet own(projectOwnFiles());
     QStringList foreign;
-    for (const QFileInfo& entry : entriesOf(root)) {
-        const QString name = entry.fileName();
+    for (const Entry& entry : entriesOf(site, QString())) {
+        const QString& name = entry.name;
         // Only as plain files: a link of either name would have the build write through it.
-        if ((name == QLatin1String(kSiteFileListName) || name == QLatin1String("shoplet.xml")) && entry.isFile()
-            && !entry.isSymLink())
+        if ((name == QLatin1String(kSiteFileListName) || name == QLatin1String("shoplet.xml"))
+            && entry.kind == Entry::Kind::File)
             continue;
         bool siteFolder = false;
         for (const char* folder : kSiteFolders)
             siteFolder = siteFolder || name == QLatin1String(folder);
-        if ((siteFolder && isEmptyFolder(entry)) || (entry.isFile() && own.contains(entry.absoluteFilePath())))
+        if (siteFolder && isEmptyFolder(site, entry))
             continue;
+        if (entry.kind == Entry::Kind::File) {
+            const auto st = statAt(site.descriptor(), name, false);
+            if (st && own.contains(quint64(st->st_dev), quint64(st->st_ino)))
+                continue;
+        }
         foreign << name;
     }
+    std::sort(foreign.begin(), foreign.end());
     return foreign;
 }
 
 // True for a folder that a build wrote a site into before the list of its files was kept: it holds the style sheet
 // that every build writes, as a file of its own. An index page alone is no such sign: any folder of web pages has one.
-bool holdsUnlistedSite(const QString& root)
+bool holdsUnlistedSite(const OutputFolder& site)
 {
-    const QFileInfo sheet(PathCodec::join(root, QStringLiteral("KVRDefault.css")));
-    return sheet.isFile() && !sheet.isSymLink();
+    const auto sheet = statAt(site.descriptor(), QStringLiteral("KVRDefault.css"), false);
+    return sheet && S_ISREG(sheet->st_mode);
 }
 
-// The name of the first product picture that lies directly in root (a folder's canonical path); "" for none.
-QString productPictureIn(const QString& root)
+// The name of the first product picture that lies directly in the output folder; "" for none.
+QString productPictureIn(const OutputFolder& site)
 {
+    struct stat root { };
+    if (::fstat(site.descriptor(), &root) != 0)
+        return QString();
     for (const QString& file : productSourceFiles()) {
         const QFileInfo picture(file);
-        if (picture.isFile() && QFileInfo(picture.absolutePath()).canonicalFilePath() == root)
+        struct stat folder { };
+        if (picture.isFile() && ::stat(QFile::encodeName(picture.absolutePath()).constData(), &folder) == 0
+            && folder.st_dev == root.st_dev && folder.st_ino == root.st_ino)
             return picture.fileName();
     }
     return QString();
@@ -97,6 +130,17 @@ bool inProductFolder(const QString& relative)
     return false;
 }
 
+// True when the file relative below the output folder is one of keep, as the folder reaches it.
+bool keptFile(const OutputFolder& site, const QString& relative, const FileSet& keep)
+{
+    if (keep.isEmpty())
+        return false;
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const int in = site.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
+    const auto st = statAt(in, relative.mid(slash + 1), true);
+    return st && keep.contains(quint64(st->st_dev), quint64(st->st_ino));
+}
+
 } // namespace
 
 QStringList productSourceFiles()
@@ -121,15 +165,20 @@ QStringList projectOwnFiles()
     return files;
 }
 
-std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const FileSet& sources)
+std::optional<SourceInSiteFolder> sourceInSiteFolders(const OutputFolder& site, const FileSet& sources)
 {
     if (sources.isEmpty())
         return std::nullopt;
     for (const char* name : { "images", "thumbnails" }) {
-        const QString folder = PathCodec::join(root, QLatin1String(name));
-        for (const QFileInfo& entry : entriesOf(folder)) {
-            if (entry.isFile() && sources.contains(entry.absoluteFilePath()))
-                return SourceInSiteFolder { folder, entry.fileName() };
+        const QString folder = QLatin1String(name);
+        const int in = site.folder(folder);
+        for (const Entry& entry : entriesOf(site, folder)) {
+            // A link counts by the file it leads to, as a write through its name would reach it.
+            if (entry.kind != Entry::Kind::File && entry.kind != Entry::Kind::Link)
+                continue;
+            const auto st = statAt(in, entry.name, true);
+            if (st && S_ISREG(st->st_mode) && sources.contains(quint64(st->st_dev), quint64(st->st_ino)))
+                return SourceInSiteFolder { site.pathOf(folder), entry.name };
         }
     }
     return std::nullopt;
@@ -146,16 +195,21 @@ QString sourceInSiteFolderMessage(const SourceInSiteFolder& found)
 bool acceptOutputFolder()
 {
     const QString stored = PathCodec::toNative(project().prefs.outputFolder);
-    const QFileInfo info(stored);
     // A folder that is no full path would be the folder the program was started in, which nobody chose.
     if (!stored.isEmpty() && !PathCodec::isPosix(stored)) {
         return refuse(
             QStringLiteral("The output folder \"%1\" is not a full path. Please select an output folder.").arg(stored));
     }
-    // A folder still to be made holds nothing; a path that is no folder is the build's own failure to report.
-    if (stored.isEmpty() || !info.isDir())
+    if (stored.isEmpty())
         return true;
-    const QString root = info.canonicalFilePath();
+    // The folder as Create holds it open, else as it stands now. A folder still to be made holds nothing; a path that
+    // is no folder is the build's own failure to report.
+    std::shared_ptr<const OutputFolder> site = heldSiteOutput();
+    if (!site)
+        site = OutputFolder::open(stored);
+    if (!site)
+        return true;
+    const QString root = site->currentPath();
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
     if (root == QLatin1String("/") || root == home || home.startsWith(root + QLatin1Char('/'))) {
         return refuse(
@@ -167,19 +221,19 @@ bool acceptOutputFolder()
     // A site folder that is a link leads the build's writes and its removal of old files into the folder it points
     // to, whoever made it: refused, whatever the folder's list says.
     for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes", "orderdata" }) {
-        const QFileInfo entry(root + QLatin1Char('/') + QLatin1String(folder));
-        if (entry.isSymLink()) {
+        const auto entry = statAt(site->descriptor(), QLatin1String(folder), false);
+        if (entry && S_ISLNK(entry->st_mode)) {
             return refuse(QStringLiteral("The folder \"%1\" of the output folder \"%2\" is a link to another place. A "
                                          "build would write and remove files there: please remove the link, or "
                                          "select another output folder.")
                               .arg(QLatin1String(folder), stored));
         }
     }
-    if (const auto found = sourceInSiteFolders(root, FileSet(productSourceFiles())))
+    if (const auto found = sourceInSiteFolders(*site, FileSet(productSourceFiles())))
         return refuse(sourceInSiteFolderMessage(*found));
     // The photos' own folder: the pages would stand beside the full-size originals, unmarked, and uploading the
     // folder as a site publishes them. Asked every time, since each upload does.
-    const QString photo = productPictureIn(root);
+    const QString photo = productPictureIn(*site);
     if (!photo.isEmpty()
         && !askToBuild(QStringLiteral("The output folder \"%1\" is the folder of your products' pictures (\"%2\"). "
                                       "The site would be written beside the full-size originals, and uploading "
@@ -187,7 +241,7 @@ bool acceptOutputFolder()
                            .arg(stored, photo)))
         return false;
 
-    if (const auto list = readSiteFileListProject(root)) {
+    if (const auto list = readSiteFileListProject(*site)) {
         // A rebuild of the project that built the site there, or of a project never saved, goes on unasked.
         if (list->projectKey.isEmpty() || isOpenProjectKey(list->projectKey))
             return true;
@@ -196,10 +250,10 @@ bool acceptOutputFolder()
                                          "and the other site's product pages and pictures are removed.")
                               .arg(stored, list->projectName));
     }
-    const QStringList foreign = foreignEntries(root);
+    const QStringList foreign = foreignEntries(*site);
     if (foreign.isEmpty())
         return true;
-    if (holdsUnlistedSite(root)) {
+    if (holdsUnlistedSite(*site)) {
         return askToBuild(QStringLiteral("The folder \"%1\" holds a site that was built without a list of its files "
                                          "(by an earlier version, or from another project). Build this project's "
                                          "site there? Files of the same names are replaced.")
@@ -210,61 +264,80 @@ bool acceptOutputFolder()
                       .arg(stored, foreign.first()));
 }
 
-bool claimSiteFolder(const QString& root)
+bool claimSiteFolder(const OutputFolder& site)
 {
     const QString& projectFile = project().prefs.albumFilePath;
     const QString key = siteListProjectKey(projectFile);
     const QString name = siteListProjectName(projectFile);
     // A rebuild finds its own project named: the entries are read only when the list is written anew.
-    if (const auto named = readSiteFileListProject(root);
+    if (const auto named = readSiteFileListProject(site);
         named && named->projectKey == key && named->projectName == name)
         return true;
     // The files an earlier list names stay on it, so that the end of this build still knows them.
-    std::optional<SiteFileList> list = readSiteFileList(root);
+    std::optional<SiteFileList> list = readSiteFileList(site);
     if (!list)
         list = SiteFileList {};
     list->projectName = name;
     list->projectKey = key;
-    return writeSiteFileList(root, *list);
+    return writeSiteFileList(site, *list);
 }
 
-bool updateSiteFileList(const QString& root, const QStringList& written, bool finished, const FileSet& keep)
+bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep)
 {
-    const std::optional<SiteFileList> before = readSiteFileList(root);
+    const std::optional<SiteFileList> before = readSiteFileList(site);
     SiteFileList list;
     list.projectName = siteListProjectName(project().prefs.albumFilePath);
     list.projectKey = siteListProjectKey(project().prefs.albumFilePath);
     QSet<QString> listed;
     listed.reserve(written.size());
     list.files.reserve(written.size());
-    // A written path below root, relative to it ("" for one that is not).
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    // A written path below the output folder, relative to it ("" for one that is not).
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
     const auto relativeTo
         = [&prefix](const QString& path) { return path.startsWith(prefix) ? path.mid(prefix.size()) : QString(); };
-    // A written path below a root in the native form names the same file as root and the relative path joined, so
-    // its entry is taken from the path as it stands.
-    const bool nativeRoot = PathCodec::toNative(root) == root;
     for (const QString& path : written) {
         const QString relative = relativeTo(path);
         if (relative.isEmpty() || relative == QLatin1String(kSiteFileListName) || listed.contains(relative))
             continue;
-        if (auto entry = nativeRoot ? siteFileEntryOf(path, relative) : siteFileEntry(root, relative)) {
+        if (auto entry = siteFileEntry(site, relative)) {
             list.files << std::move(*entry);
             listed.insert(relative);
         }
     }
     if (before) {
         for (const SiteFileEntry& old : before->files) {
-            if (listed.contains(old.path) || !QFileInfo::exists(PathCodec::join(root, old.path)))
+            if (listed.contains(old.path))
+                continue;
+            const auto now = siteFileEntry(site, old.path);
+            if (!now)
                 continue;
             // A page or picture of an earlier build that no product has now: its old prices and cart forms go.
-            const QString file = PathCodec::join(root, old.path);
-            if (finished && inProductFolder(old.path) && siteFileUnchanged(root, old) && !keep.contains(file)
-                && removeFileGuarded(file))
+            if (finished && inProductFolder(old.path) && now->size == old.size && now->modified == old.modified
+                && (old.changed < 0 || now->changed == old.changed) && !keptFile(site, old.path, keep)
+                && removeFileGuarded(site, old.path))
                 continue;
             list.files << old;
             listed.insert(old.path);
         }
     }
-    return writeSiteFileList(root, list);
+    return writeSiteFileList(site, list);
+}
+
+void removeLeftovers(const OutputFolder& site, const QStringList& written)
+{
+    // The folders this build wrote into: a build killed there before left its files there.
+    QSet<QString> folders;
+    const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    for (const QString& path : written) {
+        if (!path.startsWith(prefix))
+            continue;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        folders.insert(slash < prefix.size() ? QString() : path.mid(prefix.size(), slash - prefix.size()));
+    }
+    for (const QString& folder : std::as_const(folders)) {
+        for (const Entry& entry : entriesOf(site, folder)) {
+            if (entry.kind == Entry::Kind::File && isLeftoverName(entry.name))
+                removeFileGuarded(site, folder.isEmpty() ? entry.name : folder + QLatin1Char('/') + entry.name);
+        }
+    }
 }

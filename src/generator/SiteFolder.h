@@ -6,6 +6,7 @@
 #include <optional>
 
 class FileSet;
+class OutputFolder;
 
 /**
  * What the build knows of the output folder beyond the files it writes: which files in it are the products' own
@@ -24,19 +25,25 @@ struct SourceInSiteFolder {
     QString folder; // the folder's full path
     QString file; // the picture's name in it
 };
-// The first one of the output folder root that holds a file of sources; none when neither does.
-std::optional<SourceInSiteFolder> sourceInSiteFolders(const QString& root, const FileSet& sources);
+// The first one of the output folder that holds a file of sources; none when neither does.
+std::optional<SourceInSiteFolder> sourceInSiteFolders(const OutputFolder& site, const FileSet& sources);
 // The refusal that names it.
 QString sourceInSiteFolderMessage(const SourceInSiteFolder& found);
 
-// Before a build writes anything into root: the folder's list names the open project, so that a build stopped
-// before its end (killed, the machine off) leaves a folder that the next Create knows as this project's. The files an
-// earlier list names stay on it. False when the list could not be written.
-bool claimSiteFolder(const QString& root);
+// Each of these reaches the output folder through the descriptor the build holds (OutputFolder.h).
 
-// After a build into root: the list of the site's own files made anew. written: the paths the build wrote (under
-// root or not). When the build finished, the product pages, pictures and thumbnails that the list held from before,
+// Before a build writes anything into the output folder: the folder's list names the open project, so that a build
+// stopped before its end (killed, the machine off) leaves a folder that the next Create knows as this project's. The
+// files an earlier list names stay on it. False when the list could not be written.
+bool claimSiteFolder(const OutputFolder& site);
+
+// After a build: the list of the site's own files made anew. written: the paths the build wrote (under the output
+// folder or not). When the build finished, the product pages, pictures and thumbnails that the list held from before,
 // that this build did not write and that nobody changed since are removed, except the files of keep. The list then
 // names the open project and holds what this build wrote and what is left of the earlier list. False when the
 // list could not be written (the write watch in force hears of it).
-bool updateSiteFileList(const QString& root, const QStringList& written, bool finished, const FileSet& keep);
+bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bool finished, const FileSet& keep);
+
+// After a build: in each folder it wrote into, the files that a build killed before could not rename or remove
+// (isLeftoverName, FileCopy.h) are removed. Nothing else is: not a file of the user's, whatever its name.
+void removeLeftovers(const OutputFolder& site, const QStringList& written);

@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "project/Main4Rules.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +45,7 @@ QString CheckUpdateWin::markerFile()
 }
 
 CheckUpdateWin::CheckUpdateWin()
-    : QDialog(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(programMainWindow(), kFlags)
 {
     setObjectName(QStringLiteral("CheckUpdateWin"));
     setWindowTitle(QStringLiteral("Auto Update"));
@@ -94,10 +95,22 @@ void CheckUpdateWin::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CheckUpdateWin::belongToMainWindow()
+{
+    QWidget* main = programMainWindow();
+    if (!main || parentWidget() == main)
+        return;
+    const bool shown = isVisible();
+    setParent(main, kFlags);
+    if (shown)
+        show();
+}
+
 CheckUpdateWin& checkUpdateWin()
 {
     if (!instance())
         instance() = new CheckUpdateWin;
+    instance()->belongToMainWindow();
     return *instance();
 }
 

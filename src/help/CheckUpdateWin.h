@@ -9,7 +9,8 @@ class QPushButton;
 /**
  * The start-up prompt "Auto Update": Check runs the update check, Skip does not; with "Do Not Show This Again"
  * ticked either button writes the marker file "AutoUpdate" (its first line "0"), which keeps the prompt away at
- * later starts. The close box and Ctrl+W write nothing.
+ * later starts. The close box, Escape and Ctrl+W write nothing. It is a window of the main window, kept in front of
+ * it and opened over it, so that a click on the main window does not hide the question behind it.
  */
 class CheckUpdateWin : public QDialog {
     Q_OBJECT
@@ -28,10 +29,15 @@ public:
     // The marker file in the per-user data folder.
     static QString markerFile();
 
+    // Makes the main window its parent, once there is a main window (the accessor does this).
+    void belongToMainWindow();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    static constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+
     bool writeMarkerIfAsked();
 };
 

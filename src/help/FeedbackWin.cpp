@@ -5,6 +5,7 @@
 #include "platform/FormPoster.h"
 #include "platform/Notifier.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
@@ -88,6 +89,7 @@ FeedbackWin::FeedbackWin()
         b->setAutoDefault(false);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    leaveOnEscape(*this, [this] { PushButton1_Action(); });
 }
 
 void FeedbackWin::PushButton1_Action()

@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
+#include "widgets/WindowKeys.h"
 
 #include <QFile>
 #include <QFrame>
@@ -117,6 +118,7 @@ Help2Win::Help2Win()
 
     connect(TopicsBox, &QTreeWidget::itemSelectionChanged, this, [this] { TopicsBox_Change(); });
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    leaveOnEscape(*this, [this] { PushButton1_Action(); });
 
     m_topicTexts = topicTexts();
     Event_Open();

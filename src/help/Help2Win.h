@@ -17,8 +17,9 @@ class CanvasControl;
 
 /**
  * The built-in help: a list of topic titles, the chosen topic's text, the maker's support address as a mail link
- * and a Close button. One window at a time; closing it ends it, and the next request makes a fresh one. The topic
- * texts are a resource of the program (":/texts/helptopics.txt"), read afresh for each window.
+ * and a Close button (Escape and Ctrl+W do what it does). One window at a time; closing it ends it, and the next
+ * request makes a fresh one. The topic texts are a resource of the program (":/texts/helptopics.txt"), read afresh
+ * for each window.
  */
 class Help2Win : public QWidget {
     Q_OBJECT

@@ -357,6 +357,7 @@ QString formatBytes(const QString& tag, const QByteArray& value, bool fieldForm,
 
 constexpr int kMaxDirectoryEntries = 1000; // a directory claiming more is taken as damaged
 constexpr qint64 kDataBudget = 1 << 20; // bytes of entry data read per file; real EXIF fits in 64 KB
+constexpr qint64 kLargestHeader = qint64(16) << 20; // bytes read of a file that cannot be mapped
 constexpr int kMaxItems = 20000; // directory entries and datasets stored per file
 constexpr int kMaxSegments = 100000; // header segments looked at per file
 
@@ -708,7 +709,9 @@ bool IPTCpicture::ProcessHeader(const QString& path)
             return true;
         }
     }
-    ProcessHeader(file.readAll());
+    // A file that cannot be mapped (a pipe, a device) is read as far as the header segments can reach; a header
+    // larger than that is damage the walk reports.
+    ProcessHeader(file.read(kLargestHeader));
     return true;
 }
 

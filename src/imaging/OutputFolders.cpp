@@ -7,6 +7,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
@@ -24,7 +25,7 @@ const QString kBuiltInLogo = QStringLiteral("wcreated.jpg");
 
 void FolderCreate()
 {
-    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
+    const SiteWriter site = siteOutput();
     bool ok = !site.root().isEmpty();
     for (const char* folder : { "images", "thumbnails", "pages", "scripts", "includes" })
         ok = site.makeFolder(QLatin1String(folder)) && ok;
@@ -34,7 +35,7 @@ void FolderCreate()
 
 void LogoCreate()
 {
-    const SiteWriter site(siteOutputFolder());
+    const SiteWriter site = siteOutput();
     if (project().prefs.LogoPop != QLatin1String("2")) {
         const QString target = site.filePath(QString(), kBuiltInLogo);
         const QImage logo = wcreated3();
@@ -55,8 +56,7 @@ void LogoCreate()
     // A custom logo that is gone is passed over without a word; the bar still names it.
     const QString source = PathCodec::toNative(project().prefs.CustomLogoPath);
     if (!project().prefs.CustomLogoPath.isEmpty() && QFileInfo(source).isFile())
-        site.copyPicture(
-            project().prefs.CustomLogoPath, QString(), PathCodec::fileName(project().prefs.CustomLogoPath));
+        site.copyPicture(project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
 }
 
 void CreateBar()
@@ -69,7 +69,7 @@ void CreateBar()
     int h = 75;
     QString img = kBuiltInLogo;
     if (custom) {
-        const QString name = PathCodec::fileName(project().prefs.CustomLogoPath);
+        const QString name = portableNameOfFile(project().prefs.CustomLogoPath);
         if (project().prefs.CustomLogoCanvas.isNull() || name.isEmpty()) {
             notifier().message(QStringLiteral("Error on CreateBar"));
             return;

@@ -5,12 +5,13 @@
  * the logo file and the logo bar that the page writers put below the footer text.
  */
 
-/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in prefs.outputFolder; existing ones and their
-/// contents stay. "Error on Folder Create" when one cannot be made.
+/// Makes "images", "thumbnails", "pages", "scripts" and "includes" in the output folder (siteOutput()); existing ones
+/// and their contents stay. "Error on Folder Create" when one cannot be made.
 void FolderCreate();
 
-/// Writes the logo into the output folder (siteOutputFolder()): the built-in logo as "wcreated.jpg" (JPEG, quality 95)
-/// unless prefs.LogoPop is "2", then a copy of the custom logo file under its own name, replacing an older copy.
+/// Writes the logo into the output folder (siteOutput()): the built-in logo as "wcreated.jpg" (JPEG, quality 95)
+/// unless prefs.LogoPop is "2", then a copy of the custom logo file under its own name made portable
+/// (portableNameOfFile), replacing an older copy.
 void LogoCreate();
 
 /// Builds the logo bars ShoppingcartFrontEnd.create (for pages in the output folder) and ShoppingcartFrontEnd.Create2

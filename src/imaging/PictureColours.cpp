@@ -8,94 +8,18 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <jpeglib.h>
 #include <lcms2.h>
+#include <tiffio.h>
+
+#include <dlfcn.h>
 
 namespace {
-
-// ---- CMYK JPEGs, read by libjpeg: the framework's reader gives only its own RGB of them.
-
-struct JpegFailure {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void failJpeg(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
-}
-
-// Warnings (a file that ends early, whose missing part comes out grey) are not printed.
-void quietJpeg(j_common_ptr, int) { }
-
-// What libjpeg gives of a CMYK JPEG. The buffers come from malloc (the profile from libjpeg itself).
-struct CmykPixels {
-    bool cmyk { false };
-    int width { 0 };
-    int height { 0 };
-    unsigned char* pixels { nullptr }; // four bytes a pixel, rows one after another
-    JOCTET* profile { nullptr };
-    unsigned int profileSize { 0 };
-    ~CmykPixels()
-    {
-        std::free(pixels);
-        std::free(profile);
-    }
-};
-
-// Reads the file's pixels when it is a CMYK (or YCCK) JPEG, reduced by 1/denominator; `read.cmyk` stays false for
-// any other JPEG. False when the file cannot be decoded. Nothing here owns memory across the decoder's jump back on an
-// error: what it allocates is kept in `read`.
-bool readCmykJpeg(const QByteArray& file, unsigned denominator, qint64 largestBytes, CmykPixels& read)
-{
-    jpeg_decompress_struct info;
-    JpegFailure failure;
-    info.err = jpeg_std_error(&failure.manager);
-    failure.manager.error_exit = failJpeg;
-    failure.manager.emit_message = quietJpeg;
-    jpeg_create_decompress(&info);
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_mem_src(
-        &info, reinterpret_cast<const unsigned char*>(file.constData()), static_cast<unsigned long>(file.size()));
-    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff); // the profile's chunks
-    jpeg_read_header(&info, TRUE);
-    if (info.num_components != 4 || (info.jpeg_color_space != JCS_CMYK && info.jpeg_color_space != JCS_YCCK)) {
-        jpeg_destroy_decompress(&info);
-        return true;
-    }
-    read.cmyk = true;
-    jpeg_read_icc_profile(&info, &read.profile, &read.profileSize);
-    info.out_color_space = JCS_CMYK;
-    info.scale_num = 1;
-    info.scale_denom = denominator;
-    jpeg_calc_output_dimensions(&info);
-    if (qint64(info.output_width) * info.output_height * 4 > largestBytes || info.output_width == 0
-        || info.output_height == 0) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_start_decompress(&info);
-    read.width = int(info.output_width);
-    read.height = int(info.output_height);
-    read.pixels = static_cast<unsigned char*>(std::malloc(size_t(read.width) * size_t(read.height) * 4));
-    if (!read.pixels) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = read.pixels + size_t(info.output_scanline) * size_t(read.width) * 4;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            break;
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
 
 struct ProfileClose {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -113,84 +37,450 @@ Profile openProfile(const void* bytes, qint64 size)
     return Profile(cmsOpenProfileFromMem(bytes, cmsUInt32Number(size)));
 }
 
-Profile srgbProfile()
+// The transform from a source's profile to sRGB as browsers make it: the perceptual rendering (a profile's first
+// table), the table's numbers taken as they stand. Little CMS adds black point compensation to a perceptual rendering
+// whenever one of the two profiles is of version 4; sRGB is taken in the source's own version, so that a version 2
+// profile's black is not stretched to sRGB's (browsers do not), and a version 4 one meets the black it is made for.
+Transform toSrgb(cmsHPROFILE input, cmsUInt32Number inputType, cmsUInt32Number outputType, cmsUInt32Number flags = 0)
 {
-    return Profile(cmsCreate_sRGBProfile());
+    const Profile output(cmsCreate_sRGBProfile());
+    if (!output)
+        return Transform();
+    if (cmsGetEncodedICCversion(input) < 0x4000000)
+        cmsSetProfileVersion(output.get(), 2.1);
+    return Transform(cmsCreateTransform(input, inputType, output.get(), outputType, INTENT_PERCEPTUAL, flags));
 }
 
-// Runs every row of `from` through the transform into a new picture of the format given.
-QImage transformed(const QImage& from, cmsHPROFILE input, cmsUInt32Number inputType, QImage::Format format,
-    cmsUInt32Number outputType, cmsUInt32Number flags = 0)
+// The byte order of a pixel of Format_RGB32 and Format_ARGB32 for Little CMS.
+constexpr cmsUInt32Number kPixelBytes = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
+
+// Runs every row of `from` through the profile into a new 8-bit picture (with the alpha of `from` when it has one):
+// the pixels of the result are made once, in the form the build works with.
+QImage transformed(const QImage& from, cmsHPROFILE input, cmsUInt32Number inputType, bool alpha)
 {
-    const Profile output = srgbProfile();
-    // The perceptual rendering, which is what browsers take from a profile's first table.
-    const Transform transform(cmsCreateTransform(input, inputType, output.get(), outputType, INTENT_PERCEPTUAL, flags));
+    const Transform transform = toSrgb(input, inputType, kPixelBytes, alpha ? cmsFLAGS_COPY_ALPHA : 0);
     if (!transform)
         return {};
-    QImage out(from.size(), format);
+    QImage out(from.size(), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (out.isNull())
         return {};
+    if (!alpha)
+        out.fill(0xffffffffu); // the byte Little CMS leaves alone stays opaque
     cmsDoTransformLineStride(transform.get(), from.constBits(), out.bits(), cmsUInt32Number(from.width()),
         cmsUInt32Number(from.height()), cmsUInt32Number(from.bytesPerLine()), cmsUInt32Number(out.bytesPerLine()), 0,
         0);
     return out;
 }
 
-// The CMYK pixels as browsers show them: through the file's own CMYK profile when it has one, else by the plain ink
-// formula. Like browsers, the values are taken as Adobe writes them, inverted.
-QImage cmykInSrgb(const CmykPixels& read)
+// ---- Ink pictures (CMYK), which the framework either cannot read or reads by the plain ink formula alone
+
+// Whether browsers read the perceptual table of a profile by the version 4 scale of Lab numbers where the profile
+// holds them by the version 2 one: a version 2 table of 16-bit numbers (100 stands at 65,280 there, at 65,535 in
+// version 4, and a and b move alike). Its colours then show a little darker and bluer (paper white as 252, 254, 255),
+// and the same is done here so that the pictures show as the browser shows the source.
+bool readsLabAsVersion4(cmsHPROFILE profile)
 {
-    QImage cmyk(read.pixels, read.width, read.height, read.width * 4, QImage::Format_RGBA8888); // four bytes a pixel
-    const Profile profile = openProfile(read.profile, read.profileSize);
-    if (profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData) {
-        QImage out = transformed(cmyk, profile.get(), TYPE_CMYK_8_REV, QImage::Format_RGB888, TYPE_RGB_8);
-        if (!out.isNull())
-            return out;
+    if (cmsGetEncodedICCversion(profile) >= 0x4000000 || cmsGetPCS(profile) != cmsSigLabData)
+        return false;
+    char type[4] = {};
+    return cmsReadRawTag(profile, cmsSigAToB0Tag, type, sizeof type) == sizeof type
+        && std::memcmp(type, "mft2", 4) == 0;
+}
+
+// Rows of ink values made into sRGB, one after another, as browsers show CMYK pictures: the plain ink formula first
+// (each ink of cyan, magenta and yellow darkened by the black, no black left), and the three inks that come of it
+// through the picture's own CMYK profile when it has one, its perceptual table as it stands. Each row is converted as
+// it is read, so that the inks are never held whole.
+class InkRows {
+public:
+    // `inverted`: 0 is full ink (as Adobe writes CMYK JPEGs and browsers read them); else 0 is no ink (TIFF).
+    // `bytes`: 1 or 2 a sample; `extra`: samples after the four inks (alpha), passed over.
+    InkRows(QSize size, const void* icc, qint64 iccSize, bool inverted, int bytes, int extra)
+        : m_inverted(inverted)
+        , m_bytes(bytes)
+        , m_samples(4 + extra)
+    {
+        const Profile profile = openProfile(icc, iccSize);
+        if (profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData) {
+            // The folded inks, as light (0 full ink), black none.
+            const cmsUInt32Number type = COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(bytes) | FLAVOR_SH(1);
+            if (readsLabAsVersion4(profile.get())) {
+                // The table's Lab numbers as they stand, then read by the version 4 scale.
+                const Profile lab2(cmsCreateLab2Profile(nullptr));
+                const Profile lab4(cmsCreateLab4Profile(nullptr));
+                const Profile srgb(cmsCreate_sRGBProfile());
+                if (lab2 && lab4 && srgb) {
+                    m_transform = Transform(
+                        cmsCreateTransform(profile.get(), type, lab2.get(), TYPE_LabV2_16, INTENT_PERCEPTUAL, 0));
+                    m_fromLab = Transform(cmsCreateTransform(
+                        lab4.get(), TYPE_Lab_16, srgb.get(), kPixelBytes, INTENT_RELATIVE_COLORIMETRIC, 0));
+                }
+                if (!m_fromLab)
+                    m_transform.reset();
+                m_lab.resize(size_t(std::max(0, size.width())) * 3);
+            } else {
+                m_transform = toSrgb(profile.get(), type, kPixelBytes);
+            }
+        }
+        m_out = QImage(size, QImage::Format_RGB32);
+        if (m_transform)
+            m_folded.resize(size_t(std::max(0, size.width())) * 4 * size_t(bytes));
     }
-    QImage out(read.width, read.height, QImage::Format_RGB32);
-    if (out.isNull())
-        return {};
-    for (int y = 0; y < read.height; ++y) {
-        const unsigned char* in = read.pixels + size_t(y) * size_t(read.width) * 4;
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < read.width; ++x, in += 4) {
-            const int k = in[3];
-            line[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+    bool isNull() const { return m_out.isNull(); }
+    void convert(const void* row, int y)
+    {
+        if (y < 0 || y >= m_out.height())
+            return;
+        const int w = m_out.width();
+        if (m_bytes == 1)
+            fold(static_cast<const uchar*>(row), w, y);
+        else
+            fold(static_cast<const quint16*>(row), w, y);
+        if (m_transform) {
+            uchar* line = m_out.scanLine(y);
+            std::memset(line, 0xff, size_t(w) * 4); // the byte Little CMS leaves alone stays opaque
+            if (m_fromLab) {
+                cmsDoTransform(m_transform.get(), m_folded.data(), m_lab.data(), cmsUInt32Number(w));
+                cmsDoTransform(m_fromLab.get(), m_lab.data(), line, cmsUInt32Number(w));
+            } else {
+                cmsDoTransform(m_transform.get(), m_folded.data(), line, cmsUInt32Number(w));
+            }
         }
     }
-    return out;
+    QImage take() { return std::move(m_out); }
+
+private:
+    // The light each of cyan, magenta and yellow leaves, darkened by the black: into the row of folded inks for the
+    // profile, or as the pixel's red, green and blue without one.
+    template <typename Sample> void fold(const Sample* in, int w, int y)
+    {
+        constexpr qint64 full = Sample(~Sample(0));
+        auto* folded = reinterpret_cast<Sample*>(m_folded.data());
+        auto* line = reinterpret_cast<QRgb*>(m_out.scanLine(y));
+        for (int x = 0; x < w; ++x, in += m_samples) {
+            const qint64 key = m_inverted ? in[3] : full - in[3];
+            qint64 light[3];
+            for (int c = 0; c < 3; ++c)
+                light[c] = (m_inverted ? in[c] : full - in[c]) * key / full;
+            if (m_transform) {
+                for (int c = 0; c < 3; ++c)
+                    folded[4 * x + c] = Sample(light[c]);
+                folded[4 * x + 3] = Sample(full);
+            } else {
+                line[x] = qRgb(int(light[0] * 255 / full), int(light[1] * 255 / full), int(light[2] * 255 / full));
+            }
+        }
+    }
+
+    Transform m_transform;
+    Transform m_fromLab; // the second step where the table's Lab numbers are read as browsers read them
+    QImage m_out;
+    std::vector<uchar> m_folded;
+    std::vector<quint16> m_lab;
+    bool m_inverted;
+    int m_bytes;
+    int m_samples;
+};
+
+// ---- CMYK JPEGs, read by libjpeg: the framework's reader gives only its own RGB of them.
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void failJpeg(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// Warnings (a file that ends early, whose missing part comes out grey) are not printed.
+void quietJpeg(j_common_ptr, int) { }
+
+// What is held across the decoder's jump back on an error, freed whichever way the reading ends.
+struct JpegHeld {
+    std::FILE* file { nullptr };
+    JOCTET* profile { nullptr };
+    std::unique_ptr<InkRows> rows;
+    std::vector<JSAMPLE> band;
+    ~JpegHeld()
+    {
+        std::free(profile);
+        if (file)
+            std::fclose(file);
+    }
+};
+
+// The picture of a CMYK (or YCCK) JPEG in sRGB, reduced by 1/denominator; null when it cannot be decoded or holds
+// more than largestBytes of pixels. The file is read through a small buffer, not held.
+QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestBytes)
+{
+    JpegHeld held;
+    held.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!held.file)
+        return {};
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = failJpeg;
+    failure.manager.emit_message = quietJpeg;
+    jpeg_create_decompress(&info);
+    if (setjmp(failure.jump)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_stdio_src(&info, held.file);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff); // the profile's chunks
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 4 || (info.jpeg_color_space != JCS_CMYK && info.jpeg_color_space != JCS_YCCK)) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    unsigned int profileSize = 0;
+    jpeg_read_icc_profile(&info, &held.profile, &profileSize);
+    info.out_color_space = JCS_CMYK;
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+    jpeg_calc_output_dimensions(&info);
+    if (qint64(info.output_width) * info.output_height * 4 > largestBytes || info.output_width == 0
+        || info.output_height == 0) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    held.rows = std::make_unique<InkRows>(
+        QSize(int(info.output_width), int(info.output_height)), held.profile, profileSize, true, 1, 0);
+    if (held.rows->isNull()) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_start_decompress(&info);
+    // A few rows at a time, as many as the decoder hands out at once.
+    const int bandRows = std::max(1, info.rec_outbuf_height);
+    const size_t rowBytes = size_t(info.output_width) * 4;
+    held.band.resize(rowBytes * size_t(bandRows));
+    std::vector<JSAMPROW> rows(static_cast<size_t>(bandRows));
+    for (int i = 0; i < bandRows; ++i)
+        rows[size_t(i)] = held.band.data() + rowBytes * size_t(i);
+    while (info.output_scanline < info.output_height) {
+        const int first = int(info.output_scanline);
+        const JDIMENSION got = jpeg_read_scanlines(&info, rows.data(), JDIMENSION(bandRows));
+        if (got == 0)
+            break;
+        for (JDIMENSION i = 0; i < got; ++i)
+            held.rows->convert(rows[i], first + int(i));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return held.rows->take();
+}
+
+// ---- CMYK TIFFs, read by libtiff: the framework's reader applies the plain ink formula to 8-bit ones and refuses
+// 16-bit ones.
+
+// libtiff, loaded when the first TIFF of inks is read: linked to the program, it and the libraries it needs would be
+// loaded and bound at every start, also by builds and windows that never meet a TIFF.
+struct Libtiff {
+#define KESTRIX_TIFF_FUNCTION(name) decltype(&::name) name = nullptr;
+    KESTRIX_TIFF_FUNCTION(TIFFClose)
+    KESTRIX_TIFF_FUNCTION(TIFFGetField)
+    KESTRIX_TIFF_FUNCTION(TIFFGetFieldDefaulted)
+    KESTRIX_TIFF_FUNCTION(TIFFIsTiled)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenExt)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsAlloc)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsFree)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetErrorHandlerExtR)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetMaxSingleMemAlloc)
+    KESTRIX_TIFF_FUNCTION(TIFFOpenOptionsSetWarningHandlerExtR)
+    KESTRIX_TIFF_FUNCTION(TIFFReadScanline)
+    KESTRIX_TIFF_FUNCTION(TIFFReadTile)
+    KESTRIX_TIFF_FUNCTION(TIFFScanlineSize)
+    KESTRIX_TIFF_FUNCTION(TIFFTileSize)
+#undef KESTRIX_TIFF_FUNCTION
+    bool loaded { false };
+};
+
+const Libtiff& libtiff()
+{
+    static const Libtiff loaded = [] {
+        Libtiff lib;
+        void* handle = nullptr;
+        for (const char* name : { "libtiff.so.6", "libtiff.so" }) {
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+                break;
+        }
+        if (!handle)
+            return lib;
+        bool all = true;
+        auto bind = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+            all = all && function;
+        };
+#define KESTRIX_TIFF_BIND(name) bind(lib.name, #name);
+        KESTRIX_TIFF_BIND(TIFFClose)
+        KESTRIX_TIFF_BIND(TIFFGetField)
+        KESTRIX_TIFF_BIND(TIFFGetFieldDefaulted)
+        KESTRIX_TIFF_BIND(TIFFIsTiled)
+        KESTRIX_TIFF_BIND(TIFFOpenExt)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsAlloc)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsFree)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetErrorHandlerExtR)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetMaxSingleMemAlloc)
+        KESTRIX_TIFF_BIND(TIFFOpenOptionsSetWarningHandlerExtR)
+        KESTRIX_TIFF_BIND(TIFFReadScanline)
+        KESTRIX_TIFF_BIND(TIFFReadTile)
+        KESTRIX_TIFF_BIND(TIFFScanlineSize)
+        KESTRIX_TIFF_BIND(TIFFTileSize)
+#undef KESTRIX_TIFF_BIND
+        lib.loaded = all;
+        return lib;
+    }();
+    return loaded;
+}
+
+int quietTiff(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1; // handled: nothing printed
+}
+
+struct TiffClose {
+    void operator()(TIFF* file) const { libtiff().TIFFClose(file); }
+};
+
+enum class TiffInks { NotInks, Read, Failed };
+
+// The picture of a CMYK TIFF in sRGB, when the file is one that is to be read here: 16 bits a sample, or 8 with a
+// CMYK profile of its own. An 8-bit CMYK TIFF without a profile, and any other TIFF, is left to the framework's
+// reader (NotInks).
+TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
+{
+    const Libtiff& tiff = libtiff();
+    if (!tiff.loaded)
+        return TiffInks::NotInks; // no reader of 16-bit inks here: the framework's as before
+    TIFFOpenOptions* options = tiff.TIFFOpenOptionsAlloc();
+    if (!options)
+        return TiffInks::NotInks;
+    // No single allocation of the reader beyond what a picture may hold: a strip or tile that claims more is refused.
+    tiff.TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(largestBytes));
+    tiff.TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiff, nullptr);
+    tiff.TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiff, nullptr);
+    const std::unique_ptr<TIFF, TiffClose> file(tiff.TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options));
+    tiff.TIFFOpenOptionsFree(options);
+    if (!file)
+        return TiffInks::NotInks;
+    TIFF* t = file.get();
+    uint16_t photometric = 0, samples = 1, bits = 1, planar = PLANARCONFIG_CONTIG, inkSet = INKSET_CMYK;
+    uint32_t width = 0, height = 0;
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    tiff.TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+    tiff.TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+    tiff.TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+    if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples < 4 || (bits != 8 && bits != 16))
+        return TiffInks::NotInks;
+    uint32_t iccSize = 0;
+    void* icc = nullptr;
+    if (!tiff.TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccSize, &icc))
+        iccSize = 0;
+    const Profile profile = openProfile(icc, iccSize);
+    const bool ownProfile = profile && cmsGetColorSpace(profile.get()) == cmsSigCmykData;
+    if (bits == 8 && !ownProfile)
+        return TiffInks::NotInks;
+    if (width == 0 || height == 0 || width > 65535 || height > 65535 || qint64(width) * height * 4 > largestBytes)
+        return TiffInks::Failed;
+    const int bytes = bits / 8;
+    const int extra = planar == PLANARCONFIG_CONTIG ? samples - 4 : 0;
+    InkRows rows(QSize(int(width), int(height)), ownProfile ? icc : nullptr, iccSize, false, bytes, extra);
+    if (rows.isNull())
+        return TiffInks::Failed;
+    const qint64 rowBytes = qint64(width) * (4 + extra) * bytes;
+    if (tiff.TIFFIsTiled(t)) {
+        if (planar != PLANARCONFIG_CONTIG)
+            return TiffInks::Failed;
+        uint32_t tileWidth = 0, tileLength = 0;
+        tiff.TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+        tiff.TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
+        const tmsize_t tileBytes = tiff.TIFFTileSize(t);
+        if (tileWidth == 0 || tileLength == 0 || tileBytes <= 0 || tileBytes > largestBytes
+            || qint64(tileLength) * rowBytes > largestBytes)
+            return TiffInks::Failed;
+        std::vector<uchar> tile(static_cast<size_t>(tileBytes));
+        std::vector<uchar> band(static_cast<size_t>(qint64(tileLength) * rowBytes));
+        const qint64 tileRow = qint64(tileWidth) * (4 + extra) * bytes;
+        for (uint32_t y0 = 0; y0 < height; y0 += tileLength) {
+            for (uint32_t x0 = 0; x0 < width; x0 += tileWidth) {
+                if (tiff.TIFFReadTile(t, tile.data(), x0, y0, 0, 0) < 0)
+                    return TiffInks::Failed;
+                const qint64 across = qint64(std::min(tileWidth, width - x0)) * (4 + extra) * bytes;
+                for (uint32_t r = 0; r < tileLength && y0 + r < height; ++r)
+                    std::memcpy(band.data() + qint64(r) * rowBytes + qint64(x0) * (4 + extra) * bytes,
+                        tile.data() + qint64(r) * tileRow, size_t(across));
+            }
+            for (uint32_t r = 0; r < tileLength && y0 + r < height; ++r)
+                rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
+        }
+    } else if (planar == PLANARCONFIG_CONTIG) {
+        if (tiff.TIFFScanlineSize(t) > rowBytes)
+            return TiffInks::Failed;
+        std::vector<uchar> line(static_cast<size_t>(rowBytes));
+        for (uint32_t y = 0; y < height; ++y) {
+            if (tiff.TIFFReadScanline(t, line.data(), y, 0) < 0)
+                return TiffInks::Failed;
+            rows.convert(line.data(), int(y));
+        }
+    } else {
+        // One plane an ink: each row's inks are read one plane after another and set side by side.
+        const qint64 planeRow = qint64(width) * bytes;
+        if (tiff.TIFFScanlineSize(t) > planeRow)
+            return TiffInks::Failed;
+        std::vector<uchar> plane(static_cast<size_t>(planeRow));
+        std::vector<uchar> line(static_cast<size_t>(rowBytes));
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint16_t ink = 0; ink < 4; ++ink) {
+                if (tiff.TIFFReadScanline(t, plane.data(), y, ink) < 0)
+                    return TiffInks::Failed;
+                for (uint32_t x = 0; x < width; ++x)
+                    std::memcpy(
+                        line.data() + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
+            }
+            rows.convert(line.data(), int(y));
+        }
+    }
+    picture = rows.take();
+    return TiffInks::Read;
 }
 
 // ---- Pictures the framework reads
 
 // Eight bits a channel, the colour space kept.
-QImage eightBit(const QImage& picture)
+QImage eightBit(QImage picture)
 {
     const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    if (picture.format() == format)
-        return picture;
-    QImage out = picture.convertToFormat(format);
-    out.setColorSpace(picture.colorSpace());
-    return out;
+    if (picture.format() != format)
+        picture.convertTo(format);
+    return picture;
 }
 
-// The picture through a profile that the framework cannot apply (grey, or an RGB profile made of tables), in sRGB;
-// null when the profile does not describe pixels of this kind.
+// The picture through a profile that the framework cannot apply (grey, or an RGB profile made of tables), in sRGB
+// and eight bits a channel; null when the profile does not describe pixels of this kind. A 16-bit picture goes
+// through the profile with all its bits.
 QImage throughProfile(const QImage& picture, cmsHPROFILE profile)
 {
+    const bool deep = picture.depth() >= 64 || picture.format() == QImage::Format_Grayscale16;
+    const bool alpha = picture.hasAlphaChannel();
+    auto as = [&picture](QImage::Format format) {
+        return picture.format() == format ? picture : picture.convertToFormat(format);
+    };
     switch (cmsGetColorSpace(profile)) {
-    case cmsSigGrayData: {
-        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale16);
-        return transformed(grey, profile, TYPE_GRAY_16, QImage::Format_RGB888, TYPE_RGB_8);
-    }
-    case cmsSigRgbData: {
-        if (picture.hasAlphaChannel()) {
-            const QImage rgba = picture.convertToFormat(QImage::Format_RGBA64);
-            return transformed(rgba, profile, TYPE_RGBA_16, QImage::Format_RGBA8888, TYPE_RGBA_8, cmsFLAGS_COPY_ALPHA);
+    case cmsSigGrayData:
+        return deep ? transformed(as(QImage::Format_Grayscale16), profile, TYPE_GRAY_16, false)
+                    : transformed(as(QImage::Format_Grayscale8), profile, TYPE_GRAY_8, false);
+    case cmsSigRgbData:
+        if (deep) {
+            return transformed(as(alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64), profile, TYPE_RGBA_16, alpha);
         }
-        const QImage rgb = picture.convertToFormat(QImage::Format_RGBX64);
-        return transformed(rgb, profile, TYPE_RGBA_16, QImage::Format_RGBX8888, TYPE_RGBA_8);
-    }
+        return transformed(as(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32), profile, kPixelBytes, alpha);
     default:
         return {};
     }
@@ -206,16 +496,16 @@ QImage inOutputColours(QImage picture)
     const cmsColorSpaceSignature kind = profile ? cmsGetColorSpace(profile.get()) : cmsColorSpaceSignature(0);
     if (space.isValid() && (!profile || kind == cmsSigRgbData)) {
         // An RGB profile the framework applies: the pixels keep it, and the written image carries it.
-        return eightBit(picture);
+        return eightBit(std::move(picture));
     }
     if (profile && (kind == cmsSigGrayData || kind == cmsSigRgbData)) {
         QImage converted = throughProfile(picture, profile.get());
         if (!converted.isNull())
-            return eightBit(converted);
+            return converted;
     }
     // A profile of other colours (CMYK, Lab) than the pixels the reader gave: it would make them show wrong.
     picture.setColorSpace(QColorSpace());
-    return eightBit(picture);
+    return eightBit(std::move(picture));
 }
 
 } // namespace
@@ -224,25 +514,28 @@ QImage decodeInOutputColours(const PictureFile& source, const QSize& atLeast)
 {
     if (!source.isPicture())
         return {};
-    if (source.format == "jpeg") {
-        QFile file(source.path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.readAll();
+    const qint64 largest = qint64(kLargestPictureMegabytes) * 1024 * 1024;
+    if (source.format == "jpeg" && source.components == 4) {
         const QSize reduced = atLeast.isValid() ? reducedDecodeSize(source.stored, atLeast) : source.stored;
         const unsigned denominator
             = reduced.width() > 0 ? unsigned(std::max(1, source.stored.width() / reduced.width())) : 1u;
-        CmykPixels read;
-        if (!readCmykJpeg(bytes, denominator, qint64(kLargestPictureMegabytes) * 1024 * 1024, read))
-            return read.cmyk ? QImage() : inOutputColours(source.decode(atLeast));
-        if (read.cmyk) {
-            QImage picture = cmykInSrgb(read);
-            if (picture.isNull())
-                return picture;
-            // The decoder rounds a reduced side up where the framework's reader rounds it down.
-            if (picture.size() != reduced)
-                picture = smoothScaled(picture, reduced);
-            return eightBit(picture);
+        QImage picture = readCmykJpeg(source.path, denominator, largest);
+        if (picture.isNull())
+            return picture;
+        // The decoder rounds a reduced side up where the framework's reader rounds it down.
+        if (picture.size() != reduced)
+            picture = smoothScaled(picture, reduced);
+        return eightBit(std::move(picture));
+    }
+    if (source.format == "tiff") {
+        QImage picture;
+        switch (readCmykTiff(source.path, largest, picture)) {
+        case TiffInks::Read:
+            return eightBit(std::move(picture));
+        case TiffInks::Failed:
+            return {};
+        case TiffInks::NotInks:
+            break;
         }
     }
     return inOutputColours(source.decode(atLeast));

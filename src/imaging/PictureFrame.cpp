@@ -4,8 +4,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -17,13 +19,13 @@ constexpr int kDefaultFrameWidth = 20;
 
 } // namespace
 
-void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
+void CreatePictureFrameParts(int frameSet)
 {
     if (ImagePipeline.createdPictureFrameParts)
         return;
     // Set first: a build that fails here does not try again for every page.
     ImagePipeline.createdPictureFrameParts = true;
-    const SiteWriter site(outputFolder);
+    const SiteWriter site = siteOutput();
     if (!site.makeFolder(QStringLiteral("images"))) {
         notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
         return;
@@ -32,13 +34,16 @@ void CreatePictureFrameParts(int frameSet, const QString& outputFolder)
         const QString source
             = AppPaths::shippedDataPath(QStringLiteral("frames/f%1_%2").arg(frameSet).arg(QLatin1String(part)));
         const QString name = QStringLiteral("FR_") + QLatin1String(part);
-        const QString target = site.filePath(QStringLiteral("images"), name);
         // An older part, or a link of its name, is removed from the site's own folder, never from where it leads.
         site.removeFile(QStringLiteral("images"), name);
         if (QFileInfo(source).isFile())
             site.copyFile(source, QStringLiteral("images"), name);
         if (qstrcmp(part, "t.gif") == 0) {
-            QImageReader reader(target);
+            // Read back as the site holds it, through its own folder.
+            constexpr qint64 kLargestPart = 4 * 1024 * 1024;
+            QByteArray bytes = site.read(QStringLiteral("images"), name, kLargestPart).value_or(QByteArray());
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
             reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
             const QSize size = reader.size();
             ImagePipeline.PictureFrameSizeFromImage

@@ -12,7 +12,7 @@
 /// the copies of an earlier build; a part missing from the data folder leaves no copy. Once per build: later calls
 /// do nothing until the build driver clears ImagePipeline.createdPictureFrameParts. Sets
 /// ImagePipeline.PictureFrameSizeFromImage (20 when the top edge cannot be read).
-void CreatePictureFrameParts(int frameSet, const QString& outputFolder);
+void CreatePictureFrameParts(int frameSet);
 
 /**
  * The frame table around one picture. `source` is the picture's path relative to the output folder as it goes into

@@ -8,6 +8,7 @@
 #include "platform/FileMeta.h"
 #include "platform/FrameworkText.h"
 #include "platform/JpegWriter.h"
+#include "platform/OutputFolder.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
 #include "platform/WriteWatch.h"
@@ -85,8 +86,10 @@ bool writeJpeg(const ImageJob& job, const QString& path, const QImage& picture);
 // The part of path below the job's output folder; "" when the job has none or path lies elsewhere.
 QString belowSite(const ImageJob& job, const QString& path)
 {
-    const QString prefix = job.siteRoot + QLatin1Char('/');
-    return !job.siteRoot.isEmpty() && path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
+    if (!job.site)
+        return QString();
+    const QString prefix = job.site->pathOf(QString()) + QLatin1Char('/');
+    return path.startsWith(prefix) ? path.mid(prefix.size()) : QString();
 }
 
 // The writes and removals of a job's pictures: through the site's folders from its output folder, never through a
@@ -94,15 +97,13 @@ QString belowSite(const ImageJob& job, const QString& path)
 bool writeSiteFile(const ImageJob& job, const QString& path, const QByteArray& bytes)
 {
     const QString relative = belowSite(job, path);
-    return relative.isEmpty() ? writeFileReplacing(path, bytes)
-                              : writeFileReplacingBeneath(job.siteRoot, relative, bytes);
+    return relative.isEmpty() ? writeFileReplacing(path, bytes) : writeFileReplacingBeneath(*job.site, relative, bytes);
 }
 
 bool copySiteFile(const ImageJob& job, const QString& source, const QString& path)
 {
     const QString relative = belowSite(job, path);
-    return relative.isEmpty() ? copyFileReplacing(source, path)
-                              : copyFileReplacingBeneath(source, job.siteRoot, relative);
+    return relative.isEmpty() ? copyFileReplacing(source, path) : copyFileReplacingBeneath(source, *job.site, relative);
 }
 
 void removeSiteFile(const ImageJob& job, const QString& path)
@@ -111,23 +112,21 @@ void removeSiteFile(const ImageJob& job, const QString& path)
     if (relative.isEmpty())
         removeFileGuarded(path);
     else
-        removeFileGuarded(job.siteRoot, relative);
+        removeFileGuarded(*job.site, relative);
 }
 
 // The picture just written, opened for its dates and comment without following a link of its name; -1 for none.
 int openWrittenPicture(const ImageJob& job, const QString& path)
 {
+    beforeFolderChange(FolderChange::Stamp, path);
     const QString relative = belowSite(job, path);
     if (relative.isEmpty())
         return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    const int folder = openFolderBeneath(job.siteRoot, slash < 0 ? QString() : relative.left(slash));
+    const int folder = job.site->folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
     if (folder < 0)
         return -1;
-    const int fd
-        = ::openat(folder, QFile::encodeName(relative.mid(slash + 1)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(folder);
-    return fd;
+    return ::openat(folder, QFile::encodeName(relative.mid(slash + 1)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 // Dates and comment of the watermark settings, put on a JPEG just written to "images". A creation date cannot be
@@ -317,7 +316,7 @@ void scaledImage(ImageJob& job)
     }
     const PictureFile source = PictureFile::probe(job.sourcePath);
     if (!source.isPicture()) {
-        r.messages << QStringLiteral("Not an image file");
+        r.messages << pictureFailure(QStringLiteral("Not an image file"), source);
         r.outcome = s.htmlOnly ? Outcome::NoSizes : Outcome::Failed;
         return;
     }
@@ -392,7 +391,7 @@ void fullSizeImage(ImageJob& job)
     const QString notPicture = QStringLiteral("Not a Valid BackGround image file");
     const PictureFile source = PictureFile::probe(job.sourcePath);
     if (!source.isPicture()) {
-        r.messages << notPicture;
+        r.messages << pictureFailure(notPicture, source);
         r.outcome = Outcome::Failed;
         return;
     }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class OutputFolder;
 class Progress;
 struct PictureFile;
 class QEventLoop;
@@ -69,9 +70,9 @@ struct ImageJob {
     QString rotation; // the product's rotation text
     QString imageFile; // native target paths
     QString thumbFile;
-    // The output folder that imageFile and thumbFile lie in: they are written and removed through its folders, never
-    // through a link ("" outside a site: by their paths).
-    QString siteRoot;
+    // The output folder that imageFile and thumbFile lie in, as the build holds it open: they are written and removed
+    // through its folders, never through a link (none outside a site: by their paths).
+    std::shared_ptr<const OutputFolder> site;
     QString w1Text; // the watermark texts, tokens expanded for this picture
     QString w2Text;
     std::shared_ptr<const ImageBuildSettings> settings;

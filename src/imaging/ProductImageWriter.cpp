@@ -9,6 +9,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Progress.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
@@ -95,11 +96,11 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
     job.rotation = QString::number(quarterTurns(ShoppingcartFrontEnd.products.value(index).rotation));
     if (job.sourcePath.isEmpty())
         return job; // a text product: no picture to make, nowhere to write one
-    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
+    const SiteWriter site = siteOutput();
     const QString name = productImageName(index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
-    job.siteRoot = site.root();
+    job.site = site.folder();
     const ImageBuildSettings& s = *job.settings;
     job.w1Text = s.water.W1Text;
     job.w2Text = s.water.W2Text;
@@ -198,8 +199,7 @@ bool imgCreate(int index, QString& description)
     ImagePipeline.progressTop = top;
 
     const QString page = imgCreateHTMLpage(index, description);
-    const SiteWriter site(ShoppingcartFrontEnd.context().outputFolder);
-    if (!site.writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator,
+    if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator,
             project().prefs.indextype1))
         notifier().message(QString::fromLatin1(kImgCreateError));
     return true;

@@ -86,7 +86,7 @@ QString imgCreateHTMLpage(int index, QString& description)
     if (noPicture) {
         page += PageTemplate::siteText(name);
     } else if (project().shoppingcart.FrameImage) {
-        CreatePictureFrameParts(2, ShoppingcartFrontEnd.context().outputFolder);
+        CreatePictureFrameParts(2);
         page += CreatePictureFrame(
             QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth, ImagePipeline.fullHeight, 1, QString());
     } else {

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindowLink.h"
 #include "model/Resources.h"
 #include "platform/FrameworkText.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -178,6 +179,8 @@ Assistant::Assistant()
     connect(backButton, &QToolButton::clicked, this, &Assistant::backButton_Action);
     connect(PushButton1, &QPushButton::clicked, this, &Assistant::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &Assistant::PushButton2_Action);
+    // The assistant has no Cancel: Escape leaves it as its close box does.
+    leaveOnEscape(*this, [this] { close(); });
 
     Event_Open();
 }

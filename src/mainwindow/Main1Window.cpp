@@ -7,6 +7,7 @@
 #include "model/Resources.h"
 #include "sitekit/PageTemplate.h"
 #include "widgets/EditSelectAllField.h"
+#include "widgets/WindowKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -454,6 +455,7 @@ void Main1Window::connectControls()
     connect(SaveButton1, &QPushButton::clicked, this, [this] { toState([](Main1& s) { s.SaveButton1_Action(); }); });
     connect(
         cancelButton1, &QPushButton::clicked, this, [this] { toState([](Main1& s) { s.cancelButton1_Action(); }); });
+    leaveOnEscape(*this, [this] { cancelButton1->click(); });
     connect(AddTextButton, &QPushButton::clicked, this, [] { showAddTextWindow(); });
 }
 

@@ -19,6 +19,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
 #include "platform/Progress.h"
@@ -30,8 +31,10 @@
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
 #include "widgets/LocalViewingWarning.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,10 +51,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <iterator>
 #include <stdexcept>
@@ -82,6 +87,8 @@ bool mayEditProject(QEvent::Type type)
 
 constexpr int kWidth = 790;
 constexpr int kHeight = 640;
+
+const char kSizeAndPlace[] = "Main4/geometry";
 
 // The layout: content coordinates, or coordinates inside the tab page or group named in the fourth column.
 const ctl::Row kMain4Controls[] = {
@@ -420,11 +427,14 @@ void Main4::Event_Open()
         // The version shows from the start, not only once the window is first made active.
         Event_Activate();
         prefs.RollList.clear();
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->geometry();
-            const int top = fw::cInt(area.height() / 2.0 - height() / 2.0);
-            const int left = fw::cInt(area.width() / 2.0 - width() / 2.0);
-            move(area.left() + left, area.top() + top);
+        // Where the user left it; the first time, in the middle of the screen.
+        if (!restoreSizeAndPlace()) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->geometry();
+                const int top = fw::cInt(area.height() / 2.0 - height() / 2.0);
+                const int left = fw::cInt(area.width() / 2.0 - width() / 2.0);
+                move(area.left() + left, area.top() + top);
+            }
         }
         ShippingField->setEnabled(prefs.indship);
         startnUmberfield->setText(QString::number(prefs.StartNUmber));
@@ -434,6 +444,47 @@ void Main4::Event_Open()
     } catch (...) {
         notifier().message(QStringLiteral("Error in Main4 open"));
     }
+}
+
+bool Main4::restoreSizeAndPlace()
+{
+    const QByteArray kept = QSettings().value(QLatin1String(kSizeAndPlace)).toByteArray();
+    if (kept.isEmpty() || !restoreGeometry(kept))
+        return false;
+    // The screen it was on may be gone or smaller now: the window comes back onto the one it is nearest, and once it
+    // is shown and its frame is known, with its frame.
+    keepOnScreen(QMargins());
+    m_placeRestored = true;
+    return true;
+}
+
+void Main4::keepOnScreen(const QMargins& frame)
+{
+    if (isMaximized() || isFullScreen())
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect framed = geometry().marginsAdded(frame);
+    const QRect kept = keptWithin(framed, screen->availableGeometry());
+    if (kept != framed)
+        setGeometry(kept.marginsRemoved(frame));
+}
+
+void Main4::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placeRestored && windowHandle()) {
+        m_placeRestored = false;
+        keepOnScreen(windowHandle()->frameMargins());
+    }
+}
+
+void Main4::keepSizeAndPlace() const
+{
+    QSettings().setValue(QLatin1String(kSizeAndPlace), saveGeometry());
 }
 
 void Main4::Event_Activate()
@@ -467,6 +518,7 @@ void Main4::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    keepSizeAndPlace();
     quitApplication();
 }
 
@@ -565,6 +617,7 @@ void Main4::ReBuildOrderBox()
             OrderBox->setItem(i, OrderListBox::Paths, cell(productAt(i).imagePath, false));
         }
         OrderBox->clearSelection();
+        OrderBox->fitColumns();
     } catch (...) {
         notifier().message(QStringLiteral("Error on RebuildOrderBox"));
     }
@@ -1049,7 +1102,7 @@ void Main4::productsReplaced()
     setFieldsEmpty();
     ReBuildOrderBox();
     if (prefs.products.isEmpty()) {
-        PCanvas->setBackdrop(QImage());
+        showNoProduct();
         return;
     }
     OrderBox->selectOneRow(0);
@@ -1089,10 +1142,16 @@ void Main4::clearProductFields()
     m_rebuilding = true;
     OrderBox->setRowCount(0);
     m_rebuilding = false;
+    showNoProduct();
+}
+
+void Main4::showNoProduct()
+{
     PCanvas->setBackdrop(QImage());
     setFieldsEmpty();
     ShippingText->clear();
     TotalCostText->clear();
+    ImagePathText->clear();
 }
 
 void Main4::showOutputFolder()
@@ -1153,11 +1212,21 @@ void Main4::ZCreateButton_Action()
             SelectFolderButton->click();
             return;
         }
+        // The output folder is opened once, here, and held to the end of the build: its checks, the project copy and
+        // every file of the build reach it through this one descriptor, whatever stands at its path meanwhile (the
+        // user's own link to it is followed now, once).
+        QString reason;
+        const std::shared_ptr<const OutputFolder> output = OutputFolder::open(folder, false, &reason);
+        if (!output) {
+            notifier().message(QStringLiteral("Error on Creation: the output folder \"%1\" %2.").arg(folder, reason));
+            return;
+        }
+        const SiteOutputScope held(output);
         if (!acceptOutputFolder())
             return;
         showLocalViewingWarningOnce();
         CreatingSite = true;
-        PrefsSaveAllXML1(true);
+        PrefsSaveAllXML1(true, output.get());
         // The text-files-only box and the start number field are the project's; the build itself (createSite, the
         // road kestrix-devtool takes too) leaves the project as it was.
         shoppingcart.CreateHTMLOnly = htmlBox->isChecked();

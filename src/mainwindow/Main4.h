@@ -160,6 +160,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -178,9 +179,17 @@ private:
     void Layout();
     void CreateControls();
     void bindHandlers();
+    // The size and place the window had when it was last closed, in the program's settings (never the project), put
+    // back on a screen that is there now. False when none is kept.
+    bool restoreSizeAndPlace();
+    void keepSizeAndPlace() const;
+    // Moves the window, with a frame of these margins, wholly onto the screen it is nearest where it fits there.
+    void keepOnScreen(const QMargins& frame);
     QString fieldText(int which) const;
     void showFields(int i);
     void setFieldsEmpty();
+    // No product shown: no preview, empty fields, totals and picture path, nothing left of the one shown before.
+    void showNoProduct();
     void showTotals(int i);
     bool productIndexValid(int i) const;
     // Writes the fields the user changed into the product they show; commas leave the shipping when asked.
@@ -201,6 +210,7 @@ private:
     bool m_rebuilding = false;
     QTimer* m_markCheck = nullptr; // runs showProjectChanged once after the user's input
     ctl::ControlAnchors* m_anchors = nullptr;
+    bool m_placeRestored = false; // a kept place, whose frame is to be brought onto the screen once it is shown
     std::unique_ptr<Main4ProjectUi> m_projectUi;
 };
 

@@ -4,6 +4,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 OrderListBox::OrderListBox(QWidget* parent)
     : QTableWidget(0, 5, parent)
@@ -21,6 +26,16 @@ OrderListBox::OrderListBox(QWidget* parent)
     setSortingEnabled(false);
     setDragEnabled(false);
     setWordWrap(false);
+    m_fit = new QTimer(this);
+    m_fit->setSingleShot(true);
+    m_fit->setInterval(0);
+    connect(m_fit, &QTimer::timeout, this, &OrderListBox::applyColumnWidths);
+    connect(model(), &QAbstractItemModel::dataChanged, m_fit, [this](const QModelIndex& from) {
+        if (from.column() <= Name)
+            m_fit->start();
+    });
+    connect(model(), &QAbstractItemModel::rowsRemoved, m_fit, [this] { m_fit->start(); });
+    connect(model(), &QAbstractItemModel::modelReset, m_fit, [this] { m_fit->start(); });
     setColumnWidths(QStringLiteral("15%,60%,10%,15%"));
 }
 
@@ -34,21 +49,42 @@ void OrderListBox::applyColumnWidths()
 {
     const QStringList parts = m_widths.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const int total = viewport()->width();
+    std::vector<int> widths(size_t(columnCount()), -1); // -1: not seen
     int used = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (c >= parts.size()) {
-            setColumnHidden(c, true);
-            continue;
-        }
-        setColumnHidden(c, false);
+    for (int c = 0; c < columnCount() && c < parts.size(); ++c) {
         QString p = parts.at(c).trimmed();
         p.remove(QLatin1Char('%'));
         int w = int(total * p.toDouble() / 100.0);
         if (c == parts.size() - 1)
             w = std::max(total - used, 0); // the last listed column takes what rounding left
         used += w;
-        setColumnWidth(c, w);
+        widths[size_t(c)] = w;
     }
+    // A long name takes room from the description, which keeps at least a fifth of the list.
+    if (widths[Name] >= 0 && widths[Description] >= 0) {
+        const int wanted = std::min(nameWidthNeeded(), total * 2 / 5);
+        const int extra = std::clamp(wanted - widths[Name], 0, std::max(0, widths[Description] - total / 5));
+        widths[Name] += extra;
+        widths[Description] -= extra;
+    }
+    for (int c = 0; c < columnCount(); ++c) {
+        setColumnHidden(c, widths[size_t(c)] < 0);
+        if (widths[size_t(c)] >= 0)
+            setColumnWidth(c, widths[size_t(c)]);
+    }
+}
+
+int OrderListBox::nameWidthNeeded() const
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (const QTableWidgetItem* cell = item(row, Name))
+            widest = std::max(widest, metrics.horizontalAdvance(cell->text()));
+    }
+    // The cell's text margins on both sides and the grid line.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return widest + 2 * margin + 1;
 }
 
 int OrderListBox::selectedRow() const

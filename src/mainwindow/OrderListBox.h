@@ -8,9 +8,12 @@
 /**
  * The main window's product list: a heading row and the columns Name, Description, Cost, Shipping and Paths, one
  * row per product. Column widths are given as one text of percentages of the list's width ("15%,60%,10%,15%");
- * columns the text does not list are not seen. A click on a row first runs the window's click handler, then the
- * list selects the row and opens the cell editor on an editable cell.
+ * columns the text does not list are not seen. The Name column is wider where a name needs it, up to two fifths of
+ * the list, taken from the Description column, so that names show whole. A click on a row first runs the window's
+ * click handler, then the list selects the row and opens the cell editor on an editable cell.
  */
+class QTimer;
+
 class OrderListBox : public QTableWidget {
     Q_OBJECT
 
@@ -37,6 +40,8 @@ public:
     QString cellText(int row, int column) const;
     // Ends an open cell edit, keeping what was typed.
     void finishEditing();
+    // Gives the columns their widths now, after the rows were filled (a change of a name does so by itself soon).
+    void fitColumns() { applyColumnWidths(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,7 +50,10 @@ protected:
 
 private:
     void applyColumnWidths();
+    // The width that shows the longest name whole.
+    int nameWidthNeeded() const;
 
     QString m_widths;
     bool m_selecting = false; // selectOneRow is at work
+    QTimer* m_fit = nullptr; // fits the columns once after a burst of changes to the rows
 };

@@ -4,6 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 
 #include <QHash>
 #include <QMutex>
@@ -74,7 +75,10 @@ QString Prefs::GetFullPath(const QString& item)
     return PathCodec::toStored(item);
 }
 
-QString outputImageName(const QString& rawName)
+namespace {
+
+// The output image name as the name itself gives it, before it is made portable and shortened.
+QString plainImageName(const QString& rawName)
 {
     // Links name files through URLEncode, which drops blanks around the name: the file is named without them too.
     const QString name = rawName.trimmed();
@@ -94,53 +98,84 @@ QString outputImageName(const QString& rawName)
     result.remove(QChar(0));
     if (result == QLatin1String(".") || result == QLatin1String(".."))
         result = QStringLiteral("_.jpg");
+    return result;
+}
+
+// The output image name of rawName; *madePortable tells whether its plain name had to change to be portable.
+QString imageName(const QString& rawName, bool* madePortable)
+{
+    const QString plain = plainImageName(rawName);
+    // A site is carried on FAT and NTFS sticks and case-blind file systems too: a name one of them refuses (a
+    // character, a device name, an end they drop) or hides (a leading dot, as a name of blanks gave) is mended there.
+    const QString portable = portableFileName(plain);
+    if (madePortable)
+        *madePortable = portable != plain;
     // The same name names the product's page with the page suffix (".shtml" the longest) and may get a number to
     // keep it unique ("_" and up to six digits): shortened so that all of it still fits one file name.
     constexpr qsizetype kLongestPageSuffix = 6;
     constexpr qsizetype kLongestNumber = 7;
-    return PathCodec::shortened(result, kMaxReplacedNameBytes - kLongestPageSuffix - kLongestNumber);
+    return PathCodec::shortened(portable, kMaxReplacedNameBytes - kLongestPageSuffix - kLongestNumber);
+}
+
+} // namespace
+
+QString outputImageName(const QString& rawName)
+{
+    return imageName(rawName, nullptr);
 }
 
 namespace {
 
-// The unique output image names of a whole list, in one pass.
+// The unique output image names of a whole list, in one pass over the names that were portable as they were and one
+// over those made portable.
 QStringList uniqueOutputImageNames(const QStringList& names)
 {
     // Names are handed out in list order. A product keeps its plain name unless an earlier product has it; then
     // "_2", "_3" ... goes before the extension, skipping every plain name of the list so that no later product
-    // loses its own. Compared without regard to case, as the web server may be.
+    // loses its own. Compared without regard to case, as the web server and the file system may be. A name made
+    // portable never takes the name of a product whose name was portable already: those keep the names they had
+    // before names were made portable, which stored sites and their links rely on.
     QStringList bases;
     bases.reserve(names.size());
+    QList<bool> mended;
+    mended.reserve(names.size());
     QSet<QString> plain;
     plain.reserve(names.size());
     for (const QString& n : names) {
-        bases << outputImageName(n);
-        plain.insert(bases.last().toLower());
+        bool madePortable = false;
+        bases << imageName(n, &madePortable);
+        mended << madePortable;
+        if (!madePortable)
+            plain.insert(bases.last().toLower());
     }
     QSet<QString> used;
     used.reserve(names.size());
     // Per base (letter case aside) the first number not yet tried: a number once taken or plain stays so.
     QHash<QString, int> nextNumber;
-    QStringList result;
-    result.reserve(names.size());
-    for (const QString& base : std::as_const(bases)) {
-        QString name = base;
-        const QString key = base.toLower();
-        if (used.contains(key)) {
-            const int dot = int(base.lastIndexOf(QLatin1Char('.')));
-            int& n = nextNumber[key];
-            if (n < 2)
-                n = 2;
-            for (;; ++n) {
-                name = base.left(dot) + QLatin1Char('_') + QString::number(n) + base.mid(dot);
-                const QString lower = name.toLower();
-                if (!used.contains(lower) && !plain.contains(lower))
-                    break;
+    QStringList result(names.size());
+    for (const bool pass : { false, true }) {
+        for (qsizetype i = 0; i < bases.size(); ++i) {
+            if (mended.at(i) != pass)
+                continue;
+            const QString& base = bases.at(i);
+            QString name = base;
+            const QString key = base.toLower();
+            if (used.contains(key) || (pass && plain.contains(key))) {
+                const int dot = int(base.lastIndexOf(QLatin1Char('.')));
+                int& n = nextNumber[key];
+                if (n < 2)
+                    n = 2;
+                for (;; ++n) {
+                    name = base.left(dot) + QLatin1Char('_') + QString::number(n) + base.mid(dot);
+                    const QString lower = name.toLower();
+                    if (!used.contains(lower) && !plain.contains(lower))
+                        break;
+                }
+                ++n;
             }
-            ++n;
+            used.insert(name.toLower());
+            result[i] = name;
         }
-        used.insert(name.toLower());
-        result << name;
     }
     return result;
 }

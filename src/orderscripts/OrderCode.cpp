@@ -32,16 +32,26 @@ namespace {
             kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
     }
 
+    // The order's number and its database row, where the store has either, in a step of their own.
+    T::Code orderSteps(int indent)
+    {
+        const QString steps = QStringLiteral("orderscripts/order-steps.php");
+        const T::Code number = project().shoppingcart.ordernum
+            ? OrderText::block(
+                QStringLiteral("orderscripts/order-number.php"), OrderText::column(steps, "NUMBER", indent))
+            : T::Code();
+        const T::Code taken = takenSteps(OrderText::column(steps, "TAKEN", indent));
+        if (number.isEmpty() && taken.isEmpty())
+            return T::Code();
+        return OrderText::block(steps, indent, { T::code("NUMBER", number), T::code("TAKEN", taken) });
+    }
+
     // The order's record: numbered (also when its payment is unknown), stored once it went through, mailed, then
     // kept in the spool where a step failed or the merchant must look into it.
     T::Code orderBlock(int indent)
     {
         return OrderText::block(kOrder, indent,
-            { T::code("NUMBER",
-                  project().shoppingcart.ordernum ? OrderText::block(
-                      QStringLiteral("orderscripts/order-number.php"), OrderText::column(kOrder, "NUMBER", indent))
-                                                  : T::Code()),
-                T::code("TAKEN", takenSteps(OrderText::column(kOrder, "TAKEN", indent))),
+            { T::code("STEPS", orderSteps(OrderText::column(kOrder, "STEPS", indent))),
                 T::code("ORDER_MAIL", orderMailBlock(OrderText::column(kOrder, "ORDER_MAIL", indent))) });
     }
 
@@ -72,8 +82,7 @@ namespace {
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
-                { T::code("MERCHANT_MAIL", merchantMailValue()),
-                    T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
+                { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
         const T::Code charge = letThrough
@@ -82,8 +91,7 @@ namespace {
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
-            { T::code("MERCHANT_MAIL", merchantMailValue()), T::code("CHARGE", charge),
-                T::php("CURRENCY", project().shoppingcart.PayCurrency),
+            { T::code("CHARGE", charge), T::php("CURRENCY", project().shoppingcart.PayCurrency),
                 T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
@@ -103,7 +111,7 @@ ProgramTemplate::Code CreatePHPemailCode()
             T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
-            T::php("BUILD", QLatin1String(kUnstampedBuild)) });
+            T::code("MERCHANT_MAIL", merchantMailValue()), T::php("BUILD", QLatin1String(kUnstampedBuild)) });
 }
 
 } // namespace ShoppingcartProcessing

@@ -3,18 +3,63 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/OrderCodeParts.h"
+#include "platform/FrameworkText.h"
+#include "sitekit/CartScriptValues.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
 
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+#include <cmath>
+
 namespace OrderMailPreview {
 
 namespace {
 
+    // The sample item's own shipping, where each item carries its own: 1.20 an item.
+    constexpr int kOwnShippingEach = 120;
+
+    // A price or a bound as the cart's scripts and the order script read it, in whole cents.
+    int centsOf(const QString& text)
+    {
+        return int(std::llround(fw::val(CartScript::number(text)) * 100));
+    }
+
+    // What the store charges to ship an order of `count` items worth `subtotal` cents (after the fee and the
+    // discount), as the order script works it out: the first shipping method's price, the one for the whole order or
+    // for the range the count or the subtotal falls in; each item's own shipping (`ownShipping` in all) where the
+    // items carry their own; nothing where the store does not ship or the first method is the one without shipping.
+    int shippingCharged(int count, int subtotal, int ownShipping)
+    {
+        const ShippingRules::Mode mode = ShippingRules::mode();
+        const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
+        if (mode == ShippingRules::Mode::None || methods.isEmpty())
+            return project().prefs.indship ? ownShipping : 0;
+        const ShippingRules::Method& method = methods.first();
+        if (method.noShipping)
+            return 0;
+        if (mode == ShippingRules::Mode::Flat)
+            return std::max(0, centsOf(method.flatPrice));
+        // The first range the value is within; the last one takes every larger value.
+        const QList<ShippingRules::Range> ranges = ShippingRules::ranges();
+        qsizetype chosen = 0;
+        while (chosen < ranges.size() - 1) {
+            const ShippingRules::Range& range = ranges.at(chosen);
+            const bool within = mode == ShippingRules::Mode::ByCount
+                ? count <= fw::val(CartScript::number(range.upperText))
+                : subtotal <= centsOf(range.upperText);
+            if (within)
+                break;
+            ++chosen;
+        }
+        return std::max(0, centsOf(method.rangePrices[size_t(ranges.at(chosen).number - 1)]));
+    }
+
     // The sample order of the window's help: one item "product1 desc1", 5 at 15, a sales tax of 12 where the store
-    // charges tax, the store's first shipping method where it ships, and the sample customer. Its amounts add up as
+    // charges tax, the shipping the store charges for it by its first shipping method (or 1.20 an item where each
+    // item has its own shipping; none where the store does not ship), and the sample customer. Its amounts add up as
     // the server's do, so the total is their sum.
     ShoppingcartProcessing::MailOrder sampleOrder(const QDate& today)
     {
@@ -33,7 +78,10 @@ namespace {
         if (discount > 0 && project().shoppingcart.CouponsEnabled)
             order.coupon = QStringLiteral("SAVE5");
         const int tax = project().prefs.SalesBox ? 1200 : 0;
-        const int shippingCost = 600;
+        int count = 0;
+        for (const auto& item : std::as_const(order.items))
+            count += item.quantity;
+        const int shippingCost = shippingCharged(count, goods + fee - discount, count * kOwnShippingEach);
         const QList<ShippingRules::Method> methods = ShippingRules::offeredMethods();
         order.method = methods.isEmpty() ? QStringLiteral("Ground") : methods.first().name;
         order.figures = { { QStringLiteral("goods"), goods }, { QStringLiteral("fee"), fee },

@@ -7,7 +7,8 @@
 
 /**
  * The order-mail preview of the order page texts window: the merchant's mail that "process.php" writes, for a sample
- * order, made with the seven order-mail labels the window shows (saved or not) and the other settings as stored.
+ * order charged as the store charges it (its shipping by the store's shipping rules, none where the store does not
+ * ship), made with the seven order-mail labels the window shows (saved or not) and the other settings as stored.
  * Making it writes no file and seeds no counter. Read by the order page texts window.
  */
 namespace OrderMailPreview {

@@ -31,7 +31,7 @@ Code fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
 Code block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values, const QString& lineEnd)
 {
     ProgramTemplate::Layout layout;
-    layout.phpBlock = true;
+    layout.block = true;
     layout.indent = indent;
     layout.lineEnd = lineEnd;
     layout.dropEmptyLines = true;

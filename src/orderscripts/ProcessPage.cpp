@@ -21,6 +21,7 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
 
 namespace ShoppingcartProcessing {
@@ -96,15 +97,15 @@ namespace {
     bool writeOrderItems()
     {
         const QString name = QStringLiteral("orderitems.php");
-        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty()
-            && ShoppingcartFrontEnd.pricedItemsFolder
-                == Prefs::GetFullPath(ShoppingcartFrontEnd.context().outputFolder))
+        const SiteWriter site = siteOutput();
+        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty() && ShoppingcartFrontEnd.pricedItemsFolder == site.root())
             return ScriptFile::write(name, CreateOrderItemsPHP().toUtf8(), false);
-        const QString path = SiteWriter(ShoppingcartFrontEnd.context().outputFolder).filePath(QString(), name);
-        QFile last(path);
-        if (path.isEmpty() || !ScriptFile::isMarked(path) || !last.open(QIODevice::ReadOnly))
+        // Read through the output folder, as every file of the site is: never from a place its path leads to now.
+        constexpr qint64 kLargestList = 256LL * 1024 * 1024;
+        if (!ScriptFile::isMarked(site, name))
             return true;
-        return ScriptFile::write(name, last.readAll(), false);
+        const std::optional<QByteArray> last = site.read(QString(), name, kLargestList);
+        return !last || ScriptFile::write(name, *last, false);
     }
 
     // The folder where the order scripts keep their records (order numbers, spool, checkout attempts, hourly counts),

@@ -1,5 +1,6 @@
 #include "platform/FileCopy.h"
 
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteWatch.h"
@@ -16,9 +17,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace {
+
+// What a file written beside its target is named: the target's name, this mark and as many letters or digits.
+constexpr char kLeftoverMark[] = ".kx";
+constexpr int kLeftoverLetters = 4;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // False, with the refusal noted as the write's failure, when the watch in force keeps target as it is.
 bool mayReplace(const QString& target)
@@ -30,14 +37,15 @@ bool mayReplace(const QString& target)
     return false;
 }
 
-// Tells the watch in force how the write of target ended; returns whether it succeeded.
-bool finished(const QString& target, bool written, const QString& error)
+// Tells the watch in force how the write of target ended; returns whether it succeeded. error: why it failed, the
+// words that follow "could not be written: " unless whole is false (they are the whole reason then).
+bool finished(const QString& target, bool written, const QString& error, bool prefixed = true)
 {
     if (WriteWatch* watch = WriteWatch::current()) {
         if (written)
             watch->noteWritten(target);
         else
-            watch->noteFailure(target, QStringLiteral("could not be written: ") + error);
+            watch->noteFailure(target, prefixed ? QStringLiteral("could not be written: ") + error : error);
     }
     return written;
 }
@@ -75,7 +83,7 @@ int nameUnnamedFile(int fd, int folder, const char* name)
  * Outside a build the file is the user's own work, and is synced to the disk before it takes target's place. The
  * files of a build (a write watch is in force) can be made again from the project: they skip that sync, which took
  * most of a build's time at one per file, and the build syncs their file system once at its end
- * (WriteWatch::syncWritten). They replace whatever stands at target, a link included, as a whole.
+ * (OutputFolder::sync). They replace whatever stands at target, a link included, as a whole.
  *
  * Where target's folder is open (the site's files), the file is first made without a name in that folder (O_TMPFILE)
  * and named target when it is complete: a new file appears whole or not at all, at no more cost than writing it
@@ -115,6 +123,7 @@ public:
         if (m_folder < 0 || m_durable)
             return ::mayReplace(m_target);
         if (unnamedFilesCanBeNamed()) {
+            beforeFolderChange(FolderChange::NewFile, m_target);
             m_fd = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
                 m_unnamed = true;
@@ -146,6 +155,7 @@ public:
         // The file beside target is made in target's folder as that folder was opened, so a folder swapped for a
         // link meanwhile leads it nowhere else.
         const int fd = createBeside([this](const char* name) {
+            beforeFolderChange(FolderChange::NewFile, m_target);
             return ::openat(m_folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         });
         if (fd < 0)
@@ -232,15 +242,15 @@ private:
         return false;
     }
 
-    // Makes something under a name beside target's in its folder, target's name and seven characters more, as
-    // QSaveFile's is (kMaxReplacedNameBytes), remembered as m_tempName for the replacement to remove; make(name)
-    // returns a descriptor or 0 for success, -1 with errno set for failure. Another name is tried while one is taken.
+    // Makes something under a name beside target's in its folder, target's name and seven characters more
+    // (kMaxReplacedNameBytes): ".kx" and four letters or digits, which a later build knows as what a killed one left
+    // (isLeftoverName). Remembered as m_tempName for the replacement to remove; make(name) returns a descriptor or 0
+    // for success, -1 with errno set for failure. Another name is tried while one is taken.
     template <class Make> int createBeside(Make make)
     {
-        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_tempName = m_name + '.';
-            for (int i = 0; i < 6; ++i)
+            m_tempName = m_name + kLeftoverMark;
+            for (int i = 0; i < kLeftoverLetters; ++i)
                 m_tempName += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
             const int made = make(m_tempName.constData());
             if (made >= 0) {
@@ -260,11 +270,13 @@ private:
     // beside it (with the rights of a file that stood there) and renamed over it, unless the watch keeps what is there.
     bool commitUnnamed()
     {
+        beforeFolderChange(FolderChange::Name, m_target);
         if (nameUnnamedFile(m_fd, m_folder, m_name.constData()) == 0) {
             const int closed = ::close(m_fd);
             m_fd = -1;
             if (closed != 0) {
                 const int error = errno;
+                beforeFolderChange(FolderChange::Remove, m_target);
                 ::unlinkat(m_folder, m_name.constData(), 0); // nothing stood there: the name was free
                 return failedWith(error);
             }
@@ -276,7 +288,11 @@ private:
             return false;
         if (S_ISREG(m_old.st_mode))
             ::fchmod(m_fd, m_old.st_mode & 07777);
-        if (createBeside([this](const char* name) { return nameUnnamedFile(m_fd, m_folder, name); }) < 0)
+        if (createBeside([this](const char* name) {
+                beforeFolderChange(FolderChange::Name, m_target);
+                return nameUnnamedFile(m_fd, m_folder, name);
+            })
+            < 0)
             return false;
         return closeAndRenameOverTarget();
     }
@@ -288,6 +304,7 @@ private:
         m_fd = -1;
         if (closed != 0)
             return failedWith(errno);
+        beforeFolderChange(FolderChange::Rename, m_target);
         if (::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
             return failedWith(errno);
         m_created = false;
@@ -305,6 +322,7 @@ private:
             ::close(m_fd);
         m_fd = -1;
         if (m_created) {
+            beforeFolderChange(FolderChange::Remove, m_target);
             ::unlinkat(m_folder, m_tempName.constData(), 0);
             m_created = false;
         }
@@ -394,19 +412,19 @@ bool writeReplacing(const QString& target, const QByteArray& bytes, QString* err
     return finished(target, true, QString());
 }
 
-// The folder of the file relative below root, opened as openFolderBeneath does; -1, with the watch in force told why,
-// when it cannot be. Under a watch the watch holds it (WriteWatch::folderBeneath): the caller must not close it.
-int folderOfFileBeneath(const QString& root, const QString& relative, const QString& target)
+// The folder of the file relative below the output folder, held by it (the caller must not close it); -1, with the
+// watch in force told why, when it cannot be reached.
+int folderOfFileBeneath(const OutputFolder& site, const QString& relative, const QString& target, QString* error)
 {
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    const QString folderPath = slash < 0 ? QString() : relative.left(slash);
-    WriteWatch* watch = WriteWatch::current();
-    const int folder = watch ? watch->folderBeneath(root, folderPath) : openFolderBeneath(root, folderPath);
+    const QStringView folderPath = slash < 0 ? QStringView() : QStringView(relative).left(slash);
+    const int folder = site.folder(folderPath);
     if (folder < 0) {
-        const int error = errno;
-        finished(target, false,
-            error == ELOOP || error == ENOTDIR ? QStringLiteral("its folder is a link to another place or no folder")
-                                               : QString::fromStdString(std::generic_category().message(error)));
+        const QString reason = QStringLiteral("could not be written: \"%1\" %2")
+                                   .arg(site.pathOf(folderPath), site.unreachableReason(folderPath, errno));
+        if (error)
+            *error = reason;
+        finished(target, false, reason, false);
     }
     return folder;
 }
@@ -418,73 +436,35 @@ bool copyFileReplacing(const QString& source, const QString& target)
     return copyReplacing(source, target, -1);
 }
 
-bool copyFileReplacingBeneath(const QString& source, const QString& root, const QString& relative)
+bool copyFileReplacingBeneath(const QString& source, const OutputFolder& site, const QString& relative)
 {
-    const QString target = PathCodec::join(root, relative);
-    const int folder = folderOfFileBeneath(root, relative, target);
-    return folder >= 0 && copyReplacing(source, target, folder, !WriteWatch::current());
+    const QString target = site.pathOf(relative);
+    const int folder = folderOfFileBeneath(site, relative, target, nullptr);
+    return folder >= 0 && copyReplacing(source, target, folder, false);
 }
 
-bool writeFileReplacingBeneath(const QString& root, const QString& relative, const QByteArray& bytes)
+bool writeFileReplacingBeneath(
+    const OutputFolder& site, const QString& relative, const QByteArray& bytes, QString* error)
 {
-    const QString target = PathCodec::join(root, relative);
-    const int folder = folderOfFileBeneath(root, relative, target);
-    return folder >= 0 && writeReplacing(target, bytes, nullptr, false, folder, !WriteWatch::current());
+    const QString target = site.pathOf(relative);
+    const int folder = folderOfFileBeneath(site, relative, target, error);
+    return folder >= 0 && writeReplacing(target, bytes, error, false, folder, false);
 }
 
-int openFolderBeneath(const QString& root, const QString& relative)
+bool isLeftoverName(QStringView name)
 {
-    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (relative.isEmpty() || fd < 0)
-        return fd;
-    for (const QString& part : relative.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) {
-            ::close(fd);
-            errno = EINVAL;
-            return -1;
-        }
-        // O_NOFOLLOW: a link, to a folder or not, ends the walk (ELOOP), so the folder reached is one of root.
-        const int next
-            = ::openat(fd, QFile::encodeName(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
-        ::close(fd);
-        if (next < 0) {
-            errno = error;
-            return -1;
-        }
-        fd = next;
-    }
-    return fd;
-}
-
-bool makeFolderBeneath(const QString& root, const QString& relative)
-{
-    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    constexpr qsizetype mark = sizeof kLeftoverMark - 1;
+    const qsizetype at = name.size() - kLeftoverLetters - mark;
+    if (at <= 0 || name.mid(at, mark) != QLatin1String(kLeftoverMark))
         return false;
-    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QByteArray name = QFile::encodeName(part);
-        if (part == QLatin1String(".") || part == QLatin1String("..")
-            || (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST)) {
-            ::close(fd);
+    for (const QChar c : name.mid(at + mark)) {
+        if (c.unicode() == 0 || c.unicode() > 0x7f || !std::strchr(kLetters, char(c.unicode())))
             return false;
-        }
-        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        if (next < 0)
-            return false;
-        fd = next;
     }
-    ::close(fd);
     return true;
 }
 
 bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {
     return writeReplacing(target, bytes, error, true);
-}
-
-bool writeFileReplacingName(const QString& target, const QByteArray& bytes, QString* error)
-{
-    return writeReplacing(target, bytes, error, false);
 }

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLocale>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -279,22 +281,226 @@ int pngOrientationTag(const QString& path)
     }
 }
 
-// Pictures up to kLargestPictureMegabytes are decoded; Qt's own limit (128 MB) refuses photos of 36 megapixels.
+// Pictures up to kLargestPictureMegabytes are decoded; Qt's own limit (128 MB) refuses photos of 36 megapixels. Set
+// before any header is read, so that every reader of the program works within it.
 void allowLargePictures()
 {
     static std::once_flag once;
     std::call_once(once, [] { QImageReader::setAllocationLimit(kLargestPictureMegabytes); });
 }
 
+// Pictures of up to this many pixels are decoded whatever their data holds: only larger ones can hurt.
+constexpr qint64 kAlwaysDecodedPixels = qint64(4) << 20;
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::English).toString(n);
+}
+
+QString damaged(const QString& path, const QString& what)
+{
+    return QStringLiteral("\"%1\" is damaged: %2").arg(QFileInfo(path).fileName(), what);
+}
+
+// Reads `length` bytes at `at`; fewer when the file ends.
+QByteArray bytesAt(QFile& file, qint64 at, qint64 length)
+{
+    return file.seek(at) ? file.read(length) : QByteArray();
+}
+
+// The chunks of a PNG, to its end chunk: one of metadata that claims more bytes than the file holds is damage (libpng
+// allocates and clears what a chunk claims before it reads it); one larger than kLargestPictureMetadata is left out
+// of what the decoder reads; picture data that cannot hold the pixels the header claims is damage.
+void checkPng(QFile& file, PictureFile& f)
+{
+    const qint64 size = file.size();
+    const QByteArray header = bytesAt(file, 8, 8 + 13);
+    if (header.size() < 21 || header.mid(4, 4) != "IHDR")
+        return; // the decoder says no to it on its own
+    const auto* h = reinterpret_cast<const uchar*>(header.constData()) + 8;
+    const qint64 width = bigEndian(h, 4);
+    const qint64 height = bigEndian(h + 4, 4);
+    const int depth = h[8];
+    const int colour = h[9];
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
+        f.stored = QSize(int(width), int(height));
+    qint64 data = 0;
+    for (qint64 at = 8; at + 8 <= size;) {
+        const QByteArray head = bytesAt(file, at, 8);
+        if (head.size() < 8)
+            break;
+        const qint64 length = bigEndian(reinterpret_cast<const uchar*>(head.constData()), 4);
+        const QByteArray type = head.mid(4, 4);
+        const qint64 left = size - at - 12;
+        if (type == "IDAT") {
+            data += std::clamp<qint64>(left, 0, length); // a cut-off picture is the decoder's to refuse
+        } else if (length > left || length > 0x7fffffff) {
+            f.damage = damaged(f.path,
+                QStringLiteral("its %1 chunk claims %2 bytes, but the file holds %3 bytes")
+                    .arg(QString::fromLatin1(type), number(length), number(size)));
+            return;
+        } else if (length > kLargestPictureMetadata && (type.at(0) & 0x20)) {
+            f.leftOut.push_back({ at, 12 + length });
+        }
+        if (type == "IEND")
+            break;
+        at += 12 + length;
+    }
+    // Deflate makes at most 1032 bytes of 1; the rows carry a byte each besides their pixels.
+    const qint64 pixels = width * height;
+    const qint64 raw = height * ((width * depth * channels + 7) / 8 + 1);
+    if (pixels > kAlwaysDecodedPixels && raw > 1032 * data + 65536) {
+        f.damage = damaged(f.path,
+            QStringLiteral("it claims %1 x %2 pixels, more than its %3 bytes of picture data can hold")
+                .arg(number(width), number(height), number(data)));
+    }
+}
+
+// The header segments of a JPEG, to its first scan: picture data too short to hold the pixels the frame claims is
+// damage. Every 8 x 8 block takes at least a bit of Huffman-coded data (a 64th of one with arithmetic coding), and
+// everything from the first scan to the end of the file counts as picture data. A JPEG cut off short of that would be
+// made up almost wholly of the grey the decoder fills in, at the full size it claims.
+void checkJpeg(QFile& file, PictureFile& f)
+{
+    const qint64 size = file.size();
+    qint64 width = 0;
+    qint64 height = 0;
+    bool arithmetic = false;
+    qint64 at = 2;
+    for (int segments = 0; segments < 100000; ++segments) {
+        const QByteArray m = bytesAt(file, at, 4);
+        if (m.size() < 2 || uchar(m.at(0)) != 0xff)
+            return; // damage the decoder meets on its own
+        const uchar marker = uchar(m.at(1));
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+            at += 2;
+            continue;
+        }
+        if (m.size() < 4 || marker == 0xd9)
+            return;
+        const qint64 length = bigEndian(reinterpret_cast<const uchar*>(m.constData()) + 2, 2);
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            const QByteArray sof = bytesAt(file, at + 5, 5);
+            if (sof.size() == 5) {
+                height = bigEndian(reinterpret_cast<const uchar*>(sof.constData()), 2);
+                width = bigEndian(reinterpret_cast<const uchar*>(sof.constData()) + 2, 2);
+                f.components = uchar(sof.at(4));
+            }
+            arithmetic = marker >= 0xc9;
+        }
+        if (marker == 0xda)
+            break;
+        at += 2 + length;
+    }
+    if (width > 0 && height > 0)
+        f.stored = QSize(int(width), int(height));
+    const qint64 data = std::max<qint64>(0, size - at);
+    const qint64 pixels = width * height;
+    const qint64 perByte = arithmetic ? 64 * 512 : 512;
+    if (pixels > kAlwaysDecodedPixels && pixels > perByte * data) {
+        f.damage = damaged(f.path,
+            QStringLiteral("it claims %1 x %2 pixels, more than its %3 bytes of picture data can hold")
+                .arg(number(width), number(height), number(data)));
+    }
+}
+
+// A file as a decoder reads it, with some of its byte ranges left out.
+class FileWithoutRanges : public QIODevice {
+public:
+    FileWithoutRanges(const QString& path, const std::vector<PictureFile::Range>& leftOut)
+        : m_file(path)
+    {
+        qint64 at = 0;
+        for (const PictureFile::Range& r : leftOut) {
+            m_kept.push_back({ at, r.at - at });
+            at = r.at + r.length;
+        }
+        m_kept.push_back({ at, -1 }); // to the end
+    }
+    bool open(OpenMode mode) override
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        m_size = 0;
+        for (Piece& piece : m_kept) {
+            if (piece.length < 0)
+                piece.length = std::max<qint64>(0, m_file.size() - piece.at);
+            m_size += piece.length;
+        }
+        return QIODevice::open(mode | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        qint64 done = 0;
+        qint64 from = pos();
+        for (const Piece& piece : m_kept) {
+            if (done == most)
+                break;
+            if (from >= piece.length) {
+                from -= piece.length;
+                continue;
+            }
+            const qint64 n = std::min(most - done, piece.length - from);
+            if (!m_file.seek(piece.at + from) || m_file.read(data + done, n) != n)
+                return done > 0 ? done : -1;
+            done += n;
+            from = 0;
+        }
+        return done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    struct Piece {
+        qint64 at;
+        qint64 length;
+    };
+    QFile m_file;
+    std::vector<Piece> m_kept;
+    qint64 m_size { 0 };
+};
+
 } // namespace
 
 PictureFile PictureFile::probe(const QString& path)
 {
+    allowLargePictures();
     PictureFile f;
     f.path = path;
     if (!QFileInfo(path).isFile())
         return f;
-    QImageReader reader(path);
+    {
+        // Small reads at the places the header names: a photo of many megabytes is not read for its header.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return f;
+        const QByteArray magic = file.read(8);
+        if (magic == QByteArray("\x89PNG\r\n\x1a\n", 8)) {
+            checkPng(file, f);
+            f.format = "png";
+        } else if (magic.startsWith("\xff\xd8")) {
+            checkJpeg(file, f);
+            f.format = "jpeg";
+        }
+        // A damaged file goes to no decoder, not even for its header.
+        if (!f.damage.isEmpty())
+            return f;
+        f.format.clear();
+    }
+    const std::unique_ptr<QIODevice> device = f.open();
+    if (!device)
+        return f;
+    QImageReader reader(device.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     if (!reader.canRead())
@@ -303,7 +509,30 @@ PictureFile PictureFile::probe(const QString& path)
     f.stored = reader.size();
     f.orientation = f.format == "png" ? PictureTurn::fromOrientationTag(pngOrientationTag(path))
                                       : turnOf(reader.transformation());
+    if (f.damage.isEmpty() && f.stored.isValid()
+        && qint64(f.stored.width()) * f.stored.height() * 4 > qint64(kLargestPictureMegabytes) * 1024 * 1024) {
+        f.damage = QStringLiteral("\"%1\" has %2 x %3 pixels, more than the %4 megapixels the program reads")
+                       .arg(QFileInfo(path).fileName(), number(f.stored.width()), number(f.stored.height()),
+                           number(kLargestPictureMegabytes / 4));
+    }
     return f;
+}
+
+std::unique_ptr<QIODevice> PictureFile::open() const
+{
+    std::unique_ptr<QIODevice> device;
+    if (leftOut.empty())
+        device = std::make_unique<QFile>(path);
+    else
+        device = std::make_unique<FileWithoutRanges>(path, leftOut);
+    if (!device->open(QIODevice::ReadOnly))
+        return nullptr;
+    return device;
+}
+
+QString pictureFailure(const QString& message, const PictureFile& file)
+{
+    return file.damage.isEmpty() ? message : message + QStringLiteral(": ") + file.damage;
 }
 
 QImage PictureFile::decode(const QSize& atLeast) const
@@ -311,7 +540,10 @@ QImage PictureFile::decode(const QSize& atLeast) const
     if (!isPicture())
         return {};
     allowLargePictures();
-    QImageReader reader(path);
+    const std::unique_ptr<QIODevice> device = open();
+    if (!device)
+        return {};
+    QImageReader reader(device.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false); // the caller turns the picture, once, by the orientation and any turn of its own
     if (atLeast.isValid() && stored.isValid() && format == "jpeg") {

@@ -6,6 +6,10 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+class QIODevice;
 class QPainter;
 
 /**
@@ -79,15 +83,29 @@ QSize reducedDecodeSize(const QSize& full, const QSize& atLeast);
 /// (a picture made to exhaust memory) is refused before anything is allocated.
 inline constexpr int kLargestPictureMegabytes = 1536;
 
-/// What a picture file's header says, read by its content whatever its name.
+/// The largest metadata chunk of a PNG (text, profile, EXIF) that the decoder is given, libpng's own bound for a
+/// chunk it keeps; a larger one is left out of what the decoder reads, so that it is never held (several times over).
+inline constexpr qint64 kLargestPictureMetadata = 8000000;
+
+/// What a picture file's header says, read by its content whatever its name. The header is checked against the file
+/// before any decoder sees it: a file whose chunks claim more bytes than it holds, or whose picture data cannot hold
+/// the pixels it claims, is no picture (`damage` says why), so that no small file can make a decoder allocate more
+/// than the pixels it really holds need.
 struct PictureFile {
     QString path;
     QByteArray format; // "jpeg", "png", "tiff"...; empty when the file is no picture
     QSize stored; // the pixels as the file stores them
     PictureTurn orientation; // what its orientation tag asks for: the EXIF tag of a JPEG, TIFF or PNG (eXIf)
+    int components { 0 }; // colour components of a JPEG's frame (4: CMYK or YCCK); 0 for other kinds
+    QString damage; // for the user: what is wrong with a file refused before decoding; empty for any other
+    struct Range {
+        qint64 at;
+        qint64 length;
+    };
+    std::vector<Range> leftOut; // metadata chunks over kLargestPictureMetadata, in file order, never decoded
 
     static PictureFile probe(const QString& path);
-    bool isPicture() const { return !format.isEmpty() && stored.isValid(); }
+    bool isPicture() const { return !format.isEmpty() && stored.isValid() && damage.isEmpty(); }
     /// The size as it is meant to be seen, its orientation applied.
     QSize upright() const { return orientation.applied(stored); }
     /// The stored pixels, no turn applied. With atLeast given (in stored sides), a JPEG is decoded at a reduced size
@@ -96,7 +114,14 @@ struct PictureFile {
     QImage decode(const QSize& atLeast = QSize()) const;
     /// A JPEG whose data stops before its end marker: the decoder fills the missing part with grey.
     bool isCutOff() const;
+    /// The file's bytes as a decoder is to read them: the file without the chunks left out. Null when it cannot be
+    /// opened.
+    std::unique_ptr<QIODevice> open() const;
 };
+
+/// The text for the user of a picture that could not be read: `message` alone, or followed by what is wrong with the
+/// file when it was refused before decoding.
+QString pictureFailure(const QString& message, const PictureFile& file);
 
 /// A picture file decoded, by its content whatever its name, as it is meant to be seen (its orientation tag
 /// applied, as browsers do) and then turned by `then`. With atLeast given (in the sides of the result), a JPEG is

@@ -61,19 +61,18 @@ QString irregularFileReason(const QString& path)
     return kindReason(st.st_mode);
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason)
+namespace {
+
+std::optional<QByteArray> readOpened(int fd, qint64 maxBytes, QString* reason)
 {
     auto refuse = [reason](const QString& why) -> std::optional<QByteArray> {
         if (reason)
             *reason = why;
         return std::nullopt;
     };
-    if (path.isEmpty())
-        return refuse(QStringLiteral("does not exist"));
-    // Without O_NONBLOCK, opening a named pipe waits for a writer; a regular file reads the same either way.
-    const Descriptor file { ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+    const Descriptor file { fd };
     if (file.fd < 0)
-        return refuse(errnoReason(errno));
+        return refuse(errno == ELOOP ? QStringLiteral("is a link") : errnoReason(errno));
     struct stat st { };
     if (::fstat(file.fd, &st) != 0)
         return refuse(errnoReason(errno));
@@ -99,6 +98,27 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
         bytes.append(buffer, n);
     }
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason)
+{
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("does not exist");
+        return std::nullopt;
+    }
+    // Without O_NONBLOCK, opening a named pipe waits for a writer; a regular file reads the same either way.
+    return readOpened(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), maxBytes, reason);
+}
+
+std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, qint64 maxBytes, QString* reason)
+{
+    return readOpened(::openat(folder, QFile::encodeName(name).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC),
+        maxBytes, reason);
 }
 
 QString refusedFileMessage(const QString& path, const QString& reason)

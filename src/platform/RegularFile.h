@@ -20,5 +20,10 @@ QString irregularFileReason(const QString& path);
 // then says why, as irregularFileReason does ("is larger than 100 MB", "cannot be read: Permission denied").
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, QString* reason = nullptr);
 
+// As readRegularFile, for the file name in the open folder `folder`; a link of that name is not followed (it is no
+// file of the folder: "is a link").
+std::optional<QByteArray> readRegularFileAt(
+    int folder, const QString& name, qint64 maxBytes, QString* reason = nullptr);
+
 // A message naming the file and the reason: "The file "/x/y" is a named pipe, not a file."
 QString refusedFileMessage(const QString& path, const QString& reason);

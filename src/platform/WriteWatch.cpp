@@ -1,6 +1,7 @@
 #include "platform/WriteWatch.h"
 
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,31 +54,6 @@ WriteWatch::WriteWatch(const QStringList& untouchable, QString untouchableReason
 WriteWatch::~WriteWatch()
 {
     g_current.store(m_outer);
-    for (const int folder : std::as_const(m_folders))
-        ::close(folder);
-}
-
-namespace {
-
-QString folderKey(const QString& root, const QString& relative)
-{
-    return root + QChar(0) + relative;
-}
-
-} // namespace
-
-int WriteWatch::folderBeneath(const QString& root, const QString& relative)
-{
-    const QString key = folderKey(root, relative);
-    const QMutexLocker lock(&m_foldersMutex);
-    if (const auto held = m_folders.constFind(key); held != m_folders.cend())
-        return *held;
-    const int folder = openFolderBeneath(root, relative);
-    const int error = errno;
-    if (folder >= 0)
-        m_folders.insert(key, folder);
-    errno = error;
-    return folder;
 }
 
 WriteWatch* WriteWatch::current()
@@ -118,40 +94,11 @@ std::optional<WriteWatch::Failure> WriteWatch::firstFailure() const
     return m_failure;
 }
 
-bool WriteWatch::syncWritten()
-{
-    QSet<QString> folders;
-    for (const QString& path : written())
-        folders.insert(QFileInfo(path).absolutePath());
-    // syncfs() writes out all that is pending on the file system of the folder it is given: one call a file system.
-    QSet<dev_t> synced;
-    bool ok = true;
-    for (const QString& folder : std::as_const(folders)) {
-        struct stat st { };
-        const QByteArray name = QFile::encodeName(folder);
-        if (::stat(name.constData(), &st) != 0 || synced.contains(st.st_dev))
-            continue;
-        synced.insert(st.st_dev);
-        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool done = fd >= 0 && ::syncfs(fd) == 0;
-        const int error = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (!done) {
-            noteFailure(folder,
-                QStringLiteral("could not be written: ")
-                    + QString::fromStdString(std::generic_category().message(error)));
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 namespace {
 
 // Removes name from the open folder unless the watch in force keeps the file, or the file a link of that name leads
-// to. Closes the folder.
-bool removeFrom(int folder, const QByteArray& name)
+// to. Closes the folder when owned. path names the file for the change hook.
+bool removeFrom(int folder, const QByteArray& name, const QString& path, bool owned = true)
 {
     struct stat st { };
     bool gone = false;
@@ -165,9 +112,12 @@ bool removeFrom(int folder, const QByteArray& name)
         struct stat target { };
         if (watch && !kept && S_ISLNK(st.st_mode) && ::fstatat(folder, name.constData(), &target, 0) == 0)
             kept = watch->isUntouchable(quint64(target.st_dev), quint64(target.st_ino));
+        if (!kept)
+            beforeFolderChange(FolderChange::Remove, path);
         gone = !kept && (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT);
     }
-    ::close(folder);
+    if (owned)
+        ::close(folder);
     return gone;
 }
 
@@ -182,14 +132,14 @@ bool removeFileGuarded(const QString& path)
         = ::open(QFile::encodeName(file.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return errno == ENOENT; // no folder there, so no file either
-    return removeFrom(folder, QFile::encodeName(file.fileName()));
+    return removeFrom(folder, QFile::encodeName(file.fileName()), path);
 }
 
-bool removeFileGuarded(const QString& root, const QString& relative)
+bool removeFileGuarded(const OutputFolder& site, const QString& relative)
 {
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    const int folder = openFolderBeneath(root, slash < 0 ? QString() : relative.left(slash));
+    const int folder = site.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
     if (folder < 0)
         return errno == ENOENT; // no folder there, so no file either
-    return removeFrom(folder, QFile::encodeName(relative.mid(slash + 1)));
+    return removeFrom(folder, QFile::encodeName(relative.mid(slash + 1)), site.pathOf(relative), false);
 }

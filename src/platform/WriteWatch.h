@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMutex>
 #include <QPair>
 #include <QSet>
@@ -8,6 +7,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class OutputFolder;
 
 /// Files known as files, by device and inode, not by the path that names them: any other path to one of them (a
 /// link, a second name, a folder reached another way) is found as well.
@@ -35,7 +36,7 @@ private:
  * none, and they write as asked.
  *
  * A build's files can be made again from the project, so while a watch is in force they are put in place whole
- * without a sync each; syncWritten() then makes them all durable at once.
+ * without a sync each; the build then syncs them all at once (OutputFolder::sync).
  */
 class WriteWatch {
 public:
@@ -65,18 +66,7 @@ public:
     // The paths written, as the writers were given them, each once, in the order first written.
     QStringList written() const;
     std::optional<Failure> firstFailure() const;
-    // Syncs the file systems of the folders written to the disk, once each. False, with the failure noted for the
-    // folder, when the system reported a write that never reached the disk.
-    bool syncWritten();
     bool failed() const { return firstFailure().has_value(); }
-
-    // The folder relative below root opened as openFolderBeneath (FileCopy.h) opens it, once for the length of the
-    // watch: a build writes many files into a few folders, and each write then opens no folder of its own. The
-    // watch keeps the descriptor (the caller must not close it) and closes it at its end. A folder that is a link,
-    // or has one on its way, when it is first asked for is never opened; one swapped for a link later is still
-    // written as the folder that was opened. -1, with errno telling why, when it cannot be opened (tried again at
-    // the next call).
-    int folderBeneath(const QString& root, const QString& relative);
 
 private:
     const FileSet m_untouchable; // fixed once made: read without the lock
@@ -86,16 +76,14 @@ private:
     QStringList m_written;
     QSet<QString> m_writtenSet;
     std::optional<Failure> m_failure;
-    mutable QMutex m_foldersMutex;
-    QHash<QString, int> m_folders; // by root and relative path, a NUL between them
 };
 
 // Removes a file unless the watch in force keeps it (or the file that a link of that name leads to); a link is removed
 // itself, never what it points to. The folder holding the file is opened without following a link of its name, so
 // nothing is removed from the place a folder swapped for a link points to. True when no file is at path afterwards.
 bool removeFileGuarded(const QString& path);
-// As removeFileGuarded, for the file relative below root: its folder is opened from root one folder at a time without
-// following a link (openFolderBeneath, FileCopy.h) and the name is removed from that folder, so a folder that is a
-// link, or was swapped for one meanwhile, leads nowhere. A link of that name is removed itself, never what it points
-// to; a hard link loses only this name. True when no file is at relative afterwards.
-bool removeFileGuarded(const QString& root, const QString& relative);
+// As removeFileGuarded, for the file relative below the output folder: the name is removed from its folder as the
+// output folder reaches it (OutputFolder.h), so a folder that is a link, or was swapped for one meanwhile, leads
+// nowhere. A link of that name is removed itself, never what it points to; a hard link loses only this name. True
+// when no file is at relative afterwards.
+bool removeFileGuarded(const OutputFolder& site, const QString& relative);

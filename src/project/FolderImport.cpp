@@ -7,8 +7,15 @@
 #include "project/SiteFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,7 +70,45 @@ QString folderImportProductName(const QString& fileName, const QString& kind)
     return stem + QStringLiteral("jpg");
 }
 
-QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
+namespace {
+
+// The files of `folder` whose names are not UTF-8 text, as the names read, in name order; hidden ones and those
+// that are no file (or link to none) left out. The folder's own listing cannot name them: it reads every name as
+// UTF-8, and the name it gives leads to no file.
+QStringList namesNotText(const QString& folder)
+{
+    QStringList names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(name);
+        struct stat st;
+        if (!utf8.hasError() || ::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        names << text;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+} // namespace
+
+QString folderImportNotTextMessage(const QStringList& names)
+{
+    return QStringLiteral("These pictures of the folder were not imported: their names are not UTF-8 text, which a "
+                          "project cannot keep. Rename them and import them again.\n")
+        + names.join(QLatin1Char('\n'));
+}
+
+QList<FolderImportItem> folderImportItems(const QString& folder, int quick, QStringList* notText)
 {
     QList<FolderImportItem> items;
     if (folder.isEmpty())
@@ -71,6 +116,13 @@ QList<FolderImportItem> folderImportItems(const QString& folder, int quick)
     const QDir dir(folder);
     if (!dir.exists())
         return items;
+    if (notText) {
+        for (const QString& name : namesNotText(folder)) {
+            const QString kind = FileTypes::typeOf(dir.filePath(name));
+            if (fw::equals(extensionOf(name), QStringLiteral("JPG")) || folderImportTakesKind(kind, quick))
+                *notText << name;
+        }
+    }
     // A site built into this folder left files of its own (its logo), which are no products.
     // Looked up by name, once per file: a folder of thousands of photos beside a long list stays quick.
     QSet<QString> builtHere;
@@ -114,5 +166,6 @@ Product folderImportProduct(
         .shortDescription = nameInShortDesc ? item.name : QString(),
         .optionFlags = optionFlags,
         .imagePath = item.path,
-        .ownOptions = { OwnOption { .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
+        .ownOptions
+        = { OwnOption { .name = QString(), .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
 }

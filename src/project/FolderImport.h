@@ -23,7 +23,14 @@ struct FolderImportItem {
 // one is left out). A file whose extension is "jpg" in any letter case is taken whatever its content. With `quick`
 // 0 only JPEG and GIF files are taken, otherwise the sixteen picture kinds that the program reads. No file is
 // opened, so a damaged picture is taken like any other. A folder that does not exist gives no file.
-QList<FolderImportItem> folderImportItems(const QString& folder, int quick);
+//
+// A picture whose name is not UTF-8 text (made on a system that names files in another encoding) cannot be kept in
+// a project, whose paths are text: it is left out and named in *notText, as the name reads with each byte that is no
+// UTF-8 shown as a replacement character.
+QList<FolderImportItem> folderImportItems(const QString& folder, int quick, QStringList* notText = nullptr);
+
+// What the import says of the pictures it left out because their names are not UTF-8 text.
+QString folderImportNotTextMessage(const QStringList& names);
 
 // True when a file of that kind (a FileTypes name, letter case ignored) is taken by the import.
 bool folderImportTakesKind(const QString& kind, int quick);

@@ -242,7 +242,10 @@ int Main1::LoadFolder()
         if (prefs.products.size() == 1 && prefs.products.first().name.isEmpty())
             prefs.products.clear();
         const QString flags = importOptionFlags();
-        const QList<FolderImportItem> items = folderImportItems(PathCodec::toNative(incoming), App.quick);
+        QStringList notText;
+        const QList<FolderImportItem> items = folderImportItems(PathCodec::toNative(incoming), App.quick, &notText);
+        if (!notText.isEmpty())
+            notifier().message(folderImportNotTextMessage(notText));
         for (const FolderImportItem& item : items) {
             const Product product = folderImportProduct(item, flags, prefs.fileBox, prefs.filebox1);
             prefs.products.append(product);
@@ -299,7 +302,8 @@ void Main1::GetInfo()
         const QString file = PathCodec::toNative(p);
         const QImage picture = readPicture(file);
         if (picture.isNull()) {
-            notifier().message(QStringLiteral("Not a Valid BackGround image file"));
+            notifier().message(
+                pictureFailure(QStringLiteral("Not a Valid BackGround image file"), PictureFile::probe(file)));
             return;
         }
         const QSize size = main1PreviewSize(picture.size(), t);

@@ -133,6 +133,7 @@ public:
     // Appends one product for each image file directly inside `incoming` (see folderImportItems), then refills
     // the mirror, selects row 0 and shows product 0. Returns the number of products appended. A folder that is
     // not there adds nothing and says nothing; an empty product list afterwards shows the "No images" message.
+    // Pictures left out because their names are not UTF-8 text are named in a message of their own.
     int LoadFolder();
     // The same for `folder`, which becomes `incoming`.
     int LoadFolder(const QString& folder);

@@ -2,12 +2,12 @@
 
 #include "model/AppModule.h"
 #include "model/ShoppingCart.h"
+#include "platform/PictureScaling.h"
 #include "platform/PathCodec.h"
 #include "platform/SecretStore.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <deque>
 #include <stdexcept>
@@ -66,9 +66,7 @@ void loadCustomLogo(Prefs& p, const QString& v)
     const QString path = PathCodec::toNative(v);
     if (!QFileInfo(path).isFile())
         return;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const QImage picture = PictureFile::probe(path).decode();
     if (!picture.isNull())
         p.CustomLogoCanvas = picture;
 }

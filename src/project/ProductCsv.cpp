@@ -11,6 +11,9 @@
 #include "project/ShopletFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,6 +109,17 @@ QList<CsvRecord> parseProductCsv(const QString& text)
     qsizetype i = 0;
     auto atLineEnd
         = [&](qsizetype j) { return j >= n || text[j] == QLatin1Char('\r') || text[j] == QLatin1Char('\n'); };
+    // The line i stands on, counted as far as the text has been read (CR, LF and CR LF each end one).
+    int line = 1;
+    qsizetype counted = 0;
+    auto lineAt = [&](qsizetype j) {
+        for (; counted < j; ++counted) {
+            if (text[counted] == QLatin1Char('\r')
+                || (text[counted] == QLatin1Char('\n') && (counted == 0 || text[counted - 1] != QLatin1Char('\r'))))
+                ++line;
+        }
+        return line;
+    };
     while (i < n) {
         while (i < n && isBlank(text[i]))
             ++i;
@@ -113,10 +127,14 @@ QList<CsvRecord> parseProductCsv(const QString& text)
             break;
         CsvRecord rec;
         const qsizetype lineStart = i;
+        rec.start = i;
+        rec.lineNumber = lineAt(i);
         for (;;) {
             // One field, from i.
             QString field;
             bool done = false;
+            rec.lastFieldStart = i;
+            rec.lastFieldQuoted = false;
             if (text[i] == QLatin1Char('"')) {
                 qsizetype j = i + 1;
                 QString value;
@@ -141,6 +159,7 @@ QList<CsvRecord> parseProductCsv(const QString& text)
                     field = value;
                     i = j;
                     done = true;
+                    rec.lastFieldQuoted = true;
                 }
             }
             if (!done) {
@@ -150,10 +169,16 @@ QList<CsvRecord> parseProductCsv(const QString& text)
                 field = text.mid(i, j - i);
                 i = j;
             }
+            if (rec.fields.isEmpty()) {
+                rec.firstFieldEnd = i;
+                rec.firstFieldQuoted = rec.lastFieldQuoted;
+            }
             rec.fields.append(field);
             if (i < n && text[i] == QLatin1Char(',')) {
                 ++i;
                 if (atLineEnd(i)) {
+                    rec.lastFieldStart = i;
+                    rec.lastFieldQuoted = false;
                     rec.fields.append(QString());
                     break;
                 }
@@ -162,6 +187,7 @@ QList<CsvRecord> parseProductCsv(const QString& text)
             break;
         }
         rec.line = text.mid(lineStart, i - lineStart);
+        rec.end = i;
         if (!rec.fields.isEmpty())
             rec.fields.last() = fw::rtrim(rec.fields.last());
         records.append(rec);
@@ -185,16 +211,99 @@ bool isProductHeader(const CsvRecord& r)
     return isHeaderLine(r.line, kProductHeader);
 }
 
+// A product row as the program writes it: its nine values, the empty packages column and one empty field more. A
+// spreadsheet may drop the last; a record with fewer fields is no whole row.
+constexpr qsizetype kRowFields = 11;
+constexpr qsizetype kWholeRowFields = 10;
+
+bool isEmptyRecord(const CsvRecord& r)
+{
+    return std::all_of(r.fields.begin(), r.fields.end(), [](const QString& f) { return fw::trim(f).isEmpty(); });
+}
+
+// Whether the records hold whole product rows: then a record short of one is a piece of a row, not a product.
+bool holdsWholeRows(const QList<CsvRecord>& records)
+{
+    return std::any_of(records.begin(), records.end(), [](const CsvRecord& r) {
+        return r.fields.size() >= kWholeRowFields && !isRollHeader(r) && !isProductHeader(r);
+    });
+}
+
+// Record a with the record b that follows it, as one record whose field at the seam holds the line end between them
+// (and the blanks and empty lines there), as the value held them.
+CsvRecord joined(const CsvRecord& a, const CsvRecord& b, const QString& text)
+{
+    CsvRecord r = a;
+    r.fields.removeLast();
+    r.fields << text.mid(a.lastFieldStart, b.firstFieldEnd - a.lastFieldStart)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    r.fields << b.fields.mid(1);
+    r.line = text.mid(a.start, b.end - a.start);
+    r.end = b.end;
+    if (a.fields.size() == 1)
+        r.firstFieldEnd = b.firstFieldEnd;
+    if (b.fields.size() > 1)
+        r.lastFieldStart = b.lastFieldStart;
+    r.lastFieldQuoted = b.lastFieldQuoted;
+    return r;
+}
+
+// Earlier versions wrote a value that holds a line end as it stands, so that its row comes as several records, each
+// short of a row. They are put together again, the value with its line ends, where the pieces make a whole row of the
+// program's form: ten or eleven fields, those after the nine values empty (eleven, or ten in a file of whole rows).
+// A piece that makes no row is left as it stands (and, in a file of whole rows, out of the import).
+QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QString& text)
+{
+    const bool wholeRows = holdsWholeRows(records);
+    auto isPiece = [](const CsvRecord& r) {
+        return r.fields.size() < kWholeRowFields && !isRollHeader(r) && !isProductHeader(r);
+    };
+    QList<CsvRecord> out;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const CsvRecord& first = records.at(i);
+        qsizetype next = i + 1;
+        std::optional<CsvRecord> row;
+        if (isPiece(first) && !first.lastFieldQuoted && !isEmptyRecord(first)) {
+            CsvRecord r = first;
+            for (; next < records.size(); ++next) {
+                const CsvRecord& piece = records.at(next);
+                if (!isPiece(piece) || piece.firstFieldQuoted || r.lastFieldQuoted)
+                    break;
+                r = joined(r, piece, text);
+                if (r.fields.size() >= kWholeRowFields) {
+                    const bool tailEmpty = std::all_of(
+                        r.fields.begin() + 9, r.fields.end(), [](const QString& f) { return fw::trim(f).isEmpty(); });
+                    if (tailEmpty
+                        && (r.fields.size() == kRowFields || (r.fields.size() == kWholeRowFields && wholeRows))) {
+                        r.fields.last() = fw::rtrim(r.fields.last());
+                        row = r;
+                        ++next;
+                    }
+                    break;
+                }
+            }
+        }
+        if (row) {
+            out << *row;
+            i = next - 1;
+        } else {
+            out << first;
+        }
+    }
+    return out;
+}
+
 // The records of a product CSV text; nothing (and the message shown) when it is no product CSV text.
 std::optional<QList<CsvRecord>> productCsvRecords(const QString& text)
 {
     // A byte-order mark, as spreadsheet programs put in front of UTF-8 files, is no part of the first line.
-    QList<CsvRecord> records = parseProductCsv(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
+    const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    QList<CsvRecord> records = parseProductCsv(body);
     if (records.isEmpty() || !isRollHeader(records.first())) {
         notifier().message(QStringLiteral("Error in DB Dump"));
         return std::nullopt;
     }
-    return records;
+    return withBrokenRowsJoined(records, body);
 }
 
 // Whether the product list may be replaced by the `count` products of the file: asked when there are products to
@@ -211,9 +320,12 @@ bool replacingProductsConfirmed(qsizetype count)
     return notifier().ask(question, { Notifier::Answer::No, Notifier::Answer::Yes }) == Notifier::Answer::Yes;
 }
 
-// Fills `rolls` from the records: roll k of the file goes over entry k, and an entry is appended for each roll.
-void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
+// Fills `rolls` from the records: roll k of the file goes over entry k, and an entry is appended for each roll. The
+// rows left out, but empty ones, are said in *leftOut: a row without a product name, and in a file of whole rows a
+// piece of one.
+void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls, QStringList* leftOut = nullptr)
 {
+    const bool wholeRows = holdsWholeRows(records);
     int k = -1;
     qsizetype idx = 0;
     while (idx < records.size()) {
@@ -234,41 +346,65 @@ void readRolls(const QList<CsvRecord>& records, QList<Roll>& rolls)
             continue;
         }
         const CsvRecord& rec = records.at(idx++);
-        if (isProductHeader(rec) || fieldAt(rec, 1).isEmpty())
+        if (isProductHeader(rec) || isEmptyRecord(rec))
             continue;
+        if (fieldAt(rec, 1).isEmpty() || (wholeRows && rec.fields.size() < kWholeRowFields)) {
+            if (leftOut) {
+                *leftOut << (fieldAt(rec, 1).isEmpty()
+                        ? QStringLiteral("line %1: the row has no product name").arg(rec.lineNumber)
+                        : QStringLiteral("line %1: \"%2\" is only part of a row (%3 of its fields)")
+                              .arg(rec.lineNumber)
+                              .arg(rec.line.left(40))
+                              .arg(rec.fields.size()));
+            }
+            continue;
+        }
         const QString options = fieldAt(rec, 5);
         Product product { .name = fieldAt(rec, 1),
             .description = fieldAt(rec, 3),
             .shortDescription = fieldAt(rec, 2),
             .optionFlags = options.size() < 25 ? kAllOff : options,
             .imagePath = fieldAt(rec, 4),
-            .rotation = productText::rotationFrom(fieldAt(rec, 6)) };
+            .rotation = productText::rotationFrom(fieldAt(rec, 6)),
+            .ownOptions = {} };
         productText::setOwnOptions(product, fieldAt(rec, 7), fieldAt(rec, 8), fieldAt(rec, 9));
         rolls[k].products.append(product);
     }
 }
 
-// Replaces the product list with the records' products.
-void applyProductCsv(const QList<CsvRecord>& records)
+// Replaces the product list with the records' products, and says which rows of the file were left out.
+void applyProductCsv(const QList<CsvRecord>& records, const QString& fileName)
 {
     prefs.products.clear();
-    readRolls(records, prefs.RollList);
+    QStringList leftOut;
+    readRolls(records, prefs.RollList, &leftOut);
     if (!prefs.RollList.isEmpty()) {
         refreshProducts();
         projectUi().selectFirstProduct();
         refreshWindow();
     }
     projectUi().closeSiteProperties();
+    if (!leftOut.isEmpty()) {
+        constexpr qsizetype kShown = 10;
+        QString text = QStringLiteral("These rows of %1 were not imported:")
+                           .arg(fileName.isEmpty() ? QStringLiteral("the file")
+                                                   : QLatin1Char('"') + fileName + QLatin1Char('"'));
+        for (const QString& row : leftOut.mid(0, kShown))
+            text += QLatin1Char('\n') + row;
+        if (leftOut.size() > kShown)
+            text += QStringLiteral("\nand %1 more").arg(leftOut.size() - kShown);
+        notifier().message(text);
+    }
 }
 
 } // namespace
 
-bool importProductCsvText(const QString& text)
+bool importProductCsvText(const QString& text, const QString& fileName)
 {
     const auto records = productCsvRecords(text);
     if (!records)
         return false;
-    applyProductCsv(*records);
+    applyProductCsv(*records, fileName);
     return true;
 }
 
@@ -296,7 +432,7 @@ bool OptionsDatabaseLoad_Action()
         readRolls(*records, rolls);
         projectUi().storeTypedFields();
         if (replacingProductsConfirmed(rolls.isEmpty() ? 0 : rolls.first().products.size()))
-            applyProductCsv(*records);
+            applyProductCsv(*records, QFileInfo(chosen).fileName());
     } catch (...) {
         notifier().message(QStringLiteral("Error in DB Dump"));
     }

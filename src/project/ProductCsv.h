@@ -18,15 +18,25 @@ QString productCsvText();
 // Export: asks where to save and writes the CSV text. False after a failure ("Error in DBdump").
 bool OptionsDatabaseDump_Action();
 // Import: asks for a file and replaces the product list with its rows. A file that is no product CSV file (its
-// first line is not the roll header line) shows "Error in DB Dump" and changes nothing. Always true.
+// first line is not the roll header line) shows "Error in DB Dump" and changes nothing. Rows the import leaves out
+// (a row with no product name, a piece of a row) are said, by their lines. Always true.
 bool OptionsDatabaseLoad_Action();
 // Applies a CSV text as the import does; false (message shown, nothing changed) when it is no product CSV text.
-bool importProductCsvText(const QString& text);
+// fileName names the file in the message of the rows left out.
+bool importProductCsvText(const QString& text, const QString& fileName = QString());
 
-// One record of a CSV text: its fields and the line as it stands (for the header comparisons).
+// One record of a CSV text: its fields and the line as it stands (for the header comparisons), where it stands in
+// the text, and how it ends.
 struct CsvRecord {
     QStringList fields;
     QString line;
+    int lineNumber = 0; // the line of the text where it begins, from 1
+    qsizetype start = 0; // where its first field begins
+    qsizetype end = 0; // where it ends: at its line end or the end of the text
+    qsizetype firstFieldEnd = 0; // where its first field's text ends (for an unquoted first field)
+    qsizetype lastFieldStart = 0; // where its last field's text begins (for an unquoted last field)
+    bool firstFieldQuoted = false;
+    bool lastFieldQuoted = false;
 };
 // Splits a CSV text into records: line ends CR LF, CR or LF; quoted fields may hold commas, quotes and line ends;
 // white space in front of a record and empty lines are skipped.

@@ -13,7 +13,8 @@ Product insertedProduct(const QString& name, const QString& description, const Q
         .shortDescription = nameInShortDesc ? name + App.KCr + description : description,
         .optionFlags = QStringLiteral("1") + QString(30, QLatin1Char('0')),
         .imagePath = imagePath,
-        .ownOptions = { OwnOption { .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
+        .ownOptions
+        = { OwnOption { .name = QString(), .cost = QStringLiteral("0"), .shipping = QStringLiteral("0") } } };
 }
 
 int insertProduct(const Product& product)

@@ -4,6 +4,7 @@
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -16,7 +17,11 @@
 #include <QFileInfo>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,26 +39,36 @@ struct CurrentFile {
     }
 };
 
-// The open file when it was cut off as it was loaded; "" otherwise.
-QString& cutOffFile()
+// The open file when it could not be read whole as it was loaded, and what was lost; "" otherwise.
+struct DamagedFile {
+    QString file;
+    OpenFileLoss loss = OpenFileLoss::None;
+};
+
+DamagedFile& damagedFile()
 {
-    static QString file;
+    static DamagedFile file;
     return file;
 }
 
-// Whether a Save may write over target: always, unless target is the open file that was cut off when it was loaded
-// and the user does not say so.
+// Whether a Save may write over target: always, unless target is the open file that could not be read whole when it
+// was loaded and the user does not say so.
 bool mayWriteOverOpenFile(const QString& target)
 {
-    const QString& cut = cutOffFile();
-    if (cut.isEmpty() || QFileInfo(target).absoluteFilePath() != QFileInfo(cut).absoluteFilePath())
+    const DamagedFile& damaged = damagedFile();
+    if (damaged.file.isEmpty() || QFileInfo(target).absoluteFilePath() != QFileInfo(damaged.file).absoluteFilePath())
         return true;
-    const Notifier::Answer answer = notifier().ask(
-        QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
-                       "read, and a Save replaces it with the %2 products that are open. Save over it?")
-            .arg(PathCodec::fileName(cut))
-            .arg(prefs.products.size()),
-        { Notifier::Answer::Cancel, Notifier::Answer::Save });
+    const qsizetype count = prefs.products.size();
+    const QString question = damaged.loss == OpenFileLoss::Products
+        ? QStringLiteral("The project file \"%1\" was cut off when it was opened: it holds products that could not be "
+                         "read, and a Save replaces it with the %2 that %3 open. Save over it?")
+              .arg(PathCodec::fileName(damaged.file),
+                  count == 1 ? QStringLiteral("1 product") : QStringLiteral("%1 products").arg(count),
+                  count == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+        : QStringLiteral("The project file \"%1\" was damaged when it was opened: it holds text that could not be "
+                         "read, and a Save replaces it with the project that is open. Save over it?")
+              .arg(PathCodec::fileName(damaged.file));
+    const Notifier::Answer answer = notifier().ask(question, { Notifier::Answer::Cancel, Notifier::Answer::Save });
     return answer == Notifier::Answer::Save;
 }
 
@@ -66,9 +81,10 @@ Notifier::Answer askToSaveChanges()
 
 } // namespace
 
-void markOpenFileCutOff(bool cutOff)
+void markOpenFileLoss(OpenFileLoss loss)
 {
-    cutOffFile() = cutOff ? PathCodec::toNative(prefs.AlbumFile) : QString();
+    damagedFile()
+        = loss == OpenFileLoss::None ? DamagedFile() : DamagedFile { PathCodec::toNative(prefs.AlbumFile), loss };
 }
 
 QString mainPrefsFile()
@@ -117,7 +133,7 @@ void MenuNewKVR()
         prefs.albumname = QStringLiteral("untitled");
         prefs.AlbumFile.clear();
         prefs.albumFilePath.clear();
-        markOpenFileCutOff(false);
+        markOpenFileLoss(OpenFileLoss::None);
         projectUi().clearProductFields();
         projectUi().refreshProductList();
         markProjectUnchanged();
@@ -175,7 +191,7 @@ bool PrefsSaveAllXML()
         // A file saved under a new name is one the user will want to open again, as after a plain Save.
         App.RecentItems.Add(full);
         markProjectUnchanged();
-        markOpenFileCutOff(false);
+        markOpenFileLoss(OpenFileLoss::None);
         return true;
     } catch (...) {
         before.set();
@@ -184,49 +200,81 @@ bool PrefsSaveAllXML()
     }
 }
 
-bool PrefsSaveAllXML1(bool copy)
+namespace {
+
+constexpr char kProjectCopyName[] = "shoplet.xml";
+
+// Enters target in the recent items and writes the whole project's text there with write(text, &error): its message
+// when that fails.
+template <class Write> bool saveShopletText(const QString& target, Write write)
+{
+    App.RecentItems.Add(target);
+    const auto text = buildShopletText();
+    if (!text)
+        return false;
+    QString error;
+    if (!write(*text, &error)) {
+        notifier().message(projectNotSavedMessage(target, error));
+        return false;
+    }
+    return true;
+}
+
+// Refreshes the project copy in the output folder: only a non-empty "shoplet.xml" that is a plain file of the folder
+// already, looked at and written through the folder's descriptor. A link there may have come with the folder from
+// someone else, and writing through it would replace whatever it points to.
+bool refreshProjectCopy(const OutputFolder* held)
+{
+    if (prefs.outputFolder.isEmpty())
+        return false;
+    // A folder that is no full path would be taken from wherever the program was started: it is none.
+    const QString folder = PathCodec::toNative(prefs.outputFolder);
+    if (!PathCodec::isPosix(folder))
+        return false;
+    std::shared_ptr<const OutputFolder> opened;
+    if (!held) {
+        opened = OutputFolder::open(folder);
+        held = opened.get();
+    }
+    if (!held)
+        return false;
+    const QString target = held->pathOf(QStringLiteral("shoplet.xml"));
+    struct stat st { };
+    if (::fstatat(held->descriptor(), kProjectCopyName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        notifier().message(QStringLiteral("The copy of your Shoplet in the output folder was not "
+                                          "refreshed: \"%1\" is a link, not a file of the folder.")
+                               .arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    return saveShopletText(target, [held](const QString& text, QString* error) {
+        return writeFileReplacingBeneath(
+            *held, QLatin1String(kProjectCopyName), (text + QLatin1Char('\n')).toUtf8(), error);
+    });
+}
+
+} // namespace
+
+bool PrefsSaveAllXML1(bool copy, const OutputFolder* output)
 {
     try {
+        if (copy)
+            return refreshProjectCopy(output);
         QString target = prefs.AlbumFile;
         if (target.isEmpty() || !QFileInfo::exists(target))
             target = PathCodec::toNative(prefs.albumFilePath);
-        if (copy && !prefs.outputFolder.isEmpty()) {
-            // A folder that is no full path would be taken from wherever the program was started: it is none.
-            const QString folder = PathCodec::toNative(prefs.outputFolder);
-            target = !PathCodec::isPosix(folder) ? QString() : PathCodec::join(folder, QStringLiteral("shoplet.xml"));
-        }
-        if (copy) {
-            // The project copy is the user's choice: only a "shoplet.xml" that is already there is refreshed, and
-            // only a plain file of the folder. A link there may have come with the folder from someone else, and
-            // writing through it would replace whatever it points to.
-            const QFileInfo info(target);
-            if (target.isEmpty() || info.isSymLink() || !info.isFile() || info.size() <= 0) {
-                if (info.isSymLink())
-                    notifier().message(QStringLiteral("The copy of your Shoplet in the output folder was not "
-                                                      "refreshed: \"%1\" is a link, not a file of the folder.")
-                                           .arg(QDir::toNativeSeparators(target)));
-                return false;
-            }
-        } else if (target.isEmpty()) {
+        if (target.isEmpty())
             return PrefsSaveAllXML();
-        } else if (!mayWriteOverOpenFile(target)) {
+        if (!mayWriteOverOpenFile(target))
             return false;
-        }
-        App.RecentItems.Add(target);
-        const auto text = buildShopletText();
-        if (!text)
+        if (!saveShopletText(target,
+                [&target](const QString& text, QString* error) { return writeProjectText(target, text, error); }))
             return false;
-        QString error;
-        const bool written = copy ? writeFileReplacingName(target, (*text + QLatin1Char('\n')).toUtf8(), &error)
-                                  : writeProjectText(target, *text, &error);
-        if (!written) {
-            notifier().message(projectNotSavedMessage(target, error));
-            return false;
-        }
-        if (!copy) {
-            markProjectUnchanged();
-            markOpenFileCutOff(false);
-        }
+        markProjectUnchanged();
+        markOpenFileLoss(OpenFileLoss::None);
         return true;
     } catch (...) {
         notifier().message(QStringLiteral("Error in SavePref Prefs1"));

@@ -1,5 +1,7 @@
 #pragma once
 
+class OutputFolder;
+
 #include <QString>
 
 /**
@@ -19,8 +21,10 @@ void MenuLoadKVR();
 // Save As: asks for a file, makes it the open file and writes the whole project there. True when written.
 bool PrefsSaveAllXML();
 // Writes the whole project to the open file (copy false) or to "shoplet.xml" in the output folder (copy true).
-// The project copy is refreshed only when a non-empty "shoplet.xml" is already there. True when written.
-bool PrefsSaveAllXML1(bool copy);
+// The project copy is refreshed only when a non-empty "shoplet.xml" is already there, as a plain file of the folder.
+// It is looked at and written through output, the output folder as Create holds it open (OutputFolder.h), or, when
+// none is given, through the folder prefs.outputFolder names, opened now. True when written.
+bool PrefsSaveAllXML1(bool copy, const OutputFolder* output = nullptr);
 // Asks for a file and loads it; a load that fails leaves the project as it was. True when loaded.
 bool PrefsLoadAllXML();
 // Save as default: the settings alone into "main_prefs" in the per-user data folder. True when written.
@@ -45,10 +49,12 @@ bool saveChangesFirst();
 // so that the title shows it and the next Quit asks.
 void projectNotReplaced();
 
-// The loader tells whether the file it just opened was cut off before the end of its products. While the open file
-// is such a file, a Save over it asks first (Cancel the default): the file holds more than the project that was read
-// from it. Save As, New and the next load end this.
-void markOpenFileCutOff(bool cutOff);
+// What the loader could not read of the file it just opened: products (the file was cut off before the end of its
+// products, or an element of one is damaged), or other text (settings, the roll header, text between elements).
+// While the open file is such a file, a Save over it asks first (Cancel the default): the file holds more than the
+// project that was read from it. Save As, New and the next load end this.
+enum class OpenFileLoss { None, Products, OtherText };
+void markOpenFileLoss(OpenFileLoss loss);
 
 // The path of "main_prefs", the user's default project.
 QString mainPrefsFile();

@@ -7,6 +7,7 @@
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "project/CartSettingsTable.h"
+#include "project/ElementIndex.h"
 #include "project/PageNames.h"
 #include "project/PrefsSettings.h"
 #include "project/ProjectCommands.h"
@@ -61,23 +62,6 @@ bool equalsAsciiCaseBlind(QStringView s, QStringView asciiText)
             return false;
     }
     return true;
-}
-
-// Where "</tag>" first stands at or after `from`, without regard to case, as QString::indexOf finds it; -1 when
-// nowhere. Only a '<' can start it, so an ASCII tag is compared at each '<' without building the closing tag.
-qsizetype findClosingTag(const QString& text, qsizetype from, QStringView tag)
-{
-    if (!isAscii(tag))
-        return text.indexOf(QStringLiteral("</") + tag.toString() + QLatin1Char('>'), from, Qt::CaseInsensitive);
-    const QStringView s(text);
-    const qsizetype n = tag.size();
-    for (qsizetype i = s.indexOf(QLatin1Char('<'), from); i >= 0 && s.size() - i >= n + 3;
-         i = s.indexOf(QLatin1Char('<'), i + 1)) {
-        if (s[i + 1] == QLatin1Char('/') && s[i + 2 + n] == QLatin1Char('>')
-            && equalsAsciiCaseBlind(s.mid(i + 2, n), tag))
-            return i;
-    }
-    return -1;
 }
 
 // Whether an ASCII tag has the shape of a roll or product element's tag: "Roll<digits>", "Roll<digits>_<letters>"
@@ -246,12 +230,41 @@ namespace {
 
 struct LoadAborted { };
 
+// Where a character next stands at or after a position that only moves forward: the last answer holds for every
+// position up to it, so that a text without that character past some point is not searched to its end again and
+// again.
+class NextChar {
+public:
+    NextChar(const QString& text, QChar c)
+        : m_s(text)
+        , m_c(c)
+    {
+    }
+    qsizetype at(qsizetype pos)
+    {
+        const bool known = m_from >= 0 && pos >= m_from && (m_at < 0 || pos <= m_at);
+        if (!known) {
+            m_from = pos;
+            m_at = m_s.indexOf(m_c, pos);
+        }
+        return m_at;
+    }
+
+private:
+    const QString& m_s;
+    QChar m_c;
+    qsizetype m_from = -1;
+    qsizetype m_at = -1;
+};
+
 // Walks the file text from the front, element by element, without copying what is left.
 class Scanner {
 public:
-    explicit Scanner(const QString& text, qsizetype pos = 0)
+    Scanner(const QString& text, const ElementIndex& index, qsizetype pos = 0)
         : m_s(text)
+        , m_index(index)
         , m_pos(pos)
+        , m_nextClose(text, QLatin1Char('>'))
     {
     }
 
@@ -263,9 +276,9 @@ public:
     }
 
     // True when the element with this start tag is the next one: its start tag ends at the first ">" left.
-    bool nextIs(const QString& startTag) const
+    bool nextIs(const QString& startTag)
     {
-        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        const qsizetype g = m_nextClose.at(m_pos);
         if (g < 0)
             return false;
         const qsizetype begin = g + 1 - startTag.size();
@@ -274,9 +287,9 @@ public:
     }
 
     // nextIs("<" + tag + ">"), without making that text.
-    bool nextIsTag(QStringView tag) const
+    bool nextIsTag(QStringView tag)
     {
-        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        const qsizetype g = m_nextClose.at(m_pos);
         if (g < 0)
             return false;
         const qsizetype begin = g - 1 - tag.size();
@@ -291,7 +304,7 @@ public:
     // space in front of its value. The tags are those of a roll or a product ("Roll0", "Roll0_name", "Img3_Desc").
     QString cut(const QString& tag, bool trimAfter, bool trimBeforeValue = false)
     {
-        const qsizetype g = m_s.indexOf(QLatin1Char('>'), m_pos);
+        const qsizetype g = m_nextClose.at(m_pos);
         if (g < 0) {
             m_pos = m_s.size();
             m_walkBroken = true;
@@ -304,7 +317,7 @@ public:
                 ++p;
         }
         const qsizetype closingSize = tag.size() + 3; // "</" + tag + ">"
-        const qsizetype c = findClosingTag(m_s, p, tag);
+        const qsizetype c = m_index.findClosingTag(tag, p);
         QString value;
         if (c >= 0) {
             value = m_s.mid(p, c - p);
@@ -326,6 +339,12 @@ public:
 
     // Whether an element read since the last call lacked its closing tag.
     bool takeUnclosed() { return std::exchange(m_unclosed, false); }
+    // Goes on at `pos`, further on, passing over what stands before it: the settings pass reads that text itself.
+    void skipTo(qsizetype pos)
+    {
+        m_pos = qMax(m_pos, pos);
+        m_walkBroken = true;
+    }
 
     // The settings pass walks every element from the start of the last roll, and passes over the roll and product
     // elements without reading them, yet at the cost of finding each one's end again. The scanner follows that walk
@@ -359,7 +378,9 @@ private:
     }
 
     const QString& m_s;
+    const ElementIndex& m_index;
     qsizetype m_pos;
+    NextChar m_nextClose;
     bool m_unclosed = false;
     qsizetype m_walkEnd = 0;
     int m_walkElements = 0;
@@ -394,11 +415,138 @@ private:
     qsizetype m_prefix = 0;
 };
 
+// The settings a file can hold: the application and cart settings the loader reads and every watermark setting,
+// each with its tag as the tables spell it and, for those the writer writes, its place in the written file. Found
+// by a tag's name without making a text of it: the loader asks about every tag of a file, damaged ones too.
+struct KnownSettings {
+    struct Setting {
+        QString tag;
+        int order = -1; // -1: read, not written
+        // The row that reads it, as the dispatcher finds it: an application row first, else a cart row, else the
+        // watermark module's (neither row).
+        const SettingRow<Prefs>* prefsRow = nullptr;
+        const SettingRow<ShoppingCart>* cartRow = nullptr;
+    };
+    QList<Setting> settings;
+    QList<int> written; // in the order the writer writes them
+
+    // Applies an element of the setting as CreateLoadSettingXML does, through the row it would find.
+    void apply(int setting, const QString& tag, const QString& value) const
+    {
+        const Setting& s = settings.at(setting);
+        if (s.prefsRow)
+            s.prefsRow->load(prefs, value);
+        else if (s.cartRow)
+            s.cartRow->load(shoppingcart, value);
+        else
+            WaterVars.CreateLoadSettingXML(tag, value);
+    }
+
+    // The setting a tag names, or -1; the name of a closing tag ("/" first) names the setting it ends.
+    int find(QStringView name) const
+    {
+        if (name.startsWith(QLatin1Char('/')))
+            name = name.mid(1);
+        return find(name, ElementIndex::nameKey(name));
+    }
+    // The same for tag t of a text.
+    int find(const ElementIndex& index, std::size_t t) const
+    {
+        QStringView name = index.name(t);
+        if (name.startsWith(QLatin1Char('/')))
+            name = name.mid(1);
+        return find(name, index.nameKey(t));
+    }
+
+    static const KnownSettings& get()
+    {
+        static const KnownSettings known = [] {
+            KnownSettings k;
+            auto add = [&k](const QString& tag, bool read, bool written) {
+                if (!read)
+                    return -1;
+                int i = k.find(tag);
+                if (i < 0) {
+                    i = int(k.settings.size());
+                    k.settings.append({ tag, -1 });
+                    k.m_byName.insert(ElementIndex::nameKey(tag), i);
+                }
+                if (written && k.settings[i].order < 0) {
+                    k.settings[i].order = int(k.written.size());
+                    k.written << i;
+                }
+                return i;
+            };
+            for (const auto& row : prefsSettingRows()) {
+                const int i = add(QString::fromUtf8(row.tag), row.direction & SettingRow<Prefs>::Read,
+                    row.direction & SettingRow<Prefs>::Written);
+                if (i >= 0 && !k.settings[i].prefsRow)
+                    k.settings[i].prefsRow = &row;
+            }
+            for (const auto& row : cartSettingsTable()) {
+                const int i = add(QString::fromUtf8(row.tag), row.direction & SettingRow<ShoppingCart>::Read,
+                    row.direction & SettingRow<ShoppingCart>::Written);
+                if (i >= 0 && !k.settings[i].prefsRow && !k.settings[i].cartRow)
+                    k.settings[i].cartRow = &row;
+            }
+            // The watermark rows are the watermark module's own; their tags are those of the elements it writes.
+            const QString water = WaterVars.CreateSaveSettingXML();
+            const ElementIndex elements(water);
+            for (std::size_t t = 0; t < elements.tags().size(); ++t) {
+                const QStringView tag = elements.name(t);
+                if (tag.startsWith(QLatin1Char('/')))
+                    continue;
+                const qsizetype end = elements.findClosingTag(tag, elements.tags()[t].close + 1);
+                if (end < 0)
+                    continue;
+                add(tag.toString(), true, true);
+                t = elements.firstTagFrom(end + 1) - 1;
+            }
+            return k;
+        }();
+        return known;
+    }
+
+private:
+    int find(QStringView name, std::uint64_t key) const
+    {
+        for (auto it = m_byName.constFind(key); it != m_byName.cend() && it.key() == key; ++it) {
+            if (ElementIndex::sameName(name, settings.at(*it).tag))
+                return *it;
+        }
+        return -1;
+    }
+
+    QMultiHash<std::uint64_t, int> m_byName;
+};
+
+// Whether an element of a setting (its tag and its closing tag) stands between a and b.
+bool settingElementBetween(const ElementIndex& index, qsizetype a, qsizetype b)
+{
+    const KnownSettings& known = KnownSettings::get();
+    const auto& tags = index.tags();
+    for (std::size_t t = index.firstTagFrom(a); t < tags.size() && tags[t].open < b; ++t) {
+        if (index.name(t).startsWith(QLatin1Char('/')) || known.find(index, t) < 0)
+            continue;
+        const qsizetype end = index.findClosingTagOf(t, tags[t].close + 1);
+        if (end >= 0 && end < b)
+            return true;
+    }
+    return false;
+}
+
 // What the product pass found: where the last roll begins, which is where the settings pass starts, and whether
-// the product section was cut off (a product without all its elements closed, or no settings after the products).
+// the product section was cut off (a product without all its elements closed, or a product element left unread).
 struct ProductSection {
     qsizetype lastRollStart = 0;
     bool cutOff = false;
+    // Products and no "<outfield>" after them: the file ends in its products, unless that element was only damaged.
+    bool noSettingsAfter = false;
+    // A roll header element without its end, or text before the first product that no header element took.
+    bool headerDamaged = false;
+    // Where the product pass stopped: what the settings pass cannot read before it, the product pass has read (or
+    // told of) already.
+    qsizetype productsEnd = 0;
     // From the last roll's start the settings pass would first pass over this many roll and product elements,
     // standing at settingsFrom after them.
     qsizetype settingsFrom = 0;
@@ -407,13 +555,39 @@ struct ProductSection {
 
 // The product pass: rolls and their products into prefs.RollList. Throws LoadAborted when the user cancels an
 // image search.
-ProductSection readProductSection(const QString& text)
+ProductSection readProductSection(const QString& text, const ElementIndex& index)
 {
     // A roll has a settings section after it when the file's last "<outfield>" stands after the roll's start.
-    const qsizetype lastOutfield = text.lastIndexOf(QStringLiteral("<outfield>"), -1, Qt::CaseInsensitive);
-    Scanner sc(text);
+    const qsizetype lastOutfield = index.findLastTag(u"outfield");
+    Scanner sc(text, index);
     ProductSection section;
     bool blankName = false;
+    // Where the next product element's tag stands ("<Img" digits "_" ...) from a place that only moves forward, looked
+    // for once for every stretch of the text, not once for every roll.
+    qsizetype productFrom = -1;
+    qsizetype productAt = -1;
+    auto isProductTag = [](QStringView name) {
+        if (name.size() < 5 || !equalsAsciiCaseBlind(name.left(3), u"Img"))
+            return false;
+        qsizetype i = 3;
+        while (i < name.size() && name[i] >= QLatin1Char('0') && name[i] <= QLatin1Char('9'))
+            ++i;
+        return i > 3 && i < name.size() && name[i] == QLatin1Char('_');
+    };
+    auto nextProductElement = [&](qsizetype pos) {
+        if (!(productFrom >= 0 && pos >= productFrom && (productAt < 0 || pos <= productAt))) {
+            productFrom = pos;
+            productAt = -1;
+            const auto& tags = index.tags();
+            for (std::size_t t = index.firstTagFrom(pos); t < tags.size(); ++t) {
+                if (isProductTag(index.name(t))) {
+                    productAt = tags[t].open;
+                    break;
+                }
+            }
+        }
+        return productAt;
+    };
     for (int k = 0;; ++k) {
         sc.startWalk();
         sc.skipBlanks();
@@ -457,13 +631,30 @@ ProductSection readProductSection(const QString& text)
                 sc.cut(rk + QLatin1String(suffix), false);
         }
         sc.skipBlanks();
-        sc.takeUnclosed();
+        if (sc.takeUnclosed())
+            section.headerDamaged = true;
+        const QString nextRollTag = QStringLiteral("Roll") + QString::number(k + 1);
+        // A roll header with a damaged element leaves that element in front of the first product: the products are
+        // read from the first product's element when no other product's element and no setting stands before it, and
+        // the settings do not begin before it (the settings pass reads that text itself and says what it could not
+        // read there).
+        if (!sc.nextIs(QStringLiteral("<Img0_Name>"))) {
+            const qsizetype first = index.findTag(u"Img0_Name", sc.pos());
+            const qsizetype rollEnd = first >= 0 ? index.findTag(nextRollTag, sc.pos()) : -1;
+            // The settings begin with "<outfield>": the products never stand after it.
+            const qsizetype settings = first >= 0 ? index.findTag(u"outfield", sc.pos()) : -1;
+            if (first >= 0 && (rollEnd < 0 || first < rollEnd) && (settings < 0 || first < settings)
+                && nextProductElement(sc.pos()) == first && !settingElementBetween(index, sc.pos(), first)) {
+                sc.skipTo(first);
+                section.headerDamaged = true;
+            }
+        }
 
         // A file cut off in its product section has no settings after the products, and its last product may lack
         // elements. Every whole product is read, so that none is lost to a later Save; a product that lost an
         // element is left out, and the load reports the file as cut off.
         if (lastOutfield < section.lastRollStart && sc.nextIs(QStringLiteral("<Img0_Name>")))
-            section.cutOff = true;
+            section.noSettingsAfter = true;
         // The tags of product i are made in one text, "Img<i>" and each suffix in turn, which keeps its room from
         // one element and product to the next.
         ProductTags tags;
@@ -496,22 +687,22 @@ ProductSection readProductSection(const QString& text)
                 .shortDescription = std::move(sdesc),
                 .optionFlags = std::move(options),
                 .imagePath = std::move(path),
-                .rotation = productText::rotationFrom(rotation) };
+                .rotation = productText::rotationFrom(rotation),
+                .ownOptions = {} };
             productText::setOwnOptions(product, individualText, cost, ship);
             roll.products.append(std::move(product));
         }
 
         sc.skipBlanks();
-        const QString nextRoll = QStringLiteral("<Roll") + QString::number(k + 1) + QLatin1Char('>');
         // A damaged element ends the products early: a product element left unread before the next roll (or, after
         // the last roll, anywhere on) means products were dropped, and the load says so as for a file cut off.
-        static const QRegularExpression productElement(
-            QStringLiteral("<Img\\d+_"), QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch unread = productElement.match(text, sc.pos());
-        const qsizetype rollEnd = text.indexOf(nextRoll, sc.pos(), Qt::CaseInsensitive);
-        if (unread.hasMatch() && (rollEnd < 0 || unread.capturedStart() < rollEnd))
-            section.cutOff = true;
-        if (!sc.nextIs(nextRoll)) {
+        if (const qsizetype unread = nextProductElement(sc.pos()); unread >= 0) {
+            const qsizetype nextRoll = index.findTag(nextRollTag, sc.pos());
+            if (nextRoll < 0 || unread < nextRoll)
+                section.cutOff = true;
+        }
+        section.productsEnd = sc.pos();
+        if (!sc.nextIs(QLatin1Char('<') + nextRollTag + QLatin1Char('>'))) {
             section.settingsFrom = sc.walkEnd();
             section.walkedElements = sc.walkElements();
             return section;
@@ -577,73 +768,210 @@ bool settingsSkipProductTags()
     return skip;
 }
 
-// The settings pass: every element from `from` to the end, in file order, through the dispatcher. Returns how many
-// of the elements belong in a project file. Where no setting reads a roll or product tag, the pass begins after the
-// roll and product elements that the product pass found it would pass over.
-int readSettingsSection(const QString& text, const ProductSection& section)
+// Counts lines up to a place that only moves forward: CR, LF and CR LF each end one.
+class LineCounter {
+public:
+    explicit LineCounter(const QString& text)
+        : m_s(text)
+    {
+    }
+    int lineAt(qsizetype pos)
+    {
+        for (; m_pos < pos && m_pos < m_s.size(); ++m_pos) {
+            const QChar c = m_s[m_pos];
+            if (c == QLatin1Char('\r')
+                || (c == QLatin1Char('\n') && (m_pos == 0 || m_s[m_pos - 1] != QLatin1Char('\r'))))
+                ++m_line;
+        }
+        return m_line;
+    }
+
+private:
+    const QString& m_s;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+// What the settings pass found: how many of the elements belong in a project file, and what it could not read.
+struct SettingsRead {
+    int projectElements = 0;
+    // Text that is no element (text between elements, a tag that is no start of one, an element without its end):
+    // the pass leaves it out and reads on from the next element that can be read.
+    bool damaged = false;
+    QList<int> damagedLines; // the first few lines where damage begins
+    QStringList lostSettings; // the settings of the damaged text that no element of the file gave, as spelled
+    bool outputFolderLost = false; // among them the output folder, the first element after the products
+};
+
+// The settings pass: every element from `from` to the end, in file order, through the dispatcher. Where no setting
+// reads a roll or product tag, the pass begins after the roll and product elements that the product pass found it
+// would pass over.
+//
+// An element is "<tag>", its value and "</tag>", as the writer writes it. Text that is not (a "<" or ">" too many or
+// too few, a tag changed so that its element has no end, text between elements) is damage: the pass leaves it out
+// up to the next tag that starts an element, and reads on from there, so that one damaged element costs that
+// element and not the ones after it. The settings named in the text left out are lost unless another element gives
+// them; when the file ends in damage, so are the settings a whole file would hold after the last one read.
+SettingsRead readSettingsSection(const QString& text, const ElementIndex& index, const ProductSection& section)
 {
+    SettingsRead read;
+    const KnownSettings& known = KnownSettings::get();
     const bool skipWalked = settingsSkipProductTags();
-    const qsizetype from = skipWalked ? section.settingsFrom : section.lastRollStart;
-    int projectElements = skipWalked ? section.walkedElements : 0;
-    // A closing tag that is not found from one position on is not found from any later one either: remembering
-    // that keeps a damaged file with many unclosed elements from being searched over and over.
-    QHash<QString, qsizetype> missingFrom;
-    qsizetype pos = from;
+    qsizetype pos = skipWalked ? section.settingsFrom : section.lastRollStart;
+    read.projectElements = skipWalked ? section.walkedElements : 0;
+    const auto& tags = index.tags();
     const qsizetype size = text.size();
-    // The next '>' at or after the last search's start (-1: none to the end). The same holds for the search from any
-    // later position before it, so that a file of many '<' and no '>' is not searched to its end at every step.
-    qsizetype nextClose = -2;
+
+    // The setting each tag names (-1 for none), found once a tag: damaged text is looked at more than once.
+    std::vector<int> settingOf(tags.size(), -2);
+    auto settingOfTag = [&](std::size_t u) {
+        if (settingOf[u] == -2)
+            settingOf[u] = known.find(index, u);
+        return settingOf[u];
+    };
+    // Whether the value of tag u's setting, from a up to b, holds that tag again and the tag of another setting: what a
+    // value the writer wrote holds only where the element's own end was damaged, and its value runs to the end of a
+    // later element of that setting.
+    // For a long value, looked at through the next tag of each kind. nextSetting[v] is the first tag from v on that
+    // names a setting, nextOther[v] the first from v on that names a setting other than nextSetting[v]'s (both
+    // tags.size() where there is none): made once, for every tag, from the last one back.
+    std::vector<std::size_t> nextSetting;
+    std::vector<std::size_t> nextOther;
+    auto firstOtherSetting = [&](std::size_t from, int setting) {
+        if (nextSetting.empty()) {
+            nextSetting.assign(tags.size() + 1, tags.size());
+            nextOther.assign(tags.size() + 1, tags.size());
+            for (std::size_t v = tags.size(); v-- > 0;) {
+                const std::size_t a = nextSetting[v + 1];
+                if (settingOfTag(v) < 0) {
+                    nextSetting[v] = a;
+                    nextOther[v] = nextOther[v + 1];
+                } else {
+                    nextSetting[v] = v;
+                    nextOther[v] = a < tags.size() && settingOfTag(a) == settingOfTag(v) ? nextOther[v + 1] : a;
+                }
+            }
+        }
+        const std::size_t a = nextSetting[from];
+        return a < tags.size() && settingOfTag(a) == setting ? nextOther[from] : a;
+    };
+    auto swallowsSettings = [&](std::size_t u, qsizetype a, qsizetype b, int setting) {
+        const std::size_t first = index.firstTagFrom(a);
+        const std::size_t end = index.firstTagFrom(b);
+        if (end - first > 64) {
+            const qsizetype again = index.findTagAgain(u, a);
+            return again >= 0 && again < b && firstOtherSetting(first, setting) < end;
+        }
+        bool again = false;
+        bool other = false;
+        for (std::size_t v = first; v < end && !(again && other); ++v) {
+            const int s = settingOfTag(v);
+            again = again || (s == setting && ElementIndex::sameName(index.name(v), index.name(u)));
+            other = other || (s >= 0 && s != setting);
+        }
+        return again && other;
+    };
+    // Where the element that tag u starts ends its value (its closing tag), or -1 when tag u starts none: a closing
+    // tag, a tag without its closing tag further on, or a setting whose closing tag is in truth that of a later
+    // element of the same setting (its own end damaged, its value would swallow the settings between).
+    auto elementEnd = [&](std::size_t u) -> qsizetype {
+        const QStringView tag = index.name(u);
+        if (tag.startsWith(QLatin1Char('/')))
+            return -1;
+        const qsizetype valueStart = tags[u].close + 1;
+        const qsizetype c = index.findClosingTagOf(u, valueStart);
+        if (c < 0)
+            return -1;
+        if (const int setting = settingOfTag(u); setting >= 0 && swallowsSettings(u, valueStart, c, setting))
+            return -1;
+        return c;
+    };
+
+    QSet<int> named; // settings whose tags stand in damaged text
+    QSet<int> given; // settings an element gave
+    bool endsInDamage = false;
+    LineCounter lines(text);
     while (pos < size) {
         while (pos < size && isBlank(text[pos]))
             ++pos;
-        if (text.indexOf(QLatin1Char('<'), pos) < 0)
+        if (pos >= size)
             break;
-        if (nextClose != -1 && nextClose < pos)
-            nextClose = text.indexOf(QLatin1Char('>'), pos);
-        const qsizetype q = nextClose;
-        QStringView tag;
-        if (q >= 0) {
-            tag = QStringView(text).mid(pos + 1, q - pos - 1);
-            pos = q + 1;
+        const std::size_t t = index.firstTagFrom(pos);
+        const bool tagHere = t < tags.size() && tags[t].open == pos;
+        const qsizetype c = tagHere ? elementEnd(t) : -1;
+        if (c < 0) {
+            // Damage: left out up to the next tag that starts an element.
+            std::size_t u = tagHere ? t + 1 : t;
+            while (u < tags.size() && elementEnd(u) < 0)
+                ++u;
+            const qsizetype resume = u < tags.size() ? tags[u].open : size;
+            for (std::size_t v = t; v < u; ++v) {
+                if (const int setting = settingOfTag(v); setting >= 0)
+                    named.insert(setting);
+            }
+            // Text the product pass read (or said it could not) is its own: the settings pass says only what it
+            // finds after the products, and the settings it could not read wherever they stand.
+            if (pos >= section.productsEnd) {
+                read.damaged = true;
+                if (read.damagedLines.size() < 4)
+                    read.damagedLines << lines.lineAt(pos);
+            }
+            endsInDamage = true;
+            pos = resume;
+            continue;
         }
-        const qsizetype closingSize = tag.size() + 3; // "</" + tag + ">"
-        qsizetype c = -1;
-        // Most files have every element closed: the key is made only once some closing tag was missed.
-        QString key;
-        const bool searched = !missingFrom.isEmpty();
-        if (searched)
-            key = fw::key(tag.toString());
-        const auto known = searched ? missingFrom.constFind(key) : missingFrom.constEnd();
-        if (known == missingFrom.constEnd() || pos < *known) {
-            c = findClosingTag(text, pos, tag);
-            if (c < 0)
-                missingFrom.insert(searched ? key : fw::key(tag.toString()), pos);
-        }
-        // An element without its closing tag has an empty value; as many characters as the closing tag has go with
-        // it, and the text after them is read on.
-        const qsizetype valueStart = pos;
-        if (c < 0)
-            pos = qMin(size, pos + closingSize);
-        else
-            pos = c + closingSize;
+        endsInDamage = false;
+        const QStringView tag = index.name(t);
+        const qsizetype valueStart = tags[t].close + 1;
+        pos = c + tag.size() + 3; // "</" + tag + ">"
         const bool productTag = isAscii(tag) && isAsciiRollOrProductTag(tag);
-        if (productTag && settingsSkipProductTags()) {
-            ++projectElements;
+        if (productTag && skipWalked) {
+            ++read.projectElements;
             continue; // no table reads it
         }
+        const int setting = settingOfTag(t);
         const QString tagText = tag.toString();
-        if (productTag || isProjectTag(tagText))
-            ++projectElements;
-        if (tag.isEmpty())
-            continue; // names no setting
-        const QString value = c < 0 ? QString() : unescapeElementValue(tagText, text.mid(valueStart, c - valueStart));
+        if (productTag || setting >= 0 || isProjectTag(tagText))
+            ++read.projectElements;
+        // A tag that names no setting changes nothing, and is not handed to each section's table in turn.
+        if (setting < 0 && !tag.startsWith(QLatin1String("ZNT."), Qt::CaseInsensitive))
+            continue;
+        const QString value = unescapeElementValue(tagText, text.mid(valueStart, c - valueStart));
         try {
-            CreateLoadSettingXML(tagText, value);
+            if (setting < 0) {
+                CreateLoadSettingXML(tagText, value);
+            } else {
+                given.insert(setting);
+                known.apply(setting, tagText, value);
+            }
         } catch (...) {
             notifier().message(QStringLiteral("Error in CreateSaveSettingXML"));
         }
     }
-    return projectElements;
+
+    // What was lost: the settings named in damaged text that no element gave, and, when the file ends in damage,
+    // those a whole file holds after the last setting read.
+    QSet<int> lost = named - given;
+    if (endsInDamage) {
+        int last = -1;
+        for (const int setting : std::as_const(given))
+            last = qMax(last, known.settings.at(setting).order);
+        for (qsizetype i = last + 1; i < known.written.size(); ++i) {
+            if (!given.contains(known.written.at(i)))
+                lost.insert(known.written.at(i));
+        }
+    }
+    // In the order the file holds them; settings read but never written last.
+    QList<std::pair<int, QString>> ordered;
+    for (const int setting : std::as_const(lost)) {
+        const KnownSettings::Setting& s = known.settings.at(setting);
+        ordered.append({ s.order < 0 ? int(known.written.size()) : s.order, s.tag });
+    }
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& entry : std::as_const(ordered))
+        read.lostSettings << entry.second;
+    read.outputFolderLost = lost.contains(known.find(u"outfield"));
+    return read;
 }
 
 // A project file is text of about a kilobyte per product: a file larger than this is none, and is not read.
@@ -665,6 +993,56 @@ QString readShopletText(const QString& path)
     if (bytes->contains('\0'))
         throw std::runtime_error("no text file");
     return decodeForeignText(*bytes);
+}
+
+// What a load says of a file it could not read whole: the products open (productCount, or -1 when every product
+// was read), the settings lost, or else the lines where it left text out.
+QString damagedFileMessage(const QString& fileName, qsizetype productCount, const QStringList& lostSettings,
+    const QList<int>& lines, bool headerDamaged)
+{
+    QStringList said;
+    if (productCount == 0) {
+        said << QStringLiteral("its products could not be read.");
+    } else if (productCount > 0) {
+        said << QStringLiteral("some of its products could not be read.")
+             << (productCount == 1 ? QStringLiteral("The 1 product that could be read is open.")
+                                   : QStringLiteral("The %1 products that could be read are open.").arg(productCount));
+    }
+    if (!lostSettings.isEmpty()) {
+        // A file cut off early lacks hundreds of settings: the first ones show where, a number the rest.
+        constexpr qsizetype kNamed = 8;
+        QStringList names;
+        for (const QString& name : lostSettings.mid(0, kNamed))
+            names << QLatin1Char('"') + name + QLatin1Char('"');
+        QString list = names.join(QStringLiteral(", "));
+        if (lostSettings.size() > kNamed)
+            list += QStringLiteral(" and %1 more").arg(lostSettings.size() - kNamed);
+        const bool alsoProducts = productCount >= 0;
+        if (lostSettings.size() == 1) {
+            said << QStringLiteral("%1 setting %2 could not be read%3 and keeps the value it had.")
+                        .arg(alsoProducts ? QStringLiteral("The") : QStringLiteral("the"), list,
+                            alsoProducts ? QStringLiteral(" either") : QString());
+        } else {
+            said << QStringLiteral("%1 could not be read%2 and keep the values they had: %3.")
+                        .arg(alsoProducts ? QStringLiteral("These settings") : QStringLiteral("some of its settings"),
+                            alsoProducts ? QStringLiteral(" either") : QString(), list);
+        }
+    }
+    if (productCount < 0 && lostSettings.isEmpty()) {
+        if (headerDamaged)
+            said << QStringLiteral("its product list begins with a damaged roll header.");
+        QStringList at;
+        for (const int line : lines)
+            at << QString::number(line);
+        if (!at.isEmpty()) {
+            said << QStringLiteral("%1 text at line%2 %3 is no part of a setting or a product and was left out.")
+                        .arg(headerDamaged ? QStringLiteral("The") : QStringLiteral("the"),
+                            at.size() == 1 ? QString() : QStringLiteral("s"), at.join(QStringLiteral(", ")));
+        }
+        said << QStringLiteral("Its products and settings were all read.");
+    }
+    return QStringLiteral("The project file \"%1\" is cut off or damaged: ").arg(fileName) + said.join(QLatin1Char(' '))
+        + QStringLiteral(" Save asks before it writes over the file; Save As keeps the file as it is.");
 }
 
 } // namespace
@@ -711,6 +1089,7 @@ bool PrefsLoadAllXML1(const QString& file)
     const ProjectSnapshot before = ProjectSnapshot::take();
     prefsLoadEffects() = PrefsLoadEffects();
     ProductSection section;
+    SettingsRead settingsRead;
     QStringList pageNameMessages;
     try {
         const QString text = readShopletText(file);
@@ -719,10 +1098,12 @@ bool PrefsLoadAllXML1(const QString& file)
         prefs.AlbumFile = Prefs::GetFullPath(file);
         // The ASP script's thank-you redirect had no element in older files: they load without one.
         prefs.ASPRefresh.clear();
-        section = readProductSection(text);
+        const ElementIndex index(text);
+        section = readProductSection(text, index);
+        settingsRead = readSettingsSection(text, index, section);
         // A file without a single element of a project (empty, blank, or some other file picked by mistake) is
         // not loaded over the open project, which a later Save would then write over that file.
-        if (readSettingsSection(text, section) == 0)
+        if (settingsRead.projectElements == 0)
             throw std::runtime_error("no Shoplet file");
         // The pages a build writes are named by the project: whatever a file says, they stay pages of the site.
         pageNameMessages = settlePageNames(prefs);
@@ -741,22 +1122,24 @@ bool PrefsLoadAllXML1(const QString& file)
         return false;
     }
 
-    // The whole file has loaded: now the recent items and the main window learn of it.
+    // The whole file has loaded: now the recent items and the main window learn of it. The project is what the file
+    // gave before the window shows it, so that nothing the window says meanwhile (a picture it cannot show) finds it
+    // changed.
     App.RecentItems.Add(prefs.AlbumFile);
+    markProjectUnchanged();
     const PrefsLoadEffects effects = prefsLoadEffects();
     if (effects.showOutputFolderMark)
         projectUi().showOutputFolderMark();
     if (effects.setShipColumn)
         projectUi().setShipColumn();
     refreshWindow();
-    markProjectUnchanged();
-    markOpenFileCutOff(section.cutOff);
-    if (section.cutOff) {
-        notifier().message(QStringLiteral("The project file \"%1\" is cut off or damaged: some of its products could "
-                                          "not be read. The %2 products that could be read are open. Save asks "
-                                          "before it writes over the file; Save As keeps the file as it is.")
-                               .arg(prefs.albumname)
-                               .arg(prefs.products.size()));
+    // Products end the file when its "<outfield>" is missing, unless that element is there, damaged.
+    const bool productsLost = section.cutOff || (section.noSettingsAfter && !settingsRead.outputFolderLost);
+    const bool damaged = settingsRead.damaged || section.headerDamaged || !settingsRead.lostSettings.isEmpty();
+    markOpenFileLoss(productsLost ? OpenFileLoss::Products : damaged ? OpenFileLoss::OtherText : OpenFileLoss::None);
+    if (productsLost || damaged) {
+        notifier().message(damagedFileMessage(prefs.albumname, productsLost ? prefs.products.size() : -1,
+            settingsRead.lostSettings, settingsRead.damagedLines, section.headerDamaged));
     }
     for (const QString& m : std::as_const(pageNameMessages))
         notifier().message(m);

@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 #include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "platform/SecretStore.h"
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -31,11 +33,6 @@ constexpr int kFormat = 1;
 constexpr char16_t kAbout[]
     = u"The files that Kestrix wrote into this folder when it built the site. Kestrix reads this "
       u"list at its next build; the site does not need it.";
-
-QString listPath(const QString& folder)
-{
-    return PathCodec::join(folder, QLatin1String(kSiteFileListName));
-}
 
 // The mark of a keyed project key, which lists of older builds (a plain digest, hex only) never begin with.
 constexpr char kKeyedPrefix[] = "k1:";
@@ -426,9 +423,9 @@ std::optional<SiteFileList> readListByQJson(const QByteArray& bytes, ListPart pa
     return list;
 }
 
-std::optional<SiteFileList> readList(const QString& folder, ListPart part)
+std::optional<SiteFileList> readList(const OutputFolder& folder, ListPart part)
 {
-    const auto bytes = readRegularFile(listPath(folder), kMaxListBytes);
+    const auto bytes = readRegularFileAt(folder.descriptor(), QLatin1String(kSiteFileListName), kMaxListBytes);
     if (!bytes)
         return std::nullopt;
     if (auto list = WrittenLayout(*bytes).read(part))
@@ -456,17 +453,29 @@ QStringList SiteFileList::paths() const
     return list;
 }
 
-std::optional<SiteFileList> readSiteFileList(const QString& folder)
+std::optional<SiteFileList> readSiteFileList(const OutputFolder& folder)
 {
     return readList(folder, ListPart::Whole);
 }
 
-std::optional<SiteFileList> readSiteFileListProject(const QString& folder)
+std::optional<SiteFileList> readSiteFileList(const QString& folder)
+{
+    const auto opened = OutputFolder::open(folder);
+    return opened ? readSiteFileList(*opened) : std::nullopt;
+}
+
+std::optional<SiteFileList> readSiteFileListProject(const OutputFolder& folder)
 {
     return readList(folder, ListPart::ProjectOnly);
 }
 
-bool writeSiteFileList(const QString& folder, const SiteFileList& list)
+std::optional<SiteFileList> readSiteFileListProject(const QString& folder)
+{
+    const auto opened = OutputFolder::open(folder);
+    return opened ? readSiteFileListProject(*opened) : std::nullopt;
+}
+
+bool writeSiteFileList(const OutputFolder& folder, const SiteFileList& list)
 {
     // By path, so that two builds of one site write one list: the pictures' threads finish in any order.
     QList<const SiteFileEntry*> entries;
@@ -475,26 +484,37 @@ bool writeSiteFileList(const QString& folder, const SiteFileList& list)
         entries << &e;
     std::stable_sort(entries.begin(), entries.end(),
         [](const SiteFileEntry* a, const SiteFileEntry* b) { return a->path < b->path; });
-    return writeFileReplacing(listPath(folder), siteFileListText(list, entries));
+    return writeFileReplacingBeneath(folder, QLatin1String(kSiteFileListName), siteFileListText(list, entries));
 }
 
-std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
+bool writeSiteFileList(const QString& folder, const SiteFileList& list)
 {
-    return siteFileEntryOf(PathCodec::join(folder, relative), relative);
+    const auto opened = OutputFolder::open(folder);
+    return opened && writeSiteFileList(*opened, list);
 }
 
-std::optional<SiteFileEntry> siteFileEntryOf(const QString& path, const QString& relative)
+std::optional<SiteFileEntry> siteFileEntry(const OutputFolder& folder, const QString& relative)
 {
-    // One lstat: the times as the file system keeps them, with none of the time zone look-ups that QFileInfo's
-    // dates make, which cost more than the rest for a site of thousands of files.
+    // One fstatat in the file's folder as the output folder holds it: the times as the file system keeps them, with
+    // none of the time zone look-ups that QFileInfo's dates make, which cost more than the rest for a site of
+    // thousands of files.
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const int in = folder.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
     struct stat st { };
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (in < 0 || ::fstatat(in, QFile::encodeName(relative.mid(slash + 1)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(st.st_mode))
         return std::nullopt;
     const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
     return SiteFileEntry { relative, qint64(st.st_size), ms(st.st_mtim), ms(st.st_ctim) };
 }
 
-bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry)
+std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative)
+{
+    const auto opened = OutputFolder::open(folder);
+    return opened ? siteFileEntry(*opened, relative) : std::nullopt;
+}
+
+bool siteFileUnchanged(const OutputFolder& folder, const SiteFileEntry& entry)
 {
     const auto now = siteFileEntry(folder, entry.path);
     return now && now->size == entry.size && now->modified == entry.modified

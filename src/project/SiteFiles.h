@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class OutputFolder;
+
 /**
  * The list of its own files that a site build keeps in the output folder, "kestrix-files.json": which project
  * built the site there, and each file the build wrote (path relative to the output folder, "/" between names),
@@ -42,22 +44,30 @@ struct SiteFileList {
 
 inline constexpr char kSiteFileListName[] = "kestrix-files.json";
 
-// The list that folder holds; none when it holds none, or a file of that name that is no such list.
+// Each of these reaches the list and the files through the output folder as a build holds it open (OutputFolder.h),
+// never by a path: the list and the files it names are the folder's own, whatever stands at its path meanwhile. The
+// forms that take a folder's path open it first, for callers outside a build.
+
+// The list that folder holds; none when it holds none, or a file of that name that is no such list (a link of that
+// name included).
+std::optional<SiteFileList> readSiteFileList(const OutputFolder& folder);
 std::optional<SiteFileList> readSiteFileList(const QString& folder);
 // Whose list the folder holds: the list as readSiteFileList reads it, without its files (`files` stays empty), for
 // the checks that ask only that. None where readSiteFileList gives none.
+std::optional<SiteFileList> readSiteFileListProject(const OutputFolder& folder);
 std::optional<SiteFileList> readSiteFileListProject(const QString& folder);
-// Writes the list into folder, replacing an older one, its files in the order of their paths (so that one site
-// always gives one text, times apart). False when it could not be written.
+// Writes the list into folder, replacing an older one (a link of that name is replaced, never written through), its
+// files in the order of their paths (so that one site always gives one text, times apart). False when it could not be
+// written.
+bool writeSiteFileList(const OutputFolder& folder, const SiteFileList& list);
 bool writeSiteFileList(const QString& folder, const SiteFileList& list);
 
-// The entry of the file folder/relative as it is now; none when it is not a regular file.
+// The entry of the file relative below folder as it is now; none when it is not a regular file.
+std::optional<SiteFileEntry> siteFileEntry(const OutputFolder& folder, const QString& relative);
 std::optional<SiteFileEntry> siteFileEntry(const QString& folder, const QString& relative);
-// The same for the file at path, folder/relative as the caller spells it (extra slashes aside), without joining them.
-std::optional<SiteFileEntry> siteFileEntryOf(const QString& path, const QString& relative);
-// True when folder/entry.path is still the regular file the entry describes (same size, modification time and, where
-// the entry has one, change time).
-bool siteFileUnchanged(const QString& folder, const SiteFileEntry& entry);
+// True when entry.path below folder is still the regular file the entry describes (same size, modification time and,
+// where the entry has one, change time).
+bool siteFileUnchanged(const OutputFolder& folder, const SiteFileEntry& entry);
 
 // The open project as a list names it: the name of its file and the keyed digest of its path (both "" while the
 // project has never been saved; the key also "" where the program's key cannot be had).

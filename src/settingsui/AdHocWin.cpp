@@ -17,11 +17,11 @@
 #include "widgets/ControlTable.h"
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/SettingsWindow.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowSeams.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,6 +142,7 @@ AdHocWin::AdHocWin(QWidget* parent)
     connect(CreateButton, &QPushButton::clicked, this, &AdHocWin::CreateButton_Action);
     connect(SampleButton, &QPushButton::clicked, this, &AdHocWin::SampleButton_Action);
     connect(PushButton3, &QPushButton::clicked, this, &AdHocWin::PushButton3_Action);
+    leaveOnEscape(*this, [this] { PushButton3_Action(); });
 }
 
 AdHocWin& AdHocWin::showWindow()
@@ -152,16 +153,6 @@ AdHocWin& AdHocWin::showWindow()
 AdHocWin* AdHocWin::instanceIfOpen()
 {
     return theWindow().data();
-}
-
-void AdHocWin::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left with Close or the close box; Escape alone does nothing.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void AdHocWin::RadioNormal_Action()

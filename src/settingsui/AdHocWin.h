@@ -54,9 +54,6 @@ public:
     QLabel* StaticText8 = nullptr;
     QPushButton* SampleButton = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     // The item as the fields and the kind describe it.
     AdHoc::Item item() const;

@@ -2,6 +2,7 @@
 
 #include "cartbuttons/ButtonsForCart.h"
 #include "model/Prefs.h"
+#include "platform/PictureScaling.h"
 #include "platform/AppPaths.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
@@ -13,7 +14,6 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,9 +88,7 @@ QImage pictureOf(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    return PictureFile::probe(path).decode();
 }
 
 } // namespace
@@ -129,7 +127,7 @@ CustomThemeWin::CustomThemeWin(int theme)
         SelectButton[size_t(i)] = controls.get<QPushButton>(ctl::key("SelectButton", i));
         connect(SelectButton[size_t(i)], &QPushButton::clicked, this, [this, i] { SelectButton_Action(i); });
     }
-    // Return and Escape press neither button.
+    // Return presses neither button (Escape is Cancel, as in every settings window).
     for (const char* name : { "CloseButton1", "SaveButton1" }) {
         auto* button = controls.get<QPushButton>(QLatin1String(name));
         button->setAutoDefault(false);

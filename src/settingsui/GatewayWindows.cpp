@@ -172,7 +172,6 @@ void PHPEmail::storeOwn()
 echoWin::echoWin()
     : OrderMailBlockWindow(QStringLiteral("echoWin"))
 {
-    setEscapeCancels(true); // Cancel is this window's cancel button
     setUpWindow(QStringLiteral("Echo Processing"), Sizing::Fixed, QSize(598, 480));
     const std::vector<ctl::Row> rows = withBlock(
         {
@@ -215,7 +214,6 @@ std::optional<settings::Refusal> echoWin::checkOwn()
 TwoCheckoutWin::TwoCheckoutWin()
     : OrderMailBlockWindow(QStringLiteral("TwoCheckoutWin"))
 {
-    setEscapeCancels(true); // Cancel is this window's cancel button
     setUpWindow(domain() + QStringLiteral(" Processing"), Sizing::Fixed, QSize(594, 560));
     static const QByteArray intro = (QStringLiteral("This is the setup for using ") + domain()
         + QStringLiteral(" as a post processing method using the AIM method. It uses the "
@@ -265,7 +263,6 @@ std::optional<settings::Refusal> TwoCheckoutWin::checkOwn()
 VeriWin::VeriWin()
     : OrderMailBlockWindow(QStringLiteral("VeriWin"))
 {
-    setEscapeCancels(true); // Cancel is this window's cancel button
     setUpWindow(QStringLiteral("Verisign Processing"), Sizing::Fixed, QSize(592, 630));
     const std::vector<ctl::Row> rows = withBlock(
         {
@@ -358,7 +355,6 @@ void VeriWin::settingsStoredElsewhere()
 authWin::authWin()
     : OrderMailBlockWindow(QStringLiteral("authWin"))
 {
-    setEscapeCancels(true); // Cancel is this window's cancel button
     setUpWindow(QStringLiteral("Authorize.net Processing"), Sizing::Fixed, QSize(597, 630));
     const std::vector<ctl::Row> rows = cardGatewayRows(
         { "This is the setup for using Authorize.net as a post processing method using the AIM method. It uses the PHP "

@@ -89,9 +89,7 @@ JavaScriptWin::JavaScriptWin()
     connect(SaveButton, &QPushButton::clicked, this, &JavaScriptWin::SaveButton_Action);
     connect(Timer1, &QTimer::timeout, this, &JavaScriptWin::Timer1_Action);
 
-    // At the main window's top edge, centred across it.
-    if (const QWidget* mainWindow = programMainWindow())
-        move(mainWindow->x() + (mainWindow->width() - width()) / 2, mainWindow->y());
+    placeOverMainWindow(*this);
 }
 
 void JavaScriptWin::SaveButton_Action()

@@ -8,6 +8,7 @@
 #include "model/Resources.h"
 #include "orderscripts/OrderTables.h"
 #include "model/ShoppingCart.h"
+#include "platform/PictureScaling.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "project/CartSettingsTable.h"
@@ -26,7 +27,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -375,9 +375,7 @@ void Main::connectHandlers()
 
 void Main::Event_Open()
 {
-    // The window opens over the main window, sharing its top-left corner.
-    if (const QWidget* mainWindow = programMainWindow())
-        move(mainWindow->pos());
+    placeOverMainWindow(*this);
 
     // The class pop-ups offer the classes of the local style sheet and the classes stored, so that the load can
     // show the stored ones.
@@ -684,11 +682,10 @@ bool Main::CreateBGImage(const QString& path)
         notifier().message(QStringLiteral("Error in CreateBGImage"));
         return false;
     }
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    const PictureFile source = PictureFile::probe(file);
+    const QImage picture = source.decode();
     if (picture.isNull()) {
-        notifier().message(QStringLiteral("Not an image file"));
+        notifier().message(pictureFailure(QStringLiteral("Not an image file"), source));
         return false;
     }
     BGCanvas->setBackdrop(tiled(picture, BGCanvas->size()));
@@ -704,11 +701,10 @@ void Main::BGImageButton_Action()
             { QStringLiteral("Pictures (*.jpg *.jpeg *.jpe *.gif)") });
         if (file.isEmpty())
             return;
-        QImageReader reader(file);
-        reader.setDecideFormatFromContent(true);
-        const QImage picture = reader.read();
+        const PictureFile source = PictureFile::probe(file);
+        const QImage picture = source.decode();
         if (picture.isNull()) {
-            notifier().message(QStringLiteral("Not an image file"));
+            notifier().message(pictureFailure(QStringLiteral("Not an image file"), source));
             continue;
         }
         BGCanvas->setBackdrop(tiled(picture, BGCanvas->size()));

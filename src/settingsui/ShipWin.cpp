@@ -93,12 +93,13 @@ std::vector<ctl::Row> controlRows()
               { "StaticText9", "StaticText14", "StaticText19" }, { "StaticText10", "StaticText15", "StaticText20" } };
     for (int i = 0; i < 4; ++i) {
         const int y = kRangeTop[i];
-        rows.push_back({ Kind::Label, startLabels[i], -1, "GroupBox4", 28, y, 46, 20, startTexts[i], Font::Small, 0,
+        // The start takes the room a total with cents needs ("10000.01 to"; a longer one in smaller type).
+        rows.push_back({ Kind::Label, startLabels[i], -1, "GroupBox4", 24, y, 70, 20, startTexts[i], Font::Small, 0,
             ctl::RightAligned, 0, nullptr });
-        rows.push_back({ Kind::EditNum, name("M", i + 1), -1, "GroupBox4", 76, y, 50, 20, bounds[i], Font::Small, 0, 0,
+        rows.push_back({ Kind::EditNum, name("M", i + 1), -1, "GroupBox4", 96, y, 50, 20, bounds[i], Font::Small, 0, 0,
             0, nullptr });
         rows.push_back(
-            { Kind::Label, "StaticText1", i, "GroupBox4", 130, y, 68, 20, "units", Font::Small, 0, 0, 0, nullptr });
+            { Kind::Label, "StaticText1", i, "GroupBox4", 148, y, 55, 20, "units", Font::Small, 0, 0, 0, nullptr });
         for (int j = 0; j < 3; ++j) {
             rows.push_back({ Kind::Label, signs[i][j], -1, "GroupBox4", kColumnLeft[j] + 5, y, 10, 20, "$", Font::Small,
                 0, 0, 0, nullptr });
@@ -147,6 +148,21 @@ QString plainNumber(const QString& shown)
     static const QRegularExpression number(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
     return number.match(shown).hasMatch() ? QString()
                                           : QStringLiteral("please enter a plain number, such as 5 or 10.25");
+}
+
+// Shows the text whole in the label: in a smaller type where the label's own type is too wide for it.
+void showWhole(QLabel* label, const QString& text)
+{
+    if (!label->property("ownFont").isValid())
+        label->setProperty("ownFont", label->font());
+    QFont font = label->property("ownFont").value<QFont>();
+    const int room = label->contentsRect().width();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() > 7)
+        font.setPixelSize(font.pixelSize() - 1);
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pixelSize() <= 0 && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(text);
 }
 
 const std::vector<settings::Binding>& bindings()
@@ -231,6 +247,7 @@ ShipWin::ShipWin()
     loadMode();
     updateRangeLabels();
     SetEnabled();
+    placeOverMainWindow(*this);
 }
 
 void ShipWin::showZeroForEmptyFigures()
@@ -297,8 +314,9 @@ void ShipWin::SetEnabled()
 
 void ShipWin::updateRangeLabels()
 {
-    // As the cart pages charge: a row is used while the bounds grow; the last row used takes every value above the
-    // bound before it, whatever its own bound; a row starts at the next item, or by the order total at the next cent.
+    // As the cart pages charge: a row is used while the bounds grow; a row starts at the next item, or by the order
+    // total at the next cent; the last row used takes every value above the bound before it, whatever its own bound
+    // (which then only keeps the row in use), so it reads "over" that bound with no limit.
     const bool byTotal = modeChecked("SomeShip2Button");
     double bounds[4];
     for (int i = 0; i < 4; ++i)
@@ -306,20 +324,26 @@ void ShipWin::updateRangeLabels()
     int used = 1;
     while (used < 4 && bounds[used - 1] < bounds[used])
         ++used;
-    for (int i = 1; i < 4; ++i) {
-        const QString start = byTotal ? QString::number((std::floor(bounds[i - 1] * 100 + 1e-9) + 1) / 100.0, 'f', 2)
-                                      : fw::str(std::floor(bounds[i - 1]) + 1);
-        if (auto* label = form().get<QLabel>(QStringLiteral("Multi%1Text").arg(i)))
-            label->setText(start + QStringLiteral(" to"));
-    }
+    static const char* const startLabels[] = { "StaticText2", "Multi1Text", "Multi2Text", "Multi3Text" };
     for (int i = 0; i < 4; ++i) {
-        auto* label = form().get<QLabel>(QStringLiteral("StaticText1(%1)").arg(i));
-        if (!label)
-            continue;
-        label->setText(i + 1 == used ? QStringLiteral("or more")
-                : i + 1 > used       ? QStringLiteral("not used")
-                : byTotal            ? QStringLiteral("total")
-                                     : QStringLiteral("units"));
+        const bool last = i + 1 == used;
+        QString start;
+        if (i == 0)
+            start = last ? QStringLiteral("from 0") : QStringLiteral("0 to");
+        else if (last)
+            start = QStringLiteral("over ") + fw::str(bounds[i - 1]);
+        else
+            start = (byTotal ? QString::number((std::floor(bounds[i - 1] * 100 + 1e-9) + 1) / 100.0, 'f', 2)
+                             : fw::str(std::floor(bounds[i - 1]) + 1))
+                + QStringLiteral(" to");
+        if (auto* label = form().get<QLabel>(QString::fromLatin1(startLabels[i])))
+            showWhole(label, start);
+        if (auto* label = form().get<QLabel>(QStringLiteral("StaticText1(%1)").arg(i)))
+            showWhole(label,
+                last            ? QStringLiteral("(no limit)")
+                    : i >= used ? QStringLiteral("not used")
+                    : byTotal   ? QStringLiteral("total")
+                                : QStringLiteral("units"));
     }
 }
 

@@ -34,8 +34,8 @@ protected:
 private:
     void showZeroForEmptyFigures();
     void loadMode();
-    // The range rows read as the cart pages charge: each row's start, and after its bound whether the row ends there,
-    // takes every larger value (the last row in use), or is not used.
+    // The range rows read as the cart pages charge: a row in use from its start to its bound, the last one in use
+    // "over" the bound before it with no limit, the rest not used; each text whole in its label.
     void updateRangeLabels();
     QString methodName(int method) const;
     bool modeChecked(const char* button) const;

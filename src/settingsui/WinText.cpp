@@ -217,9 +217,7 @@ WinText::WinText()
 
 void WinText::Event_Open()
 {
-    // The window shares its top-left corner with the main window.
-    if (const QWidget* mainWindow = programMainWindow())
-        move(mainWindow->pos());
+    placeOverMainWindow(*this);
     PagePanel1->setLogo(wcreated3());
     PagePanel1->target(QStringLiteral("PushButton1"))->hide();
     form().get<QRadioButton>(ctl::key("RadioSelect", 1))->setChecked(true);

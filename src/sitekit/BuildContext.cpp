@@ -62,7 +62,6 @@ QString BuildContext::defaultShipping()
 BuildContext BuildContext::ofProject()
 {
     BuildContext c;
-    c.outputFolder = project().prefs.outputFolder;
     c.pageSetKind = project().prefs.TypePop;
     c.productsPerPage = project().prefs.spanpop;
     c.albumIndexName

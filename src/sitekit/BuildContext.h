@@ -20,9 +20,6 @@
  * context of its own (BuildContextScope).
  */
 struct BuildContext {
-    // The folder the site is written into (the stored prefs.outputFolder); a build's in its full form, once the build
-    // has made the folder.
-    QString outputFolder;
     // Which index buttons the pages show (the stored prefs.TypePop: 0 both, 1 the index, 2 the albums); a build
     // makes the one page-set kind, 1.
     int pageSetKind = 0;

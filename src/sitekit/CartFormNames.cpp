@@ -63,14 +63,20 @@ QString pulldownCostExpression(const QString& select, const QString& sign)
     return expression;
 }
 
+QString cartItemName(const QString& description)
+{
+    static const QRegularExpression picture(
+        QString::fromLatin1(kCartPicturePattern), QRegularExpression::CaseInsensitiveOption);
+    if (!description.contains(QLatin1Char('<')))
+        return description;
+    const QRegularExpressionMatch found = picture.match(description);
+    return found.hasMatch() ? description.mid(found.capturedEnd()).trimmed() : description;
+}
+
 QString payPalItemName(const QString& description)
 {
-    // The cart lines show the thumbnail in front of the text; PayPal would show the tag itself.
-    static const QRegularExpression thumbnail(
-        QStringLiteral("^<img\\b[^>]*>\\s*<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-    QString text = QUrl::fromPercentEncoding(description.toUtf8());
-    text.remove(thumbnail);
-    return Escape::urlComponent(text);
+    // PayPal would show the cart's picture as its tag.
+    return Escape::urlComponent(cartItemName(QUrl::fromPercentEncoding(description.toUtf8())));
 }
 
 QString SetSCQuantity(const QString& key)

@@ -52,6 +52,15 @@ QString pulldownItemExpression(int start, const QString& select);
 // The sign is skipped by its length, so a sign that holds a full stop or a digit ("Fr.", "kr.") is no part of it.
 QString pulldownCostExpression(const QString& select, const QString& sign);
 
+// The picture that the rows put in front of a cart description (decoded): "<img" with quoted attributes, then a line
+// break (matched without regard to case). The cart and checkout pages read an item's picture and name by it, and the
+// build the name alone (cartItemName), so that every page and every processor is given the same name.
+inline constexpr char kCartPicturePattern[]
+    = R"(^\s*<img((?:\s+[a-z-]+\s*=\s*(?:"[^"]*"|'[^']*'))*)\s*/?>\s*<br\s*/?>)";
+// The text the shopper reads of a cart description (decoded): after the picture in front, trimmed; a description
+// without the picture as it stands.
+QString cartItemName(const QString& description);
+
 // The item_name value of a PayPal add-to-cart link for an option whose cart description (percent-encoded, as the
 // rows hand it to setCookie) is `description`: the text the shopper reads, without the cart's thumbnail picture in
 // front, percent-encoded as a query value. Index rows and product pages send the same name for the same option.

@@ -18,6 +18,8 @@ inline constexpr char kDefaultCookieName[] = "NewKtv2";
 inline constexpr int kMostChunks = 15;
 // Browsers drop a cookie whose text (name, value and attributes) passes this size; no chunk is written longer.
 inline constexpr int kCookieLimit = 4096;
+// The largest quantity of one item that the cart keeps.
+inline constexpr int kMostQuantity = 9999;
 
 // True when name can be the cart cookie's name and a page variable at once: a letter, "_" or "$" first, then
 // letters, digits, "_" or "$"; not a reserved word and not one of the cart scripts' own names.

@@ -3,6 +3,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
@@ -28,7 +29,7 @@ QString friendPageBodyTag()
     QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
     if (!project().prefs.BGIMagePath.isEmpty()) {
         const QString name
-            = Escape::htmlAttribute(PathCodec::fileName(PathCodec::toNative(project().prefs.BGIMagePath)));
+            = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(project().prefs.BGIMagePath)));
         tag.replace(QStringLiteral(" background=\"%1\"").arg(name), QStringLiteral(" background=\"../%1\"").arg(name));
     }
     return tag;
@@ -85,10 +86,10 @@ QString sentMeMailScript()
     const auto& sc = project().shoppingcart;
     const QString from = Escape::mailHeader(sc.EAFfromEmail);
     // A copy to the store's own address, when the settings ask for one.
-    ProgramTemplate::Layout block;
-    block.phpBlock = true;
+    ProgramTemplate::Layout layout;
+    layout.block = true;
     const ProgramTemplate::Code bcc = sc.EAFbcc ? ProgramTemplate::fill(QStringLiteral("sitekit/sentme-bcc.php"),
-                                          { ProgramTemplate::php("BCC", Escape::mailHeader(sc.EAFbccEmail)) }, block)
+                                          { ProgramTemplate::php("BCC", Escape::mailHeader(sc.EAFbccEmail)) }, layout)
                                                 : ProgramTemplate::Code();
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-mail.php"),
         {

@@ -3,6 +3,7 @@
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 
@@ -84,13 +85,7 @@ QString googleCheckoutButtonImage()
 
 QString googleItemText(const QString& cartDescription)
 {
-    QString text = cartDescription;
-    if (text.startsWith(QLatin1String("<img "), Qt::CaseInsensitive)) {
-        const qsizetype end = text.indexOf(QLatin1String("><br>"), 0, Qt::CaseInsensitive);
-        if (end >= 0)
-            text = text.mid(end + 5);
-    }
-    return fw::trim(text);
+    return fw::trim(CartForm::cartItemName(cartDescription));
 }
 
 QString CreateGoogleCartPlaintext(const QString& name, const QString& description, const QString& price)

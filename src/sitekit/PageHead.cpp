@@ -8,6 +8,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
+#include "platform/PortableNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
@@ -34,11 +35,11 @@ std::optional<QString> buildBodyTag(BodyKind kind)
 
     if (!project().prefs.BGIMagePath.isEmpty()) {
         const std::optional<QString> source = PathCodec::resolveInExistingFolder(project().prefs.BGIMagePath);
-        const QString name = source ? PathCodec::fileName(*source) : QString();
+        const QString name = source ? portableNameOfFile(*source) : QString();
         if (!source || !PathCodec::isSafeComponent(name))
             return std::nullopt;
         // only a picture is published; a refused or failed copy still names the file
-        SiteWriter(siteOutputFolder()).copyPicture(*source, QString(), name);
+        siteOutput().copyPicture(*source, QString(), name);
         const QString prefix = kind == BodyKind::Individual ? QStringLiteral("../") : QString();
         tag += QStringLiteral(" background=\"%1\"").arg(Escape::htmlAttribute(prefix + name));
     }

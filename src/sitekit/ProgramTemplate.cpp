@@ -614,7 +614,7 @@ namespace {
     // The template's lines laid out as layout says, with the values that their lines took away left out.
     QString laidOut(QString text, QList<Value>& values, const Layout& layout)
     {
-        if (layout.phpBlock) {
+        if (layout.block) {
             const QLatin1String opening("<?php\n");
             if (text.startsWith(opening))
                 text.remove(0, opening.size());

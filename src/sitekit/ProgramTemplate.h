@@ -398,8 +398,9 @@ QString text(const QString& path);
 
 // How a stored template is laid out before its placeholders are filled.
 struct Layout {
-    // A PHP block: its first line "<?php" is left out, and so is the file's last line end.
-    bool phpBlock = false;
+    // A block of a larger file: its first line "<?php" is left out where it has one, and so is the file's last line
+    // end.
+    bool block = false;
     // Every line but the first indented by this many spaces (empty lines stay empty).
     int indent = 0;
     // The line end the lines are joined with (line ends only; empty: "\n", as stored).

@@ -25,7 +25,7 @@ QString dataFolderBlankPage()
 ProgramTemplate::Code phpRoutines(const QString& path)
 {
     ProgramTemplate::Layout layout;
-    layout.phpBlock = true;
+    layout.block = true;
     return ProgramTemplate::fill(path, {}, layout).trimmed();
 }
 
@@ -39,7 +39,7 @@ bool write(const QString& name, const QByteArray& bytes, bool withCreatorType)
     // A demonstration folder (the ad hoc sample's) gets no order script: they carry the store's credentials.
     if (!siteOrderScriptsWanted())
         return true;
-    const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
+    const SiteWriter writer = siteOutput();
     return withCreatorType
         ? writer.writeBytes(QString(), name, bytes, project().prefs.indexcreator, project().prefs.indextype1)
         : writer.writeBytes(QString(), name, bytes);
@@ -49,19 +49,36 @@ bool writeInFolder(const QString& folder, const QString& name, const QByteArray&
 {
     if (!siteOrderScriptsWanted())
         return true;
-    const SiteWriter writer(ShoppingcartFrontEnd.context().outputFolder);
+    const SiteWriter writer = siteOutput();
     return writer.makeFolder(folder) && writer.writeBytes(folder, name, bytes);
 }
+
+namespace {
+
+    // How much of a script's start is read for its marker.
+    constexpr qint64 kMarkedHead = 400;
+
+    bool marksScript(const QByteArray& head)
+    {
+        const qsizetype lineEnd = head.indexOf('\n');
+        const qsizetype at = head.indexOf(kMarker);
+        return at >= 0 && (lineEnd < 0 || at < lineEnd || head.left(lineEnd).startsWith("<%@"));
+    }
+
+} // namespace
 
 bool isMarked(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(400);
-    const qsizetype lineEnd = head.indexOf('\n');
-    const qsizetype at = head.indexOf(kMarker);
-    return at >= 0 && (lineEnd < 0 || at < lineEnd || head.left(lineEnd).startsWith("<%@"));
+    return marksScript(file.read(kMarkedHead));
+}
+
+bool isMarked(const SiteWriter& site, const QString& name)
+{
+    const std::optional<QByteArray> head = site.readStart(QString(), name, kMarkedHead);
+    return head && marksScript(*head);
 }
 
 } // namespace ScriptFile

@@ -13,6 +13,8 @@
  * While the site's writers are redirected to a demonstration folder (SiteOutput.h) nothing is written, and the
  * writers go on as if it had been.
  */
+class SiteWriter;
+
 namespace ScriptFile {
 
 // The words of the marker line.
@@ -43,5 +45,7 @@ ProgramTemplate::Code phpRoutines(const QString& path);
 
 // True when the file at path begins with a marker line.
 bool isMarked(const QString& path);
+// The same for the file name of the site's own folder, read through the output folder (SiteWriter).
+bool isMarked(const SiteWriter& site, const QString& name);
 
 } // namespace ScriptFile

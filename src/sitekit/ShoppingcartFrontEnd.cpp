@@ -47,12 +47,10 @@ Progress& ShoppingcartFrontEndModule::progress() const
 
 bool writeWebFile(const QString& folder, const QString& name, const QString& text)
 {
-    return SiteWriter(siteOutputFolder())
-        .writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
+    return siteOutput().writeText(folder, name, text, project().prefs.indexcreator, project().prefs.indextype1);
 }
 
 bool writeWebFile(const QString& folder, const QString& name, std::initializer_list<QStringView> pieces)
 {
-    return SiteWriter(siteOutputFolder())
-        .writeTextPieces(folder, name, pieces, project().prefs.indexcreator, project().prefs.indextype1);
+    return siteOutput().writeTextPieces(folder, name, pieces, project().prefs.indexcreator, project().prefs.indextype1);
 }

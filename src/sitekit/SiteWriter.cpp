@@ -4,15 +4,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QStringEncoder>
 
 #include <string_view>
 
+#include "platform/PictureScaling.h"
 #include "platform/FileCopy.h"
 #include "platform/FileMeta.h"
 #include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
 #include "platform/WriteWatch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SiteWriter::SiteWriter(std::shared_ptr<const OutputFolder> folder)
+    : m_root(folder ? folder->path() : QString())
+    , m_folder(std::move(folder))
+{
+}
 
 SiteWriter::SiteWriter(const QString& outputFolder)
 {
@@ -28,7 +39,43 @@ QString relativeOf(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
+// Tells the write watch in force (a build's) that path could not be written or made, and why.
+bool failed(const QString& path, const QString& reason)
+{
+    if (WriteWatch* watch = WriteWatch::current())
+        watch->noteFailure(path, reason);
+    return false;
+}
+
 } // namespace
+
+bool SiteWriter::refused(const QString& folder, const QString& name) const
+{
+    // A name that is no file name of the output folder is the caller's to report; a folder on the way that is a link
+    // is a write that failed, told with its reason.
+    if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name) || !m_folder)
+        return false;
+    const int error = m_folder->folder(folder) < 0 ? errno : 0;
+    if (error == 0 || error == ENOENT)
+        return false;
+    return failed(m_folder->pathOf(relativeOf(folder, name)),
+        QStringLiteral("could not be written: \"%1\" %2")
+            .arg(m_folder->pathOf(folder), m_folder->unreachableReason(folder, error)));
+}
+
+const std::shared_ptr<const OutputFolder>& SiteWriter::reached(bool make, QString* reason) const
+{
+    if (!m_folder && !m_root.isEmpty())
+        m_folder = OutputFolder::open(m_root, make, reason);
+    else if (!m_folder && reason)
+        *reason = QStringLiteral("is not a full path");
+    return m_folder;
+}
+
+const std::shared_ptr<const OutputFolder>& SiteWriter::folder(QString* reason) const
+{
+    return reached(false, reason);
+}
 
 bool SiteWriter::isSafeFolder(const QString& folder)
 {
@@ -39,27 +86,28 @@ QString SiteWriter::filePath(const QString& folder, const QString& name) const
 {
     if (m_root.isEmpty() || !isSafeFolder(folder) || !PathCodec::isSafeComponent(name))
         return QString();
-    const QString dir = folder.isEmpty() ? m_root : PathCodec::join(m_root, folder);
-    // A folder of the site that is a link would lead the path outside the output folder. One the build's write watch
-    // holds open (opening it now if it can) was no link when it was opened, and the build's writes go to that folder
-    // whatever stands at its path since.
-    if (WriteWatch* watch = WriteWatch::current(); watch && watch->folderBeneath(m_root, folder) >= 0)
-        return PathCodec::join(dir, name);
-    QString below = m_root;
-    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        below = PathCodec::join(below, part);
-        if (QFileInfo(below).isSymLink())
-            return QString();
-    }
-    return PathCodec::join(dir, name);
+    // A folder of the site that is a link would lead the path outside the output folder. One the writer holds open
+    // (opening it now if it can) was no link when it was opened, and the writes go to that folder whatever stands at
+    // its path since. A folder still to be made is none of these.
+    if (const OutputFolder* site = this->folder().get(); site && site->folder(folder) < 0 && errno != ENOENT)
+        return QString();
+    return PathCodec::join(folder.isEmpty() ? m_root : PathCodec::join(m_root, folder), name);
 }
 
 bool SiteWriter::makeFolder(const QString& folder) const
 {
     if (m_root.isEmpty() || !isSafeFolder(folder))
         return false;
-    // The output folder itself is made as its path says; the site's folders in it only as folders of its own.
-    return QDir().mkpath(m_root) && QFileInfo(m_root).isDir() && makeFolderBeneath(m_root, folder);
+    // Outside a build the output folder itself is made as its path says; the site's folders in it only as folders of
+    // its own.
+    QString reason;
+    const OutputFolder* site = reached(true, &reason).get();
+    if (!site)
+        return failed(m_root, reason);
+    QString at;
+    if (!site->makeFolder(folder, &at, &reason))
+        return failed(at, reason);
+    return true;
 }
 
 bool SiteWriter::writeText(
@@ -104,8 +152,12 @@ bool SiteWriter::writeBytes(const QString& folder, const QString& name, const QB
 {
     const QString path = filePath(folder, name);
     if (path.isEmpty())
-        return false;
-    if (!writeFileReplacingBeneath(m_root, relativeOf(folder, name), bytes))
+        return refused(folder, name);
+    QString reason;
+    const OutputFolder* site = this->folder(&reason).get();
+    if (!site)
+        return failed(path, QStringLiteral("could not be written: \"%1\" %2").arg(m_root, reason));
+    if (!writeFileReplacingBeneath(*site, relativeOf(folder, name), bytes))
         return false;
     if (!creator.isEmpty() || !type.isEmpty())
         FileMeta::setCreatorType(path, creator, type);
@@ -116,20 +168,81 @@ bool SiteWriter::copyFile(const QString& sourcePath, const QString& folder, cons
 {
     const QString target = filePath(folder, name);
     if (target.isEmpty())
-        return false;
+        return refused(folder, name);
+    QString reason;
+    const OutputFolder* site = this->folder(&reason).get();
+    if (!site)
+        return failed(target, QStringLiteral("could not be written: \"%1\" %2").arg(m_root, reason));
     const QString source = PathCodec::toNative(sourcePath);
     // Already in place only when the site's own file is the source itself, not a link to it: a link is replaced.
-    const QFileInfo placed(target);
-    if (!placed.isSymLink() && placed.isFile() && QFileInfo(source).canonicalFilePath() == placed.canonicalFilePath())
+    const int in = site->folder(folder);
+    struct stat placed { };
+    struct stat from { };
+    if (in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(placed.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0
+        && placed.st_dev == from.st_dev && placed.st_ino == from.st_ino)
         return true;
-    return copyFileReplacingBeneath(source, m_root, relativeOf(folder, name));
+    return copyFileReplacingBeneath(source, *site, relativeOf(folder, name));
 }
 
 bool SiteWriter::removeFile(const QString& folder, const QString& name) const
 {
     if (filePath(folder, name).isEmpty())
         return false;
-    return removeFileGuarded(m_root, relativeOf(folder, name));
+    const OutputFolder* site = this->folder().get();
+    if (!site)
+        return errno == ENOENT; // no output folder, so no file in it either
+    return removeFileGuarded(*site, relativeOf(folder, name));
+}
+
+std::optional<QList<OutputFolder::Entry>> SiteWriter::entries(const QString& folder) const
+{
+    const OutputFolder* site = isSafeFolder(folder) ? this->folder().get() : nullptr;
+    return site ? site->entries(folder) : std::nullopt;
+}
+
+int SiteWriter::folderOf(const QString& folder, const QString& name) const
+{
+    const OutputFolder* site
+        = isSafeFolder(folder) && PathCodec::isSafeComponent(name) ? this->folder().get() : nullptr;
+    return site ? site->folder(folder) : -1;
+}
+
+std::optional<QByteArray> SiteWriter::read(const QString& folder, const QString& name, qint64 maxBytes) const
+{
+    const int in = folderOf(folder, name);
+    if (in < 0)
+        return std::nullopt;
+    return readRegularFileAt(in, name, maxBytes);
+}
+
+std::optional<QByteArray> SiteWriter::readStart(const QString& folder, const QString& name, qint64 count) const
+{
+    const int in = folderOf(folder, name);
+    if (in < 0)
+        return std::nullopt;
+    const int fd = ::openat(in, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st { };
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(count);
+        const ssize_t n = ::read(fd, bytes.data(), size_t(count));
+        bytes.resize(n < 0 ? 0 : n);
+    }
+    ::close(fd);
+    if (!S_ISREG(st.st_mode))
+        return std::nullopt;
+    return bytes;
+}
+
+bool SiteWriter::isFile(const QString& folder, const QString& name) const
+{
+    const int in = folderOf(folder, name);
+    struct stat st { };
+    return in >= 0 && ::fstatat(in, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(st.st_mode);
 }
 
 bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, const QString& name) const
@@ -149,9 +262,8 @@ bool SiteWriter::copyPicture(const QString& sourcePath, const QString& folder, c
     const QByteArray claimed = kinds.value(QFileInfo(source).suffix().toLower());
     if (claimed.isEmpty() || !QFileInfo(source).isFile())
         return false;
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    if (reader.format() != claimed || !reader.canRead())
+    const PictureFile picture = PictureFile::probe(source);
+    if (picture.format != claimed || !picture.damage.isEmpty())
         return false;
     return copyFile(sourcePath, folder, name);
 }

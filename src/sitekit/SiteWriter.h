@@ -4,27 +4,41 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/OutputFolder.h"
+
 #include <initializer_list>
+#include <memory>
+#include <optional>
 
 /**
- * Owns the output folder of a site build: every generated file is written through it. A file lands in a folder
- * given relative to the output folder ("" for the output folder itself, "pages", "includes") under one file name;
- * each folder component and the name must be a safe path component, so nothing is ever written outside the output
- * folder. No folder of the site is entered through a link: a path whose folder below the output folder is a link is
- * refused, and every write and removal opens the folders from the output folder one at a time, never following a
- * link (FileCopy.h), so a folder swapped for a link meanwhile leads nowhere. A file of the site that is a link or a
- * hard link is replaced by the new file under its name, never written through. Text is written as UTF-8 without
- * byte-order mark, exactly as given: the page writers put their own line ends. Every file replaces an existing one of
- * that name as a whole (writeFileReplacing), so a failed write leaves the old file intact; during a build no file is
- * synced on its own, the build syncs them all at its end. Failures are returned; the caller shows its own message.
+ * Writes the files of a site into its output folder: every generated file is written through it. A file lands in a
+ * folder given relative to the output folder ("" for the output folder itself, "pages", "includes") under one file
+ * name; each folder component and the name must be a safe path component, so nothing is ever written outside the
+ * output folder. The writer reaches the output folder through its descriptor (OutputFolder.h): a build's writer
+ * through the one the build holds, so the output folder swapped for a link while the build runs leads nothing
+ * elsewhere; a writer outside a build through one it opens by the stored path when it first needs it. No folder of the
+ * site is entered through a link: a path whose folder below the output folder is a link is refused, and every write
+ * and removal reaches its folder from the output folder one name at a time, never following a link, so a folder
+ * swapped for a link meanwhile leads nowhere. A file of the site that is a link or a hard link is replaced by the new
+ * file under its name, never written through. Text is written as UTF-8 without byte-order mark, exactly as given: the
+ * page writers put their own line ends. Every file replaces an existing one of that name as a whole, so a failed write
+ * leaves the old file intact; during a build no file is synced on its own, the build syncs them all at its end.
+ * Failures are returned, and told to the build's write watch with the file and the reason; the caller shows its own
+ * message.
  */
 class SiteWriter {
 public:
-    // outputFolder is a stored path (absolute POSIX, or a classic path from an older project).
+    // The writer of a build: through the output folder the build holds open.
+    explicit SiteWriter(std::shared_ptr<const OutputFolder> folder);
+    // outputFolder is a stored path (absolute POSIX, or a classic path from an older project), opened when the writer
+    // first needs it: for a writer outside a build.
     explicit SiteWriter(const QString& outputFolder);
 
     // The output folder as a native absolute path; "" when the stored path was not absolute.
     const QString& root() const { return m_root; }
+    // The output folder as this writer reaches it, opened now when it is not yet; none when it cannot be (errno and
+    // *reason tell why).
+    const std::shared_ptr<const OutputFolder>& folder(QString* reason = nullptr) const;
 
     // True for "" and for relative folder paths made of safe components joined by "/".
     static bool isSafeFolder(const QString& folder);
@@ -33,7 +47,7 @@ public:
     QString filePath(const QString& folder, const QString& name) const;
 
     // Creates folder (and the folders above it) inside the output folder; true when it exists afterwards as a folder
-    // of the output folder, reached without a link.
+    // of the output folder, reached without a link. A writer outside a build makes the output folder itself too.
     bool makeFolder(const QString& folder) const;
     // Writes text as UTF-8, then records the classic creator and type (kept as data). False when refused or when
     // the file could not be written; the folder must exist.
@@ -55,6 +69,24 @@ public:
     // is removed itself. True when no file of that name is there afterwards.
     bool removeFile(const QString& folder, const QString& name) const;
 
+    // What the folder holds, as the output folder reaches it; none when it cannot be read.
+    std::optional<QList<OutputFolder::Entry>> entries(const QString& folder) const;
+    // The bytes of the regular file name of folder (a link of that name is not followed), when it holds at most
+    // maxBytes; none otherwise.
+    std::optional<QByteArray> read(const QString& folder, const QString& name, qint64 maxBytes) const;
+    // The first bytes of that file, at most count of them; none when it is no regular file of the folder.
+    std::optional<QByteArray> readStart(const QString& folder, const QString& name, qint64 count) const;
+    // True when name is a regular file of folder, not a link.
+    bool isFile(const QString& folder, const QString& name) const;
+
 private:
+    const std::shared_ptr<const OutputFolder>& reached(bool make, QString* reason) const;
+    // The held descriptor of folder, for the file name in it; -1 when either is no name of the site or it cannot be
+    // reached.
+    int folderOf(const QString& folder, const QString& name) const;
+    // False; tells the write watch why name of folder cannot be written when a folder on its way is a link.
+    bool refused(const QString& folder, const QString& name) const;
+
     QString m_root;
+    mutable std::shared_ptr<const OutputFolder> m_folder;
 };

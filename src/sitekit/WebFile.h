@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-// Writes one generated web file (page, script, style sheet) into the output folder (siteOutputFolder():
+// Writes one generated web file (page, script, style sheet) into the output folder (siteOutput(): the build's, else
 // prefs.outputFolder unless redirected), in folder ("" for the output folder itself) under name, as UTF-8, with the
 // classic creator and type prefs.indexcreator and prefs.indextype1. False when the name is refused or the file cannot
 // be written; the caller shows its message.

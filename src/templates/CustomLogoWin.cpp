@@ -2,6 +2,7 @@
 
 #include "model/Prefs.h"
 #include "model/Resources.h"
+#include "platform/PictureScaling.h"
 #include "platform/Notifier.h"
 #include "platform/PathCodec.h"
 #include "widgets/ControlTable.h"
@@ -10,7 +11,6 @@
 #include "widgets/WindowSeams.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -102,9 +102,7 @@ void CustomLogoWin::saveButton_Action()
             notifier().message(QStringLiteral("Please enter your logo link"));
             return;
         }
-        QImageReader reader(imageFile);
-        reader.setDecideFormatFromContent(true);
-        const QImage picture = reader.read();
+        const QImage picture = PictureFile::probe(imageFile).decode();
         if (picture.isNull()) {
             notifier().message(QStringLiteral("please select your logo image"));
             return;

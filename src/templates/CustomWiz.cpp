@@ -8,6 +8,7 @@
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
 #include "widgets/FileChoosers.h"
+#include "widgets/WindowKeys.h"
 
 #include <QDir>
 #include <QDrag>
@@ -181,6 +182,7 @@ CustomWiz::CustomWiz()
     connect(VCButton, &QPushButton::clicked, this, [this] { VCButton_Action(); });
     connect(VCUButton, &QPushButton::clicked, this, [this] { VCUButton_Action(); });
     connect(CancelButton1, &QPushButton::clicked, this, [this] { CancelButton1_Action(); });
+    leaveOnEscape(*this, [this] { CancelButton1_Action(); });
 
     // The text field takes the window's width and what is left of its height under the tags.
     EditField1->setGeometry(5, 129, width() - 10, height() - 200);
@@ -306,8 +308,6 @@ void CustomWiz::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
-    if (event->key() == Qt::Key_Escape)
-        return; // Cancel is not the Escape button
     QDialog::keyPressEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
 #include "widgets/ControlTable.h"
+#include "widgets/WindowKeys.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ ExampleSiteWin::ExampleSiteWin()
     PopupMenu1 = c.get<QComboBox>(QStringLiteral("PopupMenu1"));
     PushButton1 = c.get<QPushButton>(QStringLiteral("PushButton1"));
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    leaveOnEscape(*this, [this] { close(); });
     // Event_Open: the examples shipped with the program.
     PopupMenu1->addItems(examplesites::list());
 }

@@ -27,7 +27,6 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,9 +261,7 @@ QStringList frameImageNames()
     QStringList names;
     for (const QFileInfo& item : folder.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         // The folder keeps a note on its format beside the pictures; only pictures are frames.
-        QImageReader probe(item.filePath());
-        probe.setDecideFormatFromContent(true);
-        if (probe.canRead())
+        if (PictureFile::probe(item.filePath()).isPicture())
             names << item.fileName();
     }
     return names;
@@ -460,7 +457,7 @@ watermark::watermark(QWidget* parent)
         font.setUnderline(true);
         underline->setFont(font);
     }
-    // Return and Escape press no button: neither Save nor Cancel is the window's default or cancel button.
+    // Return presses no button: Save is not the default button (Escape is Cancel, as in every settings window).
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
         button->setDefault(false);

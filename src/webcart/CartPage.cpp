@@ -12,6 +12,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/CartDiscounts.h"
+#include "sitekit/CartFormNames.h"
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
@@ -30,7 +31,7 @@
 #include <stdexcept>
 
 using namespace CartScriptParts;
-namespace T = ProgramTemplate;
+using ProgramTemplate::Code;
 
 namespace {
 
@@ -83,6 +84,7 @@ public:
 
 private:
     QString columns(int plus) const { return QString::number(m_columns + plus); }
+    // The currency sign as page text.
     static QString sign() { return Escape::htmlText(ShoppingcartFrontEnd.context().currencySign); }
 
     void head()
@@ -98,7 +100,7 @@ private:
         m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
                << QStringLiteral("<!-- ");
         m_page.add(shoppingcartJavascript::JSInitVariables() + cr + cr);
-        m_page << QStringLiteral("var whattowrite1 = \"\";");
+        m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/google-cart-start.js")));
         if (project().shoppingcart.CouponsEnabled)
             m_page.add(shoppingcartJavascript::JS_coupon());
         m_page.add(shoppingcartJavascript::JSGetAllCookie() + cr + cr + cr)
@@ -112,12 +114,14 @@ private:
     void editingFunctions()
     {
         const QString& cr = App.KCr;
+        const Code emptyCart = ProgramTemplate::fill(
+            QStringLiteral("webcart/cartpages/empty-cart.js"), { ProgramTemplate::code("ERASE", eraseCart()) });
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
-                       { ProgramTemplate::code("EMPTY_CART", emptyCart(T::fixed("window.location.reload();"))) })
+                       { ProgramTemplate::code("EMPTY_CART", emptyCart),
+                           ProgramTemplate::number("MOST_QUANTITY", CartScript::kMostQuantity) })
             + cr + cr);
         if (project().shoppingcart.FinalCheckoutPost)
-            // The form posts to the checkout page, whose own script checks the order; here nothing stops it.
-            m_page << QStringLiteral("function VerifySubmit() { return true; }");
+            m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/verify-posted-cart.js")));
     }
 
     void reader()
@@ -134,136 +138,124 @@ private:
             : Code();
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
                        {
-                           ProgramTemplate::code("READ_CART", readCart(T::fixed("getallCookie()"))),
+                           ProgramTemplate::code("READ_CART", readCart(false)),
                            ProgramTemplate::js(
                                "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
                            ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
                            ProgramTemplate::code("ITEM_ROW", row()),
                            ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
+                           ProgramTemplate::code("ADD_FEE", addFee()),
+                           ProgramTemplate::code("DISCOUNTS",
+                               project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
+                                   ? ShoppingcartBackend::CreateDiscounts(columns(0))
+                                   : Code()),
                            ProgramTemplate::code("TOTALS", totals()),
+                           ProgramTemplate::js("ALL_COLUMNS", columns(2)),
+                           ProgramTemplate::code("TOTAL_ROW", totalRow()),
+                           ProgramTemplate::code("POSTED_CART",
+                               postsTheCart()
+                                   ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-posted-cart.js"), {})
+                                   : Code()),
                            ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
                        })
             + cr + cr);
     }
 
-    // The statements that write the item's row.
-    static Code row()
+    // A cell of the item's row: one of its values after the currency sign `sign`.
+    static Code cell(const char* values, const QString& sign)
     {
-        const Code cr = T::whitespace(App.KCr);
-        T::Script page;
-        if (project().shoppingcart.CartProductID) {
-            page << "   whattowrite += \"<tr   class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
-                    "\"</td>\""
-                 << cr << "   whattowrite += \"<td>\" + cartName(sdesc[i]) + \"</td>\"" << cr;
-        } else {
-            page << "   whattowrite += \"<tr><td colspan=\\\"2\\\">\" + cartName(sdesc[i]) + \"</td>\"" << cr;
-        }
-        if (postsTheCart()) {
-            struct Field {
-                char letter;
-                const char* array;
-            };
-            QList<Field> fields = { { CheckoutForm::kItemName, "sdesc" }, { CheckoutForm::kItemNumber, "Xname" },
-                { CheckoutForm::kItemCost, "cost" }, { CheckoutForm::kItemShipping, "ship" },
-                { CheckoutForm::kItemQuantity, "quant" } };
-            if (project().prefs.Comments)
-                fields << Field { CheckoutForm::kItemComment, "comments" };
-            for (const Field& f : fields)
-                page << " whattowrite += \"<input name=\\\"" << T::jsText(QString(QLatin1Char(f.letter)))
-                     << "[\"+ i +\"]\\\"  type=hidden value=\\\"\"+cartText(" << T::name(QLatin1String(f.array))
-                     << "[i])+\"\\\">\";" << cr;
-        }
-        page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\" + cartText(cost[i]) + \"</td>\""
-             << cr;
-        if (project().prefs.indship)
-            page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\" + cartText(ship[i]) + \"</td>\""
-                 << cr;
-        page << "   whattowrite += \"<td align = center>\"" << cr << " whattowrite += \"<input name=\\\"t\"+ j" << cr
-             << " whattowrite += \"\\\"  size=6" << T::jsText(Escape::ariaLabel(project().prefs.title4field))
-             << " value=\\\"\"+cartText(quant[i])+\"\\\">\";" << cr;
-        page << ButtonsForCart.ButtonChangeCreate();
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-item-cell.js"),
+            { ProgramTemplate::identifier("VALUES", QLatin1String(values)), ProgramTemplate::js("SIGN", sign) });
+    }
+
+    // The item's fields that the form posts with the cart.
+    static Code postedItem()
+    {
+        using namespace ProgramTemplate;
+        const auto letter = [](char c) { return QString(QLatin1Char(c)); };
+        Code fields = fill(QStringLiteral("webcart/cartpages/cart-posted-item.js"),
+            {
+                js("NAME_FIELD", letter(CheckoutForm::kItemName)),
+                js("NUMBER_FIELD", letter(CheckoutForm::kItemNumber)),
+                js("COST_FIELD", letter(CheckoutForm::kItemCost)),
+                js("SHIPPING_FIELD", letter(CheckoutForm::kItemShipping)),
+                js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
+            });
+        if (project().prefs.Comments)
+            fields += itemField(CheckoutForm::kItemComment, "comments");
+        return fields;
+    }
+
+    // The statements that write the item's row.
+    Code row() const
+    {
+        using namespace ProgramTemplate;
+        Code googleItem;
         if (project().shoppingcart.BevelGoogle2) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
                 : fw::trim(project().shoppingcart.PayCurrency);
-            page << ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
-                { ProgramTemplate::js("CURRENCY", Escape::htmlAttribute(currency)) });
+            googleItem = fill(QStringLiteral("webcart/cartpages/google-cart-item.js"),
+                { js("CURRENCY", Escape::htmlAttribute(currency)) });
         }
-        page << "   whattowrite += \"</td>\"" << cr;
-        if (project().prefs.Comments)
-            page << "   whattowrite += \"<td align=center>\"+ cartText(comments[i])+ \"</td>\"" << cr;
-        page << "   whattowrite += \"<td align=center>" << T::jsText(sign()) << "\"+ round(indTotal)+ \"</td>\"" << cr;
-        page << "   whattowrite += \"<td align=center>\"" << cr;
-        page << ButtonsForCart.ButtonDeleteCreate();
-        page << "   whattowrite += \"</td></tr>\"" << cr;
-        return page;
+        const QString money = sign();
+        return fill(QStringLiteral("webcart/cartpages/cart-item-row.js"),
+            {
+                code("NAME_CELLS",
+                    fill(project().shoppingcart.CartProductID
+                            ? QStringLiteral("webcart/cartpages/cart-item-numbered.js")
+                            : QStringLiteral("webcart/cartpages/cart-item-unnumbered.js"),
+                        {})),
+                code("POSTED_FIELDS", postsTheCart() ? postedItem() : Code()),
+                code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : Code()),
+                js("QUANTITY_LABEL", Escape::ariaLabel(project().prefs.title4field)),
+                code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate()),
+                code("GOOGLE_ITEM", googleItem),
+                code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : Code()),
+                js("SIGN", money),
+                code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate()),
+            });
     }
 
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
-    void totalsRow(
-        T::Script& page, T::Fixed rowClass, const QString& label, const QString& field, T::Fixed amount) const
+    Code totalsRow(const QString& rowClass, const QString& label, const char* field, const QString& amount) const
     {
-        page << CartScriptParts::totalsRow({ spacerOpening("<tr ", rowClass, m_columns), label,
-            { { field, T::Script() << "round(" << amount << ")" } }, "   whattowrite += \"<td align = center>",
-            T::fixed(amount) })
-             << "}" << T::whitespace(App.KCr);
+        return CartScriptParts::totalsRow({ QStringLiteral(" "), rowClass, QString(), m_columns, label, {},
+            QLatin1String(field), QStringLiteral("<td align = center>"), amount });
     }
 
-    // The statements that write the discount, tax, fee, shipping and total lines, and the posted cart's own fields.
+    // The statements that write the tax, fee and shipping lines.
     Code totals() const
     {
-        const Code cr = T::whitespace(App.KCr);
-        T::Script page;
-        if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled)
-            page << ShoppingcartBackend::CreateDiscounts(columns(0));
-        page << "  TotalProducts = TotalQuant ;" << cr << "SubTotals = Total;" << cr;
-        page << saleTotal() << cr;
-        if (project().prefs.SalesBox) {
-            page << " SaleTotal = SaleTotal * 1;" << cr;
-            page << taxTest();
-            totalsRow(
-                page, "COSalesLine", project().prefs.SalesTitle, QLatin1String(CheckoutForm::kSalesTax), "SaleTotal");
-            page << " else {SaleTotal = 0;}" << cr;
-        }
-        if (project().shoppingcart.ProcessFee) {
-            page << "if (X2 > 0 && TotalQuant > 0) {";
-            totalsRow(page, "COProcessfeeLine", project().shoppingcart.ProcessFeeText,
-                QLatin1String(CheckoutForm::kFee), "X2");
-        }
-        if (shippingModeOn())
-            page << "SetShip2();" << cr;
-        page << shippingAmount();
-        page << "if (xShipTotal > 0 && Total > 0 ) {";
-        totalsRow(page, "COShippingLine", project().prefs.TextShipTotal, QLatin1String(CheckoutForm::kCartShipping),
-            "xShipTotal");
-        page << grandTotal() << cr;
-        page << " if (TotalQuant == 0) { whattowrite = \"<tr><td align=center colspan=\\\"" << T::jsText(columns(2))
-             << "\\\">Your cart is empty</td></tr>\" + whattowrite; }" << cr;
-        // The total row has the empty-cart button where the other rows have their spacer.
-        const Code opening = T::Script() << "   whattowrite += \"<tr class=\\\"COEmptyCartLine\\\" "
-                                         << T::jsText(ShoppingcartFrontEnd.ThemeTotalBGString) << "><td>\"" << cr
-                                         << ButtonsForCart.ButtonEmptyCartCreate(0)
-                                         << "   whattowrite +=  \"</td><td colspan=\\\"" << T::jsText(columns(-1))
-                                         << "\\\"> &nbsp; </td>\"" << cr;
-        page << CartScriptParts::totalsRow(
-            { opening, project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), T::fixed("round(Total)") } },
-                "   whattowrite +=  \"<td align = center>", T::fixed("Total") })
-             << cr;
-        if (postsTheCart()) {
-            for (const char* x : { CheckoutForm::kCartRegion, CheckoutForm::kCartFee, CheckoutForm::kCartShipMethod,
-                     CheckoutForm::kCartCoupon })
-                page << "  whattowrite += \"<input name=\\\"" << T::jsText(QLatin1String(x)) << "\\\"\";" << cr
-                     << "  whattowrite += \"  type=hidden value=\\\"\"+cartText(" << T::name(QLatin1String(x))
-                     << ")+\"\\\">\";" << cr;
-            page << " whattowrite += \"<input name=\\\"orderedtotal\\\"\";" << cr
-                 << " whattowrite +=\"  type=hidden value=\\\"\"+Xname.length+\"\\\">\";" << cr;
-        }
-        return page;
+        return totalsLines({
+            project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                                     : Code(),
+            project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
+                project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
+                                              : Code(),
+            totalsRow(QStringLiteral("COShippingLine"), project().prefs.TextShipTotal, CheckoutForm::kCartShipping,
+                QStringLiteral("xShipTotal")),
+        });
+    }
+
+    // The total row has the empty-cart button where the other rows have their spacer.
+    Code totalRow() const
+    {
+        using namespace ProgramTemplate;
+        return fill(QStringLiteral("webcart/cartpages/cart-total-row.js"),
+            {
+                js("THEME", ShoppingcartFrontEnd.ThemeTotalBGString),
+                code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(0)),
+                js("COLUMNS", columns(-1)),
+                js("CAPTION", EncodingToHTMLpartial(project().prefs.TextTotal)),
+                js("FIELD", QLatin1String(CheckoutForm::kTotal)),
+                js("SIGN", sign()),
+            });
     }
 
     void form()
     {
-        const QString& cr = App.KCr;
         const QString nl = QStringLiteral("\n");
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
@@ -286,9 +278,8 @@ private:
                 + QStringLiteral(" > ");
         // The merchant's captions and texts open no PHP code where the pages are PHP pages.
         m_page.add(PageTemplate::siteText(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
-        m_page.add(QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"") + columns(2)
-            + QStringLiteral("\" ><script type=\"text/javascript\"> ") + cr);
-        m_page << QStringLiteral("GetFromCart();") << QStringLiteral("</script> ");
+        m_page.add(ProgramTemplate::fill(
+            QStringLiteral("webcart/cartpages/cart-rows.html"), { ProgramTemplate::attribute("SPAN", columns(2)) }));
 
         if (m_checkout) {
             m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
@@ -297,8 +288,7 @@ private:
                 m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
                         + PageTemplate::siteText(regionChooser()) + QStringLiteral("</td></tr>");
             if (shippingModeOn())
-                m_page << QStringLiteral("<script type=\"text/javascript\"> ") << QStringLiteral("SetShip();")
-                       << QStringLiteral("</script> ");
+                m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-shipping-choice.html")));
         }
         if (project().shoppingcart.CouponsEnabled) {
             m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
@@ -311,7 +301,7 @@ private:
                 + Escape::htmlText(project().shoppingcart.CouponsButtontext) + QStringLiteral("</button>") + nl
                 + QStringLiteral("<br >") + nl + QStringLiteral("<br >") + nl
                 + QStringLiteral("<div id=\"adiv\"> </div>") + nl
-                + QStringLiteral("<script type=\"text/javascript\">couponBox();</script>") + nl
+                + ProgramTemplate::text(QStringLiteral("webcart/cartpages/coupon-box.html"))
                 + QStringLiteral("</td></tr>"));
         }
         m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
@@ -321,49 +311,47 @@ private:
             m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
         const CartLinkedSettings& linked = project().linked;
         if (*linked.ShowNumberOfItemsInCart)
-            m_page.add(QStringLiteral("<script type=\"text/javascript\"> document.write(\"")
-                + js(Escape::htmlText(*linked.ShowNumberOfItemsInCarttext))
-                + QStringLiteral("\"+ TotalQuant);</script> ") + nl);
+            m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/item-count.html"),
+                { ProgramTemplate::js("CAPTION", Escape::htmlText(*linked.ShowNumberOfItemsInCarttext)) }));
         m_page.add(QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;"));
-        if (m_checkout) {
-            m_page << QStringLiteral("<script type=\"text/javascript\"> ");
-            m_page << (project().shoppingcart.MinOrder ? QStringLiteral("if (Total > ")
-                        + CartScript::number(project().shoppingcart.MinOrderLimit) + QStringLiteral(" ){")
-                                                       : QStringLiteral("if (Total > 0 ){"));
-            if (project().shoppingcart.bevelPaypalPro)
-                m_page.add(QStringLiteral("document.write('<input type=\\\"image\\\" name=\\\"submit\\\" src=\\\"")
-                    + QLatin1String(kExpressCheckoutImage) + QStringLiteral("\\\" />&nbsp;&nbsp;&nbsp;');") + nl);
-            if (project().shoppingcart.finalCheckout)
-                m_page.add(project().shoppingcart.FinalCheckoutPost
-                        ? ButtonsForCart.ButtonCheckout1CreatePOST(project().shoppingcart.finalURL)
-                        : ButtonsForCart.ButtonCheckout1Create(project().shoppingcart.finalURL));
-            else
-                m_page.add(project().shoppingcart.FinalCheckoutPost
-                        ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
-                        : ButtonsForCart.ButtonCheckout1Create(
-                            QStringLiteral("checkout1") + project().prefs.filesuffix));
-            m_page << QStringLiteral("}") + minimumOrderNote() + QStringLiteral("</script> ");
-        } else {
+        if (m_checkout)
+            m_page.add(checkoutButton());
+        else
             m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
-        }
         m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
         // Google's form stands after the cart's form, never inside it.
         if (project().shoppingcart.BevelGoogle2)
-            m_page.add(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">") + nl
-                + QStringLiteral("document.write(whattowrite1);") + nl + QStringLiteral("</script>") + nl);
+            m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/google-cart-form.html")));
     }
 
-    // A cart that holds something but stays under the minimum order gets no checkout button: it gets the merchant's
-    // explanation instead, with the minimum in place of its "$X".
-    static QString minimumOrderNote()
+    // The checkout button, offered for a cart above the minimum order (or above nothing). A cart that holds something
+    // but stays under the minimum gets the merchant's explanation instead, with the minimum in place of its "$X".
+    static QString checkoutButton()
     {
-        if (!project().shoppingcart.MinOrder || fw::trim(project().shoppingcart.minOrderText).isEmpty())
-            return QString();
-        QString note = project().shoppingcart.minOrderText;
-        note.replace(QStringLiteral("$X"),
-            ShoppingcartFrontEnd.context().currencySign + fw::trim(project().shoppingcart.MinOrderLimit));
-        return QStringLiteral(" else if (TotalQuant > 0) { document.write(\"<div class=\\\"COMinOrder\\\">")
-            + js(EncodingToHTMLpartial(note)) + QStringLiteral("</div>\"); }");
+        using namespace ProgramTemplate;
+        const ShoppingCart& cart = project().shoppingcart;
+        Code button;
+        if (cart.finalCheckout)
+            button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(cart.finalURL)
+                                            : ButtonsForCart.ButtonCheckout1Create(cart.finalURL);
+        else
+            button = cart.FinalCheckoutPost
+                ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
+                : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + project().prefs.filesuffix);
+        QList<Value> values = {
+            code("MINIMUM", cart.MinOrder ? decimal(CartScript::number(cart.MinOrderLimit)) : fixed("0")),
+            code("EXPRESS_CHECKOUT",
+                cart.bevelPaypalPro ? fill(QStringLiteral("webcart/cartpages/express-checkout-button.js"),
+                    { js("IMAGE", QLatin1String(kExpressCheckoutImage)) })
+                                    : Code()),
+            code("BUTTON", button),
+        };
+        if (!cart.MinOrder || fw::trim(cart.minOrderText).isEmpty())
+            return fill(QStringLiteral("webcart/cartpages/checkout-button.html"), values);
+        QString note = cart.minOrderText;
+        note.replace(QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(cart.MinOrderLimit));
+        values << js("NOTE", EncodingToHTMLpartial(note));
+        return fill(QStringLiteral("webcart/cartpages/checkout-button-minimum.html"), values);
     }
 
     void formTag()
@@ -408,10 +396,8 @@ private:
         QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
             + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">") + regionOptions();
-        return html
-            + QStringLiteral("</select><script type=\"text/javascript\"> (function () { var s = "
-                             "document.form77.state_picked; for (var k = 0; k < s.options.length; k++) { if "
-                             "(s.options[k].value == X1) { s.selectedIndex = k; } } })();</script>");
+        return html + QStringLiteral("</select>")
+            + ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-region.html"));
     }
 
     void foot()
@@ -433,7 +419,8 @@ namespace ShoppingcartBackend {
 
 QString JSCartValueFunctions()
 {
-    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/cart-values.js"));
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-values.js"),
+        { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)) });
 }
 
 void CreateShoppingCartPage(bool checkoutVariant)

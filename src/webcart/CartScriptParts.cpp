@@ -19,16 +19,6 @@ namespace CartScriptParts {
 
 namespace T = ProgramTemplate;
 
-QString js(const QString& html)
-{
-    return Escape::jsString(html);
-}
-
-Code inCents(const Code& amount)
-{
-    return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12)))";
-}
-
 bool shippingModeOn()
 {
     return ShippingRules::mode() != ShippingRules::Mode::None;
@@ -45,123 +35,156 @@ bool taxRegionsSetUp()
     return !taxRegions().isEmpty();
 }
 
-QString regionOptions()
+Code regionOptions()
 {
-    QString html;
+    T::Layout piece;
+    piece.block = true;
+    Code html;
     for (const TaxRegion& r : taxRegions())
-        html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
-            + Escape::htmlText(r.name) + QStringLiteral("</option>");
+        html += T::fill(QStringLiteral("webcart/cartpages/region-option.html"),
+            { T::attribute("CODE", r.code), T::html("NAME", r.name) }, piece);
     return html;
 }
 
-Code readCart(const Code& source)
+Code readCart(bool posted)
 {
-    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/read-cart.js"),
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/read-cart.js"),
         {
-            ProgramTemplate::code("SOURCE", source),
-            ProgramTemplate::code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
-            ProgramTemplate::code("FEE",
-                project().shoppingcart.ProcessFee ? T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
-                                                  : T::fixed("0")),
-            // Without a shipping mode nothing is charged for shipping but each item's own shipping.
-            ProgramTemplate::code(
-                "SHIPPING_RESET", project().prefs.indship || !shippingModeOn() ? T::fixed("ShipTotal = 0;") : Code()),
+            code("SOURCE",
+                fill(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
+                            : QStringLiteral("webcart/cartpages/cookie-cart-source.js"),
+                    {})),
+            code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
+            code("FEE",
+                project().shoppingcart.ProcessFee ? decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
+                                                  : fixed("0")),
+            code("SHIPPING_RESET",
+                project().prefs.indship || !shippingModeOn()
+                    ? fill(QStringLiteral("webcart/cartpages/shipping-from-items.js"), {})
+                    : Code()),
         });
 }
 
 Code itemShipping()
 {
-    return project().prefs.indship
-        ? T::Script() << "shipCents += Math.round(quant[i] * " << inCents(T::fixed("ship[i]")) << ");"
-        : Code();
+    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping.js"), {}) : Code();
 }
 
 Code shippingTotal()
 {
-    return project().prefs.indship ? T::fixed("ShipTotal = shipCents / 100;") : Code();
+    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping-total.js"), {}) : Code();
 }
 
 Code addFee()
 {
-    return T::Script() << " if (Total > 0) {  Total = (" << inCents(T::fixed("Total")) << " + "
-                       << inCents(T::fixed("X2")) << ") / 100; }";
+    return T::fill(QStringLiteral("webcart/cartpages/add-fee.js"), {});
 }
 
-Code saleTotal()
+Code hiddenField(const HiddenField& field)
 {
-    if (!project().prefs.SalesBox)
-        return T::fixed("         var SaleTotal = 0;");
-    // The rate is a percentage: Total times the rate is the tax in cents.
-    return T::Script() << "         var SaleTotal = Math.round(parseFloat((Total * "
-                       << T::decimal(CartScript::number(project().prefs.SalesValue)) << ").toPrecision(12))) / 100;";
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/hidden-field.js"),
+        {
+            js("NAME", field.name),
+            identifier("SHOWN", field.shown),
+            identifier("VALUE", field.value),
+        });
 }
 
-Code taxTest()
+HiddenField amountField(const QString& name, const QString& amount)
 {
-    if (!taxRegionsSetUp())
-        return T::fixed("if (SaleTotal > 0) {");
-    QList<Code> codes;
-    for (const TaxRegion& region : taxRegions()) {
-        if (region.taxed)
-            codes << T::jsLiteral(region.code);
-    }
-    return T::Script() << "if (SaleTotal > 0 && " << T::jsArray(codes) << ".indexOf(String(X1)) != -1) {";
+    return { name, QStringLiteral("round"), amount };
 }
 
-Code shippingAmount()
+HiddenField textField(const QString& name, const QString& value)
 {
-    return T::Script() << "var xShipTotal = ShipTotal * 1; if (ShipTotal == " << T::integer(ShippingRules::kNoShipping)
-                       << " || isNaN(xShipTotal)) { xShipTotal = 0; } xShipTotal = " << inCents(T::fixed("xShipTotal"))
-                       << " / 100;";
+    return { name, QStringLiteral("cartText"), value };
 }
 
-Code grandTotal()
+Code itemField(char letter, const char* values)
 {
-    return T::Script() << "if (Total > 0) {Total = (" << inCents(T::fixed("Total")) << " + "
-                       << inCents(T::fixed("xShipTotal")) << " + " << inCents(T::fixed("SaleTotal")) << ") / 100;}";
-}
-
-Code hiddenField(const QString& name, const Code& value, bool closeCell)
-{
-    const Code lineEnd = T::whitespace(App.KCr);
-    T::Script field;
-    field << " whattowrite += \"<input name=\\\"" << T::jsText(name) << "\\\"\"" << lineEnd
-          << " whattowrite += \"  type=hidden value=\\\"\"+" << value << "+\"\\\">";
-    if (closeCell)
-        field << "</td>";
-    return field << "\";" << lineEnd;
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/item-field.js"),
+        {
+            js("FIELD", QString(QLatin1Char(letter))),
+            identifier("VALUES", QLatin1String(values)),
+        });
 }
 
 Code totalsRow(const TotalsRow& row)
 {
-    const Code lineEnd = T::whitespace(App.KCr);
-    T::Script text;
-    text << row.opening << "   whattowrite += \"<td>" << T::jsText(EncodingToHTMLpartial(row.caption)) << "\""
-         << lineEnd;
-    for (qsizetype i = 0; i < row.fields.size(); ++i)
-        text << hiddenField(row.fields[i].first, row.fields[i].second, i == row.fields.size() - 1);
-    return text << row.amountCell << T::jsText(Escape::htmlText(ShoppingcartFrontEnd.context().currencySign))
-                << "\"+ round(" << row.amount << ")+ \"</td></tr>\"";
+    using namespace ProgramTemplate;
+    Code fields;
+    for (const HiddenField& field : row.fields)
+        fields += hiddenField(field);
+    return fill(QStringLiteral("webcart/cartpages/totals-row.js"),
+        {
+            js("TAG_BLANKS", row.tagBlanks),
+            js("ROW_CLASS", row.rowClass),
+            js("ROW_ATTRIBUTES", row.rowAttributes),
+            js("COLUMNS", QString::number(row.columns)),
+            js("CAPTION", EncodingToHTMLpartial(row.caption)),
+            code("FIELDS", fields),
+            js("FIELD", row.field),
+            js("AMOUNT_CELL", row.amountCell),
+            js("SIGN", Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)),
+            identifier("AMOUNT", row.amount),
+        });
 }
 
-Code spacerOpening(T::Fixed rowTag, T::Fixed rowClass, int columns)
+Code totalsLines(const TotalsLines& rows)
 {
-    return T::Script() << "   whattowrite += \"" << rowTag << "class=\\\"" << rowClass << "\\\"><td colspan=\\\""
-                       << T::jsText(QString::number(columns)) << "\\\"> &nbsp; </td>\"" << T::whitespace(App.KCr);
+    using namespace ProgramTemplate;
+    Code salesTax = fill(QStringLiteral("webcart/cartpages/no-sales-tax.js"), {});
+    if (project().prefs.SalesBox) {
+        Code taxLine;
+        if (taxRegionsSetUp()) {
+            QList<Code> codes;
+            for (const TaxRegion& region : taxRegions()) {
+                if (region.taxed)
+                    codes << jsLiteral(region.code);
+            }
+            taxLine = fill(QStringLiteral("webcart/cartpages/tax-line-regions.js"),
+                {
+                    code("TAXED_REGIONS", jsArray(codes)),
+                    code("ROW", rows.salesRow),
+                });
+        } else {
+            taxLine = fill(QStringLiteral("webcart/cartpages/tax-line.js"), { code("ROW", rows.salesRow) });
+        }
+        salesTax = fill(QStringLiteral("webcart/cartpages/sales-tax.js"),
+            {
+                code("RATE", decimal(CartScript::number(project().prefs.SalesValue))),
+                code("TAX_LINE", taxLine),
+            });
+    }
+    return fill(QStringLiteral("webcart/cartpages/totals.js"),
+        {
+            code("SALES_TAX", salesTax),
+            code("FEE_LINE",
+                project().shoppingcart.ProcessFee
+                    ? fill(QStringLiteral("webcart/cartpages/fee-line.js"), { code("ROW", rows.feeRow) })
+                    : Code()),
+            code("CHOOSE_SHIPPING",
+                shippingModeOn() ? fill(QStringLiteral("webcart/cartpages/choose-shipping.js"), {}) : Code()),
+            number("NO_SHIPPING", ShippingRules::kNoShipping),
+            code("SHIPPING_ROW", rows.shippingRow),
+        });
 }
 
-Code emptyCart(const Code& then)
+Code eraseCart()
 {
     // Every chunk the cart script writes, and more.
     constexpr int kErasedChunks = 21;
-    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/empty-cart.js"),
+    using namespace ProgramTemplate;
+    return fill(QStringLiteral("webcart/cartpages/erase-cart.js"),
         {
-            ProgramTemplate::number("ERASED_CHUNKS", kErasedChunks),
-            ProgramTemplate::js("COOKIE_NAME", CartScript::cookieName()),
-            ProgramTemplate::js("COOKIE_PATH", CartScript::cookiePath()),
-            ProgramTemplate::js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
-            ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
-            ProgramTemplate::code("THEN", then),
+            number("ERASED_CHUNKS", kErasedChunks),
+            js("COOKIE_NAME", CartScript::cookieName()),
+            js("COOKIE_PATH", CartScript::cookiePath()),
+            js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
+            identifier("COOKIE_NAME", CartScript::cookieName()),
         });
 }
 
@@ -174,7 +197,6 @@ Code currentPrices(bool checkoutPage)
         return Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
-                   ProgramTemplate::code("IN_CENTS", inCents(T::fixed("x"))),
                    ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
                    ProgramTemplate::code("KEEPS_TYPED", T::boolean(checkoutPage)),
                })

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <utility>
-
 /**
  * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
  * that both read the same cart and add it up alike: the same items, fee, discount, tax, shipping and total in
@@ -17,64 +15,77 @@ namespace CartScriptParts {
 
 using ProgramTemplate::Code;
 
-// A text for a double-quoted string of the page script that the page then writes as markup.
-QString js(const QString& html);
-// An amount in whole cents, as a script expression.
-Code inCents(const Code& amount);
-
 bool shippingModeOn();
 QList<TaxRegion> taxRegions();
 bool taxRegionsSetUp();
 // The options of a tax region pick list: each region's code as the value, its name as the text.
-QString regionOptions();
+Code regionOptions();
 
-// Reads the cart from `source` (a script expression giving the cart record, "" for none) into the page globals:
-// ShipTotal, X1 to X4 and the item arrays; the fee is the setting's when it is on, else none; without a shipping
-// mode, or with each item's own shipping, the shipping total starts from 0.
-Code readCart(const Code& source);
+// Reads the cart into the page globals: ShipTotal, X1 to X4 and the item arrays, from the cookies, or with posted
+// the cart that the checkout page's prologue rebuilt from the cart page's post (the cookies where there was none);
+// the fee is the setting's when it is on, else none; without a shipping mode, or with each item's own shipping, the
+// shipping total starts from 0.
+Code readCart(bool posted);
 // With each item's own shipping: inside the item loop, adds the item's shipping to shipCents; and after it, makes
 // shipCents the shipping total. Empty otherwise.
 Code itemShipping();
 Code shippingTotal();
 // Adds the fee to a total that holds something.
 Code addFee();
-// Declares SaleTotal: the tax on Total in cents at the rate of the settings, or 0 without sales tax.
-Code saleTotal();
-// Opens the test under which the tax line is written: tax above 0 and, with tax regions, the shopper's region
-// among the taxed ones (never true when none is taxed).
-Code taxTest();
-// Declares xShipTotal: the shipping charged, in cents; the no-shipping choice charges nothing.
-Code shippingAmount();
-// Adds shipping and tax to a total above 0.
-Code grandTotal();
 
-// A hidden field of the order form that the page script writes: `value` is a script expression; closeCell ends the
-// cell the field stands in.
-Code hiddenField(const QString& name, const Code& value, bool closeCell);
+// A hidden field of the order form that the page script writes: the page's value `value` (an identifier) shown
+// through `shown` ("round" for an amount, "cartText" for a text).
+struct HiddenField {
+    QString name;
+    QString shown;
+    QString value;
+};
+Code hiddenField(const HiddenField& field);
+// A field holding the amount `amount` (an identifier) in two decimals.
+HiddenField amountField(const QString& name, const QString& amount);
+// A field holding the text `value` (an identifier).
+HiddenField textField(const QString& name, const QString& value);
 
-// A row under the items of the cart table (tax, fee, shipping, total): its opening, then the caption cell with the
-// row's hidden order fields, then the amount cell. The cart page and the checkout page write their rows with
-// totalsRow(), and differ only in the opening and the amount cell's start.
+// A hidden field of the order form holding one of the item's values: `values` is the page's array of them.
+Code itemField(char letter, const char* values);
+
+// A row under the items of the cart table (tax, fee, shipping, and the checkout page's total), the same on the cart
+// page and the checkout page: a spacer cell over the item columns, the caption cell with the row's hidden order
+// fields, the last of which holds the row's amount, then the amount.
 struct TotalsRow {
-    // The statements that write the row's start tag and the cells before the caption, each ending a line.
-    Code opening;
+    // The blanks between "<tr" and the row's class (the pages' rows have kept their own spacing there), and what
+    // follows the class in the start tag.
+    QString tagBlanks;
+    QString rowClass;
+    QString rowAttributes;
+    // The item columns the spacer spans.
+    int columns = 0;
     // The merchant's caption as stored.
     QString caption;
-    // The hidden fields in the caption cell, as (name, script expression); the last one closes the cell.
-    QList<std::pair<QString, Code>> fields;
-    // The statement start of the amount cell, up to the currency sign (inside the statement's string).
-    ProgramTemplate::Fixed amountCell;
-    // The amount, a script expression.
-    Code amount;
+    // The fields before the row's own amount field.
+    QList<HiddenField> fields;
+    // The name of the row's own amount field.
+    QString field;
+    // The amount cell's start tag.
+    QString amountCell;
+    // The amount, the identifier of a page variable.
+    QString amount;
 };
-// The statements of the row; the last has no line end, so that the caller may close a block after it.
 Code totalsRow(const TotalsRow& row);
-// The opening of a row with a spacer cell over `columns` item columns. `rowTag` is the start tag up to its class
-// attribute ("<tr " and the like): the pages' rows have kept their own spacing there.
-Code spacerOpening(ProgramTemplate::Fixed rowTag, ProgramTemplate::Fixed rowClass, int columns);
 
-// EmptyCart(): erases every chunk of the cart, then runs `then` (a statement).
-Code emptyCart(const Code& then);
+// The rows of the lines under the items that the settings ask for, each made by the page.
+struct TotalsLines {
+    Code salesRow;
+    Code feeRow;
+    Code shippingRow;
+};
+// The sales tax, fee and shipping lines and the total with them, added up alike on both pages: the tax on Total at
+// the rate of the settings (where the shopper's region is taxed), the fee line where it is charged, shipping as the
+// rules choose it (the no-shipping choice charges nothing), and the total in whole cents.
+Code totalsLines(const TotalsLines& rows);
+
+// The statements that erase every chunk of the cart and its checkout key.
+Code eraseCart();
 
 // The cart brought to the store's current prices when the page has loaded: the page asks the store's order scripts
 // ("orderprices.php") for the price of each item in the cart, takes the store's prices, stores the cart and shows

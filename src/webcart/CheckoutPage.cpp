@@ -38,10 +38,11 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace CartScriptParts;
-namespace T = ProgramTemplate;
+using ProgramTemplate::Code;
 
 namespace {
 
@@ -71,6 +72,11 @@ int columnCount()
 int sectionSpan()
 {
     return columnCount() + 1;
+}
+
+QString alignment()
+{
+    return project().shoppingcart.FinalAlignleft ? QStringLiteral("left") : QStringLiteral("center");
 }
 
 bool payflowLink()
@@ -106,16 +112,16 @@ QString orderAction()
 
 // The marked order scripts in the output folder, by name, with the file each name stands for now; a script that
 // is written anew is a new file.
-QHash<QString, quint64> markedScripts()
+QHash<QString, quint64> markedScripts(const SiteWriter& site)
 {
     QHash<QString, quint64> found;
-    const QDir folder(siteOutputFolder());
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!ScriptFile::isMarked(file.filePath()))
+    const int folder = site.folder() ? site.folder()->folder(QString()) : -1;
+    for (const OutputFolder::Entry& file : site.entries(QString()).value_or(QList<OutputFolder::Entry>())) {
+        if (file.kind != OutputFolder::Entry::Kind::File || !ScriptFile::isMarked(site, file.name))
             continue;
         struct stat st { };
-        if (::stat(QFile::encodeName(file.filePath()).constData(), &st) == 0)
-            found.insert(file.fileName(), quint64(st.st_ino));
+        if (::fstatat(folder, QFile::encodeName(file.name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            found.insert(file.name, quint64(st.st_ino));
     }
     return found;
 }
@@ -126,7 +132,8 @@ void writeOrderScripts()
 {
     if (!siteOrderScriptsWanted())
         return;
-    const QHash<QString, quint64> before = markedScripts();
+    const SiteWriter site = siteOutput();
+    const QHash<QString, quint64> before = markedScripts(site);
     OrderScriptWriters& writers = orderScriptWriters();
     const auto run = [](const std::function<void()>& writer) {
         if (writer)
@@ -147,12 +154,18 @@ void writeOrderScripts()
     case CheckoutForm::OrderTarget::None:
         break;
     }
-    const QHash<QString, quint64> after = markedScripts();
-    const QDir folder(siteOutputFolder());
+    const QHash<QString, quint64> after = markedScripts(site);
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (before.value(it.key(), 0) == it.value())
-            QFile::remove(folder.filePath(it.key()));
+            site.removeFile(QString(), it.key());
     }
+}
+
+// The picture that sends the order to PayPal's web cart instead of the store's own processor.
+QString payPalButton()
+{
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/paypal-button.html"),
+        { ProgramTemplate::attribute("IMAGE", QLatin1String(kPayPalButton)) });
 }
 
 class CheckoutWriter {
@@ -193,14 +206,13 @@ public:
                                                     : QStringLiteral(" class=\"COMainTable\"> ")))
             + cr();
         page += text(ShoppingcartFrontEnd.CreateTopicsLineCheckout(2));
-        page += QStringLiteral("<tr class=\"COTableBottomEmptyRow\"><td colspan=\"")
-            + QString::number(columnCount() + 2)
-            + QStringLiteral("\" ><script type=\"text/javascript\"> GetFromCart();</script> ");
+        page += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-rows.html"),
+            { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) });
         page += text(ShoppingcartBackend::CreateBill(false));
         page += text(ShoppingcartBackend::CreateShip(false));
         page += text(bottomRow());
         if (taxRegionsSetUp())
-            page += QStringLiteral("<script type=\"text/javascript\"> restoreTyped();</script>") + cr();
+            page += ProgramTemplate::text(QStringLiteral("webcart/cartpages/restore-typed.html"));
         page += ShoppingcartFrontEnd.body5 + cr() + ShoppingcartFrontEnd.fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
             + ShoppingcartFrontEnd.fbodyend + cr() + ShoppingcartFrontEnd.create + cr() + ShoppingcartFrontEnd.body6;
@@ -228,10 +240,10 @@ private:
         QStringList js;
         js << QStringLiteral("<script language=\"JavaScript\"  type=\"text/javascript\">") << QStringLiteral("<!-- ");
         QString text = js.join(cr()) + cr() + shoppingcartJavascript::JSInitVariables() + cr() + cr()
-            + QStringLiteral("var UsingPayPal = 0; ") + cr() + shoppingcartJavascript::JSGetAllCookie() + cr()
-            + shoppingcartJavascript::JSWriteCookie() + shoppingcartJavascript::JSOpenIn() + cr()
-            + shoppingcartJavascript::JSRound() + cr() + cr() + shoppingcartJavascript::JSsameasbill() + cr()
-            + ShoppingcartBackend::JSCartValueFunctions();
+            + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-choice.js"))
+            + shoppingcartJavascript::JSGetAllCookie() + cr() + shoppingcartJavascript::JSWriteCookie()
+            + shoppingcartJavascript::JSOpenIn() + cr() + shoppingcartJavascript::JSRound() + cr() + cr()
+            + shoppingcartJavascript::JSsameasbill() + cr() + ShoppingcartBackend::JSCartValueFunctions();
         if (shippingModeOn())
             text += shoppingcartJavascript::JSShipping() + cr();
         if (taxRegionsSetUp())
@@ -243,160 +255,131 @@ private:
 
     static QString verifySubmit()
     {
-        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
+        using namespace ProgramTemplate;
+        const auto when = [](bool on, const char* path) {
+            return on ? fill(QStringLiteral("webcart/cartpages/") + QLatin1String(path), {}) : Code();
+        };
+        return fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
                    {
-                       // PayPal's web cart takes the order without the store's own checks.
-                       ProgramTemplate::code("PAYPAL_CHOSEN",
-                           ShoppingcartFrontEnd.context().payPalBesideCart
-                               ? T::fixed("if (UsingPayPal == 1) {return true;}")
-                               : Code()),
-                       ProgramTemplate::code("REQUIRED_FIELDS",
+                       code("PAYPAL_CHOSEN", when(ShoppingcartFrontEnd.context().payPalBesideCart, "verify-paypal.js")),
+                       code("REQUIRED_FIELDS",
                            RequiredFields::shownScript(ShoppingcartFrontEnd.context().requiredFields)),
-                       // Payflow Link charges the amount it is posted.
-                       ProgramTemplate::code("PAYFLOW_AMOUNT",
-                           payflowLink() ? T::fixed("if (document.form77.AMOUNT && document.form77.total) { "
-                                                    "document.form77.AMOUNT.value =  "
-                                                    "document.form77.total.value; }")
-                                         : Code()),
-                       ProgramTemplate::code("EMPTY_CART",
-                           CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail
-                               ? T::fixed("    EmptyCart();")
-                               : Code()),
+                       code("PAYFLOW_AMOUNT", when(payflowLink(), "verify-payflow-amount.js")),
+                       code("EMPTY_CART",
+                           when(CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail,
+                               "verify-empty-cart.js")),
                    })
             + cr() + cr();
     }
 
-    static QString emptyCart() { return CartScriptParts::emptyCart(T::fixed("return true;")) + cr() + cr(); }
-
-    // The cart source: with the posted cart, the cart that the prologue rebuilt (or, for a page not reached by the
-    // cart page's post, the cookie cart); else the cookie cart.
-    static Code cartSource()
+    static QString emptyCart()
     {
-        if (!project().shoppingcart.FinalCheckoutPost)
-            return T::fixed("getallCookie()");
-        return T::fixed("(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | "
-                        "JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())");
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-empty-cart.js"),
+                   { ProgramTemplate::code("ERASE", eraseCart()) })
+            + cr() + cr();
     }
 
     // The amount cells of the checkout page's totals rows, aligned as the checkout settings say.
-    static T::Fixed amountCell()
-    {
-        return project().shoppingcart.FinalAlignleft ? T::Fixed("   whattowrite += \"<td align=left >")
-                                                     : T::Fixed("   whattowrite += \"<td align=center >");
-    }
+    static QString amountCell() { return QStringLiteral("<td align=%1 >").arg(alignment()); }
 
-    // A totals row whose spacer spans the item columns, and the block it closes. When PayPal is offered beside the
-    // cart, the row's amount goes to PayPal's own field too, ahead of the row's fields.
-    static Code summaryRow(T::Fixed rowTag, T::Fixed rowClass, const QString& caption, const char* payPalField,
-        QList<std::pair<QString, Code>> fields, T::Fixed amount)
+    // A totals row whose spacer spans the item columns. When PayPal is offered beside the cart, the row's amount goes
+    // to PayPal's own field too, ahead of the row's fields.
+    static Code summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption,
+        const char* payPalField, QList<HiddenField> fields, const char* field, const QString& amount)
     {
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            fields.prepend({ QLatin1String(payPalField), T::Script() << "round(" << amount << ")" });
-        return T::Script() << totalsRow({ spacerOpening(rowTag, rowClass, columnCount()), caption, std::move(fields),
-                   amountCell(), T::fixed(amount) })
-                           << "}" << T::whitespace(cr());
+            fields.prepend(amountField(QLatin1String(payPalField), amount));
+        return totalsRow({ tagBlanks, rowClass, QString(), columnCount(), caption, std::move(fields),
+            QLatin1String(field), amountCell(), amount });
+    }
+
+    // A cell of the item's row with its hidden field: one of its values after the currency sign `sign`.
+    static Code cell(char letter, const char* values, const QString& sign)
+    {
+        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-item-cell.js"),
+            {
+                ProgramTemplate::js("SIGN", sign),
+                ProgramTemplate::identifier("VALUES", QLatin1String(values)),
+                ProgramTemplate::js("FIELD", QString(QLatin1Char(letter))),
+            });
+    }
+
+    // The item's row: every cart value escaped, the name shown as text with its thumbnail.
+    static Code itemRow()
+    {
+        using namespace ProgramTemplate;
+        const QString sign = EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
+        const auto letter = [](char c) { return QString(QLatin1Char(c)); };
+        return fill(QStringLiteral("webcart/cartpages/checkout-item-row.js"),
+            {
+                code("NAME_CELLS",
+                    fill(project().shoppingcart.CartProductID
+                            ? QStringLiteral("webcart/cartpages/checkout-item-numbered.js")
+                            : QStringLiteral("webcart/cartpages/checkout-item-unnumbered.js"),
+                        {})),
+                js("NAME_FIELD", letter(CheckoutForm::kItemName)),
+                js("NUMBER_FIELD", letter(CheckoutForm::kItemNumber)),
+                js("COST_FIELD", letter(CheckoutForm::kItemCost)),
+                js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
+                code("SHIPPING_CELL",
+                    project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : Code()),
+                code("COMMENT_CELL",
+                    project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : Code()),
+                js("ALIGN", alignment()),
+                js("SIGN", sign),
+                js("PAYPAL_NAME", QLatin1String(CheckoutForm::kPayPalItemName)),
+                js("PAYPAL_NUMBER", QLatin1String(CheckoutForm::kPayPalItemNumber)),
+                js("PAYPAL_AMOUNT", QLatin1String(CheckoutForm::kPayPalItemAmount)),
+                js("PAYPAL_QUANTITY", QLatin1String(CheckoutForm::kPayPalItemQuantity)),
+                code("PAYPAL_COMMENT",
+                    project().prefs.Comments ? fill(QStringLiteral("webcart/cartpages/paypal-item-field.js"),
+                        { js("FIELD", QLatin1String(CheckoutForm::kPayPalItemComment)),
+                            identifier("VALUES", QStringLiteral("comments")) })
+                                             : Code()),
+            });
     }
 
     QString getFromCart() const
     {
-        const Code lineEnd = T::whitespace(cr());
-        const QString sign = EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
-        T::Script row;
-        // The item row: every cart value escaped, the name shown as text with its thumbnail.
-        const auto field = [&row, &lineEnd](char letter, T::Fixed array, bool closeCell) {
-            row << "   whattowrite += \"<input name=\\\"" << T::jsText(QString(QLatin1Char(letter)))
-                << "[\" + i + \"]\\\"  type=hidden value=\\\"\" + cartText(" << array << "[i]) + \"\\\">";
-            if (closeCell)
-                row << "</td>";
-            row << "\";" << lineEnd;
-        };
-        if (project().shoppingcart.CartProductID)
-            row << "   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td>\" + cartText(Xname[i]) + "
-                   "\"</td><td  class=\\\"COproductName\\\">\" + cartName(sdesc[i]);"
-                << lineEnd;
-        else
-            row << "   whattowrite += \"<tr  class=\\\"COproductLine\\\"><td colspan=\\\"2\\\"  "
-                   "class=\\\"COproductName\\\">\" + cartName(sdesc[i]);"
-                << lineEnd;
-        field(CheckoutForm::kItemName, "sdesc", false);
-        field(CheckoutForm::kItemNumber, "Xname", true);
-        row << "   whattowrite += \"<td align = center>" << T::jsText(sign) << "\" + cartText(cost[i]);" << lineEnd;
-        field(CheckoutForm::kItemCost, "cost", true);
-        if (project().prefs.indship) {
-            row << "   whattowrite += \"<td align = center>" << T::jsText(sign) << "\" + cartText(ship[i]);" << lineEnd;
-            field(CheckoutForm::kItemShipping, "ship", true);
-        }
-        row << "   whattowrite += \"<td align = center>\" + cartText(quant[i]);" << lineEnd;
-        field(CheckoutForm::kItemQuantity, "quant", true);
-        if (project().prefs.Comments) {
-            row << "   whattowrite += \"<td align = center>\" + cartText(comments[i]);" << lineEnd;
-            field(CheckoutForm::kItemComment, "comments", true);
-        }
-        row << amountCell() << T::jsText(sign) << "\" + round(indTotal) + \"</td></tr>\";" << lineEnd;
-        // The item's fields of PayPal's cart upload, numbered from 1 without gaps.
-        const auto pp = [&row, &lineEnd](const char* name, T::Fixed value) {
-            row << "   whattowritepp += \"<input type=\\\"hidden\\\" name=\\\"" << T::jsText(QLatin1String(name))
-                << "\" + k + \"\\\" value=\\\"\" + cartText(" << value << ") + \"\\\">\";" << lineEnd;
-        };
-        pp(CheckoutForm::kPayPalItemName, "cartPlainName(sdesc[i])");
-        pp(CheckoutForm::kPayPalItemNumber, "Xname[i]");
-        pp(CheckoutForm::kPayPalItemAmount, "cost[i]");
-        pp(CheckoutForm::kPayPalItemQuantity, "quant[i]");
-        if (project().prefs.Comments)
-            pp(CheckoutForm::kPayPalItemComment, "comments[i]");
-        // The totals, as the cart page adds them up.
-        T::Script t;
-        t << hiddenField(QLatin1String(CheckoutForm::kOrderedTotal), T::fixed("Xname.length"), false);
-        // The cart's choices, from which the order scripts work the order out again: the tax region, the shipping
-        // method (also when it costs nothing) and the redeemed coupon.
-        for (const char* choice :
-            { CheckoutForm::kCartRegion, CheckoutForm::kCartShipMethod, CheckoutForm::kCartCoupon })
-            t << hiddenField(
-                QLatin1String(choice), T::Script() << "cartText(" << T::name(QLatin1String(choice)) << ")", false);
-        if (project().shoppingcart.ProcessFee)
-            t << addFee() << lineEnd;
-        if (project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled) {
-            t << ShoppingcartBackend::CreateDiscounts(QString::number(columnCount()));
-            if (ShoppingcartFrontEnd.context().payPalBesideCart)
-                t << "if (DiscountAmt > 0) {" << lineEnd
-                  << hiddenField(QLatin1String(CheckoutForm::kPayPalDiscount), T::fixed("round(DiscountAmt)"), false)
-                  << "}" << lineEnd;
-        }
-        t << "  TotalProducts = TotalQuant ;" << lineEnd << "SubTotals = Total;" << lineEnd;
-        t << saleTotal() << lineEnd;
-        if (project().prefs.SalesBox) {
-            t << " SaleTotal = SaleTotal * 1;" << lineEnd << taxTest()
-              << summaryRow("<tr  ", "COSalesLine", project().prefs.SalesTitle, CheckoutForm::kPayPalTax,
-                     { { QLatin1String(CheckoutForm::kSalesTax), T::fixed("round(SaleTotal)") } }, "SaleTotal")
-              << " else {SaleTotal = 0;}" << lineEnd;
-        }
-        if (project().shoppingcart.ProcessFee) {
-            // The fee line stands where the fee is charged: on a cart that holds something.
-            t << "if (X2 > 0 && TotalQuant > 0) {"
-              << summaryRow("<tr  ", "COProcessfeeLine", project().shoppingcart.ProcessFeeText,
-                     CheckoutForm::kPayPalFee, { { QLatin1String(CheckoutForm::kFee), T::fixed("round(X2)") } }, "X2");
-        }
-        if (shippingModeOn())
-            t << "SetShip2();" << lineEnd;
-        t << shippingAmount() << "if (xShipTotal > 0 && Total > 0  ) {"
-          << summaryRow("<tr   ", "COShippingLine", project().prefs.TextShipTotal, CheckoutForm::kPayPalShipping,
-                 { { QLatin1String(CheckoutForm::kShipTypeName), T::fixed("cartText(X3)") },
-                     { QLatin1String(CheckoutForm::kShipTotal), T::fixed("round(xShipTotal)") } },
-                 "xShipTotal");
-        t << grandTotal() << lineEnd;
-        t << totalsRow({ T::Script() << "   whattowrite += \"<tr  class=\\\"COTotalLine\\\" "
-                                     << T::jsText(ShoppingcartFrontEnd.ThemeTotalBGString) << " ><td colspan=\\\""
-                                     << T::jsText(QString::number(columnCount())) << "\\\"> &nbsp; </td>\"" << lineEnd,
-            project().prefs.TextTotal, { { QLatin1String(CheckoutForm::kTotal), T::fixed("round(Total)") } },
-            amountCell(), T::fixed("Total") })
-          << lineEnd;
-        return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
+        using namespace ProgramTemplate;
+        const bool discounts = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled;
+        const Code payPalDiscount = discounts && ShoppingcartFrontEnd.context().payPalBesideCart
+            ? fill(QStringLiteral("webcart/cartpages/paypal-discount.js"),
+                { code("FIELD",
+                    hiddenField(
+                        amountField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("DiscountAmt")))) })
+            : Code();
+        const Code totals = totalsLines({
+            project().prefs.SalesBox
+                ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                    CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                : Code(),
+            project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
+                project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
+                QStringLiteral("X2"))
+                                              : Code(),
+            summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
+                CheckoutForm::kPayPalShipping,
+                { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
+                CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
+        });
+        // The total row's spacer carries the theme's colour.
+        const Code totalRow = totalsRow({ QStringLiteral("  "), QStringLiteral("COTotalLine"),
+            QLatin1Char(' ') + ShoppingcartFrontEnd.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
+            project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
+            QStringLiteral("Total") });
+        return fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
-                       ProgramTemplate::code("READ_CART", readCart(cartSource())),
-                       ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
-                       ProgramTemplate::code("ITEM_ROW", row),
-                       ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
-                       ProgramTemplate::code("TOTALS", t),
+                       code("READ_CART", readCart(project().shoppingcart.FinalCheckoutPost)),
+                       code("ITEM_SHIPPING", itemShipping()),
+                       code("ITEM_ROW", itemRow()),
+                       code("SHIPPING_TOTAL", shippingTotal()),
+                       code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : Code()),
+                       code("DISCOUNTS",
+                           discounts ? ShoppingcartBackend::CreateDiscounts(QString::number(columnCount())) : Code()),
+                       code("PAYPAL_DISCOUNT", payPalDiscount),
+                       code("TOTALS", totals),
+                       code("TOTAL_ROW", totalRow),
                    })
             + cr() + cr();
     }
@@ -405,14 +388,14 @@ private:
     {
         if (!ShoppingcartFrontEnd.context().payPalBesideCart)
             return QString();
-        const QList<Code> card = { T::jsLiteral(QLatin1String(CheckoutForm::kCardNumber)),
-            T::jsLiteral(QLatin1String(CheckoutForm::kCardDate)),
-            T::jsLiteral(QLatin1String(CheckoutForm::kCardCode)) };
+        const QList<Code> card = { ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardNumber)),
+            ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardDate)),
+            ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardCode)) };
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
             {
                 ProgramTemplate::js("ORDER_ACTION", orderAction()),
                 // The card fields' names as a script array: PayPal's cart is sent none of them.
-                ProgramTemplate::code("CARD_FIELDS", T::jsArray(card)),
+                ProgramTemplate::code("CARD_FIELDS", ProgramTemplate::jsArray(card)),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
             });
     }
@@ -424,14 +407,9 @@ private:
         if (!project().shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
             t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
-        if (project().shoppingcart.clientPrint) {
-            t += QStringLiteral(" <script type=\"text/javascript\" language=\"Javascript\"><!--") + cr()
-                + QStringLiteral(" if(window.print)") + cr()
-                + QStringLiteral(" document.write(\"<input type=button value=\\\"")
-                + js(Escape::htmlAttribute(project().shoppingcart.ClientPrintText))
-                + QStringLiteral("\\\" onClick=\\\"window.print()\\\">\")") + cr() + QStringLiteral(" // --> </script>")
-                + cr();
-        }
+        if (project().shoppingcart.clientPrint)
+            t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
+                { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) });
         if (ShoppingcartFrontEnd.context().payPalBesideCart) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
@@ -445,10 +423,8 @@ private:
                 + Escape::htmlAttribute(project().prefs.PayEmail) + QStringLiteral("\"> ") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"undefined_quantity\" value=\"1\">") + cr()
                 + QStringLiteral(" <input type=\"hidden\" name=\"currency_code\" value=\"")
-                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + QStringLiteral(" <img src=\"")
-                + QLatin1String(kPayPalButton)
-                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr()
-                + QStringLiteral(" <script type=\"text/javascript\"> document.write(whattowritepp);</script>") + cr();
+                + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + payPalButton()
+                + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-cart-fields.html"));
             if (routedProcessor())
                 t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(true);
         } else {
@@ -464,12 +440,12 @@ private:
 // the region posted is always the region the page's tax is worked out for.
 QString billingRegionCell(const QString& field)
 {
-    return QStringLiteral("<select name=\"%1\" onChange=\"setBillingRegion(this.value);\">").arg(field)
-        + regionOptions()
-        + QStringLiteral(
-            "</select>  <script type=\"text/javascript\"> showBillingRegion(document.form77.%1);</script> ")
-              .arg(field)
-        + cr();
+    return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/billing-region-cell.html"),
+        {
+            ProgramTemplate::attribute("FIELD", field),
+            ProgramTemplate::identifier("FIELD", field),
+            ProgramTemplate::code("OPTIONS", regionOptions()),
+        });
 }
 
 // A field of the form with the caption beside it as its name: the caption stands in a cell of its own, which a
@@ -513,7 +489,7 @@ QList<Code> shopOrigins()
     }
     QList<Code> literals;
     for (const QString& origin : origins)
-        literals << T::phpLiteral(origin);
+        literals << ProgramTemplate::phpLiteral(origin);
     return literals;
 }
 
@@ -534,20 +510,20 @@ QString ProcessPOSTData()
             letters << QStringLiteral("f");
         QList<Code> itemFields;
         for (const QString& letter : letters)
-            itemFields << (T::Script() << "kxc_item(" << T::phpLiteral(letter) << ", $i)");
+            itemFields << (ProgramTemplate::Script() << "kxc_item(" << ProgramTemplate::phpLiteral(letter) << ", $i)");
         return ProgramTemplate::fill(QStringLiteral("webcart/checkout1-posted-cart.php"),
             {
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::code("ITEM_FIELDS", T::phpArray(itemFields)),
+                ProgramTemplate::code("ITEM_FIELDS", ProgramTemplate::phpArray(itemFields)),
                 // The mark that ends chunk 0: "!" and the number of the last chunk.
                 ProgramTemplate::php(
                     "LAST_CHUNK_MARK", QLatin1Char('!') + QString::number(CartScript::kMostChunks - 1)),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS", T::phpArray(shopOrigins())),
+                ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins())),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));
@@ -622,8 +598,7 @@ QString CreateBillBar()
         }
         t += QStringLiteral("</select>");
         if (ShoppingcartFrontEnd.context().payPalBesideCart)
-            t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp; <img src=\"") + QLatin1String(kPayPalButton)
-                + QStringLiteral("\" alt=\"PayPal submit\" onclick='UsingPayPal = 1;EnterPage(\"2\");' >") + cr();
+            t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + payPalButton();
         t += QStringLiteral("</td></tr>") + cr();
         // Card rows for a card payment, where the chosen processor takes card data.
         const bool otherWayChosen = preselected >= 14 && preselected <= 17;

@@ -53,7 +53,7 @@ void CreateSearchPage()
 {
     // The search data is the site owner's own file: the page loads it when the output folder holds one, and asks
     // for no file that is not there (without it the page still shows its keyword form).
-    const bool hasList = QFileInfo(QDir(siteOutputFolder()).filePath(QStringLiteral("list.js"))).isFile();
+    const bool hasList = siteOutput().isFile(QString(), QStringLiteral("list.js"));
     // The keywords are read from the address by the cart script's createRequestObject().
     const QString scriptBlock = (hasList ? QStringLiteral("<script src=\"list.js\"></script>\n") : QString())
         + QStringLiteral("<script>\n") + shoppingcartJavascript::JScreateRequestObject(true) + searchScript()

@@ -29,8 +29,7 @@ namespace {
     using CartScript::kCookieLimit;
     // Chunk 0 and the chunks CookieName1 ... CookieName14.
     using CartScript::kMostChunks;
-    // The largest quantity of one item that the cart keeps.
-    constexpr int kMostQuantity = 9999;
+    using CartScript::kMostQuantity;
 
     const QString kCartFull = QStringLiteral("Please checkout now, your cart is full");
     const QString kAdHocCartFull = QStringLiteral("Please checkout now, the cart is full");
@@ -158,14 +157,18 @@ namespace {
                     // (the number of the last chunk in the mark that ends chunk 0)
                     js("LAST_CHUNK", QString::number(kMostChunks - 1)),
                     number("COOKIE_LIMIT", kCookieLimit),
-                    // One item's part of the record: its fields escaped, each closed by the separator.
+                    // One item's part of the record: its fields escaped, each closed by the separator; the description
+                    // with every "%" encoded, so that it reads as its text again (cartDescriptionText).
                     code("CART_ITEM",
                         project().prefs.Comments
-                            ? T::fixed("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
-                                       "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\""
-                                       " + escape(comments[i]) + \"^~^\"")
-                            : T::fixed("escape(Xname[i]) + \"^~^\" + escape(sdesc[i]) + \"^~^\" + escape(cost[i]) + "
-                                       "\"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + \"^~^\"")),
+                            ? T::fixed(
+                                "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
+                                "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
+                                "\"^~^\" + escape(comments[i]) + \"^~^\"")
+                            : T::fixed(
+                                "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
+                                "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
+                                "\"^~^\"")),
                     js("CART_FULL", fullMessage),
                 });
         });

@@ -184,6 +184,7 @@ bool EditNumField::Event_KeyDown(const QKeyEvent& event) const
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Backspace:
+    case Qt::Key_Escape:
         return false;
     default:
         break;

@@ -89,8 +89,9 @@ protected:
 /**
  * The field for amounts (costs, shipping charges): typed keys other than the digits, ".", Tab, Return and
  * Backspace are refused with a beep, and an empty entry or a lone "." becomes "0" when the field loses the focus.
- * Keys pressed with Ctrl are menu commands, not typed text, and pass. Text put in any other way (pasted, dropped)
- * is refused with a beep unless the field then holds a plain number: digits with at most one ".".
+ * Keys pressed with Ctrl are menu commands, not typed text, and pass; so does Escape, which types nothing and goes on
+ * to the window (whose Cancel it is). Text put in any other way (pasted, dropped) is refused with a beep unless the
+ * field then holds a plain number: digits with at most one ".".
  */
 class EditNumField : public EditSelectAllField {
     Q_OBJECT

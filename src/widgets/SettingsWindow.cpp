@@ -1,9 +1,9 @@
 #include "widgets/SettingsWindow.h"
 
 #include "platform/Notifier.h"
+#include "widgets/WindowKeys.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
@@ -15,7 +15,8 @@ SettingsWindow::SettingsWindow(const QString& name, QWidget* parent)
 {
     setObjectName(name);
     setModal(false);
-    // Ctrl+W closes without storing, as Cancel does.
+    // Escape and Ctrl+W close without storing, as Cancel does.
+    leaveOnEscape(*this, [this] { discard(); });
     auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
     closeKey->setContext(Qt::WindowShortcut);
     connect(closeKey, &QShortcut::activated, this, &SettingsWindow::discard);
@@ -179,17 +180,4 @@ void SettingsWindow::closeEvent(QCloseEvent* event)
     if (m_pages)
         remembered.setValue(settingsKey("page"), m_pages->currentIndex());
     QDialog::closeEvent(event);
-}
-
-void SettingsWindow::keyPressEvent(QKeyEvent* event)
-{
-    // A settings window is left with its buttons, Ctrl+W or the close box; Escape alone does nothing, unless the
-    // window's Cancel is its cancel button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        if (m_escapeCancels)
-            discard();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

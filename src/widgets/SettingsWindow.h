@@ -10,7 +10,6 @@
 #include <optional>
 
 class QCloseEvent;
-class QKeyEvent;
 class QStackedWidget;
 
 // Tells every open settings window that one of them has stored its settings.
@@ -24,9 +23,8 @@ signals:
  * The frame that every settings window stands on. Opening copies the settings into the controls and writes
  * nothing; Save checks first and stores after: a refused Save names the field through the notifier, shows the
  * field's page and keeps the window open with nothing stored; a Save that goes ahead stores only what the user
- * changed and closes the window. Cancel, Ctrl+W and the close box close it without storing anything, so the next
- * opening shows the stored settings again. Escape closes nothing, unless the window's Cancel is its cancel button
- * (setEscapeCancels), when Escape is Cancel.
+ * changed and closes the window. Cancel, Escape, Ctrl+W and the close box close it without storing anything, so the
+ * next opening shows the stored settings again.
  *
  * Windows with several pages keep each page in a scroll area on one stacked widget; the window shows its own list
  * of pages beside it. The window's size (when it can be resized) and the page last shown are remembered in the
@@ -79,8 +77,6 @@ public:
     bool save();
     // Closes the window without storing anything.
     void discard();
-    // Escape presses Cancel: for the windows whose Cancel is the cancel button.
-    void setEscapeCancels(bool on) { m_escapeCancels = on; }
 
     // Raises stored(window) after any settings window has stored its settings.
     static SettingsStoredHub& storedHub();
@@ -110,12 +106,10 @@ protected:
     void refuse(const settings::Refusal& refusal);
 
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString settingsKey(const char* what) const;
 
     std::unique_ptr<settings::Form> m_form;
     QStackedWidget* m_pages = nullptr;
-    bool m_escapeCancels = false;
 };

@@ -76,8 +76,9 @@ QString chromium()
     return QString();
 }
 
-// Loads the page in headless Chromium and returns what its closing script found.
-QJsonObject runPage(const QString& page, QString* problem)
+// Loads the page in headless Chromium and returns what its closing script found. `started` tells whether the browser
+// started and ended well; where it did not, `problem` says how it ended and what it said.
+QJsonObject runPage(const QString& page, QString* problem, bool* started)
 {
     QTemporaryDir profile;
     QProcess browser;
@@ -85,9 +86,21 @@ QJsonObject runPage(const QString& page, QString* problem)
         { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
             QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--allow-file-access-from-files"),
             QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString() });
+    *started = browser.waitForStarted(120000);
+    if (!*started) {
+        *problem = browser.errorString();
+        return {};
+    }
     if (!browser.waitForFinished(300000)) {
         browser.kill();
         *problem = QStringLiteral("browser did not finish");
+        return {};
+    }
+    if (browser.exitStatus() != QProcess::NormalExit || browser.exitCode() != 0) {
+        *started = false;
+        *problem = QStringLiteral("it ended with status %1: %2")
+                       .arg(browser.exitCode())
+                       .arg(QString::fromUtf8(browser.readAllStandardError()).left(2000));
         return {};
     }
     const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
@@ -247,7 +260,9 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
             file.close();
 
             QString problem;
-            const QJsonObject result = runPage(pagePath, &problem);
+            bool started = false;
+            const QJsonObject result = runPage(pagePath, &problem, &started);
+            KX_REQUIRE_PEER(started, "Chromium (" + chromium().toStdString() + ")") << problem.toStdString();
             ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
             EXPECT_EQ(strings(result.value(QStringLiteral("errors"))), QStringList());
             const QJsonObject found = result.value(QStringLiteral("buttons")).toObject();

@@ -450,6 +450,7 @@ TEST_F(ButtonsFixture, CaptionsAreEscapedForTheirPlace)
     EXPECT_TRUE(ButtonsForCart.ButtonDeleteCreate().text().contains(
         R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
     EXPECT_TRUE(ButtonsForCart.ButtonCheckout1Create(QStringLiteral("a'b\".html"))
+                    .text()
                     .contains(R"(onClick=\'OpenIn(\"a\\&#39;b\\&quot;.html\")\')"));
 }
 

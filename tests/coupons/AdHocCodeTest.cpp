@@ -223,13 +223,13 @@ TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
     ASSERT_TRUE(QDir().mkpath(samples));
     {
         const SiteOutputRedirect redirect(samples);
-        EXPECT_EQ(siteOutputFolder(), samples);
+        EXPECT_EQ(siteOutput().root(), samples);
         EXPECT_FALSE(siteOrderScriptsWanted());
         const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7"), m_sources);
         EXPECT_TRUE(code.body.contains(QStringLiteral("<img src=\"AddToCartPic1.gif\""))) << code.body.toStdString();
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/AddToCartPic1.gif")));
-    EXPECT_EQ(siteOutputFolder(), prefs.outputFolder);
+    EXPECT_EQ(siteOutput().root(), prefs.outputFolder);
     EXPECT_TRUE(siteOrderScriptsWanted());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }

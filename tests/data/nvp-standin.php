@@ -7,7 +7,8 @@
 // In the document root: "requests.log" gets one JSON line per API call ({"method":..., "fields":{...}}, fields
 // URL-decoded); "modes.json" (optional) maps a method to the answer to give: "Success" (the default), "SUCCESS",
 // "SuccessWithWarning", "Failure", "garbage", "empty" (no body), "broken" (an HTTP error), "slow" (Success after the
-// seconds in "delay", 3 without it), "otheramount" (Success naming 10.00 as the amount paid) or "duplicate" (the
+// seconds in "delay", 3 without it), "hold" (Success once the file "release" is there, the call's arrival marked by
+// the file "held"), "otheramount" (Success naming 10.00 as the amount paid) or "duplicate" (the
 // refusal of a payment already made for the token); "details.json" (optional) holds extra fields for the answer of
 // GetExpressCheckoutDetails.
 $root = $_SERVER['DOCUMENT_ROOT'];
@@ -60,6 +61,13 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
     header('Content-Type: text/plain');
     if ($mode === 'slow') {
         sleep(is_file($root.'/delay') ? (int) file_get_contents($root.'/delay') : 3);
+        $mode = 'Success';
+    }
+    if ($mode === 'hold') {
+        touch($root.'/held');
+        for ($waited = 0; !is_file($root.'/release') && $waited < 3000; $waited++) {
+            usleep(20000);
+        }
         $mode = 'Success';
     }
     if ($mode === 'garbage') {

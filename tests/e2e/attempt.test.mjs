@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { cartRecord, formPairs, gif, pageTotals } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { startGateway } from './lib/gateway.mjs';
-import { openPage, runDevtool, settledCookies, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { openPage, runDevtool, settledCookies, startBrowser, startPhp, tempDir, until } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -154,7 +154,7 @@ describe('one cart, one charge with a gateway that answers after 3 s', () => {
 
             const firstReceipt = submit(first);
             if (c.wait) await firstReceipt;
-            else await new Promise((r) => setTimeout(r, 500));
+            else await until(() => charges() > 0, 'the first charge at the gateway');
             const secondText = await submit(second);
             const firstText = await firstReceipt;
             for (const text of [firstText, secondText]) assert.match(text, /Thank you for your order!/, text);
@@ -190,7 +190,7 @@ describe('one cart, one charge with a gateway that answers after 3 s', () => {
         const pending = page.waitForRequest(/process\.php$/);
         page.click('input[name="Submit Order"]').catch(() => {});
         await pending;
-        await new Promise((r) => setTimeout(r, 300));
+        await until(() => charges() > 0, 'the charge at the gateway');
         // Back to the cart before the answer came (the browser drops the post it waits for; the server goes on).
         await page.goBack().catch(() => {});
         await page.waitForURL(/checkout\.html$/);
@@ -201,9 +201,8 @@ describe('one cart, one charge with a gateway that answers after 3 s', () => {
         const text = await submit(page);
         assert.match(text, /Thank you for your order!/, text);
         assert.ok(orderNumber(text), text);
-        // Wait for the first post to have ended at the server too.
-        for (let tries = 0; tries < 100 && s.merchantMails().length < mails + 1; tries++) await page.waitForTimeout(100);
-        await page.waitForTimeout(500);
+        // The first post, which the browser dropped, has ended at the server too.
+        await s.php.idle();
         assert.equal(charges(), 1, 'one charge at the gateway');
         assert.equal(s.merchantMails().length, mails + 1, 'one merchant mail');
         assert.deepEqual(s.php.phpErrors(), []);

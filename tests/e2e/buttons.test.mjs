@@ -3,12 +3,11 @@
 // add-to-cart links fill the cart as the plain buttons do.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg, parseCart } from './lib/fixtures.mjs';
-import { devtool, openPage, tempDir } from './lib/harness.mjs';
+import { devtool, openPage, runPeer, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 import { serveStore } from './lib/store.mjs';
 
@@ -124,7 +123,7 @@ describe("a store in the merchant's own button pictures", () => {
         fs.mkdirSync(dir);
         return Object.fromEntries(customImages.map((key, i) => {
             const file = path.join(dir, `bouton ${key.replace(/^Button|URL$/g, '')} é.gif`);
-            execFileSync('convert', ['-size', `${60 + i}x20`, `xc:hsl(${i * 30},80%,50%)`, file]);
+            runPeer('convert', ['-size', `${60 + i}x20`, `xc:hsl(${i * 30},80%,50%)`, file]);
             return [key, file];
         }));
     };

@@ -254,10 +254,14 @@ describe('editing the cart', () => {
         }), 1);
         state.items = [items[0], ['2', 'Tea', '3', '0.5', '5'], items[2]];
         await check('tea to 5');
-        // Something that is no quantity changes nothing and loads nothing.
+        // Something that is no quantity changes nothing and loads nothing; the shopper is told what to type (the
+        // page's one dialog so far).
         await page.fill('input[name="t1"]', '-3');
         await page.locator('input[name="t1"] ~ input[type="button"]').click();
         assert.equal(await loadsWhileIdle(page), 0);
+        const said = s.opened.find((o) => o.page === page).problems;
+        assert.deepEqual(said.splice(0), ['dialog: The quantity "-3" cannot be used: please enter a whole number from 0 '
+            + 'to 9999 (0 takes the item out of your cart).']);
         await page.reload();
         await check('a refused quantity');
 

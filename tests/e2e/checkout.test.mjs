@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { buildStore, formPairs, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
+import { settled } from './lib/harness.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 
 // Answers every POST that an order form sends with what it was sent; everything else PHP serves as usual. The
@@ -147,7 +148,7 @@ for (const posted of [false, true]) {
                             await fillOrder(checkout, field);
                             dialogs.length = 0;
                             await submitOrder(checkout, p);
-                            await checkout.waitForTimeout(150);
+                            await settled(checkout); // an alert or the order sent comes from the click
                             assert.equal(dialogs.length, 1, `${field}: one alert`);
                             assert.ok(dialogs[0].startsWith('Please fill in'), dialogs[0]);
                             if (label) assert.equal(dialogs[0], `Please fill in ${label}`);
@@ -424,7 +425,7 @@ test('required card fields are asked for only when a card pays', async () => {
             dialogs.length = 0;
             if (c.alert) {
                 await page.click('input[name="Submit Order"]');
-                await page.waitForTimeout(150);
+                await settled(page);
                 assert.equal(dialogs.length, 1, `${c.type}: one alert`);
                 if (typeof c.alert === 'string') assert.equal(dialogs[0], c.alert);
                 else assert.match(dialogs[0], c.alert);

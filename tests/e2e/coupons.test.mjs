@@ -10,10 +10,9 @@ import {
     buildStore, cents, loadsAfter, money, opcacheNeverRevalidates, pageTotals, plantCart,
 } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
-import { runDevtool, tempDir } from './lib/harness.mjs';
+import { runDevtool } from './lib/harness.mjs';
 import { mailLine, sendOrder } from './lib/orders.mjs';
-import { writeProject } from './lib/project.mjs';
-import { recordPages, serveStore } from './lib/store.mjs';
+import { serveCouponStore } from './lib/store.mjs';
 
 const products = [
     { name: 'Mug', desc: 'A mug', cost: '19.99', ship: '0' },
@@ -37,20 +36,10 @@ const couponList = [
     'HUGE,1,500,12/31/2099',
 ].map((l) => `${l}\r\n`).join('');
 
-// Builds a store with `settings`, the coupon list in the devtool's data folder, serves it and opens a browser.
-async function store(settings) {
-    const s = { root: tempDir() };
-    s.site = path.join(s.root, 'site');
-    // The devtool keeps the coupon files in the program's per-user data folder, here a folder of the test's own.
-    const data = path.join(s.root, 'data');
-    fs.mkdirSync(path.join(data, 'Kestrix', 'Kestrix'), { recursive: true });
-    fs.writeFileSync(path.join(data, 'Kestrix', 'Kestrix', 'coupon.txt'), couponList);
-    process.env.XDG_DATA_HOME = data;
-    const project = path.join(s.root, 'store.shoplet');
-    writeProject(project, products, { Window_Title: 'Coupon shop', ...settings });
-    await serveStore(s, project);
-    assert.equal(s.built.status, 0, s.built.stdout + s.built.stderr);
-    return recordPages(s, (d, opened) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
+// Builds a store with `settings` and the coupon list, serves it and opens a browser.
+function store(settings) {
+    return serveCouponStore(products, { Window_Title: 'Coupon shop', ...settings }, couponList,
+        (d, opened) => { opened.problems.push(`dialog: ${d.message()}`); d.dismiss(); });
 }
 
 const noHeader = ['0', '', '0', '', '0'];

@@ -145,7 +145,9 @@ describe('pictures whose file names need escaping in an address', () => {
         const { page, problems } = await openPage(browser.context, php.url + 'index.html');
         const thumbs = await page.evaluate(() => [...document.images].filter((i) => i.src.includes('/thumbnails/'))
             .map((i) => [decodeURIComponent(i.src.split('/thumbnails/')[1]), i.naturalWidth]));
-        assert.deepEqual(thumbs, names.map((n, i) => [`${n}.jpg`, Math.floor((100 * (200 + 10 * i)) / 150)]));
+        // A character that FAT, exFAT and NTFS refuse ('"') is written "_"; every other name is kept as it is.
+        assert.deepEqual(thumbs, names.map((n, i) => [`${n.replaceAll('"', '_')}.jpg`,
+            Math.floor((100 * (200 + 10 * i)) / 150)]));
         assert.deepEqual(problems, []);
         await page.close();
         for (let i = 0; i < names.length; i++) {

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { buildStore, loadsAfter, pageTotals, plantCart } from './lib/cartpage.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { openPage, runDevtool, settled, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { writeProject } from './lib/project.mjs';
 
 const products = [
@@ -195,7 +195,7 @@ test('a required field left empty or blank alerts with its caption and stops the
             await fill(c.values);
             dialogs.length = 0;
             await page.click('input[name="Submit Order"]');
-            await page.waitForTimeout(200);
+            await settled(page);
             assert.deepEqual(dialogs, [c.alert], JSON.stringify(c.values));
             assert.match(page.url(), /checkout1\.html$/, 'the order is not sent');
         }

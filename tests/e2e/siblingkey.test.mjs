@@ -6,12 +6,11 @@
 // php -S (behind a TLS front for https), its host names resolved to the loopback address by Chromium itself.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { cartRecord } from './lib/cartpage.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { openPage, runDevtool, runPeer, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { sendOrder } from './lib/orders.mjs';
 import { writeProject } from './lib/project.mjs';
 import { startTlsFront } from './lib/tlsfront.mjs';
@@ -43,7 +42,7 @@ describe('a checkout key planted by another host of the domain', () => {
         // One certificate for both host names, which the browser is told to take as it is.
         const key = path.join(s.root, 'host.key');
         const crt = path.join(s.root, 'host.crt');
-        execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj',
+        runPeer('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj',
             '/CN=shop.example.test', '-addext', 'subjectAltName=DNS:shop.example.test,DNS:evil.example.test',
             '-keyout', key, '-out', crt], { stdio: 'ignore' });
         const pem = path.join(s.root, 'host.pem');

@@ -1,12 +1,11 @@
 // A small store built with kestrix-devtool, served by php -S and opened in headless Chromium.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { makeJpeg } from './lib/fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
+import { openPage, runDevtool, settled, spawnPeer, startBrowser, startPhp, tempDir } from './lib/harness.mjs';
 import { filesBelow, writeProject } from './lib/project.mjs';
 import { closeStore } from './lib/store.mjs';
 
@@ -76,7 +75,7 @@ describe('a small store', () => {
         const php = filesBelow(site).filter((f) => f.endsWith('.php'));
         assert.ok(php.length >= 2);
         for (const file of php) {
-            const r = spawnSync('php', ['-l', path.join(site, file)], { encoding: 'utf8' });
+            const r = spawnPeer('php', ['-l', path.join(site, file)], { encoding: 'utf8' });
             assert.equal(r.status, 0, `${file}: ${r.stdout}${r.stderr}`);
         }
     });
@@ -211,9 +210,10 @@ describe('a small store', () => {
         const hostile = '<img src=x onerror="window.__hit=1">';
         const { page, problems } = await openPage(browser.context,
             php.url + 'search.html?keywords=' + encodeURIComponent(hostile));
-        await page.waitForTimeout(200);
-        assert.equal(await page.evaluate(() => window.__hit), undefined);
+        // No such picture in the page, so none can fail to load and run its handler.
         assert.equal(await page.locator('img[src="x"]').count(), 0);
+        await settled(page);
+        assert.equal(await page.evaluate(() => window.__hit), undefined);
         const body = await page.evaluate(() => document.body.innerText);
         assert.ok(body.includes(hostile.toLowerCase()), body);
         assert.deepEqual(problems.filter((p) => !/\/x$/.test(p)), []);
@@ -283,7 +283,7 @@ describe('a large store', () => {
             }));
             writeProject(path.join(root, 'large.shoplet'), many, { Window_Title: 'Large' });
             const site = path.join(root, 'site');
-            const timed = spawnSync('/usr/bin/time', ['-v', process.env.KESTRIX_DEVTOOL, 'build',
+            const timed = spawnPeer('/usr/bin/time', ['-v', process.env.KESTRIX_DEVTOOL, 'build',
                 path.join(root, 'large.shoplet'), site], {
                 encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, timeout: 900_000,
             });

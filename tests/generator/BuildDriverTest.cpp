@@ -13,9 +13,15 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
+
+#include <sys/mount.h>
 
 class BuildDriverTest : public DriverTest {
 protected:
@@ -221,7 +227,7 @@ TEST_F(BuildDriverTest, IncompleteOrderMailStopsBeforeAnyFolderOrPage)
     prefs.aspFrom.clear();
     EXPECT_EQ(build(), BuildOutcome::Stopped);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Please enter a From address for the email") });
-    EXPECT_EQ(filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
+    EXPECT_EQ(filesWritten(), QStringList()) << "a build the checks refuse writes nothing";
     EXPECT_EQ(productNames(prefs.products), QStringList { QStringLiteral("Mug") });
 }
 
@@ -273,11 +279,16 @@ TEST_F(BuildDriverTest, APageThatCannotBeWrittenFailsTheBuild)
     ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "older sheet"));
     testNotifier().setNextAnswer(Notifier::Answer::Yes); // an earlier build's site, and no list of its files
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    // One message: the failure is the build's own, not one of the Create action's steps; it names the file.
+    // One message: the failure is the build's own, not one of the Create action's steps; after the writer's own words
+    // it names the file and the system's reason, and says the site is incomplete.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error on Creation: \"%1\" could not be written: ").arg(out(QStringLiteral("index.html")))))
+        QStringLiteral("Error on Creation: the page \"index.html\" could not be written: \"%1\" could not be written: "
+                       "Is a directory.")
+            .arg(out(QStringLiteral("index.html")))))
         << testNotifier().messages.at(0).toStdString();
+    EXPECT_TRUE(
+        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
 
     // An index name that would leave the output folder is refused the same way.
     QDir(out(QStringLiteral("index.html"))).removeRecursively();
@@ -511,7 +522,8 @@ TEST_F(BuildDriverTest, AMissingOutputFolderIsMadeAndAnUnusableOneFails)
     ASSERT_TRUE(writeFile(out(QStringLiteral("file")), "x"));
     prefs.outputFolder = out(QStringLiteral("file"));
     EXPECT_EQ(build(), BuildOutcome::Failed);
-    EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error on Creation") });
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Error on Creation: the output folder \"%1\" is no folder.").arg(out("file")) });
 }
 
 TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPriceInWordsDoesNot)
@@ -571,9 +583,7 @@ TEST_F(BuildDriverTest, CartScriptSettingsTakenAsCodeStopTheBuildButAProductPric
         ASSERT_EQ(testNotifier().messages.size(), 1);
         EXPECT_TRUE(testNotifier().messages.at(0).contains(QLatin1String(c.what)))
             << testNotifier().messages.at(0).toStdString();
-        // The style sheet is the site's own from now on: its list says so.
-        EXPECT_EQ(
-            filesWritten(), (QStringList { QStringLiteral("KVRDefault.css"), QStringLiteral("kestrix-files.json") }));
+        EXPECT_EQ(filesWritten(), QStringList()) << "a build the checks refuse writes nothing";
     }
 }
 
@@ -883,4 +893,136 @@ TEST_F(BuildDriverTest, EveryPageLinkLeadsToAWrittenFile)
         }
         EXPECT_GT(checked, 3);
     }
+}
+
+// A thumbnail height of 0 was refused, yet the style sheet and the site's list were written and the devtool named a
+// first page it never wrote. A build the checks refuse writes nothing: an empty output folder stays empty, a missing
+// one is not made, and no page of it is there to open.
+TEST_F(BuildDriverTest, ARefusedBuildLeavesAnEmptyFolderEmpty)
+{
+    const QString picture = out(QStringLiteral("../refused-photo.jpg"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(picture, "JPEG"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        { "thumbnail height", [] { prefs.ThumbField = QStringLiteral("0"); } },
+        { "scaled image height",
+            [] {
+                prefs.ImgHeight = true;
+                prefs.ImgHeightSize = QStringLiteral("-5");
+            } },
+        { "colour", [] { prefs.BGColor = QStringLiteral("red"); } },
+        { "cookie name", [] { shoppingcart.CookieName = QStringLiteral("1 bad"); } },
+        { "subject",
+            [] {
+                prefs.BevelNone = false;
+                prefs.BevelPHPEmail = true;
+                prefs.phpto = QStringLiteral("shop@example.com");
+                prefs.phpfrom = QStringLiteral("shop@example.com");
+                prefs.phpsubject.clear();
+            } },
+    };
+    for (const auto& c : cases) {
+        for (const bool missing : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (missing ? ", a folder still to be made" : ", an empty folder"));
+            SetUp();
+            QDir(m_dir.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(m_dir.path()));
+            if (missing)
+                prefs.outputFolder = out(QStringLiteral("new"));
+            addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+            prefs.products.last().imagePath = picture;
+            c.change();
+            EXPECT_EQ(build(), BuildOutcome::Stopped);
+            ASSERT_FALSE(testNotifier().messages.isEmpty());
+            EXPECT_TRUE(testNotifier().messages.join('|').contains(QLatin1String(c.what)))
+                << testNotifier().messages.join('|').toStdString();
+            EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+                << QDir(m_dir.path())
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .join(' ')
+                       .toStdString();
+        }
+    }
+    QFile::remove(picture);
+}
+
+// A new folder on a read-only mount said only "Error on Creation", a site folder swapped for a link "Error in
+// PHPemail": each message keeps its words and names the file or folder and the system's reason after them.
+TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+    // A read-only mount where this process may mount one (as root), else a file where a folder should be.
+    QTemporaryDir mountPoint;
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    const bool mounted = ::mount("tmpfs", point.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    if (!mounted) {
+        ASSERT_TRUE(writeFile(mountPoint.filePath(QStringLiteral("taken")), "a file"));
+    }
+    prefs.outputFolder = mountPoint.filePath(mounted ? QStringLiteral("new/site") : QStringLiteral("taken/site"));
+    EXPECT_EQ(build(), BuildOutcome::Failed);
+    const QString reason = QString::fromLocal8Bit(std::strerror(mounted ? EROFS : ENOTDIR));
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("Error on Creation: the output folder \"%1\" could not be made: %2.")
+                          .arg(prefs.outputFolder, reason) });
+    if (mounted) {
+        EXPECT_EQ(::umount(point.constData()), 0);
+    }
+
+    // The folder of the order scripts' records a link to another place, reached without Create's own check of the
+    // folder: the order mail's writer says so in its words, with the folder and why.
+    testNotifier().clear();
+    prefs.outputFolder = m_dir.path();
+    prefs.BevelNone = false;
+    prefs.BevelPHPEmail = true;
+    prefs.phpto = QStringLiteral("shop@example.com");
+    prefs.phpfrom = QStringLiteral("shop@example.com");
+    prefs.phpsubject = QStringLiteral("Order");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), out(QStringLiteral("orderdata"))));
+    RecordingProgress progress;
+    EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
+    ASSERT_FALSE(testNotifier().messages.isEmpty());
+    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
+        QStringLiteral("Error in PHPemail: \"%1\" is a link to another place.").arg(out(QStringLiteral("orderdata")))))
+        << testNotifier().messages.join('|').toStdString();
+    EXPECT_TRUE(
+        testNotifier().messages.at(0).contains(QStringLiteral("The site in \"%1\" is incomplete").arg(m_dir.path())));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+// kill -9 during Create once left pages/p0024.html.XXXXXX, which no later build removed. What a killed build leaves
+// beside a file it was replacing is removed by the next build of that folder; a file of the user's is never removed,
+// whatever its name.
+TEST_F(BuildDriverTest, TheNextBuildRemovesWhatAKilledOneLeftAndNothingElse)
+{
+    addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
+    ASSERT_EQ(build(), BuildOutcome::Finished);
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        { "pages/p001.html.kxAb12", true },
+        { "pages/p0024.html.kx9Zz0", true },
+        { "index.html.kxQwer", true },
+        { "includes/above.js.kx0000", true },
+        { "pages/p001.html.AbC123", false }, // not the mark of a file the build made
+        { "pages/notes.kx", false },
+        { "pages/p001.html.kxAb1", false }, // one letter short
+        { "pages/p001.html.kxAb1-", false },
+        { "index.html.backup", false },
+        { "mine.kxAbcd.txt", false },
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(writeFile(out(QLatin1String(f.name)), "left"));
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("index.html")), out(QStringLiteral("pages/link.html.kxLink"))));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(QFileInfo::exists(out(QLatin1String(f.name))), !f.removed);
+    }
+    EXPECT_TRUE(QFileInfo(out(QStringLiteral("pages/link.html.kxLink"))).isSymLink()) << "only files of that name go";
 }

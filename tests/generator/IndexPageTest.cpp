@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include "support/ProductLists.h"
+
 class IndexPageTest : public DriverTest {
 protected:
     void SetUp() override
@@ -93,7 +95,7 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         SCOPED_TRACE(c.name);
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
-        prefs.products = { Product { .imagePath = QString::fromUtf8(c.path) } };
+        prefs.products = { productNamed(QString(), QString::fromUtf8(c.path)) };
         ShoppingcartFrontEnd.CreateTopicsLine();
         EXPECT_EQ(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("TopicLine")), c.shown)
             << ShoppingcartFrontEnd.topicline.toStdString();

@@ -463,8 +463,7 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     // The cart's thumbnail names the file the build writes for the product, not the source image's name.
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
-    ShoppingcartFrontEnd.products
-        = { Product { .name = QStringLiteral("Sunset") }, Product { .name = QStringLiteral("sunset") } };
+    ShoppingcartFrontEnd.products = { productNamed(QStringLiteral("Sunset")), productNamed(QStringLiteral("sunset")) };
     const QString decoded = QUrl::fromPercentEncoding(
         ShoppingcartFrontEnd
             .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)

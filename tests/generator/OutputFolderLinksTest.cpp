@@ -2,8 +2,13 @@
 
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
+#include "platform/OutputFolder.h"
+#include "platform/PathCodec.h"
 #include "project/ProjectCommands.h"
+#include "project/SiteFiles.h"
+#include "sitekit/SiteOutput.h"
 #include "support/FileBytes.h"
+#include "support/FolderSwap.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -17,31 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// What a folder holds, entry by entry, as the file system has it: kind, size, modification time to the nanosecond,
-// and the bytes of a file or the text of a link. Links are never followed.
-using FolderState = std::map<QString, std::tuple<unsigned, qint64, qint64, QByteArray>>;
-
-FolderState stateOf(const QString& root)
-{
-    FolderState state;
-    QDirIterator it(
-        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st { };
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QByteArray body;
-        if (S_ISREG(st.st_mode))
-            body = contents(path);
-        else if (S_ISLNK(st.st_mode))
-            body = QFile::encodeName(QFile::symLinkTarget(path));
-        state[QDir(root).relativeFilePath(path)] = { unsigned(st.st_mode & S_IFMT), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, body };
-    }
-    return state;
-}
 
 bool symlinkTo(const QString& target, const QString& link)
 {
@@ -153,8 +133,9 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
     const auto copyRefreshed = [this]() {
         EXPECT_FALSE(QFileInfo(out(QStringLiteral("shoplet.xml"))).isSymLink());
         EXPECT_TRUE(readBytes(QStringLiteral("shoplet.xml")).contains("<Img0_Name>Mug</Img0_Name>"));
-        if (m_copied)
+        if (m_copied) {
             EXPECT_TRUE(*m_copied);
+        }
     };
     const auto replacedByPage = [this](const char* file) {
         return [this, file]() {
@@ -301,11 +282,11 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
                     << testNotifier().messages.join('|').toStdString();
             }
             c.plant();
-            const FolderState before = stateOf(m_outside.path());
+            const FolderState before = folderStateOf(m_outside.path());
             testNotifier().clear();
             m_copied.reset();
             EXPECT_EQ(road.build(), c.outcome) << testNotifier().messages.join('|').toStdString();
-            EXPECT_EQ(stateOf(m_outside.path()), before) << "a file outside the output folder changed";
+            EXPECT_EQ(folderStateOf(m_outside.path()), before) << "a file outside the output folder changed";
             if (c.message.isEmpty()) {
                 EXPECT_EQ(testNotifier().messages, QStringList());
             } else {
@@ -319,3 +300,135 @@ TEST_F(OutputFolderLinksTest, NoBuildChangesAnythingOutsideTheOutputFolder)
     }
     QDir::setCurrent(startedIn);
 }
+
+// Someone who may write the output folder's parent (a shared web folder, a stick others use) swaps the output folder,
+// or one of its site folders, for a link to the user's own folder while Create runs. At every step of the build's
+// writes (each folder made, file made, named, renamed, removed or stamped), on both roads a build starts by, the
+// folder is swapped for a link to a folder of the user's files named as the site's, and put back once the build is
+// done: every file outside the output folder is byte-identical afterwards, with its time, and none is added or
+// removed. The output folder swapped leaves the build as it was (it goes on in the folder it opened); a site folder
+// swapped before the build first uses it stops the build with a message that names it.
+class FolderSwappedWhileBuildingTest : public OutputFolderLinksTest {
+protected:
+    enum class Road { Create, Headless };
+
+    static BuildOutcome build(Road road)
+    {
+        if (road == Road::Headless) {
+            RecordingProgress progress;
+            return createSite(progress);
+        }
+        // As the main window's Create: the folder opened once at the start, its checks, the project copy, the build.
+        const SiteOutputScope held(OutputFolder::open(PathCodec::toNative(prefs.outputFolder)));
+        if (!acceptOutputFolder())
+            return BuildOutcome::Stopped;
+        PrefsSaveAllXML1(true, heldSiteOutput().get());
+        RecordingProgress progress;
+        return createSite(progress, ProjectCopy::AlreadySaved);
+    }
+
+    // Builds the site once, then rebuilds it over that site with each folder (relative; "" the output folder
+    // itself) swapped at each step in turn.
+    void swapAtEveryStep(Road road, const std::vector<const char*>& folders)
+    {
+        prefs.outputFolder = m_dir.path();
+        makeOutside();
+        makeProject();
+        addProduct(QStringLiteral("Lamp"), QStringLiteral("3")); // the rebuild no longer has it: its page goes
+        prefs.BevelNone = false;
+        prefs.BevelPHPEmail = true; // the order scripts and their folder orderdata
+        prefs.phpto = QStringLiteral("shop@example.com");
+        prefs.phpfrom = QStringLiteral("shop@example.com");
+        prefs.phpsubject = QStringLiteral("Order");
+        writeFile(out(QStringLiteral("shoplet.xml")), "an older copy"); // the project copy, refreshed by Create
+        ASSERT_EQ(build(Road::Headless), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        prefs.products.removeLast();
+        ASSERT_TRUE(m_built.isValid());
+        ASSERT_TRUE(copyTree(m_dir.path(), m_built.filePath("site")));
+        // The user's folder holds files of the same names as the site's.
+        const QString user = outside(QStringLiteral("own/site"));
+        ASSERT_TRUE(copyTree(m_dir.path(), user));
+        FolderState before = folderStateOf(m_outside.path());
+
+        putBackSite(m_built.filePath("site"), m_dir.path());
+        int steps = 0;
+        std::map<std::string, int> lastIn;
+        {
+            FolderSwap counting(m_dir.path(), user, -1);
+            ASSERT_EQ(build(road), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+            steps = counting.steps();
+            for (const char* folder : folders)
+                lastIn[folder] = *folder ? counting.lastStepIn(QLatin1String(folder)) : steps - 1;
+        }
+        ASSERT_GT(steps, 40) << "every write and removal is a step";
+        for (const char* folder : folders) {
+            const QString swapped = *folder ? out(QLatin1String(folder)) : m_dir.path();
+            const QString link = *folder ? QDir(user).filePath(QLatin1String(folder)) : user;
+            // A site folder swapped after the build's last change in it leads the build nowhere new: every step up to
+            // that one and a few more (the picture work's steps on its own thread may come a little earlier or later).
+            // A folder the build only makes is swapped around the early steps, where the build makes its folders.
+            const int until = std::min(steps, lastIn[folder] >= 0 ? lastIn[folder] + 4 : 12);
+            for (int at = 0; at < until; ++at) {
+                SCOPED_TRACE(std::string(*folder ? folder : "the output folder") + " swapped at step "
+                    + std::to_string(at) + " of " + std::to_string(steps));
+                putBackSite(m_built.filePath("site"), m_dir.path());
+                testNotifier().clear();
+                BuildOutcome outcome;
+                {
+                    FolderSwap swap(swapped, link, at);
+                    outcome = build(road);
+                    swap.restore();
+                }
+                if (folderStateOf(m_outside.path()) != before) {
+                    ADD_FAILURE() << "a file outside the output folder changed";
+                    ASSERT_TRUE(copyTree(m_built.filePath("site"), user));
+                    before = folderStateOf(m_outside.path());
+                    continue;
+                }
+                // The notice that card orders come by plain mail is no failure.
+                QStringList messages = testNotifier().messages;
+                messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("Orders paid by card")); });
+                if (!*folder) {
+                    EXPECT_EQ(outcome, BuildOutcome::Finished) << messages.join('|').toStdString();
+                    EXPECT_EQ(messages, QStringList());
+                } else if (outcome != BuildOutcome::Finished) {
+                    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+                    EXPECT_TRUE(messages.at(0).contains(QStringLiteral("is a link to another place")))
+                        << messages.at(0).toStdString();
+                }
+            }
+        }
+    }
+
+    QTemporaryDir m_built; // the site of the first build
+};
+
+// The roads, and the folders swapped: the output folder itself, the picture and page folders, the script and order
+// folders (one test each, so that they run side by side).
+struct SwapCase {
+    const char* name;
+    bool headless;
+    std::vector<const char*> folders;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderSwappedAtEveryStep : public FolderSwappedWhileBuildingTest,
+                                 public testing::WithParamInterface<SwapCase> { };
+
+TEST_P(FolderSwappedAtEveryStep, LeadsNothingOutsideTheOutputFolder)
+{
+    swapAtEveryStep(GetParam().headless ? Road::Headless : Road::Create, GetParam().folders);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FolderSwappedAtEveryStep,
+    testing::Values(SwapCase { "CreateTheOutputFolder", false, { "" } },
+        SwapCase { "CreatePicturesOrPages", false, { "images", "thumbnails", "pages" } },
+        SwapCase { "CreateScriptsOrOrders", false, { "scripts", "includes", "orderdata" } },
+        SwapCase { "HeadlessTheOutputFolder", true, { "" } },
+        SwapCase { "HeadlessPicturesOrPages", true, { "images", "thumbnails", "pages" } },
+        SwapCase { "HeadlessScriptsOrOrders", true, { "scripts", "includes", "orderdata" } }),
+    [](const testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });

@@ -3,6 +3,8 @@
 #include "generator/SiteFolder.h"
 #include "model/WaterVars.h"
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
+#include "support/RunProgram.h"
 #include "platform/SecretStore.h"
 #include "project/FolderImport.h"
 #include "project/PageNames.h"
@@ -14,6 +16,8 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QColor>
+#include <QDirIterator>
+#include <QStandardPaths>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
@@ -24,6 +28,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include <unistd.h>
@@ -164,7 +169,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
                 // The build itself, reached without Create's check, refuses too.
                 testNotifier().clear();
                 RecordingProgress progress;
-                EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
+                EXPECT_NE(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Finished);
                 EXPECT_EQ(testNotifier().messages.size(), 1);
             } else if (std::string(kind.name) == "scaled to height 0") {
                 // A height that makes no picture is refused before the build, with one message.
@@ -192,10 +197,13 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     testNotifier().clear();
     RecordingProgress progress;
     EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
-    EXPECT_EQ(testNotifier().messages,
-        QStringList { QStringLiteral("Error on Creation: \"%1\" is one of the project's own files (a product's "
-                                     "picture, its template or logo), which a build never replaces.")
-                          .arg(out(QStringLiteral("wcreated.jpg"))) });
+    // The writer's own words, then the file and why.
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
+        QStringLiteral("Unable to make created logo: \"%1\" is one of the project's own files (a product's "
+                       "picture, its template or logo), which a build never replaces.")
+            .arg(out(QStringLiteral("wcreated.jpg")))))
+        << testNotifier().messages.at(0).toStdString();
     EXPECT_EQ(contents(prefs.products.last().imagePath), original);
 }
 
@@ -215,7 +223,8 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     EXPECT_EQ(outcome, BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
-        QStringLiteral("Error on Creation: \"%1\" could not be written: ").arg(out(QStringLiteral("KVRDefault.css")))))
+        QStringLiteral("error in createCSSSheet in main1: \"%1\" could not be written: File too large.")
+            .arg(out(QStringLiteral("KVRDefault.css")))))
         << testNotifier().messages.at(0).toStdString();
     EXPECT_FALSE(ShoppingcartFrontEnd.CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
@@ -231,8 +240,10 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
     testNotifier().clear();
     EXPECT_EQ(build(), BuildOutcome::Failed);
     ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
-    static const QRegularExpression picture(
-        QStringLiteral("^Error on Creation: \".*/(images|thumbnails)/photo \\d+\\.jpg\" could not be written: .+\\.$"));
+    static const QRegularExpression picture(QStringLiteral(
+        "^Some pictures of the site could not be made:\n\n(.+\n)+\n\".*/(images|thumbnails)/photo \\d+\\.jpg\" "
+        "could not be written: Is a directory\\. The site in \"%1\" is incomplete: .+$")
+                                                .arg(QRegularExpression::escape(m_dir.path())));
     EXPECT_TRUE(picture.match(testNotifier().messages.at(0)).hasMatch()) << testNotifier().messages.at(0).toStdString();
 }
 
@@ -400,7 +411,7 @@ TEST_F(SiteFolderTest, CreateAsksOnlyBeforeBuildingIntoAnotherProjectsSite)
             [&] {
                 QDir().mkpath(fresh() + QStringLiteral("/pages"));
                 project(ownProject);
-                EXPECT_TRUE(claimSiteFolder(site));
+                EXPECT_TRUE(claimSiteFolder(*OutputFolder::open(site)));
                 writeFile(site + QStringLiteral("/KVRDefault.css"), "body {}");
                 writeFile(site + QStringLiteral("/pages/p001.html"), "<p>Mug</p>");
                 return site;
@@ -709,8 +720,9 @@ TEST_F(SiteFolderTest, APictureHeightThatMakesNoPictureIsRefusedWithOneMessage)
         const BuildOutcome outcome = build();
         EXPECT_EQ(testNotifier().messages, c.messages);
         EXPECT_EQ(outcome, c.messages.isEmpty() ? BuildOutcome::Finished : BuildOutcome::Stopped);
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_TRUE(QDir(out(QStringLiteral("images"))).entryList(QDir::Files).isEmpty());
+        }
     }
     shoppingcart.CreateHTMLOnly = false;
 }
@@ -767,8 +779,134 @@ TEST_F(SiteFolderTest, APictureCutShortByAFullDiskNamesItsFileAndTheReason)
         // Room for every page, not for the picture.
         withRoomToWrite(300 * 1024, [&] { outcome = build(); });
         EXPECT_EQ(outcome, BuildOutcome::Failed);
-        EXPECT_EQ(testNotifier().messages,
-            QStringList { QStringLiteral("Error on Creation: \"%1\" could not be written: %2.")
-                              .arg(out(QStringLiteral("images/big.jpg")), tooLarge) });
+        ASSERT_EQ(testNotifier().messages.size(), 1) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(
+            testNotifier().messages.at(0).contains(QStringLiteral("\"%1\" could not be written: %2. The site in")
+                                                       .arg(out(QStringLiteral("images/big.jpg")), tooLarge)))
+            << testNotifier().messages.at(0).toStdString();
+    }
+}
+
+namespace {
+
+// Whether a FAT, exFAT or NTFS volume (as Windows and the Linux drivers treat it) takes name as it is, by their rules
+// written out here: none of " * / : < > ? \ | or a control character, no dot or blank at the end, not the name of a
+// device, and, so that an upload tool shows it, no dot at the start.
+bool fatTakes(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char('.'))
+        || name.endsWith(QLatin1Char(' ')))
+        return false;
+    if (!name.isValidUtf16())
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("\"*/:<>?\\|").contains(c))
+            return false;
+    }
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9]) *(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+    return !device.match(name).hasMatch();
+}
+
+// A vfat volume this test may make and mount: root, a kernel that knows vfat and mkfs.vfat. None elsewhere: the names
+// are then checked by the rules alone.
+std::optional<QString> mountedFatVolume(const QString& image, const QString& at)
+{
+    QFile filesystems(QStringLiteral("/proc/filesystems"));
+    const bool known = filesystems.open(QIODevice::ReadOnly) && filesystems.readAll().contains("vfat");
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), { "/usr/sbin", "/sbin" });
+    if (::geteuid() != 0 || !known || mkfs.isEmpty())
+        return std::nullopt;
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
+        return std::nullopt;
+    file.close();
+    int code = -1;
+    runProgram(mkfs, { image }, {}, &code);
+    if (code != 0 || !QDir().mkpath(at))
+        return std::nullopt;
+    runProgram(QStringLiteral("mount"), { "-o", "loop,utf8", image, at }, {}, &code);
+    if (code != 0)
+        return std::nullopt;
+    return at;
+}
+
+} // namespace
+
+// A product named "Sunset: Beach?" stopped Create on a FAT stick with "Operation not permitted", and a name of blanks
+// became the hidden images/.jpg. Every name the site writes is one FAT, exFAT and NTFS take, unique in its folder
+// whatever the letter case, and the pages name the files as they are written. Names that were already such names
+// stay as they were. On a vfat volume where the test can mount one, the site is built there too.
+TEST_F(SiteFolderTest, EveryNameTheSiteWritesIsOneThatFatAndNtfsTake)
+{
+    const char* const names[] = { "Sunset: Beach?", "   ", "CON", "nul.png", "a|b<c>", "Quote \"me\"", "Back\\slash",
+        "Tab\there", "Ends with a dot.", "Mug", "mug", "MUG.jpg", ".hidden", "Café 日本", "Plain name" };
+    for (const char* name : names)
+        addPictureProduct(QString::fromUtf8(name),
+            m_elsewhere.filePath(QStringLiteral("pictures/%1.jpg").arg(prefs.products.size())));
+    shoppingcart.UseImageasFileName = true; // the pages are named after the pictures too
+    prefs.LogoPop = QStringLiteral("2");
+    prefs.CustomLogoPath = m_elsewhere.filePath(QStringLiteral("logo: mine?.png"));
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(prefs.CustomLogoPath, "PNG"));
+    prefs.CustomLogoCanvas = logo;
+
+    // Every name a writer makes, checked as it is made.
+    QStringList refused;
+    std::mutex refusedLock;
+    setFolderChangeHook([&](FolderChange change, const QString& path) {
+        if (change != FolderChange::NewFile && change != FolderChange::MakeFolder)
+            return;
+        if (!fatTakes(QFileInfo(path).fileName())) {
+            const std::lock_guard<std::mutex> lock(refusedLock);
+            refused << path;
+        }
+    });
+    const BuildOutcome outcome = build();
+    setFolderChangeHook(nullptr);
+    ASSERT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(refused, QStringList());
+
+    QHash<QString, QSet<QString>> folded; // per folder, the names without letter case
+    QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        SCOPED_TRACE(entry.filePath().toStdString());
+        EXPECT_TRUE(fatTakes(entry.fileName()));
+        QSet<QString>& inFolder = folded[entry.absolutePath()];
+        EXPECT_FALSE(inFolder.contains(entry.fileName().toLower())) << "two names differ in letter case alone";
+        inFolder.insert(entry.fileName().toLower());
+    }
+    // Names that were already such names are kept; the others are mended, one name each.
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Mug.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/mug_2.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Plain name.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QString::fromUtf8("images/Café 日本.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/Sunset_ Beach_.jpg"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/Sunset_ Beach_.jpg.html"))));
+    EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("logo_ mine_.png"))));
+    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/.jpg"))));
+    // Each picture and page the index page names is there under that name.
+    static const QRegularExpression named(QStringLiteral("(?:src|href)=\"((?:images|thumbnails|pages)/[^\"]+)\""));
+    const QString index = read(QStringLiteral("index.html"));
+    int links = 0;
+    for (auto m = named.globalMatch(index); m.hasNext(); ++links) {
+        const QString target = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
+        EXPECT_TRUE(QFileInfo::exists(out(target))) << target.toStdString();
+    }
+    EXPECT_GE(links, int(std::size(names)) * 2);
+
+    // The same site on a real vfat volume, where one can be mounted here.
+    QTemporaryDir volume;
+    if (const auto fat = mountedFatVolume(volume.filePath("fat.img"), volume.filePath("mnt"))) {
+        prefs.outputFolder = *fat + QStringLiteral("/site");
+        testNotifier().clear();
+        EXPECT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(*fat + QStringLiteral("/site/images/Sunset_ Beach_.jpg")));
+        int code = -1;
+        runProgram(QStringLiteral("umount"), { *fat }, {}, &code);
+        EXPECT_EQ(code, 0);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/FormPoster.h"
 #include "widgets/ControlTable.h"
 #include "widgets/EditSelectAllField.h"
+#include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,32 @@ TEST_F(HelpWindowsTest, WindowsLayOutAtTheirSizes)
     }
 }
 
+// The start-up prompt is a window of the main window: kept in front of it, so a click on the main window cannot hide
+// it, and opened over it. A prompt made before the main window joins it once there is one.
+TEST_F(HelpWindowsTest, ThePromptBelongsToTheMainWindow)
+{
+    QPointer<CheckUpdateWin> early(&checkUpdateWin());
+    showMainWindow();
+    QWidget* main = programMainWindow();
+    ASSERT_NE(main, nullptr);
+    showUpdatePrompt(); // no question is open: the prompt shows at once
+    CheckUpdateWin& prompt = checkUpdateWin();
+    EXPECT_EQ(&prompt, early.data()) << "the same prompt, not a second one";
+    EXPECT_TRUE(prompt.isVisible());
+    EXPECT_EQ(prompt.parentWidget(), main);
+    EXPECT_TRUE(prompt.isWindow());
+    ASSERT_NE(prompt.windowHandle(), nullptr);
+    EXPECT_EQ(prompt.windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_TRUE(main->frameGeometry().contains(prompt.frameGeometry().center())) << "over the main window";
+    // The main window made active leaves the prompt shown.
+    main->activateWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.isVisible());
+    prompt.close();
+    delete main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(HelpWindowsTest, UpdateWindowStartsFresh)
 {
     UpdateProjectWin& update = updateProjectWin();
@@ -226,14 +255,20 @@ TEST_F(HelpWindowsTest, UpdateWindowStartsFresh)
 
 namespace {
 
-// Answers /ver/update.php with the reply of the case named in case.txt (or its status), /ver/feedback.php with
-// the status in status.txt; every post is kept in posted.json.
+// Answers every post with the status in status.txt and the text in reply.txt; the last post is kept in posted.json,
+// the path of every one, as it arrives, in arrived.txt. Status 1 answers 200 after five seconds, status 2 answers 200
+// once the file release.txt is there.
 const char kMakerRouter[] = R"php(<?php
 $path = parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH);
 file_put_contents(__DIR__ . '/posted.json', json_encode(['path' => $path, 'post' => $_POST]));
+file_put_contents(__DIR__ . '/arrived.txt', "$path\n", FILE_APPEND | LOCK_EX);
 $status = (int)@file_get_contents(__DIR__ . '/status.txt');
 if ($status === 0) { $status = 200; }
 if ($status === 1) { sleep(5); $status = 200; }
+if ($status === 2) {
+    for ($waited = 0; !is_file(__DIR__ . '/release.txt') && $waited < 60000; $waited += 10) { usleep(10000); }
+    $status = 200;
+}
 http_response_code($status);
 echo @file_get_contents(__DIR__ . '/reply.txt');
 return true;
@@ -247,7 +282,8 @@ protected:
         KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
         ASSERT_TRUE(m_dir.isValid());
         write(QStringLiteral("router.php"), kMakerRouter);
-        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {} }), "php -S");
+        KX_REQUIRE_PEER(
+            m_server.start(m_dir.path(), { m_dir.filePath(QStringLiteral("router.php")), {}, {} }), "php -S");
         QSettings().setValue(QStringLiteral("MakerSite/root"), m_server.base());
     }
     void write(const QString& name, const QByteArray& text)
@@ -267,6 +303,17 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
     static void waitFor(FormPoster& poster) { QTRY_VERIFY_WITH_TIMEOUT(!poster.busy(), 15000); }
+    // Whether a post to path has reached the stand-in, waiting for it up to 15 seconds.
+    bool arrived(const QString& path)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QFile file(m_dir.filePath(QStringLiteral("arrived.txt")));
+                return file.open(QIODevice::ReadOnly)
+                    && QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).contains(path);
+            },
+            15000);
+    }
 
     QTemporaryDir m_dir;
     PhpServer m_server;
@@ -518,20 +565,39 @@ TEST_F(MakerServerTest, FeedbackIsThankedOnlyAfterTheServerTookIt)
     EXPECT_EQ(feedbackWin().TypePop->currentIndex(), 0);
 }
 
+// The stand-in holds both posts until their windows are closed, then answers each as one that would show a message
+// (a newer version; feedback taken). Once it has answered both and no poster of theirs is still waiting, nothing that
+// came back has anywhere left to go: then nothing was shown.
 TEST_F(MakerServerTest, AWindowClosedWhileItsPostIsUnderWayShowsNothingLater)
 {
-    answer(1, "late"); // the stand-in waits before it answers
+    // Two workers, so that the second post reaches the stand-in while the first is held.
+    KX_REQUIRE_PEER(
+        m_server.start(m_dir.path(),
+            { m_dir.filePath(QStringLiteral("router.php")), {}, { QStringLiteral("PHP_CLI_SERVER_WORKERS=2") } }),
+        "php -S");
+    QSettings().setValue(QStringLiteral("MakerSite/root"), m_server.base());
+    answer(2, reply("9.9.9", ""));
     FeedbackWin& form = feedbackWin();
     form.show();
     form.EmailField->setText(QStringLiteral("ann@example.com"));
     form.PushButton2->click();
-    ASSERT_TRUE(form.poster().busy());
+    QPointer<FormPoster> feedbackPost = &form.poster();
+    ASSERT_TRUE(feedbackPost->busy());
+    ASSERT_TRUE(arrived(QStringLiteral("/ver/feedback.php")));
     form.close();
     showUpdateWindowAndCheck();
-    ASSERT_TRUE(updateProjectWin().poster().busy());
+    QPointer<FormPoster> updatePost = &updateProjectWin().poster();
+    ASSERT_TRUE(updatePost->busy());
+    ASSERT_TRUE(arrived(QStringLiteral("/ver/update.php")));
     updateProjectWin().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(300);
+
+    write(QStringLiteral("release.txt"), "");
+    ASSERT_TRUE(m_server.waitUntilAnswered(2)) << "the stand-in did not answer";
+    // A poster still alive hands on what came back when it is no longer busy.
+    const auto waiting = [](const QPointer<FormPoster>& post) { return post && post->busy(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !waiting(feedbackPost) && !waiting(updatePost); }, 15000))
+        << "a closed window's post is still under way";
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     EXPECT_FALSE(updateProjectWinOpen());
 }

@@ -48,7 +48,7 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
             true },
         { "2", "x.html",
             QStringLiteral("<br>  \r<table  class=\"LogoTable\" border= \"1\" width=\"120\" align=\"center\">  <tr>"
-                           "<td><a href=\"x.html\"><img src=\"my%20%22logo%22%20%231.png\" width=\"120\" "
+                           "<td><a href=\"x.html\"><img src=\"my%20_logo_%20%231.png\" width=\"120\" "
                            "height=\"60\" border=\"0\" alt=\"x.html\" ></a></td>\r</tr> </table> \r"),
             false },
         { "1", "x.html", QString(), true },
@@ -72,7 +72,8 @@ TEST_F(WriterTest, LogoFileAndLogoBar)
             QImageReader reader(out(QStringLiteral("wcreated.jpg")));
             EXPECT_EQ(reader.format(), QByteArray("jpeg"));
         } else {
-            EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("my \"logo\" #1.png"))));
+            // The copy's name holds no character that FAT or NTFS refuse; the bar names the same file.
+            EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("my _logo_ #1.png"))));
         }
     }
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));

@@ -6,14 +6,18 @@
 #include "platform/PictureScaling.h"
 
 #include "WriterFixture.h"
+#include "support/OrientedPictures.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
+#include "support/RequirePeer.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -60,6 +64,102 @@ public:
 private:
     Notifier* m_before;
 };
+
+// A PNG chunk: its length (or `claimed` in its place), type, data and check sum.
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claimed = -1)
+{
+    uchar length[4];
+    uchar crc[4];
+    qToBigEndian<quint32>(quint32(claimed >= 0 ? claimed : data.size()), length);
+    qToBigEndian<quint32>(oriented::pngCrc(type + data), crc);
+    return QByteArray(reinterpret_cast<const char*>(length), 4) + type + data
+        + QByteArray(reinterpret_cast<const char*>(crc), 4);
+}
+
+// A PNG of w x h red pixels (its header may claim other sides), with chunks before and after its picture data.
+QByteArray smallPng(
+    int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, int claimedW = 0, int claimedH = 0)
+{
+    QByteArray rows;
+    for (int y = 0; y < h; ++y)
+        rows += QByteArray(1, '\0') + QByteArray("\xff\x00\x00", 3).repeated(w);
+    uchar header[13] = {};
+    qToBigEndian<quint32>(quint32(claimedW ? claimedW : w), header);
+    qToBigEndian<quint32>(quint32(claimedH ? claimedH : h), header + 4);
+    header[8] = 8; // bits a sample
+    header[9] = 2; // RGB
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", QByteArray(reinterpret_cast<const char*>(header), 13))
+        + before + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + after + pngChunk("IEND", {});
+}
+
+// A progressive JPEG whose frame claims w x h pixels, cut off right after the header of its first scan.
+QByteArray claimingJpeg(int w, int h)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(picture));
+    for (qsizetype at = 2; at + 4 <= bytes.size();) {
+        const uchar marker = uchar(bytes.at(at + 1));
+        const int length = qFromBigEndian<quint16>(bytes.constData() + at + 2);
+        if (marker >= 0xc0 && marker <= 0xc2) {
+            uchar sides[4];
+            qToBigEndian<quint16>(quint16(h), sides);
+            qToBigEndian<quint16>(quint16(w), sides + 2);
+            bytes.replace(at + 5, 4, reinterpret_cast<const char*>(sides), 4);
+        }
+        if (marker == 0xda)
+            return bytes.left(at + 2 + length);
+        at += 2 + length;
+    }
+    return {};
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A program run to its end in a home of its own, with what it printed and the most memory it held. GNU time starts
+// it and measures it: the peak a process reports to its parent includes the memory of a parent that spawned it
+// directly (the two share their pages until the program is started), and this test's own process is large.
+struct Measured {
+    int exitCode { -1 };
+    long peakKilobytes { 0 };
+    QString output;
+};
+
+Measured runMeasured(const QString& program, const QStringList& args, const QString& home)
+{
+    Measured m;
+    const QString peak = home + QStringLiteral("/peak.txt");
+    QProcess p;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("/usr/bin/time"),
+        QStringList { QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peak, program } + args);
+    if (!p.waitForFinished(300000))
+        return m;
+    m.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    m.output = QString::fromUtf8(p.readAll());
+    QFile f(peak);
+    if (f.open(QIODevice::ReadOnly))
+        m.peakKilobytes = QString::fromLatin1(f.readAll()).trimmed().section(QLatin1Char('\n'), -1).toLong();
+    return m;
+}
 
 } // namespace
 
@@ -264,4 +364,101 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
         return job.result.outcome == ImageJobResult::Outcome::Pending; // the work did not run to its end
     }));
+}
+
+// Pictures whose headers claim more than their files hold (a text chunk of 1.7 GB in a file of a hundred bytes, a
+// picture of 20000 x 19000 pixels in a few hundred) are refused before any decoder sees them, and the message says
+// what is wrong; a picture with a large text chunk it really holds is still read, without that chunk.
+TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* said; // empty: the picture is read
+    };
+    const Case cases[] = {
+        { "text chunk.png", smallPng(16, 16, pngChunk("tEXt", "Comment", 1778384933)),
+            "its tEXt chunk claims 1,778,384,933 bytes, but the file holds" },
+        { "text after the picture.png", smallPng(16, 16, {}, pngChunk("zTXt", "Comment", 2000000000)),
+            "its zTXt chunk claims 2,000,000,000 bytes" },
+        { "profile.png", smallPng(16, 16, pngChunk("iCCP", "icc", 900000000)), "its iCCP chunk claims 900,000,000" },
+        { "exif.png", smallPng(16, 16, pngChunk("eXIf", "MM", 1500000000)), "its eXIf chunk claims 1,500,000,000" },
+        { "pixels.png", smallPng(16, 16, {}, {}, 20000, 19000), "it claims 20,000 x 19,000 pixels, more than its" },
+        { "pixels.jpg", claimingJpeg(12000, 12000), "it claims 12,000 x 12,000 pixels, more than its" },
+        { "large text.png", smallPng(16, 16, pngChunk("tEXt", "Comment\0" + QByteArray(9000000, 'x'))), "" },
+        { "plain.png", smallPng(16, 16), "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = sources() + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(writeBytes(path, c.bytes));
+        const PictureFile file = PictureFile::probe(path);
+        if (!*c.said) {
+            EXPECT_TRUE(file.isPicture());
+            EXPECT_EQ(file.decode().size(), QSize(16, 16));
+            continue;
+        }
+        EXPECT_FALSE(file.isPicture());
+        EXPECT_TRUE(file.damage.contains(QLatin1String(c.said))) << qPrintable(file.damage);
+        EXPECT_TRUE(file.damage.startsWith(QLatin1Char('"') + QLatin1String(c.name) + QStringLiteral("\" is damaged")))
+            << qPrintable(file.damage);
+        // Each image writer says so after its own message.
+        for (const bool scaled : { true, false }) {
+            ShoppingcartFrontEnd.products.clear();
+            messages().messages.clear();
+            prefs.ImgHeight = scaled;
+            addProduct(QStringLiteral("damaged"), path);
+            QString description;
+            EXPECT_FALSE(imgCreate(0, description));
+            const QString first = scaled ? QStringLiteral("Not an image file: ")
+                                         : QStringLiteral("Not a Valid BackGround image file: ");
+            EXPECT_EQ(messages().messages, QStringList { first + file.damage });
+        }
+    }
+}
+
+// The picture of 659 bytes whose text chunk claims 1,778,384,933 bytes took 1.7 GB to import and, four in one build,
+// 6 GB to build. The developer tool imports a folder of it and builds a site of four of it and a good photo, each in
+// a process of its own whose peak memory GNU time measures: a few tens of megabytes, as for any small site.
+TEST_F(WriterTest, ASmallPictureThatClaimsGigabytesIsImportedAndBuiltInLittleMemory)
+{
+    const QString devtool = QStringLiteral(KESTRIX_BINARY_DIR "/bin/kestrix-devtool");
+    ASSERT_TRUE(QFileInfo(devtool).isExecutable());
+    KX_REQUIRE_PEER(QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable(), "GNU time (/usr/bin/time)");
+    const QByteArray bomb = smallPng(16, 16, pngChunk("tEXt", "Comment\0" + QByteArray(520, 'x'), 1778384933));
+    const QString home = sources() + QStringLiteral("/home");
+    const QString folder = sources() + QStringLiteral("/photos");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeBytes(folder + QStringLiteral("/bomb.png"), bomb));
+    const long kLittle = 200 * 1024; // kilobytes; such a site takes about 30 MB
+
+    const Measured import = runMeasured(
+        devtool, { QStringLiteral("import"), folder, sources() + QStringLiteral("/imported.shoplet") }, home);
+    EXPECT_LT(import.peakKilobytes, kLittle) << qPrintable(import.output);
+    EXPECT_TRUE(import.output.contains(
+        QStringLiteral("\"bomb.png\" is damaged: its tEXt chunk claims 1,778,384,933 bytes, but the file holds")))
+        << qPrintable(import.output);
+
+    // A store of four such pictures and a good photo, as the import makes it from the pictures before they are
+    // damaged.
+    const QString store = sources() + QStringLiteral("/store");
+    ASSERT_TRUE(QDir().mkpath(store));
+    const QImage photo = quadrants(640, 480);
+    ASSERT_TRUE(photo.save(store + QStringLiteral("/photo.jpg")));
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(writeBytes(store + QStringLiteral("/bomb%1.png").arg(i), smallPng(16, 16)));
+    const QString project = sources() + QStringLiteral("/site.shoplet");
+    const Measured made = runMeasured(devtool, { QStringLiteral("import"), store, project }, home);
+    ASSERT_EQ(made.exitCode, 0) << qPrintable(made.output);
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(writeBytes(store + QStringLiteral("/bomb%1.png").arg(i), bomb));
+    const QString site = sources() + QStringLiteral("/built");
+    const Measured build
+        = runMeasured(devtool, { QStringLiteral("--yes"), QStringLiteral("build"), project, site }, home);
+    EXPECT_LT(build.peakKilobytes, kLittle) << qPrintable(build.output);
+    EXPECT_EQ(build.output.count(QStringLiteral("is damaged: its tEXt chunk claims 1,778,384,933 bytes")), 4)
+        << qPrintable(build.output);
+    EXPECT_EQ(QImageReader(site + QStringLiteral("/images/photo.jpg")).size(), photo.size());
 }

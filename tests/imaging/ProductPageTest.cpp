@@ -151,8 +151,9 @@ TEST_F(WriterTest, RightClickGuardKeepsItsMessageInsideTheString)
         ASSERT_EQ(am.size(), 1);
         EXPECT_TRUE(literal.match(am.first()).hasMatch()) << qPrintable(am.first());
         EXPECT_FALSE(am.first().contains(QStringLiteral("</script>")));
-        if (message.isEmpty())
+        if (message.isEmpty()) {
             EXPECT_EQ(am.first(), QStringLiteral("am = \"\";"));
+        }
     }
 }
 
@@ -222,16 +223,16 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("old");
     stale.close();
-    CreatePictureFrameParts(2, prefs.outputFolder);
+    CreatePictureFrameParts(2);
     EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 7);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif")))); // gone from the data: no stale copy
     QFile::remove(out(QStringLiteral("images/FR_t.gif")));
-    CreatePictureFrameParts(2, prefs.outputFolder); // same build: nothing again
+    CreatePictureFrameParts(2); // same build: nothing again
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     ImagePipeline.startBuild();
     QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
-    CreatePictureFrameParts(2, prefs.outputFolder);
+    CreatePictureFrameParts(2);
     EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 20); // no top edge: the default width
     AppPaths::setShippedDataDir(QString());
 }

@@ -81,7 +81,7 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(240, 160)));
     ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
     ImagePipeline.startBuild();
-    CreatePictureFrameParts(2, prefs.outputFolder); // as the build does before the products
+    CreatePictureFrameParts(2); // as the build does before the products
     QString description;
     ASSERT_TRUE(imgCreate(0, description));
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));

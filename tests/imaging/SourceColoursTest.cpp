@@ -1,6 +1,7 @@
-// Photos in every colour model a camera, a scanner or a print shop hands over: CMYK with its press profile and
-// without, grey with a profile and without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes
-// show in Chromium the colours the browser shows of the source, and the main window's preview shows them too.
+// Photos in every colour model a camera, a scanner or a print shop hands over: CMYK JPEGs and TIFFs (8 and 16 bits a
+// sample, as image editors save them) and YCCK JPEGs with a press profile of version 4 or 2 and without one, grey with
+// a profile and without, 16 bits a channel, Adobe RGB. The images and thumbnails a build writes show in Chromium the
+// colours the browser shows of the source, and the main window's preview shows them too.
 
 #include "imaging/PictureColours.h"
 #include "imaging/ProductImageWriter.h"
@@ -19,19 +20,35 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
-// A made-up press whose inks are far from pure, so that its profile gives other colours than the plain ink formula.
-int pressInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab)
+// A made-up press whose inks are far from pure, so that its profile gives other colours than the plain ink formula,
+// and whose black is no deep black (as a press's is not), so that a rendering that stretches the black shows.
+struct PressTable {
+    cmsHTRANSFORM toLab;
+    bool version2; // Lab numbers as a version 2 table holds them
+};
+
+int pressInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 {
+    const auto* table = static_cast<const PressTable*>(cargo);
     const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
-    cmsFloat64Number rgb[3] = { (1 - 0.95 * c) * (1 - 0.12 * m) * (1 - 0.02 * y) * (1 - 0.92 * k),
-        (1 - 0.30 * c) * (1 - 0.90 * m) * (1 - 0.08 * y) * (1 - 0.92 * k),
-        (1 - 0.10 * c) * (1 - 0.45 * m) * (1 - 0.90 * y) * (1 - 0.90 * k) };
+    // Paper reflects a little light under the most ink.
+    auto lit = [](double inked) { return 0.12 + 0.88 * inked; };
+    cmsFloat64Number rgb[3] = { lit((1 - 0.95 * c) * (1 - 0.12 * m) * (1 - 0.02 * y) * (1 - 0.92 * k)),
+        lit((1 - 0.30 * c) * (1 - 0.90 * m) * (1 - 0.08 * y) * (1 - 0.92 * k)),
+        lit((1 - 0.10 * c) * (1 - 0.45 * m) * (1 - 0.90 * y) * (1 - 0.90 * k)) };
     cmsCIELab lab;
-    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), rgb, &lab, 1);
-    cmsFloat2LabEncoded(out, &lab);
+    cmsDoTransform(table->toLab, rgb, &lab, 1);
+    if (table->version2)
+        cmsFloat2LabEncodedV2(out, &lab);
+    else
+        cmsFloat2LabEncoded(out, &lab);
     return 1;
 }
 
@@ -42,36 +59,79 @@ bool saveProfile(cmsHPROFILE profile, const QString& path)
     return saved;
 }
 
-// A CMYK output profile of that press, its table from CMYK to Lab.
-bool writePressProfile(const QString& path)
+// A CMYK output profile of that press, its table from CMYK to Lab: of version 4, or of version 2 as most press
+// profiles in use are.
+bool writePressProfile(const QString& path, double version = 4.3)
 {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
+    PressTable table { cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0), version < 4 };
     cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(p, 4.3);
+    cmsSetProfileVersion(p, version);
     cmsSetDeviceClass(p, cmsSigOutputClass);
     cmsSetColorSpace(p, cmsSigCmykData);
     cmsSetPCS(p, cmsSigLabData);
-    cmsPipeline* table = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
     cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 17, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(grid, pressInks, toLab, 0);
-    // A table of version 4 (curves, grid, curves), whose Lab numbers every reader takes alike.
-    cmsPipelineInsertStage(table, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-    cmsPipelineInsertStage(table, cmsAT_END, grid);
-    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsWriteTag(p, cmsSigAToB0Tag, table);
+    cmsStageSampleCLut16bit(grid, pressInks, &table, 0);
+    // A table of curves, grid, curves, whose Lab numbers every reader takes alike.
+    cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, grid);
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(p, cmsSigAToB0Tag, pipeline);
     cmsMLU* text = cmsMLUalloc(nullptr, 1);
     cmsMLUsetASCII(text, "en", "US", "Test press");
     cmsWriteTag(p, cmsSigProfileDescriptionTag, text);
     cmsWriteTag(p, cmsSigCopyrightTag, text);
     cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
     cmsMLUfree(text);
-    cmsPipelineFree(table);
-    cmsDeleteTransform(toLab);
+    cmsPipelineFree(pipeline);
+    cmsDeleteTransform(table.toLab);
     cmsCloseProfile(lab);
     cmsCloseProfile(srgb);
     return saveProfile(p, path);
+}
+
+// A YCCK JPEG of one colour, as print software writes CMYK JPEGs (libjpeg's YCCK, with Adobe's marker and its
+// inverted inks: 0 is full ink), with a profile when one is given. ImageMagick writes CMYK only.
+bool writeYcckJpeg(const QString& path, QSize size, const int inks[4], const QString& profile)
+{
+    QByteArray icc;
+    if (!profile.isEmpty()) {
+        QFile f(profile);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        icc = f.readAll();
+    }
+    std::FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!out)
+        return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_YCCK);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    for (int x = 0; x < size.width(); ++x)
+        for (int c = 0; c < 4; ++c)
+            row[size_t(x) * 4 + size_t(c)] = JSAMPLE(255 - inks[c]);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(out) == 0;
 }
 
 // A grey profile of linear light: its greys show far lighter than the same numbers taken as sRGB.
@@ -120,7 +180,8 @@ class SourceColours : public WriterTest { };
 
 // Every kind of source, at full size (a copy where the file is taken over whole, else turned and written anew),
 // scaled, and marked: Chromium shows the image and the thumbnail in the colours it shows the source in, within 2 in
-// each channel, and the main window's preview has them too. No written image carries a profile of other colours than
+// each channel, and the main window's preview has them too; a CMYK TIFF, which no browser shows, in the colours
+// Chromium shows a CMYK JPEG of the same inks and profile in. No written image carries a profile of other colours than
 // its RGB pixels.
 TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
 {
@@ -129,20 +190,43 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
     KX_REQUIRE_PEER(installed("node"), "node");
     KX_REQUIRE_PEER(installed("chromium"), "Chromium");
     const QString press = sources() + QStringLiteral("/press.icc");
+    const QString press2 = sources() + QStringLiteral("/press version 2.icc");
     const QString grey = sources() + QStringLiteral("/linear grey.icc");
     const QString adobe = sources() + QStringLiteral("/adobe.icc");
     ASSERT_TRUE(writePressProfile(press));
+    ASSERT_TRUE(writePressProfile(press2, 2.1));
     ASSERT_TRUE(writeLinearGreyProfile(grey));
     ASSERT_TRUE(writeAdobeRgbProfile(adobe));
 
     struct Source {
         const char* name;
         QStringList make; // ImageMagick's arguments after the size; the file name follows
+        // The kind whose file Chromium shows as this one is to be seen: a browser shows no TIFF, and a CMYK TIFF is
+        // seen as a CMYK JPEG of the same inks and profile. Empty: the file itself.
+        const char* seenAs = "";
+        bool ycck = false; // written here as YCCK with the inks of `ink` and the profile named in `make`
     };
+    const QString ink = QStringLiteral("xc:cmyk(10%,70%,65%,15%)");
+    const QString profile = QStringLiteral("-profile");
+    const QString depth16[] = { QStringLiteral("-depth"), QStringLiteral("16") };
+    // The JPEGs that stand for TIFFs keep their inks as near as JPEG can: a press profile turns an ink off by one into
+    // a colour off by more.
+    const QString best[] = { QStringLiteral("-quality"), QStringLiteral("100") };
     const Source kinds[] = {
-        { "cmyk with its profile.jpg",
-            { QStringLiteral("xc:cmyk(10%,70%,65%,15%)"), QStringLiteral("-profile"), press } },
-        { "cmyk without a profile.jpg", { QStringLiteral("xc:cmyk(10%,70%,65%,15%)") } },
+        { "cmyk with its profile.jpg", { ink, profile, press, best[0], best[1] } },
+        { "cmyk with a version 2 profile.jpg", { ink, profile, press2, best[0], best[1] } },
+        // A deep shadow, where a rendering that stretches the press's black to sRGB's shows the most.
+        { "cmyk shadow with a version 2 profile.jpg",
+            { QStringLiteral("xc:cmyk(60%,50%,50%,70%)"), profile, press2, best[0], best[1] } },
+        { "cmyk without a profile.jpg", { ink, best[0], best[1] } },
+        { "ycck with its profile.jpg", { press2 }, "", true },
+        { "ycck without a profile.jpg", {}, "", true },
+        { "cmyk with its profile.tif", { ink, profile, press }, "cmyk with its profile.jpg" },
+        { "cmyk 16 bits with a version 2 profile.tif",
+            { ink, profile, press2, depth16[0], depth16[1], QStringLiteral("-compress"), QStringLiteral("LZW") },
+            "cmyk with a version 2 profile.jpg" },
+        { "cmyk 16 bits.tif", { ink, depth16[0], depth16[1] }, "cmyk without a profile.jpg" },
+        { "cmyk.tif", { ink }, "cmyk without a profile.jpg" },
         { "grey with a profile.jpg",
             { QStringLiteral("xc:gray(40%)"), QStringLiteral("-colorspace"), QStringLiteral("Gray"),
                 QStringLiteral("-profile"), grey } },
@@ -172,6 +256,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
     struct Written {
         QString label;
         QString source;
+        QString seenAs; // the file whose colours Chromium shows for the source
         QString image;
         QString thumb;
         QRgb preview;
@@ -183,11 +268,17 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         const QString source = sources() + QLatin1Char('/') + QLatin1String(kind.name);
         // An RGB PNG of 16 bits a channel is asked for by name: ImageMagick would store a plain colour in fewer.
         const bool deepRgb = source.endsWith(QLatin1String(".png")) && !source.contains(QLatin1String("grey"));
-        ASSERT_EQ(QProcess::execute(convert,
-                      QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
-                          << (deepRgb ? QStringLiteral("png48:") + source : source)),
-            0)
-            << kind.name;
+        if (kind.ycck) {
+            // The inks of `ink` in 8 bits, as ImageMagick rounds them.
+            const int inks[4] = { 26, 179, 166, 38 };
+            ASSERT_TRUE(writeYcckJpeg(source, QSize(240, 160), inks, kind.make.value(0))) << kind.name;
+        } else {
+            ASSERT_EQ(QProcess::execute(convert,
+                          QStringList { QStringLiteral("-size"), QStringLiteral("240x160") } + kind.make
+                              << (deepRgb ? QStringLiteral("png48:") + source : source)),
+                0)
+                << kind.name;
+        }
         for (const Mode& mode : modes) {
             ShoppingcartFrontEnd.products.clear();
             ImagePipeline.reset();
@@ -205,13 +296,15 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
             Written w;
             w.label = QLatin1String(kind.name) + QStringLiteral(", ") + QLatin1String(mode.label);
             w.source = source;
+            w.seenAs = *kind.seenAs ? sources() + QLatin1Char('/') + QLatin1String(kind.seenAs) : source;
             w.image = out(QStringLiteral("images/") + name + QStringLiteral(".jpg"));
             w.thumb = out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"));
             w.preview = centre(readPictureInSrgb(source));
             written << w;
             files << w.image << w.thumb;
         }
-        files << source;
+        if (!*kind.seenAs)
+            files << source;
     }
     const QString list = sources() + QStringLiteral("/files.json");
     {
@@ -232,7 +325,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
     };
     for (const Written& w : written) {
         SCOPED_TRACE(qPrintable(w.label));
-        const QRgb source = seen(w.source);
+        const QRgb source = seen(w.seenAs);
         ASSERT_EQ(qAlpha(source), 255) << "Chromium shows no source";
         EXPECT_TRUE(within(seen(w.image), source, 2))
             << "image " << qPrintable(colourText(seen(w.image))) << " source " << qPrintable(colourText(source));

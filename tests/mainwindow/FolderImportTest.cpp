@@ -5,6 +5,10 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace {
 
 QStringList namesOf(const QList<FolderImportItem>& items)
@@ -88,6 +92,43 @@ TEST_F(FolderImportTest, FolderListingSkipsHiddenFilesFoldersAndOtherKinds)
     ASSERT_FALSE(items.isEmpty());
     EXPECT_EQ(items.first().path, QFileInfo(d.filePath(QStringLiteral("a.jpg"))).absoluteFilePath());
     EXPECT_TRUE(folderImportItems(dir().filePath(QStringLiteral("no such folder")), 1).isEmpty());
+}
+
+// A picture named on a system that does not name files in UTF-8 ("caf\xE9.jpg" in Latin-1) cannot be kept in a
+// project, whose paths are text: it was left out without a word. It is left out and named, as its name reads.
+TEST_F(FolderImportTest, PicturesWhoseNamesAreNoTextAreNamedNotDroppedSilently)
+{
+    const QString folder = subFolder(QStringLiteral("latin1"));
+    const QDir d(folder);
+    writePicture(d, QStringLiteral("good.jpg"), 8, 6, "JPEG");
+    const QByteArray jpeg = [&] {
+        QFile f(d.filePath(QStringLiteral("good.jpg")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(jpeg.isEmpty());
+    for (const QByteArray& name : { QByteArray("caf\xE9.jpg"), QByteArray("\xE9t\xE9.png"), QByteArray(".\xE9.jpg"),
+             QByteArray("notes\xE9.txt") }) {
+        const QByteArray full = QFile::encodeName(folder) + '/' + name;
+        FILE* raw = std::fopen(full.constData(), "wb");
+        ASSERT_NE(raw, nullptr) << full.toStdString();
+        std::fwrite(jpeg.constData(), 1, std::size_t(jpeg.size()), raw);
+        std::fclose(raw);
+    }
+    ASSERT_TRUE(::mkdir((QFile::encodeName(folder) + "/dir\xE9.jpg").constData(), 0700) == 0);
+
+    QStringList notText;
+    EXPECT_EQ(namesOf(folderImportItems(folder, 1, &notText)), QStringList { "good.jpg" });
+    EXPECT_EQ(notText, (QStringList { QStringLiteral("caf\uFFFD.jpg"), QStringLiteral("\uFFFDt\uFFFD.png") }));
+    notText.clear();
+    folderImportItems(folder, 0, &notText); // JPEG and GIF only
+    EXPECT_EQ(notText, QStringList { QStringLiteral("caf\uFFFD.jpg") });
+
+    EXPECT_EQ(main1().LoadFolder(folder), 1);
+    EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "good.jpg" });
+    EXPECT_EQ(testNotifier().messages,
+        QStringList { QStringLiteral("These pictures of the folder were not imported: their names are not UTF-8 text, "
+                                     "which a project cannot keep. Rename them and import them again.\n"
+                                     "caf\uFFFD.jpg\n\uFFFDt\uFFFD.png") });
 }
 
 TEST_F(FolderImportTest, LinkStandsForTheFileItPointsTo)

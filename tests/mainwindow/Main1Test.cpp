@@ -3,6 +3,14 @@
 
 namespace {
 
+// A product turned by `rotation`, and nothing else.
+Product turnedProduct(Rotation rotation)
+{
+    Product product;
+    product.rotation = rotation;
+    return product;
+}
+
 class Main1Test : public ProductWindowsTest {
 protected:
     // Appends a product whose picture is a corner picture of w x h, returns its index.
@@ -181,7 +189,7 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 {
     // 200 x 60 held preview, turned counter-clockwise: 60 x 200, fitted to 30 x 100 at thumbnail height 100.
     prefs.holdPic = cornerPicture(200, 60);
-    prefs.products << Product { .rotation = Rotation::ThreeQuarters };
+    prefs.products << turnedProduct(Rotation::ThreeQuarters);
     Main1& m = main1();
     m.SetRotation2(0);
     EXPECT_EQ(m.PCanvas.size, QSize(30, 100));
@@ -196,7 +204,7 @@ TEST_F(Main1Test, RotationFitsATurnedPictureAndIgnoresOtherValues)
 
     // "0" without a held preview is a failure of its own.
     prefs.holdPic = QImage();
-    prefs.products = { Product { .rotation = Rotation::None } };
+    prefs.products = { turnedProduct(Rotation::None) };
     m.SetRotation2(0);
     EXPECT_EQ(testNotifier().messages, QStringList { "Error in Set Rotation2" });
 }

@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -328,28 +329,39 @@ TEST_F(Main1WindowTest, SaveRefusedWhileATickedRowLacksACost)
     EXPECT_EQ(prefs.products.at(0).optionFlags, QString()) << "the pages never showed the product, so its flags stay";
 }
 
+// Cancel, or Escape in one of the window's fields, ends the window and stores nothing.
 TEST_F(Main1WindowTest, CancelStoresNothing)
 {
-    ownOptions();
-    prefs.products.append(product(QStringLiteral("Lamp"), QStringLiteral("0")));
-    const QList<Product> before = prefs.products;
-    Main1Window* w = main1Window();
-    w->OptionField[0]->setText(QStringLiteral("changed"));
-    w->OptionBox[0]->setChecked(true);
-    QTest::mouseClick(w->cancelButton1, Qt::LeftButton);
-    EXPECT_EQ(shoppingcart.optionTable[0].name, QStringLiteral("Size 0"));
-    EXPECT_EQ(prefs.products, before);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main1Window()->OptionField[0]->text(), QStringLiteral("Size 0"));
+    const std::pair<const char*, std::function<void(Main1Window&)>> ways[] = {
+        { "Cancel", [](Main1Window& w) { QTest::mouseClick(w.cancelButton1, Qt::LeftButton); } },
+        { "Escape", [](Main1Window& w) { QTest::keyClick(w.OptionField[0], Qt::Key_Escape); } },
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        ownOptions();
+        prefs.products = { product(QStringLiteral("Lamp"), QStringLiteral("0")) };
+        const QList<Product> before = prefs.products;
+        Main1Window* w = main1Window();
+        w->show();
+        w->OptionField[0]->setText(QStringLiteral("changed"));
+        w->OptionBox[0]->setChecked(true);
+        const QPointer<Main1Window> alive(w);
+        leave(*w);
+        EXPECT_EQ(shoppingcart.optionTable[0].name, QStringLiteral("Size 0"));
+        EXPECT_EQ(prefs.products, before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << "the window ended";
+        EXPECT_EQ(main1Window()->OptionField[0]->text(), QStringLiteral("Size 0"));
+    }
 }
 
-TEST_F(Main1WindowTest, ReturnAndEscapePressNoButton)
+TEST_F(Main1WindowTest, ReturnAndEnterPressNoButton)
 {
     prefs.products.append(product(QStringLiteral("Lamp"), QStringLiteral("0")));
     Main1Window* w = main1Window();
     w->show();
     w->OptionField[3]->setFocus();
-    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter })
         QTest::keyClick(w->OptionField[3], key);
     EXPECT_EQ(main1Window(), w);
     EXPECT_TRUE(w->isVisible());

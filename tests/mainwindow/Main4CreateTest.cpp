@@ -5,6 +5,7 @@
 
 #include "mainwindow/SavePromptWin.h"
 #include "mainwindow/ToolbarEP.h"
+#include "model/StartupValues.h"
 #include "project/FactoryDefaults.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
@@ -12,12 +13,16 @@
 #include "shell/Menu.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/FileBytes.h"
+#include "support/FolderSwap.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <map>
 
 namespace {
 QByteArray readBytes(const QString& file)
@@ -111,7 +116,7 @@ TEST_F(Main4CreateTest, BuildRunsOnceAndOpensTheFirstIndexPage)
     const QList<Product> before = prefs.products;
     prefs.outputFolder = out;
     w->ZCreateButton->click();
-    ASSERT_EQ(builds, 1);
+    ASSERT_EQ(builds, 1) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(building);
     EXPECT_EQ(prefs.products, before);
     EXPECT_FALSE(w->CreatingSite);
@@ -673,9 +678,10 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
         w->ZCreateButton->click();
         ASSERT_TRUE(QFileInfo(QDir(out).filePath("index.html")).isFile())
             << testNotifier().messages.join("|").toStdString();
-        if (pictures)
+        if (pictures) {
             EXPECT_FALSE(QDir(QDir(out).filePath("images")).entryList({ "*.jpg" }, QDir::Files).isEmpty())
                 << "the picture was written";
+        }
         w->Toolbar1->ToolItemSave->trigger();
         const QByteArray again = readBytes(file);
         qsizetype differs = 0;
@@ -683,5 +689,78 @@ TEST_F(Main4CreateTest, SaveCreateSaveGivesTheSameProjectFile)
             ++differs;
         EXPECT_TRUE(again == saved) << "first difference near: " << saved.mid(differs - 60, 160).toStdString()
                                     << "\nnow: " << again.mid(differs - 60, 160).toStdString();
+    }
+}
+
+// Someone who may write the output folder's parent swaps the output folder, or one of its site folders, for a link to
+// the user's own folder while Create runs. At each step of the writes that a press of Create makes (the project copy
+// and the whole build), the folder is swapped for a link to a folder of the user's files named as the site's and put
+// back after: every file outside the output folder is byte-identical afterwards, with its time, nothing is added or
+// removed. With the output folder swapped, Create goes on in the folder it opened and opens its first page.
+TEST_F(Main4CreateTest, AFolderSwappedForALinkDuringCreateLeadsNothingOutside)
+{
+    applyBuiltInValues();
+    CreateLoadSettingXMLDefault();
+    prefs.outputFolder = out;
+    prefs.ShowedMacWarning = true;
+    prefs.StartNUmber = 1;
+    addProducts({ textProduct("Mug", "mug", "5", "1"), textProduct("Cap", "cap", "3", "1"),
+        textProduct("Lamp", "lamp", "4", "1") });
+    {
+        QFile copy(QDir(out).filePath("shoplet.xml"));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write("an older copy");
+    }
+    w->ZCreateButton->click();
+    ASSERT_EQ(testLauncher().opened.size(), 1) << testNotifier().messages.join('|').toStdString();
+    prefs.products.removeLast(); // its page goes at the next build
+    w->ReBuildOrderBox();
+    w->lb = 0;
+    QTemporaryDir kept;
+    const QString built = kept.filePath("site");
+    ASSERT_TRUE(copyTree(out, built));
+    const QString user = path("user's own/site");
+    ASSERT_TRUE(copyTree(out, user));
+    FolderState before = folderStateOf(path("user's own"));
+
+    putBackSite(built, out);
+    std::map<QString, int> lastIn;
+    int steps = 0;
+    {
+        FolderSwap counting(out, user, -1);
+        w->ZCreateButton->click();
+        steps = counting.steps();
+        for (const char* folder : { "pages", "includes" })
+            lastIn[QLatin1String(folder)] = counting.lastStepIn(QLatin1String(folder));
+    }
+    ASSERT_GT(steps, 20);
+    lastIn[QString()] = steps - 1;
+    for (const auto& [folder, last] : lastIn) {
+        ASSERT_GE(last, 0) << folder.toStdString();
+        const QString swapped = folder.isEmpty() ? out : QDir(out).filePath(folder);
+        const QString link = folder.isEmpty() ? user : QDir(user).filePath(folder);
+        for (int at = 0; at <= std::min(steps - 1, last + 2); ++at) {
+            SCOPED_TRACE((folder.isEmpty() ? QStringLiteral("the output folder") : folder).toStdString()
+                + " swapped at step " + std::to_string(at) + " of " + std::to_string(steps));
+            putBackSite(built, out);
+            testNotifier().clear();
+            testLauncher().opened.clear();
+            {
+                FolderSwap swap(swapped, link, at);
+                w->ZCreateButton->click();
+                swap.restore();
+            }
+            EXPECT_FALSE(w->CreatingSite);
+            if (folderStateOf(path("user's own")) != before) {
+                ADD_FAILURE() << "a file outside the output folder changed";
+                ASSERT_TRUE(copyTree(built, user));
+                before = folderStateOf(path("user's own"));
+                continue;
+            }
+            if (folder.isEmpty()) {
+                EXPECT_EQ(testNotifier().messages, QStringList());
+                EXPECT_EQ(testLauncher().opened.size(), 1);
+            }
+        }
     }
 }

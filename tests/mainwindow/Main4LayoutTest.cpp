@@ -4,6 +4,8 @@
 
 #include "mainwindow/ToolbarEP.h"
 #include "widgets/ControlTable.h"
+#include "support/WindowLayout.h"
+#include "project/ShopletFile.h"
 
 #include <QDir>
 #include <QEvent>
@@ -167,5 +169,75 @@ TEST_F(Main4Test, LayoutFitsWithoutOverlaps)
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                 << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
         }
+    }
+}
+
+// The window comes back at the size and place it had when it was closed: kept in the program's settings, never in the
+// project. A place that is off the screen now comes back onto it, at the same size.
+TEST_F(Main4Test, SizeAndPlaceAreKeptAcrossARestart)
+{
+    const QRect area = w->screen()->availableGeometry();
+    const QSize least = w->minimumSize();
+    const struct {
+        const char* what;
+        QRect set;
+        bool samePlace;
+    } cases[] = {
+        { "on the screen", QRect(area.topLeft() + QPoint(4, 20), least + QSize(4, 24)), true },
+        { "off the screen", QRect(area.bottomRight() + QPoint(400, 300), least + QSize(2, 2)), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->setGeometry(c.set);
+        QApplication::processEvents();
+        const QRect closedAt = w->geometry();
+        const QString project = buildShopletText().value_or(QString());
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave);
+        ASSERT_TRUE(w->close());
+        EXPECT_TRUE(QSettings().contains(QStringLiteral("Main4/geometry")));
+        EXPECT_EQ(buildShopletText().value_or(QString()), project) << "the project holds no window place";
+        delete main4IfMade();
+        w = &main4();
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), closedAt.size());
+        if (c.samePlace)
+            EXPECT_EQ(w->geometry(), closedAt);
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(frame.width() > area.width() || frame.right() <= area.right());
+        EXPECT_TRUE(frame.height() > area.height() || frame.bottom() <= area.bottom());
+    }
+}
+
+// A long product name shows whole: the Name column takes the room it needs from the description, which keeps room of
+// its own, with the per-product shipping column shown or not; a name too long for any room takes two fifths.
+TEST_F(Main4Test, TheNameColumnHasRoomForTheNames)
+{
+    for (const bool ownShipping : { false, true }) {
+        SCOPED_TRACE(ownShipping ? "own shipping column" : "no shipping column");
+        prefs.indship = ownShipping;
+        w->SetShipColumn();
+        prefs.products.clear();
+        addProducts(
+            { textProduct("Lighthouse at dusk, framed 40x50", "d", "12", "1"), textProduct("Harbour", "d", "9", "1") });
+        const int total = w->OrderBox->viewport()->width();
+        const QFontMetrics metrics(w->OrderBox->font());
+        EXPECT_GT(w->OrderBox->columnWidth(OrderListBox::Name),
+            metrics.horizontalAdvance(QStringLiteral("Lighthouse at dusk, framed 40x50")));
+        windowlayout::expectItemsFit(*w->OrderBox);
+        EXPECT_GE(w->OrderBox->columnWidth(OrderListBox::Description), total / 5);
+        prefs.products.clear();
+        addProducts({ textProduct(QString(200, QLatin1Char('W')), "d", "12", "1") });
+        EXPECT_EQ(w->OrderBox->columnWidth(OrderListBox::Name), total * 2 / 5);
+        EXPECT_GE(w->OrderBox->columnWidth(OrderListBox::Description), total / 5);
+        int sum = 0;
+        for (int c = 0; c < w->OrderBox->columnCount(); ++c)
+            sum += w->OrderBox->isColumnHidden(c) ? 0 : w->OrderBox->columnWidth(c);
+        EXPECT_EQ(sum, total) << "the columns fill the list";
+        // A short list gives the room back.
+        prefs.products.clear();
+        addProducts({ textProduct("Harbour", "d", "9", "1") });
+        EXPECT_EQ(w->OrderBox->columnWidth(OrderListBox::Name), int(total * 0.15));
     }
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QQueue>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +39,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         delete main4IfMade();
+        QSettings().remove(QStringLiteral("Main4")); // each test's window opens where a first one does
         prefs.reset();
         shoppingcart.reset();
         WaterVars.reset();
@@ -84,7 +86,7 @@ protected:
     static Product textProduct(const QString& name, const QString& desc, const QString& cost, const QString& ship)
     {
         Product product { name, desc, QStringLiteral("short ") + name,
-            QStringLiteral("1000000000000000000000000000000"), QString(), Rotation::Half };
+            QStringLiteral("1000000000000000000000000000000"), QString(), Rotation::Half, {} };
         productText::setOwnOptions(product, name + QStringLiteral(" own``extra"), cost, ship);
         return product;
     }

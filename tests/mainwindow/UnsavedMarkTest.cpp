@@ -8,6 +8,7 @@
 #include "mainwindow/SavePromptWin.h"
 #include "model/FrameVars.h"
 #include "platform/Notifier.h"
+#include "platform/RegularFile.h"
 #include "project/ExampleSites.h"
 #include "project/ProjectCommands.h"
 #include "project/ShopletFile.h"
@@ -21,6 +22,8 @@
 #include <QSlider>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -354,8 +357,33 @@ TEST_F(UnsavedMarkTest, ALoadThatReplacesNothingKeepsTheMark)
     }
 }
 
+namespace {
+
+// Keeps every message, and the mark of the main window as it stands while the message is shown: a box the user
+// reads keeps the program answering, and the window looks at its edits when it is made active.
+class MarkWhileSaying : public RecordingNotifier {
+public:
+    explicit MarkWhileSaying(Main4& window)
+        : m_window(window)
+    {
+    }
+    void message(const QString& text) override
+    {
+        RecordingNotifier::message(text);
+        m_window.showProjectChanged();
+        marks << m_window.isWindowModified();
+    }
+    QList<bool> marks;
+
+private:
+    Main4& m_window;
+};
+
+} // namespace
+
 // A project just loaded is what its file holds: unmarked, also an example (opened with the program's own output
-// folder and template settings) and a project whose first picture the preview cannot show.
+// folder and template settings) and a project whose first picture the preview cannot show, also while the message
+// that says so is up. A picture that is a named pipe is never opened (nobody may ever write to it).
 TEST_F(UnsavedMarkTest, AProjectJustLoadedIsUnmarked)
 {
     const QString examples = path(QStringLiteral("examples"));
@@ -378,11 +406,31 @@ TEST_F(UnsavedMarkTest, AProjectJustLoadedIsUnmarked)
         prefs.outputFolder = path(QStringLiteral("out"));
         ASSERT_TRUE(writeProjectText(withRefusedPicture, buildShopletText().value_or(QString())));
     }
+    const QString pipe = path(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString withPipe = path(QStringLiteral("pipe.txt"));
+    {
+        Product print = textProduct("Print", "p", "5", "1");
+        print.imagePath = pipe;
+        prefs.products = { print };
+        ASSERT_TRUE(writeProjectText(withPipe, buildShopletText().value_or(QString())));
+    }
     struct Case {
         const char* name;
         std::function<void()> load;
     };
     const Case cases[] = {
+        { "a project whose picture is a named pipe",
+            [&] {
+                MarkWhileSaying saying(*w);
+                setNotifier(&saying);
+                projectOpenDocument(withPipe);
+                setNotifier(&testNotifier());
+                EXPECT_EQ(column(prefs.products, &Product::name), QStringList { "Print" });
+                EXPECT_EQ(saying.messages,
+                    QStringList { "Not an image file\n\n" + refusedFileMessage(pipe, irregularFileReason(pipe)) });
+                EXPECT_EQ(saying.marks, QList<bool> { false });
+            } },
         { "an example", [&] { ASSERT_TRUE(examplesites::load(QStringLiteral("Shop.txt"), examples)); } },
         { "a project whose picture is refused",
             [&] {

@@ -1,4 +1,5 @@
 #include "model/Prefs.h"
+#include "platform/PortableNames.h"
 
 #include "platform/PathCodec.h"
 
@@ -12,6 +13,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ProductLists.h"
 
 namespace {
 
@@ -140,17 +142,50 @@ TEST(Conversions, OutputImageName)
         { "sunset", "sunset.jpg" },
         { "my.photo.png", "my.photo.jpg" },
         { "a/b.png", "a_b.jpg" },
-        { "..", "..jpg" },
-        { "../x", "..jpg" },
+        // A name that would be hidden gets a visible one.
+        { "..", "_..jpg" },
+        { "../x", "_..jpg" },
         { "scan.PNG", "scan.jpg" },
         { "c.JpE", "c.JpE" },
         { "a.", "a.jpg" },
-        { "", ".jpg" },
+        { "", "_.jpg" },
+        { "   ", "_.jpg" },
+        { ".hidden", "_.jpg" },
+        // Characters that FAT, exFAT and NTFS refuse, and the names of devices, are mended; the rest stays.
+        { "Sunset: Beach?", "Sunset_ Beach_.jpg" },
+        { "a|b<c>d\"e*f\\g", "a_b_c_d_e_f_g.jpg" },
+        { QStringLiteral("tab\there\x7f"), "tab_here_.jpg" },
+        { "CON", "CON_.jpg" },
+        { "nul.png", "nul_.jpg" },
+        { "Com1.jpg", "Com1_.jpg" },
+        { "LPT9 .jpeg", "LPT9_ .jpeg" },
+        { "CONSOLE", "CONSOLE.jpg" },
+        { "com10", "com10.jpg" },
+        { QString::fromUtf8("Café № 5 – 日本"), QString::fromUtf8("Café № 5 – 日本.jpg") },
+        { QString(QChar(0xD800)) + "x", "_x.jpg" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
         EXPECT_EQ(outputImageName(c.in), c.out);
     }
+}
+
+// Names made portable stay unique, letter case aside, and never take the name of a product whose name was portable
+// already: those keep the names that stored sites and their links have.
+TEST(Conversions, PortableNamesStayUniqueAndLeaveTheNamesThatWerePortable)
+{
+    const QStringList names = { "a:b", "a_b", "a_b", "A?B", "Sunset", "sunset", "x*" };
+    QStringList unique;
+    for (int i = 0; i < names.size(); ++i)
+        unique << uniqueOutputImageName(names, i);
+    EXPECT_EQ(unique,
+        (QStringList { "a_b_3.jpg", "a_b.jpg", "a_b_2.jpg", "A_B_4.jpg", "Sunset.jpg", "sunset_2.jpg", "x_.jpg" }));
+    QSet<QString> folded;
+    for (const QString& name : unique) {
+        EXPECT_TRUE(isPortableFileName(name)) << name.toStdString();
+        folded.insert(name.toLower());
+    }
+    EXPECT_EQ(folded.size(), unique.size()) << "no two names differ in letter case alone";
 }
 
 // A file name holds at most 255 bytes: a long product name (a hundred Chinese characters are 300 bytes) gets
@@ -209,7 +244,7 @@ TEST(Conversions, MakeIndividualPageName)
     }
     // Without a list the project's own product list is used.
     for (const QString& name : names)
-        prefs.products << Product { .name = name };
+        prefs.products << productNamed(name);
     EXPECT_EQ(prefs.MakeIndividualPageName("sunset.tif", 2, true), "sunset_3.jpg.html");
     // A name that is not the product's own at that index gets the plain name.
     EXPECT_EQ(prefs.MakeIndividualPageName("other.gif", 2, true), "other.jpg.html");

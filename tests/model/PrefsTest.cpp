@@ -4,6 +4,7 @@
 
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/ProductLists.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
@@ -20,7 +21,7 @@ TEST_F(PrefsTest, StartValues)
     prefs.ShowedMacWarning = true;
     prefs.StartNUmber = 9;
     prefs.BI[3] = true;
-    prefs.products.append(Product { .name = "a" });
+    prefs.products.append(productNamed(QStringLiteral("a")));
     prefs.RollList.append(Roll());
     prefs.reset();
 

@@ -451,26 +451,34 @@ TEST_F(OrderData, OnlyOrdersThatReachTheirChargeLeaveARecord)
     EXPECT_EQ(phpComplaints(), QStringList());
 }
 
-// Old records are swept a few hundred at a time, at most every ten minutes: an order never waits on a large folder,
-// and the folder shrinks over the sweeps that follow. Records within their keeping time stay.
-TEST_F(OrderData, TheSweepOfOldRecordsIsBounded)
+// Old records are swept a few hundred entries of the folder at a time, at most every ten minutes, each sweep going on
+// where the last one stopped: an order never waits on a large folder, and however many young records stand among
+// them, every old one goes within a few sweeps. Records within their keeping time stay; what workers that were ended
+// left behind (a half-written record, a lock file) goes once it is an hour old.
+TEST_F(OrderData, TheSweepOfOldRecordsReachesEveryOneInTurn)
 {
     openCardStore();
     const QString folder = data(QStringLiteral("attempts"));
+    const auto plant = [&](const QString& name, qint64 age) {
+        return writeFile(folder + QLatin1Char('/') + name, "<?php exit; __halt_compiler();\n{}")
+            && setAge(folder + QLatin1Char('/') + name, age);
+    };
     QStringList old;
     QStringList young;
-    for (int k = 0; k < 1000; ++k) {
-        const QString name = digest(QStringLiteral("old %1").arg(k)) + QStringLiteral(".php");
-        ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + name, "<?php exit; __halt_compiler();\n{}"));
-        ASSERT_TRUE(setAge(folder + QLatin1Char('/') + name, 15 * 86400));
-        old << name;
+    for (int k = 0; k < 275; ++k) {
+        old << digest(QStringLiteral("old %1").arg(k)) + QStringLiteral(".php");
+        ASSERT_TRUE(plant(old.last(), 15 * 86400));
     }
-    for (int k = 0; k < 20; ++k) {
-        const QString name = digest(QStringLiteral("young %1").arg(k)) + QStringLiteral(".php");
-        ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + name, "<?php exit; __halt_compiler();\n{}"));
-        ASSERT_TRUE(setAge(folder + QLatin1Char('/') + name, 13 * 86400));
-        young << name;
+    for (int k = 0; k < 430; ++k) {
+        young << digest(QStringLiteral("young %1").arg(k)) + QStringLiteral(".php");
+        ASSERT_TRUE(plant(young.last(), 13 * 86400));
     }
+    const QString leftOver = digest(QStringLiteral("left")) + QStringLiteral(".php.0123456789ab.tmp.php");
+    const QString lockLeft = digest(QStringLiteral("ended")) + QStringLiteral(".lock");
+    const QString writing = digest(QStringLiteral("writing")) + QStringLiteral(".php.ba9876543210.tmp.php");
+    ASSERT_TRUE(plant(leftOver, 7200));
+    ASSERT_TRUE(plant(lockLeft, 7200));
+    ASSERT_TRUE(plant(writing, 60));
     const auto remaining = [&](const QStringList& names) {
         int left = 0;
         for (const QString& name : names)
@@ -480,24 +488,28 @@ TEST_F(OrderData, TheSweepOfOldRecordsIsBounded)
     const QString mark = data(QStringLiteral("attemptsweep.php"));
     QFile::remove(mark);
 
-    ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
-    const int afterFirst = remaining(old);
-    EXPECT_GE(1000 - afterFirst, 250);
-    EXPECT_LE(1000 - afterFirst, 300);
-    EXPECT_EQ(remaining(young), 20);
-    EXPECT_TRUE(readBytes(QStringLiteral("orderdata/attemptsweep.php")).startsWith("<?php exit; __halt_compiler();\n"));
-
-    // Within ten minutes of it, no sweep.
-    ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
-    EXPECT_EQ(remaining(old), afterFirst);
-
-    // Ten minutes on, the next few hundred.
-    ASSERT_TRUE(setAge(mark, 601));
-    ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
-    const int afterSecond = remaining(old);
-    EXPECT_GE(afterFirst - afterSecond, 250);
-    EXPECT_LE(afterFirst - afterSecond, 300);
-    EXPECT_EQ(remaining(young), 20);
+    int sweeps = 0;
+    int before = int(old.size());
+    while (remaining(old) > 0 && sweeps < 5) {
+        ++sweeps;
+        ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
+        const int left = remaining(old);
+        EXPECT_GT(before - left, 0) << "sweep " << sweeps << " removed nothing";
+        EXPECT_LE(before - left, 300);
+        EXPECT_EQ(remaining(young), 430);
+        EXPECT_TRUE(
+            readBytes(QStringLiteral("orderdata/attemptsweep.php")).startsWith("<?php exit; __halt_compiler();\n"));
+        // Within ten minutes of it, no sweep.
+        ASSERT_TRUE(pageText(post(order()).body).contains(kThanks));
+        EXPECT_EQ(remaining(old), left);
+        before = left;
+        // Ten minutes on, or the mark gone: the next sweep goes on where this one stopped.
+        ASSERT_TRUE(sweeps % 2 == 0 ? QFile::remove(mark) : setAge(mark, 601));
+    }
+    EXPECT_EQ(remaining(old), 0);
+    EXPECT_LE(sweeps, 3);
+    EXPECT_EQ(remaining({ leftOver, lockLeft }), 0);
+    EXPECT_EQ(remaining({ writing }), 1);
     EXPECT_EQ(phpComplaints(), QStringList());
 }
 

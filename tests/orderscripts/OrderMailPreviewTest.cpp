@@ -225,3 +225,118 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
     }
     EXPECT_EQ(m_server.complaints(), QStringList());
 }
+
+// ---- The amounts: what the store charges for the sample order
+
+#include "support/FactoryProject.h"
+
+#include <functional>
+
+namespace {
+
+// The amount of the mail's line "label= amount" in cents, or -1 when there is no such line.
+int amountLine(const QString& mail, const QString& label)
+{
+    const QString start = QLatin1Char('\n') + label + QStringLiteral("= ");
+    const qsizetype at = mail.indexOf(start);
+    if (at < 0)
+        return -1;
+    const qsizetype from = at + start.size();
+    const QString amount = mail.mid(from, mail.indexOf(QLatin1Char('\n'), from) - from);
+    return int(std::llround(amount.toDouble() * 100));
+}
+
+// The sum of the amount lines above the total (the mail's lines between its short rule and its long one).
+int sumAboveTheTotal(const QString& mail, const QString& totalLabel)
+{
+    const qsizetype from = mail.indexOf(QString(36, QLatin1Char('*')) + QLatin1Char('\n'));
+    const qsizetype to = mail.indexOf(QLatin1Char('\n') + totalLabel + QStringLiteral("= "), from);
+    int sum = 0;
+    for (const QString& line : mail.mid(from, to - from).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.lastIndexOf(QStringLiteral("= "));
+        bool ok = false;
+        const double amount = eq < 0 ? 0 : line.mid(eq + 2).toDouble(&ok);
+        if (ok)
+            sum += int(std::llround(amount * 100));
+    }
+    return sum;
+}
+
+} // namespace
+
+// The preview's amounts are what the store charges for the sample order of 5 at 15.00: where the store does not ship
+// (the factory project among them) no shipping line and nothing added for it; where it ships, the first offered
+// method's price for the whole order or for the range its count or its subtotal (after the discount) falls in, or 1.20
+// an item where each item has its own; nothing for the pick-up choice. The amount lines add up to the total.
+TEST(OrderMailPreview, TheTotalAddsWhatTheStoreCharges)
+{
+    const auto ships = [](bool oneCost, bool byCount, bool byTotal) {
+        prefs.NoShip = false;
+        prefs.oneship = oneCost;
+        prefs.SomeShip = byCount;
+        shoppingcart.SomeShip2 = byTotal;
+    };
+    // One cost for the order: 4.50 by ground, 9 by two-day air, where they are offered.
+    const auto oneCost = [&](bool ground, bool twoDay, bool pickUp) {
+        return [=] {
+            ships(true, false, false);
+            prefs.GroundBox = ground;
+            prefs.twodaybox = twoDay;
+            prefs.overnightBox = false;
+            prefs.zeroshipbox = pickUp;
+            prefs.S1Text = QStringLiteral("4.50");
+            prefs.S2Text = QStringLiteral("9");
+        };
+    };
+    // The ground method's prices for the first two ranges, in a mode that counts the items or the subtotal.
+    const auto ranged = [&](bool byCount, const char* m1, const char* m2, const char* first, const char* second) {
+        return [=] {
+            ships(false, byCount, !byCount);
+            prefs.GroundBox = true;
+            prefs.M1Text = QLatin1String(m1);
+            prefs.M2Text = QLatin1String(m2);
+            prefs.M3Text = prefs.M4Text = QStringLiteral("0");
+            prefs.M11Text = QLatin1String(first);
+            prefs.M21Text = QLatin1String(second);
+        };
+    };
+    struct Case {
+        const char* store;
+        std::function<void()> setUp;
+        int shipping; // -1: no shipping line
+        int total;
+    };
+    const Case cases[] = {
+        { "the factory project", [] {}, -1, 7500 },
+        { "each item its own shipping",
+            [] {
+                prefs.NoShip = true;
+                prefs.indship = true;
+            },
+            600, 8100 },
+        { "one cost, ground", oneCost(true, false, false), 450, 7950 },
+        { "one cost, two-day only", oneCost(false, true, false), 900, 8400 },
+        { "one cost, only the pick-up choice", oneCost(false, false, true), 0, 7500 },
+        { "one cost, no method offered", oneCost(false, false, false), 0, 7500 },
+        { "by count, 5 within the first range", ranged(true, "5", "10", "2", "7"), 200, 7700 },
+        { "by count, 5 in the second range", ranged(true, "3", "10", "2", "7"), 700, 8200 },
+        { "by count, 5 above the last bound", ranged(true, "1", "3", "2", "7"), 700, 8200 },
+        { "by total, 75.00 in the second range", ranged(false, "50", "100", "2", "3.25"), 325, 7825 },
+        { "by total, 70.00 after the discount in the first range",
+            [&] {
+                ranged(false, "70", "100", "2", "3.25")();
+                shoppingcart.Discount = true;
+            },
+            200, 7200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        startWithTheFactoryProject();
+        c.setUp();
+        const QString mail = OrderMailPreview::preview(storedLabels(), kToday);
+        EXPECT_EQ(amountLine(mail, QStringLiteral("Subtotal")), 7500) << mail.toStdString();
+        EXPECT_EQ(amountLine(mail, prefs.TextShipTotal), c.shipping) << mail.toStdString();
+        EXPECT_EQ(amountLine(mail, prefs.TextTotal), c.total) << mail.toStdString();
+        EXPECT_EQ(sumAboveTheTotal(mail, prefs.TextTotal), c.total) << "the amounts add up\n" << mail.toStdString();
+    }
+}

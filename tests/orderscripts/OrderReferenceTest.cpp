@@ -332,6 +332,16 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
     const QStringList complaints = phpComplaints();
     ASSERT_EQ(complaints.size(), 1) << complaints.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(complaints[0].contains(QStringLiteral("Allowed memory size")));
+
+    // The attempt's record holds the outcome as the stopped script knew it: a repeat shows that the payment could not
+    // be confirmed, with its number, and nothing is charged, told or kept again.
+    gateway()->setMode(QStringLiteral("approve"));
+    const QString again = pageText(post(attempt(1)).body);
+    EXPECT_TRUE(again.contains(QStringLiteral("Your payment could not be confirmed"))) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("Order Number = 2"))) << again.toStdString();
+    EXPECT_EQ(gateway()->requests().size(), 1);
+    EXPECT_EQ(mails().size(), 1);
+    EXPECT_EQ(data(QStringLiteral("orderspool.php")), spool);
 }
 
 // Authorize.net and 2Checkout are asked for replies whose fields stand between "|" characters, and the reply is read
@@ -523,6 +533,7 @@ TEST_F(OrderReference, TheOrdersRowCarriesTheOrderNumber)
 // site, PHP's temporary folder, the encrypting program's folder) holds either.
 TEST_F(OrderReference, TheEncryptingProgramLeavesNoPlainTextBehindAWorkerKilledMeanwhile)
 {
+    KX_REQUIRE_PEER(installed("perl"), "perl");
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString bin = home.filePath(QStringLiteral("bin"));
@@ -530,12 +541,15 @@ TEST_F(OrderReference, TheEncryptingProgramLeavesNoPlainTextBehindAWorkerKilledM
     QDir().mkpath(bin);
     QDir().mkpath(temp);
     QDir().mkpath(home.filePath(QStringLiteral("keys/.gnupg")));
-    // The encrypting program: counts its runs, and on the chosen one says so and waits to be killed, reading nothing.
+    // The encrypting program: counts its runs, and on the chosen one waits until the order is in its input pipe (perl's
+    // select looks without reading), says so and waits to be killed, reading nothing.
     const QString program = bin + QStringLiteral("/encrypt");
     ASSERT_TRUE(writeScript(program,
         QStringLiteral(
             "#!/bin/sh\nn=$(cat '%1/runs' 2>/dev/null || echo 0); n=$((n+1)); echo $n > '%1/runs'\n"
-            "if [ \"$n\" = \"$(cat '%1/hang')\" ]; then echo $$ > '%1/running'; exec sleep 60; fi\n"
+            "if [ \"$n\" = \"$(cat '%1/hang')\" ]; then\n"
+            "  perl -e 'vec($r, 0, 1) = 1; select($r, undef, undef, 60)'; echo $$ > '%1/running'; exec sleep 60\n"
+            "fi\n"
             "cat > /dev/null; echo '-----BEGIN PGP MESSAGE-----'; echo x; echo '-----END PGP MESSAGE-----'\n")
             .arg(home.path())));
     const QByteArray comment = "the secret-order-text-7731";
@@ -587,7 +601,6 @@ TEST_F(OrderReference, TheEncryptingProgramLeavesNoPlainTextBehindAWorkerKilledM
         }
         ASSERT_TRUE(QFile::exists(home.filePath(QStringLiteral("running"))))
             << "the program never ran: " << QString::fromUtf8(reply->readAll()).toStdString();
-        QThread::msleep(300); // the order is in the pipe by now
         m_server.stop();
         // The program, left waiting, goes too.
         QFile running(home.filePath(QStringLiteral("running")));

@@ -122,8 +122,17 @@ public:
     }
     void forget() const
     {
-        QFile::remove(site() + QStringLiteral("/requests"));
-        QFile::remove(site() + QStringLiteral("/seen.json"));
+        for (const char* name : { "requests", "seen.json", "held", "release" })
+            QFile::remove(site() + QLatin1Char('/') + QLatin1String(name));
+    }
+    // The "hold" mode: whether a request is held (it reached the stand-in, which keeps it waiting), and letting it and
+    // every later one go.
+    bool holding() const { return QFile::exists(site() + QStringLiteral("/held")); }
+    void release() const
+    {
+        QFile f(site() + QStringLiteral("/release"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("go");
     }
     // How long the "slow" mode waits before it answers.
     void setDelay(int seconds) const

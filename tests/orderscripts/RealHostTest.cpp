@@ -15,6 +15,7 @@
 #include "coupons/CouponFiles.h"
 #include "generator/SiteFolder.h"
 #include "orderscripts/OrderRules.h"
+#include "platform/OutputFolder.h"
 #include "orderscripts/PayPalPro.h"
 #include "platform/AppPaths.h"
 #include "platform/WriteWatch.h"
@@ -175,7 +176,7 @@ protected:
         QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             written << it.next();
-        ASSERT_TRUE(updateSiteFileList(m_dir.path(), written, true, FileSet()));
+        ASSERT_TRUE(updateSiteFileList(*OutputFolder::open(m_dir.path()), written, true, FileSet()));
     }
 
     // What the service charged so far: the calls that reached the stand-in to take money.
@@ -525,6 +526,9 @@ void RealHost::listing()
             EXPECT_FALSE(bytes.contains(".php")) << "an index that names files";
             continue;
         }
+        // A mark the scripts keep of an attempt is an empty file: it shows nothing, however it is served.
+        if (bytes.isEmpty())
+            continue;
         EXPECT_TRUE(bytes.startsWith("<?php exit; __halt_compiler();")) << bytes.left(80).toStdString();
         const PhpServer::Reply r = m_host.request(QLatin1Char('/') + file, {}, true);
         for (const QByteArray& line : bytes.split('\n').mid(1)) {

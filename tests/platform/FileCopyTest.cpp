@@ -1,5 +1,6 @@
 #include "platform/FileCopy.h"
 
+#include "platform/OutputFolder.h"
 #include "platform/WriteWatch.h"
 
 #include <QDir>
@@ -33,6 +34,14 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The output folder at path, opened as a build opens it.
+std::shared_ptr<const OutputFolder> opened(const QString& path)
+{
+    auto folder = OutputFolder::open(path);
+    EXPECT_TRUE(folder) << path.toStdString();
+    return folder;
+}
+
 } // namespace
 
 // Outside a build a file is the user's own work, synced before it replaces the old one; a build's files (a watch in
@@ -52,13 +61,13 @@ const Road kRoads[] = { { "by path", false }, { "beneath the root", true } };
 
 bool writeBy(const Road& road, const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
-    return road.beneath ? writeFileReplacingBeneath(dir.path(), name, bytes)
+    return road.beneath ? writeFileReplacingBeneath(*opened(dir.path()), name, bytes)
                         : writeFileReplacing(dir.filePath(name), bytes);
 }
 
 bool copyBy(const Road& road, const QTemporaryDir& dir, const QString& source, const QString& name)
 {
-    return road.beneath ? copyFileReplacingBeneath(source, dir.path(), name)
+    return road.beneath ? copyFileReplacingBeneath(source, *opened(dir.path()), name)
                         : copyFileReplacing(source, dir.filePath(name));
 }
 
@@ -88,7 +97,7 @@ TEST(FileCopy, WriteReplacesTheOldFileWholeAndKeepsItsRights)
                 << "no temporary file is left behind";
             if (watch) {
                 EXPECT_EQ(watch->written(), (QStringList { target, dir.filePath("copy.txt") }));
-                EXPECT_TRUE(watch->syncWritten());
+                EXPECT_TRUE(opened(dir.path())->sync());
                 EXPECT_FALSE(watch->failed());
             }
         }
@@ -153,8 +162,8 @@ TEST(FileCopy, FailedWriteOrCopyLeavesTheOldFile)
         EXPECT_EQ(contents(target), QByteArray("old"));
         // A folder where the file should go stays.
         EXPECT_FALSE(writeFileReplacing(dir.filePath("taken.txt"), "x"));
-        EXPECT_FALSE(writeFileReplacingBeneath(dir.path(), "taken.txt", "x"));
-        EXPECT_FALSE(copyFileReplacingBeneath(source, dir.path(), "taken.txt"));
+        EXPECT_FALSE(writeFileReplacingBeneath(*opened(dir.path()), "taken.txt", "x"));
+        EXPECT_FALSE(copyFileReplacingBeneath(source, *opened(dir.path()), "taken.txt"));
         EXPECT_TRUE(QFileInfo(dir.filePath("taken.txt")).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
         if (watch) {
@@ -209,7 +218,7 @@ TEST(FileCopy, ABuildReplacesALinkInsteadOfWritingThroughIt)
     EXPECT_FALSE(QFileInfo(page).isSymLink());
     EXPECT_EQ(contents(page), QByteArray("the site's page"));
     EXPECT_EQ(contents(elsewhere), QByteArray("not the site's"));
-    EXPECT_TRUE(watch.syncWritten());
+    EXPECT_TRUE(opened(dir.filePath("site"))->sync());
 }
 
 // The files of a site are reached only through the site's own folders: a folder that is a link is never entered, by a
@@ -241,32 +250,29 @@ TEST(FileCopy, SiteFilesAreReachedOnlyThroughTheSitesOwnFolders)
 
         for (const char* file : { "images/x.jpg", "images/new.jpg", "pages/deeper/y.jpg" }) {
             SCOPED_TRACE(file);
-            EXPECT_FALSE(writeFileReplacingBeneath(root, QLatin1String(file), "written"));
-            EXPECT_FALSE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, QLatin1String(file)));
-            EXPECT_FALSE(removeFileGuarded(root, QLatin1String(file)));
+            EXPECT_FALSE(writeFileReplacingBeneath(*opened(root), QLatin1String(file), "written"));
+            EXPECT_FALSE(copyFileReplacingBeneath(dir.filePath("source.jpg"), *opened(root), QLatin1String(file)));
+            EXPECT_FALSE(removeFileGuarded(*opened(root), QLatin1String(file)));
             EXPECT_FALSE(removeFileGuarded(root + "/" + QLatin1String(file)));
         }
-        EXPECT_FALSE(makeFolderBeneath(root, "images"));
-        EXPECT_FALSE(makeFolderBeneath(root, "images/made"));
-        EXPECT_FALSE(makeFolderBeneath(root, "pages/deeper"));
-        const int folder = openFolderBeneath(root, "images");
-        EXPECT_EQ(folder, -1);
-        if (folder >= 0)
-            ::close(folder);
+        EXPECT_FALSE(opened(root)->makeFolder("images"));
+        EXPECT_FALSE(opened(root)->makeFolder("images/made"));
+        EXPECT_FALSE(opened(root)->makeFolder("pages/deeper"));
+        EXPECT_EQ(opened(root)->folder(u"images"), -1);
         if (watch) {
             ASSERT_TRUE(watch->firstFailure().has_value());
             EXPECT_EQ(watch->firstFailure()->path, root + "/images/x.jpg");
             EXPECT_EQ(watch->firstFailure()->reason,
-                QStringLiteral("could not be written: its folder is a link to another place or no folder"));
+                QStringLiteral("could not be written: \"%1/images\" is a link to another place").arg(root));
         }
 
-        EXPECT_TRUE(writeFileReplacingBeneath(root, "pages/linked.html", "the site's page"));
-        EXPECT_TRUE(copyFileReplacingBeneath(dir.filePath("source.jpg"), root, "pages/shared.html"));
-        EXPECT_TRUE(removeFileGuarded(root, "pages/old.html"));
+        EXPECT_TRUE(writeFileReplacingBeneath(*opened(root), "pages/linked.html", "the site's page"));
+        EXPECT_TRUE(copyFileReplacingBeneath(dir.filePath("source.jpg"), *opened(root), "pages/shared.html"));
+        EXPECT_TRUE(removeFileGuarded(*opened(root), "pages/old.html"));
         EXPECT_TRUE(removeFileGuarded(root + "/pages/shared.html.old"));
-        EXPECT_TRUE(removeFileGuarded(root, "pages/gone.html")) << "nothing there is nothing to remove";
-        EXPECT_TRUE(makeFolderBeneath(root, "thumbnails/small"));
-        EXPECT_TRUE(writeFileReplacingBeneath(root, "thumbnails/small/t.jpg", "thumb"));
+        EXPECT_TRUE(removeFileGuarded(*opened(root), "pages/gone.html")) << "nothing there is nothing to remove";
+        EXPECT_TRUE(opened(root)->makeFolder("thumbnails/small"));
+        EXPECT_TRUE(writeFileReplacingBeneath(*opened(root), "thumbnails/small/t.jpg", "thumb"));
 
         EXPECT_FALSE(QFileInfo(root + "/pages/linked.html").isSymLink());
         EXPECT_EQ(contents(root + "/pages/linked.html"), QByteArray("the site's page"));
@@ -349,10 +355,10 @@ TEST(FileCopy, NewFilesAreNamedWholeWhereTheyCannotBeNamedByDescriptor)
             ::_exit(10);
         const WriteWatch watch({}, QString());
         for (const char* name : { "a.html", "b.html" }) {
-            if (!writeFileReplacingBeneath(dir.path(), QLatin1String(name), name))
+            if (!writeFileReplacingBeneath(*opened(dir.path()), QLatin1String(name), name))
                 ::_exit(11);
         }
-        if (!writeFileReplacingBeneath(dir.path(), "a.html", "again"))
+        if (!writeFileReplacingBeneath(*opened(dir.path()), "a.html", "again"))
             ::_exit(12);
         ::_exit(0);
     }
@@ -383,8 +389,8 @@ TEST(FileCopy, AWriteWatchKeepsItsFilesOnTheRoadThroughTheSitesFolders)
     const WriteWatch watch({ photo }, QStringLiteral("is kept"));
     for (const char* name : { "images/linked.jpg", "images/second.jpg" }) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(writeFileReplacingBeneath(dir.path(), QLatin1String(name), "replaced"));
-        EXPECT_FALSE(copyFileReplacingBeneath(other, dir.path(), QLatin1String(name)));
+        EXPECT_FALSE(writeFileReplacingBeneath(*opened(dir.path()), QLatin1String(name), "replaced"));
+        EXPECT_FALSE(copyFileReplacingBeneath(other, *opened(dir.path()), QLatin1String(name)));
         EXPECT_EQ(contents(dir.filePath(QLatin1String(name))), QByteArray("original"));
     }
     EXPECT_TRUE(QFileInfo(dir.filePath("images/linked.jpg")).isSymLink());

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(router.open(QIODevice::WriteOnly));
         router.write(kRouter);
         router.close();
-        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { router.fileName(), {} }), "php -S");
+        KX_REQUIRE_PEER(m_server.start(m_dir.path(), { router.fileName(), {}, {} }), "php -S");
     }
     QJsonObject posted() const
     {

@@ -58,9 +58,9 @@ TEST(Launcher, AnOpenerThatFailsIsToldNamingWhatItCouldNotOpen)
         FakeOpener opener(c.exitCode, 0, c.killed);
         EXPECT_TRUE(launchOrTell(c.url));
         EXPECT_EQ(opener.waitForArguments(), QStringList { c.argument });
-        if (c.messages.isEmpty())
-            QTest::qWait(500); // time for the opener to end and be heard
-        EXPECT_EQ(FakeOpener::waitForMessages(c.messages.isEmpty() ? 0 : 10000), c.messages);
+        // What the opener's end sets off has happened once the program has heard it.
+        ASSERT_TRUE(opener.waitUntilHeard()) << "the opener's end was never heard";
+        EXPECT_EQ(testNotifier().messages, c.messages);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(Launcher, TheCallerDoesNotWaitForTheOpener)
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     EXPECT_EQ(FakeOpener::waitForMessages(), QStringList { fileMessage(readme) });
-    QTest::qWait(300);
+    ASSERT_TRUE(opener.waitUntilHeard()) << "the opener's end was never heard";
     EXPECT_EQ(testNotifier().messages.size(), 1);
 }
 

@@ -198,7 +198,10 @@ TEST(PathCodec, SafeComponents)
         { QString(128, QChar(0x00E9)), false },
         { QString(85, QChar(0x20AC)), true },
         { QString(86, QChar(0x20AC)), false },
-        { QString::fromUcs4(U"\U0001F600").repeated(63) + u("\xC3\xA9a"), true }, // 4 bytes a character
+        { QString::fromUcs4(U"\U0001F600").repeated(63)
+                + u("\xC3\xA9"
+                    "a"),
+            true }, // 4 bytes a character
         { QString::fromUcs4(U"\U0001F600").repeated(64), false },
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "platform/WriteWatch.h"
 
 #include "platform/FileCopy.h"
+#include "platform/OutputFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,9 +30,9 @@ qsizetype openDescriptors()
 
 } // namespace
 
-// A build opens each folder of its site once and writes all of that folder's files through the one descriptor; the
-// descriptors go when the build's watch does.
-TEST(WriteWatch, HoldsEachFolderOfTheSiteOpenForTheLengthOfTheBuild)
+// A build opens the output folder once and each folder of its site once, and writes all of a folder's files through
+// the one descriptor; the descriptors go when the build lets go of the output folder.
+TEST(WriteWatch, TheOutputFolderHoldsEachFolderOfTheSiteOpenForTheLengthOfTheBuild)
 {
     QTemporaryDir dir;
     const QString root = dir.filePath("site");
@@ -39,15 +40,17 @@ TEST(WriteWatch, HoldsEachFolderOfTheSiteOpenForTheLengthOfTheBuild)
     const qsizetype before = openDescriptors();
     {
         WriteWatch watch({}, QString());
-        ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p1.html", "one"));
+        const auto site = OutputFolder::open(root);
+        ASSERT_TRUE(site);
+        EXPECT_EQ(openDescriptors(), before + 1);
+        ASSERT_TRUE(writeFileReplacingBeneath(*site, "pages/p1.html", "one"));
         const qsizetype held = openDescriptors();
-        EXPECT_EQ(held, before + 1);
+        EXPECT_EQ(held, before + 2);
         for (const char* name : { "pages/p2.html", "pages/p3.html", "pages/p1.html" })
-            ASSERT_TRUE(writeFileReplacingBeneath(root, name, name));
+            ASSERT_TRUE(writeFileReplacingBeneath(*site, name, name));
+        ASSERT_TRUE(writeFileReplacingBeneath(*site, "index.html", "index"));
         EXPECT_EQ(openDescriptors(), held);
-        ASSERT_TRUE(writeFileReplacingBeneath(root, "index.html", "index"));
-        EXPECT_EQ(openDescriptors(), held + 1);
-        EXPECT_EQ(watch.folderBeneath(root, "pages"), watch.folderBeneath(root, "pages"));
+        EXPECT_EQ(site->folder(u"pages"), site->folder(u"pages"));
         EXPECT_FALSE(watch.failed());
     }
     EXPECT_EQ(openDescriptors(), before);
@@ -55,39 +58,51 @@ TEST(WriteWatch, HoldsEachFolderOfTheSiteOpenForTheLengthOfTheBuild)
     EXPECT_EQ(contents(root + "/pages/p3.html"), QByteArray("pages/p3.html"));
     EXPECT_EQ(contents(root + "/index.html"), QByteArray("index"));
     EXPECT_EQ(QDir(root + "/pages").entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
-    // Outside a build nothing stays open.
-    ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p4.html", "four"));
-    EXPECT_EQ(openDescriptors(), before);
 }
 
 // What a held folder changes about links: a folder that is a link when the build first comes to it is never opened;
-// one swapped for a link afterwards is still written as the folder the build opened, never where the link leads.
+// one swapped for a link afterwards, the output folder itself included, is still written as the folder the build
+// opened, never where the link leads.
 TEST(WriteWatch, AHeldFolderLeadsNoWriteThroughALink)
 {
     const struct {
         const char* name;
+        const char* swapped; // the folder swapped for a link, relative to the site's parent
         bool swappedAfterOpening;
-    } cases[] = { { "a link from the start", false }, { "swapped for a link after the first write", true } };
+    } cases[] = {
+        { "a site folder that is a link from the start", "site/pages", false },
+        { "a site folder swapped for a link after the first write", "site/pages", true },
+        { "the output folder swapped for a link after it was opened", "site", true },
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString root = dir.filePath("site");
+        const QString swapped = dir.filePath(QLatin1String(c.swapped));
         const QString outside = dir.filePath("outside");
-        ASSERT_TRUE(QDir().mkpath(outside));
+        ASSERT_TRUE(QDir().mkpath(outside + "/pages"));
         ASSERT_TRUE(QDir().mkpath(root + "/pages"));
         WriteWatch watch({}, QStringLiteral("is kept"));
+        const auto site = OutputFolder::open(root);
+        ASSERT_TRUE(site);
         if (c.swappedAfterOpening) {
-            ASSERT_TRUE(writeFileReplacingBeneath(root, "pages/p1.html", "one"));
-            ASSERT_TRUE(QDir().rename(root + "/pages", root + "/opened"));
+            ASSERT_TRUE(writeFileReplacingBeneath(*site, "pages/p1.html", "one"));
+            ASSERT_TRUE(QDir().rename(swapped, dir.filePath("opened")));
         } else {
-            ASSERT_TRUE(QDir(root + "/pages").removeRecursively());
+            ASSERT_TRUE(QDir(swapped).removeRecursively());
         }
-        ASSERT_TRUE(QFile::link(outside, root + "/pages"));
-        const bool written = writeFileReplacingBeneath(root, "pages/p2.html", "two");
+        ASSERT_TRUE(QFile::link(swapped.endsWith("pages") ? outside + "/pages" : outside, swapped));
+        const bool written = writeFileReplacingBeneath(*site, "pages/p2.html", "two");
         EXPECT_EQ(written, c.swappedAfterOpening);
-        EXPECT_TRUE(QDir(outside).entryList(QDir::Files).isEmpty()) << "nothing written outside the site";
+        EXPECT_EQ(removeFileGuarded(*site, "pages/p1.html"), c.swappedAfterOpening);
+        EXPECT_TRUE(site->makeFolder("thumbnails"));
+        EXPECT_TRUE(QDir(outside + "/pages").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << "nothing written outside the site";
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "pages" });
         if (c.swappedAfterOpening) {
-            EXPECT_EQ(contents(root + "/opened/p2.html"), QByteArray("two"));
+            const QString opened = dir.filePath("opened") + (swapped == root ? "/pages" : "");
+            EXPECT_EQ(contents(opened + "/p2.html"), QByteArray("two"));
+            EXPECT_FALSE(QFileInfo::exists(opened + "/p1.html"));
             EXPECT_FALSE(watch.failed());
         } else {
             EXPECT_TRUE(watch.failed());
@@ -122,7 +137,7 @@ TEST(WriteWatch, TheFileAtANameIsJudgedInItsFolder)
         ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
         WriteWatch watch({ kept }, QStringLiteral("is the picture of a product"));
         const bool keptFile = c.symbolic || c.hard;
-        EXPECT_EQ(writeFileReplacingBeneath(root, "images/photo.jpg", "new"), !keptFile);
+        EXPECT_EQ(writeFileReplacingBeneath(*OutputFolder::open(root), "images/photo.jpg", "new"), !keptFile);
         EXPECT_EQ(contents(kept), QByteArray("the user's photo"));
         if (keptFile) {
             ASSERT_TRUE(watch.firstFailure());

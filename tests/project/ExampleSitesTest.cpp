@@ -23,6 +23,14 @@
 
 namespace {
 
+// A product with a name and nothing else.
+Product namedProduct(const QString& name)
+{
+    Product product;
+    product.name = name;
+    return product;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -103,7 +111,7 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
         prefs.BevelPHPEmail = true;
         prefs.phpto = QStringLiteral("owner@example.com");
         prefs.StartNUmber = 500;
-        prefs.products = { Product { .name = QStringLiteral("Mine") } };
+        prefs.products = { namedProduct(QStringLiteral("Mine")) };
         shoppingcart.MinOrder = true;
         shoppingcart.MinOrderLimit = QStringLiteral("25");
         WaterVars.W1Bold = true;
@@ -117,7 +125,7 @@ TEST_F(ExampleSitesTest, AnExampleLoadsOverTheFactorySettings)
 
 TEST_F(ExampleSitesTest, NothingChosenOrAFailedLoadLeavesTheProjectWhole)
 {
-    prefs.products = { Product { .name = QStringLiteral("Kept") } };
+    prefs.products = { namedProduct(QStringLiteral("Kept")) };
     prefs.outputFolder = QStringLiteral("/my/site");
     prefs.CustomPathField = QStringLiteral("/my/template.html");
     prefs.CustomBox = true;
@@ -195,7 +203,7 @@ TEST_F(ExampleSitesTest, AnExampleThatCannotBeReadSaysSo)
 {
     // A folder whose name ends in ".txt" is listed like a file, and a file may go between listing and loading.
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("Folder.txt"))));
-    prefs.products = { Product { .name = QStringLiteral("Kept") } };
+    prefs.products = { namedProduct(QStringLiteral("Kept")) };
     for (const char* name : { "Folder.txt", "Gone.txt" }) {
         SCOPED_TRACE(name);
         testNotifier().clear();

@@ -124,6 +124,65 @@ TEST_F(ProjectFileTest, CsvImportOfOlderFiles)
     EXPECT_EQ(prefs.RollList.at(0).RollMainName, " Product Description");
 }
 
+// What an import leaves out, it says, by line; and no piece of a row becomes a product. An older version wrote a value
+// with line ends as it stands (no quotes), so that its row comes in pieces: they are one product again. A row with no
+// product name is left out, as ever, but no longer without a word; so is a stray byte after the last line. A list of
+// names alone, one a line, is still a product a line.
+TEST_F(ProjectFileTest, CsvImportSaysWhatItLeavesOutAndAddsNoStrayProduct)
+{
+    const QString headers = "Roll Number , Roll Name , Roll Desc , Roll Path , Roll Start Number,,,,,\r\n"
+                            "Product Name , Product Description, Long Description , Image Path , Options Selected , "
+                            "Rotation, individual text, individual cost, individual ship, packages\r\n";
+    const QString row = "Mug,s,d,/p," + kOptions + ",0,t,1,2,,\r\n";
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList names;
+        QStringList descriptions; // long descriptions, when checked
+        QStringList leftOut; // the lines said, in the message after "These rows of the file were not imported:"
+    };
+    const Case cases[] = {
+        { "a long description of several lines",
+            headers + row + "Vase,s,first line\r\n  indented\r\n\r\nlast line,/p," + kOptions + ",0,t,1,2,,\r\n" + row,
+            { "Mug", "Vase", "Mug" }, { "d", "first line\r  indented\r\rlast line", "d" }, {} },
+        { "a shipping text of two lines", headers + "Cup,s,d,/p," + kOptions + ",0,a``b,1``2,3\r\n``4,,\r\n" + row,
+            { "Cup", "Mug" }, {}, {} },
+        { "a row without a name", headers + row + ",s,d,/p," + kOptions + ",0,t,1,2,,\r\n" + ",,,,,,,,,,\r\n" + row,
+            { "Mug", "Mug" }, {}, { "line 4: the row has no product name" } },
+        { "a byte after the last line", headers + row + "\x1A", { "Mug" }, {},
+            { "line 4: \"\x1A\" is only part of a row (1 of its fields)" } },
+        { "a word after the last line end", headers + row + "x\r\n", { "Mug" }, {},
+            { "line 4: \"x\" is only part of a row (1 of its fields)" } },
+        { "names alone", headers + "Mug\r\nCup\r\n", { "Mug", "Cup" }, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        testNotifier().clear();
+        ASSERT_TRUE(importProductCsvText(c.text));
+        EXPECT_EQ(column(prefs.products, &Product::name), c.names);
+        if (!c.descriptions.isEmpty()) {
+            EXPECT_EQ(column(prefs.products, &Product::description), c.descriptions);
+        }
+        const QStringList said = c.leftOut.isEmpty()
+            ? QStringList()
+            : QStringList(QStringLiteral("These rows of the file were not imported:\n") + c.leftOut.join('\n'));
+        EXPECT_EQ(testNotifier().messages, said);
+    }
+    resetModules();
+    ASSERT_TRUE(importProductCsvText(cases[1].text));
+    EXPECT_EQ(ownShipping(prefs.products.at(0)), "3\r``4");
+
+    // The file's own name in the message of the import command.
+    resetModules();
+    testNotifier().clear();
+    writeBytes(path("KestrixTarvelDB.csv"), cases[2].text.toUtf8());
+    ui.openFiles.enqueue(path("KestrixTarvelDB.csv"));
+    EXPECT_TRUE(OptionsDatabaseLoad_Action());
+    EXPECT_EQ(testNotifier().messages,
+        QStringList("These rows of \"KestrixTarvelDB.csv\" were not imported:\nline 4: the row has no product name"));
+}
+
 TEST_F(ProjectFileTest, CsvSavedAgainByASpreadsheetImports)
 {
     // A spreadsheet program writes a byte-order mark, quotes where it likes and gives every row the field count

@@ -125,7 +125,8 @@ protected:
             .shortDescription = nine.value(1),
             .optionFlags = nine.value(3),
             .imagePath = nine.value(4),
-            .rotation = productText::rotationFrom(nine.value(5)) };
+            .rotation = productText::rotationFrom(nine.value(5)),
+            .ownOptions = {} };
         productText::setOwnOptions(prefs.products.last(), nine.value(6), nine.value(7), nine.value(8));
     }
     static QList<QStringList> products()

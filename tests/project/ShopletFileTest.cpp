@@ -208,9 +208,20 @@ TEST_F(ProjectFileTest, ElementValuesComeBackWhole)
 
 namespace {
 
+// A text setting's value: one of its own that names its row (tag) and holds what the writer must take care of, its own
+// closing tag included.
+QString hostileText(const QString& tag, int)
+{
+    return QStringLiteral("%1 \"q\" 'a' <b>&amp;</b> & << </%1> ``x``y \r\nline\nend\r € Ωμέγα 日本 <Roll1> "
+                          "<Img0_Name> <outfield>")
+        .arg(tag);
+}
+
+using TextValue = std::function<QString(const QString& tag, int n)>;
+
 // Gives every application setting a value other than its start value: Booleans true, integers a number of their
-// own, texts a hostile text that names the row (its own closing tag included).
-void changeEveryApplicationSetting()
+// own, texts the text given for the row (the n-th text row).
+void changeEveryApplicationSetting(const TextValue& text = hostileText)
 {
     int n = 0;
     for (const auto& row : prefsSettingRows()) {
@@ -225,10 +236,7 @@ void changeEveryApplicationSetting()
         } else if (probe == "false") {
             row.load(prefs, "true");
         } else if (probe == "17x") {
-            row.load(prefs,
-                QStringLiteral("%1 \"q\" 'a' <b>&amp;</b> & << </%1> ``x``y \r\nline\nend\r € Ωμέγα 日本 <Roll1> "
-                               "<Img0_Name> <outfield>")
-                    .arg(tag));
+            row.load(prefs, text(tag, n));
         }
     }
     // Paths, page names and the PIN get values of their kind.
@@ -240,7 +248,8 @@ void changeEveryApplicationSetting()
 }
 
 // The same for every written cart setting.
-void changeEveryCartSetting()
+void changeEveryCartSetting(const TextValue& text
+    = [](const QString& tag, int) { return QStringLiteral("cart %1 <i>&</i> </%1> \r\n€").arg(tag); })
 {
     int n = 0;
     for (const auto& row : cartSettingsTable()) {
@@ -254,7 +263,7 @@ void changeEveryCartSetting()
         else if (probe == "false")
             row.load(shoppingcart, "true");
         else if (probe == "17x")
-            row.load(shoppingcart, QStringLiteral("cart %1 <i>&</i> </%1> \r\n€").arg(QLatin1String(row.tag)));
+            row.load(shoppingcart, text(QString::fromUtf8(row.tag), n));
     }
 }
 
@@ -425,8 +434,8 @@ TEST_F(ProjectFileTest, ProductSectionRules)
 
 // The settings pass begins after the roll and product elements that the product pass read whole, and must begin
 // exactly where it would have stood after them: at an element the product pass read otherwise than the settings
-// pass reads it (another tag, text before it, no closing tag, a tag beyond ASCII) it reads on from there as
-// before, and the settings the file holds there and after are read as ever.
+// pass reads it (another tag, text before it, no closing tag, a tag beyond ASCII) it reads on from there, and
+// damage among the products or in the roll header costs none of the settings after them.
 TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
 {
     auto product = [](int i, const QString& name) {
@@ -468,9 +477,8 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
             roll + replaced(two, "A <b>d</b>", "A " + element("Window_Title", "inside")) + settings, { "P0", "P1" },
             "T", false },
         { "text before an element", roll + replaced(two, "</Img0_SDesc> ", "</Img0_SDesc> x") + settings,
-            { "P0", "P1" }, "Insert title", false },
-        { "an element without its closing tag", roll + replaced(two, "</Img0_Desc>", "") + settings, {}, "Insert title",
-            true },
+            { "P0", "P1" }, "T", false },
+        { "an element without its closing tag", roll + replaced(two, "</Img0_Desc>", "") + settings, {}, "T", true },
         { "the closing tag of another element", roll + replaced(two, "</Img0_Options>", "</Img0_Option>") + settings,
             {}, "T", true },
         { "a tag beyond ASCII",
@@ -478,7 +486,7 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
                 + replaced(two, "<Img0_Rotation>0</Img0_Rotation>",
                     "<Img0_Rotation>0</Img0_Rotation> <Img0_Ro" + QString(QChar(0x212a)) + "ation>0</Img0_Rotation>")
                 + settings,
-            { "P0" }, "Insert title", true },
+            { "P0" }, "T", true },
         // The path's value begins after its blanks, where the settings pass sees only an element without its end.
         { "an image path without its closing tag",
             roll
@@ -486,8 +494,10 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
                     two, "<Img0_Path></Img0_Path>", "<Img0_Path>   123456789" + element("Window_Title", "in the path"))
                 + CR + element("outfield", ""),
             {}, "in the path", true },
-        { "a roll element without its closing tag", replaced(roll, "</Roll0_desc>", "") + two + settings, {},
-            "Insert title", true },
+        { "a roll element without its closing tag", replaced(roll, "</Roll0_desc>", "") + two + settings,
+            { "P0", "P1" }, "T", true },
+        { "a roll element that lost its name",
+            replaced(roll, "<Roll0_startnumber>", "<Roll0_start#umber>") + two + settings, { "P0", "P1" }, "T", true },
         { "a second roll",
             roll + product(0, "P0") + element("Window_Title", "first roll") + " " + replaced(roll, "Roll0", "Roll1")
                 + product(0, "Q0") + settings,
@@ -507,6 +517,28 @@ TEST_F(ProjectFileTest, SettingsAroundDamagedProductsAreReadAsEver)
         const bool toldCutOff = !testNotifier().messages.isEmpty()
             && testNotifier().messages.first().contains(QStringLiteral("is cut off or damaged"));
         EXPECT_EQ(toldCutOff, c.cutOff);
+    }
+}
+
+// A setting's text may hold what looks like products: they are no products of the project, however often it is
+// saved and loaded (the fuzzer found an output folder holding a roll header and a product, which a second load read
+// as the project's first product).
+TEST_F(ProjectFileTest, ProductsInASettingsTextAreNoProducts)
+{
+    const QString fake = rollHeader("/srv", "5")
+        + "<Img0_Name>Blue mug</Img0_Name> <Img0_Desc>d</Img0_Desc> <Img0_Options></Img0_Options> "
+          "<Img0_Path></Img0_Path> <Img0_Rotation>0</Img0_Rotation> ";
+    prefs.outputFolder = fake;
+    prefs.HeaderField = fake;
+    const QString file = path("fake.txt");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(writeProjectText(file, buildShopletText().value_or(QString())));
+        resetModules();
+        ASSERT_TRUE(PrefsLoadAllXML1(file));
+        EXPECT_EQ(prefs.products.size(), 0);
+        EXPECT_EQ(prefs.outputFolder, fake);
+        EXPECT_EQ(prefs.HeaderField, fake);
     }
 }
 
@@ -586,11 +618,21 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         { "binary", binary, false, "Error in Load Prefs XML" },
         { "no element", "just some words", false, "Error in Load Prefs XML" },
         { "unknown tag", "<NoSuchTag>x</NoSuchTag>\r<Window_Title>New</Window_Title>\r", true, nullptr },
-        // An element that lost its closing tag has an empty value, and what follows it is read on.
-        { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true, nullptr,
-            "" },
-        { "truncated", good.left(footerAt + 20), true, nullptr, "" },
-        { "junk in front", "xx<Window_Title>New</Window_Title>", false, "Error in Load Prefs XML" },
+        // An element that lost its closing tag is left out and said, and what follows it is read on.
+        { "missing closing tag", "<Footer_Text>cut                \r<Window_Title>New</Window_Title>\r", true,
+            "The project file \"damaged-missing closing tag.txt\" is cut off or damaged: the setting \"Footer_Text\" "
+            "could not be read and keeps the value it had. Save asks before it writes over the file; Save As keeps the "
+            "file as it is." },
+        { "truncated", good.left(footerAt + 20), true,
+            "The project file \"damaged-truncated.txt\" is cut off or damaged: some of its settings could not be read "
+            "and keep the values they had: \"Footer_Text\", \"Path_for_Background_image\", \"Image_Border_Size\", "
+            "\"Thumbnail_Alignment\", \"Thumbail_Size\", \"Window_Title\", \"Background_Color\", "
+            "\"Path_for_Custom_Template\" and 590 more. Save asks before it writes over the file; Save As keeps the "
+            "file as it is." },
+        { "junk in front", "xx<Window_Title>New</Window_Title>", true,
+            "The project file \"damaged-junk in front.txt\" is cut off or damaged: the text at line 1 is no part of a "
+            "setting or a product and was left out. Its products and settings were all read. Save asks before it "
+            "writes over the file; Save As keeps the file as it is." },
         { "a web page", "<html><head><title>x</title></head><body>y</body></html>", false, "Error in Load Prefs XML" },
         { "latin-1", "<Window_Title>caf\xE9</Window_Title>\r", true, nullptr },
         { "half a character at the end", "<Window_Title>New</Window_Title>\r\xE2\x82", true, nullptr },
@@ -618,7 +660,7 @@ TEST_F(ProjectFileTest, DamagedFilesNeverCostTheProject)
         } else {
             EXPECT_EQ(prefs.FooterField, QString::fromUtf8(c.footer));
         }
-        if (QByteArray(c.name) == "missing closing tag") {
+        if (QByteArray(c.name) == "missing closing tag" || QByteArray(c.name) == "junk in front") {
             EXPECT_EQ(prefs.titlefield, "New");
         }
     }
@@ -643,7 +685,7 @@ TEST_F(ProjectFileTest, HugeValueLoadsWhole)
 
 TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
 {
-    QByteArray text;
+    QByteArray text = "<Window_Title>Shop</Window_Title>\r";
     for (int i = 0; i < 20000; ++i)
         text += "<Header_Text>open ";
     const QString file = path("unclosed.txt");
@@ -654,8 +696,12 @@ TEST_F(ProjectFileTest, ManyUnclosedElementsEndQuickly)
     clock.start();
     EXPECT_TRUE(PrefsLoadAllXML1(file));
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_EQ(prefs.HeaderField, ""); // every element of it has an empty value
+    EXPECT_EQ(prefs.titlefield, "Shop");
+    EXPECT_EQ(prefs.HeaderField, "before"); // no element of it has an end: it is said, not emptied
     EXPECT_EQ(prefs.FooterField, "kept");
+    ASSERT_EQ(testNotifier().messages.size(), 1);
+    EXPECT_TRUE(testNotifier().messages.first().contains("\"Header_Text\""))
+        << testNotifier().messages.first().toStdString();
 }
 
 // A damaged file of a megabyte of '<' and nothing else: no project, refused, and the open one kept. (Searched for
@@ -782,14 +828,28 @@ TEST_F(ProjectFileTest, WithoutAKeyACredentialStopsTheSaveAndTheOldFileStays)
     SecretStore::setKeyFile(path("keys/secret.key"));
 }
 
+// Random damage (bytes cut out, pieces of tags put in, the file cut short) costs at most the products from the first
+// damaged byte on: every product whose elements all stand before it is read, with every field as saved. Whatever a
+// damaged file loads is a product list the program can keep: written and read again, it is the same.
 TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
 {
-    addProduct(plainProduct(0));
-    addProduct({ "x </Img1_Name>", "s", "d", "1", "", "0", "a``b", "1``2", "3``4" });
+    for (int i = 0; i < 6; ++i)
+        addProduct(plainProduct(i));
+    prefs.products[1].name = "x </Img1_Name>";
+    productText::setOwnOptions(prefs.products[1], "a``b", "1``2", "3``4");
+    prefs.products[3].description = "two\rlines <b>bold</b>";
     prefs.JSVerify = "a\rb";
     ui.saveFiles.enqueue(path("base.txt"));
     ASSERT_TRUE(PrefsSaveAllXML());
     const QByteArray base = readBytes(path("base.txt"));
+    const QList<QStringList> saved = products();
+    // Where each product's last element ends in the file.
+    QList<qsizetype> productEnds;
+    for (int i = 0; i < saved.size(); ++i) {
+        const QByteArray last = QStringLiteral("</Img%1_individualshipText>").arg(i).toUtf8();
+        productEnds << base.indexOf(last) + last.size();
+        ASSERT_GT(productEnds.last(), last.size());
+    }
     const QByteArray pieces[] = { "<", ">", "</", "</Img0_Name>", "<Img1_Name>", "<Roll1>", "\r", "&lt;", "``",
         "<outfield>", "\xE2\x82", " " };
     quint32 seed = 12345;
@@ -797,12 +857,16 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % bound;
     };
+    int boundedRounds = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = base;
+        // The bytes in front of the first damage are those of the file as saved.
+        qsizetype firstDamage = base.size();
         for (int edits = 1 + int(next(4)); edits > 0; --edits) {
             // Any place from the start to the end, both included: a damage may already have emptied the file (its
             // size, and so which damage comes, varies with the length of the test folder's path).
             const qsizetype at = next(quint32(bytes.size()) + 1);
+            firstDamage = qMin(firstDamage, at);
             switch (next(3)) {
             case 0:
                 bytes.remove(at, 1 + next(200));
@@ -815,20 +879,27 @@ TEST_F(ProjectFileTest, RandomDamageNeverBreaksTheProductList)
                 break;
             }
         }
+        const qsizetype whole = std::count_if(
+            productEnds.begin(), productEnds.end(), [firstDamage](qsizetype end) { return end <= firstDamage; });
         resetModules();
         writeBytes(path("random.txt"), bytes);
-        if (!PrefsLoadAllXML1(path("random.txt")))
+        const bool loaded = PrefsLoadAllXML1(path("random.txt"));
+        ASSERT_TRUE(loaded || whole == 0) << "round " << round << ": refused, with " << whole << " whole products";
+        if (!loaded)
             continue;
-        // Whatever was read is a product list the program can keep: written and read again, it is the same.
-        const QList<Product> loaded = prefs.products;
+        ASSERT_GE(prefs.products.size(), whole) << "round " << round;
+        EXPECT_EQ(products().mid(0, whole), saved.mid(0, whole)) << "round " << round;
+        boundedRounds += whole > 0;
+        const QList<Product> read = prefs.products;
         const std::optional<QString> text = buildShopletText();
         ASSERT_TRUE(text) << "round " << round;
         writeBytes(path("again.txt"), text->toUtf8());
         resetModules();
         ASSERT_TRUE(PrefsLoadAllXML1(path("again.txt"))) << "round " << round;
-        ASSERT_EQ(productNames(prefs.products), productNames(loaded)) << "round " << round;
-        ASSERT_TRUE(prefs.products == loaded) << "round " << round;
+        ASSERT_EQ(productNames(prefs.products), productNames(read)) << "round " << round;
+        ASSERT_TRUE(prefs.products == read) << "round " << round;
     }
+    EXPECT_GT(boundedRounds, 100); // most damage falls after some whole products
 }
 
 // One changed character in a product's element ends the product list early: every product is still read, or the
@@ -874,6 +945,243 @@ TEST_F(ProjectFileTest, OneChangedCharacterNeverDropsProductsSilently)
         }
     }
     EXPECT_GT(damaged, 0); // the table holds damages that drop products
+}
+
+// One damaged tag of the roll header or the settings section used to give every setting after it its start value
+// without a word (title, order mail, start number, output folder, watermark), and Save then wrote those over the
+// file. It costs that element alone; the load says what it could not read, and Save asks before it writes.
+TEST_F(ProjectFileTest, ADamagedTagCostsItsOwnElementAndIsSaid)
+{
+    for (int i = 0; i < 3; ++i)
+        addProduct(plainProduct(i));
+    prefs.outputFolder = "/srv/shop";
+    prefs.titlefield = "My shop";
+    prefs.phpto = "orders@example.com";
+    prefs.phpsubject = "New order";
+    prefs.StartNUmber = 500;
+    WaterVars.W1Text = "Proof";
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QString base = QString::fromUtf8(readBytes(path("base.txt")));
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* said; // what the message says after "is cut off or damaged: "
+        QString phpto = "orders@example.com";
+    };
+    const Case cases[] = {
+        { "a roll header's closing tag", "</Roll0_name>", "</Roll0_namex",
+            "its product list begins with a damaged roll header. Its products and settings were all read." },
+        { "a roll header's tag", "<Roll0_startnumber>", "<Roll0_start#umber>",
+            "its product list begins with a damaged roll header. Its products and settings were all read." },
+        { "a setting's tag", "<PHP_To_Address>", "<PHP_To_Addrxss>",
+            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+        { "a setting's closing tag", "</PHP_To_Address>", "</PHP_To_Address", // the ">" gone
+            "the setting \"PHP_To_Address\" could not be read and keeps the value it had.", "" },
+        { "text after the last element", "", "x",
+            "the text at line %1 is no part of a setting or a product and was left out. Its products and settings "
+            "were all read." },
+    };
+    // The line after the file's last line end (CR, LF and CR LF each end one).
+    const int lastLine
+        = int(base.count(QLatin1Char('\r')) + base.count(QLatin1Char('\n')) - base.count(QStringLiteral("\r\n"))) + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetModules();
+        testNotifier().clear();
+        QString text = base;
+        const qsizetype at = *c.from ? text.indexOf(QLatin1String(c.from)) : text.size();
+        ASSERT_GE(at, 0);
+        text.replace(at, qstrlen(c.from), QString::fromLatin1(c.to));
+        const QString file = path("damaged.txt");
+        writeBytes(file, text.toUtf8());
+        ASSERT_TRUE(PrefsLoadAllXML1(file));
+        EXPECT_EQ(column(prefs.products, &Product::name), (QStringList { "Product 0", "Product 1", "Product 2" }));
+        EXPECT_EQ(prefs.outputFolder, "/srv/shop");
+        EXPECT_EQ(prefs.titlefield, "My shop");
+        EXPECT_EQ(prefs.phpto, c.phpto);
+        EXPECT_EQ(prefs.phpsubject, "New order");
+        EXPECT_EQ(prefs.StartNUmber, 500);
+        EXPECT_EQ(WaterVars.W1Text, "Proof");
+        EXPECT_EQ(testNotifier().messages,
+            QStringList { QStringLiteral("The project file \"damaged.txt\" is cut off or damaged: ")
+                + QString::fromLatin1(c.said).arg(lastLine)
+                + " Save asks before it writes over the file; Save As keeps the file as it is." });
+        // Save asks; its default, Cancel, writes nothing.
+        MenuSaveKVR();
+        EXPECT_EQ(testNotifier().questions,
+            QStringList { "The project file \"damaged.txt\" was damaged when it was opened: it holds text that "
+                          "could not be read, and a Save replaces it with the project that is open. Save over it?" });
+        EXPECT_EQ(QString::fromUtf8(readBytes(file)), text);
+    }
+}
+
+namespace {
+
+// Every setting a project file holds, by tag and as the writer writes it: the application and cart rows the loader
+// reads, then the watermark elements. Protected values are left out (each save encrypts them anew).
+QList<std::pair<QString, QString>> savedSettings()
+{
+    QList<std::pair<QString, QString>> out;
+    for (const auto& row : prefsSettingRows()) {
+        if ((row.direction & SettingRow<Prefs>::Read) && (row.direction & SettingRow<Prefs>::Written))
+            out.append({ QString::fromUtf8(row.tag), row.save(prefs) });
+    }
+    for (const auto& row : cartSettingsTable()) {
+        if ((row.direction & SettingRow<ShoppingCart>::Read) && (row.direction & SettingRow<ShoppingCart>::Written))
+            out.append({ QString::fromUtf8(row.tag), row.save(shoppingcart) });
+    }
+    static const QRegularExpression element(QStringLiteral("<([^<>]+)>([^<]*)</\\1>"));
+    for (auto it = element.globalMatch(WaterVars.CreateSaveSettingXML()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({ m.captured(1), m.captured(2) });
+    }
+    out.removeIf([](const auto& setting) { return setting.second.startsWith(QLatin1String("enc1:")); });
+    return out;
+}
+
+} // namespace
+
+// One damaged byte in the roll header or the settings section: the byte changed, deleted, or a "<" or a ">" put in
+// front of it, at every byte of the roll header and of the elements where the settings section's kinds meet (its
+// first elements, the settings written twice, where the cart and the watermark sections begin, its last elements;
+// KESTRIX_EVERY_BYTE=1 takes every byte of the section). Every such file loads with all its products. A byte in a
+// value only changes that value and is no damage; any other damage keeps every setting as the file held it, or the
+// load names the setting among those it could not read, and Save asks before it writes over the file. (One changed
+// byte used to cost every setting after it, with no word, and Save wrote the start values over the file.)
+TEST_F(ProjectFileTest, OneDamagedByteInTheSettingsOrRollHeaderLosesNoSettingSilently)
+{
+    for (int i = 0; i < 3; ++i)
+        addProduct(plainProduct(i));
+    const TextValue plain = [](const QString&, int n) { return QStringLiteral("v%1").arg(n); };
+    changeEveryApplicationSetting(plain);
+    changeEveryCartSetting(plain);
+    prefs.FileIndexName = QStringLiteral("shop");
+    prefs.AfileIndexName = QStringLiteral("gallery");
+    // No credentials: each would be encrypted anew at every save, with the key read again each time.
+    for (const auto& row : prefsSettingRows()) {
+        if (row.save(prefs).startsWith(QLatin1String("enc1:")))
+            row.load(prefs, QString());
+    }
+    for (const auto& row : cartSettingsTable()) {
+        if (row.save(shoppingcart).startsWith(QLatin1String("enc1:")))
+            row.load(shoppingcart, QString());
+    }
+    WaterVars.W1Text = QStringLiteral("Proof");
+    WaterVars.W1Size = 33;
+    ui.saveFiles.enqueue(path("base.txt"));
+    ASSERT_TRUE(PrefsSaveAllXML());
+    const QByteArray base = readBytes(path("base.txt"));
+    resetModules();
+    ASSERT_TRUE(PrefsLoadAllXML1(path("base.txt")));
+    const QList<QStringList> productsBefore = products();
+    const auto settingsBefore = savedSettings();
+    ASSERT_EQ(productsBefore.size(), 3);
+
+    // The elements of the settings section, with where their values stand.
+    const qsizetype headerEnd = base.indexOf("<Img0_Name>");
+    const qsizetype settingsStart = base.indexOf("<outfield>");
+    ASSERT_GT(headerEnd, 0);
+    ASSERT_GT(settingsStart, headerEnd);
+    struct Element {
+        QString tag;
+        qsizetype from, to; // the element
+        qsizetype valueFrom, valueTo;
+    };
+    QList<Element> elements;
+    static const QRegularExpression element(QStringLiteral("<([^<>]+)>([^<]*)</\\1>"));
+    for (auto it = element.globalMatch(QString::fromLatin1(base), settingsStart); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        elements.append({ m.captured(1), m.capturedStart(), m.capturedEnd(), m.capturedStart(2), m.capturedEnd(2) });
+    }
+    ASSERT_GT(elements.size(), 500);
+    auto inValue = [&elements](qsizetype at, bool inserted) {
+        return std::any_of(elements.begin(), elements.end(),
+            [&](const Element& e) { return at >= e.valueFrom && (at < e.valueTo || (inserted && at == e.valueTo)); });
+    };
+
+    // The bytes damaged: the roll header, and the elements where the kinds meet (each with the line end after it).
+    QList<std::pair<qsizetype, qsizetype>> ranges = { { 0, headerEnd } };
+    QSet<qsizetype> chosen;
+    const bool everyByte = qEnvironmentVariableIntValue("KESTRIX_EVERY_BYTE") == 1;
+    QHash<QString, int> seen; // tags without regard to case
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QString& tag = elements.at(i).tag;
+        const bool again = ++seen[tag.toLower()] == 2;
+        if (everyByte || i < 3 || i >= elements.size() - 2 || again
+            || tag == QLatin1String(cartSettingsTable().front().tag)
+            || (tag.startsWith(QLatin1String("ZNT.")) && !elements.at(i - 1).tag.startsWith(QLatin1String("ZNT."))))
+            chosen.insert(i);
+    }
+    for (const qsizetype i : std::as_const(chosen)) {
+        const qsizetype end = i + 1 < elements.size() ? elements.at(i + 1).from : base.size();
+        ranges.append({ elements.at(i).from, end });
+    }
+
+    int damaged = 0;
+    int saidLost = 0;
+    for (const auto& [from, to] : std::as_const(ranges)) {
+        for (qsizetype at = from; at < to; ++at) {
+            for (const char* how : { "changed", "deleted", "<", ">" }) {
+                QByteArray bytes = base;
+                const bool inserted = how[1] == '\0';
+                if (inserted)
+                    bytes.insert(at, how[0]);
+                else if (how[0] == 'd')
+                    bytes.remove(at, 1);
+                else
+                    bytes[at] = bytes.at(at) == 'x' ? 'y' : 'x';
+                resetModules();
+                testNotifier().clear();
+                writeBytes(path("damaged.txt"), bytes);
+                const QString where = QStringLiteral("byte %1 ('%2') %3").arg(at).arg(QChar(base.at(at))).arg(how);
+                ASSERT_TRUE(PrefsLoadAllXML1(path("damaged.txt"))) << where.toStdString();
+                const QString said = testNotifier().messages.join(QLatin1Char('|'));
+                const bool toldDamaged = said.contains(QStringLiteral("is cut off or damaged"));
+                EXPECT_EQ(products(), productsBefore) << where.toStdString() << ": said " << said.toStdString();
+                // A byte put among bytes like it makes the same file wherever among them it goes.
+                bool valueOnly = inValue(at, inserted);
+                if (inserted) {
+                    qsizetype first = at;
+                    qsizetype last = at;
+                    while (first > 0 && base.at(first - 1) == how[0])
+                        --first;
+                    while (last < base.size() && base.at(last) == how[0])
+                        ++last;
+                    for (qsizetype p = first; p <= last && !valueOnly; ++p)
+                        valueOnly = inValue(p, true);
+                }
+                if (valueOnly) {
+                    EXPECT_FALSE(toldDamaged) << where.toStdString() << ": said " << said.toStdString();
+                } else {
+                    damaged += toldDamaged;
+                    const auto settingsAfter = savedSettings();
+                    ASSERT_EQ(settingsAfter.size(), settingsBefore.size());
+                    QStringList lost;
+                    for (qsizetype i = 0; i < settingsBefore.size(); ++i) {
+                        if (settingsAfter.at(i).second != settingsBefore.at(i).second)
+                            lost << settingsBefore.at(i).first;
+                    }
+                    lost.removeDuplicates();
+                    saidLost += !lost.isEmpty();
+                    for (const QString& tag : std::as_const(lost)) {
+                        EXPECT_TRUE(toldDamaged && said.contains(QLatin1Char('"') + tag + QLatin1Char('"')))
+                            << where.toStdString() << ": " << tag.toStdString() << " lost, said " << said.toStdString();
+                    }
+                }
+                if (toldDamaged) {
+                    EXPECT_FALSE(PrefsSaveAllXML1(false)); // asks; its default, Cancel, writes nothing
+                    EXPECT_EQ(testNotifier().questions.size(), 1) << where.toStdString();
+                    EXPECT_EQ(readBytes(path("damaged.txt")), bytes) << where.toStdString();
+                }
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    EXPECT_GT(damaged, 300); // most damage is said
+    EXPECT_GT(saidLost, 100); // and much of it costs a setting
 }
 
 // ---- Files from elsewhere ---------------------------------------------------------------------------------------
@@ -928,13 +1236,15 @@ TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBefor
     const QString cutAt = element("Img538_SDesc", "short") + " <Img538_Desc>lo";
     const QString cut = whole.left(whole.indexOf(cutAt) + cutAt.size());
 
+    const QString cutInTheSecond = whole.left(whole.indexOf(element("Img1_SDesc", "short")) + 20);
     struct Case {
         const char* name;
         QString text;
         int products;
     };
     for (const Case& c :
-        { Case { "cut in a product", cut, 538 }, Case { "no settings after the products", productsOnly, 540 } }) {
+        { Case { "cut in a product", cut, 538 }, Case { "no settings after the products", productsOnly, 540 },
+            Case { "one whole product", cutInTheSecond, 1 } }) {
         SCOPED_TRACE(c.name);
         resetModules();
         testNotifier().clear();
@@ -946,12 +1256,18 @@ TEST_F(ProjectFileTest, AFileCutOffInItsProductsOpensWhatItHoldsAndSaveAsksBefor
         ASSERT_EQ(testNotifier().messages.size(), 1);
         EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
             QStringLiteral("The project file \"%1\" is cut off").arg(QFileInfo(file).fileName())));
-        EXPECT_TRUE(testNotifier().messages.at(0).contains(QStringLiteral("The %1 products").arg(c.products)));
+        EXPECT_TRUE(testNotifier().messages.at(0).contains(c.products == 1
+                ? QStringLiteral("The 1 product that could be read is open.")
+                : QStringLiteral("The %1 products that could be read are open.").arg(c.products)))
+            << testNotifier().messages.at(0).toStdString();
 
         // Save asks; its default, Cancel, writes nothing.
         MenuSaveKVR();
         ASSERT_EQ(testNotifier().questions.size(), 1);
         EXPECT_TRUE(testNotifier().questions.at(0).contains(QStringLiteral("was cut off when it was opened")));
+        EXPECT_TRUE(testNotifier().questions.at(0).contains(c.products == 1
+                ? QStringLiteral("with the 1 product that is open")
+                : QStringLiteral("with the %1 products that are open").arg(c.products)));
         EXPECT_EQ(readBytes(file), c.text.toUtf8());
         // Answered Save, it writes the products that are open; the next Save asks no more.
         testNotifier().setNextAnswer(Notifier::Answer::Save);

@@ -3,10 +3,14 @@
 #include "MainTestSupport.h"
 
 #include "settingsui/JavaScriptWin.h"
+#include "support/SingleShotTimers.h"
 #include "support/WindowLayout.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,14 +49,15 @@ TEST_F(JavaScriptWinTest, OpensWithTheSettingsAndLaysOut)
     expectTextsFit(w);
 }
 
-TEST_F(JavaScriptWinTest, OpensAtTheMainWindowsTopEdgeCentredAcrossIt)
+TEST_F(JavaScriptWinTest, OpensCentredOverTheMainWindow)
 {
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("Main4"));
-    mainWindow.setGeometry(130, 90, 901, 700);
+    mainWindow.setGeometry(60, 90, 701, 600);
     mainWindow.show();
     JavaScriptWin& w = openWindow();
-    EXPECT_EQ(w.pos(), QPoint(mainWindow.x() + (mainWindow.width() - 540) / 2, mainWindow.y()));
+    const QPoint offset = w.frameGeometry().center() - mainWindow.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 TEST_F(JavaScriptWinTest, SaveStoresTheMessageOnOneLine)
@@ -101,14 +106,30 @@ TEST_F(JavaScriptWinTest, CancelOrCtrlWWhileSavingStoresNothing)
         prefs.JSRightClickMsg = QStringLiteral("kept");
         JavaScriptWin& w = openWindow();
         w.RightField->setPlainText(QStringLiteral("dropped"));
-        w.SaveButton->click();
+        // The timers that Save started: the window's own, and any single shot.
+        const SingleShotTimers later = SingleShotTimers::startedBy([&] { w.SaveButton->click(); });
+        QList<QPointer<QTimer>> saving;
+        for (QTimer* timer : w.findChildren<QTimer*>()) {
+            if (timer->isActive())
+                saving << timer;
+        }
+        ASSERT_FALSE(saving.isEmpty() && later.count() == 0) << "Save started no timer";
         if (ctrlW) {
             QApplication::setActiveWindow(&w);
             QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier);
         } else {
             w.CancelButton1->click();
         }
-        QTest::qWait(900);
+        settle();
+        // Each of them went with the window, was stopped or has fired: what one that fired stored is seen below.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::none_of(
+                    saving.begin(), saving.end(), [](const QPointer<QTimer>& t) { return t && t->isActive(); });
+            },
+            10000))
+            << "a saving timer never fired";
+        ASSERT_TRUE(later.waitUntilFired()) << "a timer Save started never fired";
         settle();
         EXPECT_FALSE(JavaScriptWin::ifOpen());
         EXPECT_EQ(prefs.JSRightClickMsg, "kept");

@@ -8,6 +8,8 @@
 
 #include "widgets/WindowSeams.h"
 
+#include <QScreen>
+
 namespace {
 
 class MainFrame : public MainWindowTest {
@@ -56,14 +58,23 @@ TEST_F(MainFrame, ANewWindowShowsOrderProcessing)
     EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-TEST_F(MainFrame, OpensAtTheMainWindowsTopLeftCorner)
+// Over the main window, on the screen: a window wider than the screen starts at its left edge; it never takes the
+// main window's top-left corner, so the main window's title stays in sight.
+TEST_F(MainFrame, OpensOverTheMainWindowOnTheScreen)
 {
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("Main4"));
-    mainWindow.setGeometry(130, 90, 900, 700);
+    const QRect area = mainWindow.screen()->availableGeometry();
+    mainWindow.setGeometry(area.left() + 130, area.top() + 90, 600, 500);
     mainWindow.show();
     Main& w = open();
-    EXPECT_EQ(w.pos(), mainWindow.pos());
+    const QRect frame = w.frameGeometry();
+    EXPECT_NE(frame.topLeft(), mainWindow.frameGeometry().topLeft());
+    EXPECT_TRUE(frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
+                                              : frame.left() == area.left());
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom());
+    EXPECT_TRUE(frame.intersects(mainWindow.frameGeometry()));
 }
 
 TEST_F(MainFrame, ThreeControlsShowAHoverText)

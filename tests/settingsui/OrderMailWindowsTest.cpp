@@ -395,8 +395,8 @@ TEST_F(OrderMailWindowsTest, TheBuildsMailCheckShowsTheWindowOfTheMissingSetting
     EXPECT_NE(shownWindow("ASPEmail"), nullptr);
 }
 
-// Escape is Cancel in the gateway windows whose Cancel is the cancel button; in the PHP e-mail window it does nothing.
-TEST_F(OrderMailWindowsTest, EscapeIsCancelWhereCancelIsTheCancelButton)
+// Escape is Cancel in every window of the order mail block.
+TEST_F(OrderMailWindowsTest, EscapeIsCancel)
 {
     for (const Host& host : hosts()) {
         SCOPED_TRACE(host.name);
@@ -407,8 +407,7 @@ TEST_F(OrderMailWindowsTest, EscapeIsCancelWhereCancelIsTheCancelButton)
         line(w, "ToField")->setText(QStringLiteral("typed@example.com"));
         QTest::keyClick(&w, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool cancels = qstrcmp(host.name, "PHPEmail") != 0;
-        EXPECT_EQ(alive.isNull(), cancels);
+        EXPECT_TRUE(alive.isNull());
         EXPECT_EQ(prefs.phpto, QStringLiteral("kept@example.com"));
         closeSettingsWindows();
     }

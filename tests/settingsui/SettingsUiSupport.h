@@ -23,6 +23,7 @@
 #include "project/FactoryDefaults.h"
 #include "project/ShopletFile.h"
 #include "support/CartLinkedReset.h"
+#include "support/FactoryProject.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/WindowLayout.h"
@@ -34,13 +35,7 @@ protected:
     void SetUp() override
     {
         closeSettingsWindows();
-        App.reset();
-        prefs.reset();
-        shoppingcart.reset();
-        resetCartLinkedSettings();
-        App.KCr = QStringLiteral("\r");
-        applyBuiltInValues();
-        CreateLoadSettingXMLDefault();
+        startWithTheFactoryProject();
         QSettings().remove(QStringLiteral("SettingsWindows"));
         testNotifier().clear();
     }

@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -148,40 +149,76 @@ TEST_F(ShipWinTest, StartLabelsFollowTheBounds)
     const QString before = label(3)->text();
     line(w, "M4")->setText(QStringLiteral("77"));
     EXPECT_EQ(label(3)->text(), before);
-    EXPECT_EQ(find<QLabel>(w, "StaticText2")->text(), "0 to");
+    EXPECT_EQ(find<QLabel>(w, "StaticText2")->text(), "from 0") << "the only range in use takes every count";
 }
 
-// The range rows read as the cart pages charge: by the order total a row starts at the next cent, the last row in use
-// takes every larger total whatever its own bound, and a row past a bound that does not grow is not used.
+// The range rows read as the cart pages charge, each text whole: by the order total a row starts at the next cent; the
+// last row in use takes every larger value whatever its own bound, so it reads "over" the bound before it with no
+// limit; a row past a bound that does not grow is not used.
 TEST_F(ShipWinTest, RangeRowsReadAsThePagesCharge)
 {
     ShipWin& w = open();
-    const auto start = [&](int row) { return find<QLabel>(w, QStringLiteral("Multi%1Text").arg(row - 1))->text(); };
-    const auto after = [&](int row) { return find<QLabel>(w, QStringLiteral("StaticText1(%1)").arg(row - 1))->text(); };
+    const auto start = [&](int row) {
+        return find<QLabel>(w, row == 1 ? QStringLiteral("StaticText2") : QStringLiteral("Multi%1Text").arg(row - 1));
+    };
+    const auto after = [&](int row) { return find<QLabel>(w, QStringLiteral("StaticText1(%1)").arg(row - 1)); };
     const struct {
         const char* mode;
         const char* bounds[4];
-        const char* starts[3]; // rows 2 to 4
+        const char* starts[4];
         const char* afters[4];
     } cases[] = {
-        { "SomeShip2Button", { "50", "100", "500", "1000" }, { "50.01", "100.01", "500.01" },
-            { "total", "total", "total", "or more" } },
-        { "SomeShipButton", { "5", "10", "20", "30" }, { "6", "11", "21" }, { "units", "units", "units", "or more" } },
-        { "SomeShip2Button", { "50", "100", "0", "0" }, { "50.01", "100.01", "0.01" },
-            { "total", "or more", "not used", "not used" } },
-        { "SomeShipButton", { "0", "0", "0", "0" }, { "1", "1", "1" },
-            { "or more", "not used", "not used", "not used" } },
+        { "SomeShip2Button", { "50", "100", "500", "1000" }, { "0 to", "50.01 to", "100.01 to", "over 500" },
+            { "total", "total", "total", "(no limit)" } },
+        { "SomeShipButton", { "5", "10", "20", "30" }, { "0 to", "6 to", "11 to", "over 20" },
+            { "units", "units", "units", "(no limit)" } },
+        { "SomeShip2Button", { "50", "1000", "0", "0" }, { "0 to", "over 50", "1000.01 to", "0.01 to" },
+            { "total", "(no limit)", "not used", "not used" } },
+        { "SomeShip2Button", { "49.99", "100", "0", "0" }, { "0 to", "over 49.99", "100.01 to", "0.01 to" },
+            { "total", "(no limit)", "not used", "not used" } },
+        { "SomeShipButton", { "0", "0", "0", "0" }, { "from 0", "1 to", "1 to", "1 to" },
+            { "(no limit)", "not used", "not used", "not used" } },
+        { "SomeShip2Button", { "250000", "1000000", "2500000", "0" },
+            { "0 to", "250000.01 to", "over 1000000", "2500000.01 to" },
+            { "total", "total", "(no limit)", "not used" } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(
+            std::string(c.mode) + " " + c.bounds[0] + "," + c.bounds[1] + "," + c.bounds[2] + "," + c.bounds[3]);
         QTest::mouseClick(find<QRadioButton>(w, c.mode), Qt::LeftButton);
         for (int i = 0; i < 4; ++i)
             line(w, QStringLiteral("M%1").arg(i + 1))->setText(QString::fromLatin1(c.bounds[i]));
-        for (int row = 2; row <= 4; ++row)
-            EXPECT_EQ(start(row), QLatin1String(c.starts[row - 2]) + QStringLiteral(" to")) << row;
-        for (int row = 1; row <= 4; ++row)
-            EXPECT_EQ(after(row), QLatin1String(c.afters[row - 1])) << row;
+        for (int row = 1; row <= 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(start(row)->text(), QLatin1String(c.starts[row - 1]));
+            EXPECT_EQ(after(row)->text(), QLatin1String(c.afters[row - 1]));
+            for (const QLabel* label : { start(row), after(row) })
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                    << "\"" << label->text().toStdString() << "\" is cut";
+        }
     }
+    // Nothing of a row overlaps the next control or leaves its group.
+    for (int i = 0; i < 4; ++i)
+        line(w, QStringLiteral("M%1").arg(i + 1))->setText(QString::fromLatin1(cases[2].bounds[i]));
+    windowlayout::expectChildrenFit(w);
+}
+
+// Escape in a figure field is Cancel: the field passes the key on, the window closes and stores nothing.
+TEST_F(ShipWinTest, EscapeInAFigureIsCancel)
+{
+    const QString before = projectText();
+    ShipWin& w = open();
+    QTest::mouseClick(find<QRadioButton>(w, "oneshipButton"), Qt::LeftButton);
+    button(w, "fGroundBox")->click();
+    QLineEdit* cost = line(w, "S1");
+    ASSERT_TRUE(cost->isEnabled());
+    cost->setText(QStringLiteral("4.50"));
+    const QPointer<ShipWin> alive(&w);
+    QTest::keyClick(cost, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(projectText(), before);
+    EXPECT_EQ(line(open(), "S1")->text(), "0");
 }
 
 TEST_F(ShipWinTest, OpeningWritesNothingAndCancelKeepsEverything)

@@ -3,6 +3,7 @@
 #include "help/FeedbackWin.h"
 #include "help/UpdateProjectWin.h"
 #include "mainwindow/Main4.h"
+#include "mainwindow/OrderListBox.h"
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
@@ -11,7 +12,13 @@
 #include "shell/Application.h"
 #include "shell/Menu.h"
 #include "shell/RecentItemsMenuItem.h"
+#include "settingsui/JavaScriptWin.h"
+#include "settingsui/Main.h"
+#include "settingsui/ShipWin.h"
+#include "settingsui/WinText.h"
 #include "templates/ExampleSiteWin.h"
+#include "widgets/ControlTable.h"
+#include "widgets/EditSelectAllField.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/ProductLists.h"
@@ -22,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -49,7 +58,7 @@ const QByteArray kEmptyProject = "<Roll0>0</Roll0> <Roll0_name>ZQ</Roll0_name> <
 
 void addProduct(const QString& name)
 {
-    prefs.products << Product { .name = name, .rotation = Rotation::None };
+    prefs.products << productNamed(name);
 }
 
 QMenu& openRecentMenu()
@@ -254,6 +263,38 @@ TEST(MenuCommands, RestoreFactoryDefaults)
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
+// New and Restore Factory Defaults leave nothing of the product shown before in the main window: no preview, no
+// name, no picture path.
+TEST(MenuCommands, NewAndRestoreShowNothingOfTheOldProduct)
+{
+    startedApplication();
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("lighthouse.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(photo));
+    for (const char* item : { "FileNew", "FileRestoreDefaults" }) {
+        SCOPED_TRACE(item);
+        prefs.products = { productNamed(QStringLiteral("Lighthouse at dusk"), photo) };
+        Main4& w = main4();
+        w.show();
+        w.ReBuildOrderBox();
+        w.lb = 0;
+        w.GetInfo();
+        ASSERT_EQ(w.ImagePathText->text(), photo);
+        ASSERT_FALSE(w.PCanvas->backdrop().isNull());
+        testNotifier().clear();
+        testNotifier().setNextAnswer(Notifier::Answer::DontSave); // the project has changed: it asks first
+        appMenuBar().item(QLatin1String(item))->trigger();
+        EXPECT_TRUE(prefs.products.isEmpty());
+        EXPECT_EQ(w.OrderBox->rowCount(), 0);
+        EXPECT_EQ(w.ImagePathText->text(), QString());
+        EXPECT_TRUE(w.PCanvas->backdrop().isNull());
+        EXPECT_EQ(w.NameField->toPlainText(), QString());
+        EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    }
+}
+
 TEST(MenuCommands, AboutShowsOneBox)
 {
     startedApplication();
@@ -392,6 +433,67 @@ TEST(MenuCommands, EachFeedbackCommandChoosesItsKind)
     EXPECT_EQ(feedbackWin().CommentField->toPlainText(), QStringLiteral("typed"));
     feedbackWin().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The four windows of Ctrl+6 to Ctrl+9, opened one after the other wherever the main window is, lie over it on the
+// screen, and no two of them (nor one and the main window) share a corner: each title stays in sight.
+TEST(MenuCommands, TheOptionsWindowsOpenInACascadeOnTheScreen)
+{
+    startedApplication();
+    const char* const items[]
+        = { "OptionsEditHTMLCaptions", "OptionsPagePoperties", "OptionsJavascriptOptions", "OptionsExportOptions" };
+    const auto opened = []() -> QList<QWidget*> {
+        return { winTextIfOpen(), Main::ifOpen(), JavaScriptWin::ifOpen(), shipWinIfOpen() };
+    };
+    main4().show();
+    const QRect area = main4().screen()->availableGeometry();
+    const QSize mainSize = main4().frameGeometry().size();
+    const struct {
+        const char* where;
+        QPoint at; // the main window's frame
+    } places[] = {
+        { "top left of the screen", area.topLeft() },
+        { "middle of the screen", area.center() - QPoint(mainSize.width(), mainSize.height()) / 2 },
+        { "bottom right of the screen", area.bottomRight() - QPoint(mainSize.width(), mainSize.height()) },
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        main4().move(place.at);
+        QCoreApplication::processEvents();
+        for (const char* item : items)
+            appMenuBar().item(QLatin1String(item))->trigger();
+        QCoreApplication::processEvents();
+        QList<QWidget*> windows = opened();
+        for (QWidget* w : windows) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            const QRect frame = w->frameGeometry();
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_TRUE(frame.width() <= area.width() ? frame.left() >= area.left() && frame.right() <= area.right()
+                                                      : frame.left() == area.left());
+            EXPECT_TRUE(frame.height() <= area.height() ? frame.top() >= area.top() && frame.bottom() <= area.bottom()
+                                                        : frame.top() == area.top());
+            EXPECT_TRUE(frame.intersects(main4().frameGeometry())) << "over the main window";
+        }
+        windows << &main4();
+        for (int a = 0; a < windows.size(); ++a) {
+            for (int b = a + 1; b < windows.size(); ++b) {
+                const QRect one = windows[a]->frameGeometry();
+                const QRect two = windows[b]->frameGeometry();
+                const QPoint corners[][2] = { { one.topLeft(), two.topLeft() }, { one.topRight(), two.topRight() },
+                    { one.bottomLeft(), two.bottomLeft() }, { one.bottomRight(), two.bottomRight() } };
+                for (const auto& corner : corners) {
+                    const QPoint d = corner[0] - corner[1];
+                    EXPECT_FALSE(std::abs(d.x()) < 8 && std::abs(d.y()) < 8)
+                        << windows[a]->objectName().toStdString() << " and " << windows[b]->objectName().toStdString()
+                        << " at " << corner[0].x() << "," << corner[0].y();
+                }
+            }
+        }
+        for (QWidget* w : opened())
+            qobject_cast<SettingsWindow*>(w)->discard();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The update window, the example sites and the feedback form open over the main window, not in a corner of the

@@ -9,6 +9,7 @@
 #include "shell/AboutWin.h"
 #include "shell/Application.h"
 #include "support/Recorders.h"
+#include "support/SingleShotTimers.h"
 #include "widgets/MessageBoxNotifier.h"
 
 #include <QAbstractButton>
@@ -73,14 +74,18 @@ TEST(FirstStart, TheUpdatePromptOpensOnlyOnceTheAssistantQuestionIsAnswered)
     setNotifier(&boxes);
     QString asked;
     bool promptDuringQuestion = true;
+    bool laterRan = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         asked = box->text();
-        main4().Timer1_Action(); // the main window's start-up timer runs out now
-        QTest::qWait(600);
+        // The main window's start-up timer runs out now. What the prompt does later it does from timers it starts
+        // meanwhile (it looks again whether the question is still open): once they have run, it has done it.
+        const SingleShotTimers later = SingleShotTimers::startedBy([] { main4().Timer1_Action(); });
         promptDuringQuestion = promptShown();
+        laterRan = later.waitUntilFired();
+        promptDuringQuestion = promptDuringQuestion || promptShown();
         box->button(QMessageBox::No)->click();
     });
     app.Event_Open();
@@ -88,6 +93,7 @@ TEST(FirstStart, TheUpdatePromptOpensOnlyOnceTheAssistantQuestionIsAnswered)
 
     EXPECT_TRUE(asked.startsWith("New to Kestrix Tarvel? The Setup Assistant")) << asked.toStdString();
     EXPECT_FALSE(promptDuringQuestion) << "the prompt must not open over the question";
+    EXPECT_TRUE(laterRan) << "a timer the prompt started never fired";
     QTRY_VERIFY_WITH_TIMEOUT(promptShown(), 3000);
     closeWindowsOf([](QWidget* w) { return qobject_cast<CheckUpdateWin*>(w) != nullptr; });
 }

@@ -103,8 +103,8 @@ TEST(LaunchFailure, EveryWindowThatOpensSomethingTellsWhenTheDesktopCouldNot)
         const QStringList arguments = opener.waitForArguments();
         ASSERT_FALSE(arguments.isEmpty()) << "the opener was not run";
         const QStringList expected = c.messages(arguments);
-        QTest::qWaitFor([&] { return testNotifier().messages.size() >= expected.size(); }, 10000);
-        QTest::qWait(200); // nothing more comes
+        // Every run of the opener tells its failure as its end is heard; nothing more can come after that.
+        ASSERT_TRUE(opener.waitUntilHeard(int(expected.size()))) << "the opener's end was never heard";
         // Two openers run side by side end in either order.
         QStringList said = testNotifier().messages;
         QStringList wanted = expected;
@@ -132,6 +132,6 @@ TEST(LaunchFailure, ASiteTheDesktopOpensGivesNoMessage)
     FakeOpener opener(0);
     main4().ShowMainIndexPage();
     EXPECT_EQ(opener.waitForArguments(), QStringList { page });
-    QTest::qWait(300);
+    ASSERT_TRUE(opener.waitUntilHeard()) << "the opener's end was never heard";
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }

@@ -9,6 +9,7 @@
 #include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/TaxRegions.h"
 #include "support/QtPrinters.h"
+#include "support/ProductLists.h"
 
 // The code a build writes is made afresh from the plain settings; the project keeps its stored forms, and outside
 // a run the writers read those.
@@ -28,7 +29,7 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
                                     "return false;}");
     prefs.TypePop = 2;
     prefs.spanpop = QStringLiteral("10");
-    prefs.products = { Product { .name = QStringLiteral("Mug") }, Product { .name = QStringLiteral("Cap") } };
+    prefs.products = { productNamed(QStringLiteral("Mug")), productNamed(QStringLiteral("Cap")) };
     shoppingcart.BIText[1] = QStringLiteral("Full \"name\"");
     shoppingcart.JSMessageToUser = QStringLiteral("Enter");
     shoppingcart.salesExemptMessage = QStringLiteral("Pick");

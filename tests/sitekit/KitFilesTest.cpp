@@ -1,6 +1,7 @@
 #include "KitFixture.h"
 #include "imaging/EmailAFriendLink.h"
 #include "support/RequirePeer.h"
+#include "support/ProductLists.h"
 
 class KitFilesTest : public KitTest {
 protected:
@@ -128,13 +129,10 @@ TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
     ShoppingcartFrontEnd.products = {
-        Product { .name = QStringLiteral("Red shirt.png"),
-            .shortDescription = QStringLiteral("Size M & L, \"cotton\" #1"),
-            .imagePath = QStringLiteral("/photos/Red shirt.png") },
-        Product { .name = QStringLiteral("x"), .imagePath = QStringLiteral("/photos/x") },
-        Product { .name = QStringLiteral("Gift card"),
-            .shortDescription = QStringLiteral("Any amount"),
-            .imagePath = QStringLiteral(" ") },
+        productNamed(QStringLiteral("Red shirt.png"), QStringLiteral("/photos/Red shirt.png"),
+            QStringLiteral("Size M & L, \"cotton\" #1")),
+        productNamed(QStringLiteral("x"), QStringLiteral("/photos/x")),
+        productNamed(QStringLiteral("Gift card"), QStringLiteral(" "), QStringLiteral("Any amount")),
     };
     EXPECT_EQ(EmailAFriendHTML(0),
         QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
@@ -145,8 +143,8 @@ TEST_F(KitFilesTest, EmailAFriendLink)
         EmailAFriendHTML(2), QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
     ShoppingcartFrontEnd.products = {
-        Product { .name = QStringLiteral("Shirt.png"), .imagePath = QStringLiteral("/photos/Shirt.png") },
-        Product { .name = QStringLiteral("shirt.tif"), .imagePath = QStringLiteral("/photos/shirt.tif") },
+        productNamed(QStringLiteral("Shirt.png"), QStringLiteral("/photos/Shirt.png")),
+        productNamed(QStringLiteral("shirt.tif"), QStringLiteral("/photos/shirt.tif")),
     };
     EXPECT_TRUE(EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
     EXPECT_TRUE(EmailAFriendHTML(1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));

@@ -338,7 +338,7 @@ TEST_F(ProgramTemplateTest, AStoredTemplateIsLaidOutBeforeItIsFilled)
 {
     const QString path = QStringLiteral("sitekit/sentme-bcc.php");
     Layout block;
-    block.phpBlock = true;
+    block.block = true;
     block.indent = 4;
     EXPECT_EQ(fill(path, { php("BCC", QStringLiteral("a@b")) }, block).text(),
         QStringLiteral("$MailFrom .= 'bcc:' . 'a@b' . \"\\n\";"));

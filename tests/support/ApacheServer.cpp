@@ -146,6 +146,7 @@ QString ApacheServer::mailDir() const
 
 bool ApacheServer::start(const QString& site, const Options& options)
 {
+    expectPeerLabel("Apache with mod_php");
     stop();
     m_problem.clear();
     if (::geteuid() != 0) {

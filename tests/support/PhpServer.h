@@ -19,6 +19,7 @@
 
 #include <utility>
 
+#include "support/RequirePeer.h"
 #include "support/RunProgram.h"
 
 #include <signal.h>
@@ -56,6 +57,7 @@ public:
     // What php -l says of a file: "" when it passed without a word.
     static QString lint(const QString& file)
     {
+        expectPeerLabel("php");
         int code = -1;
         QByteArray errors;
         const QByteArray said = runProgram(php(),
@@ -70,6 +72,7 @@ public:
 
     bool start(const QString& docRoot, const Options& options = {})
     {
+        expectPeerLabel("php -S");
         stop();
         if (php().isEmpty())
             return false;
@@ -119,6 +122,8 @@ public:
             if (!options.router.isEmpty())
                 portArgs << options.router;
             m_console.clear();
+            m_seen.clear();
+            m_accepted = m_closed = 0;
             m_server.start(php(), portArgs);
             if (!m_server.waitForStarted(kStartUp))
                 return false;
@@ -220,11 +225,13 @@ public:
         return r;
     }
 
-    // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call.
+    // The console lines in which PHP reported an error, a warning, a notice or a deprecation since the last call. A
+    // script reports them before the server closes its connection, so they are all in once the server is done with
+    // every connection it took (waited for up to ten seconds: a connection can be left open, as by a killed worker).
     QStringList complaints()
     {
-        m_server.waitForReadyRead(200);
-        m_console += QString::fromUtf8(m_server.readAll());
+        readConsole();
+        waitUntilAnswered(m_accepted, 10000);
         QStringList found;
         for (const QString& line : m_console.split(QLatin1Char('\n'))) {
             if (line.contains(QStringLiteral("PHP ")) && !line.contains(QStringLiteral("Development Server")))
@@ -234,7 +241,42 @@ public:
         return found;
     }
 
+    // Waits until the server has taken at least `connections` connections and is done with every one it took: it
+    // closes a connection once the script that answered it has ended and its reply was sent (or found no one to take
+    // it). False when the time ran out first.
+    bool waitUntilAnswered(int connections, int milliseconds = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            readConsole();
+            if (m_accepted >= connections && m_closed >= m_accepted)
+                return true;
+            if (timer.elapsed() >= milliseconds || m_server.state() == QProcess::NotRunning)
+                return false;
+            m_server.waitForReadyRead(50);
+        }
+    }
+
 private:
+    // Takes in what the server said since the last look: kept for complaints(), and its connection lines counted.
+    void readConsole()
+    {
+        const QString said = QString::fromUtf8(m_server.readAll());
+        m_console += said;
+        m_seen += said;
+        const qsizetype end = m_seen.lastIndexOf(QLatin1Char('\n'));
+        if (end < 0)
+            return;
+        for (const QString& line : m_seen.left(end).split(QLatin1Char('\n'))) {
+            if (line.trimmed().endsWith(QStringLiteral(" Accepted")))
+                ++m_accepted;
+            else if (line.trimmed().endsWith(QStringLiteral(" Closing")))
+                ++m_closed;
+        }
+        m_seen.remove(0, end + 1);
+    }
+
     // How long a server or program gets to start: a loaded machine (a parallel test run beside a build) can take many
     // seconds, and one that works is ready long before this.
     static constexpr int kStartUp = 120000;
@@ -247,7 +289,7 @@ private:
         timer.start();
         while (timer.elapsed() < kStartUp) {
             m_server.waitForReadyRead(100);
-            m_console += QString::fromUtf8(m_server.readAll());
+            readConsole();
             if (m_console.contains(QStringLiteral("Development Server (http://127.0.0.1:%1) started").arg(m_port)))
                 return true;
             if (m_server.state() == QProcess::NotRunning)
@@ -274,4 +316,7 @@ private:
     int m_port = 0;
     QString m_mailDir;
     QString m_console;
+    QString m_seen; // the end of a line not yet counted
+    int m_accepted = 0;
+    int m_closed = 0;
 };

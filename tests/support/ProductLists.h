@@ -9,6 +9,17 @@
 
 #include <ostream>
 
+// A product with the name, picture and short description a test gives it, all else as a new product has it.
+inline Product productNamed(
+    const QString& name, const QString& imagePath = QString(), const QString& shortDescription = QString())
+{
+    Product product;
+    product.name = name;
+    product.imagePath = imagePath;
+    product.shortDescription = shortDescription;
+    return product;
+}
+
 // One member of every product, in order: what a test compares when it looks at one column of the list.
 inline QStringList column(const QList<Product>& products, QString Product::*member)
 {

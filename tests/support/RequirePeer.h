@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QStandardPaths>
 #include <QString>
 #include <QtGlobal>
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,43 @@ inline std::string missingPeerMessage(const std::string& peer)
     return message;
 }
 
+// The labels of which a test that uses peer must carry one: browser for Chromium, browser or tool for node (which
+// drives Chromium), tool for every other program or server.
+inline QByteArrayList peerLabels(const std::string& peer)
+{
+    const QByteArray name = QByteArray::fromStdString(peer).toLower();
+    if (name.contains("chromium"))
+        return { "browser" };
+    if (name == "node")
+        return { "tool", "browser" };
+    return { "tool" };
+}
+
+// Fails the running test when ctest told it its labels (KESTRIX_TEST_LABELS, comma-separated, as tests/CMakeLists.txt
+// gives them) and they lack the one peer needs: unlabelled, it would run under `ctest -L unit`, which must run where
+// no peer is installed. Once a test and peer; a test run by hand is told nothing and checks nothing.
+inline void expectPeerLabel(const std::string& peer)
+{
+    const QByteArray told = qgetenv("KESTRIX_TEST_LABELS");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (told.isNull() || !test)
+        return;
+    const QByteArrayList labels = told.split(',');
+    const QByteArrayList wanted = peerLabels(peer);
+    for (const QByteArray& label : wanted) {
+        if (labels.contains(label))
+            return;
+    }
+    static std::set<std::string> reported;
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    if (!reported.insert(name + "|" + peer).second)
+        return;
+    const std::string label = wanted.first().toStdString();
+    ADD_FAILURE() << name << " uses " << peer << " but is not labelled " << label
+                  << " (its labels: " << told.toStdString() << "); name it under "
+                  << wanted.first().toUpper().toStdString() << " in its kestrix_add_test";
+}
+
 // Whether program is found on the PATH.
 inline bool installed(const char* program)
 {
@@ -36,10 +75,11 @@ inline bool installed(const char* program)
 
 // Ends the test (or its SetUp) unless condition holds: a failure where peers are required, a skip elsewhere. peer
 // names what is missing ("php", "MariaDB"); more detail can be streamed after it, as after any gtest assertion. Like
-// GTEST_SKIP, it returns from the function it stands in, which must return void.
+// GTEST_SKIP, it returns from the function it stands in, which must return void. A test that asks for a peer must carry
+// its label (expectPeerLabel).
 #define KX_REQUIRE_PEER(condition, peer)                                                                               \
     GTEST_AMBIGUOUS_ELSE_BLOCKER_                                                                                      \
-    if (condition)                                                                                                     \
+    if (::expectPeerLabel(peer), (condition))                                                                          \
         ;                                                                                                              \
     else                                                                                                               \
         return ::testing::internal::AssertHelper(                                                                      \

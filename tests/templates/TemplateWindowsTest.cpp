@@ -289,9 +289,16 @@ TEST_F(TemplateWindowsTest, WizardTextFieldFollowsTheWindow)
     EXPECT_EQ(wiz.EditField1->geometry(), QRect(5, 129, 790, 430));
     EXPECT_EQ(wiz.VCUButton->geometry().bottomRight(), QPoint(800 - 15 - 1, 600 - 8 - 1) + QPoint(0, 0));
     QPointer<CustomWiz> alive(&wiz);
-    QTest::keyClick(&wiz, Qt::Key_Escape);
-    EXPECT_FALSE(alive.isNull()); // Cancel is not the Escape button
     QTest::keyClick(&wiz, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(customWiz().EditField1->toPlainText().isEmpty());
+    // Escape in the text field leaves the wizard as Cancel does.
+    CustomWiz& again = customWiz();
+    again.show();
+    again.EditField1->setPlainText(QStringLiteral("<html>typed</html>"));
+    alive = &again;
+    QTest::keyClick(again.EditField1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(customWiz().EditField1->toPlainText().isEmpty());
@@ -386,7 +393,7 @@ TEST_F(TemplateWindowsTest, ExampleSitesListLoadAndOfferToSaveFirst)
 
     // An edited project is offered for saving; Cancel loads nothing.
     markProjectUnchanged();
-    prefs.products = { Product { .name = QStringLiteral("Mine") } };
+    prefs.products = { productNamed(QStringLiteral("Mine")) };
     testNotifier().setNextAnswer(Notifier::Answer::Cancel);
     win.PushButton1->click();
     EXPECT_EQ(testNotifier().questions.size(), 1);

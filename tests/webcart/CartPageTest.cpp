@@ -207,8 +207,8 @@ TEST_F(CartPage, SettingsTheScriptsTakeAsNumbersAreChecked)
 }
 
 // The tax, fee, shipping and total rows of the cart page and the checkout page come from one writer. Run in node,
-// each row's statements add the row's markup: the caption as page text, the hidden order fields in the caption cell
-// (only the last one closes it) and the amount with the currency sign as text.
+// each row's statements add the row's markup: the spacer, the caption as page text, the hidden order fields in the
+// caption cell (the row's own amount last, closing it) and the amount with the currency sign as text.
 TEST_F(CartPage, TotalsRowsRunInNode)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
@@ -220,31 +220,28 @@ TEST_F(CartPage, TotalsRowsRunInNode)
     };
     const Case cases[] = {
         { "a cart page row",
-            { CartScriptParts::spacerOpening("<tr ", "COSalesLine", 4),
-                QStringLiteral("Tax 'VAT' & \"duty\"\n</script>\u00E9"),
-                { { QStringLiteral("salestax"), ProgramTemplate::fixed("round(SaleTotal)") } },
-                "   whattowrite += \"<td align = center>", ProgramTemplate::fixed("SaleTotal") },
+            { QStringLiteral(" "), QStringLiteral("COSalesLine"), QString(), 4,
+                QStringLiteral("Tax 'VAT' & \"duty\"\n</script>\u00E9"), {}, QStringLiteral("salestax"),
+                QStringLiteral("<td align = center>"), QStringLiteral("SaleTotal") },
             "<tr class=\"COSalesLine\"><td colspan=\"4\"> &nbsp; </td><td>Tax &#39;VAT&#39; & "
             "\"duty\"<BR></script>&#233;"
             "<input name=\"salestax\"  type=hidden value=\"1.50\"></td>"
             "<td align = center>&lt;b&gt;\u20AC1.50</td></tr>" },
         { "a checkout page row with PayPal's field first",
-            { CartScriptParts::spacerOpening("<tr   ", "COShippingLine", 3), QStringLiteral("Shipping"),
-                { { QStringLiteral("shipping_1"), ProgramTemplate::fixed("round(xShipTotal)") },
-                    { QStringLiteral("shiptype"), ProgramTemplate::fixed("cartText(X3)") },
-                    { QStringLiteral("shiptotal"), ProgramTemplate::fixed("round(xShipTotal)") } },
-                "   whattowrite += \"<td align=left >", ProgramTemplate::fixed("xShipTotal") },
+            { QStringLiteral("   "), QStringLiteral("COShippingLine"), QString(), 3, QStringLiteral("Shipping"),
+                { CartScriptParts::amountField(QStringLiteral("shipping_1"), QStringLiteral("xShipTotal")),
+                    CartScriptParts::textField(QStringLiteral("shiptype"), QStringLiteral("X3")) },
+                QStringLiteral("shiptotal"), QStringLiteral("<td align=left >"), QStringLiteral("xShipTotal") },
             "<tr   class=\"COShippingLine\"><td colspan=\"3\"> &nbsp; </td><td>Shipping"
             "<input name=\"shipping_1\"  type=hidden value=\"4.25\">"
             "<input name=\"shiptype\"  type=hidden value=\"&quot;Air&quot; &amp; sea\">"
             "<input name=\"shiptotal\"  type=hidden value=\"4.25\"></td>"
             "<td align=left >&lt;b&gt;\u20AC4.25</td></tr>" },
-        { "a total row with its own opening",
-            { ProgramTemplate::Script() << "   whattowrite += \"<tr class=\\\"COTotalLine\\\"><td>button</td>\""
-                                        << ProgramTemplate::whitespace(App.KCr),
-                QStringLiteral("Total"), { { QStringLiteral("total"), ProgramTemplate::fixed("round(Total)") } },
-                "   whattowrite +=  \"<td align = center>", ProgramTemplate::fixed("Total") },
-            "<tr class=\"COTotalLine\"><td>button</td><td>Total"
+        { "a total row with the theme's attributes",
+            { QStringLiteral("  "), QStringLiteral("COTotalLine"), QStringLiteral(" bgcolor=\"#CCCCCC\" "), 2,
+                QStringLiteral("Total"), {}, QStringLiteral("total"), QStringLiteral("<td align = center>"),
+                QStringLiteral("Total") },
+            "<tr  class=\"COTotalLine\" bgcolor=\"#CCCCCC\" ><td colspan=\"2\"> &nbsp; </td><td>Total"
             "<input name=\"total\"  type=hidden value=\"10.00\"></td>"
             "<td align = center>&lt;b&gt;\u20AC10.00</td></tr>" },
     };

@@ -9,11 +9,16 @@
 #include "sitekit/CartScriptValues.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+#include "support/RequirePeer.h"
+#include "support/RunProgram.h"
 #include "webcart/CartStore.h"
 #include "sitekit/BuildContext.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <functional>
 
@@ -72,6 +77,41 @@ TEST_F(CartScript, ItemNamesInNode)
     ASSERT_TRUE(dir.isValid());
     writeFile(dir.path(), QStringLiteral("cart-values.js"), ShoppingcartBackend::JSCartValueFunctions());
     runNode(QStringLiteral("cart-names.test.mjs"), { dir.path() });
+}
+
+// The build reads an item's name from its cart description (PayPal's and Google's buttons) by the pattern the cart
+// pages read it by (their PayPal and Google fields): for the descriptions the product rows make, with the thumbnail
+// in front, both give the name the merchant typed.
+TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
+{
+    KX_REQUIRE_PEER(installed("node"), "node");
+    shoppingcart.ShowImageinCart = true;
+    prefs.scdesc = 8; // the description alone
+    const QStringList names = { QStringLiteral("Lighthouse"), QStringLiteral("12\" print"), QStringLiteral("Ann's"),
+        QStringLiteral("Dawn & Dusk"), QStringLiteral("\u00C9t\u00E9 \u00E0 Paris"), QStringLiteral("a < b"),
+        QStringLiteral("x > y"), QStringLiteral("50% grey"), QStringLiteral("  spaced  ") };
+    QStringList descriptions;
+    for (const QString& name : names)
+        descriptions << QUrl::fromPercentEncoding(
+            ShoppingcartFrontEnd
+                .SetSCDesc(QStringLiteral("Print"), QString(), name, QStringLiteral("/photos/p.jpg"), -1)
+                .toUtf8());
+    QByteArray script = "const vm = require('vm'); const ctx = {}; vm.createContext(ctx);\n"
+                        "vm.runInContext("
+        + QJsonDocument(QJsonArray { ShoppingcartBackend::JSCartValueFunctions() }).toJson(QJsonDocument::Compact)
+        + "[0], ctx);\nconst descriptions = "
+        + QJsonDocument(QJsonArray::fromStringList(descriptions)).toJson(QJsonDocument::Compact)
+        + ";\nprocess.stdout.write(JSON.stringify(descriptions.map((d) => vm.runInContext("
+          "`cartPlainName(${JSON.stringify(d)})`, ctx))));\n";
+    const QJsonArray shown
+        = QJsonDocument::fromJson(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)).array();
+    ASSERT_EQ(shown.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(descriptions[i].toStdString());
+        EXPECT_TRUE(descriptions[i].startsWith(QStringLiteral("<img src=\"thumbnails/")));
+        EXPECT_EQ(CartForm::cartItemName(descriptions[i]), names[i].trimmed());
+        EXPECT_EQ(shown[i].toString(), names[i].trimmed());
+    }
 }
 
 // The node suite for the cart record: a table of carts added, reloaded, grown past one chunk and to the full

@@ -44,7 +44,7 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     ShoppingcartFrontEnd.priceEntries.clear();
     for (const TestProduct& p : products) {
         prefs.products.append(Product {
-            p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None });
+            p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None, {} });
         productText::setOwnOptions(prefs.products.last(), p.name, p.cost, p.ship);
         const bool priced = fw::val(p.cost) > 0;
         ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);

@@ -82,7 +82,7 @@ TEST(EditNumField, KeyTable)
         { "space", "12", Qt::Key_Space, Qt::NoModifier, "12", true },
         { "dollar", "12", Qt::Key_Dollar, Qt::NoModifier, "12", true },
         { "enter", "12", Qt::Key_Enter, Qt::KeypadModifier, "12", true },
-        { "escape", "12", Qt::Key_Escape, Qt::NoModifier, "12", true },
+        { "escape", "12", Qt::Key_Escape, Qt::NoModifier, "12", false }, // it goes on to the window
         { "delete", "12", Qt::Key_Delete, Qt::NoModifier, "12", true },
         { "left arrow", "12", Qt::Key_Left, Qt::NoModifier, "12", true },
         { "keypad digit", "1", Qt::Key_7, Qt::KeypadModifier, "17", false },

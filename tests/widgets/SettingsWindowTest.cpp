@@ -258,7 +258,7 @@ TEST_F(SettingsWindowTest, ARefusedSaveNamesTheFieldShowsItsPageAndStoresNothing
     }
 }
 
-TEST_F(SettingsWindowTest, CancelCtrlWAndTheCloseBoxDiscard)
+TEST_F(SettingsWindowTest, CancelEscapeCtrlWAndTheCloseBoxDiscard)
 {
     struct Case {
         const char* how;
@@ -268,7 +268,9 @@ TEST_F(SettingsWindowTest, CancelCtrlWAndTheCloseBoxDiscard)
         { "Cancel", [](SampleWindow& w) { w.discard(); } },
         { "Ctrl+W", [](SampleWindow& w) { QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier); } },
         { "close box", [](SampleWindow& w) { w.close(); } },
-        { "Escape does nothing", [](SampleWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); } },
+        { "Escape", [](SampleWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); } },
+        { "Escape in a field",
+            [](SampleWindow& w) { QTest::keyClick(w.find<QLineEdit>("NameField"), Qt::Key_Escape); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -278,8 +280,7 @@ TEST_F(SettingsWindowTest, CancelCtrlWAndTheCloseBoxDiscard)
         w.find<QCheckBox>("EnabledBox")->click();
         c.leave(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const bool stillOpen = !window.isNull() && window->isVisible();
-        EXPECT_EQ(stillOpen, qstrcmp(c.how, "Escape does nothing") == 0);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
         EXPECT_EQ(sample.name, "Shop");
         EXPECT_TRUE(sample.enabled);
         if (window)

@@ -1,6 +1,8 @@
 // Times the image stage of a site build (scaled image, thumbnail, optional watermark) on a set of picture files.
 // Usage: kestrix-imagebench [--threads N] [--height H] [--thumb T] [--watermark] OUTPUT_FOLDER FILE...
-// Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s".
+// Prints one line: "<images> images, <threads> threads, <seconds> s, <images per second> images/s". Fails (exit 1)
+// when a picture fails or when the output folder does not hold an image and a thumbnail for every file timed: a
+// rate of pictures never written measures nothing.
 // kestrix-imagebench --adobe-rgb-profile FILE writes the Adobe RGB (1998) colour profile, for making wide-gamut
 // sources.
 
@@ -11,6 +13,7 @@
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
 #include "platform/Progress.h"
+#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -21,6 +24,21 @@
 #include <QThreadPool>
 
 #include <cstdio>
+
+namespace {
+
+// The JPEG files a build wrote into a folder of the output.
+qsizetype writtenPictures(const QString& folder)
+{
+    qsizetype n = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        n += f.size() > 4 && file.open(QIODevice::ReadOnly) && file.read(2) == QByteArrayLiteral("\xff\xd8");
+    }
+    return n;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,8 +73,15 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString output = QFileInfo(args.takeFirst()).absoluteFilePath();
-    for (const char* folder : { "images", "thumbnails", "pages" })
-        QDir().mkpath(output + QLatin1Char('/') + QLatin1String(folder));
+    for (const char* folder : { "images", "thumbnails", "pages" }) {
+        const QString path = output + QLatin1Char('/') + QLatin1String(folder);
+        QDir().mkpath(path);
+        // Pictures of an earlier run would pass for this one's.
+        if (!QDir(path).isEmpty()) {
+            std::fprintf(stderr, "kestrix-imagebench: %s is not empty\n", qPrintable(QDir::toNativeSeparators(path)));
+            return 2;
+        }
+    }
 
     prefs.reset();
     shoppingcart.reset();
@@ -87,6 +112,8 @@ int main(int argc, char** argv)
         row.rotation = Rotation::None;
         prefs.products.append(row);
     }
+    // The picture jobs are made from the build's own list of products, as a build makes them.
+    ShoppingcartFrontEnd.products = prefs.products;
 
     pictureThreadPool().setMaxThreadCount(threads);
     QThreadPool::globalInstance()->setMaxThreadCount(threads); // Qt's own image work shares out pieces there
@@ -98,9 +125,22 @@ int main(int argc, char** argv)
     const bool finished = prepareProductImages() && finishProductImages();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
-    for (const ImageJob& job : ImagePipeline.pictures->jobs())
-        failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
+    const qsizetype jobs = ImagePipeline.pictures ? ImagePipeline.pictures->jobs().size() : 0;
+    if (ImagePipeline.pictures) {
+        for (const ImageJob& job : ImagePipeline.pictures->jobs())
+            failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
+    }
+    const qsizetype images = writtenPictures(output + QStringLiteral("/images"));
+    const qsizetype thumbnails = writtenPictures(output + QStringLiteral("/thumbnails"));
+    const bool complete = jobs == args.size() && images == args.size() && thumbnails == args.size();
     std::printf("%d images, %d threads, %.3f s, %.2f images/s%s\n", int(args.size()), threads, seconds,
-        double(args.size()) / seconds, (finished && failures == 0) ? "" : " (with failures)");
-    return finished && failures == 0 ? 0 : 1;
+        double(args.size()) / seconds, (finished && failures == 0 && complete) ? "" : " (with failures)");
+    if (!complete) {
+        std::fprintf(stderr,
+            "kestrix-imagebench: %lld picture jobs ran and %s holds %lld images and %lld thumbnails "
+            "for the %lld files timed\n",
+            qlonglong(jobs), qPrintable(QDir::toNativeSeparators(output)), qlonglong(images), qlonglong(thumbnails),
+            qlonglong(args.size()));
+    }
+    return finished && failures == 0 && complete ? 0 : 1;
 }

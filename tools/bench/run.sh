@@ -7,22 +7,33 @@
 # ratios are printed. When kestrix-imagebench is built too, the image stage alone is timed as a second figure, and the
 # unmarked build on all cores is timed again on the same sources as a camera held upside down with a wide-gamut
 # profile writes them (turned a half by their orientation tag, so that the images keep their sizes and the decoder its
-# work, with an Adobe RGB profile), for what turning and colour conversion cost.
+# work, with an Adobe RGB profile), for what turning and colour conversion cost. Last, one photo of 50 megapixels and
+# one of 200 are built at full size with the watermark, for the peak memory of the largest pictures.
 #
-# Usage: tools/bench/run.sh [N] [BUILD_DIR]      (N defaults to twice the number of cores)
+# Usage: tools/bench/run.sh [N] [BUILD_DIR...]      (N defaults to twice the number of cores)
+# With several build folders (this build and an earlier one, say), every figure is measured for each of them on the
+# same sources, their runs taking turns, so that both see the machine alike; the last lines compare each build with
+# the first one named.
 # Each figure is the best of REPEAT runs (default 3), so that other work on the machine disturbs it less.
-# Needs: ImageMagick (convert), exiv2, vipsthumbnail, GNU time (/usr/bin/time), bc, a built kestrix-devtool.
+# Needs: ImageMagick (convert), exiv2, vips and vipsthumbnail, GNU time (/usr/bin/time), bc, a built kestrix-devtool.
 set -eu
 
 CORES=$(nproc)
-N=${1:-$((CORES * 2))}
+N=$((CORES * 2))
+case "${1:-}" in
+    '' | *[!0-9]*) ;;
+    *) N=$1; shift ;;
+esac
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
-BUILD=${2:-$ROOT/build}
-DEVTOOL="$BUILD/bin/kestrix-devtool"
-BENCH="$BUILD/bin/kestrix-imagebench"
+[ "$#" -gt 0 ] || set -- "$ROOT/build"
 REPEAT=${REPEAT:-3}
-[ -x "$DEVTOOL" ] || { echo "build kestrix-devtool first ($DEVTOOL)" >&2; exit 2; }
+BUILDS=0
+for b in "$@"; do
+    BUILDS=$((BUILDS + 1))
+    [ -x "$b/bin/kestrix-devtool" ] || { echo "build kestrix-devtool first ($b/bin/kestrix-devtool)" >&2; exit 2; }
+    eval "BUILD_$BUILDS=\$(cd \"\$b\" && pwd)"
+done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-bench-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
@@ -33,6 +44,10 @@ export XDG_CACHE_HOME="$WORK/home/cache" XDG_RUNTIME_DIR="$WORK/home/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 echo "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg) ($CORES cores)" >&2
+
+build() { eval "echo \"\$BUILD_$1\""; }  # index -> build folder
+devtool() { echo "$(build "$1")/bin/kestrix-devtool"; }
+imagebench() { echo "$(build "$1")/bin/kestrix-imagebench"; }
 
 # One 6000 x 4000 source with photo-like detail, an embedded profile and camera data; the others are copies
 # that differ in their EXIF text, so every file is read from its own bytes.
@@ -51,9 +66,16 @@ while [ "$i" -le "$N" ]; do
 done
 exiv2 -pS "$WORK/src/img001.jpg" | grep -q ICC_PROFILE && echo "sources carry an ICC profile" >&2
 HAVE_TAGGED=0
-if [ -x "$BENCH" ]; then
+k=1
+while [ "$k" -le "$BUILDS" ]; do
+    if [ "$HAVE_TAGGED" = 0 ] && [ -x "$(imagebench "$k")" ] &&
+            "$(imagebench "$k")" --adobe-rgb-profile "$WORK/adobe.icc" 2> /dev/null; then
+        HAVE_TAGGED=1
+    fi
+    k=$((k + 1))
+done
+if [ "$HAVE_TAGGED" = 1 ]; then
     mkdir -p "$WORK/tagged"
-    "$BENCH" --adobe-rgb-profile "$WORK/adobe.icc"
     for f in "$WORK"/src/*.jpg; do
         t="$WORK/tagged/$(basename "$f")"
         cp "$f" "$t"
@@ -62,18 +84,23 @@ if [ -x "$BENCH" ]; then
         exiv2 -iC insert "$t"
         rm "${t%.jpg}.icc"
     done
-    HAVE_TAGGED=1
 fi
+# The largest photos: 50 megapixels, and 200 made from it by vips (ImageMagick's limits refuse such a size).
+echo "making photos of 50 and 200 megapixels ..." >&2
+mkdir -p "$WORK/big50" "$WORK/big200"
+convert -size 1500x1000 plasma:fractal -resize '8660x5774!' -attenuate 0.6 +noise Gaussian -quality 92 \
+    "$WORK/big50/photo50.jpg"
+command vips resize "$WORK/big50/photo50.jpg" "$WORK/big200/photo200.jpg[Q=90]" 2
 
 # The settings the imported projects start with: a project file of settings only (no product), as the program
 # writes them. The watermark is the proofing kind: a light text with the file name across half the picture and a
 # bottom border.
 CR=$(printf '\r')
 el() { printf '<%s>%s</%s>\r' "$1" "$2" "$1"; }  # one settings element
-settings() {  # watermark 0/1 -> project text on stdout
+settings() {  # watermark 0/1, scaled true/false -> project text on stdout
     printf '%s' "$CR$CR"
     el outfield ""
-    el Img_Height true
+    el Img_Height "$2"
     el Img_Height_Size 600
     el Thumbail_Size 100
     if [ "$1" = 1 ]; then
@@ -92,25 +119,32 @@ settings() {  # watermark 0/1 -> project text on stdout
         el WATERMARKBox false
     fi
 }
-for wm in 0 1; do
-    settings "$wm" > "$WORK/base$wm.shoplet"
-    "$DEVTOOL" import "$WORK/src" "$WORK/project$wm.shoplet" "$WORK/base$wm.shoplet" >&2 ||
-        { echo "import failed" >&2; exit 1; }
+settings 0 true > "$WORK/base0.shoplet"
+settings 1 true > "$WORK/base1.shoplet"
+settings 1 false > "$WORK/basebig.shoplet"
+importInto() {  # build index, folder, project name, base
+    "$(devtool "$1")" import "$2" "$WORK/$3-$1.shoplet" "$WORK/$4.shoplet" >&2 || { echo "import failed" >&2; exit 1; }
+}
+# Each build imports its own projects, so that each reads a project as it writes them.
+k=1
+while [ "$k" -le "$BUILDS" ]; do
+    importInto "$k" "$WORK/src" project0 base0
+    importInto "$k" "$WORK/src" project1 base1
+    [ "$HAVE_TAGGED" = 1 ] && importInto "$k" "$WORK/tagged" projectt base0
+    importInto "$k" "$WORK/big50" projectb50 basebig
+    importInto "$k" "$WORK/big200" projectb200 basebig
+    k=$((k + 1))
 done
-if [ "$HAVE_TAGGED" = 1 ]; then
-    "$DEVTOOL" import "$WORK/tagged" "$WORK/projectt.shoplet" "$WORK/base0.shoplet" >&2 ||
-        { echo "import failed" >&2; exit 1; }
-fi
 
 now() { date +%s.%N; }
 rate() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
 peakKB() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$1"; }
 
-site() {  # threads, watermark 0/1 or t (unmarked, tagged sources) -> "images/s peakKB seconds"
+site() {  # build index, threads, project (0, 1, t, b50, b200), images expected -> "images/s peakKB seconds"
     rm -rf "$WORK/out"
     start=$(now)
-    if ! /usr/bin/time -v -o "$WORK/time.txt" "$DEVTOOL" --threads "$1" build "$WORK/project$2.shoplet" "$WORK/out" \
-            > "$WORK/build.txt" 2> "$WORK/build-err.txt"; then
+    if ! /usr/bin/time -v -o "$WORK/time.txt" "$(devtool "$1")" --threads "$2" build "$WORK/project$3-$1.shoplet" \
+            "$WORK/out" > "$WORK/build.txt" 2> "$WORK/build-err.txt"; then
         echo "the build failed:" >&2
         tail -5 "$WORK/build.txt" "$WORK/build-err.txt" >&2
         exit 1
@@ -118,15 +152,21 @@ site() {  # threads, watermark 0/1 or t (unmarked, tagged sources) -> "images/s 
     end=$(now)
     made=$(ls "$WORK/out/images" | wc -l)
     thumbs=$(ls "$WORK/out/thumbnails" | wc -l)
-    [ "$made" -eq "$N" ] && [ "$thumbs" -eq "$N" ] ||
-        { echo "the build made $made images and $thumbs thumbnails of $N" >&2; exit 1; }
+    [ "$made" -eq "$4" ] && [ "$thumbs" -eq "$4" ] ||
+        { echo "the build made $made images and $thumbs thumbnails of $4" >&2; exit 1; }
     secs=$(echo "$end - $start" | bc -l)
-    echo "$(rate "$N" "$secs") $(peakKB "$WORK/time.txt") $(printf '%.2f' "$secs")"
+    echo "$(rate "$4" "$secs") $(peakKB "$WORK/time.txt") $(printf '%.2f' "$secs")"
 }
 
-stage() {  # threads, extra options -> "images/s peakKB" of kestrix-imagebench (image stage only)
+stage() {  # build index, threads, extra options -> "images/s peakKB" of kestrix-imagebench (image stage only);
+           # "- 0" where the build has no benchmark or its benchmark writes fewer pictures than it times
     rm -rf "$WORK/bout"
-    /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --threads "$1" $2 "$WORK/bout" "$WORK"/src/*.jpg > "$WORK/bench.txt"
+    if [ ! -x "$(imagebench "$1")" ] || ! /usr/bin/time -v -o "$WORK/time.txt" "$(imagebench "$1")" --threads "$2" \
+            $3 "$WORK/bout" "$WORK"/src/*.jpg > "$WORK/bench.txt" 2> "$WORK/bench-err.txt" ||
+            [ "$(ls "$WORK/bout/images" 2> /dev/null | wc -l)" -ne "$N" ]; then
+        echo "- 0"
+        return
+    fi
     echo "$(sed -n 's/.*, \([0-9.]*\) images\/s.*/\1/p' "$WORK/bench.txt") $(peakKB "$WORK/time.txt")"
 }
 
@@ -144,77 +184,138 @@ vips() {  # parallel processes -> "images/s peakKB(of one process)"
     echo "$(rate "$N" "$(echo "$end - $start" | bc -l)") $(peakKB "$WORK/vtime.txt")"
 }
 
-best() {  # command... -> the run with the highest rate of REPEAT runs (its whole line)
+# Runs a measure REPEAT times for every build, the builds taking turns, and keeps for each build the run with the
+# highest rate (its whole line) in the variable NAME_<build index>.
+best() {  # NAME, command with @ for the build index...
+    name=$1
+    shift
+    k=1
+    while [ "$k" -le "$BUILDS" ]; do
+        eval "${name}_$k=0"
+        k=$((k + 1))
+    done
+    r=0
+    while [ "$r" -lt "$REPEAT" ]; do
+        k=1
+        while [ "$k" -le "$BUILDS" ]; do
+            cmd=""
+            for a in "$@"; do
+                [ "$a" = @ ] && a=$k
+                cmd="$cmd \"$a\""
+            done
+            x=$(eval "$cmd")
+            eval "b=\$${name}_$k"
+            keep=0
+            if [ "$b" = 0 ] || [ "${b%% *}" = - ]; then
+                keep=1
+            elif [ "${x%% *}" != - ] && [ "$(echo "${x%% *} > ${b%% *}" | bc -l)" = 1 ]; then
+                keep=1
+            fi
+            [ "$keep" = 1 ] && eval "${name}_$k=\$x"
+            k=$((k + 1))
+        done
+        r=$((r + 1))
+    done
+}
+field() { eval "echo \$$1_$2" | cut -d' ' -f"$3"; }  # NAME, build index, field number
+
+echo "building sites ..." >&2
+best S1 site @ 1 0 "$N"
+best SA site @ "$CORES" 0 "$N"
+best W1 site @ 1 1 "$N"
+best WA site @ "$CORES" 1 "$N"
+if [ "$HAVE_TAGGED" = 1 ]; then
+    best TA site @ "$CORES" t "$N"
+    # The plain sources again, right after, so that both figures see the machine alike.
+    best SB site @ "$CORES" 0 "$N"
+fi
+echo "building the largest photos ..." >&2
+best B50 site @ "$CORES" b50 1
+best B200 site @ "$CORES" b200 1
+echo "timing vipsthumbnail ..." >&2
+bestVips() {  # parallel processes -> the line of vips() with the highest rate of REPEAT runs
     b="0"
     r=0
     while [ "$r" -lt "$REPEAT" ]; do
-        x=$("$@")
+        x=$(vips "$1")
         if [ "$(echo "${x%% *} > ${b%% *}" | bc -l)" = 1 ]; then b=$x; fi
         r=$((r + 1))
     done
     echo "$b"
 }
-
-echo "building sites ..." >&2
-set -- $(best site 1 0);        S1_RATE=$1 S1_PEAK=$2 S1_SECS=$3
-set -- $(best site "$CORES" 0); SA_RATE=$1 SA_PEAK=$2 SA_SECS=$3
-set -- $(best site 1 1);        W1_RATE=$1 W1_PEAK=$2 W1_SECS=$3
-set -- $(best site "$CORES" 1); WA_RATE=$1 WA_PEAK=$2 WA_SECS=$3
-if [ "$HAVE_TAGGED" = 1 ]; then
-    set -- $(best site "$CORES" t); TA_RATE=$1 TA_PEAK=$2 TA_SECS=$3
-    # The plain sources again, right after, so that both figures see the machine alike.
-    set -- $(best site "$CORES" 0); SB_RATE=$1
-fi
-echo "timing vipsthumbnail ..." >&2
-set -- $(best vips 1);          V1_RATE=$1 V_PEAK=$2
-set -- $(best vips "$CORES");   VA_RATE=$1
-HAVE_STAGE=0
-if [ -x "$BENCH" ]; then
-    echo "timing the image stage alone ..." >&2
-    HAVE_STAGE=1
-    set -- $(best stage 1 "");                 G1_RATE=$1 G1_PEAK=$2
-    set -- $(best stage "$CORES" "");          GA_RATE=$1 GA_PEAK=$2
-    set -- $(best stage "$CORES" "--watermark"); GW_RATE=$1 GW_PEAK=$2
-fi
+set -- $(bestVips 1)
+V1_RATE=$1 V_PEAK=$2
+set -- $(bestVips "$CORES")
+VA_RATE=$1
+echo "timing the image stage alone ..." >&2
+best G1 stage @ 1 ""
+best GA stage @ "$CORES" ""
+best GW stage @ "$CORES" "--watermark"
 
 ratio() { echo "$1 / $2" | bc -l | xargs printf '%.2f'; }
-mb() { echo "$(($1 / 1024)) MB"; }
+mb() { [ "$1" -gt 0 ] 2> /dev/null && echo "$(($1 / 1024)) MB" || echo "-"; }
 perWorker() { echo "$(($1 / 1024 / $2)) MB"; }
+row() {  # label, NAME, build index, workers (0: no per-worker column)
+    line=$(eval "echo \$$2_$3")
+    set -- "$1" "$line" "$4"
+    rate=$(echo "$2" | cut -d' ' -f1)
+    peak=$(echo "$2" | cut -d' ' -f2)
+    secs=$(echo "$2" | cut -d' ' -f3)
+    if [ "$3" -gt 0 ]; then
+        printf '%-50s %9s %8s %12s %16s\n' "$1" "$rate" "$secs" "$(mb "$peak")" "$(perWorker "$peak" "$3")"
+    else
+        printf '%-50s %9s %8s %12s\n' "$1" "$rate" "$secs" "$(mb "$peak")"
+    fi
+}
 echo
 echo "site builds from a folder import of $N sources of 24 megapixels (scaled 600 high + thumbnail 100 high," \
      "JPEG quality 85), best of $REPEAT runs; load average now $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-46s %9s %8s %12s %16s\n' "" "images/s" "seconds" "peak memory" "peak per worker"
-printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread" "$S1_RATE" "$S1_SECS" "$(mb "$S1_PEAK")" \
-    "$(perWorker "$S1_PEAK" 1)"
-printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads" "$SA_RATE" "$SA_SECS" "$(mb "$SA_PEAK")" \
-    "$(perWorker "$SA_PEAK" "$CORES")"
-printf '%-46s %9s %8s %12s %16s\n' "kestrix build, 1 thread, with watermark" "$W1_RATE" "$W1_SECS" "$(mb "$W1_PEAK")" \
-    "$(perWorker "$W1_PEAK" 1)"
-printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, with watermark" "$WA_RATE" "$WA_SECS" \
-    "$(mb "$WA_PEAK")" "$(perWorker "$WA_PEAK" "$CORES")"
-if [ "$HAVE_TAGGED" = 1 ]; then
-    printf '%-46s %9s %8s %12s %16s\n' "kestrix build, $CORES threads, turned, Adobe RGB" "$TA_RATE" "$TA_SECS" \
-        "$(mb "$TA_PEAK")" "$(perWorker "$TA_PEAK" "$CORES")"
-fi
-printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "" "$(mb "$V_PEAK")" "$(mb "$V_PEAK")"
-printf '%-46s %9s %8s %12s %16s\n' "vipsthumbnail x2, $CORES processes" "$VA_RATE" "" "" "$(mb "$V_PEAK")"
-if [ "$HAVE_STAGE" = 1 ]; then
-    printf '%-46s %9s %8s %12s\n' "image stage alone (imagebench), 1 thread" "$G1_RATE" "" "$(mb "$G1_PEAK")"
-    printf '%-46s %9s %8s %12s\n' "image stage alone, $CORES threads" "$GA_RATE" "" "$(mb "$GA_PEAK")"
-    printf '%-46s %9s %8s %12s\n' "image stage alone, $CORES threads, watermark" "$GW_RATE" "" "$(mb "$GW_PEAK")"
-fi
+k=1
+while [ "$k" -le "$BUILDS" ]; do
+    echo
+    echo "build $k: $(build "$k") ($(git -C "$(build "$k")/.." log -1 --format=%h 2> /dev/null || echo "no commit known"))"
+    printf '%-50s %9s %8s %12s %16s\n' "" "images/s" "seconds" "peak memory" "peak per worker"
+    row "kestrix build, 1 thread" S1 "$k" 1
+    row "kestrix build, $CORES threads" SA "$k" "$CORES"
+    row "kestrix build, 1 thread, with watermark" W1 "$k" 1
+    row "kestrix build, $CORES threads, with watermark" WA "$k" "$CORES"
+    [ "$HAVE_TAGGED" = 1 ] && row "kestrix build, $CORES threads, turned, Adobe RGB" TA "$k" "$CORES"
+    row "full size with watermark, 50 megapixels" B50 "$k" 0
+    row "full size with watermark, 200 megapixels" B200 "$k" 0
+    row "image stage alone (imagebench), 1 thread" G1 "$k" 0
+    row "image stage alone, $CORES threads" GA "$k" 0
+    row "image stage alone, $CORES threads, watermark" GW "$k" 0
+    echo "ratio kestrix build / vipsthumbnail, 1 thread:                  $(ratio "$(field S1 "$k" 1)" "$V1_RATE")"
+    echo "ratio kestrix build / vipsthumbnail, $CORES threads:                 $(ratio "$(field SA "$k" 1)" "$VA_RATE")"
+    echo "ratio kestrix build with watermark / vipsthumbnail, 1 thread:   $(ratio "$(field W1 "$k" 1)" "$V1_RATE")"
+    echo "ratio kestrix build with watermark / vipsthumbnail, $CORES threads:  $(ratio "$(field WA "$k" 1)" "$VA_RATE")"
+    echo "ratio kestrix build with watermark / without, 1 thread:        $(ratio "$(field W1 "$k" 1)" "$(field S1 "$k" 1)")"
+    echo "ratio kestrix build with watermark / without, $CORES threads:       $(ratio "$(field WA "$k" 1)" "$(field SA "$k" 1)")"
+    if [ "$HAVE_TAGGED" = 1 ]; then
+        echo "ratio kestrix build on turned Adobe RGB sources / plain sources, $CORES threads:" \
+             "$(ratio "$(field TA "$k" 1)" "$(echo "($(field SA "$k" 1) + $(field SB "$k" 1)) / 2" | bc -l)")" \
+             "(the plain figure: the mean of a run before and one after)"
+    fi
+    echo "memory a marking worker holds beyond an unmarked build, 1 thread:" \
+         "$((($(field W1 "$k" 2) - $(field S1 "$k" 2)) / 1024)) MB (the unmarked 1-thread build peaks at" \
+         "$(mb "$(field S1 "$k" 2)"), the process's own share included)"
+    k=$((k + 1))
+done
 echo
-echo "ratio kestrix build / vipsthumbnail, 1 thread:                  $(ratio "$S1_RATE" "$V1_RATE")"
-echo "ratio kestrix build / vipsthumbnail, $CORES threads:                 $(ratio "$SA_RATE" "$VA_RATE")"
-echo "ratio kestrix build with watermark / vipsthumbnail, 1 thread:   $(ratio "$W1_RATE" "$V1_RATE")"
-echo "ratio kestrix build with watermark / vipsthumbnail, $CORES threads:  $(ratio "$WA_RATE" "$VA_RATE")"
-echo "ratio kestrix build with watermark / without, 1 thread:        $(ratio "$W1_RATE" "$S1_RATE")"
-echo "ratio kestrix build with watermark / without, $CORES threads:       $(ratio "$WA_RATE" "$SA_RATE")"
-if [ "$HAVE_TAGGED" = 1 ]; then
-    echo "ratio kestrix build on turned Adobe RGB sources / plain sources, $CORES threads: $(ratio "$TA_RATE" \
-         "$(echo "($SA_RATE + $SB_RATE) / 2" | bc -l)") (the plain figure: the mean of a run before and one after)"
+printf '%-50s %9s %16s\n' "vipsthumbnail x2, 1 process" "$V1_RATE" "$(mb "$V_PEAK")"
+printf '%-50s %9s %16s\n' "vipsthumbnail x2, $CORES processes" "$VA_RATE" "$(mb "$V_PEAK") each"
+if [ "$BUILDS" -gt 1 ]; then
+    echo
+    echo "each build against build 1 (images/s: above 1 is faster; peak memory: below 1 is leaner)"
+    k=2
+    while [ "$k" -le "$BUILDS" ]; do
+        for m in S1 SA W1 WA B50 B200; do
+            printf 'build %s / build 1, %-5s images/s %6s   peak memory %6s\n' "$k" "$m" \
+                "$(ratio "$(field "$m" "$k" 1)" "$(field "$m" 1 1)")" "$(ratio "$(field "$m" "$k" 2)" "$(field "$m" 1 2)")"
+        done
+        k=$((k + 1))
+    done
+    echo "(S1, SA: unmarked on 1 and $CORES threads; W1, WA: marked; B50, B200: the largest photos at full size)"
 fi
-echo "memory a marking worker holds beyond an unmarked build, 1 thread: $(((W1_PEAK - S1_PEAK) / 1024)) MB" \
-     "(the unmarked 1-thread build peaks at $(mb "$S1_PEAK"), the process's own share included)"
 echo "goal: every ratio to vipsthumbnail at least 2.00, a watermarked build at least 0.85 of an unmarked one," \
      "turned Adobe RGB sources at least 0.95 of plain ones, and under 40 MB per worker"

@@ -225,8 +225,10 @@ int build(const QString& project, const QString& outDir, StderrNotifier& message
         how = "failed";
         break;
     }
-    std::printf("build %s: %lld products in %lld ms; first page %s\n", how, qlonglong(prefs.products.size()),
-        qlonglong(clock.elapsed()), qPrintable(firstIndexPagePath()));
+    // Only a build that wrote the whole site has a first page to name.
+    const QString firstPage = outcome == BuildOutcome::Finished ? firstIndexPagePath() : QString();
+    std::printf("build %s: %lld products in %lld ms%s%s\n", how, qlonglong(prefs.products.size()),
+        qlonglong(clock.elapsed()), firstPage.isEmpty() ? "" : "; first page ", qPrintable(firstPage));
     if (listTemplates) {
         QStringList used = ProgramTemplate::used();
         used.sort();

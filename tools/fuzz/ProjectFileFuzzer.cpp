@@ -1,8 +1,11 @@
 // Feeds arbitrary bytes to the project file loader as the contents of a project file: it must load or refuse
-// without a crash, a hang or unbounded memory.
+// without a crash, a hang or unbounded memory, and whatever it loads must be a project it can keep: saved and loaded
+// again, it gives the same products.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,6 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.close();
     prefs.reset();
     shoppingcart.reset();
-    PrefsLoadAllXML1(path);
+    if (!PrefsLoadAllXML1(path))
+        return 0;
+    const QList<Product> loaded = prefs.products;
+    const std::optional<QString> text = buildShopletText();
+    if (!text)
+        std::abort(); // a loaded project that cannot be saved
+    QFile again(path);
+    if (!again.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    again.write(text->toUtf8());
+    again.close();
+    prefs.reset();
+    shoppingcart.reset();
+    if (!PrefsLoadAllXML1(path) || !(prefs.products == loaded))
+        std::abort(); // what was saved does not load back as it was
     return 0;
 }

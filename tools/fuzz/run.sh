@@ -3,7 +3,8 @@
 #   tools/fuzz/run.sh [seconds [build folder [fuzzer]]]
 # seconds defaults to 30, the build folder to build-fuzz at the top of the source tree, the fuzzer to "metadata"
 # (the JPEG metadata reader, on the seed JPEGs); "projectfile" is the project file loader, on the seed projects.
-# Exits non-zero when the fuzzer finds a crash, a leak, undefined behaviour or an input that takes longer than 10 s.
+# Exits non-zero when the fuzzer finds a crash, a leak, undefined behaviour, an input that takes longer than 10 s, or
+# one that makes a reader allocate more than 256 MB at once (no input of 70 KB holds that much).
 set -eu
 seconds=${1:-30}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,5 +27,5 @@ cp "$seeds"/* "$corpus"/
 
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-"$build/${fuzzer}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=70000 \
+"$build/${fuzzer}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 -max_len=70000 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$corpus"

@@ -58,6 +58,8 @@ $data .= "x_ship_to_country=" . urlencode(kx_posted('Country')) . "&";
 // The merchant's own customer id, where the settings give one.
 /*@code:MERCHANT_FIELDS@*/
 
+// From here the charge counts as made until its answer is read.
+kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
 $kx_call = /*@code:POST@*/null;
 $return_string = kx_reply_lines($kx_call['reply']);
 $auth_status = kx_encapsulated_fields($return_string[0] ?? "", $kx_delimiter, $kx_encapsulation);
@@ -106,9 +108,13 @@ if ($results["x_response_code"] === "1" && $kx_readable) {
     $card_status = "Error: " . $results["x_response_reason_text"];
 } elseif ($kx_call['reply'] !== null) {
     $kx_outcome = 'unknown';
+    $kx_unknown_why = $results["x_response_code"] === "4" ? 'the gateway holds the charge for review (response code 4)'
+        : ($results["x_response_code"] === "1" ? 'the gateway approved in a reply not written as asked, whose fields cannot be read'
+            : 'the gateway\'s reply cannot be read (response code "' . kx_one_line(substr($results["x_response_code"], 0, 20)) . '")');
 } else {
     $kx_outcome = kx_no_answer($kx_call, $card_status);
+    $kx_unknown_why = KX_NO_ANSWER;
 }
-if ($kx_outcome !== 'approved') {
-    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status);
+if ($kx_outcome === 'declined') {
+    kx_log("payment not approved (declined): " . $card_status);
 }

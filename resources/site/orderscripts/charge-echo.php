@@ -36,6 +36,8 @@ $scounter = time();
 $echoPHP->set_counter($scounter);
 // The merchant finds the payment by the counter sent and by the order number and authorization code ECHO answers.
 $kx_reference = kx_reference(array('counter' => $scounter));
+// From here the charge counts as made until its answer is read.
+kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
 $echoPHP->Submit();
 $kx_outcome = $echoPHP->outcome();
 $kx_reference = kx_reference(array('order number' => $echoPHP->order_number, 'authorization' => $echoPHP->auth_code, 'counter' => $scounter));
@@ -51,6 +53,8 @@ if ($kx_outcome === 'approved') {
         $kx_note = '<b>Transaction Declined: Decline code 1013</b><br><br>The merchant account could not login to the ECHOnline server (maybe your PIN is incorrect?), or transaction_type or order_type was found to be invalid. To ensure your ECHO-ID and PIN are correct, you should be able to login to the <a href="https://wwws.echo-inc.com/login.asp">ECHO Merchant Center</a>. If you can\'t, please contact <i>ECHO</i> Customer Service at (800) 262-3246 ext. 0 and they will help you resolve the problem.';
     }
 }
-if ($kx_outcome !== 'approved') {
-    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status);
+if ($kx_outcome === 'unknown') {
+    $kx_unknown_why = $echoPHP->EchoResponse === '' ? KX_NO_ANSWER : 'the gateway\'s reply holds no status that can be read in one way only';
+} elseif ($kx_outcome === 'declined') {
+    kx_log("payment not approved (declined): " . $card_status);
 }

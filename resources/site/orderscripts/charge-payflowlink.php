@@ -25,6 +25,8 @@ $transaction = array(
     'SHOWCONFIRM' => 'False',
     'INVOICE' => $kx_sent['invoice']
 );
+// From here the charge counts as made until its answer is read.
+kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
 $kx_call = kx_https_call(kx_service_url('@php:ADDRESS@'), http_build_query($transaction, '', '&'));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
 /*@code:OUTCOME@*/

@@ -17,6 +17,8 @@ $transaction = array(
 // The merchant finds the sale by its request id, and by the PNREF and authorization code the service answers.
 $kx_sent = array('request id' => kx_request_id($kx_attempt));
 $kx_reference = kx_reference($kx_sent);
+// From here the charge counts as made until its answer is read.
+kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
 $kx_call = kx_https_call(kx_service_url('@php:ADDRESS@'), kx_nvp_build($transaction), array('Content-Type: text/namevalue', 'X-VPS-REQUEST-ID: ' . $kx_sent['request id'], 'X-VPS-CLIENT-TIMEOUT: ' . KX_TOTAL_SECONDS));
 $kx_fields = $kx_call['reply'] === null ? array() : kx_nvp_parse(trim($kx_call['reply']));
 /*@code:OUTCOME@*/

@@ -1,26 +1,25 @@
 <?php
-// The charge. The attempt is marked as under way before the call, and the guard armed, so that a later post of it,
-// or the guard should this script stop, knows that money may have been taken. The charge section leaves one of three
+// The charge. The guard is armed before it, and the charge section marks the attempt as being charged just before its
+// call goes out (kx_attempt_charging), so that a later post of it, the guard should this script stop, or the first
+// request after a worker that was ended, knows that money may have been taken. The charge section leaves one of three
 // outcomes in $kx_outcome: approved; declined (nothing was charged); unknown (no answer, an answer that cannot be
-// read, a time-out after the request went out), when money may have been taken; and in $kx_reference what the
-// merchant finds the payment by at the service. An approved order goes on to its record; one whose payment is
-// unknown is numbered, kept and mailed to the merchant, marked, and the shopper told not to pay again; a declined one
-// ends here.
+// read, a time-out after the request went out), when money may have been taken, with the reason in $kx_unknown_why;
+// and in $kx_reference what the merchant finds the payment by at the service. An approved order goes on to its
+// record; one whose payment is unknown is numbered, kept and mailed to the merchant, marked, and the shopper told not
+// to pay again; a declined one ends here.
 $kx_outcome = 'unknown';
-// Who the guard tells should the script stop from here on.
-$kx_merchant_mail = /*@code:MERCHANT_MAIL@*/[];
-if (!kx_attempt_save($kx_attempt, 'charging', compact(KX_RECEIPT))) {
-    // Without its mark a second post of this attempt could be charged again: nothing is charged.
+kx_attempt_next_try($kx_attempt);
+kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
+try {
+    /*@code:CHARGE@*/
+} catch (KxNotCharged $kx_e) {
+    // Without its mark a second post of this attempt could be charged again: nothing was sent.
     $kx_outcome = 'declined';
-    $card_status = 'Error: ' . kx_data_refusal('the record of a checkout attempt cannot be written', $kx_merchant_mail['to'], $kx_merchant_mail['from']);
-} else {
-    kx_guard_arm('payment unknown', 'Your payment could not be confirmed. Please do not pay again: the store has kept your order and will contact you.');
-    try {
-        /*@code:CHARGE@*/
-    } catch (Throwable $kx_e) {
-        kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
-        $kx_outcome = 'unknown';
-    }
+    $card_status = 'Error: ' . kx_data_refusal($kx_e->getMessage(), $kx_merchant_mail['to'], $kx_merchant_mail['from']);
+} catch (Throwable $kx_e) {
+    kx_log('the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage());
+    $kx_outcome = 'unknown';
+    $kx_unknown_why = 'the charge stopped: ' . get_class($kx_e) . ': ' . $kx_e->getMessage();
 }
 
 if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
@@ -44,4 +43,9 @@ if ($kx_outcome === 'approved' || $kx_outcome === 'uncharged') {
 }
 if ($kx_outcome !== 'declined') {
     /*@code:ORDER@*/
+}
+if ($kx_outcome === 'unknown') {
+    kx_log('payment not approved (unknown): '
+        . ($kx_unknown_why === '' ? 'the payment service gave no answer that could be read' : $kx_unknown_why)
+        . ' (' . kx_names_said(kx_order_names() . 'Total = ' . $kx_amount) . ')');
 }

@@ -1,20 +1,23 @@
 <?php
 // The order's record: an order that went through ($kx_ok: its payment approved, or none taken) is numbered, stored
-// and mailed or printed; one whose payment is unknown is numbered too and mailed to the merchant only, marked. Any
-// failure of a step, PHP errors included (the guard throws them), is caught here: the order is then kept in the
-// spool, a file the web server never serves, and the receipt says so. So is an order the merchant must look into.
+// and mailed or printed; one whose payment is unknown is numbered too and mailed to the merchant only, marked. A step
+// that fails is caught, PHP errors included (the guard throws them), and the steps after it still run, so the order's
+// mail goes even where it could not be numbered or stored: the order is then kept in the spool, a file the web server
+// never serves, and the receipt says so. So is an order the merchant must look into. Where the order mail of an order
+// that may have been charged did not go, a short notice tells the merchant what is known and where the order is.
+/*@code:STEPS@*/
 try {
-    /*@code:NUMBER@*/
-    /*@code:TAKEN@*/
     /*@code:ORDER_MAIL@*/
 } catch (Throwable $kx_e) {
     $kx_problems[] = kx_step_failed($kx_e);
     $kx_keep = true;
 }
 
+$kx_kept = false;
 if ($kx_keep) {
     $kx_why = trim($kx_mark . ' ' . implode(' ', $kx_problems));
-    if (kx_spool(kx_spool_text(), $kx_why)) {
+    $kx_kept = kx_spool(kx_spool_text(), $kx_why);
+    if ($kx_kept) {
         $kx_problems[] = "The store has kept your order and will see to it.";
     } elseif ($kx_outcome !== 'uncharged' || $kx_delivered) {
         $kx_problems[] = "Please contact the store about your order: it could not be recorded.";
@@ -23,4 +26,8 @@ if ($kx_keep) {
         $kx_ok = false;
         $card_status = "Error: Your order could not be sent to the store. Please try again later.";
     }
+}
+$kx_told = $kx_delivered || $kx_kept;
+if (!$kx_delivered && $kx_outcome !== 'uncharged') {
+    $kx_told = kx_unmailed_notice($kx_kept) || $kx_kept;
 }

@@ -14,11 +14,13 @@ ini_set('log_errors', '1');
 
 const KX_MOST_ITEMS = 1000;       // no cart holds more entries; a bound for hand-made posts
 // What the order scripts keep in their data folder (see kx_data_path): the order spool, the counts of the shopper's
-// copies, the checkout attempts' records (a folder) and the mark of their last sweep.
+// copies, the checkout attempts' records (a folder), the mark of their last sweep and the entry the next one starts
+// after.
 const KX_SPOOL = 'orderspool.php';
 const KX_COPY_COUNTS = 'ordercopies.php';
 const KX_ATTEMPTS = 'attempts';
 const KX_SWEEP_MARK = 'attemptsweep.php';
+const KX_SWEEP_CURSOR = 'attemptsweepnext.php';
 // The first line of every file the order scripts keep (spool, counters, counts, records): requested over HTTP, such a
 // file ends there and shows nothing.
 const KX_EXIT_LINE = "<?php exit; __halt_compiler();\n";
@@ -553,10 +555,34 @@ function kx_refusal(array $items, string $amount, bool $charges, array $notCharg
 
 // ---- One checkout attempt, charged once
 
-// The variables that the receipt reads: kept with an attempt's outcome, so that a post that repeats the attempt shows
-// the same receipt.
-const KX_RECEIPT = ['xn', 'xd', 'xc', 'xq', 'xf', 'kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outcome',
-    'kx_problems', 'kx_note', 'card_status', 'kx_paid', 'kx_reference'];
+// The variables that the receipt reads besides the posted items: kept with an attempt's outcome, so that a post that
+// repeats the attempt shows the same receipt. A repeat posts the very cart its record was made for (the cart's
+// digest must match), so the items are the post's own and the record keeps of the server's check the total alone.
+const KX_RECEIPT = ['kx_check', 'kx_amount', 'trans', 'order', 'kx_ok', 'kx_outcome', 'kx_problems', 'kx_note',
+    'card_status', 'kx_paid', 'kx_reference'];
+// The folders of the attempts' folder: a mark per charge from just before its call until the merchant was told of its
+// outcome (so a charge whose script was ended is found and reported), and a mark per record that may give way to a
+// new one (a refused or unpaid attempt; an order taken without a charge, marked ".taken", gives way after those).
+const KX_CHARGING = 'charging';
+const KX_UNPAID = 'unpaid';
+// How many records may give way before the oldest of them do (a fourth of them at once), and how many go when a
+// record cannot be written for lack of room. A record of a charge never gives way. A host with little room may keep
+// fewer by defining KX_UNPAID_MOST before this file is loaded, as for the time limits above.
+if (!defined('KX_UNPAID_MOST')) {
+    define('KX_UNPAID_MOST', 1000);
+}
+const KX_MAKE_ROOM = 50;
+// The longest text a record keeps of one value (what a service answered, a note, a problem), and how many problems:
+// a record stays a few KB, whatever was posted or answered.
+const KX_RECORD_TEXT = 1000;
+const KX_RECORD_PROBLEMS = 10;
+// The states of a record that may have taken money.
+const KX_CHARGE_STATES = ['charging', 'approved', 'unknown', 'unreadable'];
+
+// Thrown by kx_attempt_charging when the charge must not go out: nothing has been sent.
+class KxNotCharged extends RuntimeException
+{
+}
 
 // A digest of the posted cart $items (kx_read_items): an attempt's outcome is shown again only for the cart it was
 // made for.
@@ -565,65 +591,150 @@ function kx_cart_digest(array $items): string
     return hash('sha256', json_encode(array_values($items), JSON_INVALID_UTF8_SUBSTITUTE));
 }
 
-/**
- * Opens the record of the checkout attempt $key, for the cart of digest $cart, and holds its lock until
- * kx_attempt_release(): a second post of the same attempt (a reload, a double click, a second tab) waits here until
- * the first is done. Returns the attempt: 'stored' is true when an earlier post went through, or may have been
- * charged (its receipt is in 'receipt', the digest of its cart in 'stored_cart'); 'tries' counts the charges made
- * for it so far (a declined one may be tried again); 'problem' says why the record cannot be kept ("" when it can),
- * and the order must then be refused. Without a key (the post was refused) the attempt has no record and no lock.
- */
-function kx_attempt_open(string $key, string $cart): array
+// An attempt that holds no lock and has read no record, named by the digest of its key; $cart: its cart's digest.
+function kx_attempt_blank(string $key, string $digest, string $cart): array
 {
-    $attempt = ['key' => $key, 'cart' => $cart, 'fp' => false, 'path' => '', 'stored' => false, 'state' => '',
-        'stored_cart' => '', 'tries' => 0, 'receipt' => [], 'problem' => ''];
-    if ($key === '') {
-        return $attempt;
-    }
-    $folder = kx_data_path(KX_ATTEMPTS);
-    if (!kx_data_folder($folder)) {
-        $attempt['problem'] = "the folder $folder of the checkout attempts cannot be written";
-        return $attempt;
-    }
-    // Named by a digest of the key, so that no name gives a key away.
-    $path = $folder . '/' . hash('sha256', $key) . '.php';
-    for ($tries = 0; $attempt['fp'] === false; $tries++) {
-        $fp = $tries < 5 ? @fopen($path, 'c+') : false;
-        if ($fp === false || !flock($fp, LOCK_EX)) {
-            $error = error_get_last();
-            $attempt['problem'] = "the record $path of a checkout attempt cannot be opened"
-                . ($error ? ': ' . kx_one_line($error['message']) : '');
-            if ($fp !== false) {
-                fclose($fp);
-            }
-            return $attempt;
+    return ['key' => $key, 'digest' => $digest, 'cart' => $cart, 'fp' => false,
+        'path' => $digest === '' ? '' : kx_data_path(KX_ATTEMPTS) . "/$digest.php", 'exists' => false,
+        'stored' => false, 'state' => '', 'stored_cart' => '', 'tries' => 0, 'born' => 0, 'since' => 0,
+        'counter' => '', 'legacy' => false, 'receipt' => [], 'problem' => ''];
+}
+
+// The path of the mark of attempt $digest in the folder $kind (KX_CHARGING or KX_UNPAID) of the attempts' folder.
+function kx_attempt_mark_path(string $kind, string $digest): string
+{
+    return kx_data_path(KX_ATTEMPTS . "/$kind/$digest");
+}
+
+/**
+ * Locks the attempt $digest: its lock file in the attempts' folder, held from here until kx_attempt_unlock or until
+ * the process ends, however it ends (the system lets go of a dead process's locks). So a second post of the attempt
+ * waits for the first, and a request that gets the lock of an attempt whose record says it is being charged knows
+ * that the worker that charged it is gone. $wait false: null at once when another holds it. false (and the reason in
+ * PHP's last error) when the lock file cannot be opened. The file goes when its lock is let go; a request that waited
+ * on one meanwhile holds a file no longer named so, and locks the attempt anew.
+ */
+function kx_attempt_lock(string $digest, bool $wait)
+{
+    $path = kx_data_path(KX_ATTEMPTS) . "/$digest.lock";
+    for ($tries = 0; $tries < 5; $tries++) {
+        // Closed on exec: a program the request runs (the mail, an encrypter) never holds the lock on after it.
+        $fp = @fopen($path, 'ce');
+        if ($fp === false) {
+            return false;
         }
-        // A post that found nothing to record removes the record it made (kx_attempt_release); one that waited for
-        // it meanwhile holds a file no longer there, and opens the record again.
+        if (!flock($fp, $wait ? LOCK_EX : LOCK_EX | LOCK_NB)) {
+            fclose($fp);
+            return $wait ? false : null;
+        }
         $held = fstat($fp);
         clearstatcache(true, $path);
         $named = @stat($path);
         if ($held !== false && $named !== false && $held['ino'] === $named['ino'] && $held['dev'] === $named['dev']) {
-            $attempt['fp'] = $fp;
-        } else {
-            flock($fp, LOCK_UN);
-            fclose($fp);
+            return $fp;
+        }
+        flock($fp, LOCK_UN);
+        fclose($fp);
+    }
+    return false;
+}
+
+// Lets go of the attempt's lock, and removes its lock file first, so that none is left behind.
+function kx_attempt_unlock(array &$attempt): void
+{
+    if ($attempt['fp'] === false) {
+        return;
+    }
+    @unlink(kx_data_path(KX_ATTEMPTS) . '/' . $attempt['digest'] . '.lock');
+    flock($attempt['fp'], LOCK_UN);
+    fclose($attempt['fp']);
+    $attempt['fp'] = false;
+}
+
+/**
+ * Reads the attempt's record into $attempt (its lock held): the state, the charges tried, the digest of its cart and
+ * its receipt. A record that exists but cannot be read or makes no sense counts as a charge whose outcome is unknown
+ * ('unreadable'): it is never charged again. A folder where the record must be is a problem: the order is refused.
+ */
+function kx_attempt_read(array &$attempt): void
+{
+    $path = $attempt['path'];
+    clearstatcache(true, $path);
+    if (is_dir($path)) {
+        $attempt['problem'] = "$path is a folder where the order scripts keep the record of a checkout attempt";
+        return;
+    }
+    if (!file_exists($path)) {
+        return;
+    }
+    $attempt['exists'] = true;
+    $text = @file_get_contents($path);
+    $at = is_string($text) ? strpos($text, "\n") : false;
+    $record = $at === false ? null : json_decode(substr($text, $at + 1), true);
+    if (!is_array($record) || !is_string($record['state'] ?? null) || !is_array($record['receipt'] ?? [])) {
+        kx_log("the record $path of a checkout attempt cannot be read: it counts as a payment whose outcome is not "
+            . 'known, and the attempt is not charged again');
+        $total = $attempt['cart'] === '' ? null : kx_cents(kx_posted('total'));
+        $attempt['state'] = 'unreadable';
+        $attempt['stored'] = true;
+        // Whether its cart was this one cannot be told: the post of its key is shown what it may have paid.
+        $attempt['stored_cart'] = $attempt['cart'];
+        $attempt['receipt'] = ['kx_outcome' => 'unknown', 'kx_ok' => false, 'kx_check' => ['total' => (int)$total],
+            'kx_amount' => $total === null ? '' : kx_money($total)];
+        return;
+    }
+    $attempt['state'] = $record['state'];
+    $attempt['tries'] = (int)($record['tries'] ?? 0);
+    $attempt['stored_cart'] = (string)($record['cart'] ?? '');
+    $attempt['born'] = (int)($record['born'] ?? 0);
+    $attempt['since'] = (int)($record['since'] ?? 0);
+    $attempt['counter'] = (string)($record['counter'] ?? '');
+    // Written by an older version of these scripts, which kept no mark of the charges it had not reported.
+    $attempt['legacy'] = !isset($record['born']);
+    $attempt['receipt'] = kx_attempt_kept($record['receipt'] ?? []);
+    $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged'], true);
+    if ($attempt['state'] === 'charging') {
+        // A charge under way when its script was ended may have been made: it counts as an outcome not known.
+        $attempt['receipt']['kx_outcome'] = 'unknown';
+        $attempt['receipt']['kx_ok'] = false;
+    }
+}
+
+/**
+ * Opens the record of the checkout attempt $key, for the cart of digest $cart, and holds its lock until
+ * kx_attempt_release(): a second post of the same attempt (a reload, a double click, a second tab) waits here until
+ * the first is done. A charge that a worker left unfinished (ended while it charged, or before it told the merchant)
+ * is reported now (kx_attempt_settle). Returns the attempt: 'stored' is true when an earlier post went through, or
+ * may have been charged (its receipt is in 'receipt', the digest of its cart in 'stored_cart'); 'tries' counts the
+ * charges made for it so far (a declined one may be tried again); 'problem' says why the record cannot be kept ("" when
+ * it can), and the order must then be refused. Without a key (the post was refused) the attempt has no record and no
+ * lock.
+ */
+function kx_attempt_open(string $key, string $cart): array
+{
+    $attempt = kx_attempt_blank($key, $key === '' ? '' : hash('sha256', $key), $cart);
+    if ($key === '') {
+        return $attempt;
+    }
+    $folder = kx_data_path(KX_ATTEMPTS);
+    foreach ([$folder, "$folder/" . KX_CHARGING, "$folder/" . KX_UNPAID] as $place) {
+        if (!kx_data_folder($place)) {
+            $attempt['problem'] = "the folder $place of the checkout attempts cannot be written";
+            return $attempt;
         }
     }
-    $attempt['path'] = $path;
-    $text = stream_get_contents($attempt['fp']);
-    $record = is_string($text) ? json_decode((string)substr($text, strpos($text, "\n") + 1), true) : null;
-    if (is_array($record)) {
-        $attempt['state'] = (string)($record['state'] ?? '');
-        $attempt['tries'] = (int)($record['tries'] ?? 0);
-        $attempt['stored_cart'] = (string)($record['cart'] ?? '');
-        $attempt['receipt'] = is_array($record['receipt'] ?? null) ? $record['receipt'] : [];
-        // A charge under way when its script stopped may have been made: it counts as an outcome not known.
-        $attempt['stored'] = in_array($attempt['state'], ['charging', 'approved', 'unknown', 'uncharged'], true);
-        if ($attempt['state'] === 'charging') {
-            $attempt['receipt']['kx_outcome'] = 'unknown';
-            $attempt['receipt']['kx_ok'] = false;
-        }
+    // Named by a digest of the key, so that no name gives a key away.
+    $fp = kx_attempt_lock($attempt['digest'], true);
+    if ($fp === false) {
+        $error = error_get_last();
+        $attempt['problem'] = 'the record ' . $attempt['path'] . ' of a checkout attempt cannot be opened'
+            . ($error ? ': ' . kx_one_line($error['message']) : '');
+        return $attempt;
+    }
+    $attempt['fp'] = $fp;
+    kx_attempt_read($attempt);
+    if ($attempt['problem'] === '') {
+        kx_attempt_settle($attempt);
     }
     return $attempt;
 }
@@ -635,10 +746,176 @@ function kx_attempt_same_cart(array $attempt): bool
     return $attempt['stored_cart'] !== '' && hash_equals($attempt['stored_cart'], $attempt['cart']);
 }
 
+// What a record keeps of a receipt: the names of KX_RECEIPT, the check's total alone, every text cut to
+// KX_RECORD_TEXT and at most KX_RECORD_PROBLEMS problems.
+function kx_attempt_kept(array $receipt): array
+{
+    $text = function ($value) {
+        return is_string($value) ? substr($value, 0, KX_RECORD_TEXT) : (is_scalar($value) ? $value : '');
+    };
+    $kept = [];
+    foreach (KX_RECEIPT as $name) {
+        if (!array_key_exists($name, $receipt)) {
+            continue;
+        }
+        $value = $receipt[$name];
+        if ($name === 'kx_check') {
+            $value = ['total' => (int)(is_array($value) ? ($value['total'] ?? 0) : 0)];
+        } elseif (is_array($value)) {
+            $value = array_map($text, array_slice($value, 0, KX_RECORD_PROBLEMS, true));
+        } else {
+            $value = $text($value);
+        }
+        $kept[$name] = $value;
+    }
+    return $kept;
+}
+
+// Writes $text to $path whole or not at all: into a new file beside it, renamed over it once written, so that a full
+// disk, a killed worker or a restart leaves the old file or the new one, never a part. false when it did not take.
+function kx_write_whole(string $path, string $text): bool
+{
+    $temporary = $path . '.' . bin2hex(random_bytes(6)) . '.tmp.php';
+    $fp = @fopen($temporary, 'x');
+    if ($fp === false) {
+        return false;
+    }
+    $written = @fwrite($fp, $text);
+    $ok = $written === strlen($text) && @fflush($fp);
+    $ok = @fclose($fp) && $ok && @rename($temporary, $path);
+    if (!$ok) {
+        @unlink($temporary);
+    }
+    return $ok;
+}
+
 /**
- * Removes, at most every KX_SWEEP_SECONDS, the records of attempts older than their keeping time, looking at no more
- * than KX_SWEEP_MOST entries of the folder: so an order never waits on a large folder, and a folder that grew large
- * shrinks over the sweeps that follow. The time of the last sweep is the mark's.
+ * Writes the attempt's state and the receipt of its outcome ('checked' once the order passed its checks, 'charging'
+ * before a payment service is called, then its outcome), replacing the record whole. A new record first makes room
+ * where too many records may give way, and is marked as one that may; a record that cannot be written for lack of
+ * room makes room and is tried once more. false when the record cannot be written.
+ */
+function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
+{
+    $attempt['state'] = $state;
+    $attempt['receipt'] = kx_attempt_kept($receipt);
+    if ($attempt['fp'] === false) {
+        return false;
+    }
+    $new = !$attempt['exists'];
+    if ($new) {
+        $attempt['born'] = time();
+        kx_attempt_make_room(false);
+    }
+    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'cart' => $attempt['cart'],
+            'born' => $attempt['born'], 'since' => $attempt['since'], 'counter' => $attempt['counter'],
+            'receipt' => $attempt['receipt']], JSON_INVALID_UTF8_SUBSTITUTE);
+    if (!kx_write_whole($attempt['path'], $record)
+        && !(kx_attempt_make_room(true) > 0 && kx_write_whole($attempt['path'], $record))) {
+        $error = error_get_last();
+        kx_log('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written'
+            . ($error ? ': ' . kx_one_line($error['message']) : ''));
+        return false;
+    }
+    $attempt['exists'] = true;
+    $attempt['legacy'] = false;
+    if ($new) {
+        kx_attempt_mark_unpaid($attempt, 'refused');
+    }
+    return true;
+}
+
+// Marks the attempt as one whose record may give way to a new one: 'refused' (refused or not paid: first), 'taken'
+// (an order taken without a charge: after those), or '' (a record of a charge: never). true when the marks are as
+// asked.
+function kx_attempt_mark_unpaid(array $attempt, string $class): bool
+{
+    $marks = ['refused' => kx_attempt_mark_path(KX_UNPAID, $attempt['digest']),
+        'taken' => kx_attempt_mark_path(KX_UNPAID, $attempt['digest'] . '.taken')];
+    $ok = true;
+    foreach ($marks as $kind => $mark) {
+        if ($kind !== $class) {
+            $ok = (@unlink($mark) || !file_exists($mark)) && $ok;
+        }
+    }
+    return $class === '' ? $ok : @touch($marks[$class]) && $ok;
+}
+
+/**
+ * Makes room for new records: where KX_UNPAID_MOST records may give way ($full false), or where a record could not be
+ * written ($full true), the oldest of those records are removed (a fourth of the most, or KX_MAKE_ROOM), the refused
+ * and unpaid before the orders taken without a charge. A record in use, or one that may have taken money, never
+ * goes. Returns how many went.
+ */
+function kx_attempt_make_room(bool $full): int
+{
+    $folder = kx_data_path(KX_ATTEMPTS . '/' . KX_UNPAID);
+    $names = @scandir($folder, SCANDIR_SORT_NONE);
+    if (!is_array($names)) {
+        return 0;
+    }
+    $marks = preg_grep('/^[0-9a-f]{64}(\.taken)?$/', $names);
+    $excess = count($marks) - (int)(KX_UNPAID_MOST * 3 / 4);
+    if (!$full && count($marks) < KX_UNPAID_MOST) {
+        return 0;
+    }
+    $order = [];
+    foreach ($marks as $name) {
+        $time = @filemtime("$folder/$name");
+        if ($time !== false) {
+            $order[$name] = [strlen($name) > 64 ? 1 : 0, $time];
+        }
+    }
+    asort($order);
+    $want = $full ? KX_MAKE_ROOM : max(1, $excess);
+    $freed = 0;
+    foreach (array_keys($order) as $name) {
+        if ($freed >= $want) {
+            break;
+        }
+        $freed += kx_attempt_remove(substr($name, 0, 64), false) ? 1 : 0;
+    }
+    if ($freed > 0) {
+        kx_log("$freed records of checkout attempts that were refused, not paid or taken without a charge were removed "
+            . 'to make room for new ones' . ($full ? ' (the data folder has no room left)' : ''));
+    }
+    return $freed;
+}
+
+/**
+ * Removes the record of attempt $digest, its marks and its lock file, unless another request holds it, its charge
+ * has not been reported, or (where $expired is false, for a record that gives way) its record may have taken money.
+ * true when it went.
+ */
+function kx_attempt_remove(string $digest, bool $expired): bool
+{
+    $fp = kx_attempt_lock($digest, false);
+    if (!is_resource($fp)) {
+        return false;
+    }
+    $attempt = kx_attempt_blank('', $digest, '');
+    $attempt['fp'] = $fp;
+    if (!$expired) {
+        kx_attempt_read($attempt);
+    }
+    $gone = !file_exists(kx_attempt_mark_path(KX_CHARGING, $digest)) && $attempt['problem'] === ''
+        && !in_array($attempt['state'], KX_CHARGE_STATES, true)
+        && (@unlink($attempt['path']) || !file_exists($attempt['path']));
+    // A mark with no record behind it, or with a record that must not give way, goes too.
+    if ($gone || !$attempt['exists'] || in_array($attempt['state'], KX_CHARGE_STATES, true)) {
+        kx_attempt_mark_unpaid($attempt, '');
+    }
+    kx_attempt_unlock($attempt);
+    return $gone;
+}
+
+/**
+ * Removes, at most every KX_SWEEP_SECONDS, the records of attempts older than their keeping time (but never one whose
+ * charge has not been reported), and what workers that were ended left behind (a half-written record, a lock file),
+ * looking at no more than KX_SWEEP_MOST entries of the folder: each sweep goes on from the entry where the last one
+ * stopped (kept in KX_SWEEP_CURSOR), round to the first again, so every entry is looked at in turn, however many are
+ * young. So an order never waits on a large folder, and every old record goes within a few sweeps. The time of the
+ * last sweep is the mark's.
  */
 function kx_attempt_sweep(): void
 {
@@ -647,44 +924,210 @@ function kx_attempt_sweep(): void
     if ($last !== false && $last > time() - KX_SWEEP_SECONDS) {
         return;
     }
+    // The mark first, so that a sweep that is under way is not started again meanwhile.
     if ($last === false ? @file_put_contents($mark, KX_EXIT_LINE) === false : !@touch($mark)) {
         kx_log("the mark $mark of the attempts' sweep cannot be written, so old attempt records are not removed");
         return;
     }
     $folder = kx_data_path(KX_ATTEMPTS);
-    $dir = @opendir($folder);
-    if ($dir === false) {
+    $names = @scandir($folder);
+    if (!is_array($names) || count($names) === 0) {
         return;
     }
+    $cursor = kx_data_path(KX_SWEEP_CURSOR);
+    $text = (string)@file_get_contents($cursor);
+    $after = strpos($text, KX_EXIT_LINE) === 0 ? trim(substr($text, strlen(KX_EXIT_LINE))) : '';
+    $start = 0;
+    while ($start < count($names) && strcmp($names[$start], $after) <= 0) {
+        $start++;
+    }
+    $look = [];
+    for ($k = 0; $k < min(KX_SWEEP_MOST, count($names)); $k++) {
+        $look[] = $names[($start + $k) % count($names)];
+    }
+    kx_write_whole($cursor, KX_EXIT_LINE . end($look) . "\n");
     $old = time() - KX_ATTEMPT_KEEP_SECONDS;
-    for ($seen = 0; $seen < KX_SWEEP_MOST && ($name = readdir($dir)) !== false; $seen++) {
-        if (preg_match('/^[0-9a-f]{64}\.php$/', $name) && ($time = @filemtime("$folder/$name")) !== false && $time < $old) {
+    $left = time() - 3600;
+    foreach ($look as $name) {
+        $time = preg_match('/^[0-9a-f]{64}(\.php|\.lock|\.php\.[0-9a-f]{12}\.tmp\.php)$/', $name, $kind)
+            ? @filemtime("$folder/$name") : false;
+        if ($time === false) {
+            continue;
+        }
+        if ($kind[1] === '.php') {
+            if ($time < $old) {
+                kx_attempt_remove(substr($name, 0, 64), true);
+            }
+        } elseif ($time < $left && $kind[1] === '.lock') {
+            // A lock file whose worker was ended: gone once its lock is free.
+            $fp = kx_attempt_lock(substr($name, 0, 64), false);
+            if (is_resource($fp)) {
+                $ended = kx_attempt_blank('', substr($name, 0, 64), '');
+                $ended['fp'] = $fp;
+                kx_attempt_unlock($ended);
+            }
+        } elseif ($time < $left) {
             @unlink("$folder/$name");
         }
     }
-    closedir($dir);
 }
 
-// Writes the attempt's state and the receipt of its outcome ('checked' once the order passed its checks, 'charging'
-// before a payment service is called); false when the record cannot be written.
-function kx_attempt_save(array &$attempt, string $state, array $receipt): bool
+// Counts the attempt's next charge: its request id and invoice number are made from it (kx_request_id).
+function kx_attempt_next_try(array &$attempt): void
 {
-    $attempt['state'] = $state;
-    if ($state === 'charging') {
-        $attempt['tries']++;
+    $attempt['tries']++;
+}
+
+/**
+ * Marks the attempt as being charged, just before its charge goes out: the mark of a charge not yet reported first,
+ * then the record, 'charging', with what the request names for the service to file the payment under ($receipt's
+ * kx_reference), the amount and the numbers. From here on the charge counts as made until its outcome is recorded;
+ * should the worker be ended, the first request that meets the record reports it to the merchant. Throws KxNotCharged
+ * (nothing is sent) where the marks or the record cannot be written.
+ */
+function kx_attempt_charging(array &$attempt, array $receipt): void
+{
+    $charging = kx_attempt_mark_path(KX_CHARGING, $attempt['digest']);
+    if ($attempt['fp'] === false || !@touch($charging)) {
+        throw new KxNotCharged("the mark $charging of a charge cannot be written");
     }
-    $attempt['receipt'] = array_intersect_key($receipt, array_flip(KX_RECEIPT));
-    if ($attempt['fp'] === false) {
-        return false;
+    $attempt['since'] = time();
+    $attempt['counter'] = is_string($GLOBALS['file1'] ?? null) ? $GLOBALS['file1'] : '';
+    if (!kx_attempt_mark_unpaid($attempt, '') || !kx_attempt_save($attempt, 'charging', $receipt)) {
+        kx_attempt_mark_unpaid($attempt, 'refused');
+        @unlink($charging);
+        throw new KxNotCharged('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written');
     }
-    $record = KX_EXIT_LINE . json_encode(['state' => $state, 'tries' => $attempt['tries'], 'cart' => $attempt['cart'],
-            'receipt' => $attempt['receipt']], JSON_INVALID_UTF8_SUBSTITUTE);
-    $fp = $attempt['fp'];
-    if (!(rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp))) {
-        kx_log('the record ' . $attempt['path'] . ' of a checkout attempt cannot be written');
-        return false;
+}
+
+/**
+ * Records the attempt's outcome once its order is done ($state: its record's state; $receipt: what the receipt
+ * shows). The mark of its charge goes once the record holds the outcome and the merchant was told of it ($told: the
+ * order mail went, or the order is kept in the spool), or nothing was charged; otherwise it stays, and a later
+ * request reports the charge. An attempt that took no money is marked as one that may give way. false when the
+ * record could not be written.
+ */
+function kx_attempt_finish(array &$attempt, string $state, array $receipt, bool $told): bool
+{
+    $saved = kx_attempt_save($attempt, $state, $receipt);
+    $unpaid = $state === 'declined' || $state === 'uncharged';
+    if ($saved && $unpaid) {
+        kx_attempt_mark_unpaid($attempt, $state === 'declined' ? 'refused' : 'taken');
     }
-    return true;
+    if ($saved && ($told || $unpaid) && $attempt['digest'] !== '') {
+        @unlink(kx_attempt_mark_path(KX_CHARGING, $attempt['digest']));
+    }
+    return $saved;
+}
+
+/**
+ * The attempt, its lock held, left by a worker that is gone: a charge whose mark is still there was not reported
+ * (its worker was ended while it charged or before it told the merchant, or could not write its outcome); a record
+ * that cannot be read, or that an older version left charging, is of a charge whose outcome is not known. Such a
+ * charge is reported now, once (kx_attempt_report); a mark with nothing charged behind it is removed.
+ */
+function kx_attempt_settle(array &$attempt): void
+{
+    $charging = kx_attempt_mark_path(KX_CHARGING, $attempt['digest']);
+    $open = file_exists($charging);
+    if (!in_array($attempt['state'], KX_CHARGE_STATES, true)) {
+        if ($open) {
+            @unlink($charging);
+        }
+        return;
+    }
+    if ($open || $attempt['state'] === 'unreadable' || ($attempt['legacy'] && $attempt['state'] === 'charging')) {
+        kx_attempt_report($attempt);
+    }
+}
+
+/**
+ * Tells the merchant of a charge that a worker left unreported ($attempt, its lock held): the order is numbered where
+ * the store numbers orders and it has no number yet, kept in the spool and mailed to the merchant (PAYMENT UNKNOWN for
+ * a charge whose outcome is not known, with its numbers, the reference its request named and its total; a post that
+ * repeats the attempt adds the order as posted). The record then holds the outcome, unknown where it was not known,
+ * and the mark goes once the merchant was told, so no other request tells it again.
+ */
+function kx_attempt_report(array &$attempt): void
+{
+    $state = $attempt['state'];
+    $receipt = $attempt['receipt'];
+    if ((string)($receipt['order'] ?? '') === '' && $attempt['counter'] !== '') {
+        $number = kx_counter_next($attempt['counter']);
+        $receipt['order'] = $number === null ? '' : (string)$number;
+    }
+    $leads = [
+        'charging' => 'the order script that was charging this order was ended before it recorded the payment '
+            . "service's answer (the web server stopped it: a restart, a limit of time, processes or memory). Check with "
+            . 'the service, by the payment reference below, whether this order was charged before you fulfil it; it '
+            . 'was not charged again. An order mail that names the same payment reference, where you have one, is of '
+            . 'this same payment.',
+        'unknown' => 'the payment service gave no answer that could be read, and the order script was ended before it '
+            . 'told you. Check with the service, by the payment reference below, whether this order was charged before '
+            . 'you fulfil it; the shopper was asked not to pay again.',
+        'unreadable' => 'the record of this checkout attempt on the server (' . $attempt['path'] . ') cannot be read, '
+            . 'so whether the order was charged is not known. It was not charged again. Check with the payment service '
+            . 'whether it was charged before you fulfil it.',
+        'approved' => 'the order script was ended after the payment service approved this order, before the order was '
+            . 'recorded and mailed to you. Its payment was approved: the order went through.',
+    ];
+    $mark = $state === 'approved' ? 'ORDER SCRIPT STOPPED' : 'PAYMENT UNKNOWN';
+    $names = kx_names_lines((string)($receipt['trans'] ?? ''), (string)($receipt['order'] ?? ''),
+        (string)($receipt['kx_reference'] ?? ''));
+    if ((string)($receipt['kx_amount'] ?? '') !== '') {
+        $names .= 'Total = ' . kx_one_line((string)$receipt['kx_amount']) . "\n";
+    }
+    if ($attempt['since'] > 0) {
+        $names .= 'Charged from ' . date('F j, Y, g:i a', $attempt['since']) . "\n";
+    }
+    $text = $mark . ': ' . $leads[$state] . "\n\n" . $names;
+    if ($attempt['cart'] !== '' && kx_attempt_same_cart($attempt)) {
+        $text .= "\nThe order, as its checkout posted it again:\n" . kx_order_summary();
+    }
+    $kept = kx_spool($text, $mark . ' (' . ($state === 'unreadable' ? 'its record cannot be read'
+        : 'its order script was ended before it was done') . ')');
+    $mailed = kx_merchant_notice($mark, $text);
+    kx_log('payment not approved (' . ($state === 'approved' ? 'approved, not recorded' : 'unknown') . '): '
+        . ($state === 'unreadable' ? 'the record of its checkout attempt cannot be read'
+            : 'the worker that charged it was ended before it was reported') . ' (' . kx_names_said($names) . ')'
+        . ($kept || $mailed ? '; reported to the merchant' : '; the merchant could not be told yet'));
+    $outcome = $state === 'approved' ? 'approved' : 'unknown';
+    $receipt['kx_outcome'] = $outcome;
+    $receipt['kx_ok'] = $outcome === 'approved';
+    // The record keeps the cart it was made for (whether a post of another cart is a repeat is the caller's to say).
+    $posted = $attempt['cart'];
+    $attempt['cart'] = $attempt['stored_cart'];
+    kx_attempt_finish($attempt, $outcome, $receipt, $kept || $mailed);
+    $attempt['cart'] = $posted;
+    if ($kept || $mailed) {
+        // Told, even where the record could not take the outcome: no other request tells it again.
+        @unlink(kx_attempt_mark_path(KX_CHARGING, $attempt['digest']));
+    }
+    $attempt['receipt'] = kx_attempt_kept($receipt);
+    $attempt['stored'] = true;
+}
+
+// Reports the charges that workers now gone left unreported, other than the attempt $own: each attempt with a mark of
+// a charge whose lock is free (a charge under way holds its lock, and is passed by).
+function kx_attempt_scan(string $own): void
+{
+    $names = @scandir(kx_data_path(KX_ATTEMPTS . '/' . KX_CHARGING), SCANDIR_SORT_NONE);
+    foreach (is_array($names) ? $names : [] as $name) {
+        if ($name === $own || !preg_match('/^[0-9a-f]{64}$/', $name)) {
+            continue;
+        }
+        $fp = kx_attempt_lock($name, false);
+        if (!is_resource($fp)) {
+            continue;
+        }
+        $found = kx_attempt_blank('', $name, '');
+        $found['fp'] = $fp;
+        kx_attempt_read($found);
+        if ($found['problem'] === '') {
+            kx_attempt_settle($found);
+        }
+        kx_attempt_unlock($found);
+    }
 }
 
 // The receipt an earlier post of the attempt left, for the receipt to show again.
@@ -693,28 +1136,23 @@ function kx_attempt_receipt(array $attempt): array
     return array_intersect_key($attempt['receipt'], array_flip(KX_RECEIPT));
 }
 
-// Lets the next post of the attempt in. A record that holds nothing (the order was refused before its checks were
-// passed) is removed, so that only orders that got as far as a charge or their taking leave one; then old records
-// are swept.
+// Lets the next post of the attempt in; then old records are swept, and the charges that ended workers left
+// unreported are reported.
 function kx_attempt_release(array &$attempt): void
 {
     if ($attempt['fp'] === false) {
         return;
     }
-    if ($attempt['state'] === '' && !@unlink($attempt['path'])) {
-        kx_log('the empty record ' . $attempt['path'] . ' of a checkout attempt cannot be removed');
-    }
-    flock($attempt['fp'], LOCK_UN);
-    fclose($attempt['fp']);
-    $attempt['fp'] = false;
+    kx_attempt_unlock($attempt);
     kx_attempt_sweep();
+    kx_attempt_scan($attempt['digest']);
 }
 
 // The request id of the attempt's current charge, for the services that take one (32 characters): the same for the
-// same charge, another for a new try after a decline.
+// same charge, another for a new try after a decline, and for a new record of the same key.
 function kx_request_id(array $attempt): string
 {
-    return substr(hash('sha256', 'request ' . $attempt['key'] . ' ' . $attempt['tries']), 0, 32);
+    return substr(hash('sha256', 'request ' . $attempt['key'] . ' ' . $attempt['tries'] . ' ' . $attempt['born']), 0, 32);
 }
 
 // ---- The guard: nothing ends the script between a charge and its record
@@ -785,10 +1223,16 @@ function kx_guard_stopped(): void
         kx_log('the stopped order could not be numbered: ' . $e->getMessage());
     }
     $kept = kx_spool(kx_spool_text(), $kx_guard['why'] . ' (the order script stopped before it was done)');
+    $mailed = false;
     try {
-        kx_guard_notice($cause, $kept);
+        $mailed = kx_guard_notice($cause, $kept);
     } catch (Throwable $e) {
         kx_log('the merchant could not be told of the stopped order: ' . $e->getMessage());
+    }
+    try {
+        kx_guard_record($kept || $mailed);
+    } catch (Throwable $e) {
+        kx_log('the record of the stopped order could not be written: ' . $e->getMessage());
     }
     while (ob_get_level() > 0) {
         ob_end_clean();
@@ -818,20 +1262,50 @@ function kx_guard_number(): void
     }
 }
 
-// The merchant's notice of an order whose script stopped after the charge (or the order's taking) began: why, what
-// to do, where the order is kept, and what names it (its numbers, the service's reference, its total).
-function kx_guard_notice(string $cause, bool $kept): void
+// The record of the checkout attempt whose script stopped, where it holds one (the order code keeps it in
+// $kx_attempt): its outcome as the guard knew it (unknown while a charge may have been made), so that a post that
+// repeats the attempt shows it and charges nothing; the mark of its charge goes where the merchant was told ($told).
+function kx_guard_record(bool $told): void
 {
     global $kx_guard;
-    $mail = $GLOBALS['kx_merchant_mail'] ?? null;
-    if (!is_array($mail) || trim((string)($mail['to'] ?? '')) === '') {
-        kx_log('no merchant address is known to tell of the stopped order');
+    $attempt = &$GLOBALS['kx_attempt'];
+    if (!is_array($attempt) || ($attempt['fp'] ?? false) === false) {
         return;
     }
-    $unknown = $kx_guard['why'] === 'payment unknown';
-    $text = 'The order script stopped before it had recorded this order: ' . $cause . "\n\n"
+    $state = $kx_guard['why'] === 'payment unknown' ? 'unknown'
+        : (($GLOBALS['kx_outcome'] ?? '') === 'approved' ? 'approved' : 'uncharged');
+    $receipt = array_intersect_key($GLOBALS, array_flip(KX_RECEIPT));
+    $receipt['kx_outcome'] = $state;
+    $receipt['kx_ok'] = $state !== 'unknown';
+    kx_attempt_finish($attempt, $state, $receipt, $told);
+    kx_attempt_unlock($attempt);
+}
+
+// Mails the merchant a notice marked $mark ("PAYMENT UNKNOWN: " before the order mail's subject) with $text, to the
+// recipients that the order code puts in $kx_merchant_mail ('to', 'from', 'subject'); true when it went.
+function kx_merchant_notice(string $mark, string $text): bool
+{
+    $mail = $GLOBALS['kx_merchant_mail'] ?? null;
+    if (!is_array($mail) || trim((string)($mail['to'] ?? '')) === '') {
+        kx_log("no merchant address is known to send the notice \"$mark\" to");
+        return false;
+    }
+    $subject = $mark . ': ' . (string)($mail['subject'] ?? '');
+    if (!kx_send_mail((string)$mail['to'], $subject, $text, (string)($mail['from'] ?? ''), false, true)) {
+        kx_log("the notice \"$mark\" could not be mailed to the merchant");
+        return false;
+    }
+    return true;
+}
+
+// A notice to the merchant of this order: $lead (what happened), what is known of its payment ($unknown: the service
+// may have charged it; else $approved says what is known), where it is kept ($kept: in the spool), and what names it
+// (its numbers, the service's reference, its total).
+function kx_notice_text(string $lead, bool $unknown, string $approved, bool $kept): string
+{
+    $text = $lead . "\n\n"
         . ($unknown ? "The payment service may have charged it: check with the service, by the reference below, before you fulfil it.\n"
-            : "Its payment was approved, or none was to be taken: the order went through.\n")
+            : $approved . "\n")
         . ($kept ? "The order is kept in the order spool on the server: the file orderspool.php of the folder orderdata beside the order scripts.\n"
             : "The order could not be kept in the order spool either: its text is in the web server's error log.\n")
         . "\n" . kx_order_names();
@@ -839,10 +1313,28 @@ function kx_guard_notice(string $cause, bool $kept): void
     if (is_string($amount) && $amount !== '') {
         $text .= 'Total = ' . kx_one_line($amount) . "\n";
     }
-    $subject = 'ORDER SCRIPT STOPPED: ' . (string)($mail['subject'] ?? '');
-    if (!kx_send_mail((string)$mail['to'], $subject, $text, (string)($mail['from'] ?? ''), false, true)) {
-        kx_log('the notice of the stopped order could not be mailed to the merchant');
-    }
+    return $text;
+}
+
+// The merchant's notice of an order whose script stopped after the charge (or the order's taking) began. true when
+// it was mailed.
+function kx_guard_notice(string $cause, bool $kept): bool
+{
+    global $kx_guard;
+    return kx_merchant_notice('ORDER SCRIPT STOPPED', kx_notice_text(
+        'The order script stopped before it had recorded this order: ' . $cause, $kx_guard['why'] === 'payment unknown',
+        'Its payment was approved, or none was to be taken: the order went through.', $kept));
+}
+
+// The merchant's notice of an order that may have been charged whose order mail did not go (a step failed, or the
+// mail itself), marked as the order mail would have been. true when it was mailed.
+function kx_unmailed_notice(bool $kept): bool
+{
+    $problems = $GLOBALS['kx_problems'] ?? [];
+    $mark = (string)($GLOBALS['kx_mark'] ?? '');
+    return kx_merchant_notice($mark === '' ? 'ORDER NOT MAILED' : $mark, kx_notice_text(
+        'The order mail of this order could not be sent to you: ' . kx_one_line(implode(' ', is_array($problems) ? $problems : [])),
+        ($GLOBALS['kx_outcome'] ?? '') !== 'approved', 'Its payment was approved: the order went through.', $kept));
 }
 
 // The payment service's reference of a charge as the mails, the receipt and the spool name it: each part that is
@@ -866,18 +1358,33 @@ function kx_reference_line(string $reference): string
     return $reference === '' ? '' : 'Payment Reference = ' . kx_one_line($reference) . "\n";
 }
 
-// The lines that name this order, those that are known: its transaction and order numbers, the service's reference.
-function kx_order_names(): string
+// The lines that name an order, those that are known: its transaction and order numbers, the service's reference.
+function kx_names_lines(string $trans, string $order, string $reference): string
 {
     $text = '';
-    foreach (['Transaction Number' => 'trans', 'Order Number' => 'order'] as $label => $name) {
-        $value = $GLOBALS[$name] ?? '';
-        if (is_scalar($value) && (string)$value !== '') {
-            $text .= $label . ' = ' . kx_one_line((string)$value) . "\n";
+    foreach (['Transaction Number' => $trans, 'Order Number' => $order] as $label => $value) {
+        if ($value !== '') {
+            $text .= $label . ' = ' . kx_one_line($value) . "\n";
         }
     }
-    $reference = $GLOBALS['kx_reference'] ?? '';
-    return $text . kx_reference_line(is_string($reference) ? $reference : '');
+    return $text . kx_reference_line($reference);
+}
+
+// Lines that name an order (kx_names_lines) on one line, for the log: "Order Number = 2, Payment Reference = ...".
+function kx_names_said(string $lines): string
+{
+    return implode(', ', array_map('kx_one_line', preg_split('/\n+/', trim($lines))));
+}
+
+// The lines that name this order (kx_names_lines).
+function kx_order_names(): string
+{
+    $names = [];
+    foreach (['trans', 'order', 'kx_reference'] as $name) {
+        $value = $GLOBALS[$name] ?? '';
+        $names[] = is_scalar($value) ? (string)$value : '';
+    }
+    return kx_names_lines(...$names);
 }
 
 // What the spool keeps of this order: the merchant's encrypted copy where one was made (it alone holds the card
@@ -915,6 +1422,10 @@ function kx_order_summary(): string
     }
     return $text . 'CCnumber: ' . kx_last_four(kx_posted('CCnumber')) . "\n";
 }
+
+// Why the outcome of a charge whose request went out and brought no answer is not known, for the log.
+const KX_NO_ANSWER = 'no answer came after the request went out (a time-out, a broken connection or an error of the '
+    . 'service\'s server)';
 
 // The outcome of a charge whose call brought no answer that could be read: unknown when the request may have
 // reached the service, declined (nothing was charged) when no connection was made.
@@ -1033,7 +1544,8 @@ function kx_counter_next(string $file): ?int
         }
         $next = $current + 1;
         $record = KX_EXIT_LINE . $next . "\n";
-        if (rewind($fp) && ftruncate($fp, 0) && fwrite($fp, $record) === strlen($record) && fflush($fp)) {
+        // Written over the old number, which is never longer, and cut after it: a full disk cannot leave it empty.
+        if (rewind($fp) && @fwrite($fp, $record) === strlen($record) && @ftruncate($fp, strlen($record)) && @fflush($fp)) {
             $number = $next;
             foreach ($older as $old) {
                 if (!@unlink($old)) {
@@ -1052,7 +1564,8 @@ function kx_counter_next(string $file): ?int
 }
 
 // Keeps an order's text in the spool file of the data folder, which exits before reading any of it when requested;
-// false when it cannot be written.
+// false when it cannot be written. An entry is added whole or not at all: one cut short (a full disk) is taken back,
+// room is made by removing records of attempts that may give way, and it is written once more.
 function kx_spool(string $text, string $why): bool
 {
     $path = kx_data_path(KX_SPOOL);
@@ -1065,12 +1578,18 @@ function kx_spool(string $text, string $why): bool
     $ok = false;
     if (flock($fp, LOCK_EX)) {
         $stat = fstat($fp);
-        $record = '';
-        if ($stat !== false && $stat['size'] === 0) {
-            $record .= KX_EXIT_LINE;
+        $size = $stat === false ? 0 : (int)$stat['size'];
+        $record = ($size === 0 ? KX_EXIT_LINE : '') . "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n"
+            . $text . "\n";
+        for ($try = 0; !$ok && $try < 2; $try++) {
+            $ok = @fseek($fp, $size) === 0 && @fwrite($fp, $record) === strlen($record) && @fflush($fp);
+            if (!$ok) {
+                @ftruncate($fp, $size);
+                if (kx_attempt_make_room(true) === 0) {
+                    break;
+                }
+            }
         }
-        $record .= "\n==== " . date('Y-m-d H:i:s') . ' ' . kx_one_line($why) . "\n" . $text . "\n";
-        $ok = fseek($fp, 0, SEEK_END) === 0 && fwrite($fp, $record) === strlen($record) && fflush($fp);
         flock($fp, LOCK_UN);
     }
     fclose($fp);

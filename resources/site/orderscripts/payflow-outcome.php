@@ -14,14 +14,21 @@ if ($kx_result === '0' && ($kx_fields['DUPLICATE'] ?? '') !== '1') {
     $kx_outcome = 'approved';
 } elseif ($kx_result === '0' || $kx_result === '126') {
     $kx_outcome = 'unknown';
+    $kx_unknown_why = $kx_result === '0' ? 'the service answered DUPLICATE: it repeats the approval of an earlier request of this id, which this server has no record of'
+        : 'the service\'s fraud review holds the sale (RESULT 126)';
 } elseif ($kx_result !== null && preg_match('/^-?\d+$/', $kx_result)) {
     $kx_outcome = 'declined';
     $card_status = ((int)$kx_result < 0 ? "Error: " : "Declined: ") . ($kx_fields['RESPMSG'] ?? '');
 } elseif ($kx_call['reply'] !== null) {
     $kx_outcome = 'unknown';
+    $kx_unknown_why = 'the service\'s reply holds no RESULT';
 } else {
     $kx_outcome = kx_no_answer($kx_call, $card_status);
+    $kx_unknown_why = KX_NO_ANSWER;
 }
-if ($kx_outcome !== 'approved') {
-    kx_log("payment not approved (" . $kx_outcome . "): " . $card_status . "; request: " . kx_masked_fields($transaction) . "; reply: " . kx_masked_fields($kx_fields));
+$kx_exchange = "request: " . kx_masked_fields($transaction) . "; reply: " . kx_masked_fields($kx_fields);
+if ($kx_outcome === 'declined') {
+    kx_log("payment not approved (declined): " . $card_status . "; " . $kx_exchange);
+} elseif ($kx_outcome === 'unknown') {
+    $kx_unknown_why .= "; " . $kx_exchange;
 }

@@ -39,6 +39,10 @@ $order = '';
 $kx_redirect = '';
 // What the merchant finds the payment by at the service (its transaction id, authorization code, invoice number).
 $kx_reference = '';
+// Whether the merchant was told of the order (its mail went, or it is kept in the spool), and why a payment's outcome
+// is not known.
+$kx_told = false;
+$kx_unknown_why = '';
 
 // Only a post of the store's own checkout page, with the key of its checkout attempt, is looked into; anything else
 // changes nothing at all (no record, no cookie, no call, no mail).
@@ -47,6 +51,8 @@ $kx_refusal = kx_post_refusal($kx_cart_cookie);
 // Every place of the data folder this order writes must be writable before anything is charged, numbered or kept:
 // otherwise the order is refused, the cart kept, and the merchant told which folder and what to do.
 $kx_merchant_notice = array('@php:NOTICE_TO@', '@php:NOTICE_FROM@');
+// Who hears of an order whose script could not finish, or of a charge that an ended worker left unreported.
+$kx_merchant_mail = /*@code:MERCHANT_MAIL@*/[];
 if ($kx_refusal === '') {
     $kx_data_problem = kx_data_problem(/*@code:DATA_PLACES@*/[]);
     if ($kx_data_problem !== '') {
@@ -93,8 +99,9 @@ if ($kx_attempt['problem'] !== '') {
         /*@code:TRANSACTION_NUMBER@*/
         /*@code:CHARGE@*/
         // The outcome is kept for a post that repeats the attempt; one that failed before any charge may be sent
-        // again.
-        kx_attempt_save($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT));
+        // again. Where the record cannot take it, or the merchant was not told, the mark of the charge stays for a
+        // later request to report it.
+        kx_attempt_finish($kx_attempt, $kx_ok || $kx_outcome === 'unknown' ? $kx_outcome : 'declined', compact(KX_RECEIPT), $kx_told);
         kx_guard_disarm();
     }
 }

@@ -41,6 +41,8 @@ $kx_items_sent = nvp_item_fields($kx_items, $kx_check, '@php:CURRENCY@');
 $kx_invoice = kx_invoice_number($kx_attempt);
 $kx_reference = kx_reference(array('PayPal invoice' => $kx_invoice));
 if (isset($kx_express) && $amount !== '') {
+    // From here the payment counts as made until its answer is read.
+    kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
     $kx_call = nvp_call("DoExpressCheckoutPayment", '&TOKEN='.urlencode($kx_express['token']).'&PAYERID='.urlencode($kx_express['payer'])
         ."&PAYMENTACTION=$paymentType&AMT=$amount&CURRENCYCODE=$currencyCode&IPADDRESS="
         .urlencode(isset($_SERVER['REMOTE_ADDR']) ? (string) $_SERVER['REMOTE_ADDR'] : '').'&INVNUM='.urlencode($kx_invoice).$kx_items_sent);
@@ -52,6 +54,7 @@ if (isset($kx_express) && $amount !== '') {
 } else {
     $nvpstr = "&PAYMENTACTION=$paymentType&AMT=$amount&CREDITCARDTYPE=$creditCardType&ACCT=$creditCardNumber&EXPDATE=".$padDateMonth.$expDateYear."&CVV2=$cvv2Number&FIRSTNAME=$firstName&LASTNAME=$lastName&STREET=$address1&CITY=$city&STATE=$state".
     "&ZIP=$zip&COUNTRYCODE=$countryCode&CURRENCYCODE=$currencyCode&INVNUM=".urlencode($kx_invoice).$kx_items_sent;
+    kx_attempt_charging($kx_attempt, compact(KX_RECEIPT));
     $kx_call = nvp_call("doDirectPayment", $nvpstr);
 }
 if (isset($kx_call)) {
@@ -71,5 +74,9 @@ if (isset($kx_call)) {
             $_SESSION['curl_error_msg'] = $kx_call['error'][1];
         }
         $kx_redirect = 'APIError.php';
+    } else {
+        $kx_unknown_why = $kx_call['fields'] === array() ? KX_NO_ANSWER
+            : 'the service answered ACK "'.kx_one_line(substr(isset($resArray['ACK']) ? (string) $resArray['ACK'] : '', 0, 40))
+                .'" with error code "'.kx_one_line(substr(isset($resArray['L_ERRORCODE0']) ? (string) $resArray['L_ERRORCODE0'] : '', 0, 20)).'"';
     }
 }

@@ -14,3 +14,4 @@ CouponAmt = Math.round(parseFloat((CouponAmt * 100).toPrecision(12))) / 100;
 DiscountAmt = Math.round(parseFloat((DiscountAmt * 100).toPrecision(12))) / 100;
 var CouponTaken = CouponAmt > DiscountAmt;
 if (CouponTaken) { DiscountAmt = CouponAmt; }
+couponOutdone = !CouponTaken && CouponAmt > 0;

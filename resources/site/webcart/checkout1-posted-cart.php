@@ -38,6 +38,13 @@ function kxc_escape($s)
     return $out;
 }
 
+// An item's description as the cart script keeps it: every "%" encoded, so that the page's reading of the
+// description (cartDescriptionText) gives the posted text again.
+function kxc_kept_description($s)
+{
+    return str_replace('%', '%25', $s);
+}
+
 // The cart record the request's cookies hold, its chunks joined as they stand: "" for none.
 function kxc_kept_record($name)
 {
@@ -127,9 +134,10 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             continue;
         }
         $kxc_item = '';
-        foreach (/*@code:ITEM_FIELDS@*/[] as $kxc_field) {
+        // (the description is the item's second field)
+        foreach (/*@code:ITEM_FIELDS@*/[] as $kxc_at => $kxc_field) {
             $my_body .= $kxc_field . '^~^';
-            $kxc_item .= kxc_escape($kxc_field) . '^~^';
+            $kxc_item .= kxc_escape($kxc_at === 1 ? kxc_kept_description($kxc_field) : $kxc_field) . '^~^';
         }
         if ($kxc_full) {
             continue;

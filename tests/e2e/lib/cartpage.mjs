@@ -16,32 +16,24 @@ export async function plantCart(context, url, header, items, { name = 'NewKtv2',
     await context.addCookies([{ name, value: cartRecord(header, items), url: new URL(cookiePath, url).href }]);
 }
 
-// Runs action on page and waits for what it sets off: returns how many times the page loaded anew within
-// `settle` ms after the first load (or after the action when it loads nothing).
-export async function loadsAfter(page, action, settle = 400) {
+// Runs action on page and returns how many times the page loaded anew until it settled: every request it made
+// answered and handled, no reload asked for (harness.settled).
+export async function loadsAfter(page, action) {
     let loads = 0;
     const onLoad = () => { loads++; };
     page.on('load', onLoad);
     try {
         await action();
-        const end = Date.now() + 5000;
-        while (loads === 0 && Date.now() < end) await page.waitForTimeout(25);
-        await page.waitForTimeout(settle);
-        await page.waitForLoadState('load');
+        await settled(page);
     } finally {
         page.off('load', onLoad);
     }
     return loads;
 }
 
-// How many times the page loads anew while nothing is done for `ms` ms.
-export async function loadsWhileIdle(page, ms = 500) {
-    let loads = 0;
-    const onLoad = () => { loads++; };
-    page.on('load', onLoad);
-    await page.waitForTimeout(ms);
-    page.off('load', onLoad);
-    return loads;
+// How many times the page loads anew, unasked, until it has settled.
+export async function loadsWhileIdle(page) {
+    return loadsAfter(page, async () => {});
 }
 
 // The hidden order fields and the visible lines of a cart or checkout page, read from its form "form77".
@@ -112,7 +104,7 @@ export function money(c) {
 // ---- A store for the cart and checkout page tests
 
 import assert from 'node:assert/strict';
-import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './harness.mjs';
+import { openPage, runDevtool, settled, startBrowser, startPhp, tempDir } from './harness.mjs';
 import { writeProject } from './project.mjs';
 
 export const products = [

@@ -1,10 +1,10 @@
 // Fixtures made at run time for the end-to-end tests: pictures drawn by ImageMagick, metadata written by exiv2, and
 // the cart cookie record read back from the browser's cookies.
-import { execFileSync } from 'node:child_process';
+import { runPeer } from './harness.mjs';
 
 // A JPEG of width x height pixels (a gradient with a box, so it is no flat colour) at file.
 export function makeJpeg(file, width, height, colour = 'steelblue') {
-    execFileSync('convert', ['-size', `${width}x${height}`, `gradient:${colour}-white`, '-fill', 'orange',
+    runPeer('convert', ['-size', `${width}x${height}`, `gradient:${colour}-white`, '-fill', 'orange',
         '-draw', `rectangle ${width >> 2},${height >> 2} ${width >> 1},${height >> 1}`, '-quality', '90', file]);
 }
 
@@ -13,11 +13,11 @@ export function setExif(file, tags) {
     const args = [];
     for (const [key, value] of Object.entries(tags))
         args.push('-M', `set ${key} Ascii ${value}`);
-    execFileSync('exiv2', [...args, 'mo', file]);
+    runPeer('exiv2', [...args, 'mo', file]);
 }
 
 export function readExif(file, key) {
-    return execFileSync('exiv2', ['-q', '-K', key, '-Pv', 'pr', file], { encoding: 'utf8' }).trim();
+    return runPeer('exiv2', ['-q', '-K', key, '-Pv', 'pr', file], { encoding: 'utf8' }).trim();
 }
 
 // The shop's cart as the browser keeps it: the chunk cookies (chunk 0 named `name` ends with "!" and the number of

@@ -1,12 +1,11 @@
 // The card gateways' stand-in for the browser tests: tests/orderscripts/peers/gateway.php under php -S, behind a TLS
 // front (socat) with a certificate for 127.0.0.1 made by openssl, which the store's PHP is told to trust (and nothing
 // else). Every peer is a program the tests start; a missing one fails the test.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { startPhp, tempDir } from './harness.mjs';
+import { runPeer, startPhp, tempDir } from './harness.mjs';
 import { startTlsFront } from './tlsfront.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -20,7 +19,7 @@ export async function startGateway() {
     fs.mkdirSync(site);
     const key = path.join(dir, 'gateway.key');
     const crt = path.join(dir, 'gateway.crt');
-    execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=127.0.0.1',
+    runPeer('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', '/CN=127.0.0.1',
         '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', crt], { stdio: 'ignore' });
     const pem = path.join(dir, 'gateway.pem');
     fs.writeFileSync(pem, fs.readFileSync(key, 'utf8') + fs.readFileSync(crt, 'utf8'));

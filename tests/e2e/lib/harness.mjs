@@ -1,6 +1,6 @@
 // Shared pieces of the end-to-end tests: build a site with the devtool, serve it with php -S on the loopback
 // address, capture its mail, and drive it in Debian's headless Chromium.
-import { spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -17,11 +17,40 @@ if (!process.env.XDG_RUNTIME_DIR) {
     fs.chmodSync(process.env.XDG_RUNTIME_DIR, 0o700);
 }
 
-// The devtool reads and writes the program's own per-user folders (coupon files, saved setups); the tests give it
-// folders of their own, never the user's.
-for (const name of ['XDG_DATA_HOME', 'XDG_CONFIG_HOME']) {
-    if (!process.env[name])
-        process.env[name] = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-e2e-home-'));
+// The devtool reads and writes the program's own per-user folders (coupon files, saved setups, caches); each test
+// file gives it folders of its own, never the user's nor another file's (the files run side by side), and removes
+// them when it ends.
+const homes = [];
+for (const name of ['XDG_DATA_HOME', 'XDG_CONFIG_HOME', 'XDG_CACHE_HOME']) {
+    process.env[name] = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrix-e2e-home-'));
+    homes.push(process.env[name]);
+}
+process.once('exit', () => { for (const home of homes) fs.rmSync(home, { recursive: true, force: true }); });
+
+// What a test says of a program or server it needs that is missing or did not start, naming it, as the C++ tests
+// say it (tests/support/RequirePeer.h).
+export function missingPeer(peer) {
+    const required = (process.env.KESTRIX_REQUIRE_PEERS ?? '0') !== '0';
+    return `${peer} is not installed or did not start`
+        + (required ? ' (KESTRIX_REQUIRE_PEERS is set: the test command needs every peer)' : '');
+}
+
+// Runs a program the tests need (convert, exiv2, openssl, php) as execFileSync does; one that is not installed fails
+// naming it, where node would say only "spawnSync convert ENOENT".
+export function runPeer(program, args, options) {
+    try {
+        return execFileSync(program, args, options);
+    } catch (e) {
+        if (e.code === 'ENOENT') throw new Error(missingPeer(program));
+        throw e;
+    }
+}
+
+// As spawnSync, for a program the tests need: one that is not installed fails naming it.
+export function spawnPeer(program, args, options) {
+    const r = spawnSync(program, args, options);
+    if (r.error?.code === 'ENOENT') throw new Error(missingPeer(program));
+    return r;
 }
 
 export function tempDir(prefix = 'kestrix-e2e-') {
@@ -102,9 +131,12 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
                 if (/Development Server \(http:\/\/127\.0\.0\.1:\d+\) started/.test(log)) done(true);
             });
             proc.once('exit', () => done(false));
+            // no php on the PATH: node would end the test with "spawn php ENOENT"
+            proc.once('error', () => { serverGroups.delete(proc); done(false); });
         });
         if (!listening) {
             signalGroup(proc, 'SIGKILL');
+            if (proc.pid === undefined) throw new Error(missingPeer('php'));
             continue;
         }
         return {
@@ -114,6 +146,17 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
             mails: () => fs.readdirSync(mailDir).sort().map((f) => fs.readFileSync(path.join(mailDir, f), 'utf8')),
             // PHP's own warnings and notices, without the access lines of the built-in server.
             phpErrors: () => log.split('\n').filter((l) => /PHP (Warning|Notice|Deprecated|Fatal|Parse)/.test(l)),
+            // Resolves once the server is done with every connection it has taken: it closes one when the script
+            // that answered it has ended (whether or not anyone still waited for the answer), so by then all that
+            // those scripts do (mail, charges, files) is done.
+            idle: async ({ timeout = 60_000 } = {}) => {
+                const count = (word) => log.split('\n').filter((l) => l.trimEnd().endsWith(` ${word}`)).length;
+                const end = Date.now() + timeout;
+                while (count('Closing') < count('Accepted')) {
+                    if (Date.now() > end) throw new Error('php -S did not finish the requests it took');
+                    await new Promise((r) => setTimeout(r, 20));
+                }
+            },
             // A server that has ended already is stopped.
             stop: () => new Promise((resolve) => {
                 if (proc.exitCode !== null || proc.signalCode !== null) return resolve();
@@ -122,20 +165,32 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
             }),
         };
     }
-    throw new Error('php -S did not start listening');
+    throw new Error(missingPeer('php -S'));
 }
 
 // A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address. `args`
 // adds switches (--host-resolver-rules gives the loopback names of hosts of their own).
 export async function startBrowser({ args = [] } = {}) {
+    // ctest tells each entry its labels: one that starts the browser must carry browser, so that it is not run where
+    // only the tests labelled otherwise may run.
+    const labels = process.env.KESTRIX_TEST_LABELS;
+    if (labels !== undefined && !labels.split(',').includes('browser'))
+        throw new Error(`this test starts Chromium but is not labelled browser (its labels: ${labels})`);
     const profile = tempDir('kestrix-chromium-');
-    const context = await chromium.launchPersistentContext(profile, {
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        headless: true,
-        timeout: 120_000, // a loaded machine can be slow to start the browser
-        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-               '--no-first-run', '--disable-quic', '--disable-sync', ...args],
-    });
+    const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+    let context;
+    try {
+        context = await chromium.launchPersistentContext(profile, {
+            executablePath,
+            headless: true,
+            timeout: 120_000, // a loaded machine can be slow to start the browser
+            args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                   '--no-first-run', '--disable-quic', '--disable-sync', ...args],
+        });
+    } catch (e) {
+        fs.rmSync(profile, { recursive: true, force: true });
+        throw new Error(`${missingPeer(`Chromium (${executablePath})`)}: ${e.message}`);
+    }
     return {
         context,
         close: async () => { await context.close(); fs.rmSync(profile, { recursive: true, force: true }); },
@@ -152,6 +207,7 @@ export async function startBrowser({ args = [] } = {}) {
 // started after it, was under way when it started, or follows its end within a moment.
 export async function openPage(context, url) {
     const page = await context.newPage();
+    await page.addInitScript(watchUnderWay);
     const problems = [];
     let navigations = 0;
     let navigationUnderWay = false;
@@ -188,6 +244,49 @@ export async function openPage(context, url) {
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`http ${r.status()}: ${r.url()}`); });
     await page.goto(url, { waitUntil: 'load' });
     return { page, problems };
+}
+
+// Waits until condition() holds, looking every 20 ms; fails naming `what` after `timeout` ms.
+export async function until(condition, what, { timeout = 60_000 } = {}) {
+    const end = Date.now() + timeout;
+    while (!(await condition())) {
+        if (Date.now() > end) throw new Error(`${what} never came`);
+        await new Promise((r) => setTimeout(r, 20));
+    }
+}
+
+// Put into every document of a page that openPage opens: what the page still has under way, for settled(). A request
+// counts until every handler of its end has run (they run before a task queued at its end); a navigation to another
+// document counts from the moment the page asks for it (a reload, a form sent) until that document replaces it.
+function watchUnderWay() {
+    window.__kxPending = 0;
+    window.__kxNavigating = false;
+    const send = XMLHttpRequest.prototype.send;
+    XMLHttpRequest.prototype.send = function (...args) {
+        window.__kxPending++;
+        this.addEventListener('loadend', () => setTimeout(() => { window.__kxPending--; }, 0));
+        try {
+            return send.apply(this, args);
+        } catch (e) {
+            window.__kxPending--;
+            throw e;
+        }
+    };
+    window.navigation?.addEventListener('navigate', (e) => {
+        if (!e.destination.sameDocument) window.__kxNavigating = true;
+    });
+}
+
+// Waits until the page of openPage has settled: its document loaded, every request its scripts made answered and
+// handled, no navigation asked for, following the page to every document it loads meanwhile. The cart pages change
+// only in answer to the shopper or to their own requests (they start no timer), so a reload or an alert that has not
+// come by then never comes.
+export async function settled(page, { timeout = 60_000 } = {}) {
+    await page.waitForFunction(() => {
+        if (window.__kxPending === undefined) throw new Error('settled() needs a page opened by openPage()');
+        return document.readyState === 'complete' && window.__kxPending === 0 && !window.__kxNavigating;
+    }, null, { timeout, polling: 20 });
+    await page.waitForLoadState('load');
 }
 
 // The browser's cookie store catches up with a page's cookie writes a moment later: waits until it holds the cookies

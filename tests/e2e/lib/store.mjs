@@ -1,9 +1,12 @@
 // A built store served for a browser: the devtool's build of a project, PHP serving it and a browser, with the
 // pages the tests open and what went wrong on them.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 
 import { parseCart } from './fixtures.mjs';
-import { openPage, runDevtool, startBrowser, startPhp } from './harness.mjs';
+import { openPage, runDevtool, startBrowser, startPhp, tempDir } from './harness.mjs';
+import { writeProject } from './project.mjs';
 
 // Ends what a store test started: the browser, the PHP server and the store's folder.
 export async function closeStore({ browser, php, root }) {
@@ -40,4 +43,21 @@ export function recordPages(store, onDialog) {
 // The cart the page's cookies hold, records of `fields` fields.
 export async function cartOf(page, fields) {
     return parseCart(await page.evaluate(() => document.cookie), fields);
+}
+
+// A store of `products` with `settings`, built (it must build) and served with the coupon window's list `coupons`
+// ("code,type,value,m/d/yyyy" lines) where the program keeps it: in its per-user data folder, here one of the
+// store's own. The store records its pages as recordPages does, with `onDialog`.
+export async function serveCouponStore(products, settings, coupons, onDialog) {
+    const store = { root: tempDir() };
+    store.site = path.join(store.root, 'site');
+    const data = path.join(store.root, 'data');
+    fs.mkdirSync(path.join(data, 'Kestrix', 'Kestrix'), { recursive: true });
+    fs.writeFileSync(path.join(data, 'Kestrix', 'Kestrix', 'coupon.txt'), coupons);
+    process.env.XDG_DATA_HOME = data;
+    const project = path.join(store.root, 'store.shoplet');
+    writeProject(project, products, settings);
+    await serveStore(store, project);
+    assert.equal(store.built.status, 0, store.built.stdout + store.built.stderr);
+    return recordPages(store, onDialog);
 }

@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import net from 'node:net';
 
-import { freePort } from './harness.mjs';
+import { freePort, missingPeer } from './harness.mjs';
 
 // Whether something listens on the port of 127.0.0.1.
 function listening(port) {
@@ -23,6 +23,7 @@ export async function startTlsFront(pem, target) {
             `TCP:127.0.0.1:${target}`], { stdio: 'ignore' });
         let ended = false;
         proc.once('error', () => { ended = true; });
+        if (proc.pid === undefined) break; // not installed
         proc.once('exit', () => { ended = true; });
         // Up to two minutes: a loaded machine can be slow to start socat, one that works listens long before.
         const deadline = Date.now() + 120_000;
@@ -43,5 +44,5 @@ export async function startTlsFront(pem, target) {
         }
         if (!ended) proc.kill('SIGKILL');
     }
-    throw new Error('socat did not start listening');
+    throw new Error(missingPeer('socat (a TLS front of the tests)'));
 }

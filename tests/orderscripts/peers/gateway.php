@@ -2,7 +2,9 @@
 // Stands in for the card gateways on the loopback: every request is kept, one JSON line each, in "requests" of the
 // served folder, and answered in the reply format of the service its path names, as the word in the file "mode"
 // says: approve, decline, error, garbage, empty, broken (an HTTP error), slow (an approval after the number of
-// seconds in the file "delay", 3 without it), otheramount (an approval of 10.00 where the reply names the amount),
+// seconds in the file "delay", 3 without it), hold (an approval once the file "release" is there: the request is
+// kept waiting, its arrival marked by the file "held", for a test to act while the charge is under way), otheramount
+// (an approval of 10.00 where the reply names the amount),
 // duplicate (Payflow's answer to a request id it has seen: the first answer again, marked DUPLICATE), huge (an
 // approval followed by 64 MB of blanks) or, for ECHO, echoname (a decline whose text part repeats the billing name
 // as it was sent, markup and all) and twice (a decline followed by a second tagged part that approves).
@@ -17,6 +19,13 @@ file_put_contents("$dir/requests", json_encode($record) . "\n", FILE_APPEND | LO
 $mode = is_file("$dir/mode") ? trim(file_get_contents("$dir/mode")) : 'approve';
 if ($mode === 'slow') {
     sleep(is_file("$dir/delay") ? (int)file_get_contents("$dir/delay") : 3);
+    $mode = 'approve';
+}
+if ($mode === 'hold') {
+    touch("$dir/held");
+    for ($waited = 0; !is_file("$dir/release") && $waited < 3000; $waited++) {
+        usleep(20000);
+    }
     $mode = 'approve';
 }
 

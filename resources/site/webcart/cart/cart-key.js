@@ -1,7 +1,6 @@
-// What a cart record holds for an order, as one text: the tax region, the shipping method and the coupon, and each
-// item listed, as the order script tells carts apart (its number, name, price, own shipping, quantity and comment, as
-// written). What the pages work out afresh (the fee, the shipping total) does not count, so that the cart's checkout
-// key stays while the cart holds the same order, and goes when it holds another.
+// What a cart record holds for an order, as one text: the region, shipping method and coupon, and each item listed as
+// the order script tells carts apart, not what the pages work out afresh (the fee, the shipping total). The cart's
+// checkout key stays while the cart holds the same order.
 function cartHolds(record) {
     var f = String(record).split("^~^");
     var plain = function (v) { return (v == null || v == "0") ? "" : String(v); };

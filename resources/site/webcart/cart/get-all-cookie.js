@@ -1,3 +1,10 @@
+// The text of a description: the cart keeps it percent-encoded (UTF-8), as the product rows hand it over.
+function cartDescriptionText(kept) {
+    return String(kept).replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {
+        try { return decodeURIComponent(run); } catch (e) { return unescape(run); }
+    });
+}
+
 // The cart record read back from its chunk cookies, decoded; "" when there is no cart. The chunks are found by their
 // names, never by their order in document.cookie.
 function getallCookie() {
@@ -40,16 +47,9 @@ function getallCookie() {
     var fields = value.split("^~^");
     for (var n = 0; n < fields.length; n++) {
         var field = whole ? fields[n] : unescape(fields[n]);
-        // The descriptions were percent-encoded (UTF-8) by the pages before they were stored; every other field (a
-        // comment above all) is decoded once only, so text that looks encoded stays as the shopper typed it.
+        // Every other field (a comment above all) is decoded once only: text that looks encoded stays as typed.
         if (n >= 5 && (n - 5) % /*@num:ITEM_FIELDS@*/0 == 1) {
-            field = field.replace(/(%u[0-9A-Fa-f]{4}|%[0-9A-Fa-f]{2})+/g, function (run) {
-                try {
-                    return decodeURIComponent(run);
-                } catch (e) {
-                    return unescape(run);
-                }
-            });
+            field = cartDescriptionText(field);
         }
         // the callers cut the result at the separator, so a field cannot hold one whole
         while (field.indexOf("^~^") != -1) {

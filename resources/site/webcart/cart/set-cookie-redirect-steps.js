@@ -7,7 +7,7 @@
 /*@code:READ_RECORD@*/
     }
     Xname[Xname.length] = PageName;
-    sdesc[sdesc.length] = PageDesc;
+    sdesc[sdesc.length] = cartDescriptionText(PageDesc);
     quant[quant.length] = PageQuant;
     cost[cost.length] = PageCost;
     ship[ship.length] = PageShip;

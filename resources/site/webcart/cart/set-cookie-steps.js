@@ -11,7 +11,7 @@
     }
     if (found == 0) {
         Xname[Xname.length] = PageName;
-        sdesc[sdesc.length] = PageDesc;
+        sdesc[sdesc.length] = cartDescriptionText(PageDesc);
         quant[quant.length] = PageQuant;
         cost[cost.length] = PageCost;
         ship[ship.length] = PageShip;

@@ -1,9 +1,6 @@
-// Stores the page's cart: the record is built from the header values and the item arrays and cut between items
-// into chunks whose cookie text stays within the browsers' limit; chunk 0 ends with "!" and the number of numbered
-// chunks written with it, and every numbered chunk beyond them is erased. When the cart does not fit (all chunks
-// used, one on a browser that keeps a single cookie, or one item larger than a chunk) the shopper is told and
-// nothing is written, so the stored cart stays whole. A cart stored with another order than it held before loses
-// its checkout key. Leaves cartFull for the caller.
+// Stores the page's cart, cut between items into chunks within the browsers' cookie limit (chunk 0 ends with "!" and
+// the number of chunks after it; the chunks beyond them are erased). A cart that does not fit is not written, and the
+// shopper is told; one stored with another order loses its checkout key. Leaves cartFull for the caller.
 var cartBefore = cartHolds(getallCookie());
 var value = escape(ShipTotal) || /*@code:DEFAULT_SHIPPING@*/0;
 value += "^~^";

@@ -10,10 +10,16 @@ function deleteItem(item) {
 
 /*@code:EMPTY_CART@*/
 
-// A quantity is a whole number up to 99999; anything else typed into the box changes nothing.
+// A quantity is a whole number from 0 (which takes the item out) to the most the cart keeps of an item. Anything else
+// typed into the box changes nothing, and the shopper is told what to type.
+var mostQuantity = /*@num:MOST_QUANTITY@*/0;
 function setCookie2(item, NewValue) {
     NewValue = String(NewValue).replace(/^\s+|\s+$/g, "");
-    if (!/^\d{1,5}$/.test(NewValue)) { return false; }
+    if (!/^\d+$/.test(NewValue) || NewValue * 1 > mostQuantity) {
+        alert("The quantity \"" + NewValue + "\" cannot be used: please enter a whole number from 0 to " + mostQuantity
+            + " (0 takes the item out of your cart).");
+        return false;
+    }
     for (var i = 0; i < Xname.length; i++) {
         if (item == Xname[i]) {
             quant[i] = NewValue * 1;

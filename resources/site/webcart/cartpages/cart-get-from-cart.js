@@ -20,8 +20,12 @@ function GetFromCart() {
     }
 /*@code:SHIPPING_TOTAL@*/
     Total = totalCents / 100;
-    if (Total > 0) { Total = (Math.round(parseFloat((Total * 100).toPrecision(12))) + Math.round(parseFloat((X2 * 100).toPrecision(12)))) / 100; }
+/*@code:ADD_FEE@*/
+/*@code:DISCOUNTS@*/
 /*@code:TOTALS@*/
+    if (TotalQuant == 0) { whattowrite = "<tr><td align=center colspan=\"@js:ALL_COLUMNS@\">Your cart is empty</td></tr>" + whattowrite; }
+/*@code:TOTAL_ROW@*/
+/*@code:POSTED_CART@*/
     document.write(whattowrite);
 /*@code:GOOGLE_BUTTON@*/
 }

@@ -1,5 +1,9 @@
 // The cart's values as the pages show them. Everything in the cart is the shopper's text, so it is escaped for the
 // page: as text, or as the value of an attribute.
+
+// Set where the cart is added up: true when the cart holds a coupon but the store's own discount, at least as large,
+// is taken instead (the two are never added).
+var couponOutdone = false;
 function cartText(s) { return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;").replace(/'/g, "&#39;"); }
 // An attribute value as the product rows write it, its character references read back to plain text.
 function cartAttributeText(s) {
@@ -13,13 +17,15 @@ function cartAttributeText(s) {
 // The product rows put the item's thumbnail in front of its name: <img src="..."> in older carts, <img src="..."
 // alt="..."> now, then a line break. Gives the item split into { src, alt, name }: src is the thumbnail's address,
 // or "" where the item has none the page may show (only the site's own "thumbnails" folder, by a relative address
-// or an http(s) one, counts); alt and name are plain text.
+// or an http(s) one, counts); alt and name are plain text. The build reads the name for the processors' buttons by
+// the same pattern.
+var cartPicture = new RegExp("@js:PICTURE@", "i");
 function cartItemParts(s) {
     var text = String(s);
-    var m = /^\s*<img((?:\s+[a-z-]+\s*=\s*(?:"[^"<>]*"|'[^'<>]*'))*)\s*\/?>\s*<br\s*\/?>/i.exec(text);
+    var m = cartPicture.exec(text);
     if (m == null) { return { src: "", alt: "", name: text }; }
     var found = {};
-    var attribute = /\s+([a-z-]+)\s*=\s*(?:"([^"<>]*)"|'([^'<>]*)')/gi;
+    var attribute = /\s+([a-z-]+)\s*=\s*(?:"([^"]*)"|'([^']*)')/gi;
     var a;
     while ((a = attribute.exec(m[1])) != null) {
         var key = a[1].toLowerCase();
@@ -28,8 +34,8 @@ function cartItemParts(s) {
     var src = Object.prototype.hasOwnProperty.call(found, "src") ? found.src : "";
     var thumbnail = /^(?:https?:\/\/[^\s"'<>\\]+\/)?thumbnails\/[^\/\\]+$/i;
     if (thumbnail.test(src) == false || /(^|\/)\.\.?(\/|$)/.test(src)) { src = ""; }
-    // The cart reads the descriptions back decoded, so the file name may stand as it is called: what an address
-    // cannot hold as it stands is encoded again, and what is encoded already stays.
+    // A cart of an older page may hold the file name decoded: what an address cannot hold as it stands is encoded
+    // again, and what is encoded already stays.
     try {
         src = src.replace(/%(?![0-9a-f]{2})/gi, "%25").replace(/[^A-Za-z0-9\-._~!$&'()*+,;=:@%\/]+/g, encodeURIComponent);
     } catch (e) {

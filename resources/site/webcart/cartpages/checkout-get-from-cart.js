@@ -21,6 +21,20 @@ function GetFromCart() {
     }
 /*@code:SHIPPING_TOTAL@*/
     Total = totalCents / 100;
+    // The totals as the cart page adds them up, and the cart's choices, from which the order scripts work the order
+    // out again: the tax region, the shipping method (also when it costs nothing) and the redeemed coupon.
+ whattowrite += "<input name=\"orderedtotal\""
+ whattowrite += "  type=hidden value=\""+Xname.length+"\">";
+ whattowrite += "<input name=\"X1\""
+ whattowrite += "  type=hidden value=\""+cartText(X1)+"\">";
+ whattowrite += "<input name=\"X3\""
+ whattowrite += "  type=hidden value=\""+cartText(X3)+"\">";
+ whattowrite += "<input name=\"X4\""
+ whattowrite += "  type=hidden value=\""+cartText(X4)+"\">";
+/*@code:ADD_FEE@*/
+/*@code:DISCOUNTS@*/
+/*@code:PAYPAL_DISCOUNT@*/
 /*@code:TOTALS@*/
+/*@code:TOTAL_ROW@*/
     document.write(whattowrite);
 }

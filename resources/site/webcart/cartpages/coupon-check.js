@@ -100,7 +100,10 @@ function couponBox() {
     if (kept == null) { return; }
     var held = document.createElement("div");
     held.className = "COCouponHeld";
-    held.appendChild(document.createTextNode("Coupon " + kept[0] + " is on your order. "));
+    held.appendChild(document.createTextNode(couponOutdone
+        ? "Coupon " + kept[0] + " is kept with your order, but the store's discount of @js:SIGN@" + round(DiscountAmt)
+            + " is taken instead: it is at least as large, and the two are never added. "
+        : "Coupon " + kept[0] + " is on your order. "));
     var remove = document.createElement("button");
     remove.type = "button";
     remove.textContent = "Remove coupon";

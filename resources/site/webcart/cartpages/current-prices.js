@@ -19,7 +19,7 @@ function priceAnswered(text) {
 
 // Whole cents of an amount, as the page adds them up.
 function priceCents(x) {
-    return /*@code:IN_CENTS@*/0;
+    return Math.round(parseFloat((x * 100).toPrecision(12)));
 }
 
 // Brings the cart's items to the store's answer `items` (one entry per item number asked); returns the notes that

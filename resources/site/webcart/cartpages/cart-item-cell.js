@@ -1,0 +1,1 @@
+   whattowrite += "<td align=center>@js:SIGN@" + cartText(/*@ident:VALUES@*/cost[i]) + "</td>"

@@ -1,0 +1,6 @@
+// The checkout page empties the cart as the order goes to a service that does not empty it itself; the order is sent
+// on.
+function EmptyCart() {
+/*@code:ERASE@*/
+    return true;
+}

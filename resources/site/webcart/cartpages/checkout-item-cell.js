@@ -1,0 +1,2 @@
+   whattowrite += "<td align = center>@js:SIGN@" + cartText(/*@ident:VALUES@*/cost[i]);
+   whattowrite += "<input name=\"@js:FIELD@[" + i + "]\"  type=hidden value=\"" + cartText(/*@ident:VALUES@*/cost[i]) + "\"></td>";

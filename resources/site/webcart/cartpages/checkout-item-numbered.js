@@ -1,0 +1,2 @@
+// The item's number in a cell of its own, then the cell of its name with its thumbnail.
+   whattowrite += "<tr  class=\"COproductLine\"><td>" + cartText(Xname[i]) + "</td><td  class=\"COproductName\">" + cartName(sdesc[i]);

@@ -1,0 +1,1 @@
+document.write('<input type=\"image\" name=\"submit\" src=\"@js:IMAGE@\" />&nbsp;&nbsp;&nbsp;');

@@ -1,0 +1,2 @@
+// The form that sends the cart to Google Checkout, which GetFromCart fills.
+var whattowrite1 = "";

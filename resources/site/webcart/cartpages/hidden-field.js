@@ -1,0 +1,2 @@
+ whattowrite += "<input name=\"@js:NAME@\""
+ whattowrite += "  type=hidden value=\""+/*@ident:SHOWN@*/round(/*@ident:VALUE@*/Total)+"\">";

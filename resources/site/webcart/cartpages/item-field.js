@@ -1,0 +1,1 @@
+   whattowrite += "<input name=\"@js:FIELD@[" + i + "]\"  type=hidden value=\"" + cartText(/*@ident:VALUES@*/comments[i]) + "\">";

@@ -1,0 +1,2 @@
+// With each item's own shipping, the shipping total is theirs.
+ShipTotal = shipCents / 100;

@@ -1,0 +1,2 @@
+// The store charges no sales tax.
+         var SaleTotal = 0;

@@ -1,0 +1,4 @@
+// PayPal's cart upload is sent the discount too.
+if (DiscountAmt > 0) {
+/*@code:FIELD@*/
+}

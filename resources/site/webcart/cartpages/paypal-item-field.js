@@ -1,0 +1,1 @@
+   whattowritepp += "<input type=\"hidden\" name=\"@js:FIELD@" + k + "\" value=\"" + cartText(/*@ident:VALUES@*/Xname[i]) + "\">";

@@ -1,0 +1,2 @@
+// Nothing is charged for shipping but each item's own shipping.
+ShipTotal = 0;

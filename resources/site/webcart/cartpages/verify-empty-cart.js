@@ -1,0 +1,2 @@
+// A form-mail service is no script of the store's and leaves the cart alone: the cart is emptied as the order goes.
+    EmptyCart();

@@ -1,0 +1,1 @@
+(<?php echo json_encode($my_body, JSON_HEX_TAG | JSON_HEX_AMP | JSON_HEX_APOS | JSON_HEX_QUOT | JSON_INVALID_UTF8_SUBSTITUTE); ?> || getallCookie())
