@@ -88,7 +88,7 @@ inline QString commentsName(const QString& key)
 // value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list. The same expression as
 // the row writers' (ShoppingcartFrontEnd.SetSCQuantity), which make the control (ShoppingcartFrontEnd.CreateQuantity).
 QString SetSCQuantity(const QString& key);
-// The same expression as code of the cart script.
+// The same expression as code of the cart script (which the row writers take as text).
 ProgramTemplate::Code quantityCode(const QString& key);
 
 // The statement of the cart restore that sets the quantity control of `key` from quant[i] and goes on with the

@@ -392,13 +392,7 @@ Code namePart(const QString& letters)
 
 Code jsLiteral(const QString& text)
 {
-    const QString inner = Escape::jsString(text);
-    QString out;
-    out.reserve(inner.size() + 2);
-    out += QLatin1Char('"');
-    out += inner;
-    out += QLatin1Char('"');
-    return Code(std::move(out));
+    return Code(QLatin1Char('"') + Escape::jsString(text) + QLatin1Char('"'));
 }
 
 Code phpLiteral(const QString& text)
