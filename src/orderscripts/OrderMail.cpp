@@ -15,7 +15,6 @@ namespace ShoppingcartProcessing {
 namespace T = ProgramTemplate;
 using OrderText::block;
 using OrderText::column;
-using OrderText::php;
 
 namespace {
 

@@ -26,7 +26,6 @@
 
 namespace ShoppingcartProcessing {
 
-using OrderText::php;
 namespace T = ProgramTemplate;
 
 namespace {

@@ -415,7 +415,9 @@ struct Layout {
 Code fill(const QString& path, std::initializer_list<Value> values);
 Code fill(const QString& path, const QList<Value>& values);
 Code fill(const QString& path, const QList<Value>& values, const Layout& layout);
-// The same for a template written in the program's own source (name says which, in a recorded problem).
+// The same for a template written in the program's own source (name says which, in a recorded problem). The
+// template lint reads the stored files only, so the program keeps its templates there; this one is for the filler's
+// own tests.
 Code fillText(const QString& name, Fixed text, const QList<Value>& values);
 
 // The placeholders a template text names ("js:NAME"; a bare "NAME" for one without its context), each once, in order
