@@ -5,6 +5,7 @@
 #include <array>
 
 #include "model/ButtonImages.h"
+#include "sitekit/ProgramTemplate.h"
 
 /**
  * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
@@ -65,14 +66,14 @@ struct ButtonsForCartModule {
     // ---- Statements of the cart page's script (the cart pages lie in the output folder)
 
     // Change and Delete: statements of the product row loop, appending to `whattowrite`.
-    QString ButtonChangeCreate();
-    QString ButtonDeleteCreate();
+    ProgramTemplate::Code ButtonChangeCreate();
+    ProgramTemplate::Code ButtonDeleteCreate();
     // Empty Cart: one statement for the total row; the same text at every depth.
-    QString ButtonEmptyCartCreate(int depth);
+    ProgramTemplate::Code ButtonEmptyCartCreate(int depth);
     // Proceed to checkout: one document.write line opening address.
-    QString ButtonCheckout1Create(const QString& address);
+    ProgramTemplate::Code ButtonCheckout1Create(const QString& address);
     // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
-    QString ButtonCheckout1CreatePOST(const QString& address);
+    ProgramTemplate::Code ButtonCheckout1CreatePOST(const QString& address);
 
     // Sets the twelve copied flags to false: the start of a build phase.
     void clearCopiedFlags();

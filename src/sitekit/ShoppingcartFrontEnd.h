@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <optional>
+#include <type_traits>
 
 class Progress;
 
@@ -137,17 +138,25 @@ struct ShoppingcartFrontEndModule {
     // A text that is the same on every page of a run: `make`'s text, kept in the run's context under name with the
     // values it is made from and made anew when one of them differs. Outside a run, and for a text that came out null
     // (a piece that failed, so that it is reported again), made at each call.
-    template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
+    template <class Make> auto samePerRun(const QString& name, const QStringList& from, Make make)
     {
-        return keptPerRun(
-            name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, ProgramTemplate::Code>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::code,
+                [](const ProgramTemplate::Code& c) { return !c.isNull(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
     }
     // The same for a text that each page completes with parts of its own: the pieces between those parts, as `make`
     // cut them. An empty list (a text that could not be cut) is not kept.
-    template <class Make> QStringList samePerRunPieces(const QString& name, const QStringList& from, Make make)
+    template <class Make> auto samePerRunPieces(const QString& name, const QStringList& from, Make make)
     {
-        return keptPerRun(
-            name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, QList<ProgramTemplate::Code>>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::codePieces,
+                [](const QList<ProgramTemplate::Code>& p) { return !p.isEmpty(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
     }
     // make()'s value kept in the run's shared texts as the member `field`, where `keep` takes it.
     template <class Value, class Make, class Keep>
@@ -161,7 +170,7 @@ struct ShoppingcartFrontEndModule {
             return (*found).*field;
         Value value = make();
         if (keep(value)) {
-            BuildContext::SharedText shared { from, {}, {} };
+            BuildContext::SharedText shared { from, {}, {}, {}, {} };
             shared.*field = value;
             run->sharedTexts.insert(name, shared);
         }
