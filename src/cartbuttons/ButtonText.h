@@ -26,18 +26,6 @@ inline QString jsInAttr(const QString& v)
     return Escape::htmlAttribute(Escape::jsString(v));
 }
 
-// An attribute value of markup that a script string of the cart page holds.
-inline QString attrInJs(const QString& v)
-{
-    return Escape::jsString(Escape::htmlAttribute(v));
-}
-
-// A script string inside a click handler of markup that a script string of the cart page holds.
-inline QString jsInAttrInJs(const QString& v)
-{
-    return Escape::jsString(Escape::htmlAttribute(Escape::jsString(v)));
-}
-
 // Shows "Error in " followed by the writer's name.
 void reportFailure(const char* writer);
 

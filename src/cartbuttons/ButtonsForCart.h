@@ -5,6 +5,7 @@
 #include <array>
 
 #include "model/ButtonImages.h"
+#include "sitekit/ProgramTemplate.h"
 
 struct SiteRun;
 
@@ -65,14 +66,14 @@ struct ButtonsForCartModule {
     // ---- Statements of the cart page's script (the cart pages lie in the output folder)
 
     // Change and Delete: statements of the product row loop, appending to `whattowrite`.
-    static QString ButtonChangeCreate(SiteRun& run);
-    static QString ButtonDeleteCreate(SiteRun& run);
+    static ProgramTemplate::Code ButtonChangeCreate(SiteRun& run);
+    static ProgramTemplate::Code ButtonDeleteCreate(SiteRun& run);
     // Empty Cart: one statement for the total row; the same text at every depth.
-    static QString ButtonEmptyCartCreate(SiteRun& run, int depth);
+    static ProgramTemplate::Code ButtonEmptyCartCreate(SiteRun& run, int depth);
     // Proceed to checkout: one document.write line opening address.
-    static QString ButtonCheckout1Create(SiteRun& run, const QString& address);
+    static ProgramTemplate::Code ButtonCheckout1Create(SiteRun& run, const QString& address);
     // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
-    static QString ButtonCheckout1CreatePOST(SiteRun& run, const QString& address);
+    static ProgramTemplate::Code ButtonCheckout1CreatePOST(SiteRun& run, const QString& address);
 
     // Sets the run's twelve copied flags to false: the start of a build phase.
     static void clearCopiedFlags(SiteRun& run);

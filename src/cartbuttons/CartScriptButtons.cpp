@@ -11,104 +11,112 @@
 #include "sitekit/SiteRun.h"
 
 using namespace ButtonText;
+namespace T = ProgramTemplate;
 
 namespace {
 
-// The view-cart page that the Change, Delete and Empty Cart image links lead to.
-QString cartPageName()
+// The view-cart page that the Change, Delete and Empty Cart image links lead to, as an attribute value (inside a
+// string of the cart page's script).
+QString cartPageAttribute()
 {
-    return attrInJs(QStringLiteral("checkout") + project().prefs.filesuffix);
+    return Escape::htmlAttribute(QStringLiteral("checkout") + project().prefs.filesuffix);
 }
 
 } // namespace
 
-QString ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
+T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
 {
-    const QString& cr = App.KCr;
-    const QString caption = attrInJs(project().prefs.textcartChange);
-    const QLatin1String handler(
-        "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";");
+    const T::Code cr = T::whitespace(App.KCr);
+    const QString caption = Escape::htmlAttribute(project().prefs.textcartChange);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String("   whattowrite += \"<input onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ "
-                             "j +\".value);\\\"\";")
-            + cr + QLatin1String("   whattowrite += \" type=button value=\\\"") + caption + QLatin1String("\\\">\";")
-            + cr + cr;
+        return script << "   whattowrite += \"<input onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ "
+                         "j +\".value);\\\"\";"
+                      << cr << "   whattowrite += \" type=button value=\\\"" << T::jsText(caption) << "\\\">\";" << cr
+                      << cr;
     const Source image
         = imageSource(run, Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
-        return QString();
-    const QLatin1String open(theme() == 6 || theme() == 7
-            ? "   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\""
-            : "   whattowrite += \"<a href=\\\"");
-    return open + cartPageName() + handler + cr + QLatin1String("   whattowrite += \"<img   src=\\\"")
-        + attrInJs(image.src) + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption
-        + QLatin1String("\\\" ></a>\";") + cr;
+        return T::Code();
+    const T::Fixed open = theme() == 6 || theme() == 7
+        ? T::Fixed("   whattowrite += \"<a class=\\\"changeButton\\\" href=\\\"")
+        : T::Fixed("   whattowrite += \"<a href=\\\"");
+    return script << open << T::jsText(cartPageAttribute())
+                  << "\\\" onClick=\\\"setCookie2('\"+Xname[i]+\"',document.form77.t\"+ j +\".value);\\\" >\";" << cr
+                  << "   whattowrite += \"<img   src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
-QString ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
+T::Code ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
 {
-    const QString& cr = App.KCr;
-    const QString caption = attrInJs(project().prefs.textcartdelete);
+    const T::Code cr = T::whitespace(App.KCr);
+    const QString caption = Escape::htmlAttribute(project().prefs.textcartdelete);
+    T::Script script;
     if (theme() == 0)
         // Two statements that together append one input element; each ends at its line end.
-        return QLatin1String("   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]") + cr
-            + QLatin1String("   whattowrite += \"');\\\" type=button value=\\\"") + caption + QLatin1String("\\\">\"")
-            + cr + cr;
+        return script << "   whattowrite += \"<input onClick=\\\"deleteItem('\"+Xname[i]" << cr
+                      << "   whattowrite += \"');\\\" type=button value=\\\"" << T::jsText(caption) << "\\\">\"" << cr
+                      << cr;
     const Source image
         = imageSource(run, Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String("   whattowrite += \"<a href=\\\"") + cartPageName()
-        + QLatin1String("\\\" onClick=\\\"deleteItem('\"+Xname[i]+\"');\\\" >\";") + cr
-        + QLatin1String("   whattowrite += \"<img src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + caption + QLatin1String("\\\" ></a>\";") + cr + cr;
+        return T::Code();
+    return script << "   whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
+                  << "\\\" onClick=\\\"deleteItem('\"+Xname[i]+\"');\\\" >\";" << cr
+                  << "   whattowrite += \"<img src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr << cr;
 }
 
-QString ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
+T::Code ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
+    const T::Code cr = T::whitespace(App.KCr);
+    const QString caption = Escape::htmlAttribute(project().prefs.textcartemptycart);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String(" whattowrite += \"<input type=button value=\\\"")
-            + attrInJs(project().prefs.textcartemptycart) + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\">\";")
-            + App.KCr;
+        return script << " whattowrite += \"<input type=button value=\\\"" << T::jsText(caption)
+                      << "\\\" onClick=\\\"EmptyCart();\\\">\";" << cr;
     const Source image = imageSource(
         run, Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String(" whattowrite += \"<a href=\\\"") + cartPageName()
-        + QLatin1String("\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" alt=\\\"") + attrInJs(project().prefs.textcartemptycart)
-        + QLatin1String("\\\" ></a>\";") + App.KCr;
+        return T::Code();
+    return script << " whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
+                  << "\\\" onClick=\\\"EmptyCart();\\\"><img src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString& address)
+T::Code ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString& address)
 {
-    const QString caption = attrInJs(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const T::Code cr = T::whitespace(App.KCr);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
-            + QLatin1String("\\\" onClick=\\'OpenIn(\\\"") + jsInAttrInJs(address) + QLatin1String("\\\")\\'>')")
-            + App.KCr;
+        return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
+                      << "\\\" onClick=\\'OpenIn(\\\"" << T::jsText(Escape::htmlAttribute(Escape::jsString(address)))
+                      << "\\\")\\'>')" << cr;
     const Source image = imageSource(
         run, Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String("document.write('<a href=\\\"") + attrInJs(address) + QLatin1String("\\\"><img alt=\\\"")
-        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+        return T::Code();
+    return script << "document.write('<a href=\\\"" << T::jsText(Escape::htmlAttribute(address)) << "\\\"><img alt=\\\""
+                  << T::jsText(caption) << "\\\" src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" ></a>')" << cr;
 }
 
-QString ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QString& /*address*/)
+T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
-    const QString caption = attrInJs(project().prefs.TextCheckout);
+    const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
+    const T::Code cr = T::whitespace(App.KCr);
+    T::Script script;
     if (theme() == 0)
-        return QLatin1String("document.write('<INPUT type=button value=\\\"") + caption
-            + QLatin1String("\\\" onClick=\\'document.form77.submit();\\'>')") + App.KCr;
+        return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
+                      << "\\\" onClick=\\'document.form77.submit();\\'>')" << cr;
     const Source image = imageSource(
         run, Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
     if (!image.ok)
-        return QString();
-    return QLatin1String("document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\"")
-        + caption + QLatin1String("\\\" src=\\\"") + attrInJs(image.src)
-        + QLatin1String("\\\" border=\\\"0\\\" ></a>')") + App.KCr;
+        return T::Code();
+    return script << "document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\""
+                  << T::jsText(caption) << "\\\" src=\\\"" << T::jsText(Escape::htmlAttribute(image.src))
+                  << "\\\" border=\\\"0\\\" ></a>')" << cr;
 }

@@ -72,7 +72,8 @@ QString CreateCouponPHP(const QString& location, const QString& listText)
     QString path = location.trimmed();
     path.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     const QString script = ProgramTemplate::fill(QStringLiteral("coupons/coupon.php"),
-        { ProgramTemplate::code("LIST_FILE", onServer ? Escape::phpString(path) : QStringLiteral("null")),
+        { ProgramTemplate::code(
+              "LIST_FILE", onServer ? ProgramTemplate::phpLiteral(path) : ProgramTemplate::fixed("null")),
             ProgramTemplate::code("COUPON_LIST", ScriptFile::phpRoutines(QStringLiteral("sitekit/coupon-list.php"))),
             ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
             ProgramTemplate::code(

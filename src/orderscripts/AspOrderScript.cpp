@@ -23,7 +23,7 @@ namespace {
     const QString kBilling = QStringLiteral("orderscripts/asp-billing.asp");
 
     // A block of the script, with the page's line ends.
-    QString aspBlock(const QString& path, int indent, const QList<T::Value>& values)
+    T::Code aspBlock(const QString& path, int indent, const QList<T::Value>& values)
     {
         return OrderText::block(path, indent, values, App.KCr);
     }
@@ -33,37 +33,30 @@ namespace {
         const char* label;
         const char* field;
     };
-    QString lineList(const QList<Line>& lines)
+    QList<T::Code> lineList(const QList<Line>& lines)
     {
-        QStringList items;
+        QList<T::Code> items;
         for (const Line& line : lines)
-            items << Escape::vbsString(QLatin1String(line.label)) + QStringLiteral(", ")
-                    + Escape::vbsString(QLatin1String(line.field));
-        return items.join(QStringLiteral(", "));
+            items << T::vbsLiteral(QLatin1String(line.label)) << T::vbsLiteral(QLatin1String(line.field));
+        return items;
     }
 
     // The statement that adds the lines to the mail.
-    QString addFields(const QList<Line>& lines)
+    T::Code addFields(const QList<Line>& lines)
     {
-        return QStringLiteral("KxAddFields Array(") + lineList(lines) + QLatin1Char(')');
-    }
-
-    // A VBScript string expression that the script makes of parts already escaped (my_body & "footer").
-    T::Value vbsExpression(const char* name, const QString& expression)
-    {
-        return { name, expression, T::Context::Vbs };
+        return T::Script(T::Script::Syntax::VBScript) << "KxAddFields Array(" << T::join(lineList(lines), ", ") << ")";
     }
 
     // One send of the mail object; recipient and body are VBScript expressions.
-    QString mailSend(int indent, const QString& recipient, const QString& body)
+    T::Code mailSend(int indent, const T::Code& recipient, const T::Code& body)
     {
         return aspBlock(QStringLiteral("orderscripts/asp-send.asp"), indent,
             { T::vbs("SUBJECT", Escape::mailHeader(project().prefs.aspSubject)),
-                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), vbsExpression("TO", recipient),
-                vbsExpression("BODY", body) });
+                T::vbs("FROM", Escape::mailHeader(project().prefs.aspFrom)), T::vbsExpression("TO", recipient),
+                T::vbsExpression("BODY", body) });
     }
 
-    QString addTotals()
+    T::Code addTotals()
     {
         QList<Line> lines { { "Shipping Total       = ", "shiptotal" } };
         if (project().prefs.SalesBox)
@@ -74,10 +67,10 @@ namespace {
         return addFields(lines);
     }
 
-    QString shippingSection(int indent)
+    T::Code shippingSection(int indent)
     {
         if (!project().prefs.SI[0])
-            return QString();
+            return T::Code();
         QList<Line> lines;
         if (project().prefs.SISameBI)
             lines << Line { "Shipping Address is the same as the Billing Address = ", "SameAsBill" };
@@ -96,10 +89,10 @@ namespace {
 
     // The billing address and the payment type, the customer's copy (one checked address) and the card's last four
     // digits and expiry.
-    QString billingSection(int indent)
+    T::Code billingSection(int indent)
     {
         if (!project().prefs.BI[0])
-            return QString();
+            return T::Code();
         QList<Line> lines;
         const Line fields[] = { { "Billing Name              = ", "BName" },
             { "Billing Street             = ", "BStreet" }, { "Billing City                 = ", "BCity" },
@@ -112,22 +105,23 @@ namespace {
         }
         if (OrderText::anyPaymentType())
             lines << Line { "Billing Method              = ", "Bill_Type" };
-        QString copy;
+        T::Code copy;
         if (project().prefs.ClientEmail) {
             const QString path = QStringLiteral("orderscripts/asp-copy.asp");
             const int at = OrderText::column(kBilling, "COPY", indent);
-            QString body = QStringLiteral("my_body");
+            T::Script body(T::Script::Syntax::VBScript);
+            body << "my_body";
             if (!project().prefs.ClientEmailFooter.isEmpty())
-                body += QStringLiteral(" & ") + Escape::vbsString(project().prefs.ClientEmailFooter);
+                body << " & " << T::vbsLiteral(project().prefs.ClientEmailFooter);
             copy = aspBlock(path, at,
-                { vbsExpression("BODY", body),
+                { T::vbsExpression("BODY", body),
                     T::code("SEND",
                         mailSend(OrderText::column(path, "SEND", at),
-                            QStringLiteral("KxMailAddress(request.form(\"BEmail\"))"), body)) });
+                            T::fixed("KxMailAddress(request.form(\"BEmail\"))"), body)) });
         }
-        const QString card = OrderText::anyPaymentType()
+        const T::Code card = OrderText::anyPaymentType()
             ? aspBlock(QStringLiteral("orderscripts/asp-card.asp"), OrderText::column(kBilling, "CARD", indent), {})
-            : QString();
+            : T::Code();
         return aspBlock(
             kBilling, indent, { T::code("FIELDS", addFields(lines)), T::code("COPY", copy), T::code("CARD", card) });
     }
@@ -140,50 +134,54 @@ namespace {
 
     // The loop that erases every chunk of the cart's cookie, its first line at column indent: the loop's bound is
     // the program's, so the loop is written here around the block that erases chunk i.
-    QString eraseCart(int indent)
+    T::Code eraseCart(int indent)
     {
-        const QString margin(indent, QLatin1Char(' '));
-        return QStringLiteral("For i = 0 To ") + QString::number(CartScript::kMostChunks) + QStringLiteral(" - 1")
-            + App.KCr + margin + QStringLiteral("  ")
-            + aspBlock(QStringLiteral("orderscripts/asp-erase-chunk.asp"), indent + 2,
-                { T::vbs("COOKIE_NAME", CartScript::cookieName()), T::vbs("COOKIE_PATH", CartScript::cookiePath()) })
-            + App.KCr + margin + QStringLiteral("Next");
+        const T::Code margin = T::whitespace(QString(indent, QLatin1Char(' ')));
+        const T::Code lineEnd = T::whitespace(App.KCr);
+        return T::Script(T::Script::Syntax::VBScript)
+            << "For i = 0 To " << T::integer(CartScript::kMostChunks) << " - 1" << lineEnd << margin << "  "
+            << aspBlock(QStringLiteral("orderscripts/asp-erase-chunk.asp"), indent + 2,
+                   { T::vbs("COOKIE_NAME", CartScript::cookieName()), T::vbs("COOKIE_PATH", CartScript::cookiePath()) })
+            << lineEnd << margin << "Next";
     }
 
-    QString scriptBlock()
+    // The line of the mail that an ordered item ends with: its quantity, and the shopper's note where items carry one.
+    T::Code itemOrdered()
+    {
+        T::Script line(T::Script::Syntax::VBScript);
+        line << "my_body =my_body & \" with \" & request.form(\"q[\" & CStr(i) & \"]\") & \" ordered\"";
+        if (project().prefs.Comments)
+            line << " & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")";
+        return line << " & Chr(13) & Chr(10)";
+    }
+
+    T::Code scriptBlock()
     {
         const auto at = [](const char* name) { return OrderText::column(kScript, name); };
         return aspBlock(kScript, 0,
             { T::code("COMMENTS",
                   project().prefs.CommentsBox
                       ? aspBlock(QStringLiteral("orderscripts/asp-comments.asp"), at("COMMENTS"), {})
-                      : QString()),
-                T::code("ITEM_ORDERED",
-                    QStringLiteral(
-                        "my_body =my_body & \" with \" & request.form(\"q[\" & CStr(i) & \"]\") & \" ordered\"")
-                        + (project().prefs.Comments
-                                ? QStringLiteral(" & \" comment = \" & request.form(\"f[\" & CStr(i) & \"]\")")
-                                : QString())
-                        + QStringLiteral(" & Chr(13) & Chr(10)")),
-                T::code("TOTALS", addTotals()), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
-                T::code("BILLING", billingSection(at("BILLING"))),
+                      : T::Code()),
+                T::code("ITEM_ORDERED", itemOrdered()), T::code("TOTALS", addTotals()),
+                T::code("SHIPPING", shippingSection(at("SHIPPING"))), T::code("BILLING", billingSection(at("BILLING"))),
                 T::code("SEND",
-                    mailSend(at("SEND"), Escape::vbsString(Escape::mailHeader(project().prefs.aspTo)),
-                        QStringLiteral("my_body"))),
+                    mailSend(
+                        at("SEND"), T::vbsLiteral(Escape::mailHeader(project().prefs.aspTo)), T::fixed("my_body"))),
                 T::code("ERASE_CART", eraseCart(at("ERASE_CART"))),
                 T::vbs("BLANK_PAGE", ScriptFile::dataFolderBlankPage()),
                 T::code("REFRESH",
                     refresh() ? aspBlock(QStringLiteral("orderscripts/asp-refresh.html"), 0,
                         { T::attribute("ADDRESS", project().prefs.ASPRefresh) })
-                              : QString()) });
+                              : T::Code()) });
     }
 
     // The thanks, with the link back to the store.
-    QString thanks()
+    T::Code thanks()
     {
         return OrderText::fillLines(QStringLiteral("orderscripts/asp-thanks.html"),
             { T::code("REDIRECTED",
-                  refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : QString()),
+                  refresh() ? aspBlock(QStringLiteral("orderscripts/asp-redirected.html"), 0, {}) : T::Code()),
                 T::attribute(
                     "HOME", Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix) });
     }

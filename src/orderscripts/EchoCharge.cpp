@@ -10,13 +10,13 @@ namespace T = ProgramTemplate;
 
 // The charge through the ECHO gateway class of "echophp.class". In debug mode the class writes every exchange to the
 // server's error log.
-QString CreateEchoPHP(int indent)
+ProgramTemplate::Code CreateEchoPHP(int indent)
 {
     const QString path = QStringLiteral("orderscripts/charge-echo.php");
-    const QString debug = project().shoppingcart.ECHOdebug
+    const T::Code debug = project().shoppingcart.ECHOdebug
         ? OrderText::block(
             QStringLiteral("orderscripts/charge-echo-debug.php"), OrderText::column(path, "DEBUG", indent))
-        : QString();
+        : T::Code();
     return OrderText::block(path, indent,
         { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", project().shoppingcart.ECHOid),
             T::php("PIN", project().shoppingcart.EchOpin), T::code("DEBUG", debug) });

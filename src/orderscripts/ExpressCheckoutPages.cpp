@@ -3,6 +3,7 @@
 #include "orderscripts/PayPalPro.h"
 #include "orderscripts/PayPalProText.h"
 
+#include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/CartScriptValues.h"
@@ -25,12 +26,12 @@ void CreatePayPalPro_revieworder()
         true);
 }
 
-void CreatePayPalPro_getexpresscheckoutdetails(const SiteRun& run)
+void CreatePayPalPro_getexpresscheckoutdetails()
 {
     writePage(QStringLiteral("GetExpressCheckoutDetails.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/GetExpressCheckoutDetails.php"),
-            { ProgramTemplate::code("TITLE", Escape::phpPageMarkup(project().prefs.titlefield)),
-                ProgramTemplate::code("CSSLINK", run.CreateCSSlinkHead(0)) }),
+            { ProgramTemplate::merchantHtml("TITLE", Escape::phpPageMarkup(project().prefs.titlefield)),
+                ProgramTemplate::code("LINE_END", ProgramTemplate::whitespace(App.KCr)) }),
         true);
 }
 

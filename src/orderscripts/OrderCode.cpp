@@ -24,31 +24,31 @@ namespace {
     const QString kNonCard = QStringLiteral("orderscripts/charge-noncard.php");
 
     // The step only an order that went through takes: its database row.
-    QString takenSteps(int indent)
+    T::Code takenSteps(int indent)
     {
         if (!project().shoppingcart.MYSQL)
-            return QString();
+            return T::Code();
         return OrderText::block(
             kTaken, indent, { T::code("STEPS", CreateMySQLInsert(OrderText::column(kTaken, "STEPS", indent))) });
     }
 
     // The order's number and its database row, where the store has either, in a step of their own.
-    QString orderSteps(int indent)
+    T::Code orderSteps(int indent)
     {
         const QString steps = QStringLiteral("orderscripts/order-steps.php");
-        const QString number = project().shoppingcart.ordernum
+        const T::Code number = project().shoppingcart.ordernum
             ? OrderText::block(
                 QStringLiteral("orderscripts/order-number.php"), OrderText::column(steps, "NUMBER", indent))
-            : QString();
-        const QString taken = takenSteps(OrderText::column(steps, "TAKEN", indent));
+            : T::Code();
+        const T::Code taken = takenSteps(OrderText::column(steps, "TAKEN", indent));
         if (number.isEmpty() && taken.isEmpty())
-            return QString();
+            return T::Code();
         return OrderText::block(steps, indent, { T::code("NUMBER", number), T::code("TAKEN", taken) });
     }
 
     // The order's record: numbered (also when its payment is unknown), stored once it went through, mailed, then
     // kept in the spool where a step failed or the merchant must look into it.
-    QString orderBlock(int indent)
+    T::Code orderBlock(int indent)
     {
         return OrderText::block(kOrder, indent,
             { T::code("STEPS", orderSteps(OrderText::column(kOrder, "STEPS", indent))),
@@ -56,7 +56,7 @@ namespace {
     }
 
     // The gateway's charge section at indent.
-    QString chargeSection(Gateway gateway, int indent)
+    T::Code chargeSection(Gateway gateway, int indent)
     {
         switch (gateway) {
         case Gateway::Echo:
@@ -72,22 +72,22 @@ namespace {
         case Gateway::None:
             break;
         }
-        return QString();
+        return T::Code();
     }
 
     // What follows the order's check: without a card gateway the order itself; with one the charge, and the order
     // once the charge was approved (or may have been made). Where the merchant lets them through, the payment types
     // that need no card skip the charge.
-    QString chargeAndOrder(Gateway gateway, int indent)
+    T::Code chargeAndOrder(Gateway gateway, int indent)
     {
         if (gateway == Gateway::None)
             return OrderText::block(kUnchargedOrder, indent,
                 { T::code("ORDER", orderBlock(OrderText::column(kUnchargedOrder, "ORDER", indent))) });
         const int chargeAt = OrderText::column(kChargedOrder, "CHARGE", indent);
         const bool letThrough = CheckoutForm::nonCardTypesOffered() && !OrderText::nonCardCaptions().isEmpty();
-        const QString charge = letThrough
+        const T::Code charge = letThrough
             ? OrderText::block(kNonCard, chargeAt,
-                { T::code("NON_CARD_TYPES", OrderText::phpArray(OrderText::nonCardCaptionList())),
+                { T::code("NON_CARD_TYPES", T::phpArray(OrderText::nonCardCaptionList())),
                     T::code("CHARGE", chargeSection(gateway, OrderText::column(kNonCard, "CHARGE", chargeAt))) })
             : chargeSection(gateway, chargeAt);
         return OrderText::block(kChargedOrder, indent,
@@ -97,19 +97,18 @@ namespace {
 
 } // namespace
 
-QString CreatePHPemailCode()
+ProgramTemplate::Code CreatePHPemailCode()
 {
     return OrderText::fill(kProcess,
-        { T::code("CHARGES", OrderText::charges() ? QStringLiteral("true") : QStringLiteral("false")),
-            T::code("NOT_CHARGED", OrderText::phpArray(OrderText::notChargedList())),
+        { T::code("CHARGES", T::boolean(OrderText::charges())),
+            T::code("NOT_CHARGED", T::phpArray(OrderText::notChargedList())),
             T::code("SEAL_CARD", CreatePHPCardSeal(OrderText::column(kProcess, "SEAL_CARD"))),
             T::code("TRANSACTION_NUMBER",
                 project().shoppingcart.ordernum ? CreatePHPordernum(OrderText::column(kProcess, "TRANSACTION_NUMBER"))
-                                                : QString()),
+                                                : T::Code()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::number("CHUNKS", CartScript::kMostChunks),
-            T::code("DATA_PLACES", OrderText::phpArray(orderDataPlaces())),
+            T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::code("MERCHANT_MAIL", merchantMailValue()), T::php("BUILD", QLatin1String(kUnstampedBuild)) });

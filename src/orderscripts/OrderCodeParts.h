@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "sitekit/ProgramTemplate.h"
+
 struct SiteRun;
 
 /**
@@ -38,32 +40,32 @@ QString orderMailText(const MailOrder& order);
 
 // The merchant's recipients, sender and subject as a PHP array ('to', 'from', 'subject'), for the notice the order
 // script's guard mails should the script stop.
-QString merchantMailValue();
+ProgramTemplate::Code merchantMailValue();
 
 // The order mail and its delivery: the mail text in $my_body, the customer's copy, the merchant's copy (through the
 // secure-mail section) or the print-out, at `indent`. Runs inside the order code's approval block.
-QString orderMailBlock(int indent);
+ProgramTemplate::Code orderMailBlock(int indent);
 
 // What stands for the stamp of the order scripts' build in "orderkit.php" and "process.php" until both are made: the
 // stamp is a digest of the two texts as they stand with it, so it changes whenever the code either holds changes, and
 // the price rules written with them carry it too (CreateOrderRulesPHP).
 inline constexpr char kUnstampedBuild[] = "kx-build-unstamped";
 
-// The places of the order scripts' data folder that an order of this store writes, as the PHP array's items that
+// The places of the order scripts' data folder that an order of this store writes, as the PHP array items that
 // the order code checks before it takes an order ("attempts/" a folder, the others files).
-QString orderDataPlaces();
+QList<ProgramTemplate::Code> orderDataPlaces();
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
-QString receiptBlock(const SiteRun& run);
+ProgramTemplate::Code receiptBlock(const SiteRun& run);
 // The head's refresh to the shop, printed only after an order that went through; "" without an address.
-QString refreshBlock(const SiteRun& run);
+ProgramTemplate::Code refreshBlock(const SiteRun& run);
 // The refresh element itself (to the link target, after four seconds), as a PHP expression; "" without an address.
-QString refreshMeta(const SiteRun& run);
+ProgramTemplate::Code refreshMeta(const SiteRun& run);
 // Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
 // cleared through it, else the shop's first page.
 QString linkTarget(const SiteRun& run);
 // The link target as a PHP expression: the clear-cart address with the posted key of the cart on the shop's host
 // ("kx_cart", when it is a valid key) in its query, else the address as it stands.
-QString linkTargetCode(const SiteRun& run);
+ProgramTemplate::Code linkTargetCode(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

@@ -8,7 +8,7 @@ namespace ShoppingcartProcessing {
 
 namespace T = ProgramTemplate;
 
-QString CreateMySQLInsert(int indent)
+ProgramTemplate::Code CreateMySQLInsert(int indent)
 {
     return OrderText::block(QStringLiteral("orderscripts/database.php"), indent,
         { T::php("HOST", project().shoppingcart.MYSQLhost), T::php("DATABASE", project().shoppingcart.MYSQLdb),

@@ -15,7 +15,6 @@ namespace ShoppingcartProcessing {
 namespace T = ProgramTemplate;
 using OrderText::block;
 using OrderText::column;
-using OrderText::php;
 
 namespace {
 
@@ -47,24 +46,18 @@ namespace {
         QString label;
     };
 
-    // A PHP array of posted fields and their labels in the mail.
-    QString fieldList(const QStringList& pairs)
-    {
-        return QStringLiteral("array(") + pairs.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-
     // A key and its label in the mail. The label is a double-quoted string, as the mail's other texts are: a line end
     // in it is written as an escape, so the page's line ends do not change it.
-    QString pair(const QString& key, const QString& label)
+    T::Code pair(const QString& key, const QString& label)
     {
-        return php(key) + QStringLiteral(" => \"") + Escape::phpDoubleQuoted(label) + QLatin1Char('"');
+        return T::phpEntry(T::phpLiteral(key), T::phpDoubleQuotedLiteral(label));
     }
 
     // A line of the mail's own text, where the setting gives one.
-    QString textLine(const QString& text, int indent)
+    T::Code textLine(const QString& text, int indent)
     {
         if (text.isEmpty())
-            return QString();
+            return T::Code();
         return block(QStringLiteral("orderscripts/mail-line.php"), indent, { T::phpDoubleQuoted("TEXT", text) });
     }
 
@@ -84,25 +77,24 @@ namespace {
         return l;
     }
 
-    QString labelList(const QList<MailLabel>& labels)
+    // A PHP array of posted fields (or figures) and their labels in the mail.
+    T::Code labelList(const QList<MailLabel>& labels)
     {
-        QStringList pairs;
+        QList<T::Code> pairs;
         for (const MailLabel& l : labels)
             pairs << pair(l.key, l.label);
-        return fieldList(pairs);
+        return T::phpArray(pairs);
     }
 
     // The mail's texts of an item line, and whether its number and the shopper's note to it are mailed.
-    QString itemTexts()
+    T::Code itemTexts()
     {
-        return fieldList({ pair(QStringLiteral("item"), project().shoppingcart.PHPProcess3Text),
+        return T::phpArray({ pair(QStringLiteral("item"), project().shoppingcart.PHPProcess3Text),
             pair(QStringLiteral("cost"), project().shoppingcart.PHPProcess4Text),
             pair(QStringLiteral("quantity"), project().shoppingcart.PHPProcess5Text),
             pair(QStringLiteral("ordered"), project().shoppingcart.PHPProcess6Text),
-            php(QStringLiteral("number"))
-                + (project().shoppingcart.CartProductID ? QStringLiteral(" => true") : QStringLiteral(" => false")),
-            php(QStringLiteral("comments"))
-                + (project().prefs.Comments ? QStringLiteral(" => true") : QStringLiteral(" => false")) });
+            T::phpEntry(T::fixed("'number'"), T::boolean(project().shoppingcart.CartProductID)),
+            T::phpEntry(T::fixed("'comments'"), T::boolean(project().prefs.Comments)) });
     }
 
     QList<MailLabel> shippingFields()
@@ -131,60 +123,60 @@ namespace {
         return fields;
     }
 
-    QString shippingSection(int indent)
+    T::Code shippingSection(int indent)
     {
         if (!project().prefs.SI[0])
-            return QString();
-        const QString same = project().prefs.SISameBI ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"),
+            return T::Code();
+        const T::Code same = project().prefs.SISameBI ? block(QStringLiteral("orderscripts/mail-same-as-billing.php"),
                                  column(kShipping, "SAME_AS_BILLING", indent),
                                  { T::phpDoubleQuoted("TEXT", project().shoppingcart.SISameBIText) })
-                                                      : QString();
+                                                      : T::Code();
         return block(kShipping, indent,
             { T::phpDoubleQuoted("HEAD", project().shoppingcart.SIHeadtext), T::code("SAME_AS_BILLING", same),
                 T::code("FIELDS", labelList(shippingFields())) });
     }
 
-    QString commentSection(int indent)
+    T::Code commentSection(int indent)
     {
         if (!project().prefs.CommentsBox)
-            return QString();
+            return T::Code();
         return block(QStringLiteral("orderscripts/mail-comments.php"), indent,
             { T::phpDoubleQuoted("LABEL", project().shoppingcart.PHPProcess7Text) });
     }
 
     // The customer's copy, sent before any card data is added.
-    QString customerCopy(int indent)
+    T::Code customerCopy(int indent)
     {
         if (!project().prefs.ClientEmail)
-            return QString();
+            return T::Code();
         // The mail's text, with the footer where the settings give one.
-        QString body = QStringLiteral("$my_body");
+        T::Script body;
+        body << "$my_body";
         if (!project().prefs.ClientEmailFooter.isEmpty())
-            body += QStringLiteral(" . \"") + Escape::phpDoubleQuoted(project().prefs.ClientEmailFooter)
-                + QLatin1Char('"');
+            body << " . " << T::phpDoubleQuotedLiteral(project().prefs.ClientEmailFooter);
         return block(QStringLiteral("orderscripts/mail-copy.php"), indent,
             { T::php("SUBJECT", subjectText()), T::code("BODY", body) });
     }
 
     // The card lines: the number's last four digits and the expiry; the whole number too, kept apart for the
     // merchant's GnuPG copy. The security code is never written down.
-    QString cardLines(int indent)
+    T::Code cardLines(int indent)
     {
         if (!OrderText::anyPaymentType())
-            return QString();
+            return T::Code();
         const QList<T::Value> labels { T::phpDoubleQuoted("NUMBER", project().shoppingcart.biccnText),
             T::phpDoubleQuoted("EXPIRY", project().shoppingcart.BIcceText) };
-        const QString full = secureMailMode() == SecureMailMode::GnuPG
+        const T::Code full = secureMailMode() == SecureMailMode::GnuPG
             ? block(QStringLiteral("orderscripts/mail-card-full.php"), column(kCard, "FULL_NUMBER", indent), labels)
-            : QString();
+            : T::Code();
         return block(kCard, indent, labels + QList<T::Value> { T::code("FULL_NUMBER", full) });
     }
 
     // The billing address, the payment type, the customer's copy and the card lines.
-    QString billingSection(int indent)
+    T::Code billingSection(int indent)
     {
         if (!project().prefs.BI[0])
-            return QString();
+            return T::Code();
         return block(kBilling, indent,
             { T::phpDoubleQuoted("HEAD", project().shoppingcart.BIHeadText),
                 T::code("FIELDS", labelList(billingFields())),
@@ -193,7 +185,7 @@ namespace {
     }
 
     // The print-out, or the merchant's mail after the secure-mail section made its text.
-    QString delivery(int indent)
+    T::Code delivery(int indent)
     {
         if (project().prefs.BevelPHPprint)
             return block(QStringLiteral("orderscripts/deliver-print.php"), indent,
@@ -202,8 +194,7 @@ namespace {
         return block(kDeliverMail, indent,
             { T::code("MERCHANT_COPY", CreatePHPSecureEmail(column(kDeliverMail, "MERCHANT_COPY", indent))),
                 T::php("TO", Escape::mailHeader(project().prefs.phpto)), T::php("SUBJECT", subjectText()),
-                T::code("ATTACH",
-                    project().shoppingcart.emailasattachment ? QStringLiteral("true") : QStringLiteral("false")) });
+                T::code("ATTACH", T::boolean(project().shoppingcart.emailasattachment)) });
     }
 
     // ---- The same mail written here, as orderkit.php's routines write it.
@@ -346,14 +337,14 @@ QString orderMailText(const MailOrder& order)
     return body;
 }
 
-QString merchantMailValue()
+T::Code merchantMailValue()
 {
-    return QStringLiteral("array('to' => %1, 'from' => %2, 'subject' => %3)")
-        .arg(php(Escape::mailHeader(project().prefs.phpto)), php(Escape::mailHeader(project().prefs.phpfrom)),
-            php(subjectText()));
+    return T::phpArray({ T::phpEntry(T::fixed("'to'"), T::phpLiteral(Escape::mailHeader(project().prefs.phpto))),
+        T::phpEntry(T::fixed("'from'"), T::phpLiteral(Escape::mailHeader(project().prefs.phpfrom))),
+        T::phpEntry(T::fixed("'subject'"), T::phpLiteral(subjectText())) });
 }
 
-QString orderMailBlock(int indent)
+T::Code orderMailBlock(int indent)
 {
     const auto at = [indent](const char* name) { return column(kMail, name, indent); };
     return block(kMail, indent,
@@ -365,7 +356,7 @@ QString orderMailBlock(int indent)
             T::code("FROM_SHOPPER",
                 project().shoppingcart.FromClient
                     ? block(QStringLiteral("orderscripts/mail-from-shopper.php"), at("FROM_SHOPPER"))
-                    : QString()),
+                    : T::Code()),
             T::code("HEADER", textLine(project().prefs.ClientEmailHeader, at("HEADER"))),
             T::phpDoubleQuoted("LEAD_IN", project().shoppingcart.PHPProcess1Text),
             T::phpDoubleQuoted("ORDERED_ON", project().shoppingcart.PHPProcess2Text),
@@ -373,7 +364,7 @@ QString orderMailBlock(int indent)
             T::code("SHIPPING_METHOD",
                 shipping() ? block(QStringLiteral("orderscripts/mail-shipping-method.php"), at("SHIPPING_METHOD"),
                     { T::phpDoubleQuoted("LABEL", project().shoppingcart.TextShipType) })
-                           : QString()),
+                           : T::Code()),
             T::code("AMOUNTS", labelList(amountLabels())), T::code("SHIPPING", shippingSection(at("SHIPPING"))),
             T::code("COMMENTS", commentSection(at("COMMENTS"))), T::code("BILLING", billingSection(at("BILLING"))),
             T::code("FOOTER", textLine(project().prefs.ClientEmailFooter, at("FOOTER"))),

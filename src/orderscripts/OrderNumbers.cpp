@@ -4,7 +4,7 @@
 
 namespace ShoppingcartProcessing {
 
-QString CreatePHPordernum(int indent)
+ProgramTemplate::Code CreatePHPordernum(int indent)
 {
     return OrderText::block(QStringLiteral("orderscripts/transaction-number.php"), indent);
 }

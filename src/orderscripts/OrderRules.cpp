@@ -180,7 +180,7 @@ namespace {
     {
         return ScriptFile::phpMarkerLine()
             + ProgramTemplate::fill(
-                QLatin1String(templatePath), { ProgramTemplate::code(placeholder, jsonLine(data)) });
+                QLatin1String(templatePath), { ProgramTemplate::data(placeholder, jsonLine(data)) });
     }
 
 } // namespace
@@ -221,7 +221,7 @@ QString CreateOrderItemsPHP(const SiteRun& run)
     items += QLatin1String("}}");
     return ScriptFile::phpMarkerLine()
         + ProgramTemplate::fill(
-            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::code("ITEMS", items) });
+            QStringLiteral("orderscripts/orderitems.php"), { ProgramTemplate::data("ITEMS", items) });
 }
 
 QString CreateOrderAdHocPHP()

@@ -11,56 +11,31 @@
 
 namespace OrderText {
 
-namespace {
+using ProgramTemplate::Code;
 
-    // Fills the lines of a template: a placeholder that stands alone on its line and is given an empty block takes
-    // its line with it, so a block the build leaves out leaves no blank line behind.
-    QString fillTemplateLines(
-        const QString& path, QStringList lines, QList<ProgramTemplate::Value> values, const QString& lineEnd)
-    {
-        for (qsizetype v = values.size() - 1; v >= 0; --v) {
-            if (!values[v].text.isEmpty())
-                continue;
-            // The placeholder as it stands alone: a PHP comment, a VBScript comment line or an HTML comment.
-            const QString placeholder = QLatin1Char('@') + ProgramTemplate::contextWord(values[v].context)
-                + QLatin1Char(':') + QLatin1String(values[v].name) + QLatin1Char('@');
-            const QStringList alone { QStringLiteral("/*") + placeholder + QStringLiteral("*/"),
-                QLatin1Char('\'') + placeholder, QStringLiteral("<!--") + placeholder + QStringLiteral("-->") };
-            const qsizetype before = lines.size();
-            lines.removeIf([&alone](const QString& line) { return alone.contains(line.trimmed()); });
-            if (lines.size() != before)
-                values.removeAt(v);
-        }
-        return ProgramTemplate::fillText(path, lines.join(lineEnd), values);
-    }
-
-} // namespace
-
-QString fill(const QString& path, const QList<ProgramTemplate::Value>& values)
+Code fill(const QString& path, const QList<ProgramTemplate::Value>& values)
 {
-    return fillTemplateLines(path, ProgramTemplate::text(path).split(QLatin1Char('\n')), values, QStringLiteral("\n"));
+    ProgramTemplate::Layout layout;
+    layout.dropEmptyLines = true;
+    return ProgramTemplate::fill(path, values, layout);
 }
 
-QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
+Code fillLines(const QString& path, const QList<ProgramTemplate::Value>& values)
 {
-    return fillTemplateLines(path, ProgramTemplate::text(path).split(QLatin1Char('\n')), values, App.KCr);
+    ProgramTemplate::Layout layout;
+    layout.dropEmptyLines = true;
+    layout.lineEnd = App.KCr;
+    return ProgramTemplate::fill(path, values, layout);
 }
 
-QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values, const QString& lineEnd)
+Code block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values, const QString& lineEnd)
 {
-    QString text = ProgramTemplate::text(path);
-    const QString opening = QStringLiteral("<?php\n");
-    if (text.startsWith(opening))
-        text.remove(0, opening.size());
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    const QString margin(indent, QLatin1Char(' '));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!lines[i].isEmpty())
-            lines[i].prepend(margin);
-    }
-    return fillTemplateLines(path, lines, values, lineEnd);
+    ProgramTemplate::Layout layout;
+    layout.block = true;
+    layout.indent = indent;
+    layout.lineEnd = lineEnd;
+    layout.dropEmptyLines = true;
+    return ProgramTemplate::fill(path, values, layout);
 }
 
 int column(const QString& path, const char* name, int indent)
@@ -79,19 +54,21 @@ int column(const QString& path, const char* name, int indent)
     return indent;
 }
 
-QString stacked(const QStringList& blocks, int indent)
+Code stacked(const QList<Code>& blocks, int indent)
 {
-    return blocks.join(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
+    const Code between = ProgramTemplate::whitespace(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
+    Code out;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            out += between;
+        out += blocks[i];
+    }
+    return out;
 }
 
 QString php(const QString& text)
 {
     return Escape::phpString(text);
-}
-
-QString phpArray(const QString& elements)
-{
-    return QStringLiteral("array(") + elements + QLatin1Char(')');
 }
 
 Gateway gateway()
@@ -131,24 +108,24 @@ QStringList nonCardCaptions()
     return captions;
 }
 
-QString nonCardCaptionList()
+QList<Code> nonCardCaptionList()
 {
-    QStringList quoted;
+    QList<Code> quoted;
     for (const QString& caption : nonCardCaptions())
-        quoted << php(caption);
-    return quoted.join(QStringLiteral(", "));
+        quoted << ProgramTemplate::phpLiteral(caption);
+    return quoted;
 }
 
-QString notChargedList()
+QList<Code> notChargedList()
 {
     if (!charges() || CheckoutForm::nonCardTypesOffered())
-        return QString();
-    QStringList quoted;
+        return {};
+    QList<Code> quoted;
     for (int i = 14; i <= 17; ++i) {
         if (!project().shoppingcart.BIText[i].isEmpty())
-            quoted << php(project().shoppingcart.BIText[i]);
+            quoted << ProgramTemplate::phpLiteral(project().shoppingcart.BIText[i]);
     }
-    return quoted.join(QStringLiteral(", "));
+    return quoted;
 }
 
 AimSettings aimSettings()

@@ -16,24 +16,22 @@ namespace OrderText {
 // is indented by `indent` spaces, the column where the block's placeholder stands in the program it goes into, and
 // ends with lineEnd; both are put on the template's lines before the values go in, so a value that spans lines
 // stays as it is.
-QString block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values = {},
+ProgramTemplate::Code block(const QString& path, int indent, const QList<ProgramTemplate::Value>& values = {},
     const QString& lineEnd = QStringLiteral("\n"));
 // The column at which placeholder `name` stands in the template at path, plus `indent` (that template's own indent
 // when it is itself a block): the indent of the block that goes there.
 int column(const QString& path, const char* name, int indent = 0);
 // Blocks that stand one after the other at one place, at `indent`.
-QString stacked(const QStringList& blocks, int indent);
+ProgramTemplate::Code stacked(const QList<ProgramTemplate::Code>& blocks, int indent);
 // The template at path filled with values, as ProgramTemplate::fill does; in the order scripts a placeholder that
 // stands alone on its line ("/*@code:NAME@*/") and is given an empty block (a block the build leaves out) takes its
 // line with it.
-QString fill(const QString& path, const QList<ProgramTemplate::Value>& values);
+ProgramTemplate::Code fill(const QString& path, const QList<ProgramTemplate::Value>& values);
 // The same with the line ends of the written file: each line feed made App.KCr, before the values go in.
-QString fillLines(const QString& path, const QList<ProgramTemplate::Value>& values);
+ProgramTemplate::Code fillLines(const QString& path, const QList<ProgramTemplate::Value>& values);
 
 // A complete single-quoted PHP string holding text (nothing in it is read as code).
 QString php(const QString& text);
-// A PHP array of elements already written as PHP ("'a', 'b'" or "'k' => 'v', ..."): array(elements).
-QString phpArray(const QString& elements);
 
 // The card gateway of the order code's gateway slot, in the order in which the settings are tested (PayPal Pro's
 // direct payment last, since the other processors take the checkout form before it).
@@ -47,11 +45,11 @@ bool anyPaymentType();
 
 // The captions (shoppingcart.BIText 14 to 17) of the non-card payment types the checkout offers (prefs.BI).
 QStringList nonCardCaptions();
-// The same as PHP string literals, separated by commas.
-QString nonCardCaptionList();
+// The same as PHP string literals.
+QList<ProgramTemplate::Code> nonCardCaptionList();
 // The captions of the non-card payment types as PHP string literals where "process.php" charges every order to a
-// card, so that a post naming one is refused; "" where such orders are taken (no charge, or let through).
-QString notChargedList();
+// card, so that a post naming one is refused; none where such orders are taken (no charge, or let through).
+QList<ProgramTemplate::Code> notChargedList();
 
 // The settings of the gateway that speaks the Authorize.net protocol: Authorize.net's own, or with 2Checkout chosen
 // the 2Checkout window's (login, password, optional fields, debug, non-card and curl choices).

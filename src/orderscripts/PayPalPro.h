@@ -26,7 +26,7 @@ void CreatePayPalPro_constants();
 void CreatePayPalPro_callerservice();
 void CreatePayPalPro_revieworder();
 void CreatePayPalPro_doexpresscheckoutpayment();
-void CreatePayPalPro_getexpresscheckoutdetails(const SiteRun& run);
+void CreatePayPalPro_getexpresscheckoutdetails();
 void CreatePayPalPro_APIerror(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

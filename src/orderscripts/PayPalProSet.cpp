@@ -49,7 +49,7 @@ void CreatePayPalProPHP(const SiteRun& run)
     CreatePayPalPro_callerservice();
     CreatePayPalPro_revieworder();
     CreatePayPalPro_doexpresscheckoutpayment();
-    CreatePayPalPro_getexpresscheckoutdetails(run);
+    CreatePayPalPro_getexpresscheckoutdetails();
     CreatePayPalPro_APIerror(run);
 }
 

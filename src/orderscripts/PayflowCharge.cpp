@@ -12,7 +12,7 @@ namespace {
 
     // Both Payflow services: the sale at the service's address (shoppingcart.VeriAddress, a bare host made an https
     // address), and the reply's outcome.
-    QString payflow(const QString& path, int indent, QList<T::Value> values)
+    T::Code payflow(const QString& path, int indent, QList<T::Value> values)
     {
         values << T::php("LOGIN", project().shoppingcart.VeriLogin)
                << T::php("PARTNER", project().shoppingcart.veriPartner)
@@ -25,13 +25,13 @@ namespace {
 
 } // namespace
 
-QString CreateVerisign(int indent)
+ProgramTemplate::Code CreateVerisign(int indent)
 {
     return payflow(QStringLiteral("orderscripts/charge-payflowpro.php"), indent,
         { T::php("PASSWORD", project().shoppingcart.VeriPass) });
 }
 
-QString CreateVerisignLink(int indent)
+ProgramTemplate::Code CreateVerisignLink(int indent)
 {
     return payflow(QStringLiteral("orderscripts/charge-payflowlink.php"), indent, {});
 }

@@ -26,12 +26,12 @@
 
 namespace ShoppingcartProcessing {
 
-using OrderText::php;
+namespace T = ProgramTemplate;
 
 namespace {
 
     // The shared routines of the order scripts, as the program carries them, still without their build's stamp.
-    QString orderKit()
+    ProgramTemplate::Code orderKit()
     {
         return ProgramTemplate::fill(QStringLiteral("orderscripts/orderkit.php"),
             { ProgramTemplate::code("HOUR_COUNTS", ScriptFile::phpRoutines(QStringLiteral("sitekit/hour-counts.php"))),
@@ -123,15 +123,15 @@ namespace {
 
 } // namespace
 
-QString orderDataPlaces()
+QList<T::Code> orderDataPlaces()
 {
-    QStringList places { php(QStringLiteral("attempts/")), php(QStringLiteral("orderspool.php")) };
+    QList<T::Code> places { T::fixed("'attempts/'"), T::fixed("'orderspool.php'") };
     if (project().shoppingcart.ordernum)
-        places << php(QStringLiteral("transaction.php")) << php(QStringLiteral("ordernum.php"));
+        places << T::fixed("'transaction.php'") << T::fixed("'ordernum.php'");
     // The shopper's copy is part of the billing section of the order mail.
     if (project().prefs.ClientEmail && project().prefs.BI[0])
-        places << php(QStringLiteral("ordercopies.php"));
-    return places.join(QStringLiteral(", "));
+        places << T::fixed("'ordercopies.php'");
+    return places;
 }
 
 QString linkTarget(const SiteRun& run)
@@ -142,10 +142,10 @@ QString linkTarget(const SiteRun& run)
                                                  : project().prefs.PHPrefresh;
 }
 
-QString linkTargetCode(const SiteRun& run)
+T::Code linkTargetCode(const SiteRun& run)
 {
     if (!linkCarriesCartKey())
-        return php(linkTarget(run));
+        return T::phpLiteral(linkTarget(run));
     // The clear-cart address erases a cart only for the key that cart has on the shop's host: the cart page posted
     // it to the checkout page, whose order form posted it here. It goes before the address's fragment, joined as its
     // query needs.
@@ -156,28 +156,28 @@ QString linkTargetCode(const SiteRun& run)
     const QString join = !base.contains(QLatin1Char('?'))
         ? QStringLiteral("?")
         : (base.endsWith(QLatin1Char('?')) || base.endsWith(QLatin1Char('&')) ? QString() : QStringLiteral("&"));
-    return QStringLiteral("(%1 . (preg_match('/^[A-Za-z0-9_-]{16,64}$/', kx_posted(%2)) ? %3 . "
-                          "rawurlencode(kx_posted(%2)) : '') . %4)")
-        .arg(php(base), php(QLatin1String(CheckoutForm::kCartKey)),
-            php(join + QLatin1String(CheckoutForm::kCartKey) + QLatin1Char('=')), php(fragment));
+    const T::Code key = T::phpLiteral(QLatin1String(CheckoutForm::kCartKey));
+    return T::Script() << "(" << T::phpLiteral(base) << " . (preg_match('/^[A-Za-z0-9_-]{16,64}$/', kx_posted(" << key
+                       << ")) ? " << T::phpLiteral(join + QLatin1String(CheckoutForm::kCartKey) + QLatin1Char('='))
+                       << " . rawurlencode(kx_posted(" << key << ")) : '') . " << T::phpLiteral(fragment) << ")";
 }
 
-QString refreshMeta(const SiteRun& run)
+T::Code refreshMeta(const SiteRun& run)
 {
     if (!refreshWanted())
-        return QString();
+        return T::Code();
     if (!linkCarriesCartKey())
-        return php(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
-                       .arg(Escape::htmlAttribute(linkTarget(run))));
-    return QStringLiteral("'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(%1) . '\">'")
-        .arg(linkTargetCode(run));
+        return T::phpLiteral(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
+                                 .arg(Escape::htmlAttribute(linkTarget(run))));
+    return T::Script() << "'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(" << linkTargetCode(run)
+                       << ") . '\">'";
 }
 
-QString refreshBlock(const SiteRun& run)
+T::Code refreshBlock(const SiteRun& run)
 {
-    const QString meta = refreshMeta(run);
+    const T::Code meta = refreshMeta(run);
     if (meta.isEmpty())
-        return QString();
+        return T::Code();
     return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::code("META", meta) });
 }
 
@@ -197,24 +197,24 @@ QString thanksText()
 
 // The order summary (every posted value escaped) with the order's total, the failed steps, then the thanks and the
 // link, or the refusal, or the gateway's decline with the decline text.
-QString receiptBlock(const SiteRun& run)
+T::Code receiptBlock(const SiteRun& run)
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
     const QString before = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"");
     const QString after = QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
         + QStringLiteral("</a>");
-    const QString thanks = linkCarriesCartKey()
-        ? php(before) + QStringLiteral(" . kx_h(") + linkTargetCode(run) + QStringLiteral(") . ") + php(after)
-        : php(before + Escape::htmlAttribute(linkTarget(run)) + after);
-    const QString declined = OrderText::gateway() == OrderText::Gateway::None
-        ? QString()
+    const T::Code thanks = linkCarriesCartKey()
+        ? T::Script() << T::phpLiteral(before) << " . kx_h(" << linkTargetCode(run) << ") . " << T::phpLiteral(after)
+        : T::phpLiteral(before + Escape::htmlAttribute(linkTarget(run)) + after);
+    const T::Code declined = OrderText::gateway() == OrderText::Gateway::None
+        ? T::Code()
         : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
             { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
     return OrderText::fill(path,
         { ProgramTemplate::code("NUMBERS",
               project().shoppingcart.ordernum ? OrderText::block(
                   QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
-                                              : QString()),
+                                              : T::Code()),
             ProgramTemplate::code("ITEM_LINE",
                 OrderText::block(project().prefs.Comments ? QStringLiteral("orderscripts/receipt-item-comment.php")
                                                           : QStringLiteral("orderscripts/receipt-item.php"),
@@ -226,12 +226,12 @@ QString receiptBlock(const SiteRun& run)
 void CreateClearCart(const SiteRun& run)
 {
     const QString target = refreshWanted() ? project().prefs.PHPrefresh : indexPageAddress(run);
-    QStringList names;
+    QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
-        names << php(k == 0 ? QString() : QString::number(k));
+        names << T::phpLiteral(k == 0 ? QString() : QString::number(k));
     const QString text = ScriptFile::phpMarkerLine()
         + OrderText::fillLines(QStringLiteral("orderscripts/clearcart.php"),
-            { ProgramTemplate::code("CHUNK_NAMES", OrderText::phpArray(names.join(QStringLiteral(", ")))),
+            { ProgramTemplate::code("CHUNK_NAMES", T::phpArray(names)),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
                 ProgramTemplate::php("KEY_COOKIE", CheckoutForm::attemptCookieName()),

@@ -15,7 +15,7 @@ namespace {
     // GnuPG or PGP: the encrypting program, its key folder and the merchant's key (the text goes to the program
     // through a pipe, so the temporary folder setting is not used); a marked copy without the card lines when the
     // program fails.
-    QString encrypted(const QString& path, const QString& homeFolder, int indent)
+    T::Code encrypted(const QString& path, const QString& homeFolder, int indent)
     {
         return OrderText::block(path, indent,
             { T::php("PROGRAM", project().shoppingcart.PGPPath),
@@ -28,10 +28,10 @@ namespace {
 
 } // namespace
 
-QString CreatePHPCardSeal(int indent)
+ProgramTemplate::Code CreatePHPCardSeal(int indent)
 {
     if (secureMailMode() != SecureMailMode::GnuPG || project().prefs.BevelPHPprint || !OrderText::anyPaymentType())
-        return QString();
+        return T::Code();
     return OrderText::block(QStringLiteral("orderscripts/seal-card.php"), indent,
         { T::php("PROGRAM", project().shoppingcart.PGPPath),
             T::php("HOME", project().shoppingcart.PGPphpPath + QStringLiteral("/.gnupg")),
@@ -43,15 +43,15 @@ QString CreatePHPCardSeal(int indent)
 // Turns the merchant's copy ($my_body, whose card number shows its last four digits) into $kx_merchant_body:
 // GnuPG-encrypted with the whole card number put back, PGP-encrypted, scrambled with the pass phrase's numbers, or
 // as it is.
-QString CreatePHPSecureEmail(int indent)
+ProgramTemplate::Code CreatePHPSecureEmail(int indent)
 {
     switch (secureMailMode()) {
     case SecureMailMode::Scrambled: {
-        QStringList numbers;
+        QList<T::Code> numbers;
         for (const int number : scrambleNumbers(project().shoppingcart.BuiltInEncryptPassPhrase))
-            numbers << QString::number(number);
+            numbers << T::integer(number);
         return OrderText::block(QStringLiteral("orderscripts/merchant-scrambled.php"), indent,
-            { T::code("NUMBERS", OrderText::phpArray(numbers.join(QStringLiteral(", ")))) });
+            { T::code("NUMBERS", T::phpArray(numbers)) });
     }
     case SecureMailMode::Pgp:
         return encrypted(QStringLiteral("orderscripts/merchant-pgp.php"), QStringLiteral("/.pgp"), indent);

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct SiteRun;
+#include "sitekit/ProgramTemplate.h"
 
 /**
  * The writers of the store's order scripts: "process.php" (the order code and the receipt page), "clearcart.php",
@@ -30,27 +31,27 @@ void CreateASPemail(const SiteRun& run);
 // ---- Generators: text only.
 
 // The PHP order code that heads "process.php".
-QString CreatePHPemailCode();
+ProgramTemplate::Code CreatePHPemailCode();
 // The sections of the order code, each at `indent` (the column of its place in the code; the first line not
 // indented): the charge sections of the card gateways, which leave the charge's outcome in $kx_outcome ("approved",
 // "declined" or "unknown") and what the gateway says it approved in $kx_paid,
-QString CreateAuthorizenetPHP(int indent = 0); // Authorize.net and 2Checkout
-QString CreateEchoPHP(int indent = 0); // ECHO, through the class of "echophp.class"
-QString CreateVerisign(int indent = 0); // Payflow Pro
-QString CreateVerisignLink(int indent = 0); // Payflow Link
+ProgramTemplate::Code CreateAuthorizenetPHP(int indent = 0); // Authorize.net and 2Checkout
+ProgramTemplate::Code CreateEchoPHP(int indent = 0); // ECHO, through the class of "echophp.class"
+ProgramTemplate::Code CreateVerisign(int indent = 0); // Payflow Pro
+ProgramTemplate::Code CreateVerisignLink(int indent = 0); // Payflow Link
 // the transaction-number section (with shoppingcart.ordernum),
-QString CreatePHPordernum(int indent = 0);
+ProgramTemplate::Code CreatePHPordernum(int indent = 0);
 // the order database section (with shoppingcart.MYSQL),
-QString CreateMySQLInsert(int indent = 0);
+ProgramTemplate::Code CreateMySQLInsert(int indent = 0);
 // the GnuPG mail's card lines, encrypted before the order goes on (the order is refused when they cannot be; "" but
 // with GnuPG mail and card lines),
-QString CreatePHPCardSeal(int indent = 0);
+ProgramTemplate::Code CreatePHPCardSeal(int indent = 0);
 // and the secure-mail section that makes the merchant's copy GnuPG, PGP or scrambled text, or leaves it plain (not
 // when printing).
-QString CreatePHPSecureEmail(int indent = 0);
+ProgramTemplate::Code CreatePHPSecureEmail(int indent = 0);
 
 // PayPal Pro's direct card payment, the charge section of a PayPal Pro store (the same contract as the gateways'); ""
 // when PayPal Pro is off. A payment the service refused sends the shopper on to its error page ($kx_redirect).
-QString CreatePayPalPro_dodirectpaymentreciept(int indent = 0);
+ProgramTemplate::Code CreatePayPalPro_dodirectpaymentreciept(int indent = 0);
 
 } // namespace ShoppingcartProcessing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sitekit/PayPalLinks.h"
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/TaxRegions.h"
 
 #include <QHash>
@@ -77,6 +78,9 @@ struct BuildContext {
         QString text;
         // A text that each page completes with parts of its own, kept as the pieces between those parts.
         QStringList pieces;
+        // The same for code (the cart script's functions).
+        ProgramTemplate::Code code;
+        QList<ProgramTemplate::Code> codePieces;
     };
     QHash<QString, SharedText> sharedTexts;
 

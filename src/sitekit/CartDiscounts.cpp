@@ -12,6 +12,8 @@
 
 namespace ShoppingcartBackend {
 
+namespace T = ProgramTemplate;
+
 namespace {
 
     // One discount level: the threshold it must pass, its level and its unit (0 percent, else an amount).
@@ -51,12 +53,6 @@ namespace {
         return !tiers || !level.start->isEmpty();
     }
 
-    // A text for a double-quoted string of the page script that the page then writes as markup.
-    QString js(const QString& html)
-    {
-        return Escape::jsString(html);
-    }
-
     // The message and the discount label: no quotes, each line end a "<BR>"; the merchant's markup stays.
     QString cleaned(const QString& text)
     {
@@ -70,34 +66,35 @@ namespace {
     }
 
     // The statement that sets DiscountAmt from a level.
-    QString levelAmount(const Level& level)
+    T::Code levelAmount(const Level& level)
     {
         if (level.unit == 0)
-            return QStringLiteral("Total * ") + QString::number(fw::val(*level.level) / 100.0, 'g', 12)
-                + QStringLiteral(";}");
-        return CartScript::number(*level.level) + QStringLiteral(";}");
+            return T::Script() << "Total * " << T::decimal(QString::number(fw::val(*level.level) / 100.0, 'g', 12))
+                               << ";}";
+        return T::Script() << T::decimal(CartScript::number(*level.level)) << ";}";
     }
 
     // An amount in whole cents: the product is read back at 12 significant digits first, as round() does.
-    QString inCents(const QString& amount)
+    T::Code inCents(const T::Code& amount)
     {
-        return QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12))) / 100").arg(amount);
+        return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12))) / 100";
     }
 
 } // namespace
 
-QString CreateDiscounts(const SiteRun& run, const QString& columnCount)
+T::Code CreateDiscounts(const SiteRun& run, const QString& columnCount)
 {
     try {
         const ShoppingCart& s = project().shoppingcart;
         if (!s.Discount && !s.CouponsEnabled)
-            return QString();
-        const QString& cr = App.KCr;
+            return T::Code();
+        const T::Code cr = T::whitespace(App.KCr);
         const QString span = QString::number(fw::valInt(columnCount));
         const QString spanWide = QString::number(fw::valInt(columnCount) + 2);
-        const QString sign = js(Escape::htmlText(run.context().currencySign));
+        const QString sign = Escape::htmlText(run.context().currencySign);
 
-        QString text = cr + QStringLiteral("DiscountAmt =0;") + cr;
+        T::Script text;
+        text << cr << "DiscountAmt =0;" << cr;
         bool onCount = false;
         const QList<Level> levels = s.Discount ? chosenLevels(onCount) : QList<Level>();
         if (s.Discount && !levels.isEmpty()) {
@@ -105,41 +102,40 @@ QString CreateDiscounts(const SiteRun& run, const QString& columnCount)
             for (const Level& level : levels) {
                 if (!levelUsed(level, tiers))
                     continue;
-                text += (onCount ? QStringLiteral(" if (TotalQuant > ") : QStringLiteral(" if (Total > "))
-                    + CartScript::number(*level.start) + QStringLiteral(") { DiscountAmt = ") + levelAmount(level) + cr;
+                text << (onCount ? T::Fixed(" if (TotalQuant > ") : T::Fixed(" if (Total > "))
+                     << T::decimal(CartScript::number(*level.start)) << ") { DiscountAmt = " << levelAmount(level)
+                     << cr;
             }
             if (!s.DiscountPopText.isEmpty()) {
-                text += QStringLiteral("   whattowrite += \"<tr><td colspan=\\\"") + spanWide
-                    + QStringLiteral("\\\"> <BR>") + js(cleaned(s.DiscountPopText)) + QStringLiteral("<BR></td>\"") + cr
-                    + QStringLiteral("   whattowrite += \"</tr>\"") + cr;
+                text << "   whattowrite += \"<tr><td colspan=\\\"" << T::jsText(spanWide) << "\\\"> <BR>"
+                     << T::jsText(cleaned(s.DiscountPopText)) << "<BR></td>\"" << cr << "   whattowrite += \"</tr>\""
+                     << cr;
             }
         }
         if (s.CouponsEnabled)
-            text += ProgramTemplate::text(QStringLiteral("sitekit/coupon-discount.js"));
+            text << ProgramTemplate::fill(QStringLiteral("sitekit/coupon-discount.js"), {});
         else
-            text += QStringLiteral("var CouponTaken = false;") + cr;
+            text << "var CouponTaken = false;" << cr;
         // No discount takes the total below zero; amounts are whole cents.
-        text += QStringLiteral("DiscountAmt = ") + inCents(QStringLiteral("DiscountAmt")) + QLatin1Char(';') + cr
-            + QStringLiteral("if (!(DiscountAmt > 0)) { DiscountAmt = 0; }") + cr
-            + QStringLiteral("if (DiscountAmt > Total) { DiscountAmt = Total; }") + cr;
+        text << "DiscountAmt = " << inCents(T::fixed("DiscountAmt")) << ";" << cr
+             << "if (!(DiscountAmt > 0)) { DiscountAmt = 0; }" << cr
+             << "if (DiscountAmt > Total) { DiscountAmt = Total; }" << cr;
         // One line, named by what it takes off: the store's discount, or the coupon by its code. The items, the fee
         // and this line add up with the lines below to the total; no line of its own repeats the sum so far.
-        const QString label = s.Discount ? js(cleaned(s.DiscountCheckoutText)) : QString();
-        text += QStringLiteral(
-                    "if (DiscountAmt > 0) {   whattowrite += \"<tr class=\\\"CODiscountLine\\\"><td colspan=\\\"")
-            + span + QStringLiteral("\\\"> &nbsp;</td>\"") + cr
-            + QStringLiteral("   whattowrite += \"<td>\" + (CouponTaken ? \"Coupon \" + cartText(X41[0]) : \"") + label
-            + QStringLiteral("\")") + cr + QStringLiteral(" whattowrite += \"<input name=\\\"pdiscount\\\"\"") + cr
-            + QStringLiteral(" whattowrite += \"  type=hidden value=\\\"\"+round(DiscountAmt)+\"\\\"></td>\";") + cr
-            + (s.FinalAlignleft ? QStringLiteral("   whattowrite += \"<td align =left>- ")
-                                : QStringLiteral("   whattowrite += \"<td align = center>- "))
-            + sign + QStringLiteral("\"+ round(DiscountAmt)+ \"</td></tr>\"}") + cr;
-        text += QStringLiteral("Total = ") + inCents(QStringLiteral("(Total - DiscountAmt)")) + QLatin1Char(';')
-            + cr.repeated(3);
+        const QString label = s.Discount ? cleaned(s.DiscountCheckoutText) : QString();
+        text << "if (DiscountAmt > 0) {   whattowrite += \"<tr class=\\\"CODiscountLine\\\"><td colspan=\\\""
+             << T::jsText(span) << "\\\"> &nbsp;</td>\"" << cr
+             << "   whattowrite += \"<td>\" + (CouponTaken ? \"Coupon \" + cartText(X41[0]) : \"" << T::jsText(label)
+             << "\")" << cr << " whattowrite += \"<input name=\\\"pdiscount\\\"\"" << cr
+             << " whattowrite += \"  type=hidden value=\\\"\"+round(DiscountAmt)+\"\\\"></td>\";" << cr
+             << (s.FinalAlignleft ? T::Fixed("   whattowrite += \"<td align =left>- ")
+                                  : T::Fixed("   whattowrite += \"<td align = center>- "))
+             << T::jsText(sign) << "\"+ round(DiscountAmt)+ \"</td></tr>\"}" << cr;
+        text << "Total = " << inCents(T::fixed("(Total - DiscountAmt)")) << ";" << cr << cr << cr;
         return text;
     } catch (...) {
         notifier().message(QStringLiteral("Error in createDiscounts"));
-        return QString();
+        return T::Code();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "sitekit/ProgramTemplate.h"
+
 struct SiteRun;
 
 /**
@@ -30,7 +32,7 @@ namespace ShoppingcartBackend {
 // The block for a page whose summary rows have `columnCount` columns before their label and amount cells (the
 // cart pages 4 to 6, the checkout page 3 to 5). Empty when neither discounts nor coupons are on. On a failure
 // shows "Error in createDiscounts" and returns the empty text.
-QString CreateDiscounts(const SiteRun& run, const QString& columnCount);
+ProgramTemplate::Code CreateDiscounts(const SiteRun& run, const QString& columnCount);
 
 // The discount levels the block applies, in the order it tests them (a later level that passes replaces an earlier
 // one): the threshold that must be passed, the level and whether it is a percentage (else an amount), each as the

@@ -84,29 +84,39 @@ QString SetSCQuantity(const QString& key)
     return SiteRun::SetSCQuantity(key);
 }
 
-QString restoreQuantityStatement(const QString& form, const QString& key)
+ProgramTemplate::Code quantityCode(const QString& key)
 {
-    QString control;
-    control.reserve(form.size() + key.size() + 8);
-    fw::append(control, form, QLatin1Char('.'), QLatin1String(kQuantity), key);
-    QString statement;
-    statement.reserve(160 + 4 * control.size());
+    namespace T = ProgramTemplate;
+    const T::Code suffix = T::namePart(key);
+    T::Script expression;
+    expression.reserve(64 + 2 * key.size());
+    expression << "document.form.Option" << suffix;
+    if (project().prefs.PopupMenu1 == 4)
+        return expression << ".value";
+    return expression << "[document.form.Option" << suffix << ".selectedIndex].value";
+}
+
+ProgramTemplate::Code restoreQuantityStatement(ProgramTemplate::Fixed form, const QString& key)
+{
+    namespace T = ProgramTemplate;
+    T::Script control;
+    control << form << "." << kQuantity << T::namePart(key);
+    const T::Code name = control;
+    T::Script statement;
+    statement.reserve(160 + 4 * name.text().size());
     const int kind = project().prefs.PopupMenu1;
-    if (kind == 4) {
-        fw::append(statement, control, QLatin1String(".value = quant[i];continue;}"));
-        return statement;
-    }
-    const QLatin1String quantity(kind == 2 ? " = quant[i]/2;"
-            : kind == 3                    ? " = quant[i]/5;"
-            : kind == 6                    ? " = quant[i]-1;"
-                                           : " = quant[i];");
+    if (kind == 4)
+        return statement << name << ".value = quant[i];continue;}";
+    const T::Fixed quantity = kind == 2 ? T::Fixed(" = quant[i]/2;")
+        : kind == 3                     ? T::Fixed(" = quant[i]/5;")
+        : kind == 6                     ? T::Fixed(" = quant[i]-1;")
+                                        : T::Fixed(" = quant[i];");
     // The cart page lets the shopper type any quantity, and takes an item out with 0; when the list has no entry
     // for it, nothing would be chosen and the row's total could not be read. The list then gets the cart's
     // quantity as an entry of its own, so the row shows and totals what the cart holds.
-    fw::append(statement, control, QLatin1String(".options.selectedIndex"), quantity, QLatin1String("if ("), control,
-        QLatin1String(".selectedIndex < 0) {"), control, QLatin1String(".options["), control,
-        QLatin1String(".options.length] = new Option(quant[i], quant[i], true, true);}continue;}"));
-    return statement;
+    return statement << name << ".options.selectedIndex" << quantity << "if (" << name << ".selectedIndex < 0) {"
+                     << name << ".options[" << name
+                     << ".options.length] = new Option(quant[i], quant[i], true, true);}continue;}";
 }
 
 } // namespace CartForm

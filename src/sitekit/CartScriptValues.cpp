@@ -272,11 +272,6 @@ QString number(const QString& text)
     return fw::str(fw::val(trimmed));
 }
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + Escape::jsString(text) + QLatin1Char('"');
-}
-
 QString quotedInAttribute(const QString& text)
 {
     // The string escape goes character by character, so a text without a double quote or an ampersand is the

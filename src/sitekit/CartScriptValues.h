@@ -39,8 +39,6 @@ QString cookiePath();
 // A number literal for the script: a plain decimal text as typed (trimmed; "4.50" stays "4.50"), any other text
 // the number the program reads from it, in its general form.
 QString number(const QString& text);
-// A double-quoted script string holding text.
-QString quoted(const QString& text);
 // A single-quoted script string that may also stand inside a double-quoted HTML attribute (onClick="...").
 QString quotedInAttribute(const QString& text);
 

@@ -42,14 +42,14 @@ QString emailMeContent()
     const auto& sc = project().shoppingcart;
     return ProgramTemplate::fill(QStringLiteral("sitekit/emailme-form.php"),
         {
-            ProgramTemplate::code("INTRO", inPhpPage(sc.EAFmsgA)),
-            ProgramTemplate::code("RECIPIENT_NAME_LABEL", inPhpPage(sc.EAFrecName)),
-            ProgramTemplate::code("RECIPIENT_ADDRESS_LABEL", inPhpPage(sc.EAFrecEmail)),
-            ProgramTemplate::code("SENDER_NAME_LABEL", inPhpPage(sc.EAFyourName)),
-            ProgramTemplate::code("SENDER_ADDRESS_LABEL", inPhpPage(sc.EAFyourEmail)),
-            ProgramTemplate::code("MESSAGE_LABEL", inPhpPage(sc.EAFpersonalMsg)),
+            ProgramTemplate::merchantHtml("INTRO", inPhpPage(sc.EAFmsgA)),
+            ProgramTemplate::merchantHtml("RECIPIENT_NAME_LABEL", inPhpPage(sc.EAFrecName)),
+            ProgramTemplate::merchantHtml("RECIPIENT_ADDRESS_LABEL", inPhpPage(sc.EAFrecEmail)),
+            ProgramTemplate::merchantHtml("SENDER_NAME_LABEL", inPhpPage(sc.EAFyourName)),
+            ProgramTemplate::merchantHtml("SENDER_ADDRESS_LABEL", inPhpPage(sc.EAFyourEmail)),
+            ProgramTemplate::merchantHtml("MESSAGE_LABEL", inPhpPage(sc.EAFpersonalMsg)),
             ProgramTemplate::html("MESSAGE", sc.EAFpersonalMsg),
-            ProgramTemplate::code("SEND_CAPTION", inPhpPage(Escape::merchantAttribute(sc.EAFsendButton))),
+            ProgramTemplate::merchantAttribute("SEND_CAPTION", inPhpPage(sc.EAFsendButton)),
         });
 }
 
@@ -86,9 +86,11 @@ QString sentMeMailScript()
     const auto& sc = project().shoppingcart;
     const QString from = Escape::mailHeader(sc.EAFfromEmail);
     // A copy to the store's own address, when the settings ask for one.
-    const QString bcc = sc.EAFbcc ? QStringLiteral("$MailFrom .= 'bcc:' . %1 . \"\\n\";")
-                                        .arg(Escape::phpString(Escape::mailHeader(sc.EAFbccEmail)))
-                                  : QString();
+    ProgramTemplate::Layout layout;
+    layout.block = true;
+    const ProgramTemplate::Code bcc = sc.EAFbcc ? ProgramTemplate::fill(QStringLiteral("sitekit/sentme-bcc.php"),
+                                          { ProgramTemplate::php("BCC", Escape::mailHeader(sc.EAFbccEmail)) }, layout)
+                                                : ProgramTemplate::Code();
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-mail.php"),
         {
             ProgramTemplate::number("MAILS_PER_HOUR", kMailsPerHour),
@@ -104,7 +106,7 @@ QString sentMeMailScript()
 QString sentMeContent()
 {
     return ProgramTemplate::fill(QStringLiteral("sitekit/sentme-result.php"),
-        { ProgramTemplate::code("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
+        { ProgramTemplate::merchantHtml("SENT_TEXT", inPhpPage(project().shoppingcart.EAFmsgB)) });
 }
 
 } // namespace

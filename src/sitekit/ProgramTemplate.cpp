@@ -4,11 +4,12 @@
 
 #include <QFile>
 #include <QHash>
-#include <QMultiHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 #include <tuple>
 #include <utility>
@@ -50,18 +51,49 @@ namespace {
         return pattern;
     }
 
-    const QRegularExpression& identifierPattern()
+    // Whether text is made of the characters of a JavaScript or PHP identifier (ASCII ones), and with `whole` also
+    // starts as one.
+    bool isIdentifier(QStringView text, bool whole = true)
     {
-        static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
-        return pattern;
+        if (text.isEmpty())
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+            if (!letter && !((i > 0 || !whole) && c >= '0' && c <= '9'))
+                return false;
+        }
+        return true;
     }
 
-    // The one token a whole-comment placeholder may carry directly after it so that the unfilled file parses.
-    const QRegularExpression& standInPattern()
+    // A number as JavaScript and PHP read it: an optional minus, digits with at most one ".", an optional exponent.
+    bool isDecimalLiteral(QStringView text)
     {
-        static const QRegularExpression pattern(
-            QStringLiteral("''|\"\"|\\[\\]|\\{\\}|[0-9]+|[A-Za-z_$][A-Za-z0-9_$]*"));
-        return pattern;
+        qsizetype i = 0;
+        const qsizetype n = text.size();
+        const auto digits = [&] {
+            const qsizetype start = i;
+            while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+                ++i;
+            return i > start;
+        };
+        if (i < n && text[i] == QLatin1Char('-'))
+            ++i;
+        bool any = digits();
+        if (i < n && text[i] == QLatin1Char('.')) {
+            ++i;
+            any = digits() || any;
+        }
+        if (!any)
+            return false;
+        if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+            ++i;
+            if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        return i == n;
     }
 
     struct ContextName {
@@ -79,6 +111,7 @@ namespace {
         { Context::Code, "code" },
         { Context::Number, "num" },
         { Context::Identifier, "ident" },
+        { Context::Data, "data" },
     };
 
     bool contextOfWord(QStringView word, Context* context)
@@ -97,12 +130,34 @@ namespace {
         return at >= 0 && at + what.size() <= text.size() && text.mid(at, what.size()) == what;
     }
 
+    // The one token a whole-comment placeholder may carry directly after it so that the unfilled file parses: '',
+    // "", [], {}, digits or an identifier. The place after it, or `at` when none stands there.
+    qsizetype afterStandIn(QStringView text, qsizetype at)
+    {
+        const qsizetype n = text.size();
+        if (at + 1 < n) {
+            const QStringView two = text.mid(at, 2);
+            if (two == u"''" || two == u"\"\"" || two == u"[]" || two == u"{}")
+                return at + 2;
+        }
+        qsizetype k = at;
+        if (k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9') {
+            while (k < n && text[k].unicode() >= '0' && text[k].unicode() <= '9')
+                ++k;
+            return k;
+        }
+        const auto letter
+            = [](char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$'; };
+        if (k < n && letter(text[k].unicode())) {
+            while (k < n && (letter(text[k].unicode()) || (text[k].unicode() >= '0' && text[k].unicode() <= '9')))
+                ++k;
+        }
+        return k;
+    }
+
     // The part of text that the placeholder at [start, end) replaces: the placeholder with its stand-in, if it has
     // one.
-    // checked: how the text is matched, without the check of the whole text for valid UTF-16 that each match()
-    // makes otherwise when fillText has made it once.
-    std::pair<qsizetype, qsizetype> replacedSpan(
-        const QString& text, qsizetype start, qsizetype end, Context context, QRegularExpression::MatchOptions checked)
+    std::pair<qsizetype, qsizetype> replacedSpan(const QString& text, qsizetype start, qsizetype end, Context context)
     {
         const auto quotedBy = [&](QChar quote) {
             return start > 0 && end < text.size() && text[start - 1] == quote && text[end] == quote;
@@ -111,14 +166,8 @@ namespace {
             return { start - 1, end + 1 };
         if (context == Context::Vbs && quotedBy(QLatin1Char('"')))
             return { start - 1, end + 1 };
-        if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/"))) {
-            qsizetype after = end + 2;
-            const QRegularExpressionMatch token = standInPattern().match(
-                text, after, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption | checked);
-            if (token.hasMatch())
-                after = token.capturedEnd();
-            return { start - 2, after };
-        }
+        if (startsWithAt(text, start - 2, QLatin1String("/*")) && startsWithAt(text, end, QLatin1String("*/")))
+            return { start - 2, afterStandIn(text, end + 2) };
         if (startsWithAt(text, start - 4, QLatin1String("<!--")) && startsWithAt(text, end, QLatin1String("-->")))
             return { start - 4, end + 3 };
         if (start > 0 && text[start - 1] == QLatin1Char('\'')) {
@@ -133,6 +182,44 @@ namespace {
                 return { start - 1, end };
         }
         return { start, end };
+    }
+
+    // A placeholder found in a text: "@ctx:NAME@", or a bare "@NAME@" (word empty), as placeholderPattern() finds it.
+    struct Found {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QStringView word;
+        QStringView name;
+    };
+
+    // The first placeholder at or after from (by hand: a template is read at every fill, and the pattern's engine
+    // costs several times what this loop does).
+    bool findPlaceholder(QStringView text, qsizetype from, Found* found)
+    {
+        const qsizetype n = text.size();
+        for (qsizetype at = text.indexOf(u'@', from); at >= 0; at = text.indexOf(u'@', at + 1)) {
+            qsizetype j = at + 1;
+            while (j < n && text[j].unicode() >= 'a' && text[j].unicode() <= 'z')
+                ++j;
+            const bool worded = j > at + 1 && j < n && text[j] == QLatin1Char(':');
+            const qsizetype nameStart = worded ? j + 1 : at + 1;
+            qsizetype k = nameStart;
+            if (k >= n || text[k].unicode() < 'A' || text[k].unicode() > 'Z')
+                continue;
+            ++k;
+            while (k < n
+                && ((text[k].unicode() >= 'A' && text[k].unicode() <= 'Z')
+                    || (text[k].unicode() >= '0' && text[k].unicode() <= '9') || text[k] == QLatin1Char('_')))
+                ++k;
+            if (k >= n || text[k] != QLatin1Char('@'))
+                continue;
+            found->start = at;
+            found->end = k + 1;
+            found->word = worded ? text.mid(at + 1, j - at - 1) : QStringView();
+            found->name = text.mid(nameStart, k - nameStart);
+            return true;
+        }
+        return false;
     }
 
 } // namespace
@@ -174,9 +261,13 @@ Value vbs(const char* name, const QString& text)
 {
     return { name, Escape::vbsString(text), Context::Vbs };
 }
-Value code(const char* name, const QString& text)
+Value vbsExpression(const char* name, const Code& expression)
 {
-    return { name, text, Context::Code };
+    return { name, expression.text(), Context::Vbs };
+}
+Value code(const char* name, const Code& code)
+{
+    return { name, code.text(), Context::Code };
 }
 Value number(const char* name, long long value)
 {
@@ -184,11 +275,237 @@ Value number(const char* name, long long value)
 }
 Value identifier(const char* name, const QString& text)
 {
-    if (!identifierPattern().match(text).hasMatch()) {
+    if (!isIdentifier(text)) {
         record(QString::fromLatin1(name) + QStringLiteral(": \"") + text + QStringLiteral("\" is no identifier"));
         return { name, QString(), Context::Identifier };
     }
     return { name, text, Context::Identifier };
+}
+Value merchantHtml(const char* name, const QString& markup)
+{
+    return { name, markup, Context::Html };
+}
+Value merchantAttribute(const char* name, const QString& caption)
+{
+    return { name, Escape::merchantAttribute(caption), Context::Attribute };
+}
+Value data(const char* name, const QString& text)
+{
+    return { name, text, Context::Data };
+}
+
+// ---- Code
+
+// What makes Code from text: the fill and the builders of this file, nothing else.
+struct Filler {
+    static Code code(QString text) { return Code(std::move(text)); }
+};
+
+QString Fixed::toString() const
+{
+    return m_ascii ? QString::fromLatin1(m_text, qsizetype(m_size)) : QString::fromUtf8(m_text, qsizetype(m_size));
+}
+
+Code& Code::operator+=(const Code& more)
+{
+    m_text += more.m_text;
+    return *this;
+}
+
+Code operator+(const Code& a, const Code& b)
+{
+    return Code(a.m_text + b.m_text);
+}
+
+Code Code::trimmed() const
+{
+    return Code(m_text.trimmed());
+}
+
+QList<Code> Code::cut(const QList<Code>& places) const
+{
+    QList<Code> pieces;
+    qsizetype from = 0;
+    for (const Code& place : places) {
+        const qsizetype at = m_text.count(place.m_text) == 1 ? m_text.indexOf(place.m_text, from) : -1;
+        if (place.m_text.isEmpty() || at < 0)
+            return {};
+        pieces << Code(m_text.mid(from, at - from));
+        from = at + place.m_text.size();
+    }
+    pieces << Code(m_text.mid(from));
+    return pieces;
+}
+
+Code fixed(Fixed piece)
+{
+    return Code(piece.toString());
+}
+
+Code whitespace(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            record(QStringLiteral("whitespace: \"") + text + QStringLiteral("\" holds more than blanks and line ends"));
+            return Code(QString());
+        }
+    }
+    return Code(text);
+}
+
+Code integer(long long value)
+{
+    return Code(QString::number(value));
+}
+
+Code decimal(const QString& number)
+{
+    if (!isDecimalLiteral(number)) {
+        record(QStringLiteral("decimal: \"") + number + QStringLiteral("\" is no number"));
+        return Code(QStringLiteral("0"));
+    }
+    return Code(number);
+}
+
+Code boolean(bool value)
+{
+    return Code(value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+Code name(const QString& identifier)
+{
+    if (!isIdentifier(identifier)) {
+        record(QStringLiteral("name: \"") + identifier + QStringLiteral("\" is no identifier"));
+        return Code(QString(QLatin1String("")));
+    }
+    return Code(identifier);
+}
+
+Code namePart(const QString& letters)
+{
+    if (!isIdentifier(letters, false)) {
+        record(QStringLiteral("name part: \"") + letters + QStringLiteral("\" is no part of an identifier"));
+        return Code(QString(QLatin1String("")));
+    }
+    return Code(letters);
+}
+
+Code jsLiteral(const QString& text)
+{
+    return Code(QLatin1Char('"') + Escape::jsString(text) + QLatin1Char('"'));
+}
+
+Code phpLiteral(const QString& text)
+{
+    return Code(Escape::phpString(text));
+}
+
+Code phpDoubleQuotedLiteral(const QString& text)
+{
+    return Code(QLatin1Char('"') + Escape::phpDoubleQuoted(text) + QLatin1Char('"'));
+}
+
+Code vbsLiteral(const QString& text)
+{
+    return Code(Escape::vbsString(text));
+}
+
+Code join(const QList<Code>& parts, Fixed separator)
+{
+    QString out;
+    const QString between = separator.toString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += between;
+        out += parts[i].m_text;
+    }
+    return Code(std::move(out));
+}
+
+Code jsArray(const QList<Code>& items, Fixed separator)
+{
+    return fixed("[") + join(items, separator) + fixed("]");
+}
+
+Code phpArray(const QList<Code>& items)
+{
+    return fixed("array(") + join(items, ", ") + fixed(")");
+}
+
+Code phpEntry(const Code& key, const Code& value)
+{
+    return key + fixed(" => ") + value;
+}
+
+Code slot(Fixed name)
+{
+    return Code(QChar(0xE000) + name.toString() + QChar(0xE000));
+}
+
+// ---- Script
+
+bool Script::inCode() const
+{
+    if (m_syntax == Syntax::CLike)
+        return m_state == lexer::CCode || m_state == lexer::CSlash;
+    return m_state == lexer::VCode || m_state == lexer::VStringQuote;
+}
+
+void Script::misplaced(const char* what)
+{
+    record(QStringLiteral("script: %1 after \"%2\"").arg(QLatin1String(what), m_text.right(60)));
+}
+
+Script& Script::operator<<(const Code& piece)
+{
+    if (piece.isEmpty())
+        return *this;
+    // Blanks and line ends may stand anywhere; they end a line comment.
+    const auto isBlank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    const bool blank
+        = isBlank(piece.text().front()) && std::all_of(piece.text().cbegin(), piece.text().cend(), isBlank);
+    if (blank) {
+        for (const QChar c : piece.text())
+            m_state = m_syntax == Syntax::CLike ? lexer::cStep(m_state, char(c.unicode()))
+                                                : lexer::vStep(m_state, char(c.unicode()));
+        append(piece.text());
+        return *this;
+    }
+    if (!inCode()) {
+        misplaced("code inside a string or a comment");
+        return *this;
+    }
+    append(piece.text());
+    m_state = m_syntax == Syntax::CLike ? std::uint8_t(lexer::CCode) : std::uint8_t(lexer::VCode);
+    return *this;
+}
+
+Script& Script::operator<<(StringText piece)
+{
+    const bool js = piece.kind == StringText::Kind::Js;
+    const bool fits = m_syntax == Syntax::CLike
+        && (js ? m_state == lexer::CSingle || m_state == lexer::CDouble : m_state == lexer::CDouble);
+    if (!fits) {
+        misplaced(js ? "string text outside a JavaScript string" : "string text outside a double-quoted PHP string");
+        return *this;
+    }
+    append(js ? Escape::jsString(piece.text) : Escape::phpDoubleQuoted(piece.text));
+    return *this;
+}
+
+Code Script::code() const
+{
+    const bool whole = m_syntax == Syntax::CLike
+        ? m_state == lexer::CCode || m_state == lexer::CSlash || m_state == lexer::CLineComment
+        : m_state == lexer::VCode || m_state == lexer::VStringQuote || m_state == lexer::VComment;
+    if (!whole) {
+        record(QStringLiteral("script: ends inside a string or a comment: \"%1\"").arg(m_text.right(60)));
+        return Code(QString(QLatin1String("")));
+    }
+    // (A script that holds nothing is no code, as a writer's empty text is none.)
+    return m_text.isEmpty() ? Code() : Code(m_text);
 }
 
 QString text(const QString& path)
@@ -225,87 +542,135 @@ QStringList placeholders(const QString& text)
     return names;
 }
 
-QString fillText(const QString& name, const QString& text, const QList<Value>& values)
-{
-    // Values by name; one name may carry a value for each of several contexts.
-    QMultiHash<QString, const Value*> byName;
-    for (const Value& value : values)
-        byName.insert(QString::fromLatin1(value.name), &value);
+namespace {
 
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    QSet<const Value*> used;
-    QSet<QString> offered; // names that met a placeholder of another context, reported there
-    qsizetype from = 0;
-    // A match checks the whole text for valid UTF-16 unless told not to: once here, not at every placeholder.
-    const QRegularExpression::MatchOptions checked = QStringView(text).isValidUtf16()
-        ? QRegularExpression::DontCheckSubjectStringMatchOption
-        : QRegularExpression::NoMatchOption;
-    auto it = placeholderPattern().globalMatch(text, 0, QRegularExpression::NormalMatch, checked);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedStart() < from)
-            continue; // inside a stand-in already replaced
-        const QString placeholder = match.captured(2);
-        const Value* chosen = nullptr;
-        qsizetype start = match.capturedStart();
-        qsizetype end = match.capturedEnd();
-        if (!match.hasCaptured(1)) {
-            // Without its context no escaper can be checked against the place.
-            record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
-        } else {
+    QString filled(const QString& name, const QString& text, const QList<Value>& values)
+    {
+        QString out;
+        out.reserve(text.size() + text.size() / 4);
+        // Which values went in, and which names met a placeholder of another context (reported there).
+        std::vector<bool> used(size_t(values.size()), false);
+        std::vector<bool> offered(size_t(values.size()), false);
+        qsizetype from = 0;
+        Found match;
+        while (findPlaceholder(text, from, &match)) {
+            const QStringView whole = QStringView(text).mid(match.start, match.end - match.start);
+            const Value* chosen = nullptr;
+            qsizetype start = match.start;
+            qsizetype end = match.end;
             Context context;
-            if (!contextOfWord(match.capturedView(1), &context)) {
-                record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" names no context"));
+            if (match.word.isNull() || !contextOfWord(match.word, &context)) {
+                // Without its context no escaper can be checked against the place.
+                record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" names no context"));
             } else {
                 const Value* other = nullptr;
-                for (auto found = byName.constFind(placeholder);
-                     found != byName.constEnd() && found.key() == placeholder; ++found) {
-                    if ((*found)->context == context)
-                        chosen = *found;
+                for (const Value& value : values) {
+                    if (QLatin1String(value.name()) != match.name)
+                        continue;
+                    if (value.context() == context)
+                        chosen = &value;
                     else
-                        other = *found;
+                        other = &value;
                 }
                 if (!chosen && other) {
-                    record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" given a ")
-                        + contextWord(other->context) + QStringLiteral(" value"));
-                    offered.insert(placeholder);
+                    record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" given a ")
+                        + contextWord(other->context()) + QStringLiteral(" value"));
+                    for (qsizetype v = 0; v < values.size(); ++v) {
+                        if (QLatin1String(values[v].name()) == match.name)
+                            offered[size_t(v)] = true;
+                    }
                 } else if (!chosen) {
-                    record(name + QStringLiteral(": ") + match.captured(0) + QStringLiteral(" not filled"));
+                    record(name + QStringLiteral(": ") + whole.toString() + QStringLiteral(" not filled"));
                 } else {
-                    std::tie(start, end) = replacedSpan(text, start, end, context, checked);
+                    std::tie(start, end) = replacedSpan(text, start, end, context);
                     if (start < from)
-                        start = match.capturedStart();
+                        start = match.start;
                 }
             }
+            out += QStringView(text).mid(from, start - from);
+            if (chosen) {
+                out += chosen->text();
+                used[size_t(chosen - values.constData())] = true;
+            } else {
+                out += whole;
+            }
+            from = end;
         }
-        out += QStringView(text).mid(from, start - from);
-        if (chosen) {
-            out += chosen->text;
-            used.insert(chosen);
-        } else {
-            out += match.capturedView(0);
+        out += QStringView(text).mid(from);
+        for (qsizetype v = 0; v < values.size(); ++v) {
+            if (!used[size_t(v)] && !offered[size_t(v)])
+                record(name + QStringLiteral(": ") + contextWord(values[v].context()) + QLatin1Char(' ')
+                    + QLatin1String(values[v].name()) + QStringLiteral(" names no placeholder"));
         }
-        from = end;
+        return out;
     }
-    out += QStringView(text).mid(from);
-    for (const Value& value : values) {
-        const QString valueName = QString::fromLatin1(value.name);
-        if (!used.contains(&value) && !offered.contains(valueName))
-            record(name + QStringLiteral(": ") + contextWord(value.context) + QLatin1Char(' ') + valueName
-                + QStringLiteral(" names no placeholder"));
-    }
-    return out;
-}
 
-QString fill(const QString& path, const QList<Value>& values)
+    // The template's lines laid out as layout says, with the values that their lines took away left out.
+    QString laidOut(QString text, QList<Value>& values, const Layout& layout)
+    {
+        if (layout.block) {
+            const QLatin1String opening("<?php\n");
+            if (text.startsWith(opening))
+                text.remove(0, opening.size());
+            if (text.endsWith(QLatin1Char('\n')))
+                text.chop(1);
+        }
+        QString lineEnd = layout.lineEnd.isEmpty() ? QStringLiteral("\n") : layout.lineEnd;
+        if (!std::all_of(lineEnd.cbegin(), lineEnd.cend(),
+                [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); })) {
+            record(QStringLiteral("layout: \"") + lineEnd + QStringLiteral("\" is no line end"));
+            lineEnd = QStringLiteral("\n");
+        }
+        if (layout.indent <= 0 && !layout.dropEmptyLines && lineEnd == QLatin1String("\n"))
+            return text;
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (layout.indent > 0) {
+            const QString margin(layout.indent, QLatin1Char(' '));
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (!lines[i].isEmpty())
+                    lines[i].prepend(margin);
+            }
+        }
+        if (layout.dropEmptyLines) {
+            for (qsizetype v = values.size() - 1; v >= 0; --v) {
+                if (!values[v].text().isEmpty())
+                    continue;
+                // The placeholder as it stands alone: a PHP comment, a VBScript comment line or an HTML comment.
+                const QString placeholder = QLatin1Char('@') + contextWord(values[v].context()) + QLatin1Char(':')
+                    + QLatin1String(values[v].name()) + QLatin1Char('@');
+                const QStringList alone { QStringLiteral("/*") + placeholder + QStringLiteral("*/"),
+                    QLatin1Char('\'') + placeholder, QStringLiteral("<!--") + placeholder + QStringLiteral("-->") };
+                const qsizetype before = lines.size();
+                lines.removeIf([&alone](const QString& line) { return alone.contains(line.trimmed()); });
+                if (lines.size() != before)
+                    values.removeAt(v);
+            }
+        }
+        return lines.join(lineEnd);
+    }
+
+} // namespace
+
+Code fillText(const QString& name, Fixed text, const QList<Value>& values)
 {
-    return fillText(path, text(path), values);
+    return Filler::code(filled(name, text.toString(), values));
 }
 
-QString fill(const QString& path, std::initializer_list<Value> values)
+Code fill(const QString& path, const QList<Value>& values)
+{
+    return Filler::code(filled(path, text(path), values));
+}
+
+Code fill(const QString& path, std::initializer_list<Value> values)
 {
     return fill(path, QList<Value>(values));
+}
+
+Code fill(const QString& path, const QList<Value>& values, const Layout& layout)
+{
+    QList<Value> kept = values;
+    const QString text = laidOut(ProgramTemplate::text(path), kept, layout);
+    return Filler::code(filled(path, text, kept));
 }
 
 QStringList used()

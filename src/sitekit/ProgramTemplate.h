@@ -1,22 +1,31 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 // The programs a site build writes (PHP order scripts, the cart's fixed JavaScript, the mail scripts) live as
 // template files under resources/site/, one file per generated file or per block the build chooses between. A
 // template is plain PHP, JavaScript, VBScript or HTML that parses as it is stored, with named placeholders
 // "@ctx:NAME@": NAME is capital letters, digits and underscores, ctx says which escaper made the value that goes
-// there:
-//   php    a complete PHP single-quoted string literal       phpdq  the inside of a PHP double-quoted string
-//   js     the inside of a JavaScript string literal           html   text between HTML tags
-//   attr   a quoted HTML attribute value                       url    one URL component
-//   vbs    a complete VBScript string expression               num    a whole number
-//   code   code the build made itself (whole statements, whole functions, or a whole expression where a stand-in
-//          stands), never the middle of one
+// there, and so where in the program the placeholder may stand (the template lint checks each file):
+//   php    a complete PHP single-quoted string literal, standing where an expression goes
+//   phpdq  the inside of a PHP double-quoted string
+//   js     the inside of a JavaScript string literal (or of a line comment: the escaper leaves no line end in it)
+//   html   text between HTML tags (not inside a tag or a script)
+//   attr   a quoted HTML attribute value
+//   url    one URL component: inside a quoted attribute value that is an address, or inside a script's string
+//   vbs    a complete VBScript string expression
+//   num    a whole number, where an expression goes
+//   code   code the build made (a filled template, a join of such, or one of the builders below): whole statements,
+//          whole functions, or a whole expression where a stand-in stands, never the middle of one
 //   ident  a JavaScript or PHP identifier
+//   data   the data a PHP file keeps after its __halt_compiler(); PHP never runs it
 // A placeholder stands where a value goes, so that the file parses before filling. Where the value is not inside a
 // string or a comment of the template, the placeholder has a stand-in that the filler replaces together with it:
 //   '@php:NAME@'        the quotes belong to the stand-in; the value is the complete literal
@@ -32,23 +41,323 @@
 // has already passed the escaper for the place it lands (Escape.h); the template never escapes and has no language
 // of its own beyond the placeholders. One name may stand in several contexts; each context takes its own value.
 //
+// Values are made only here: each maker below passes its text through the escaper of its context, and a code value
+// takes Code, which no text becomes by itself. Raw text enters a program on two named roads alone: the merchant's
+// own markup (merchantHtml, merchantAttribute) and the inert data after __halt_compiler() (data).
+//
 // Every placeholder of a template must be filled with a value of its context, and every value given must name a
 // placeholder of it. A mismatch is a fault of the program, not of the project: the placeholder is left standing in
 // the output (so the written file fails its linter), a warning is logged, and the mismatch is kept for tests to read
 // (problems()).
 namespace ProgramTemplate {
 
-// Where a value may land; each helper below makes values of one context.
-enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Url, Vbs, Code, Number, Identifier };
+// Where a value may land; each maker below makes values of one context.
+enum class Context { Php, PhpDoubleQuoted, Js, Html, Attribute, Url, Vbs, Code, Number, Identifier, Data };
 
 // The word a placeholder uses for a context ("php", "phpdq", "js", ...).
 QString contextWord(Context context);
 
-// One placeholder's value, made by the helper for the place the value lands.
-struct Value {
-    const char* name;
-    QString text;
-    Context context = Context::Code;
+namespace lexer {
+
+    // Where a piece of C-like code (JavaScript or PHP) stands after each character: in code, in one of the three
+    // string literals, in a comment. The "…Escape", "Slash" and "Star" states are a character that may start more.
+    enum CState : std::uint8_t {
+        CCode,
+        CSlash,
+        CSingle,
+        CSingleEscape,
+        CDouble,
+        CDoubleEscape,
+        CBacktick,
+        CBacktickEscape,
+        CLineComment,
+        CBlockComment,
+        CBlockStar,
+        CStates
+    };
+
+    constexpr std::uint8_t cStep(std::uint8_t state, char c)
+    {
+        switch (state) {
+        case CSlash:
+            if (c == '/')
+                return CLineComment;
+            if (c == '*')
+                return CBlockComment;
+            return cStep(CCode, c);
+        case CSingle:
+            return c == '\\' ? CSingleEscape : c == '\'' ? CCode : CSingle;
+        case CSingleEscape:
+            return CSingle;
+        case CDouble:
+            return c == '\\' ? CDoubleEscape : c == '"' ? CCode : CDouble;
+        case CDoubleEscape:
+            return CDouble;
+        case CBacktick:
+            return c == '\\' ? CBacktickEscape : c == '`' ? CCode : CBacktick;
+        case CBacktickEscape:
+            return CBacktick;
+        case CLineComment:
+            return c == '\n' || c == '\r' ? CCode : CLineComment;
+        case CBlockComment:
+            return c == '*' ? CBlockStar : CBlockComment;
+        case CBlockStar:
+            return c == '/' ? CCode : c == '*' ? CBlockStar : CBlockComment;
+        default:
+            break;
+        }
+        switch (c) {
+        case '\'':
+            return CSingle;
+        case '"':
+            return CDouble;
+        case '`':
+            return CBacktick;
+        case '/':
+            return CSlash;
+        case '#':
+            return CLineComment; // PHP's other line comment
+        default:
+            return CCode;
+        }
+    }
+
+    // The same for VBScript: code, a string (whose quote may be the first of a doubled one), a comment line.
+    enum VState : std::uint8_t { VCode, VString, VStringQuote, VComment, VStates };
+
+    constexpr std::uint8_t vStep(std::uint8_t state, char c)
+    {
+        switch (state) {
+        case VString:
+            return c == '"' ? VStringQuote : VString;
+        case VStringQuote:
+            return c == '"' ? std::uint8_t(VString) : vStep(VCode, c);
+        case VComment:
+            return c == '\n' || c == '\r' ? VCode : VComment;
+        default:
+            return c == '"' ? VString : c == '\'' ? VComment : VCode;
+        }
+    }
+
+} // namespace lexer
+
+// A piece of code written in the program's own source: a string literal, never text made at run time (the constructor
+// runs as the program is compiled). It knows at compile time how it moves a script between code, strings and
+// comments, so that a Script can tell where each value it is given lands.
+class Fixed {
+public:
+    template <std::size_t N>
+    consteval Fixed(const char (&text)[N]) // NOLINT(google-explicit-constructor): a literal is the only way in
+        : m_text(text)
+        , m_size(N - 1)
+    {
+        if (text[N - 1] != '\0')
+            throw "a fixed piece of code is a string literal";
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (static_cast<unsigned char>(text[i]) >= 0x80)
+                m_ascii = false;
+        }
+        for (std::uint8_t s = 0; s < lexer::CStates; ++s) {
+            std::uint8_t state = s;
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                state = lexer::cStep(state, text[i]);
+            m_cAfter[s] = state;
+        }
+        for (std::uint8_t s = 0; s < lexer::VStates; ++s) {
+            std::uint8_t state = s;
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                state = lexer::vStep(state, text[i]);
+            m_vAfter[s] = state;
+        }
+    }
+
+    const char* data() const { return m_text; }
+    qsizetype size() const { return qsizetype(m_size); }
+    // Whether every character is ASCII (else the literal is UTF-8).
+    bool ascii() const { return m_ascii; }
+    std::uint8_t cAfter(std::uint8_t state) const { return m_cAfter[state]; }
+    std::uint8_t vAfter(std::uint8_t state) const { return m_vAfter[state]; }
+    QString toString() const;
+
+private:
+    const char* m_text;
+    std::size_t m_size;
+    bool m_ascii = true;
+    std::array<std::uint8_t, lexer::CStates> m_cAfter {};
+    std::array<std::uint8_t, lexer::VStates> m_vAfter {};
+};
+
+class Script;
+class Value;
+struct Filler;
+
+// Code the build made: a filled template, a join of code, or one of the builders below. No text becomes Code by
+// itself; its text is read with text() (or where a QString is wanted) to be written out.
+class Code {
+public:
+    // No code (a block the build leaves out).
+    Code() = default;
+
+    const QString& text() const { return m_text; }
+    operator const QString&() const { return m_text; } // NOLINT(google-explicit-constructor): code is text to write
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // A code that a writer could not make at all (it is made again, and so reported again, where it is needed).
+    bool isNull() const { return m_text.isNull(); }
+
+    Code& operator+=(const Code& more);
+    friend Code operator+(const Code& a, const Code& b);
+
+    // Without the blanks and line ends around it.
+    Code trimmed() const;
+    // The pieces between the slots (slot()), in their order, when each stands exactly once and in that order; none
+    // otherwise.
+    QList<Code> cut(const QList<Code>& places) const;
+
+private:
+    explicit Code(QString text)
+        : m_text(std::move(text))
+    {
+    }
+    QString m_text;
+
+    friend class Script;
+    friend Code fixed(Fixed piece);
+    friend Code whitespace(const QString& text);
+    friend Code integer(long long value);
+    friend Code decimal(const QString& number);
+    friend Code boolean(bool value);
+    friend Code name(const QString& identifier);
+    friend Code namePart(const QString& letters);
+    friend Code jsLiteral(const QString& text);
+    friend Code phpLiteral(const QString& text);
+    friend Code phpDoubleQuotedLiteral(const QString& text);
+    friend Code vbsLiteral(const QString& text);
+    friend Code join(const QList<Code>& parts, Fixed separator);
+    friend Code slot(Fixed name);
+    // (fill and fillText)
+    friend struct Filler;
+};
+
+// Code builders: each makes code out of code or of text that passes its escaper.
+// A fixed piece of code (null, true, a statement that never changes).
+Code fixed(Fixed piece);
+// Blanks, tabs and line ends (the page's line end, an indent); any other character is a problem and left out.
+Code whitespace(const QString& text);
+// A whole number; a decimal number written as digits with at most one "." (and an exponent), else a problem and 0.
+Code integer(long long value);
+Code decimal(const QString& number);
+// true or false.
+Code boolean(bool value);
+// A JavaScript or PHP identifier (an empty code and a problem when text is none); the end of one (letters, digits,
+// "_" and "$", the running number and letters of a form control's name).
+Code name(const QString& identifier);
+Code namePart(const QString& letters);
+// Complete string literals holding text: JavaScript in double quotes, PHP in single or double quotes, VBScript.
+Code jsLiteral(const QString& text);
+Code phpLiteral(const QString& text);
+Code phpDoubleQuotedLiteral(const QString& text);
+Code vbsLiteral(const QString& text);
+// The parts with separator between them.
+Code join(const QList<Code>& parts, Fixed separator);
+// A JavaScript array literal ([a, b]) and a PHP array (array(a, b)) of the parts; a PHP array entry key => value.
+Code jsArray(const QList<Code>& items, Fixed separator = ", ");
+Code phpArray(const QList<Code>& items);
+Code phpEntry(const Code& key, const Code& value);
+// A place in code that a writer fills later (Code::cut): it holds no character a program is made of.
+Code slot(Fixed name);
+
+// A text for the inside of a string literal of a Script: escaped as a JavaScript string (either quote), or as the
+// inside of a PHP double-quoted string.
+struct StringText {
+    enum class Kind { Js, PhpDoubleQuoted };
+    const QString& text;
+    Kind kind;
+};
+inline StringText jsText(const QString& text)
+{
+    return { text, StringText::Kind::Js };
+}
+inline StringText phpText(const QString& text)
+{
+    return { text, StringText::Kind::PhpDoubleQuoted };
+}
+
+// Code the program puts together from fixed pieces, code and escaped text, as it is written: it follows where each
+// piece leaves it (in code, in a string, in a comment) and takes code only where code goes and string text only
+// inside a string literal. A piece that does not fit where it lands is left out and is a problem, and so is a script
+// that ends inside a string or a comment.
+class Script {
+public:
+    // The language the script is written in: JavaScript or PHP (alike as far as strings and comments go), or VBScript.
+    enum class Syntax { CLike, VBScript };
+
+    explicit Script(Syntax syntax = Syntax::CLike)
+        : m_syntax(syntax)
+    {
+    }
+
+    Script& operator<<(Fixed piece)
+    {
+        if (piece.ascii())
+            m_text.append(QLatin1String(piece.data(), piece.size()));
+        else
+            m_text.append(piece.toString());
+        m_state = m_syntax == Syntax::CLike ? piece.cAfter(m_state) : piece.vAfter(m_state);
+        return *this;
+    }
+    Script& operator<<(const Code& piece);
+    Script& operator<<(const Script& piece) { return *this << piece.code(); }
+    Script& operator<<(StringText piece);
+
+    void reserve(qsizetype size) { m_text.reserve(size); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // The script as code (empty where it ends inside a string or a comment, a problem).
+    Code code() const;
+    operator Code() const { return code(); } // NOLINT(google-explicit-constructor)
+
+private:
+    bool inCode() const;
+    void misplaced(const char* what);
+    void append(const QString& text) { m_text.append(text); }
+
+    Syntax m_syntax;
+    std::uint8_t m_state = 0;
+    QString m_text;
+};
+
+// One placeholder's value, made by the maker for the place the value lands.
+class Value {
+public:
+    const char* name() const { return m_name; }
+    const QString& text() const { return m_text; }
+    Context context() const { return m_context; }
+
+private:
+    Value(const char* name, QString text, Context context)
+        : m_name(name)
+        , m_text(std::move(text))
+        , m_context(context)
+    {
+    }
+
+    const char* m_name;
+    QString m_text;
+    Context m_context;
+
+    friend Value php(const char* name, const QString& text);
+    friend Value phpDoubleQuoted(const char* name, const QString& text);
+    friend Value js(const char* name, const QString& text);
+    friend Value html(const char* name, const QString& text);
+    friend Value attribute(const char* name, const QString& text);
+    friend Value url(const char* name, const QString& text);
+    friend Value vbs(const char* name, const QString& text);
+    friend Value vbsExpression(const char* name, const Code& expression);
+    friend Value code(const char* name, const Code& code);
+    friend Value number(const char* name, long long value);
+    friend Value identifier(const char* name, const QString& text);
+    friend Value merchantHtml(const char* name, const QString& markup);
+    friend Value merchantAttribute(const char* name, const QString& caption);
+    friend Value data(const char* name, const QString& text);
 };
 
 // A complete PHP single-quoted string literal holding text.
@@ -63,24 +372,53 @@ Value html(const char* name, const QString& text);
 Value attribute(const char* name, const QString& text);
 // One URL component.
 Value url(const char* name, const QString& text);
-// A complete VBScript string expression.
+// A complete VBScript string expression holding text; or one the build made of code (my_body & "footer").
 Value vbs(const char* name, const QString& text);
-// Code the build made itself (a block it chose, a list it wrote with the escapers): placed as it is.
-Value code(const char* name, const QString& text);
+Value vbsExpression(const char* name, const Code& expression);
+// Code the build made (a block it chose, a list it wrote with the builders): placed as it is.
+Value code(const char* name, const Code& code);
 Value number(const char* name, long long value);
 // A JavaScript or PHP identifier. Text that is none is a problem, and the value is left empty.
 Value identifier(const char* name, const QString& text);
+
+// The merchant's own markup (a description, a caption, the texts of a page), placed between HTML tags as the merchant
+// wrote it: the one road on which text enters a page unescaped. The writer has already made it safe for the page's
+// kind (no "<?" that a server would run).
+Value merchantHtml(const char* name, const QString& markup);
+// A merchant caption in a quoted attribute: entity references the merchant typed keep working, a double quote cannot
+// end the attribute (Escape::merchantAttribute).
+Value merchantAttribute(const char* name, const QString& caption);
+// The data that a PHP file keeps after __halt_compiler(), read by the scripts as text and never run (JSON the build
+// wrote).
+Value data(const char* name, const QString& text);
 
 // The text of a template file: path is relative to resources/site/ ("orderscripts/process.php"). Read once and kept;
 // an empty text when there is no such file (recorded as a problem).
 QString text(const QString& path);
 
+// How a stored template is laid out before its placeholders are filled.
+struct Layout {
+    // A block of a larger file: its first line "<?php" is left out where it has one, and so is the file's last line
+    // end.
+    bool block = false;
+    // Every line but the first indented by this many spaces (empty lines stay empty).
+    int indent = 0;
+    // The line end the lines are joined with (line ends only; empty: "\n", as stored).
+    QString lineEnd;
+    // A placeholder that stands alone on its line (as a comment) and is given an empty value takes its line with it,
+    // so a block the build leaves out leaves no blank line behind.
+    bool dropEmptyLines = false;
+};
+
 // The template at path with its placeholders filled. Placeholders are replaced in one pass, so a value that looks
 // like a placeholder stays as it is.
-QString fill(const QString& path, std::initializer_list<Value> values);
-QString fill(const QString& path, const QList<Value>& values);
-// The same for a template text that is not a file (name says which, in a recorded problem).
-QString fillText(const QString& name, const QString& text, const QList<Value>& values);
+Code fill(const QString& path, std::initializer_list<Value> values);
+Code fill(const QString& path, const QList<Value>& values);
+Code fill(const QString& path, const QList<Value>& values, const Layout& layout);
+// The same for a template written in the program's own source (name says which, in a recorded problem). The
+// template lint reads the stored files only, so the program keeps its templates there; this one is for the filler's
+// own tests.
+Code fillText(const QString& name, Fixed text, const QList<Value>& values);
 
 // The placeholders a template text names ("js:NAME"; a bare "NAME" for one without its context), each once, in order
 // of first appearance.
@@ -88,7 +426,7 @@ QStringList placeholders(const QString& text);
 
 // The mismatches met since the last clearProblems(): "path: @js:NAME@ not filled", "path: @js:NAME@ given a php
 // value", "path: php NAME names no placeholder", "path: @foo:NAME@ names no context" (also a bare "@NAME@"),
-// "path: no such template".
+// "path: no such template", and the builders' and scripts' own.
 // Safe to call from any thread.
 QStringList problems();
 void clearProblems();

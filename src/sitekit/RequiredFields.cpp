@@ -85,45 +85,49 @@ namespace {
 
     // A script condition that holds while the shopper has chosen one of the ways to pay without a card (check, purchase
     // order, cash, bank account) in the payment type list; false when no such way is offered.
-    QString paysWithoutCard()
+    ProgramTemplate::Code paysWithoutCard()
     {
-        QStringList captions;
+        namespace T = ProgramTemplate;
+        QList<T::Code> captions;
         for (size_t i = 14; i <= 17; ++i) {
             if (project().prefs.BI[i])
-                captions << QLatin1Char('"') + Escape::jsString(project().shoppingcart.BIText[i]) + QLatin1Char('"');
+                captions << T::jsLiteral(project().shoppingcart.BIText[i]);
         }
         if (captions.isEmpty())
-            return QStringLiteral("false");
-        return QStringLiteral("(document.form77.Bill_Type && [") + captions.join(QLatin1Char(','))
-            + QStringLiteral("].indexOf(document.form77.Bill_Type.value) >= 0)");
+            return T::fixed("false");
+        return T::Script() << "(document.form77.Bill_Type && " << T::jsArray(captions, ",")
+                           << ".indexOf(document.form77.Bill_Type.value) >= 0)";
     }
 
 } // namespace
 
-QString script(const Choice& chosen, const QString& prompt, Fields fields)
+ProgramTemplate::Code script(const Choice& chosen, const QString& prompt, Fields fields)
 {
-    QString text;
+    namespace T = ProgramTemplate;
+    const T::Code lineEnd = T::whitespace(App.KCr);
+    T::Script text;
     for (size_t i = 0; i < kFields.size(); ++i) {
         if (!chosen[i] || (fields == Fields::Shown && !shownOnCheckout(kFields[i])))
             continue;
         // The test asks for the input first, so a page without it never stops the shopper's order with an error.
-        const QString input = QStringLiteral("document.form77.") + QLatin1String(kFields[i].formField);
+        const T::Code input = T::Script() << "document.form77." << T::name(QLatin1String(kFields[i].formField));
         // A shopper who pays without a card has no card number or expiry to give.
         const bool card = kFields[i].label == Label::CardNumber || kFields[i].label == Label::CardDate;
-        text += QStringLiteral("if (") + input + QStringLiteral(" && ")
-            + (card ? QStringLiteral("!") + paysWithoutCard() + QStringLiteral(" && ") : QString()) + input
-            + QStringLiteral(".value.trim() == \"\") {") + App.KCr + QStringLiteral("alert(\"")
-            + Escape::jsString(prompt + QLatin1Char(' ') + label(kFields[i])) + QStringLiteral("\");return false;}");
+        text << "if (" << input << " && ";
+        if (card)
+            text << "!" << paysWithoutCard() << " && ";
+        text << input << ".value.trim() == \"\") {" << lineEnd << "alert(\""
+             << T::jsText(prompt + QLatin1Char(' ') + label(kFields[i])) << "\");return false;}";
     }
     return text;
 }
 
-QString shownScript(const QString& kept)
+ProgramTemplate::Code shownScript(const QString& kept)
 {
     return script(requiredIn(kept), project().shoppingcart.JSMessageToUser, Fields::Shown);
 }
 
-QString currentScript()
+ProgramTemplate::Code currentScript()
 {
     return shownScript(project().prefs.JSVerify);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include <QString>
 
@@ -49,11 +50,11 @@ enum class Fields { All, Shown };
 // The script for the chosen fields (all of them, as the window stores the choice, or those the checkout page
 // shows, as a build writes it), with the stored prompt and the current captions; empty when it tests nothing.
 // A field holding only blanks counts as empty.
-QString script(const Choice& chosen, const QString& prompt, Fields fields);
+ProgramTemplate::Code script(const Choice& chosen, const QString& prompt, Fields fields);
 
 // The script the checkout page shows: the fields chosen in the kept script, with shoppingcart.JSMessageToUser.
-QString shownScript(const QString& kept);
+ProgramTemplate::Code shownScript(const QString& kept);
 // The script a build writes: the fields chosen in prefs.JSVerify, with shoppingcart.JSMessageToUser.
-QString currentScript();
+ProgramTemplate::Code currentScript();
 
 } // namespace RequiredFields

@@ -111,15 +111,7 @@ QString SiteRun::CreateQuantity(int n, int k, bool single) const
 
 QString SiteRun::SetSCQuantity(const QString& suffix)
 {
-    QString expression;
-    expression.reserve(64 + 2 * suffix.size());
-    if (::project().prefs.PopupMenu1 == 4) {
-        fw::append(expression, QLatin1String("document.form.Option"), suffix, QLatin1String(".value"));
-        return expression;
-    }
-    fw::append(expression, QLatin1String("document.form.Option"), suffix, QLatin1String("[document.form.Option"),
-        suffix, QLatin1String(".selectedIndex].value"));
-    return expression;
+    return CartForm::quantityCode(suffix);
 }
 
 QString SiteRun::SetSCDesc(

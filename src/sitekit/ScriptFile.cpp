@@ -21,11 +21,11 @@ QString dataFolderBlankPage()
     return ProgramTemplate::text(QStringLiteral("orderscripts/orderdata-index.html"));
 }
 
-QString phpRoutines(const QString& path)
+ProgramTemplate::Code phpRoutines(const QString& path)
 {
-    const QString text = ProgramTemplate::text(path);
-    const QString opening = QStringLiteral("<?php\n");
-    return (text.startsWith(opening) ? text.mid(opening.size()) : text).trimmed();
+    ProgramTemplate::Layout layout;
+    layout.block = true;
+    return ProgramTemplate::fill(path, {}, layout).trimmed();
 }
 
 QString aspMarkerLine()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sitekit/ProgramTemplate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,7 +41,7 @@ QString dataFolderBlankPage();
 // The PHP routines of the template at path (relative to resources/site/) without their opening "<?php" line, to be
 // placed inside a script: the hourly counts ("sitekit/hour-counts.php") that the order scripts and the coupon lookup
 // keep.
-QString phpRoutines(const QString& path);
+ProgramTemplate::Code phpRoutines(const QString& path);
 
 // True when the file at path begins with a marker line.
 bool isMarked(const QString& path);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class Progress;
 struct ImageBuildSettings;
@@ -116,17 +117,25 @@ struct SiteRun {
     // A text that is the same on every page of a run: `make`'s text, kept in the run's values under name with the
     // values it is made from and made anew when one of them differs. For a writer called on its own, and for a text
     // that came out null (a piece that failed, so that it is reported again), made at each call.
-    template <class Make> QString samePerRun(const QString& name, const QStringList& from, Make make)
+    template <class Make> auto samePerRun(const QString& name, const QStringList& from, Make make)
     {
-        return keptPerRun(
-            name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, ProgramTemplate::Code>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::code,
+                [](const ProgramTemplate::Code& c) { return !c.isNull(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
     }
     // The same for a text that each page completes with parts of its own: the pieces between those parts, as `make`
     // cut them. An empty list (a text that could not be cut) is not kept.
-    template <class Make> QStringList samePerRunPieces(const QString& name, const QStringList& from, Make make)
+    template <class Make> auto samePerRunPieces(const QString& name, const QStringList& from, Make make)
     {
-        return keptPerRun(
-            name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, QList<ProgramTemplate::Code>>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::codePieces,
+                [](const QList<ProgramTemplate::Code>& p) { return !p.isEmpty(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
     }
     // make()'s value kept in the run's shared texts as the member `field`, where `keep` takes it.
     template <class Value, class Make, class Keep>
@@ -140,7 +149,7 @@ struct SiteRun {
             return (*found).*field;
         Value value = make();
         if (keep(value)) {
-            BuildContext::SharedText shared { from, {}, {} };
+            BuildContext::SharedText shared { from, {}, {}, {}, {} };
             shared.*field = value;
             values->sharedTexts.insert(name, shared);
         }

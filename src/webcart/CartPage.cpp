@@ -31,6 +31,7 @@
 #include <stdexcept>
 
 using namespace CartScriptParts;
+using ProgramTemplate::Code;
 
 namespace {
 
@@ -114,7 +115,7 @@ private:
     void editingFunctions()
     {
         const QString& cr = App.KCr;
-        const QString emptyCart = ProgramTemplate::fill(
+        const Code emptyCart = ProgramTemplate::fill(
             QStringLiteral("webcart/cartpages/empty-cart.js"), { ProgramTemplate::code("ERASE", eraseCart()) });
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-editing.js"),
                        { ProgramTemplate::code("EMPTY_CART", emptyCart),
@@ -131,49 +132,49 @@ private:
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
         if (taxRegionsSetUp(m_run))
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
-        const QString googleButton = project().shoppingcart.BevelGoogle2
+        const Code googleButton = project().shoppingcart.BevelGoogle2
             ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
                 { ProgramTemplate::js(
                     "BUTTON_IMAGE", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutButtonImage())) })
-            : QString();
-        m_page.add(
-            ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
-                {
-                    ProgramTemplate::code("READ_CART", readCart(m_run, false)),
-                    ProgramTemplate::js(
-                        "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
-                    ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
-                    ProgramTemplate::code("ITEM_ROW", row()),
-                    ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
-                    ProgramTemplate::code("ADD_FEE", addFee()),
-                    ProgramTemplate::code("DISCOUNTS",
-                        project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
-                            ? ShoppingcartBackend::CreateDiscounts(m_run, columns(0))
-                            : QString()),
-                    ProgramTemplate::code("TOTALS", totals()),
-                    ProgramTemplate::js("ALL_COLUMNS", columns(2)),
-                    ProgramTemplate::code("TOTAL_ROW", totalRow()),
-                    ProgramTemplate::code("POSTED_CART",
-                        postsTheCart() ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/cart-posted-cart.js"))
-                                       : QString()),
-                    ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
-                })
+            : Code();
+        m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
+                       {
+                           ProgramTemplate::code("READ_CART", readCart(m_run, false)),
+                           ProgramTemplate::js(
+                               "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
+                           ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
+                           ProgramTemplate::code("ITEM_ROW", row()),
+                           ProgramTemplate::code("SHIPPING_TOTAL", shippingTotal()),
+                           ProgramTemplate::code("ADD_FEE", addFee()),
+                           ProgramTemplate::code("DISCOUNTS",
+                               project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
+                                   ? ShoppingcartBackend::CreateDiscounts(m_run, columns(0))
+                                   : Code()),
+                           ProgramTemplate::code("TOTALS", totals()),
+                           ProgramTemplate::js("ALL_COLUMNS", columns(2)),
+                           ProgramTemplate::code("TOTAL_ROW", totalRow()),
+                           ProgramTemplate::code("POSTED_CART",
+                               postsTheCart()
+                                   ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-posted-cart.js"), {})
+                                   : Code()),
+                           ProgramTemplate::code("GOOGLE_BUTTON", googleButton),
+                       })
             + cr + cr);
     }
 
     // A cell of the item's row: one of its values after the currency sign `sign`.
-    static QString cell(const char* values, const QString& sign)
+    static Code cell(const char* values, const QString& sign)
     {
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-item-cell.js"),
             { ProgramTemplate::identifier("VALUES", QLatin1String(values)), ProgramTemplate::js("SIGN", sign) });
     }
 
     // The item's fields that the form posts with the cart.
-    static QString postedItem()
+    static Code postedItem()
     {
         using namespace ProgramTemplate;
         const auto letter = [](char c) { return QString(QLatin1Char(c)); };
-        QString fields = fill(QStringLiteral("webcart/cartpages/cart-posted-item.js"),
+        Code fields = fill(QStringLiteral("webcart/cartpages/cart-posted-item.js"),
             {
                 js("NAME_FIELD", letter(CheckoutForm::kItemName)),
                 js("NUMBER_FIELD", letter(CheckoutForm::kItemNumber)),
@@ -187,10 +188,10 @@ private:
     }
 
     // The statements that write the item's row.
-    QString row() const
+    Code row() const
     {
         using namespace ProgramTemplate;
-        QString googleItem;
+        Code googleItem;
         if (project().shoppingcart.BevelGoogle2) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
@@ -202,22 +203,23 @@ private:
         return fill(QStringLiteral("webcart/cartpages/cart-item-row.js"),
             {
                 code("NAME_CELLS",
-                    ProgramTemplate::text(project().shoppingcart.CartProductID
+                    fill(project().shoppingcart.CartProductID
                             ? QStringLiteral("webcart/cartpages/cart-item-numbered.js")
-                            : QStringLiteral("webcart/cartpages/cart-item-unnumbered.js"))),
-                code("POSTED_FIELDS", postsTheCart() ? postedItem() : QString()),
-                code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : QString()),
+                            : QStringLiteral("webcart/cartpages/cart-item-unnumbered.js"),
+                        {})),
+                code("POSTED_FIELDS", postsTheCart() ? postedItem() : Code()),
+                code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : Code()),
                 js("QUANTITY_LABEL", Escape::ariaLabel(project().prefs.title4field)),
                 code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate(m_run)),
                 code("GOOGLE_ITEM", googleItem),
-                code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : QString()),
+                code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : Code()),
                 js("SIGN", money),
                 code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate(m_run)),
             });
     }
 
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
-    QString totalsRow(const QString& rowClass, const QString& label, const char* field, const QString& amount) const
+    Code totalsRow(const QString& rowClass, const QString& label, const char* field, const QString& amount) const
     {
         return CartScriptParts::totalsRow(m_run,
             { QStringLiteral(" "), rowClass, QString(), m_columns, label, {}, QLatin1String(field),
@@ -225,23 +227,23 @@ private:
     }
 
     // The statements that write the tax, fee and shipping lines.
-    QString totals() const
+    Code totals() const
     {
         return totalsLines(m_run,
             {
                 project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
                     CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
-                                         : QString(),
+                                         : Code(),
                 project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
                     project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
-                                                  : QString(),
+                                                  : Code(),
                 totalsRow(QStringLiteral("COShippingLine"), project().prefs.TextShipTotal, CheckoutForm::kCartShipping,
                     QStringLiteral("xShipTotal")),
             });
     }
 
     // The total row has the empty-cart button where the other rows have their spacer.
-    QString totalRow() const
+    Code totalRow() const
     {
         using namespace ProgramTemplate;
         return fill(QStringLiteral("webcart/cartpages/cart-total-row.js"),
@@ -330,7 +332,7 @@ private:
     {
         using namespace ProgramTemplate;
         const ShoppingCart& cart = project().shoppingcart;
-        QString button;
+        Code button;
         if (cart.finalCheckout)
             button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, cart.finalURL)
                                             : ButtonsForCart.ButtonCheckout1Create(m_run, cart.finalURL);
@@ -339,11 +341,11 @@ private:
                 ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, QStringLiteral("checkout1.php"))
                 : ButtonsForCart.ButtonCheckout1Create(m_run, QStringLiteral("checkout1") + project().prefs.filesuffix);
         QList<Value> values = {
-            code("MINIMUM", cart.MinOrder ? CartScript::number(cart.MinOrderLimit) : QStringLiteral("0")),
+            code("MINIMUM", cart.MinOrder ? decimal(CartScript::number(cart.MinOrderLimit)) : fixed("0")),
             code("EXPRESS_CHECKOUT",
                 cart.bevelPaypalPro ? fill(QStringLiteral("webcart/cartpages/express-checkout-button.js"),
                     { js("IMAGE", QLatin1String(kExpressCheckoutImage)) })
-                                    : QString()),
+                                    : Code()),
             code("BUTTON", button),
         };
         if (!cart.MinOrder || fw::trim(cart.minOrderText).isEmpty())

@@ -17,6 +17,8 @@
 
 namespace CartScriptParts {
 
+namespace T = ProgramTemplate;
+
 bool shippingModeOn()
 {
     return ShippingRules::mode() != ShippingRules::Mode::None;
@@ -33,52 +35,53 @@ bool taxRegionsSetUp(const SiteRun& run)
     return !taxRegions(run).isEmpty();
 }
 
-QString regionOptions(const SiteRun& run)
+Code regionOptions(const SiteRun& run)
 {
-    QString html;
+    T::Layout piece;
+    piece.block = true;
+    Code html;
     for (const TaxRegion& r : taxRegions(run))
-        html += QStringLiteral("<option value=\"") + Escape::htmlAttribute(r.code) + QStringLiteral("\">")
-            + Escape::htmlText(r.name) + QStringLiteral("</option>");
+        html += T::fill(QStringLiteral("webcart/cartpages/region-option.html"),
+            { T::attribute("CODE", r.code), T::html("NAME", r.name) }, piece);
     return html;
 }
 
-QString readCart(SiteRun& run, bool posted)
+Code readCart(SiteRun& run, bool posted)
 {
     using namespace ProgramTemplate;
     return fill(QStringLiteral("webcart/cartpages/read-cart.js"),
         {
             code("SOURCE",
-                text(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
-                            : QStringLiteral("webcart/cartpages/cookie-cart-source.js"))),
+                fill(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
+                            : QStringLiteral("webcart/cartpages/cookie-cart-source.js"),
+                    {})),
             code("READ_RECORD", shoppingcartJavascript::JSReadRecord(run)),
             code("FEE",
-                project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
-                                                  : QStringLiteral("0")),
+                project().shoppingcart.ProcessFee ? decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
+                                                  : fixed("0")),
             code("SHIPPING_RESET",
                 project().prefs.indship || !shippingModeOn()
-                    ? text(QStringLiteral("webcart/cartpages/shipping-from-items.js"))
-                    : QString()),
+                    ? fill(QStringLiteral("webcart/cartpages/shipping-from-items.js"), {})
+                    : Code()),
         });
 }
 
-QString itemShipping()
+Code itemShipping()
 {
-    return project().prefs.indship ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/item-shipping.js"))
-                                   : QString();
+    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping.js"), {}) : Code();
 }
 
-QString shippingTotal()
+Code shippingTotal()
 {
-    return project().prefs.indship ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/item-shipping-total.js"))
-                                   : QString();
+    return project().prefs.indship ? T::fill(QStringLiteral("webcart/cartpages/item-shipping-total.js"), {}) : Code();
 }
 
-QString addFee()
+Code addFee()
 {
-    return ProgramTemplate::text(QStringLiteral("webcart/cartpages/add-fee.js"));
+    return T::fill(QStringLiteral("webcart/cartpages/add-fee.js"), {});
 }
 
-QString hiddenField(const HiddenField& field)
+Code hiddenField(const HiddenField& field)
 {
     using namespace ProgramTemplate;
     return fill(QStringLiteral("webcart/cartpages/hidden-field.js"),
@@ -99,7 +102,7 @@ HiddenField textField(const QString& name, const QString& value)
     return { name, QStringLiteral("cartText"), value };
 }
 
-QString itemField(char letter, const char* values)
+Code itemField(char letter, const char* values)
 {
     using namespace ProgramTemplate;
     return fill(QStringLiteral("webcart/cartpages/item-field.js"),
@@ -109,10 +112,10 @@ QString itemField(char letter, const char* values)
         });
 }
 
-QString totalsRow(const SiteRun& run, const TotalsRow& row)
+Code totalsRow(const SiteRun& run, const TotalsRow& row)
 {
     using namespace ProgramTemplate;
-    QString fields;
+    Code fields;
     for (const HiddenField& field : row.fields)
         fields += hiddenField(field);
     return fill(QStringLiteral("webcart/cartpages/totals-row.js"),
@@ -130,21 +133,21 @@ QString totalsRow(const SiteRun& run, const TotalsRow& row)
         });
 }
 
-QString totalsLines(const SiteRun& run, const TotalsLines& rows)
+Code totalsLines(const SiteRun& run, const TotalsLines& rows)
 {
     using namespace ProgramTemplate;
-    QString salesTax = text(QStringLiteral("webcart/cartpages/no-sales-tax.js"));
+    Code salesTax = fill(QStringLiteral("webcart/cartpages/no-sales-tax.js"), {});
     if (project().prefs.SalesBox) {
-        QString taxLine;
+        Code taxLine;
         if (taxRegionsSetUp(run)) {
-            QStringList codes;
+            QList<Code> codes;
             for (const TaxRegion& region : taxRegions(run)) {
                 if (region.taxed)
-                    codes << CartScript::quoted(region.code);
+                    codes << jsLiteral(region.code);
             }
             taxLine = fill(QStringLiteral("webcart/cartpages/tax-line-regions.js"),
                 {
-                    code("TAXED_REGIONS", QLatin1Char('[') + codes.join(QStringLiteral(", ")) + QLatin1Char(']')),
+                    code("TAXED_REGIONS", jsArray(codes)),
                     code("ROW", rows.salesRow),
                 });
         } else {
@@ -152,7 +155,7 @@ QString totalsLines(const SiteRun& run, const TotalsLines& rows)
         }
         salesTax = fill(QStringLiteral("webcart/cartpages/sales-tax.js"),
             {
-                code("RATE", CartScript::number(project().prefs.SalesValue)),
+                code("RATE", decimal(CartScript::number(project().prefs.SalesValue))),
                 code("TAX_LINE", taxLine),
             });
     }
@@ -162,15 +165,15 @@ QString totalsLines(const SiteRun& run, const TotalsLines& rows)
             code("FEE_LINE",
                 project().shoppingcart.ProcessFee
                     ? fill(QStringLiteral("webcart/cartpages/fee-line.js"), { code("ROW", rows.feeRow) })
-                    : QString()),
+                    : Code()),
             code("CHOOSE_SHIPPING",
-                shippingModeOn() ? text(QStringLiteral("webcart/cartpages/choose-shipping.js")) : QString()),
+                shippingModeOn() ? fill(QStringLiteral("webcart/cartpages/choose-shipping.js"), {}) : Code()),
             number("NO_SHIPPING", ShippingRules::kNoShipping),
             code("SHIPPING_ROW", rows.shippingRow),
         });
 }
 
-QString eraseCart()
+Code eraseCart()
 {
     // Every chunk the cart script writes, and more.
     constexpr int kErasedChunks = 21;
@@ -185,20 +188,19 @@ QString eraseCart()
         });
 }
 
-QString currentPrices(const SiteRun& run, bool checkoutPage)
+Code currentPrices(const SiteRun& run, bool checkoutPage)
 {
     const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
     const bool phpScripts
         = target == CheckoutForm::OrderTarget::PhpScript || target == CheckoutForm::OrderTarget::PayPalPro;
     if (!phpScripts || !siteOrderScriptsWanted() || (!checkoutPage && project().shoppingcart.finalCheckout))
-        return QString();
+        return Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
                    ProgramTemplate::js("SIGN", run.context().currencySign),
-                   ProgramTemplate::code(
-                       "KEEPS_TYPED", checkoutPage ? QStringLiteral("true") : QStringLiteral("false")),
+                   ProgramTemplate::code("KEEPS_TYPED", T::boolean(checkoutPage)),
                })
-        + App.KCr + App.KCr;
+        + T::whitespace(App.KCr + App.KCr);
 }
 
 } // namespace CartScriptParts

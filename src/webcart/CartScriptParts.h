@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sitekit/ProgramTemplate.h"
 #include "sitekit/TaxRegions.h"
 
 #include <QList>
@@ -14,23 +15,25 @@ struct SiteRun;
  */
 namespace CartScriptParts {
 
+using ProgramTemplate::Code;
+
 bool shippingModeOn();
 QList<TaxRegion> taxRegions(const SiteRun& run);
 bool taxRegionsSetUp(const SiteRun& run);
 // The options of a tax region pick list: each region's code as the value, its name as the text.
-QString regionOptions(const SiteRun& run);
+Code regionOptions(const SiteRun& run);
 
 // Reads the cart into the page globals: ShipTotal, X1 to X4 and the item arrays, from the cookies, or with posted
 // the cart that the checkout page's prologue rebuilt from the cart page's post (the cookies where there was none);
 // the fee is the setting's when it is on, else none; without a shipping mode, or with each item's own shipping, the
 // shipping total starts from 0.
-QString readCart(SiteRun& run, bool posted);
+Code readCart(SiteRun& run, bool posted);
 // With each item's own shipping: inside the item loop, adds the item's shipping to shipCents; and after it, makes
 // shipCents the shipping total. Empty otherwise.
-QString itemShipping();
-QString shippingTotal();
+Code itemShipping();
+Code shippingTotal();
 // Adds the fee to a total that holds something.
-QString addFee();
+Code addFee();
 
 // A hidden field of the order form that the page script writes: the page's value `value` (an identifier) shown
 // through `shown` ("round" for an amount, "cartText" for a text).
@@ -39,14 +42,14 @@ struct HiddenField {
     QString shown;
     QString value;
 };
-QString hiddenField(const HiddenField& field);
+Code hiddenField(const HiddenField& field);
 // A field holding the amount `amount` (an identifier) in two decimals.
 HiddenField amountField(const QString& name, const QString& amount);
 // A field holding the text `value` (an identifier).
 HiddenField textField(const QString& name, const QString& value);
 
 // A hidden field of the order form holding one of the item's values: `values` is the page's array of them.
-QString itemField(char letter, const char* values);
+Code itemField(char letter, const char* values);
 
 // A row under the items of the cart table (tax, fee, shipping, and the checkout page's total), the same on the cart
 // page and the checkout page: a spacer cell over the item columns, the caption cell with the row's hidden order
@@ -70,27 +73,27 @@ struct TotalsRow {
     // The amount, the identifier of a page variable.
     QString amount;
 };
-QString totalsRow(const SiteRun& run, const TotalsRow& row);
+Code totalsRow(const SiteRun& run, const TotalsRow& row);
 
 // The rows of the lines under the items that the settings ask for, each made by the page.
 struct TotalsLines {
-    QString salesRow;
-    QString feeRow;
-    QString shippingRow;
+    Code salesRow;
+    Code feeRow;
+    Code shippingRow;
 };
 // The sales tax, fee and shipping lines and the total with them, added up alike on both pages: the tax on Total at
 // the rate of the settings (where the shopper's region is taxed), the fee line where it is charged, shipping as the
 // rules choose it (the no-shipping choice charges nothing), and the total in whole cents.
-QString totalsLines(const SiteRun& run, const TotalsLines& rows);
+Code totalsLines(const SiteRun& run, const TotalsLines& rows);
 
 // The statements that erase every chunk of the cart and its checkout key.
-QString eraseCart();
+Code eraseCart();
 
 // The cart brought to the store's current prices when the page has loaded: the page asks the store's order scripts
 // ("orderprices.php") for the price of each item in the cart, takes the store's prices, stores the cart and shows
 // itself again with a notice of what changed. "" where the page cannot ask them: the store has no PHP order scripts,
 // or a cart page (checkoutPage false) stands on another host than the checkout page beside them. The checkout page
 // keeps what the shopper typed over its showing again.
-QString currentPrices(const SiteRun& run, bool checkoutPage);
+Code currentPrices(const SiteRun& run, bool checkoutPage);
 
 } // namespace CartScriptParts

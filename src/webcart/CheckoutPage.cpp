@@ -42,6 +42,7 @@
 #include <sys/stat.h>
 
 using namespace CartScriptParts;
+using ProgramTemplate::Code;
 
 namespace {
 
@@ -260,7 +261,7 @@ private:
     {
         using namespace ProgramTemplate;
         const auto when = [](bool on, const char* path) {
-            return on ? ProgramTemplate::text(QStringLiteral("webcart/cartpages/") + QLatin1String(path)) : QString();
+            return on ? fill(QStringLiteral("webcart/cartpages/") + QLatin1String(path), {}) : Code();
         };
         return fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
                    {
@@ -286,8 +287,8 @@ private:
 
     // A totals row whose spacer spans the item columns. When PayPal is offered beside the cart, the row's amount goes
     // to PayPal's own field too, ahead of the row's fields.
-    QString summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption,
-        const char* payPalField, QList<HiddenField> fields, const char* field, const QString& amount) const
+    Code summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption, const char* payPalField,
+        QList<HiddenField> fields, const char* field, const QString& amount) const
     {
         if (m_run.context().payPalBesideCart)
             fields.prepend(amountField(QLatin1String(payPalField), amount));
@@ -297,7 +298,7 @@ private:
     }
 
     // A cell of the item's row with its hidden field: one of its values after the currency sign `sign`.
-    static QString cell(char letter, const char* values, const QString& sign)
+    static Code cell(char letter, const char* values, const QString& sign)
     {
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/checkout-item-cell.js"),
             {
@@ -308,7 +309,7 @@ private:
     }
 
     // The item's row: every cart value escaped, the name shown as text with its thumbnail.
-    QString itemRow() const
+    Code itemRow() const
     {
         using namespace ProgramTemplate;
         const QString sign = EncodingToHTMLpartial(m_run.context().currencySign);
@@ -316,17 +317,18 @@ private:
         return fill(QStringLiteral("webcart/cartpages/checkout-item-row.js"),
             {
                 code("NAME_CELLS",
-                    ProgramTemplate::text(project().shoppingcart.CartProductID
+                    fill(project().shoppingcart.CartProductID
                             ? QStringLiteral("webcart/cartpages/checkout-item-numbered.js")
-                            : QStringLiteral("webcart/cartpages/checkout-item-unnumbered.js"))),
+                            : QStringLiteral("webcart/cartpages/checkout-item-unnumbered.js"),
+                        {})),
                 js("NAME_FIELD", letter(CheckoutForm::kItemName)),
                 js("NUMBER_FIELD", letter(CheckoutForm::kItemNumber)),
                 js("COST_FIELD", letter(CheckoutForm::kItemCost)),
                 js("QUANTITY_FIELD", letter(CheckoutForm::kItemQuantity)),
                 code("SHIPPING_CELL",
-                    project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : QString()),
+                    project().prefs.indship ? cell(CheckoutForm::kItemShipping, "ship", sign) : Code()),
                 code("COMMENT_CELL",
-                    project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : QString()),
+                    project().prefs.Comments ? cell(CheckoutForm::kItemComment, "comments", QString()) : Code()),
                 js("ALIGN", alignment()),
                 js("SIGN", sign),
                 js("PAYPAL_NAME", QLatin1String(CheckoutForm::kPayPalItemName)),
@@ -337,7 +339,7 @@ private:
                     project().prefs.Comments ? fill(QStringLiteral("webcart/cartpages/paypal-item-field.js"),
                         { js("FIELD", QLatin1String(CheckoutForm::kPayPalItemComment)),
                             identifier("VALUES", QStringLiteral("comments")) })
-                                             : QString()),
+                                             : Code()),
             });
     }
 
@@ -345,29 +347,29 @@ private:
     {
         using namespace ProgramTemplate;
         const bool discounts = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled;
-        const QString payPalDiscount = discounts && m_run.context().payPalBesideCart
+        const Code payPalDiscount = discounts && m_run.context().payPalBesideCart
             ? fill(QStringLiteral("webcart/cartpages/paypal-discount.js"),
                 { code("FIELD",
                     hiddenField(
                         amountField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("DiscountAmt")))) })
-            : QString();
-        const QString totals = totalsLines(m_run,
+            : Code();
+        const Code totals = totalsLines(m_run,
             {
                 project().prefs.SalesBox
                     ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
                         CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
-                    : QString(),
+                    : Code(),
                 project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
                     project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
                     QStringLiteral("X2"))
-                                                  : QString(),
+                                                  : Code(),
                 summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
                     CheckoutForm::kPayPalShipping,
                     { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
                     CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
             });
         // The total row's spacer carries the theme's colour.
-        const QString totalRow = totalsRow(m_run,
+        const Code totalRow = totalsRow(m_run,
             { QStringLiteral("  "), QStringLiteral("COTotalLine"),
                 QLatin1Char(' ') + m_run.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
                 project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
@@ -378,10 +380,10 @@ private:
                        code("ITEM_SHIPPING", itemShipping()),
                        code("ITEM_ROW", itemRow()),
                        code("SHIPPING_TOTAL", shippingTotal()),
-                       code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : QString()),
+                       code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : Code()),
                        code("DISCOUNTS",
                            discounts ? ShoppingcartBackend::CreateDiscounts(m_run, QString::number(columnCount()))
-                                     : QString()),
+                                     : Code()),
                        code("PAYPAL_DISCOUNT", payPalDiscount),
                        code("TOTALS", totals),
                        code("TOTAL_ROW", totalRow),
@@ -393,15 +395,14 @@ private:
     {
         if (!m_run.context().payPalBesideCart)
             return QString();
-        const QStringList card = { CartScript::quoted(QLatin1String(CheckoutForm::kCardNumber)),
-            CartScript::quoted(QLatin1String(CheckoutForm::kCardDate)),
-            CartScript::quoted(QLatin1String(CheckoutForm::kCardCode)) };
+        const QList<Code> card = { ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardNumber)),
+            ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardDate)),
+            ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardCode)) };
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/enter-page.js"),
             {
                 ProgramTemplate::js("ORDER_ACTION", orderAction()),
                 // The card fields' names as a script array: PayPal's cart is sent none of them.
-                ProgramTemplate::code(
-                    "CARD_FIELDS", QLatin1Char('[') + card.join(QStringLiteral(", ")) + QLatin1Char(']')),
+                ProgramTemplate::code("CARD_FIELDS", ProgramTemplate::jsArray(card)),
                 ProgramTemplate::js("PAYPAL_CART", QLatin1String(kPayPalCart)),
             });
     }
@@ -476,11 +477,11 @@ QString billRow(const QString& caption, const QString& input, int span)
 // Where the checkout runs on a host of its own, the shop's host whose cart page posts the cart to it: the host of the
 // clear-cart address (clearcart.php stands beside the shop's pages) and of the receipt's refresh back to the store,
 // each as the posted-cart prologue compares origins ("https://shop.example:443"), as PHP string literals.
-QStringList shopOrigins()
+QList<Code> shopOrigins()
 {
     QStringList origins;
     if (!project().shoppingcart.finalCheckout)
-        return origins;
+        return {};
     QStringList addresses { project().prefs.PHPrefresh };
     if (project().shoppingcart.FinalClearCart)
         addresses.prepend(project().shoppingcart.FinalClearCartURL);
@@ -492,10 +493,13 @@ QStringList shopOrigins()
             continue;
         const QString origin = scheme + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':')
             + QString::number(url.port(scheme == QLatin1String("https") ? 443 : 80));
-        if (!origins.contains(Escape::phpString(origin)))
-            origins << Escape::phpString(origin);
+        if (!origins.contains(origin))
+            origins << origin;
     }
-    return origins;
+    QList<Code> literals;
+    for (const QString& origin : origins)
+        literals << ProgramTemplate::phpLiteral(origin);
+    return literals;
 }
 
 } // namespace
@@ -513,22 +517,22 @@ QString ProcessPOSTData()
             QStringLiteral("q") };
         if (project().prefs.Comments)
             letters << QStringLiteral("f");
-        QStringList itemFields;
+        QList<Code> itemFields;
         for (const QString& letter : letters)
-            itemFields << QStringLiteral("kxc_item(%1, $i)").arg(Escape::phpString(letter));
+            itemFields << (ProgramTemplate::Script() << "kxc_item(" << ProgramTemplate::phpLiteral(letter) << ", $i)");
         return ProgramTemplate::fill(QStringLiteral("webcart/checkout1-posted-cart.php"),
             {
                 ProgramTemplate::number("MOST_ENTRIES", kMostPostedEntries),
                 ProgramTemplate::php("COOKIE_NAME", CartScript::cookieName()),
                 ProgramTemplate::php("COOKIE_PATH", CartScript::cookiePath()),
-                ProgramTemplate::code(
-                    "ITEM_FIELDS", QStringLiteral("array(") + itemFields.join(QStringLiteral(", ")) + QLatin1Char(')')),
-                ProgramTemplate::number("LAST_CHUNK", CartScript::kMostChunks - 1),
+                ProgramTemplate::code("ITEM_FIELDS", ProgramTemplate::phpArray(itemFields)),
+                // The mark that ends chunk 0: "!" and the number of the last chunk.
+                ProgramTemplate::php(
+                    "LAST_CHUNK_MARK", QLatin1Char('!') + QString::number(CartScript::kMostChunks - 1)),
                 ProgramTemplate::number("COOKIE_LIMIT", CartScript::kCookieLimit),
                 ProgramTemplate::number("MOST_CHUNKS", CartScript::kMostChunks),
                 ProgramTemplate::number("ITEM_COUNT", letters.size()),
-                ProgramTemplate::code("SHOP_ORIGINS",
-                    QStringLiteral("array(") + shopOrigins().join(QStringLiteral(", ")) + QLatin1Char(')')),
+                ProgramTemplate::code("SHOP_ORIGINS", ProgramTemplate::phpArray(shopOrigins())),
             });
     } catch (...) {
         notifier().message(QStringLiteral("Error in ProcessPOSTData"));

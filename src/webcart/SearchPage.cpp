@@ -18,9 +18,9 @@
 namespace {
 
 // A statement that writes html into the page; the html is carried in a single-quoted string literal.
-QString write(const QString& html)
+ProgramTemplate::Code write(const QString& html)
 {
-    return QStringLiteral("document.write('") + Escape::jsString(html) + QStringLiteral("');");
+    return ProgramTemplate::Script() << "document.write('" << ProgramTemplate::jsText(html) << "');";
 }
 
 // A button that opens a page of the site; the address is a script string inside an attribute.
@@ -35,11 +35,11 @@ QString goButton(const QString& caption, const QString& address)
 QString searchScript(const SiteRun& run)
 {
     const QString searchPage = QStringLiteral("search") + project().prefs.filesuffix;
-    const QString indexButton = run.context().showsIndexButton()
+    const ProgramTemplate::Code indexButton = run.context().showsIndexButton()
         ? write(goButton(project().prefs.TextViewIndex,
                     Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
-        : QString();
+        : ProgramTemplate::Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/search/search.js"),
         {
             ProgramTemplate::js("ANOTHER_SEARCH_BUTTON", goButton(QStringLiteral("Start Another Search"), searchPage)),

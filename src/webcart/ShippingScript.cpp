@@ -27,12 +27,12 @@ using ShippingRules::Range;
 namespace {
 
 // A price as a script number literal.
-QString priceLiteral(const Method& method, const Range& range)
+ProgramTemplate::Code priceLiteral(const Method& method, const Range& range)
 {
     if (method.noShipping)
-        return QString::number(ShippingRules::kNoShipping);
-    return CartScript::number(
-        ShippingRules::mode() == Mode::Flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]);
+        return ProgramTemplate::integer(ShippingRules::kNoShipping);
+    return ProgramTemplate::decimal(CartScript::number(
+        ShippingRules::mode() == Mode::Flat ? method.flatPrice : method.rangePrices[size_t(range.number - 1)]));
 }
 
 // The lower end of a range as the table labels it: the next whole item above the bound before, or the next cent
@@ -74,32 +74,30 @@ QString JSShipping()
         const QList<Method> methods = ShippingRules::offeredMethods();
         const QList<Range> ranges = mode == Mode::Flat ? QList<Range> { Range {} } : ShippingRules::ranges();
 
-        QStringList values;
-        QStringList prices;
+        namespace T = ProgramTemplate;
+        QList<T::Code> values;
+        QList<T::Code> prices;
         for (const Method& method : methods) {
-            values << CartScript::quoted(method.value);
-            QStringList byRange;
+            values << T::jsLiteral(method.value);
+            QList<T::Code> byRange;
             for (const Range& range : ranges)
                 byRange << priceLiteral(method, range);
-            prices << QLatin1Char('[') + byRange.join(QStringLiteral(", ")) + QLatin1Char(']');
+            prices << T::jsArray(byRange);
         }
-        QStringList uppers;
+        QList<T::Code> uppers;
         for (const Range& range : ranges) {
             if (!range.open && mode != Mode::Flat)
-                uppers << CartScript::number(range.upperText);
+                uppers << T::decimal(CartScript::number(range.upperText));
         }
         // The value the ranges count: the items, the subtotal, or nothing with one flat price.
-        const QString counted = mode == Mode::ByCount ? QStringLiteral("TotalProducts")
-            : mode == Mode::BySubtotal                ? QStringLiteral("SubTotals")
-                                                      : QStringLiteral("0");
-        const auto array = [](const QStringList& items) {
-            return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
-        };
+        const T::Code counted = mode == Mode::ByCount ? T::fixed("TotalProducts")
+            : mode == Mode::BySubtotal                ? T::fixed("SubTotals")
+                                                      : T::fixed("0");
         return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/shipping.js"),
                    {
-                       ProgramTemplate::code("METHODS", array(values)),
-                       ProgramTemplate::code("PRICES", array(prices)),
-                       ProgramTemplate::code("UPPER_BOUNDS", array(uppers)),
+                       ProgramTemplate::code("METHODS", T::jsArray(values)),
+                       ProgramTemplate::code("PRICES", T::jsArray(prices)),
+                       ProgramTemplate::code("UPPER_BOUNDS", T::jsArray(uppers)),
                        ProgramTemplate::code("COUNTED", counted),
                    })
             + cr;

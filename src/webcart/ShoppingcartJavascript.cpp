@@ -16,9 +16,11 @@
 #include <numeric>
 #include <stdexcept>
 
+using ProgramTemplate::Code;
 using ProgramTemplate::code;
 using ProgramTemplate::js;
 using ProgramTemplate::number;
+namespace T = ProgramTemplate;
 
 namespace shoppingcartJavascript {
 
@@ -54,23 +56,21 @@ namespace {
         return project().prefs.Comments ? 6 : 5;
     }
 
-    QString defaultShipping(const SiteRun& run)
+    Code defaultShipping(const SiteRun& run)
     {
-        return CartScript::number(run.context().shippingDefault);
+        return T::decimal(CartScript::number(run.context().shippingDefault));
     }
 
     // What stands before an amount the page shows; a ")" closes it.
-    QLatin1String shownAmountStart(const SiteRun& run)
+    T::Fixed shownAmountStart(const SiteRun& run)
     {
-        return QLatin1String(dollarSign(run) ? "\"$\" + round(" : "round(");
+        return dollarSign(run) ? T::Fixed("\"$\" + round(") : T::Fixed("round(");
     }
 
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
-    QString shownAmount(const SiteRun& run, const QString& amount)
+    Code shownAmount(const SiteRun& run, const Code& amount)
     {
-        QString shown;
-        fw::append(shown, shownAmountStart(run), amount, QLatin1Char(')'));
-        return shown;
+        return T::Script() << shownAmountStart(run) << amount << ")";
     }
 
     // The blank line between two functions of a script.
@@ -93,7 +93,7 @@ namespace {
     }
 
     // `make`'s text, made once a run and kept while the settings the cart functions come from stay the same.
-    template <class Make> QString sharedText(SiteRun& run, const QString& name, Make make)
+    template <class Make> auto sharedText(SiteRun& run, const QString& name, Make make)
     {
         return run.samePerRun(name, sharedScriptValues(run), make);
     }
@@ -101,20 +101,15 @@ namespace {
     // A script whose one part differs from page to page (`value`, the page's rows): the rest is filled once a run
     // (sharedText) with a slot standing in that part's place, and the page's part then goes into the slot. A fill
     // puts each value in as it is, so the text is the one a whole fill gives. fillWith fills with the given part.
-    template <class Fill> QString withPageRows(SiteRun& run, const QString& name, const QString& value, Fill fillWith)
+    template <class Fill> Code withPageRows(SiteRun& run, T::Fixed name, const Code& value, Fill fillWith)
     {
-        const QString slot = QChar(0xE000) + name + QChar(0xE000);
-        const QString filled = sharedText(run, name, [&] { return fillWith(slot); });
-        const qsizetype at = filled.indexOf(slot);
+        const Code place = T::slot(name);
+        const Code filled = sharedText(run, name.toString(), [&] { return fillWith(place); });
+        const QList<Code> pieces = filled.cut({ place });
         // A settings text that held the slot itself would make it ambiguous: the page is filled whole then.
-        if (at < 0 || filled.indexOf(slot, at + slot.size()) >= 0)
+        if (pieces.size() != 2)
             return fillWith(value);
-        QString out;
-        out.reserve(filled.size() - slot.size() + value.size());
-        out += QStringView(filled).left(at);
-        out += value;
-        out += QStringView(filled).mid(at + slot.size());
-        return out;
+        return pieces.at(0) + value + pieces.at(1);
     }
 
     QString scriptElementStart()
@@ -125,7 +120,7 @@ namespace {
     // The statements (inside a function, with CookieAll holding a record) that read the record into the header
     // values and the item arrays. With strict, the items that the cart and checkout pages could not show safely or
     // add up are skipped.
-    QString readRecord(SiteRun& run, bool strict = false)
+    Code readRecord(SiteRun& run, bool strict = false)
     {
         return sharedText(
             run, strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [&run, strict] {
@@ -136,23 +131,22 @@ namespace {
                         number("ITEM_FIELDS", itemFieldCount()),
                         code("ITEM_CHECK",
                             strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
-                                { code("NEXT_ITEM", QStringLiteral("continue")) })
-                                   : QString()),
+                                { code("NEXT_ITEM", T::fixed("continue")) })
+                                   : Code()),
                         code("READ_COMMENT",
-                            project().prefs.Comments ? QStringLiteral("comments[j] = EachCookie[i+5] || \"\";")
-                                                     : QString()),
+                            project().prefs.Comments ? T::fixed("comments[j] = EachCookie[i+5] || \"\";") : Code()),
                     });
             });
     }
 
     // The statements that store the page's cart; `fullMessage` tells the shopper that it does not fit.
-    QString storeCart(SiteRun& run, const QString& fullMessage)
+    Code storeCart(SiteRun& run, const QString& fullMessage)
     {
         return sharedText(run, QStringLiteral("storeCart ") + fullMessage, [&run, &fullMessage] {
             // The fee is the setting's while it is on.
-            const QString fee = project().shoppingcart.ProcessFee ? QStringLiteral("escape(")
-                    + CartScript::number(project().shoppingcart.ProcessFeeAmt) + QLatin1Char(')')
-                                                                  : QStringLiteral("escape(X2) || 0");
+            const Code fee = project().shoppingcart.ProcessFee ? T::Script()
+                    << "escape(" << T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt)) << ")"
+                                                               : T::fixed("escape(X2) || 0");
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
                 {
                     code("DEFAULT_SHIPPING", defaultShipping(run)),
@@ -161,17 +155,21 @@ namespace {
                     js("COOKIE_NAME", CartScript::cookieName()),
                     js("COOKIE_PATH", CartScript::cookiePath()),
                     number("MOST_CHUNKS", kMostChunks),
-                    number("LAST_CHUNK", kMostChunks - 1),
+                    // (the number of the last chunk in the mark that ends chunk 0)
+                    js("LAST_CHUNK", QString::number(kMostChunks - 1)),
                     number("COOKIE_LIMIT", kCookieLimit),
                     // One item's part of the record: its fields escaped, each closed by the separator; the description
                     // with every "%" encoded, so that it reads as its text again (cartDescriptionText).
                     code("CART_ITEM",
-                        QStringLiteral(
-                            "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
-                            "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
-                            "\"^~^\"")
-                            + (project().prefs.Comments ? QStringLiteral(" + escape(comments[i]) + \"^~^\"")
-                                                        : QString())),
+                        project().prefs.Comments
+                            ? T::fixed(
+                                "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
+                                "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
+                                "\"^~^\" + escape(comments[i]) + \"^~^\"")
+                            : T::fixed(
+                                "escape(Xname[i]) + \"^~^\" + escape(String(sdesc[i]).replace(/%/g, \"%25\")) + "
+                                "\"^~^\" + escape(cost[i]) + \"^~^\" + escape(ship[i]) + \"^~^\" + escape(quant[i]) + "
+                                "\"^~^\"")),
                     js("CART_FULL", fullMessage),
                 });
         });
@@ -179,41 +177,43 @@ namespace {
 
     // The item's comment in setCookie: its parameter, how a new item takes it and how a refused one gives it back.
     struct CommentParts {
-        QString parameter;
-        QString add;
-        QString drop;
+        bool on = false;
+        Code add;
+        Code drop;
     };
 
     CommentParts commentParts()
     {
         if (!project().prefs.Comments)
             return {};
-        return { QStringLiteral(", PageComments"), QStringLiteral("comments[comments.length] = PageComments;"),
-            QStringLiteral(" comments.length--;") };
+        return { true, T::fixed("comments[comments.length] = PageComments;"), T::fixed(" comments.length--;") };
     }
 
     // setCookie with the item's parameters, the comment's too where items carry one, around its steps (whole
     // statements, each line ending in "\n").
-    QString setCookieFunction(const CommentParts& comment, const QString& steps)
+    Code setCookieFunction(const CommentParts& comment, const Code& steps)
     {
-        return QStringLiteral("function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip")
-            + comment.parameter + QStringLiteral(") {\n") + steps + QLatin1Char('}');
+        T::Script function;
+        function << "function setCookie(PageName, PageDesc, PageQuant, PageCost, PageShip";
+        if (comment.on)
+            function << ", PageComments";
+        return function << ") {\n" << steps << "}";
     }
 
     // With the single option pull-down, the pull-down's line total shows the new quantity's total.
-    QString pulldownTotal(const SiteRun& run)
+    Code pulldownTotal(const SiteRun& run)
     {
-        const QString field = QLatin1String(CartForm::kPulldownLineTotal);
-        return QStringLiteral("if (f && f.%1) { f.%1.value = ").arg(field)
-            + shownAmount(run, QStringLiteral("PageQuant * PageCost")) + QStringLiteral("; }");
+        const Code field = T::name(QLatin1String(CartForm::kPulldownLineTotal));
+        return T::Script() << "if (f && f." << field << ") { f." << field
+                           << ".value = " << shownAmount(run, T::fixed("PageQuant * PageCost")) << "; }";
     }
 
     // The three texts that tie the page's option rows to their controls: the restore clauses of initValues, the
     // line-total clauses of Calculate and the clause text of setCookie's item search.
     struct RowClauses {
-        QString restore;
-        QString lineTotal;
-        QString clause;
+        Code restore;
+        Code lineTotal;
+        Code clause;
     };
 
     // The clauses of the rows of products [firstProduct, lastProduct]; rows and items are counted from the build
@@ -223,12 +223,20 @@ namespace {
         const bool pulldown = project().shoppingcart.SingleOptionPulldown;
         const bool comments = project().prefs.Comments;
         const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
-        const QString restoreForm = shortForm ? QStringLiteral("f") : QStringLiteral("document.form");
-        const QLatin1String commentsForm(productPage ? "document.form." : "f.");
-        const QLatin1String amountStart = shownAmountStart(run);
-        const QString& cr = App.KCr;
+        const T::Fixed restoreForm = shortForm ? T::Fixed("f") : T::Fixed("document.form");
+        const T::Fixed commentsForm = productPage ? T::Fixed("document.form.") : T::Fixed("f.");
+        const T::Fixed amountStart = shownAmountStart(run);
+        const Code cr = T::whitespace(App.KCr);
         const QList<int>& counts = run.tempcount;
-        RowClauses out;
+        T::Script restore;
+        T::Script lineTotal;
+        T::Script clause;
+        // (about what a row's clauses take)
+        const qsizetype rowsMade = std::accumulate(counts.cbegin() + qBound(0, firstProduct, int(counts.size())),
+            counts.cbegin() + qBound(0, lastProduct + 1, int(counts.size())), qsizetype(0));
+        restore.reserve(rowsMade * 200);
+        lineTotal.reserve(rowsMade * 120);
+        clause.reserve(rowsMade * 200);
         int start = run.TempStartNumber;
         int optionNum = run.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
@@ -241,63 +249,62 @@ namespace {
                 // Every row has its entry in the page's price list.
                 if (entry < 0 || entry >= run.priceEntries.size())
                     throw std::out_of_range("cart script list");
-                const QString t = QString::number(CartForm::itemNumber(start, k));
+                const Code number = T::integer(CartForm::itemNumber(start, k));
+                const QString& t = number.text();
                 const QString key = CartForm::rowKey(optionNum, pulldown ? 0 : k);
+                const Code suffix = T::namePart(key);
                 const bool quantityRead = !pulldown || !productPage;
-                const QString q = quantityRead ? CartForm::SetSCQuantity(key) : QString();
+                const Code q = quantityRead ? CartForm::quantityCode(key) : Code();
                 if (!pulldown) {
-                    fw::append(out.restore, QLatin1String("if (Xname[i] == '"), t, QLatin1String("')  {"),
-                        QLatin1String("Xname[i] ='"), t, QLatin1String("';"));
+                    restore << "if (Xname[i] == '" << T::jsText(t) << "')  {"
+                            << "Xname[i] ='" << T::jsText(t) << "';";
                     if (comments)
-                        fw::append(out.restore, commentsForm, CartForm::commentsName(key),
-                            QLatin1String(".value = comments[i];"));
-                    fw::append(out.restore, CartForm::restoreQuantityStatement(restoreForm, key), cr);
+                        restore << commentsForm << CartForm::kComments << suffix << ".value = comments[i];";
+                    restore << CartForm::restoreQuantityStatement(restoreForm, key) << cr;
                 }
                 if (!(pulldown && productPage)) {
-                    fw::append(out.lineTotal, QLatin1String("if (Xname[i] == '"), t, QLatin1String("')  {"),
-                        QLatin1String("f."), CartForm::lineTotalName(key), QLatin1String(".value = "), amountStart,
-                        QLatin1String("cartQuantity("), q, QLatin1String(")  * cost[i])"), QLatin1String(";continue;}"),
-                        cr);
+                    lineTotal << "if (Xname[i] == '" << T::jsText(t) << "')  {"
+                              << "f." << CartForm::kLineTotal << suffix << ".value = " << amountStart << "cartQuantity("
+                              << q << ")  * cost[i])"
+                              << ";continue;}" << cr;
                 }
-                fw::append(out.clause, QLatin1String("        if (PageName=="), t, QLatin1String("){ Xname[i] = '"), t,
-                    QLatin1String("';"));
+                clause << "        if (PageName==" << number << "){ Xname[i] = '" << T::jsText(t) << "';";
                 if (pulldown) {
-                    out.clause += QLatin1String(" quant[i]=PageQuant ;");
+                    clause << " quant[i]=PageQuant ;";
                 } else {
-                    fw::append(out.clause, QLatin1String(" quant[i] = cartQuantity("), q, QLatin1String(");"));
+                    clause << " quant[i] = cartQuantity(" << q << ");";
                     if (comments) {
                         if (productPage)
-                            fw::append(out.clause, QLatin1String(" comments[i] = document.form."),
-                                CartForm::commentsName(key), QLatin1String(".value;"));
+                            clause << " comments[i] = document.form." << CartForm::kComments << suffix << ".value;";
                         else
-                            out.clause += QLatin1String(" comments[i] = PageComments;");
+                            clause << " comments[i] = PageComments;";
                     }
-                    fw::append(out.clause, QLatin1String(" f."), CartForm::quantityName(key),
-                        QLatin1String(".focus(); f."), CartForm::lineTotalName(key), QLatin1String(".focus();"));
+                    clause << " f." << CartForm::kQuantity << suffix << ".focus(); f." << CartForm::kLineTotal << suffix
+                           << ".focus();";
                 }
-                fw::append(out.clause, QLatin1String(" found=1;break;}"), cr, QLatin1String("else "));
+                clause << " found=1;break;}" << cr << "else ";
                 ++entry;
             }
             start += rows;
             ++optionNum;
         }
-        return out;
+        return { restore, lineTotal, clause };
     }
 
-    template <class Build> QString guarded(const char* failure, Build build)
+    template <class Build> auto guarded(const char* failure, Build build) -> decltype(build())
     {
         try {
             return build();
         } catch (...) {
             notifier().message(QString::fromLatin1(failure));
-            return QString();
+            return {};
         }
     }
 
     // initValues() with the page's rows' restore clauses.
-    QString initValuesText(SiteRun& run, const QString& restoreClauses)
+    Code initValuesText(SiteRun& run, const Code& restoreClauses)
     {
-        return withPageRows(run, QStringLiteral("initValues"), restoreClauses, [&run](const QString& rows) {
+        return withPageRows(run, "initValues", restoreClauses, [&run](const Code& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/init-values.js"),
                 {
                     code("READ_RECORD", readRecord(run)),
@@ -310,7 +317,7 @@ namespace {
 
 } // namespace
 
-QString JSReadRecord(SiteRun& run)
+Code JSReadRecord(SiteRun& run)
 {
     return guarded("Error in JSReadRecord", [&run] { return readRecord(run, true); });
 }
@@ -325,8 +332,9 @@ QString JSInitVariables(SiteRun& run)
                     code("DEFAULT_SHIPPING", defaultShipping(run)),
                     js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE",
-                        project().shoppingcart.ProcessFee ? CartScript::number(project().shoppingcart.ProcessFeeAmt)
-                                                          : QStringLiteral("0")),
+                        project().shoppingcart.ProcessFee
+                            ? T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
+                            : T::fixed("0")),
                     number("MOST_QUANTITY", kMostQuantity),
                 });
         });
@@ -358,50 +366,51 @@ QString JSsameasbill()
     });
 }
 
-QString JSCalculate(SiteRun& run, const QString& lineTotalClauses, bool countAllowed)
+QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowed)
 {
-    return guarded("Error in JSCalculate", [&] {
+    return guarded("Error in JSCalculate", [&]() -> QString {
         const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
         // With one shipping cost per item the shipping total is worked out here; otherwise it is the cart page's
         // choice, restored from the cookie, and stays as it is.
         const bool itemShipping = project().prefs.indship;
-        const QString cents = QStringLiteral("Math.round(parseFloat((%1 * 100).toPrecision(12)))");
-        const QString name = count ? QStringLiteral("Calculate counting") : QStringLiteral("Calculate");
-        return withPageRows(run, name, lineTotalClauses, [&](const QString& rows) {
+        const auto cents = [](const Code& amount) -> Code {
+            return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12)))";
+        };
+        const T::Fixed name = count ? T::Fixed("Calculate counting") : T::Fixed("Calculate");
+        return withPageRows(run, name, lineTotalClauses, [&](const Code& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
                 {
                     code("SHIPPING_START",
-                        itemShipping
-                            ? QStringLiteral("var shipCents = ") + cents.arg(defaultShipping(run)) + QLatin1Char(';')
-                            : QString()),
-                    code("COUNT_ITEM", count ? QStringLiteral("j += quant[i]*1;") : QString()),
+                        itemShipping ? T::Script() << "var shipCents = " << cents(defaultShipping(run)) << ";"
+                                     : Code()),
+                    code("COUNT_ITEM", count ? T::fixed("j += quant[i]*1;") : Code()),
                     code("LINE_TOTALS", rows),
                     code("ADD_ITEM_SHIPPING",
-                        itemShipping
-                            ? QStringLiteral("if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * ")
-                                + cents.arg(QStringLiteral("ship[i]")) + QStringLiteral("); }")
-                            : QString()),
-                    code("SHIPPING_TOTAL", itemShipping ? QStringLiteral("ShipTotal = shipCents / 100;") : QString()),
-                    code("TOTAL_SHOWN", shownAmount(run, QStringLiteral("Total"))),
+                        itemShipping ? T::Script()
+                                << "if (ship[i] > 0 && quant[i] > 0) { shipCents += Math.round(quant[i] * "
+                                << cents(T::fixed("ship[i]")) << "); }"
+                                     : Code()),
+                    code("SHIPPING_TOTAL", itemShipping ? T::fixed("ShipTotal = shipCents / 100;") : Code()),
+                    code("TOTAL_SHOWN", shownAmount(run, T::fixed("Total"))),
                     code("SHOW_COUNT",
-                        count ? QStringLiteral("if (f && f.totalincart) { f.totalincart.value = j; }") : QString()),
+                        count ? T::fixed("if (f && f.totalincart) { f.totalincart.value = j; }") : Code()),
                 });
         });
     });
 }
 
-QString JSSetCookie(SiteRun& run, const QString& clauseText, bool productPage)
+QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
 {
-    return guarded("Error in JSSetCookie", [&] {
+    return guarded("Error in JSSetCookie", [&]() -> QString {
         const CommentParts comment = commentParts();
         // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
-        const QString search = clauseText + QStringLiteral("\n            { found=1; break; }");
-        const QString name = productPage ? QStringLiteral("setCookie product page") : QStringLiteral("setCookie");
-        return withPageRows(run, name, search, [&](const QString& rows) {
-            const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
+        const Code search = T::Script() << clauseText << "\n            { found=1; break; }";
+        const T::Fixed name = productPage ? T::Fixed("setCookie product page") : T::Fixed("setCookie");
+        return withPageRows(run, name, search, [&](const Code& rows) {
+            const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
                 {
                     code("PULLDOWN_TOTAL",
-                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : QString()),
+                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : Code()),
                     code("ITEM_SEARCH", rows),
                     code("ADD_COMMENT", comment.add),
                     code("STORE_CART", storeCart(run, kCartFull)),
@@ -438,9 +447,9 @@ QString JSGetAllCookie(SiteRun& run)
                         number("ITEM_FIELDS", itemFieldCount()),
                         // An item's fields as the order script compares them, its comment too where items carry one.
                         code("HOLD_ITEM",
-                            QStringLiteral("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]")
-                                + (project().prefs.Comments ? QStringLiteral(", f[i+5] || \"\"") : QString())
-                                + QStringLiteral(");")),
+                            project().prefs.Comments
+                                ? T::fixed("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4], f[i+5] || \"\");")
+                                : T::fixed("held.push(f[i], f[i+1], f[i+2], f[i+3], f[i+4]);")),
                         js("KEY_COOKIE", CheckoutForm::attemptCookieName()),
                         js("COOKIE_PATH", CartScript::cookiePath()),
                     });
@@ -460,11 +469,11 @@ namespace {
         return QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
     }
 
-    QString productPageScript(SiteRun& run, const QString& restore, const QString& lineTotal, const QString& clause)
+    QString productPageScript(SiteRun& run, const Code& restore, const Code& lineTotal, const Code& clause)
     {
         QString script;
         fw::append(script, pageScriptStart(), JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
-            initValuesText(run, restore), gap(), JSCalculate(run, lineTotal, true), gap(),
+            initValuesText(run, restore).text(), gap(), JSCalculate(run, lineTotal, true), gap(),
             JSSetCookie(run, clause, true), gap(), JSOpenIn(), gap(), JSRound(), pageScriptEnd());
         return script;
     }
@@ -476,13 +485,12 @@ namespace {
     QStringList productPageScriptPieces(SiteRun& run)
     {
         return run.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(run), [&run] {
-            const QString places[] = { QChar(0xE001) + QStringLiteral("restore rows") + QChar(0xE001),
-                QChar(0xE001) + QStringLiteral("line total rows") + QChar(0xE001),
-                QChar(0xE001) + QStringLiteral("item clauses") + QChar(0xE001) };
+            const Code places[] = { T::slot("restore rows"), T::slot("line total rows"), T::slot("item clauses") };
             const QString whole = productPageScript(run, places[0], places[1], places[2]);
             QStringList pieces;
             qsizetype from = 0;
-            for (const QString& slot : places) {
+            for (const Code& place : places) {
+                const QString& slot = place.text();
                 const qsizetype at = whole.count(slot) == 1 ? whole.indexOf(slot, from) : -1;
                 if (at < 0)
                     return QStringList();
@@ -503,9 +511,9 @@ QString CreateJSCookieMain(SiteRun& run)
             return JSOpenIn() + gap();
         const RowClauses rows = rowClauses(run, 0, int(run.products.size()) - 1, false);
         QString script;
-        fw::append(script, JSInitVariables(run), gap(), JSGetAllCookie(run), gap(), initValuesText(run, rows.restore),
-            gap(), JSCalculate(run, rows.lineTotal, false), gap(), JSSetCookie(run, rows.clause, false), gap(),
-            JSRound(), gap(), JSOpenIn(), gap());
+        fw::append(script, JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
+            initValuesText(run, rows.restore).text(), gap(), JSCalculate(run, rows.lineTotal, false), gap(),
+            JSSetCookie(run, rows.clause, false), gap(), JSRound(), gap(), JSOpenIn(), gap());
         return script;
     });
 }
@@ -522,8 +530,8 @@ QString CreateJSCookieInd(SiteRun& run, int p)
         if (pieces.size() != 4)
             return productPageScript(run, rows.restore, rows.lineTotal, rows.clause);
         QString script;
-        fw::append(
-            script, pieces.at(0), rows.restore, pieces.at(1), rows.lineTotal, pieces.at(2), rows.clause, pieces.at(3));
+        fw::append(script, pieces.at(0), rows.restore.text(), pieces.at(1), rows.lineTotal.text(), pieces.at(2),
+            rows.clause.text(), pieces.at(3));
         return script;
     });
 }
@@ -533,15 +541,14 @@ QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
     Q_UNUSED(text)
     return guarded("Error in JSSetCookie", [&run, flag] {
         const CommentParts comment = commentParts();
-        const QString steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
+        const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
             {
                 // The stand-alone page need not carry the product page's form.
                 code("PULLDOWN_TOTAL",
-                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : QString()),
+                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : Code()),
                 code("DEFAULT_COMMENT",
-                    project().prefs.Comments
-                        ? QStringLiteral("if (PageComments === undefined) { PageComments = \"\"; }")
-                        : QString()),
+                    project().prefs.Comments ? T::fixed("if (PageComments === undefined) { PageComments = \"\"; }")
+                                             : Code()),
                 code("READ_RECORD", readRecord(run)),
                 code("ADD_COMMENT", comment.add),
                 code("STORE_CART", storeCart(run, kAdHocCartFull)),
@@ -564,7 +571,7 @@ QString JS_coupon(const SiteRun& run)
 QString JScreateRequestObject(bool callSearch)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/search/request-object.js"),
-        { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? QStringLiteral("search(keyValue);") : QString()) });
+        { ProgramTemplate::code("KEYWORDS_CALL", callSearch ? T::fixed("search(keyValue);") : Code()) });
 }
 
 } // namespace shoppingcartJavascript

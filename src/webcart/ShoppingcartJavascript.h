@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "sitekit/ProgramTemplate.h"
+
 struct SiteRun;
 
 /**
@@ -38,9 +40,9 @@ QString JSsameasbill();
 // Calculate(): the cart subtotal (in whole cents) into the field "total", the line totals of the page's rows
 // through lineTotalClauses, with each item's own shipping the shipping total, and with countAllowed and the
 // item-count setting the number of items into "totalincart".
-QString JSCalculate(SiteRun& run, const QString& lineTotalClauses, bool countAllowed);
+QString JSCalculate(SiteRun& run, const ProgramTemplate::Code& lineTotalClauses, bool countAllowed);
 // setCookie(...): adds or updates the item through clauseText, recomputes the totals and stores the cart.
-QString JSSetCookie(SiteRun& run, const QString& clauseText, bool productPage);
+QString JSSetCookie(SiteRun& run, const ProgramTemplate::Code& clauseText, bool productPage);
 // WriteCookie(): stores the page's cart.
 QString JSWriteCookie(SiteRun& run);
 // getallCookie(): the cart record read back from its chunks by name, decoded; "" when there is no cart.
@@ -49,7 +51,7 @@ QString JSGetAllCookie(SiteRun& run);
 // record into ShipTotal, X1 to X4 and the item arrays, leaving out items that could not be shown or added up
 // safely (an item number with quotes or markup characters, a price or shipping cost that is no plain number, a
 // quantity that is no whole number up to 99999). The cart and checkout pages read the cart with them.
-QString JSReadRecord(SiteRun& run);
+ProgramTemplate::Code JSReadRecord(SiteRun& run);
 
 // The index page script (no script element); the short form with PayPal or Google Checkout.
 QString CreateJSCookieMain(SiteRun& run);

@@ -253,7 +253,7 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
         R"(<a href="../viewcart.html"><img alt="View Cart" src="../my%20cart.png" border="0" ></a>)" + CR);
     EXPECT_EQ(outFiles(), QStringList { QStringLiteral("my cart.png") });
     EXPECT_EQ(bytes(out(QStringLiteral("my cart.png"))), bytes(custom));
-    EXPECT_EQ(ButtonsForCart.ButtonChangeCreate(buttonRun()).section(CR, 0, 0),
+    EXPECT_EQ(ButtonsForCart.ButtonChangeCreate(buttonRun()).text().section(CR, 0, 0),
         R"(   whattowrite += "<a class=\"changeButton\" href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)");
     EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(buttonRun(), true),
         R"(<a href="#" onClick='EnterPage("1");' > <img src="my%20cart.png" alt="Submit" border="0" ></a> &nbsp;&nbsp;)"
@@ -470,8 +470,10 @@ TEST_F(ButtonsFixture, CaptionsAreEscapedForTheirPlace)
                     .contains(R"(value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\")"));
     // In the cart page's script the attribute text is a script string too: the backslash is doubled.
     EXPECT_TRUE(ButtonsForCart.ButtonDeleteCreate(buttonRun())
+                    .text()
                     .contains(R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
     EXPECT_TRUE(ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("a'b\".html"))
+                    .text()
                     .contains(R"(onClick=\'OpenIn(\"a\\&#39;b\\&quot;.html\")\')"));
 }
 

@@ -41,7 +41,7 @@ TEST(OrderText, ABlockLeftOutTakesItsLineWithIt)
     namespace T = ProgramTemplate;
     T::clearProblems();
     const QString out = OrderText::block(QStringLiteral("orderscripts/order.php"), 0,
-        { T::code("STEPS", QString()), T::code("ORDER_MAIL", QStringLiteral("mail();")) });
+        { T::code("STEPS", T::Code()), T::code("ORDER_MAIL", T::fixed("mail();")) });
     EXPECT_TRUE(out.contains(QStringLiteral("try {\n    mail();\n} catch"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1Char('@'))) << out.toStdString();
     EXPECT_TRUE(T::problems().isEmpty()) << T::problems().join(QLatin1Char('\n')).toStdString();

@@ -113,7 +113,7 @@ TEST_F(PayPalProTest, DirectPaymentBlockKnowsOnlyTheOfferedCardsAndTheCurrencySe
 TEST_F(PayPalProTest, TemplateMarkupCannotOpenPhpInTheReviewPage)
 {
     prefs.titlefield = QStringLiteral("<?= 'code' ?>");
-    ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails(testRun());
+    ShoppingcartProcessing::CreatePayPalPro_getexpresscheckoutdetails();
     EXPECT_TRUE(read(QStringLiteral("GetExpressCheckoutDetails.php"))
                     .contains(QStringLiteral("<title><?php echo '<?'; ?>= 'code' ?></title>")));
 }

@@ -46,6 +46,7 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
         EXPECT_EQ(c.payPal.addFirst, PayPalLinks::current().addFirst);
         EXPECT_TRUE(c.payPal.viewCart.contains(QStringLiteral("business=new%40example.com")));
         EXPECT_TRUE(RequiredFields::shownScript(c.requiredFields)
+                        .text()
                         .contains(QStringLiteral("alert(\"Enter Full \\\"name\\\"\")")));
         EXPECT_EQ(c.tax.salesExemptList, "if ((false) {\r") << "no region is taxed: a test no region passes";
         EXPECT_TRUE(c.tax.SalesExempt.contains(QStringLiteral("value=\"A&lt;\">B&amp;</option>")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TemplatePlaces.h"
 #include "support/RequirePeer.h"
 #include "support/RunProgram.h"
 
@@ -204,6 +205,121 @@ TEST(TemplateFilesLint, NoPlaceholderStandsBareInVbscript)
         for (const QString& line : bareInVbscript(QString::fromUtf8(templateBytes(path))))
             failures << path.mid(2) + QStringLiteral(": ") + line;
     }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each context stands only where a value escaped for it can stand: the lint finds every wrong place in a small
+// template, and passes every right one.
+TEST(TemplatePlaces, EachContextStandsOnlyWhereItsValueCanStand)
+{
+    using TemplatePlaces::Start;
+    struct Case {
+        const char* what;
+        Start start;
+        const char* text;
+        bool right;
+    };
+    const Case cases[] = {
+        { "a PHP literal", Start::HtmlWithPhp, "<?php\n$a = '@php:A@';\n", true },
+        { "a PHP literal as an argument", Start::Php, "f($b, '@php:A@', 1);", true },
+        { "a PHP literal after a concatenation", Start::Php, "$a = 'From:' . '@php:A@' . \"\\n\";", true },
+        { "a PHP literal in a double-quoted string", Start::Php, "$a = \"x '@php:A@' y\";", false },
+        { "a PHP literal in a comment", Start::Php, "// '@php:A@'\n$a = 1;", false },
+        { "a PHP literal that is part of one", Start::Php, "$a = 'x@php:A@';", false },
+        { "a PHP literal in a heredoc", Start::Php, "$a = <<<EOT\n'@php:A@'\nEOT;\n", false },
+        { "a PHP literal after a value", Start::Php, "$a = $b '@php:A@';", false },
+        { "a PHP literal in the page's HTML", Start::HtmlWithPhp, "<p>'@php:A@'</p><?php $a = 1; ?>", false },
+        { "PHP after a block ends and text after it", Start::HtmlWithPhp, "<p><?php $a = '@php:A@'; ?>@html:B@</p>",
+            true },
+        { "PHP inside an attribute value", Start::HtmlWithPhp, "<input value=\"<?php echo '@php:A@'; ?>\">", true },
+        { "PHP inside a script's string", Start::HtmlWithPhp, "<script>var a = \"<?php echo '@php:A@'; ?>\";</script>",
+            true },
+        { "a double-quoted PHP string's inside", Start::Php, "$a = \"x @phpdq:A@\\n\";", true },
+        { "a double-quoted string's inside in a single-quoted one", Start::Php, "$a = '@phpdq:A@';", false },
+        { "a double-quoted string's inside in code", Start::Php, "$a = /*@phpdq:A@*/'';", false },
+        { "a script string", Start::JavaScript, "var a = \"@js:A@\", b = 'x @js:B@';", true },
+        { "a script string as a comment in code", Start::JavaScript, "var a = /*@js:A@*/\"\";", false },
+        { "a script string in a template literal", Start::JavaScript, "var a = `@js:A@`;", false },
+        { "a script string inside a template literal's expression", Start::JavaScript, "var a = `${f(\"@js:A@\")}`;",
+            true },
+        { "a script string in a line comment", Start::JavaScript, "// the cookie \"@js:A@\"\nvar a = 1;", true },
+        { "a script string in a block comment", Start::JavaScript, "/* the cookie \"@js:A@\" */\nvar a = 1;", false },
+        { "a script string in a comment of PHP", Start::Php, "// the cookie \"@js:A@\"\n$a = 1;", false },
+        { "a script string after a regular expression with a quote", Start::JavaScript,
+            "var r = /'/g; var a = \"@js:A@\";", true },
+        { "a script string after a division", Start::JavaScript, "var a = b / 2; var c = '@js:A@';", true },
+        { "a script string in a script element", Start::Html, "<script>var a = \"@js:A@\";</script>", true },
+        { "a script string in HTML text", Start::Html, "<p>\"@js:A@\"</p>", false },
+        { "a script string in a click handler", Start::Html, "<a onclick=\"f('@js:A@')\">x</a>", false },
+        { "HTML text", Start::Html, "<p>@html:A@ and <!--@html:B@--></p>", true },
+        { "a title and a text area", Start::Html, "<title>@html:A@</title><textarea>@html:B@</textarea>", true },
+        { "HTML text in an attribute", Start::Html, "<p title=\"@html:A@\">x</p>", false },
+        { "HTML text in a tag", Start::Html, "<div @html:A@>x</div>", false },
+        { "HTML text in a script", Start::Html, "<script>var a = \"@html:A@\";</script>", false },
+        { "HTML text in a PHP string", Start::HtmlWithPhp, "<?php echo '<p>@html:A@</p>'; ?>", false },
+        { "HTML text as part of a comment", Start::Html, "<!-- x @html:A@ -->", false },
+        { "quoted attribute values", Start::Html, "<input value=\"@attr:A@\" title='@attr:B@'>", true },
+        { "an unquoted attribute value", Start::Html, "<input value=@attr:A@>", false },
+        { "an attribute value in HTML text", Start::Html, "<p>@attr:A@</p>", false },
+        { "an address component", Start::Html, "<a href=\"@url:A@\">x</a><a href=\"p.html?x=@url:B@\">y</a>", true },
+        { "an address component in a script string", Start::JavaScript, "var u = \"p.html?a=@url:A@\";", true },
+        { "an address component in another attribute", Start::Html, "<p title=\"@url:A@\">x</p>", false },
+        { "an address component in an unquoted attribute", Start::Html, "<a href=@url:A@>x</a>", false },
+        { "a VBScript expression", Start::VbScript, "x = \"@vbs:A@\"\nIf KxBytes(\"@vbs:B@\") > 1 Then", true },
+        { "a VBScript expression in an ASP block", Start::HtmlWithAsp, "<p>x</p><% x = \"@vbs:A@\" %>", true },
+        { "a bare VBScript expression", Start::VbScript, "x = @vbs:A@", false },
+        { "a VBScript expression that is part of a string", Start::VbScript, "x = \"a @vbs:A@\"", false },
+        { "a VBScript expression in a comment", Start::VbScript, "' \"@vbs:A@\"", false },
+        { "a VBScript expression in the page's HTML", Start::HtmlWithAsp, "<p>\"@vbs:A@\"</p><% x = 1 %>", false },
+        { "code where a statement and an expression go", Start::JavaScript, "/*@code:A@*/\nvar a = /*@code:B@*/[];",
+            true },
+        { "code as HTML's comment and as a VBScript comment line", Start::HtmlWithAsp,
+            "<p><!--@code:A@--></p>\n<%\n  '@code:B@\n%>", true },
+        { "code in a string", Start::JavaScript, "var a = \"/*@code:A@*/\";", false },
+        { "code in a line comment", Start::JavaScript, "// /*@code:A@*/\nvar a = 1;", false },
+        { "code in part of a comment", Start::JavaScript, "/* x @code:A@ */", false },
+        { "code in an attribute value", Start::Html, "<p title=\"<!--@code:A@-->\">x</p>", false },
+        { "code after a VBScript statement", Start::VbScript, "x = 1 '@code:A@\n", false },
+        { "code as an HTML comment in a script", Start::Html, "<script><!--@code:A@--></script>", false },
+        { "a number", Start::JavaScript, "var n = /*@num:N@*/0, m = 1 + /*@num:M@*/0;", true },
+        { "a number in a string", Start::JavaScript, "var s = \"!@num:N@\";", false },
+        { "a number in a PHP string", Start::Php, "$s = '!@num:N@';", false },
+        { "a number without its stand-in", Start::JavaScript, "f(/*@num:N@*/x);", false },
+        { "an identifier", Start::JavaScript, "var /*@ident:A@*/kx = 1;", true },
+        { "an identifier without its stand-in", Start::JavaScript, "/*@ident:A@*/ + 1;", false },
+        { "data after __halt_compiler()", Start::HtmlWithPhp, "<?php exit; __halt_compiler();\n@data:A@", true },
+        { "data in PHP code", Start::HtmlWithPhp, "<?php $a = 1;\n/*@data:A@*/\n", false },
+        { "a context there is not", Start::JavaScript, "var a = /*@css:A@*/0;", false },
+    };
+    for (const Case& c : cases) {
+        const QStringList wrong = TemplatePlaces::misplaced(QString::fromUtf8(c.text), c.start);
+        EXPECT_EQ(wrong.isEmpty(), c.right) << c.what << ": " << wrong.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every placeholder of every stored template stands where its context can hold it.
+TEST(TemplatePlaces, EveryStoredTemplateStandsRight)
+{
+    static const QRegularExpression placeholder(QStringLiteral("@[a-z]+:[A-Z][A-Z0-9_]*@"));
+    QStringList failures;
+    int checked = 0;
+    for (const QString& path : templateFiles(QString())) {
+        const QString text = QString::fromUtf8(templateBytes(path));
+        const QList<TemplatePlaces::Place> places
+            = TemplatePlaces::places(text, TemplatePlaces::startOf(QFileInfo(path).fileName(), text));
+        // The reader finds each placeholder of the file.
+        EXPECT_EQ(places.size(), text.count(placeholder)) << path.toStdString();
+        for (const TemplatePlaces::Place& place : places) {
+            const QString wrong = TemplatePlaces::misplacement(place);
+            if (!wrong.isEmpty())
+                failures << QStringLiteral("%1:%2: @%3:%4@ %5")
+                                .arg(path.mid(2))
+                                .arg(place.line)
+                                .arg(place.word, place.name, wrong);
+        }
+        checked += int(places.size());
+    }
+    EXPECT_GT(checked, 0) << "no placeholders in the program's templates";
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 

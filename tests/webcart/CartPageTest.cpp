@@ -251,7 +251,7 @@ TEST_F(CartPage, TotalsRowsRunInNode)
                                   "const round = (x) => x.toFixed(2);\n"
                                   "const cartText = (s) => String(s).replace(/&/g, '&amp;').replace(/\"/g, '&quot;');\n"
                                   "const SaleTotal = 1.5, xShipTotal = 4.25, Total = 10, X3 = '\"Air\" & sea';\n"
-            + CartScriptParts::totalsRow(testRun(), c.row).toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
+            + CartScriptParts::totalsRow(testRun(), c.row).text().toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
         EXPECT_EQ(QString::fromUtf8(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)),
             QString::fromUtf8(c.markup));
     }

@@ -451,7 +451,8 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
         const QString control = testRun().CreateQuantity(2, 1, false);
         EXPECT_TRUE(control.contains(QString::fromUtf8(c.control))) << control.toStdString();
         EXPECT_TRUE(control.contains(QStringLiteral("Option2B")));
-        EXPECT_TRUE(CartForm::restoreQuantityStatement(QStringLiteral("f"), QStringLiteral("2B"))
+        EXPECT_TRUE(CartForm::restoreQuantityStatement("f", QStringLiteral("2B"))
+                        .text()
                         .startsWith(QString::fromUtf8(c.restore)));
         EXPECT_EQ(CartForm::SetSCQuantity(QStringLiteral("2B")).endsWith(QStringLiteral("selectedIndex].value")),
             c.popup != 4);

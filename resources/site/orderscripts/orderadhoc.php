@@ -1,2 +1,2 @@
 <?php exit; __halt_compiler();
-@code:ITEMS@
+@data:ITEMS@

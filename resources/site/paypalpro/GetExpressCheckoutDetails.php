@@ -57,8 +57,8 @@ function review_field($array, $key)
 <!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
 <html>
 <head>
-<title><!--@code:TITLE@--></title>
-<!--@code:CSSLINK@-->
+<title>@html:TITLE@</title>
+<LINK href="KVRDefault.css" type="text/css" rel="stylesheet"><!--@code:LINE_END@-->
 </head>
 <body>
 <form action="DoExpressCheckoutPayment.php" method="post">

@@ -10,10 +10,10 @@ $kxReferer = $kxRequestText($_SERVER['HTTP_REFERER'] ?? '');
 ?>
 <table align="center"><tr align="center"><td align="center"><?php echo $kxDesc; ?></td></tr></table>
 <form action="SentMe.php" method="POST">
-<!--@code:INTRO@--><P>
+<!--@html:INTRO@--><P>
 <table width="100%" border="0" cellspacing="8" cellpadding="0">
   <tr>
-    <td align="right" width="40%" height="30"><b><!--@code:RECIPIENT_NAME_LABEL@--></b></td>
+    <td align="right" width="40%" height="30"><b><!--@html:RECIPIENT_NAME_LABEL@--></b></td>
     <td align="left"><input type="text" name="rname" size="20" maxlength="40" value=""><br>
       <input type="hidden" name="itemImg" value="<?php echo $kxImg; ?>">
       <input type="hidden" name="itemDesc" value="<?php echo $kxDesc; ?>">
@@ -26,21 +26,21 @@ $kxReferer = $kxRequestText($_SERVER['HTTP_REFERER'] ?? '');
     </td>
   </tr>
   <tr>
-    <td align="right"><b><!--@code:RECIPIENT_ADDRESS_LABEL@--></b><br></td>
+    <td align="right"><b><!--@html:RECIPIENT_ADDRESS_LABEL@--></b><br></td>
     <td align="left" width="66%" valign="top"><input type="text" name="remail" size="20" maxlength="40" value=""><br></td>
   </tr>
   <tr>
-    <td align="right"><b><!--@code:SENDER_NAME_LABEL@--></b><br></td>
+    <td align="right"><b><!--@html:SENDER_NAME_LABEL@--></b><br></td>
     <td align="left" width="66%" valign="top"><input type="text" name="sname" size="20" maxlength="40" value=""><br></td>
   </tr>
   <tr valign="top">
-    <td align="right" width="40%" height="30"><b><!--@code:SENDER_ADDRESS_LABEL@--></b><br></td>
+    <td align="right" width="40%" height="30"><b><!--@html:SENDER_ADDRESS_LABEL@--></b><br></td>
     <td align="left" width="66%" valign="top"><input type="text" name="semail" size="20" maxlength="40" value=""><br></td>
   </tr>
   <tr valign="top">
-    <td align="right" width="40%" height="30"><b><!--@code:MESSAGE_LABEL@--></b><br></td>
+    <td align="right" width="40%" height="30"><b><!--@html:MESSAGE_LABEL@--></b><br></td>
     <td align="left" width="66%" valign="top"><textarea name="optmsg" cols="30" rows="7" wrap="virtual">@html:MESSAGE@</textarea><br>
-      <input type="submit" value="@code:SEND_CAPTION@"></td>
+      <input type="submit" value="@attr:SEND_CAPTION@"></td>
   </tr>
 </table>
 </form>

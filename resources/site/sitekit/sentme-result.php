@@ -1,2 +1,2 @@
 <br>
-<p align="center"><br><br><?php echo $kxHtml($kxSenderName); ?> <!--@code:SENT_TEXT@--><BR><a href="<?php echo $kxHtml($fullCurrentURL); ?>"><?php echo $kxHtml($fullCurrentURL); ?></a></p>
+<p align="center"><br><br><?php echo $kxHtml($kxSenderName); ?> <!--@html:SENT_TEXT@--><BR><a href="<?php echo $kxHtml($fullCurrentURL); ?>"><?php echo $kxHtml($fullCurrentURL); ?></a></p>

@@ -143,7 +143,7 @@ if ((isset($_SERVER['REQUEST_METHOD']) ? $_SERVER['REQUEST_METHOD'] : '') === 'P
             continue;
         }
         if (strlen($kxc_name . (count($kxc_chunks) > 0 ? count($kxc_chunks) : '') . '=' . $kxc_value . $kxc_item
-                . '!@num:LAST_CHUNK@') + $kxc_end > /*@num:COOKIE_LIMIT@*/0) {
+                . '@php:LAST_CHUNK_MARK@') + $kxc_end > /*@num:COOKIE_LIMIT@*/0) {
             $kxc_chunks[] = $kxc_value;
             $kxc_value = '';
             if (count($kxc_chunks) >= /*@num:MOST_CHUNKS@*/0

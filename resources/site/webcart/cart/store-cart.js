@@ -19,7 +19,7 @@ var cartChunks = new Array();
 var cartFull = false;
 for (var i = 0; i < Xname.length && !cartFull; i++) {
     var cartItem = /*@code:CART_ITEM@*/"";
-    if ((cartName + (cartChunks.length || "") + "=" + value + cartItem + "!@num:LAST_CHUNK@" + cartEnd).length > /*@num:COOKIE_LIMIT@*/0) {
+    if ((cartName + (cartChunks.length || "") + "=" + value + cartItem + "!@js:LAST_CHUNK@" + cartEnd).length > /*@num:COOKIE_LIMIT@*/0) {
         cartChunks[cartChunks.length] = value;
         value = "";
         if (cartChunks.length >= cartMost || (cartName + cartChunks.length + "=" + cartItem + cartEnd).length > /*@num:COOKIE_LIMIT@*/0) {

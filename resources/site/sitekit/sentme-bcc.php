@@ -1,0 +1,2 @@
+<?php
+$MailFrom .= 'bcc:' . '@php:BCC@' . "\n";
