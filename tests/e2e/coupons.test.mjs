@@ -11,7 +11,7 @@ import {
 } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
-import { mailLine, sendOrder } from './lib/orders.mjs';
+import { mailLine, sendOrder, takesOrder } from './lib/orders.mjs';
 import { serveCouponStore } from './lib/store.mjs';
 
 const products = [
@@ -205,9 +205,7 @@ echo json_encode(array_map('basename', array_keys(opcache_get_status(true)['scri
             assert.equal(await cartCoupon(cart), 'SHARED,2,10,12/31/2099');
             page = await s.open('checkout1.html');
             assert.equal((await pageTotals(page)).total, '44.53');
-            assert.match(await sendOrder(page), /Thank you for your order!/);
-            assert.equal(s.php.mails().length, 2);
-            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '44.53');
+            await takesOrder(s.php, page, 2, '44.53');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {
@@ -336,9 +334,7 @@ describe('a coupon list that cannot be read', () => {
             // The list is back: the same cart orders at its discount, and the merchant is not told again.
             fs.writeFileSync(shared, 'FIVE,1,5,12/31/2099\r\n');
             page = await s.open('checkout1.html');
-            assert.match(await sendOrder(page), /Thank you for your order!/);
-            assert.equal(s.php.mails().length, 2);
-            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '37.98');
+            await takesOrder(s.php, page, 2, '37.98');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {
