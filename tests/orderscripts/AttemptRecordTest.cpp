@@ -36,21 +36,19 @@ const QString kMerchant = QStringLiteral("merchant@example.com");
 enum class Road { AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayPalPro };
 const Road kRoads[] = { Road::AuthorizeNet, Road::TwoCheckout, Road::Echo, Road::PayflowPro, Road::PayPalPro };
 
+// The processor the settings choose for road; PayPal Pro's direct payment is chosen beside PHP mail.
+Processor processorOf(Road road)
+{
+    return road == Road::AuthorizeNet ? Processor::AuthorizeNet
+        : road == Road::TwoCheckout   ? Processor::TwoCheckout
+        : road == Road::Echo          ? Processor::Echo
+        : road == Road::PayflowPro    ? Processor::PayflowPro
+                                      : Processor::PhpMail;
+}
+
 const char* roadName(Road road)
 {
-    switch (road) {
-    case Road::AuthorizeNet:
-        return "Authorize.net";
-    case Road::TwoCheckout:
-        return "2Checkout";
-    case Road::Echo:
-        return "ECHO";
-    case Road::PayflowPro:
-        return "Payflow Pro";
-    case Road::PayPalPro:
-        return "PayPal Pro";
-    }
-    return "";
+    return road == Road::PayPalPro ? "PayPal Pro" : processorName(processorOf(road));
 }
 
 // Writes a file whole; whether it took.
@@ -326,11 +324,7 @@ protected:
     // of an earlier store's counters, spool, records or mail is left, and the services have seen nothing.
     void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {})
     {
-        choose(road == Road::AuthorizeNet   ? Processor::AuthorizeNet
-                : road == Road::TwoCheckout ? Processor::TwoCheckout
-                : road == Road::Echo        ? Processor::Echo
-                : road == Road::PayflowPro  ? Processor::PayflowPro
-                                            : Processor::PhpMail);
+        choose(processorOf(road));
         useStandIn(*gateway());
         const bool viaPayPal = road == Road::PayPalPro;
         prefs.BevelPHPEmail = false;
