@@ -251,19 +251,7 @@ public:
         putFile(m_dir.filePath(QStringLiteral("modes.json")), "{\"doDirectPayment\": \"" + mode.toUtf8() + "\"}");
     }
     // The card payments asked for so far: the fields of each call.
-    QList<QJsonObject> payments() const
-    {
-        QList<QJsonObject> calls;
-        QFile log(m_dir.filePath(QStringLiteral("requests.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return calls;
-        for (const QByteArray& line : log.readAll().split('\n')) {
-            const QJsonObject call = QJsonDocument::fromJson(line).object();
-            if (call.value(QStringLiteral("method")).toString() == QStringLiteral("doDirectPayment"))
-                calls << call.value(QStringLiteral("fields")).toObject();
-        }
-        return calls;
-    }
+    QList<QJsonObject> payments() const { return directPayments(m_dir.filePath(QStringLiteral("requests.log"))); }
     bool holding() const { return QFile::exists(m_dir.filePath(QStringLiteral("held"))); }
     void release() const { putFile(m_dir.filePath(QStringLiteral("release")), "go"); }
     void forget() const
