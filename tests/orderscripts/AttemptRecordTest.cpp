@@ -36,21 +36,19 @@ const QString kMerchant = QStringLiteral("merchant@example.com");
 enum class Road { AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayPalPro };
 const Road kRoads[] = { Road::AuthorizeNet, Road::TwoCheckout, Road::Echo, Road::PayflowPro, Road::PayPalPro };
 
+// The processor the settings choose for road; PayPal Pro's direct payment is chosen beside PHP mail.
+Processor processorOf(Road road)
+{
+    return road == Road::AuthorizeNet ? Processor::AuthorizeNet
+        : road == Road::TwoCheckout   ? Processor::TwoCheckout
+        : road == Road::Echo          ? Processor::Echo
+        : road == Road::PayflowPro    ? Processor::PayflowPro
+                                      : Processor::PhpMail;
+}
+
 const char* roadName(Road road)
 {
-    switch (road) {
-    case Road::AuthorizeNet:
-        return "Authorize.net";
-    case Road::TwoCheckout:
-        return "2Checkout";
-    case Road::Echo:
-        return "ECHO";
-    case Road::PayflowPro:
-        return "Payflow Pro";
-    case Road::PayPalPro:
-        return "PayPal Pro";
-    }
-    return "";
+    return road == Road::PayPalPro ? "PayPal Pro" : processorName(processorOf(road));
 }
 
 // Writes a file whole; whether it took.
@@ -253,19 +251,7 @@ public:
         putFile(m_dir.filePath(QStringLiteral("modes.json")), "{\"doDirectPayment\": \"" + mode.toUtf8() + "\"}");
     }
     // The card payments asked for so far: the fields of each call.
-    QList<QJsonObject> payments() const
-    {
-        QList<QJsonObject> calls;
-        QFile log(m_dir.filePath(QStringLiteral("requests.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return calls;
-        for (const QByteArray& line : log.readAll().split('\n')) {
-            const QJsonObject call = QJsonDocument::fromJson(line).object();
-            if (call.value(QStringLiteral("method")).toString() == QStringLiteral("doDirectPayment"))
-                calls << call.value(QStringLiteral("fields")).toObject();
-        }
-        return calls;
-    }
+    QList<QJsonObject> payments() const { return directPayments(m_dir.filePath(QStringLiteral("requests.log"))); }
     bool holding() const { return QFile::exists(m_dir.filePath(QStringLiteral("held"))); }
     void release() const { putFile(m_dir.filePath(QStringLiteral("release")), "go"); }
     void forget() const
@@ -326,11 +312,7 @@ protected:
     // of an earlier store's counters, spool, records or mail is left, and the services have seen nothing.
     void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {})
     {
-        choose(road == Road::AuthorizeNet   ? Processor::AuthorizeNet
-                : road == Road::TwoCheckout ? Processor::TwoCheckout
-                : road == Road::Echo        ? Processor::Echo
-                : road == Road::PayflowPro  ? Processor::PayflowPro
-                                            : Processor::PhpMail);
+        choose(processorOf(road));
         useStandIn(*gateway());
         const bool viaPayPal = road == Road::PayPalPro;
         prefs.BevelPHPEmail = false;
