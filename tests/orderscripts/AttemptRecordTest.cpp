@@ -515,7 +515,7 @@ TEST_F(AttemptRecord, AFullDiskDuringTheChargeChargesOnceAndTellsTheMerchant)
                 << reference.toStdString() << "\n"
                 << unknown[0].text().toStdString();
             EXPECT_TRUE(unknown[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
-            EXPECT_FALSE(unknown[0].text().contains(QStringLiteral("4111")));
+            EXPECT_FALSE(showsCardNumber(unknown[0].text()));
         }
 
         // Room again: the next order goes through at once, and the unknown payment is not told again.
@@ -610,7 +610,7 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedIsReportedOnce)
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("\nTotal = 34.00\n")));
         EXPECT_TRUE(text.contains(QStringLiteral("was not charged again")));
-        EXPECT_FALSE(text.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(showsCardNumber(text));
         // The receipt of the repeat names the number the merchant's mail does; the other order has the other one.
         EXPECT_TRUE(repeatPage.contains(QStringLiteral("Order Number = ") + number)) << repeatPage.toStdString();
         EXPECT_FALSE(otherPage.contains(QStringLiteral("Order Number = ") + number)) << otherPage.toStdString();
