@@ -127,7 +127,7 @@ describe('a cart filled before the merchant changed the prices is ordered at the
                 assert.deepEqual(shown.notes, changeNotes);
                 assert.equal(shown.last, `Your order total is now $${changedTotal}.`);
                 assert.equal(shown.count, 1);
-                assert.equal(await loadsWhileIdle(page, 700), 0, 'the page is shown again once');
+                assert.equal(await loadsWhileIdle(page), 0, 'the page is shown again once');
                 assert.equal((await pageTotals(page)).total, changedTotal);
                 assert.deepEqual(await cartNow(page),
                     [['1', '24.50', '1.25', '2'], ['2', '3', '0.75', '3'], ['AH1', '4.00', '0', '1'], ['DON', '7.77', '0', '1']]);
@@ -209,7 +209,7 @@ test('a cart too full to be kept at the new prices says so and stays', async () 
         s.browser.context.on('dialog', (d) => { dialogs.push(d.message()); d.dismiss().catch(() => {}); });
         const page = await s.open('checkout1.html');
         await page.waitForSelector('.COPriceNote', { timeout: 10_000 });
-        assert.equal(await loadsWhileIdle(page, 700), 0);
+        assert.equal(await loadsWhileIdle(page), 0);
         assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.COPriceNote p, .COPriceNote li')]
             .map((e) => e.textContent)), [
             'The store\'s prices changed since these items were put in your cart:',
@@ -247,7 +247,7 @@ describe('a store that cannot tell its prices leaves the cart as it is', () => {
                 for (const name of ['checkout.html', 'checkout1.html']) {
                     const page = await s.open(name);
                     await page.waitForLoadState('networkidle');
-                    assert.equal(await loadsWhileIdle(page, 500), 0, name);
+                    assert.equal(await loadsWhileIdle(page), 0, name);
                     assert.equal(await page.$('.COPriceNote'), null, name);
                     // 2 x 19.99 + 3 x 3 + 5.50 + 3 + 7.77 = 65.25; own shipping 2 x 1.25 + 3 x 0.5 = 4.00
                     assert.equal((await pageTotals(page)).total, '69.25', name);

@@ -81,11 +81,17 @@ TEST(FirstStart, TheUpdatePromptOpensOnlyOnceTheAssistantQuestionIsAnswered)
             return;
         asked = box->text();
         // The main window's start-up timer runs out now. What the prompt does later it does from timers it starts
-        // meanwhile (it looks again whether the question is still open): once they have run, it has done it.
-        const SingleShotTimers later = SingleShotTimers::startedBy([] { main4().Timer1_Action(); });
+        // meanwhile: it looks again whether the question is still open, and each look that finds it open starts the
+        // next. Five looks are followed, well past the point where a prompt that gave up waiting would open.
+        SingleShotTimers later = SingleShotTimers::startedBy([] { main4().Timer1_Action(); });
         promptDuringQuestion = promptShown();
-        laterRan = later.waitUntilFired();
-        promptDuringQuestion = promptDuringQuestion || promptShown();
+        laterRan = true;
+        for (int look = 0; look < 5 && later.count() > 0; ++look) {
+            bool fired = false;
+            later = later.firedThenNext(&fired);
+            laterRan = laterRan && fired;
+            promptDuringQuestion = promptDuringQuestion || promptShown();
+        }
         box->button(QMessageBox::No)->click();
     });
     app.Event_Open();

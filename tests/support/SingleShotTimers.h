@@ -41,6 +41,23 @@ public:
             milliseconds);
     }
 
+    // Waits as waitUntilFired does (`fired` tells whether they all fired in time) and gives the single-shot timers
+    // their functions started meanwhile that still wait: the next links of a chain of timers, as a retry that starts
+    // the next one makes.
+    SingleShotTimers firedThenNext(bool* fired, int milliseconds = 10000) const
+    {
+        const QList<QObject*> before = waiting();
+        *fired = waitUntilFired(milliseconds);
+        SingleShotTimers next;
+        if (*fired) {
+            for (QObject* timer : waiting()) {
+                if (!before.contains(timer))
+                    next.m_timers << timer;
+            }
+        }
+        return next;
+    }
+
 private:
     static QList<QObject*> waiting()
     {
