@@ -12,6 +12,7 @@
 #include "platform/PortableNames.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 ButtonsForCartModule ButtonsForCart;
@@ -64,7 +65,7 @@ int ButtonsForCartModule::theme()
 }
 
 ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
-    Image image, const QString& prefix, const char* writer, const char* notFound)
+    SiteRun& run, Image image, const QString& prefix, const char* writer, const char* notFound)
 {
     const int theme = ButtonsForCartModule::theme();
     const QString& custom = (*project().linked.buttonImages)[std::size_t(image)];
@@ -90,12 +91,12 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     }
 
     const SiteWriter site = siteOutput();
-    if (site.root() != m_flagsFolder) {
+    if (site.root() != run.copiedButtonImagesFolder) {
         // Images copied into another output folder are not in this one.
-        clearCopiedFlags();
-        m_flagsFolder = site.root();
+        clearCopiedFlags(run);
+        run.copiedButtonImagesFolder = site.root();
     }
-    bool& copied = this->copied[std::size_t(image)];
+    bool& copied = run.copiedButtonImages[std::size_t(image)];
     if (!copied) {
         copied = true;
         // Reported once per phase: the button keeps its link, only the picture would be missing.
@@ -105,15 +106,13 @@ ButtonsForCartModule::Source ButtonsForCartModule::imageSource(
     return { true, prefix + Prefs::URLEncode(name) };
 }
 
-void ButtonsForCartModule::clearCopiedFlags()
+void ButtonsForCartModule::clearCopiedFlags(SiteRun& run)
 {
-    copied.fill(false);
+    run.copiedButtonImages.fill(false);
 }
 
 void ButtonsForCartModule::reset()
 {
     CurrentTheme = 0;
     customImages.fill(QString());
-    clearCopiedFlags();
-    m_flagsFolder.clear();
 }

@@ -7,15 +7,18 @@
 #include "model/ButtonImages.h"
 #include "sitekit/ProgramTemplate.h"
 
+struct SiteRun;
+
 /**
  * The cart and navigation buttons of the generated pages, and the button theme they are drawn in.
  *
  * The theme and the twelve custom images are settings: the button theme window, the custom theme window and the
  * project loader write them (the cart section of the project file carries them), the writers read them as the
- * build's copy holds them (project().linked). The twelve copied flags say that a button's image was already copied
- * into the root of the output folder in the current phase of a build; the build driver clears them with
- * clearCopiedFlags() before the index pages and again before the cart and checkout pages, so each image is copied at
- * most once per phase however many rows show it.
+ * build's copy holds them (project().linked). The writers take the run they write for: its twelve copied flags
+ * (SiteRun::copiedButtonImages) say that a button's image was already copied into the root of the output folder in
+ * the current phase of the run; the build driver clears them with clearCopiedFlags() before the index pages and
+ * again before the cart and checkout pages, so each image is copied at most once per phase however many rows show
+ * it.
  *
  * Each writer returns the text of one button; the page writer places it unchanged. Theme 0 is a plain form button,
  * 1 to 5 the images shipped in "buttons/cart1" to "cart5", 6 the user's image files, 7 the user's image addresses;
@@ -27,7 +30,7 @@
  * for the place they land in (HTML attribute, script string, or both); the add-to-cart argument list is script the
  * caller built and goes in as given.
  *
- * Only the GUI thread touches the module.
+ * Only the GUI thread touches the module and the runs.
  */
 struct ButtonsForCartModule {
     // ---- Settings, saved with the project
@@ -35,48 +38,45 @@ struct ButtonsForCartModule {
     // A full local file path in theme 6, an image address in theme 7; indexed by Image.
     ButtonImageUrls customImages;
 
-    // ---- Copied flags of the current build phase (never saved), indexed by Image; the three checkout writers
-    // share one
-    std::array<bool, kButtonImages.size()> copied {};
-
     // ---- Navigation buttons (pages at any depth: depth is the number of folders between the page and the output
     // folder, 0 for the index, cart and checkout pages, 1 for the individual product pages)
 
     // Link to "viewcart" + suffix; query (without "?") is appended after "?" when not empty.
-    QString ButtonViewCartCreate(int depth, const QString& query);
+    static QString ButtonViewCartCreate(SiteRun& run, int depth, const QString& query);
     // Link to the album page; with useScriptVariable the page number comes from the cart page's `returnAlbum`.
-    QString ButtonViewAlbumCreate(int depth, bool useScriptVariable);
+    static QString ButtonViewAlbumCreate(SiteRun& run, int depth, bool useScriptVariable);
     // Link to "checkout" + suffix, the cart page from which the shopper goes on to the checkout page.
-    QString ButtonCheckoutCreate(int depth, const QString& query);
+    static QString ButtonCheckoutCreate(SiteRun& run, int depth, const QString& query);
     // Link to an index page; with useScriptVariable the page number comes from the cart page's `returnIndex`;
     // tail follows the suffix.
-    QString ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail);
+    static QString ButtonViewIndexCreate(SiteRun& run, int depth, bool useScriptVariable, const QString& tail);
 
     // ---- Buttons of the product rows, the product pages and the checkout page
 
     // The add-to-cart button of one product row: argumentList is the complete argument list of the cart script's
     // setCookie call, as script; itemNumber names the row's anchor. The text holds no line end at all.
-    QString ButtonAddToCartCreate(const QString& argumentList, int depth, const QString& itemNumber);
+    static QString ButtonAddToCartCreate(
+        SiteRun& run, const QString& argumentList, int depth, const QString& itemNumber);
     // Links to the neighbouring product page (a bare file name in the same folder as the page).
-    QString ButtonNextPageCreate(const QString& pageName, int depth);
-    QString ButtonPreviousPageCreate(const QString& pageName, int depth);
+    static QString ButtonNextPageCreate(SiteRun& run, const QString& pageName, int depth);
+    static QString ButtonPreviousPageCreate(SiteRun& run, const QString& pageName, int depth);
     // The checkout form's Submit Order button; throughEnterPage when the page also offers PayPal checkout.
-    QString ButtonSubmitCreate(bool throughEnterPage);
+    static QString ButtonSubmitCreate(SiteRun& run, bool throughEnterPage);
 
     // ---- Statements of the cart page's script (the cart pages lie in the output folder)
 
     // Change and Delete: statements of the product row loop, appending to `whattowrite`.
-    ProgramTemplate::Code ButtonChangeCreate();
-    ProgramTemplate::Code ButtonDeleteCreate();
+    static ProgramTemplate::Code ButtonChangeCreate(SiteRun& run);
+    static ProgramTemplate::Code ButtonDeleteCreate(SiteRun& run);
     // Empty Cart: one statement for the total row; the same text at every depth.
-    ProgramTemplate::Code ButtonEmptyCartCreate(int depth);
+    static ProgramTemplate::Code ButtonEmptyCartCreate(SiteRun& run, int depth);
     // Proceed to checkout: one document.write line opening address.
-    ProgramTemplate::Code ButtonCheckout1Create(const QString& address);
+    static ProgramTemplate::Code ButtonCheckout1Create(SiteRun& run, const QString& address);
     // Proceed to checkout by submitting the cart page's form form77 (address is that form's action, not used here).
-    ProgramTemplate::Code ButtonCheckout1CreatePOST(const QString& address);
+    static ProgramTemplate::Code ButtonCheckout1CreatePOST(SiteRun& run, const QString& address);
 
-    // Sets the twelve copied flags to false: the start of a build phase.
-    void clearCopiedFlags();
+    // Sets the run's twelve copied flags to false: the start of a build phase.
+    static void clearCopiedFlags(SiteRun& run);
     // Back to the values at program start.
     void reset();
 
@@ -98,10 +98,8 @@ private:
         bool ok;
         QString src;
     };
-    Source imageSource(Image image, const QString& prefix, const char* writer, const char* notFound);
-
-    // The output folder the copied flags refer to: flags set for another folder count as cleared.
-    QString m_flagsFolder;
+    static Source imageSource(
+        SiteRun& run, Image image, const QString& prefix, const char* writer, const char* notFound);
 };
 
 extern ButtonsForCartModule ButtonsForCart;

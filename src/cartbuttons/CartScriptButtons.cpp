@@ -8,6 +8,7 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 using namespace ButtonText;
 namespace T = ProgramTemplate;
@@ -23,7 +24,7 @@ QString cartPageAttribute()
 
 } // namespace
 
-T::Code ButtonsForCartModule::ButtonChangeCreate()
+T::Code ButtonsForCartModule::ButtonChangeCreate(SiteRun& run)
 {
     const T::Code cr = T::whitespace(App.KCr);
     const QString caption = Escape::htmlAttribute(project().prefs.textcartChange);
@@ -34,7 +35,7 @@ T::Code ButtonsForCartModule::ButtonChangeCreate()
                       << cr << "   whattowrite += \" type=button value=\\\"" << T::jsText(caption) << "\\\">\";" << cr
                       << cr;
     const Source image
-        = imageSource(Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
+        = imageSource(run, Image::Change, QString(), "ButtonChangeCreate", "unable to find Change Button custom image");
     if (!image.ok)
         return T::Code();
     const T::Fixed open = theme() == 6 || theme() == 7
@@ -46,7 +47,7 @@ T::Code ButtonsForCartModule::ButtonChangeCreate()
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
-T::Code ButtonsForCartModule::ButtonDeleteCreate()
+T::Code ButtonsForCartModule::ButtonDeleteCreate(SiteRun& run)
 {
     const T::Code cr = T::whitespace(App.KCr);
     const QString caption = Escape::htmlAttribute(project().prefs.textcartdelete);
@@ -57,7 +58,7 @@ T::Code ButtonsForCartModule::ButtonDeleteCreate()
                       << "   whattowrite += \"');\\\" type=button value=\\\"" << T::jsText(caption) << "\\\">\"" << cr
                       << cr;
     const Source image
-        = imageSource(Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
+        = imageSource(run, Image::Delete, QString(), "ButtonDeleteCreate", "unable to find Delete Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "   whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
@@ -66,7 +67,7 @@ T::Code ButtonsForCartModule::ButtonDeleteCreate()
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr << cr;
 }
 
-T::Code ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
+T::Code ButtonsForCartModule::ButtonEmptyCartCreate(SiteRun& run, int /*depth*/)
 {
     // The total row is on a cart page in the output folder, whatever depth the caller names.
     const T::Code cr = T::whitespace(App.KCr);
@@ -76,7 +77,7 @@ T::Code ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
         return script << " whattowrite += \"<input type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\\"EmptyCart();\\\">\";" << cr;
     const Source image = imageSource(
-        Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
+        run, Image::EmptyCart, QString(), "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image");
     if (!image.ok)
         return T::Code();
     return script << " whattowrite += \"<a href=\\\"" << T::jsText(cartPageAttribute())
@@ -84,7 +85,7 @@ T::Code ButtonsForCartModule::ButtonEmptyCartCreate(int /*depth*/)
                   << "\\\" border=\\\"0\\\" alt=\\\"" << T::jsText(caption) << "\\\" ></a>\";" << cr;
 }
 
-T::Code ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
+T::Code ButtonsForCartModule::ButtonCheckout1Create(SiteRun& run, const QString& address)
 {
     const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
     const T::Code cr = T::whitespace(App.KCr);
@@ -94,7 +95,7 @@ T::Code ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
                       << "\\\" onClick=\\'OpenIn(\\\"" << T::jsText(Escape::htmlAttribute(Escape::jsString(address)))
                       << "\\\")\\'>')" << cr;
     const Source image = imageSource(
-        Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
+        run, Image::Checkout, QString(), "ButtonCheckout1Create", "unable to find Checkout1 Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "document.write('<a href=\\\"" << T::jsText(Escape::htmlAttribute(address)) << "\\\"><img alt=\\\""
@@ -102,7 +103,7 @@ T::Code ButtonsForCartModule::ButtonCheckout1Create(const QString& address)
                   << "\\\" border=\\\"0\\\" ></a>')" << cr;
 }
 
-T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address*/)
+T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(SiteRun& run, const QString& /*address*/)
 {
     // The address is the action of the form that the button submits; the button itself does not name it.
     const QString caption = Escape::htmlAttribute(project().prefs.TextCheckout);
@@ -112,7 +113,7 @@ T::Code ButtonsForCartModule::ButtonCheckout1CreatePOST(const QString& /*address
         return script << "document.write('<INPUT type=button value=\\\"" << T::jsText(caption)
                       << "\\\" onClick=\\'document.form77.submit();\\'>')" << cr;
     const Source image = imageSource(
-        Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
+        run, Image::Checkout, QString(), "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image");
     if (!image.ok)
         return T::Code();
     return script << "document.write('<a href=\\\"#\\\" onClick=\\\"document.form77.submit();\\\" ><img alt=\\\""

@@ -7,7 +7,7 @@
 #include "model/Prefs.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 using namespace ButtonText;
 
@@ -63,52 +63,53 @@ Target pageTarget(int depth, const QString& page, const QString& query)
 
 } // namespace
 
-QString ButtonsForCartModule::ButtonViewCartCreate(int depth, const QString& query)
+QString ButtonsForCartModule::ButtonViewCartCreate(SiteRun& run, int depth, const QString& query)
 {
     const Target target = pageTarget(depth, QStringLiteral("viewcart"), query);
     if (theme() == 0)
         return plainButton(project().prefs.TextViewCart, target) + App.KCr;
-    const Source image = imageSource(
-        Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate", "unable to find View Cart Button custom image");
+    const Source image = imageSource(run, Image::ViewCart, depthPrefix(depth), "ButtonViewCartCreate",
+        "unable to find View Cart Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(project().prefs.TextViewCart, image.src) + App.KCr;
 }
 
-QString ButtonsForCartModule::ButtonCheckoutCreate(int depth, const QString& query)
+QString ButtonsForCartModule::ButtonCheckoutCreate(SiteRun& run, int depth, const QString& query)
 {
     const Target target = pageTarget(depth, QStringLiteral("checkout"), query);
     if (theme() == 0)
         return plainButton(project().prefs.TextCheckout, target) + App.KCr;
-    const Source image = imageSource(
-        Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate", "unable to find Checkout Button custom image");
+    const Source image = imageSource(run, Image::Checkout, depthPrefix(depth), "ButtonCheckoutCreate",
+        "unable to find Checkout Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(project().prefs.TextCheckout, image.src) + App.KCr;
 }
 
-QString ButtonsForCartModule::ButtonViewIndexCreate(int depth, bool useScriptVariable, const QString& tail)
+QString ButtonsForCartModule::ButtonViewIndexCreate(
+    SiteRun& run, int depth, bool useScriptVariable, const QString& tail)
 {
     // The index name is one path component of the address: "#" or "%" in it must not end or change the address.
     const Target target { depthPrefix(depth) + Escape::urlComponent(project().prefs.FileIndexName),
         useScriptVariable ? QStringLiteral("returnIndex") : QString(), project().prefs.filesuffix + tail };
     if (theme() == 0)
         return plainButton(project().prefs.TextViewIndex, target) + App.KCr;
-    const Source image = imageSource(
-        Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate", "unable to find View Index Button custom image");
+    const Source image = imageSource(run, Image::ViewIndex, depthPrefix(depth), "ButtonViewIndexCreate",
+        "unable to find View Index Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(project().prefs.TextViewIndex, image.src) + App.KCr;
 }
 
-QString ButtonsForCartModule::ButtonViewAlbumCreate(int depth, bool useScriptVariable)
+QString ButtonsForCartModule::ButtonViewAlbumCreate(SiteRun& run, int depth, bool useScriptVariable)
 {
-    const Target target { depthPrefix(depth) + Escape::urlComponent(ShoppingcartFrontEnd.context().albumIndexName),
+    const Target target { depthPrefix(depth) + Escape::urlComponent(run.context().albumIndexName),
         useScriptVariable ? QStringLiteral("returnAlbum") : QString(), project().prefs.filesuffix };
     if (theme() == 0)
         return plainButton(project().prefs.TextAlbumLink, target) + QLatin1String("&nbsp;&nbsp;") + App.KCr;
-    const Source image = imageSource(
-        Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate", "unable to find View Album Button custom image");
+    const Source image = imageSource(run, Image::ViewAlbum, depthPrefix(depth), "ButtonViewAlbumCreate",
+        "unable to find View Album Button custom image");
     if (!image.ok)
         return QString();
     return linkOpen(target) + imageWithAlt(project().prefs.TextAlbumLink, image.src) + App.KCr;

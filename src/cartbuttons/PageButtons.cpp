@@ -8,10 +8,12 @@
 #include "model/Prefs.h"
 #include "platform/FrameworkText.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 using namespace ButtonText;
 
-QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList, int depth, const QString& itemNumber)
+QString ButtonsForCartModule::ButtonAddToCartCreate(
+    SiteRun& run, const QString& argumentList, int depth, const QString& itemNumber)
 {
     // The argument list is script that the row writer built for this attribute; it goes in as given. The button
     // must stay on one line: a line end inside the handler (a description typed over two lines, in either form)
@@ -26,7 +28,7 @@ QString ButtonsForCartModule::ButtonAddToCartCreate(const QString& argumentList,
         fw::append(text, QLatin1String("<input  id=\"#a"), attr(itemNumber), QLatin1String("\" onClick=\"setCookie("),
             argumentList, QLatin1String(");return false;\" type=button value=\""), caption, QLatin1String("\">"));
     } else {
-        const Source image = imageSource(Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
+        const Source image = imageSource(run, Image::AddToCart, depthPrefix(depth), "ButtonAddToCartCreate",
             "unable to find Add to cart Button custom image");
         if (!image.ok)
             return QString();
@@ -56,32 +58,32 @@ QString productPageImage(const QString& caption, const QString& link, const QStr
 
 } // namespace
 
-QString ButtonsForCartModule::ButtonNextPageCreate(const QString& pageName, int depth)
+QString ButtonsForCartModule::ButtonNextPageCreate(SiteRun& run, const QString& pageName, int depth)
 {
     // The neighbouring page lies in the same folder: the link gets no prefix, only the image does.
     const QString link = Prefs::URLEncode(pageName);
     if (theme() == 0)
         return productPagePlain(project().prefs.TextNext, link);
-    const Source image = imageSource(
-        Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate", "unable to find Next Page Button custom image");
+    const Source image = imageSource(run, Image::NextPage, depthPrefix(depth), "ButtonNextPageCreate",
+        "unable to find Next Page Button custom image");
     if (!image.ok)
         return QString();
     return productPageImage(project().prefs.TextNext, link, image.src);
 }
 
-QString ButtonsForCartModule::ButtonPreviousPageCreate(const QString& pageName, int depth)
+QString ButtonsForCartModule::ButtonPreviousPageCreate(SiteRun& run, const QString& pageName, int depth)
 {
     const QString link = Prefs::URLEncode(pageName);
     if (theme() == 0)
         return productPagePlain(project().prefs.TextPrevious, link);
-    const Source image = imageSource(Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
+    const Source image = imageSource(run, Image::PreviousPage, depthPrefix(depth), "ButtonPreviousPageCreate",
         "unable to find Previous Button custom image");
     if (!image.ok)
         return QString();
     return productPageImage(project().prefs.TextPrevious, link, image.src);
 }
 
-QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
+QString ButtonsForCartModule::ButtonSubmitCreate(SiteRun& run, bool throughEnterPage)
 {
     const QString caption = attr(project().prefs.textcartsubmit);
     const QLatin1String spaces("&nbsp;&nbsp;");
@@ -95,7 +97,7 @@ QString ButtonsForCartModule::ButtonSubmitCreate(bool throughEnterPage)
     }
     // The checkout page lies in the output folder: no prefix.
     const Source image
-        = imageSource(Image::Submit, QString(), "ButtonSubmitCreate", "unable to find Submit Button custom image");
+        = imageSource(run, Image::Submit, QString(), "ButtonSubmitCreate", "unable to find Submit Button custom image");
     if (!image.ok)
         return QString();
     const QString src = attr(image.src);

@@ -9,6 +9,7 @@
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/ProjectSettings.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 
@@ -48,7 +49,7 @@ namespace {
         return words.join(QLatin1Char('+'));
     }
 
-    Code normalCode(const Item& item, const Sources& sources)
+    Code normalCode(SiteRun& run, const Item& item, const Sources& sources)
     {
         QString arguments = inScript(item.number) + QLatin1Char(',') + inScript(item.name) + QStringLiteral(", '1',")
             + (item.userCost ? typedCost(item.number) : inScript(item.cost)) + QLatin1Char(',') + inScript(item.ship);
@@ -58,7 +59,7 @@ namespace {
         QString body = formStart(item.number);
         if (item.userCost)
             body += costBox(item.cost);
-        body += ButtonsForCart.ButtonAddToCartCreate(arguments, 0, item.number) + QStringLiteral("</form>");
+        body += ButtonsForCart.ButtonAddToCartCreate(run, arguments, 0, item.number) + QStringLiteral("</form>");
         return { sources.cartScript ? sources.cartScript() : QString(), body };
     }
 
@@ -127,11 +128,11 @@ QString refusalMessage(Refused field)
     return {};
 }
 
-Code makeCode(const Item& item, const Sources& sources)
+Code makeCode(SiteRun& run, const Item& item, const Sources& sources)
 {
     switch (item.kind) {
     case Kind::Normal:
-        return normalCode(item, sources);
+        return normalCode(run, item, sources);
     case Kind::PayPal:
         return payPalCode(item);
     case Kind::Google:

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+struct SiteRun;
+
 /**
  * The add-to-cart code of the ad hoc cart maker: for one item that is not in the product list, the code that the
  * merchant pastes into a page of their own, in three kinds. Normal: the site's cookie cart, with the add-and-go-to-
@@ -49,7 +51,7 @@ Refused refusedField(const Item& item);
 QString refusalMessage(Refused field);
 
 // The code for the item. The Normal kind's button may copy the theme's image into the site's output folder.
-Code makeCode(const Item& item, const Sources& sources);
+Code makeCode(SiteRun& run, const Item& item, const Sources& sources);
 
 // The form name that carries the cart number: "addToCart" followed by the number.
 QString formName(const QString& number);

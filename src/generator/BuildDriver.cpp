@@ -30,7 +30,6 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
 #include "sitekit/SiteOutput.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartBackend.h"
@@ -134,13 +133,12 @@ private:
 // and the product pages' script writers, which the run installs for its own pages only.
 class RunGuard {
 public:
-    RunGuard(ShoppingcartFrontEndModule& m, Progress& progress)
-        : m_m(m)
+    RunGuard(SiteRun& run, Progress& progress)
+        : m_run(run)
     {
-        m_m.buildProgress = &progress;
-        ImagePipeline.startBuild();
-        ImagePipeline.progress = &progress;
-        ImagePipeline.pageOffset = 0;
+        m_run.buildProgress = &progress;
+        startImageBuild(m_run);
+        m_run.pageOffset = 0;
         // The product pages carry the cart script and the order table of the cart script writers.
         ProductPageScripts& scripts = productPageScripts();
         m_scripts = scripts;
@@ -151,16 +149,15 @@ public:
     }
     ~RunGuard()
     {
-        ImagePipeline.finishBuild();
-        ImagePipeline.progress = nullptr;
-        m_m.buildProgress = nullptr;
+        finishImageBuild(m_run);
+        m_run.buildProgress = nullptr;
         productPageScripts() = m_scripts;
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
 private:
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_run;
     ProductPageScripts m_scripts;
 };
 
@@ -190,12 +187,12 @@ bool checkPictureSizeSettings()
 }
 
 // The checks of the settings before a build writes anything; false, with their messages shown, when one refuses.
-bool preBuildChecksPass()
+bool preBuildChecksPass(const SiteRun& run)
 {
     if (CheckSubProcesses())
         return false;
     // The cart scripts take some settings as code; a bad one would stop every script of the site.
-    if (!CartScript::checkCartScriptSettings() || !checkColourSettings() || !checkEmailAFriendSettings())
+    if (!CartScript::checkCartScriptSettings(run) || !checkColourSettings() || !checkEmailAFriendSettings())
         return false;
     if (!ShoppingcartBackend::checkCartPageSettings())
         return false;
@@ -204,10 +201,10 @@ bool preBuildChecksPass()
 
 class BuildRun {
 public:
-    BuildRun(ShoppingcartFrontEndModule& m, Progress& progress)
-        : m_m(m)
+    BuildRun(SiteRun& run, Progress& progress)
+        : m_run(run)
         , m_progress(progress)
-        , m_guard(m, progress)
+        , m_guard(run, progress)
     {
     }
 
@@ -217,13 +214,13 @@ private:
     bool cancelled() const
     {
         if (m_progress.cancelRequested())
-            m_m.CancelEverything = true;
-        return m_m.CancelEverything;
+            m_run.CancelEverything = true;
+        return m_run.CancelEverything;
     }
     void setTexts(const QString& top, const QString& bottom)
     {
-        m_m.progressStepText = top;
-        ImagePipeline.progressTop = top;
+        m_run.progressStepText = top;
+        m_run.progressTop = top;
         m_progress.setTexts(top, bottom);
     }
     void writeSharedFiles();
@@ -233,7 +230,7 @@ private:
     QString totalsAndButtons(int pageIndex) const;
     void writeClosingPages();
 
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_run;
     Progress& m_progress;
     RunGuard m_guard;
     QString m_dollarsAsTyped;
@@ -241,18 +238,19 @@ private:
 
 void BuildRun::writeSharedFiles()
 {
-    m_m.createBody();
+    m_run.createBody();
     FolderCreate();
     LogoCreate();
     if (project().shoppingcart.FrameImage)
-        CreatePictureFrameParts(2);
-    m_m.CreateAboveFile();
-    m_m.CreateBelowFile();
+        CreatePictureFrameParts(m_run, 2);
+    m_run.CreateAboveFile();
+    m_run.CreateBelowFile();
 }
 
 void BuildRun::makeBuildProducts()
 {
-    for (const Product& stored : project().prefs.products) {
+    // The project's products as the build's snapshot holds them: every price the pages show starts here.
+    for (const Product& stored : m_run.project().prefs.products) {
         const auto expand
             = [&stored](const QString& text) { return CreateNewDesc(stored.imagePath, text, TokenTarget::Page); };
         Product product = stored;
@@ -266,26 +264,26 @@ void BuildRun::makeBuildProducts()
         if (product.ownOptions.isEmpty())
             product.ownOptions.append(OwnOption());
         product.ownOptions.first().name = name;
-        m_m.products << product;
+        m_run.products << product;
     }
-    m_m.run->productNames = productNames(m_m.products);
-    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
+    m_run.values->productNames = productNames(m_run.products);
+    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
 }
 
 QString BuildRun::totalsAndButtons(int pageIndex) const
 {
     const QString& cr = App.KCr;
-    if (m_m.context().payPalButtons || project().shoppingcart.bevelGoogle) {
+    if (m_run.context().payPalButtons || project().shoppingcart.bevelGoogle) {
         return QStringLiteral("<tr>") + cr + QStringLiteral("<td colspan=\"2\"></td>") + cr
             + QStringLiteral("<td>&nbsp;</td>") + cr + QStringLiteral("<td>&nbsp;</td>") + cr
-            + QStringLiteral("<td width=\"100\"> ") + m_m.context().payPal.viewCart + QStringLiteral("</td>") + cr
+            + QStringLiteral("<td width=\"100\"> ") + m_run.context().payPal.viewCart + QStringLiteral("</td>") + cr
             + QStringLiteral("</tr>") + cr;
     }
     const int columns = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
     const QString query = QStringLiteral("index=") + QString::number(pageIndex);
-    const QString viewCart = ButtonsForCart.ButtonViewCartCreate(0, query);
-    const QString checkout = ButtonsForCart.ButtonCheckoutCreate(0, query);
-    QString html = QStringLiteral("<tr") + m_m.ThemeTotalBGString + QStringLiteral(">") + cr;
+    const QString viewCart = ButtonsForCart.ButtonViewCartCreate(m_run, 0, query);
+    const QString checkout = ButtonsForCart.ButtonCheckoutCreate(m_run, 0, query);
+    QString html = QStringLiteral("<tr") + m_run.ThemeTotalBGString + QStringLiteral(">") + cr;
     html += QStringLiteral("<td colspan=\"%1\" align=\"right\">").arg(columns)
         + QStringLiteral("<input name=\"Stotal\" type=\"hidden\" value=\"0\">")
         + EncodingToHTMLpartial(project().prefs.title5field) + QStringLiteral("&nbsp;</td>") + cr;
@@ -321,34 +319,34 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
     if (formOpen)
         html += cr;
     QString table = QStringLiteral("<table class=\"MainTable\" align=\"center\" border=\"%1\"")
-                        .arg(Escape::htmlAttribute(m_m.context().tableBorder));
+                        .arg(Escape::htmlAttribute(m_run.context().tableBorder));
     if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
         table += QStringLiteral(" bgcolor=\"#%1\"").arg(Escape::htmlAttribute(fw::trim(project().prefs.TableBG)));
     html += table + QStringLiteral(">") + cr;
     m_progress.setRange(100);
 
-    m_m.CreateTopicsLine();
-    html += m_m.topicline;
+    m_run.CreateTopicsLine();
+    html += m_run.topicline;
 
     // The pictures of the page's products are made ahead, on several threads; the rows then write the files.
-    ImagePipeline.allProductNames = m_m.run->productNames; // made with the build's product list
-    ImagePipeline.pageOffset = int(m_m.productsWritten);
-    if (!prepareProductImages() || cancelled()) {
-        m_m.CancelEverything = true;
+    m_run.allProductNames = m_run.values->productNames; // made with the build's product list
+    m_run.pageOffset = int(m_run.productsWritten);
+    if (!prepareProductImages(m_run) || cancelled()) {
+        m_run.CancelEverything = true;
         cancelledInRows = true;
         return QString();
     }
 
-    const qsizetype count = m_m.products.size();
+    const qsizetype count = m_run.products.size();
     for (qsizetype i = 0; i < count; ++i) {
         if (cancelled()) {
             cancelledInRows = true;
             return QString();
         }
-        html += CreateFormLine(m_m, int(i));
-        ++m_m.CurrentOptionNum;
+        html += CreateFormLine(m_run, int(i));
+        ++m_run.CurrentOptionNum;
     }
-    for (const int entries : m_m.tempcount) {
+    for (const int entries : m_run.tempcount) {
         if (entries > 0) {
             html += totalsAndButtons(pageIndex);
             break;
@@ -362,24 +360,24 @@ QString BuildRun::pageContent(int pageIndex, bool& cancelledInRows)
 
 bool BuildRun::writeIndexPage(int pageIndex)
 {
-    setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + m_m.NewRollName);
+    setTexts(QString(), QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll ") + m_run.NewRollName);
     m_progress.setThumbnail(QImage());
     m_progress.setRange(0);
 
     // The page's cart script and price list. The script numbers the items and rows from the running numbers
     // without advancing them; the rows written next advance them and so get the same numbers.
-    m_m.CheckDollar();
-    m_m.CurrentCost = 0;
-    CreateJavaScript(m_m);
+    m_run.CheckDollar();
+    m_run.CurrentCost = 0;
+    CreateJavaScript(m_run);
     // The script uses the sign without the euro sign; the rows show it as the merchant typed it.
-    m_m.run->currencySign = m_dollarsAsTyped;
+    m_run.values->currencySign = m_dollarsAsTyped;
 
     bool cancelledInRows = false;
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(project().prefs.titlefield);
-    frame.scripts = m_m.JStext;
-    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
-    if (!m_m.JStext.isEmpty())
+    frame.scripts = m_run.JStext;
+    frame.bodyTag = m_run.context().bodyTag;
+    if (!m_run.JStext.isEmpty())
         frame.bodyStart = PageTemplate::javaScriptNotice();
     frame.trimPieces = true;
     frame.content = pageContent(pageIndex, cancelledInRows);
@@ -388,10 +386,10 @@ bool BuildRun::writeIndexPage(int pageIndex)
     // The rows hold the product names and descriptions; the page's own markup opens no PHP code either.
     frame.content = PageTemplate::siteText(frame.content);
     // The rows of every product make most of the page: it is written around them, not joined with them first.
-    const PageTemplate::Around page = PageTemplate::assembleAround(frame);
+    const PageTemplate::Around page = PageTemplate::assembleAround(m_run, frame);
 
-    setTexts(QStringLiteral("Creating html files for Roll ") + m_m.NewRollName,
-        QStringLiteral("Creating main index html file for Roll ") + m_m.NewRollName);
+    setTexts(QStringLiteral("Creating html files for Roll ") + m_run.NewRollName,
+        QStringLiteral("Creating main index html file for Roll ") + m_run.NewRollName);
     const QString name = project().prefs.FileIndexName + (pageIndex > 0 ? QString::number(pageIndex) : QString())
         + project().prefs.filesuffix;
     if (!writeWebFile(QString(), name, { page.before, frame.content, page.after }))
@@ -401,27 +399,27 @@ bool BuildRun::writeIndexPage(int pageIndex)
 
 void BuildRun::writeClosingPages()
 {
-    ButtonsForCart.clearCopiedFlags(); // each button image is copied afresh in the next phase
+    ButtonsForCart.clearCopiedFlags(m_run); // each button image is copied afresh in the next phase
     if (project().shoppingcart.EAF)
-        m_m.EmailAFriendpage();
-    writeCartAndCheckoutPages();
+        m_run.EmailAFriendpage();
+    writeCartAndCheckoutPages(m_run);
     if (project().shoppingcart.CouponsEnabled)
         CouponFiles::writeSiteScript();
 }
 
 BuildOutcome BuildRun::execute()
 {
-    m_m.products.clear();
-    m_m.productsWritten = 0;
+    m_run.products.clear();
+    m_run.productsWritten = 0;
     // Every build starts from the same stripe, so its pages depend only on the project; nor does a build without
     // products hand the previous build's cart script on to its e-mail-a-friend page.
-    m_m.ColorCurrentRow = false;
-    m_m.ColorCurrentRowIND = false;
-    m_m.JStext.clear();
+    m_run.ColorCurrentRow = false;
+    m_run.ColorCurrentRowIND = false;
+    m_run.JStext.clear();
 
     // The build writes its pictures into these two folders: the products' own pictures must not be there.
     const OutputFolder& folder = *heldSiteOutput();
-    m_m.pricedItemsFolder = folder.path();
+    m_run.pricedItemsFolder = folder.path();
     if (const auto found = sourceInSiteFolders(folder, FileSet(productSourceFiles()))) {
         notifier().message(sourceInSiteFolderMessage(*found));
         return BuildOutcome::Failed;
@@ -429,28 +427,28 @@ BuildOutcome BuildRun::execute()
     if (!claimSiteFolder(folder))
         return BuildOutcome::Failed;
 
-    m_dollarsAsTyped = m_m.context().currencySign;
-    m_m.CreateCSSsheet1();
-    makePageFrame(m_m);
+    m_dollarsAsTyped = m_run.context().currencySign;
+    m_run.CreateCSSsheet1();
+    makePageFrame(m_run);
 
-    m_m.CheckDollar();
-    m_m.CreateBodyIndivid();
-    noticeUnpricedProducts();
+    m_run.CheckDollar();
+    m_run.CreateBodyIndivid();
+    noticeUnpricedProducts(m_run);
 
     writeSharedFiles();
     makeBuildProducts();
 
     // One index page holds every product.
-    const qsizetype count = m_m.products.size();
-    m_m.tempcount.clear();
-    m_m.priceEntries.clear();
-    m_m.CookieCurNum = 0;
+    const qsizetype count = m_run.products.size();
+    m_run.tempcount.clear();
+    m_run.priceEntries.clear();
+    m_run.CookieCurNum = 0;
     if (count > 0) {
         if (cancelled())
             return BuildOutcome::Cancelled;
         if (!writeIndexPage(0))
             return BuildOutcome::Cancelled;
-        m_m.productsWritten = m_m.products.size();
+        m_run.productsWritten = m_run.products.size();
     }
 
     if (cancelled())
@@ -461,12 +459,8 @@ BuildOutcome BuildRun::execute()
 
 } // namespace
 
-BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
+BuildOutcome CreateRoll(SiteRun& run, Progress& progress)
 {
-    // The project as it stands now is what every writer of this build reads (project()); what the build works out
-    // from it is made once now as well. Neither changes what the user keeps.
-    const BuildSnapshot snapshot;
-    const BuildContextScope runContext(BuildContext::forBuild());
     // The project's own files, the products' pictures first, are never written over or removed, whatever path leads
     // to them.
     WriteWatch watch(projectOwnFiles(),
@@ -480,7 +474,7 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     std::shared_ptr<const OutputFolder> output;
     try {
         // A build the checks refuse writes nothing, not even the output folder.
-        if (!preBuildChecksPass())
+        if (!preBuildChecksPass(run))
             return BuildOutcome::Stopped;
         output = heldSiteOutput();
         if (!output) {
@@ -500,8 +494,8 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     const SiteOutputScope held(output);
     messages.writesInto(output->path());
     try {
-        BuildRun run(m, stopping);
-        outcome = run.execute();
+        BuildRun driver(run, stopping);
+        outcome = driver.execute();
     } catch (...) {
         notifier().message(QStringLiteral("Error on Creation"));
         outcome = BuildOutcome::Failed;
@@ -524,7 +518,7 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     if (watch.failed()) {
         messages.showWriteFailure();
         // The build stopped at the failure, not at the user's Cancel.
-        m.CancelEverything = progress.cancelRequested();
+        run.CancelEverything = progress.cancelRequested();
         return BuildOutcome::Failed;
     }
     // A writer that failed has shown its message and let the build go on; the site is then incomplete.
@@ -533,21 +527,21 @@ BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress)
     return outcome;
 }
 
-void makePageFrame(ShoppingcartFrontEndModule& m)
+void makePageFrame(SiteRun& run)
 {
     // Each run sets these afresh, so a switch turned off gives no colour, whatever an earlier run left.
-    m.titleBGText = project().prefs.TitleBGBox
+    run.titleBGText = project().prefs.TitleBGBox
         ? QStringLiteral("bgcolor=\"#") + Escape::htmlAttribute(project().prefs.TitleBG) + QStringLiteral("\" ")
         : QString();
-    m.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
+    run.ThemeTotalBGString = project().shoppingcart.ThemeTotalBG ? QStringLiteral(" bgcolor=\"#")
             + Escape::htmlAttribute(project().shoppingcart.ThemeTotalBGColor) + QStringLiteral("\" ")
-                                                               : QString();
-    m.CreateHead();
+                                                                 : QString();
+    run.CreateHead();
     // A template without its placeholders has shown its message; this run's pages are built from the built-in one
     // (the project keeps its choice).
-    m.loadCustom();
-    CreateBar();
-    m.htmlformat();
+    run.loadCustom();
+    CreateBar(run);
+    run.htmlformat();
 }
 
 QString firstIndexPagePath()
@@ -555,10 +549,9 @@ QString firstIndexPagePath()
     return siteOutput().filePath(QString(), project().prefs.FileIndexName + project().prefs.filesuffix);
 }
 
-BuildOutcome createSite(Progress& progress, ProjectCopy copy)
+BuildOutcome createSite(Progress& progress, ProjectCopy copy, const std::function<void(const SiteRun&)>& ended)
 {
     try {
-        ShoppingcartFrontEnd.CancelEverything = false;
         // The output folder is opened once, when it is there, and held to the end of the build: its checks, the
         // project copy and every file of the build reach it through the one descriptor. One still to be made is made
         // by the build, once the checks let it through.
@@ -574,20 +567,13 @@ BuildOutcome createSite(Progress& progress, ProjectCopy copy)
                 return BuildOutcome::Stopped;
             PrefsSaveAllXML1(true, heldSiteOutput().get());
         }
-        ShoppingcartFrontEnd.CookieCurNum = 0;
-        ShoppingcartFrontEnd.CurrentOptionNum = 0;
-        // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
-        // one is still a whole number of the cart.
-        ShoppingcartFrontEnd.TempStartNumber = CartForm::firstItemNumber(project().prefs.StartNUmber);
-        ShoppingcartFrontEnd.pricedItems.clear();
-        ShoppingcartFrontEnd.pricedItemsFolder.clear();
-        ShoppingcartFrontEnd.NewRollName.clear();
-
-        const BuildOutcome outcome = CreateRoll(ShoppingcartFrontEnd, progress);
-
+        // Each build has a run of its own, made now from the project as it stands: nothing an earlier build made
+        // reaches this one's pages.
+        SiteRun run = SiteRun::forBuild();
         // A failed build has shown its own message ("Error on Creation" or a writer's).
-        if (outcome == BuildOutcome::Finished)
-            ShoppingcartFrontEnd.CookieCurNum = 0;
+        const BuildOutcome outcome = CreateRoll(run, progress);
+        if (ended)
+            ended(run);
         return outcome;
     } catch (...) {
         notifier().message(QStringLiteral("Error making all"));

@@ -3,7 +3,7 @@
 #include "coupons/CouponFiles.h"
 #include "generator/CreateSite.h"
 #include "model/ShoppingCart.h"
-#include "sitekit/BuildContext.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/ProjectSettings.h"
 #include "webcart/ShoppingcartBackend.h"
 
@@ -11,12 +11,12 @@ bool writeCartPageSet(const std::optional<QString>& couponLocation)
 {
     if (!ShoppingcartBackend::checkCartPageSettings())
         return false;
-    // The pages are made as a build makes them, from the project as it stands: its code settings, shipping default
-    // and page frame afresh (BuildContext::forCartPages). A custom template found unusable gives way to the built-in
-    // one as in a build.
-    const BuildContextScope context(BuildContext::forCartPages());
-    makePageFrame();
-    writeCartAndCheckoutPages();
+    // The pages are made as a build makes them, in a run of their own made from the project as it stands: its code
+    // settings, shipping default and page frame afresh (SiteRun::forCartPages), whatever an earlier build made. A
+    // custom template found unusable gives way to the built-in one as in a build.
+    SiteRun run = SiteRun::forCartPages();
+    makePageFrame(run);
+    writeCartAndCheckoutPages(run);
     if (project().shoppingcart.CouponsEnabled)
         couponLocation ? CouponFiles::writeSiteScript(*couponLocation) : CouponFiles::writeSiteScript();
     return true;

@@ -5,7 +5,7 @@
 #include "sitekit/OrderScriptWriters.h"
 #include "webcart/ShoppingcartBackend.h"
 
-void writeCartAndCheckoutPages()
+void writeCartAndCheckoutPages(SiteRun& run)
 {
     // The checkout page's form tag has the order scripts written; it finds their writers here for this call.
     OrderScriptWriters& writers = orderScriptWriters();
@@ -16,8 +16,8 @@ void writeCartAndCheckoutPages()
         writers.CreatePHPemail = &ShoppingcartProcessing::CreatePHPemail;
     if (!writers.CreatePayPalProPHP)
         writers.CreatePayPalProPHP = &ShoppingcartProcessing::CreatePayPalProPHP;
-    ShoppingcartBackend::CreateShoppingCartPage(true);
-    ShoppingcartBackend::CreateShoppingCartPage(false);
-    ShoppingcartBackend::CreateCheckoutPage(false);
+    ShoppingcartBackend::CreateShoppingCartPage(run, true);
+    ShoppingcartBackend::CreateShoppingCartPage(run, false);
+    ShoppingcartBackend::CreateCheckoutPage(run, false);
     writers = before;
 }

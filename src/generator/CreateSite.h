@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QStringList>
 
@@ -31,29 +31,32 @@ bool acceptOutputFolder();
 
 /**
  * The site build as the Create button runs it, once the output folder has been checked: accepts the output folder
- * and refreshes the project copy (unless the caller already has; a folder refused gives Stopped), settles the start
- * number and the shipping default, starts the build state fresh and runs the build driver on the build's own copy
- * of the product texts. The project holds the same products afterwards. A failed build has shown its own message;
+ * and refreshes the project copy (unless the caller already has; a folder refused gives Stopped), makes the build's
+ * run (SiteRun::forBuild: the build's snapshot of the project, its values, its counters at their start) and runs the
+ * build driver in it. The project holds the same products afterwards. A failed build has shown its own message;
  * "Error making all" is shown only for a failure in these steps themselves. The main window and kestrix-devtool
- * both call it; the caller opens the first index page only after BuildOutcome::Finished.
+ * both call it; the caller opens the first index page only after BuildOutcome::Finished, and reads a Cancel from
+ * the progress sink (Progress::cancelRequested). `ended`, when given, sees the run as the build left it (the tests
+ * read it there).
  */
-BuildOutcome createSite(Progress& progress, ProjectCopy copy = ProjectCopy::Refresh);
+BuildOutcome createSite(
+    Progress& progress, ProjectCopy copy = ProjectCopy::Refresh, const std::function<void(const SiteRun&)>& ended = {});
 
-// The build driver (createSite runs it once the build state is fresh): writes the whole site into the output folder
-// with the build module m (ShoppingcartFrontEnd, whose run context it installs for the length of the run) and tells
-// how it ended. It never changes the project's product list: the pages are written from the build's own.
-BuildOutcome CreateRoll(ShoppingcartFrontEndModule& m, Progress& progress);
+// The build driver (createSite runs it in the build's fresh run): writes the whole site into the output folder,
+// handing the run to every writer it calls, and tells how it ended. The build reports through `progress` and stops
+// at its Cancel. It never changes the project's product list: the pages are written from the run's own.
+BuildOutcome CreateRoll(SiteRun& run, Progress& progress);
 
 // Makes the pieces that every page of the site is made of afresh from the project: the colour attributes of the
 // title and totals rows, the table border, the head block, the page template's segments (a custom template
 // without its placeholders shows its message and gives way to the built-in one), the logo bar and the texts above
 // and below the page. A build makes them first; pages written outside a build make them the same way.
-void makePageFrame(ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd);
+void makePageFrame(SiteRun& run);
 
 // Writes the two cart pages ("checkout" and "viewcart") and the checkout page "checkout1", which also writes the
 // search page and the order scripts of the chosen processor, into the output folder: the end of every build, and
 // what the coupon window's Create and the ad hoc sample page write outside a build.
-void writeCartAndCheckoutPages();
+void writeCartAndCheckoutPages(SiteRun& run);
 
 // The first index page of the site written into the output folder (an absolute path).
 QString firstIndexPagePath();
@@ -71,10 +74,10 @@ bool checkEmailAFriendSettings();
 
 // Whether the cart sells the ticked options of `products` (an outside checkout with at least one option ticked),
 // each at its own price; otherwise it sells each product at the first amount of its own price text.
-bool cartSellsTickedOptions(const QList<Product>& products);
+bool cartSellsTickedOptions(const SiteRun& run, const QList<Product>& products);
 // Names, in one notice, the products that the cart sells at their own price but whose price is empty, 0 or
 // negative: their rows have no price and no Add to cart button. The build goes on.
-void noticeUnpricedProducts();
+void noticeUnpricedProducts(const SiteRun& run);
 
 // The order mail settings windows that the pre-build check opens when a mail setting is missing. The windows
 // install the opener; without one nothing opens (headless runs) and only the messages are shown.

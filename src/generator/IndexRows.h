@@ -2,19 +2,19 @@
 
 #include <QString>
 
-struct ShoppingcartFrontEndModule;
+struct SiteRun;
 
-// The index page's price list (m.priceEntries and m.tempcount: one entry for every ticked option
+// The index page's price list (run.priceEntries and run.tempcount: one entry for every ticked option
 // with an outside checkout, else one for each product with a positive price), the prices the order scripts learn
-// (m.pricedItems) and the page's cart script block (m.JStext), for the products of the page being written.
-void CreateJavaScript(ShoppingcartFrontEndModule& m);
+// (run.pricedItems) and the page's cart script block (run.JStext), for the products of the page being written.
+void CreateJavaScript(SiteRun& run);
 
 // The rows of product i of the index page being written: its first cell, description, price entries and cart
 // controls. Advances the build's item number, entry and stripe; nothing for a product outside the option lists.
-QString CreateFormLine(ShoppingcartFrontEndModule& m, int i);
+QString CreateFormLine(SiteRun& run, int i);
 // The first cell of product i's rows: its thumbnail or name linking its own page, whose picture, thumbnail and page
 // it writes first (imgCreate).
-QString CreateName(ShoppingcartFrontEndModule& m, int i);
+QString CreateName(SiteRun& run, int i);
 // The same, with the address of product i's page ("pages/" and its encoded name) when the caller has it already;
 // a null pageAddress works it out.
-QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& pageAddress);
+QString CreateName(SiteRun& run, int i, const QString& pageAddress);

@@ -9,19 +9,19 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 namespace {
 
 // The name of the option of `entry` of `product`, as the order mail gives it: the cart's description of it without
 // its picture and markup.
-QString itemName(const Product& product, const PriceEntry& entry)
+QString itemName(const SiteRun& run, const Product& product, const PriceEntry& entry)
 {
     const QString option = entry.own ? product.ownOption(entry.option).name
                                      : project().shoppingcart.optionTable.at(size_t(entry.option)).name;
     QString name = QUrl::fromPercentEncoding(
-        ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
+        run.SetSCDesc(product.name, option, product.shortDescription, QString(), -1).toLatin1());
     // Most names hold no markup at all; the expression runs only where a tag may stand.
     if (name.contains(QLatin1Char('<'))) {
         static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
@@ -32,75 +32,75 @@ QString itemName(const Product& product, const PriceEntry& entry)
 
 } // namespace
 
-void CreateJavaScript(ShoppingcartFrontEndModule& m)
+void CreateJavaScript(SiteRun& run)
 {
     try {
-        m.priceEntries.clear();
-        m.tempcount.clear();
-        m.lastselectedoption = 0;
+        run.priceEntries.clear();
+        run.tempcount.clear();
+        run.lastselectedoption = 0;
 
-        const qsizetype count = m.products.size();
+        const qsizetype count = run.products.size();
         if (count == 0)
             return;
 
-        if (cartSellsTickedOptions(m.products)) {
+        if (cartSellsTickedOptions(run, run.products)) {
             // One entry for every ticked option of each product, in flag order.
             for (qsizetype p = 0; p < count; ++p) {
-                const QString flags = m.products.value(p).optionFlags;
+                const QString flags = run.products.value(p).optionFlags;
                 int entries = 0;
                 for (int position = 1; position <= flags.size(); ++position) {
                     if (flags.at(position - 1) != QLatin1Char('1'))
                         continue;
                     const int code = position - 1;
                     if (code < 30) {
-                        m.priceEntries << PriceEntry { m.context().optionCosts.at(size_t(code)),
+                        run.priceEntries << PriceEntry { run.context().optionCosts.at(size_t(code)),
                             project().shoppingcart.optionTable.at(size_t(code)).shipping, false, code };
                     } else {
-                        const OwnOption own = m.products.value(p).ownOption(code - 30);
-                        m.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };
+                        const OwnOption own = run.products.value(p).ownOption(code - 30);
+                        run.priceEntries << PriceEntry { own.cost, own.shipping, true, code - 30 };
                     }
                     ++entries;
                 }
-                m.tempcount << entries;
+                run.tempcount << entries;
             }
-            m.JStext.clear();
+            run.JStext.clear();
             return;
         }
 
         // One entry for each product with a positive price: its own price and shipping. Of a product with several
         // own options the cart sells the first.
         for (qsizetype p = 0; p < count; ++p) {
-            const QString cost = m.products.value(p).price();
+            const QString cost = run.products.value(p).price();
             if (fw::val(cost) > 0) {
-                m.tempcount << 1;
-                const QString ship = fw::trim(m.products.value(p).shipping());
-                m.priceEntries << PriceEntry { fw::trim(cost), ship.isEmpty() ? QStringLiteral("0") : ship, true, 0 };
+                run.tempcount << 1;
+                const QString ship = fw::trim(run.products.value(p).shipping());
+                run.priceEntries << PriceEntry { fw::trim(cost), ship.isEmpty() ? QStringLiteral("0") : ship, true, 0 };
             } else {
-                m.tempcount << 0;
+                run.tempcount << 0;
             }
         }
 
         // The order scripts' price rules learn what this page sells: entry k of a product is item number (its
         // first number + k), as the cart script numbers them.
-        int number = m.TempStartNumber;
+        int number = run.TempStartNumber;
         int entry = 0;
-        for (qsizetype p = 0; p < m.tempcount.size(); ++p) {
-            const int rows = m.tempcount.at(p);
+        for (qsizetype p = 0; p < run.tempcount.size(); ++p) {
+            const int rows = run.tempcount.at(p);
             for (int k = 0; k < rows; ++k, ++entry)
-                m.pricedItems.insert(QString::number(number + k),
-                    { m.priceEntries.value(entry).cost, m.priceEntries.value(entry).shipping,
-                        itemName(m.products.value(p), m.priceEntries.value(entry)) });
+                run.pricedItems.insert(QString::number(number + k),
+                    { run.priceEntries.value(entry).cost, run.priceEntries.value(entry).shipping,
+                        itemName(run, run.products.value(p), run.priceEntries.value(entry)) });
             number += rows;
         }
 
         // The cart script reads the list just built. It numbers the items from TempStartNumber and the rows from
         // CurrentOptionNum, and leaves both as they are for the rows.
-        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain();
+        const QString cartScript = shoppingcartJavascript::CreateJSCookieMain(run);
         const QString& cr = App.KCr;
         QString block;
         fw::append(block, QLatin1String("<script language=\"JavaScript\" type=\"text/javascript\">"), cr,
             QLatin1String("<!-- "), cr, cartScript, cr, cr, QLatin1String("//-->"), cr, QLatin1String("</script>"), cr);
-        m.JStext = block;
+        run.JStext = block;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateJavaScript"));
     }

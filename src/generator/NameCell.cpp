@@ -10,7 +10,7 @@
 #include "platform/Progress.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -34,32 +34,32 @@ AlignWrapper alignWrapper(const QString& code)
 
 } // namespace
 
-QString CreateName(ShoppingcartFrontEndModule& m, int i)
+QString CreateName(SiteRun& run, int i)
 {
-    return CreateName(m, i, QString());
+    return CreateName(run, i, QString());
 }
 
-QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& knownPageAddress)
+QString CreateName(SiteRun& run, int i, const QString& knownPageAddress)
 {
     try {
         const AlignWrapper wrapper = alignWrapper(project().prefs.TmbAlnPop);
-        if (i < 0 || i >= m.products.size())
+        if (i < 0 || i >= run.products.size())
             return QString();
         const QString& cr = App.KCr;
 
-        const int last = int(m.products.size()) - 1;
+        const int last = int(run.products.size()) - 1;
         QString step = QStringLiteral("Creating html file for Image ");
         fw::appendNumber(step, qint64(i) + 1);
-        fw::append(step, QLatin1String(" for Roll"), m.NewRollName);
-        m.progress().setTexts(m.progressStepText, step);
+        fw::append(step, QLatin1String(" for Roll"), run.NewRollName);
+        run.progress().setTexts(run.progressStepText, step);
         // A page of one product is complete once its only row is written.
-        m.progress().setValue(last > 0 ? i * 100 / last : 100);
+        run.progress().setValue(last > 0 ? i * 100 / last : 100);
 
         // The product's picture, thumbnail and own page; the thumbnail's size is read just below.
-        QString longDescription = EncodingToHTMLpartial(m.products.value(i).description);
-        imgCreate(i, longDescription);
+        QString longDescription = EncodingToHTMLpartial(run.products.value(i).description);
+        imgCreate(run, i, longDescription);
 
-        const Product& product = m.products.at(i);
+        const Product& product = run.products.at(i);
         const QString& name = product.name;
         const QString& sdesc = product.shortDescription;
         const bool showShort = *project().linked.descriptionAlignText && !fw::trim(sdesc).isEmpty();
@@ -68,13 +68,13 @@ QString CreateName(ShoppingcartFrontEndModule& m, int i, const QString& knownPag
         if (!hasImage && project().shoppingcart.FrameImage)
             return name + cr + shortText;
         const QString pageAddress = knownPageAddress.isNull()
-            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i))
+            ? QStringLiteral("pages/") + Prefs::URLEncode(productPageName(run, i))
             : knownPageAddress;
         // Only a product with a picture shows its thumbnail.
         const QString thumbAddress
-            = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(i)) : QString();
+            = hasImage ? QStringLiteral("thumbnails/") + Prefs::URLEncode(productImageName(run, i)) : QString();
         if (hasImage && project().shoppingcart.FrameImage)
-            return CreatePictureFrame(thumbAddress, ImagePipeline.tmbwidth, ImagePipeline.tmbheight, 2, pageAddress);
+            return CreatePictureFrame(run, thumbAddress, run.tmbwidth, run.tmbheight, 2, pageAddress);
         QString cell;
         cell.reserve(64 + wrapper.open.size() + pageAddress.size() + name.size() + shortText.size());
         fw::append(cell, wrapper.open, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr);

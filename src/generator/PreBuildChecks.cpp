@@ -4,7 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 
@@ -78,18 +78,18 @@ bool checkEmailAFriendSettings()
     return ok;
 }
 
-bool cartSellsTickedOptions(const QList<Product>& products)
+bool cartSellsTickedOptions(const SiteRun& run, const QList<Product>& products)
 {
-    if (!ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle)
+    if (!run.context().payPalButtons && !project().shoppingcart.bevelGoogle)
         return false;
     return std::any_of(products.cbegin(), products.cend(),
         [](const Product& product) { return product.optionFlags.contains(QLatin1Char('1')); });
 }
 
-void noticeUnpricedProducts()
+void noticeUnpricedProducts(const SiteRun& run)
 {
-    const QList<Product>& products = project().prefs.products;
-    if (cartSellsTickedOptions(products))
+    const QList<Product>& products = run.project().prefs.products;
+    if (cartSellsTickedOptions(run, products))
         return;
     // A folder import starts every price at 0: a forgotten price is a product the store shows and cannot sell. A
     // price in words ("Call us") is the merchant's own way of selling nothing and is not named.

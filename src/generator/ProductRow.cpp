@@ -12,7 +12,7 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <stdexcept>
 
@@ -37,8 +37,8 @@ struct RowContext {
 
 class RowWriter {
 public:
-    explicit RowWriter(ShoppingcartFrontEndModule& m)
-        : m_m(m)
+    explicit RowWriter(SiteRun& run)
+        : m_run(run)
     {
     }
 
@@ -46,7 +46,7 @@ public:
     const Product& product(int i) const
     {
         static const Product none;
-        return i >= 0 && i < m_m.products.size() ? m_m.products.at(i) : none;
+        return i >= 0 && i < m_run.products.size() ? m_run.products.at(i) : none;
     }
 
     QString optionName(const PriceEntry& entry, int i) const
@@ -58,25 +58,25 @@ public:
 
     QString cartDescription(const RowContext& r, const QString& option) const
     {
-        const int global = r.i + int(m_m.productsWritten);
+        const int global = r.i + int(m_run.productsWritten);
         const Product& p = product(r.i);
-        return m_m.SetSCDesc(p.name, option, p.shortDescription, p.imagePath, global);
+        return m_run.SetSCDesc(p.name, option, p.shortDescription, p.imagePath, global);
     }
 
-    QString suffix(int k) const { return CartForm::rowKey(m_m.CurrentOptionNum, k); }
+    QString suffix(int k) const { return CartForm::rowKey(m_run.CurrentOptionNum, k); }
 
     // The add-to-cart control of the cookie cart around the script arguments.
-    static QString addToCartButton(const QString& arguments, const QString& anchor)
+    QString addToCartButton(const QString& arguments, const QString& anchor) const
     {
-        return ButtonsForCart.ButtonAddToCartCreate(arguments, 0, anchor);
+        return ButtonsForCart.ButtonAddToCartCreate(m_run, arguments, 0, anchor);
     }
 
     QString ownCartCells(RowContext& r, int k, const QString& cartDescriptionArgs, const QString& costArg)
     {
         const QString& cr = App.KCr;
         const QString sfx = suffix(k);
-        const QString quantity = m_m.SetSCQuantity(sfx);
-        const QString ship = element(m_m.priceEntries, m_m.CurrentCost - 1).shipping;
+        const QString quantity = m_run.SetSCQuantity(sfx);
+        const QString ship = element(m_run.priceEntries, m_run.CurrentCost - 1).shipping;
         const bool comments = project().prefs.Comments;
         QString args;
         args.reserve(cartDescriptionArgs.size() + quantity.size() + costArg.size() + 256);
@@ -90,13 +90,12 @@ public:
         html.reserve(1024 + 2 * args.size());
         if (project().prefs.indship) {
             fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(">"), cr,
-                Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(ship),
-                QLatin1String("</td>"), cr);
+                Escape::htmlText(m_run.context().currencySign), Escape::htmlText(ship), QLatin1String("</td>"), cr);
         }
         QString anchor;
         fw::appendNumber(anchor, r.itemNumber);
         fw::append(html, QLatin1String("<td valign=\"middle\" align=\"center\" "), r.stripe, QLatin1String(" nowrap> "),
-            cr, m_m.CreateQuantity(m_m.CurrentOptionNum, k, false), addToCartButton(args, anchor),
+            cr, m_run.CreateQuantity(m_run.CurrentOptionNum, k, false), addToCartButton(args, anchor),
             QLatin1String("</td>"), cr);
         r.itemNumber += r.pullDown ? r.n : 1;
         if (comments) {
@@ -117,23 +116,22 @@ public:
     QString entryCells(RowContext& r, int k)
     {
         const QString& cr = App.KCr;
-        const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + k), r.i);
-        const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
+        const QString option = optionName(element(m_run.priceEntries, m_run.lastselectedoption + k), r.i);
+        const QString cost = element(m_run.priceEntries, m_run.CurrentCost).cost;
         QString html;
         html.reserve(2048);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" > "), cr,
             EncodingToHTMLpartial(option), cr, QLatin1String("</td>"), cr);
         fw::append(html, QLatin1String("<td align=\"center\""), r.stripe, QLatin1String(" >"), cr,
-            Escape::htmlText(ShoppingcartFrontEnd.context().currencySign), Escape::htmlText(cost),
-            QLatin1String("</td>"), cr);
-        ++m_m.CurrentCost;
+            Escape::htmlText(m_run.context().currencySign), Escape::htmlText(cost), QLatin1String("</td>"), cr);
+        ++m_run.CurrentCost;
         const QString description = cartDescription(r, option);
 
-        if (project().shoppingcart.bevelGoogle || ShoppingcartFrontEnd.context().payPalButtons) {
+        if (project().shoppingcart.bevelGoogle || m_run.context().payPalButtons) {
             // The same cell as the product page's order table.
             const Product& p = product(r.i);
-            fw::append(
-                html, buyNowCell({ description, p.name, p.shortDescription, option, cost, m_m.CurrentCost }), cr);
+            fw::append(html,
+                buyNowCell(m_run, { description, p.name, p.shortDescription, option, cost, m_run.CurrentCost }), cr);
             return html;
         }
         QString descriptionArgs;
@@ -148,7 +146,7 @@ public:
     QString pullDownCells(RowContext& r)
     {
         const QString& cr = App.KCr;
-        const QString sign = ShoppingcartFrontEnd.context().currencySign;
+        const QString sign = m_run.context().currencySign;
         QString control = QStringLiteral("document.form.Option00");
         fw::appendNumber(control, r.i);
         QString html;
@@ -159,8 +157,8 @@ public:
         fw::append(html, QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field),
             QLatin1String(">"), cr);
         for (int j = 0; j < r.n; ++j) {
-            const QString option = optionName(element(m_m.priceEntries, m_m.lastselectedoption + j), r.i);
-            const QString cost = element(m_m.priceEntries, m_m.CurrentCost).cost;
+            const QString option = optionName(element(m_run.priceEntries, m_run.lastselectedoption + j), r.i);
+            const QString cost = element(m_run.priceEntries, m_run.CurrentCost).cost;
             // The value holds the sign as typed (the attribute escape keeps it whole), so the script reads the
             // same characters the shopper sees.
             QString s;
@@ -171,7 +169,7 @@ public:
             fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
                 Escape::htmlAttribute(value), QLatin1String("\">"), EncodingToHTMLpartial(option), Escape::htmlText(s),
                 QLatin1String("</option>"), cr);
-            ++m_m.CurrentCost;
+            ++m_run.CurrentCost;
         }
         fw::append(html, QLatin1String("</select></td>"), cr);
         // The chosen option's item number, description and price come from the pull-down when the button is
@@ -187,22 +185,22 @@ public:
     }
 
 private:
-    ShoppingcartFrontEndModule& m_m;
+    SiteRun& m_run;
 };
 
 // The description cell's content: the text in its wrappers, or a blank for none.
-void appendDescriptionPart(QString& html, const QString& x)
+void appendDescriptionPart(const SiteRun& run, QString& html, const QString& x)
 {
     if (fw::trim(x).isEmpty()) {
         html += QLatin1String("&nbsp;");
         return;
     }
-    fw::append(html, ShoppingcartFrontEnd.rbody, x, ShoppingcartFrontEnd.rbodyend, App.KCr);
+    fw::append(html, run.rbody, x, run.rbodyend, App.KCr);
 }
 
 } // namespace
 
-QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
+QString CreateFormLine(SiteRun& run, int i)
 {
     const QString& cr = App.KCr;
     const int b = project().prefs.indship ? 5 : 4;
@@ -212,12 +210,12 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
             Escape::htmlAttribute(project().shoppingcart.ThemeBlankBGColor), QLatin1String("\" "));
     RowContext r;
     r.i = i;
-    r.itemNumber = m.TempStartNumber;
-    if (i < 0 || i >= m.tempcount.size())
+    r.itemNumber = run.TempStartNumber;
+    if (i < 0 || i >= run.tempcount.size())
         return QString();
     try {
-        r.n = m.tempcount.at(i);
-        RowWriter writer(m);
+        r.n = run.tempcount.at(i);
+        RowWriter writer(run);
 
         QString encoded = EncodingToHTMLpartial(writer.product(i).shortDescription);
         encoded.replace(QLatin1Char('\r'), QLatin1String("<br>"));
@@ -225,7 +223,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         QString pageAddress;
         QString linked;
         if (project().shoppingcart.showdescriptionaslink) {
-            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(i));
+            pageAddress = QStringLiteral("pages/") + Prefs::URLEncode(productPageName(run, i));
             fw::append(linked, QLatin1String("<a href=\""), pageAddress, QLatin1String("\">"), cr, encoded,
                 QLatin1String("</a>"));
         } else {
@@ -235,12 +233,12 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         QString html;
         html.reserve(8192);
         if (r.n <= 0) {
-            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(m, i, pageAddress),
+            fw::append(html, QLatin1String("<tr> "), cr, QLatin1String("<td> "), CreateName(run, i, pageAddress),
                 QLatin1String("</td><td colspan=\""));
             fw::appendNumber(html, b);
             fw::append(
                 html, QLatin1String("\">&nbsp;</td></tr>"), cr, QLatin1String("<tr> "), cr, QLatin1String("<td> "));
-            appendDescriptionPart(html, linked);
+            appendDescriptionPart(run, html, linked);
             html += QLatin1String("</td><td colspan=\"");
             fw::appendNumber(html, b);
             fw::append(html, QLatin1String("\">&nbsp;</td></tr>"), cr, QLatin1String("<tr><td colspan=\""));
@@ -261,16 +259,16 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
         } else {
             fw::append(html, QLatin1String("<td> "), cr);
         }
-        fw::append(html, CreateName(m, i, pageAddress), QLatin1String("</td>"), cr);
+        fw::append(html, CreateName(run, i, pageAddress), QLatin1String("</td>"), cr);
 
         for (int k = 0; k < n; ++k) {
             if (project().shoppingcart.ThemeStripe) {
                 r.stripe.clear();
                 fw::append(r.stripe, QLatin1String(" bgcolor=\"#"),
-                    Escape::htmlAttribute(m.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
-                                                            : project().shoppingcart.ThemeStripeColor2),
+                    Escape::htmlAttribute(run.ColorCurrentRow ? project().shoppingcart.ThemeStripeColor1
+                                                              : project().shoppingcart.ThemeStripeColor2),
                     QLatin1String("\" "));
-                m.ColorCurrentRow = !m.ColorCurrentRow;
+                run.ColorCurrentRow = !run.ColorCurrentRow;
             }
             const bool lastEntry = k == n - 1;
             if (lastEntry && k > 0) {
@@ -278,9 +276,9 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
                 if (!*project().linked.descriptionAlignText) {
                     fw::append(html, QLatin1String("<td> "), cr);
                     if (project().shoppingcart.DescriptionHide)
-                        appendDescriptionPart(html, QStringLiteral("&nbsp;"));
+                        appendDescriptionPart(run, html, QStringLiteral("&nbsp;"));
                     else
-                        appendDescriptionPart(html, linked);
+                        appendDescriptionPart(run, html, linked);
                     html += QLatin1String("</td>");
                 }
             }
@@ -294,7 +292,7 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
             fw::append(html, QLatin1String("</tr>"), cr);
             if (n == 1 || r.pullDown) {
                 fw::append(html, QLatin1String("<tr>"), QLatin1String("<td> "), cr);
-                appendDescriptionPart(html, encoded);
+                appendDescriptionPart(run, html, encoded);
                 html
                     += QLatin1String(project().prefs.indship || r.pullDown ? "</td><td colspan=\"5\">&nbsp;</td></tr>"
                                                                            : "</td><td colspan=\"4\">&nbsp;</td></tr>");
@@ -302,11 +300,11 @@ QString CreateFormLine(ShoppingcartFrontEndModule& m, int i)
             if (r.pullDown)
                 break;
         }
-        m.TempStartNumber = r.itemNumber;
+        run.TempStartNumber = r.itemNumber;
         html += QLatin1String("<tr><td colspan=\"");
         fw::appendNumber(html, b + (r.pullDown ? 2 : 1));
         fw::append(html, QLatin1String("\" height=\"10\""), spacer, QLatin1String(" >&nbsp;</td></tr>"), cr);
-        m.lastselectedoption += n;
+        run.lastselectedoption += n;
         return html;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateFormLine"));

@@ -10,7 +10,7 @@ class Progress;
  * build works on its own copy of the product texts, so the project holds the same products afterwards. The
  * builder returns true only when the whole site was written: a build that failed (it shows its own message) or
  * that stopped at its e-mail settings check returns false, so that no page is opened after it. Cancelling is read
- * from ShoppingcartFrontEnd.CancelEverything and the progress window.
+ * from the progress window (Progress::cancelRequested).
  */
 using SiteBuilder = std::function<bool(Progress& progress)>;
 

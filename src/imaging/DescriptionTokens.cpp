@@ -8,7 +8,7 @@
 #include "platform/PathCodec.h"
 #include "platform/PictureScaling.h"
 #include "sitekit/Escape.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -57,8 +57,8 @@ QString CreateNewDesc(const QString& path, const QString& text, TokenTarget targ
     // The order binds: a value put in by one step is searched by the later ones.
     replaceToken(out, kFileName, outside(info.fileName()));
     if (fw::contains(out, kFileNameNoExtension))
-        out = fw::replaceAll(out, kFileNameNoExtension,
-            outside(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(info.fileName())));
+        out = fw::replaceAll(
+            out, kFileNameNoExtension, outside(SiteRun::GetFileNameNoSuffixWOextension(info.fileName())));
     if (fw::contains(out, kFileSize))
         out = fw::replaceAll(out, kFileSize, fileSizeText(info.size()));
     if (fw::contains(out, kFileType))

@@ -6,21 +6,21 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 // It names the picture under the name the image writer gave it, so it lives beside that writer.
-QString EmailAFriendHTML(int index)
+QString EmailAFriendHTML(const SiteRun& run, int index)
 {
-    if (index < 0 || index >= ShoppingcartFrontEnd.products.size()) {
+    if (index < 0 || index >= run.products.size()) {
         notifier().message(QStringLiteral("error in EmailAFriendHTML"));
         return QString();
     }
     // The picture under the name the image writer gave it, which tells apart products of the same name. A product
     // without a picture names none, and the friend page then shows no picture.
-    const bool hasPicture = !fw::trim(ShoppingcartFrontEnd.products.value(index).imagePath).isEmpty();
+    const bool hasPicture = !fw::trim(run.products.value(index).imagePath).isEmpty();
     const QString href = QStringLiteral("EmailMe.php?img=")
-        + (hasPicture ? Escape::urlComponent(::productImageName(index)) : QString()) + QStringLiteral("&desc=")
-        + Escape::urlComponent(ShoppingcartFrontEnd.products.at(index).shortDescription);
+        + (hasPicture ? Escape::urlComponent(::productImageName(run, index)) : QString()) + QStringLiteral("&desc=")
+        + Escape::urlComponent(run.products.at(index).shortDescription);
     return QStringLiteral("<a href=\"%1\">").arg(Escape::htmlAttribute(href)) + project().shoppingcart.EAFsendButton
         + QStringLiteral("</a>") + QLatin1Char('\n');
 }

@@ -11,8 +11,8 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QFileInfo>
 
@@ -59,11 +59,11 @@ void LogoCreate()
         site.copyPicture(project().prefs.CustomLogoPath, QString(), portableNameOfFile(project().prefs.CustomLogoPath));
 }
 
-void CreateBar()
+void CreateBar(SiteRun& run)
 {
     // A build starts from nothing: a bar that cannot be made is no bar, not the bar of an earlier build.
-    ShoppingcartFrontEnd.create.clear();
-    ShoppingcartFrontEnd.Create2.clear();
+    run.create.clear();
+    run.Create2.clear();
     const bool custom = project().prefs.LogoPop == QLatin1String("2");
     int w = 250;
     int h = 75;
@@ -95,8 +95,7 @@ void CreateBar()
                                : QStringLiteral("Created with Kestrix");
     bar += QStringLiteral("\" border=\"0\" alt=\"") + Escape::htmlAttribute(alt) + QStringLiteral("\" ></a></td>") + cr;
     bar += QStringLiteral("</tr> </table> ") + cr;
-    ShoppingcartFrontEnd.create = bar;
-    ShoppingcartFrontEnd.Create2 = bar;
-    ShoppingcartFrontEnd.Create2.replace(
-        ShoppingcartFrontEnd.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
+    run.create = bar;
+    run.Create2 = bar;
+    run.Create2.replace(run.Create2.indexOf(QStringLiteral("<img src=\"")), 10, QStringLiteral("<img src=\"../"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+struct SiteRun;
+
 /**
  * What every page of a site relies on, prepared at the start of each build: the subfolders of the output folder,
  * the logo file and the logo bar that the page writers put below the footer text.
@@ -14,10 +16,9 @@ void FolderCreate();
 /// (portableNameOfFile), replacing an older copy.
 void LogoCreate();
 
-/// Builds the logo bars ShoppingcartFrontEnd.create (for pages in the output folder) and ShoppingcartFrontEnd.Create2
-/// (for pages in "pages").
+/// Builds the run's logo bars create (for pages in the output folder) and Create2 (for pages in "pages").
 /// Both are empty when prefs.LogoPop is neither "0" nor "2", and after a failure ("Error on CreateBar").
-void CreateBar();
+void CreateBar(SiteRun& run);
 
 /// JPEG quality of the created logo.
 inline constexpr int kLogoJpegQuality = 95;

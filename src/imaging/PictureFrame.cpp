@@ -5,6 +5,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 #include <QBuffer>
@@ -19,12 +20,12 @@ constexpr int kDefaultFrameWidth = 20;
 
 } // namespace
 
-void CreatePictureFrameParts(int frameSet)
+void CreatePictureFrameParts(SiteRun& run, int frameSet)
 {
-    if (ImagePipeline.createdPictureFrameParts)
+    if (run.createdPictureFrameParts)
         return;
     // Set first: a build that fails here does not try again for every page.
-    ImagePipeline.createdPictureFrameParts = true;
+    run.createdPictureFrameParts = true;
     const SiteWriter site = siteOutput();
     if (!site.makeFolder(QStringLiteral("images"))) {
         notifier().message(QStringLiteral("Error in CreatePictureFrameparts"));
@@ -46,16 +47,16 @@ void CreatePictureFrameParts(int frameSet)
             QImageReader reader(&buffer);
             reader.setDecideFormatFromContent(true); // the parts are copied whatever their format
             const QSize size = reader.size();
-            ImagePipeline.PictureFrameSizeFromImage
-                = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
+            run.PictureFrameSizeFromImage = size.isValid() && size.height() > 0 ? size.height() : kDefaultFrameWidth;
         }
     }
 }
 
-QString CreatePictureFrame(const QString& source, int width, int height, int level, const QString& link)
+QString CreatePictureFrame(
+    const SiteRun& run, const QString& source, int width, int height, int level, const QString& link)
 {
     const QString eol = QStringLiteral("\n");
-    const QString fw = QString::number(ImagePipeline.PictureFrameSizeFromImage);
+    const QString fw = QString::number(run.PictureFrameSizeFromImage);
     const QString w = QString::number(width);
     const QString h = QString::number(height);
     const QString p = level == 1 ? QStringLiteral("../") : QString();

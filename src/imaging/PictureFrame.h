@@ -2,17 +2,18 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * Picture frames drawn by the browser: eight small frame images (corners and edges) copied once per build from
  * the program's data folder "frames" into the site's "images" folder as "FR_tl.gif" .. "FR_br.gif", and the
  * borderless table that lays them around a picture. The frame width is the height of the top edge image.
  */
 
-/// Copies the eight parts of frame set `frameSet` ("f2_tl.gif" ...) into "images" of `outputFolder`, replacing
-/// the copies of an earlier build; a part missing from the data folder leaves no copy. Once per build: later calls
-/// do nothing until the build driver clears ImagePipeline.createdPictureFrameParts. Sets
-/// ImagePipeline.PictureFrameSizeFromImage (20 when the top edge cannot be read).
-void CreatePictureFrameParts(int frameSet);
+/// Copies the eight parts of frame set `frameSet` ("f2_tl.gif" ...) into "images" of the output folder, replacing
+/// the copies of an earlier build; a part missing from the data folder leaves no copy. Once per run: later calls
+/// do nothing (run.createdPictureFrameParts). Sets run.PictureFrameSizeFromImage (20 when the top edge cannot be read).
+void CreatePictureFrameParts(SiteRun& run, int frameSet);
 
 /**
  * The frame table around one picture. `source` is the picture's path relative to the output folder as it goes into
@@ -21,4 +22,5 @@ void CreatePictureFrameParts(int frameSet);
  * "../"); any other level for a page in the output folder. `link`, when not empty, is the href of a link around
  * the frame. Five lines, each ended by a line feed.
  */
-QString CreatePictureFrame(const QString& source, int width, int height, int level, const QString& link);
+QString CreatePictureFrame(
+    const SiteRun& run, const QString& source, int width, int height, int level, const QString& link);

@@ -10,33 +10,31 @@
 #include "platform/Progress.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
-
-ImagePipelineModule ImagePipeline;
 
 namespace {
-
-NullProgress g_noProgress;
 
 const char* const kImgCreateError = "An exception on the imgcreate method";
 
 } // namespace
 
-void ImagePipelineModule::startBuild()
+void startImageBuild(SiteRun& run)
 {
-    fullWidth = 0;
-    fullHeight = 0;
-    createdPictureFrameParts = false;
-    PictureFrameSizeFromImage = 0;
-    pictures.reset();
-    cutOffPictures.clear();
-    pictureFailures.clear();
-    settings = ImageBuildSettings::fromModules();
+    run.fullWidth = 0;
+    run.fullHeight = 0;
+    run.createdPictureFrameParts = false;
+    run.PictureFrameSizeFromImage = 0;
+    run.pictures.reset();
+    run.cutOffPictures.clear();
+    run.pictureFailures.clear();
+    run.imageSettings = ImageBuildSettings::fromModules();
 }
 
-void ImagePipelineModule::finishBuild()
+void finishImageBuild(SiteRun& run)
 {
+    QStringList& cutOffPictures = run.cutOffPictures;
+    QStringList& pictureFailures = run.pictureFailures;
     if (!cutOffPictures.isEmpty()) {
         notifier().notice(QStringLiteral("These pictures are damaged: their files end too early, and the site shows "
                                          "them only as far as they could be read, grey below.")
@@ -54,50 +52,45 @@ void ImagePipelineModule::finishBuild()
         notifier().message(
             QStringLiteral("Some pictures of the site could not be made:\n\n") + lines.join(QLatin1Char('\n')));
     }
-    pictures.reset();
-    settings.reset();
+    run.pictures.reset();
+    run.imageSettings.reset();
 }
 
-Progress& ImagePipelineModule::progressSink() const
+QString productImageName(const SiteRun& run, int index)
 {
-    return progress ? *progress : g_noProgress;
-}
-
-QString productImageName(int index)
-{
-    const QString name = ShoppingcartFrontEnd.products.value(index).name;
-    const int global = ImagePipeline.pageOffset + index;
-    const QStringList& all = ImagePipeline.allProductNames;
+    const QString name = run.products.value(index).name;
+    const int global = run.pageOffset + index;
+    const QStringList& all = run.allProductNames;
     if (global >= 0 && global < all.size() && all.at(global) == name)
         return uniqueOutputImageName(all, global);
     if (all.isEmpty())
-        return uniqueOutputImageName(productNames(ShoppingcartFrontEnd.products), index);
+        return uniqueOutputImageName(productNames(run.products), index);
     return outputImageName(name);
 }
 
-QString productPageName(int index)
+QString productPageName(const SiteRun& run, int index)
 {
-    return project().prefs.MakeIndividualPageName(ShoppingcartFrontEnd.products.value(index).name,
-        ImagePipeline.pageOffset + index, project().shoppingcart.UseImageasFileName, ImagePipeline.allProductNames);
+    return project().prefs.MakeIndividualPageName(run.products.value(index).name, run.pageOffset + index,
+        project().shoppingcart.UseImageasFileName, run.allProductNames);
 }
 
 namespace {
 
 // The picture job of product `index` of the current index page, with its watermark texts expanded (this may show
 // the token messages).
-ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>& settings)
+ImageJob makeImageJob(const SiteRun& run, int index, const std::shared_ptr<const ImageBuildSettings>& settings)
 {
     ImageJob job;
     job.index = index;
     job.settings = settings;
-    job.productName = ShoppingcartFrontEnd.products.value(index).name;
-    const QString stored = ShoppingcartFrontEnd.products.value(index).imagePath;
+    job.productName = run.products.value(index).name;
+    const QString stored = run.products.value(index).imagePath;
     job.sourcePath = fw::trim(stored).isEmpty() ? QString() : PathCodec::toNative(stored);
-    job.rotation = QString::number(quarterTurns(ShoppingcartFrontEnd.products.value(index).rotation));
+    job.rotation = QString::number(quarterTurns(run.products.value(index).rotation));
     if (job.sourcePath.isEmpty())
         return job; // a text product: no picture to make, nowhere to write one
     const SiteWriter site = siteOutput();
-    const QString name = productImageName(index);
+    const QString name = productImageName(run, index);
     job.imageFile = site.filePath(QStringLiteral("images"), name);
     job.thumbFile = site.filePath(QStringLiteral("thumbnails"), name);
     job.site = site.folder();
@@ -112,95 +105,92 @@ ImageJob makeImageJob(int index, const std::shared_ptr<const ImageBuildSettings>
 }
 
 // The build's settings when a build was started, else the modules' settings as they are now.
-std::shared_ptr<const ImageBuildSettings> currentSettings()
+std::shared_ptr<const ImageBuildSettings> currentSettings(const SiteRun& run)
 {
-    return ImagePipeline.settings ? ImagePipeline.settings : ImageBuildSettings::fromModules();
+    return run.imageSettings ? run.imageSettings : ImageBuildSettings::fromModules();
 }
 
 } // namespace
 
-bool prepareProductImages(QThreadPool* pool)
+bool prepareProductImages(SiteRun& run, QThreadPool* pool)
 {
-    ImagePipeline.pictures.reset();
-    if (ImagePipeline.progressSink().cancelRequested())
+    run.pictures.reset();
+    if (run.progress().cancelRequested())
         return false;
-    const auto settings = currentSettings();
+    const auto settings = currentSettings(run);
     QList<ImageJob> jobs;
-    jobs.reserve(ShoppingcartFrontEnd.products.size());
-    for (int i = 0; i < ShoppingcartFrontEnd.products.size(); ++i)
-        jobs << makeImageJob(i, settings);
-    ImagePipeline.pictures = std::make_shared<ImageJobRun>(std::move(jobs), pool);
+    jobs.reserve(run.products.size());
+    for (int i = 0; i < run.products.size(); ++i)
+        jobs << makeImageJob(run, i, settings);
+    run.pictures = std::make_shared<ImageJobRun>(std::move(jobs), pool);
     return true;
 }
 
-bool finishProductImages()
+bool finishProductImages(const SiteRun& run)
 {
-    return !ImagePipeline.pictures || ImagePipeline.pictures->waitForAll(ImagePipeline.progressSink());
+    return !run.pictures || run.pictures->waitForAll(run.progress());
 }
 
-bool imgCreate(int index, QString& description)
+bool imgCreate(SiteRun& run, int index, QString& description)
 {
-    if (index < 0 || index >= ShoppingcartFrontEnd.products.size()) {
+    if (index < 0 || index >= run.products.size()) {
         notifier().message(QString::fromLatin1(kImgCreateError));
         return false;
     }
     ImageJobResult r;
-    const std::shared_ptr<ImageJobRun> run = ImagePipeline.pictures;
-    if (run && index < run->jobs().size()) {
+    const std::shared_ptr<ImageJobRun> pictures = run.pictures;
+    if (pictures && index < pictures->jobs().size()) {
         // A Cancel while waiting stopped the work: the build ends, and this product gets nothing more.
-        if (!run->waitFor(index, ImagePipeline.progressSink()))
+        if (!pictures->waitFor(index, run.progress()))
             return false;
-        r = run->jobs().at(index).result;
+        r = pictures->jobs().at(index).result;
     } else {
-        ImageJob job = makeImageJob(index, currentSettings());
+        ImageJob job = makeImageJob(run, index, currentSettings(run));
         makeProductImages(job);
         r = job.result;
     }
     using Outcome = ImageJobResult::Outcome;
     for (const QString& m : r.messages) {
-        if (ImagePipeline.settings)
-            ImagePipeline.pictureFailures << ShoppingcartFrontEnd.products.value(index).name + QStringLiteral(": ") + m;
+        if (run.imageSettings)
+            run.pictureFailures << run.products.value(index).name + QStringLiteral(": ") + m;
         else
             notifier().message(m);
     }
     if (r.outcome == Outcome::Failed)
         return false;
     if (r.cutOff) {
-        ImagePipeline.cutOffPictures << ShoppingcartFrontEnd.products.value(index).name + QStringLiteral(" (")
-                + PathCodec::toNative(ShoppingcartFrontEnd.products.value(index).imagePath) + QStringLiteral(")");
+        run.cutOffPictures << run.products.value(index).name + QStringLiteral(" (")
+                + PathCodec::toNative(run.products.value(index).imagePath) + QStringLiteral(")");
     }
 
-    Progress& progress = ImagePipeline.progressSink();
+    Progress& progress = run.progress();
     const QString top = QStringLiteral("File #") + QString::number(index + 1) + QStringLiteral(" of ")
-        + QString::number(ShoppingcartFrontEnd.products.size());
-    const bool htmlOnly
-        = ImagePipeline.settings ? ImagePipeline.settings->htmlOnly : bool(project().shoppingcart.CreateHTMLOnly);
+        + QString::number(run.products.size());
+    const bool htmlOnly = run.imageSettings ? run.imageSettings->htmlOnly : bool(project().shoppingcart.CreateHTMLOnly);
     if (r.outcome != Outcome::TextProduct && !htmlOnly) {
         if (r.scaledStep) {
-            progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
+            progress.setValue(progressPercent(index, int(run.products.size()) - 1));
             progress.setTexts(top, QStringLiteral("Scaling and creating image"));
             progress.setTexts(top, QStringLiteral("Creating Image file in image Folder"));
         }
-        progress.setTexts(
-            top, QStringLiteral("Copying Image to Image Folder for Roll ") + ShoppingcartFrontEnd.NewRollName);
+        progress.setTexts(top, QStringLiteral("Copying Image to Image Folder for Roll ") + run.NewRollName);
     }
     if (r.outcome == Outcome::Done) {
-        ImagePipeline.fullWidth = r.full.width();
-        ImagePipeline.fullHeight = r.full.height();
-        ImagePipeline.tmbwidth = r.thumb.width();
-        ImagePipeline.tmbheight = r.thumb.height();
+        run.fullWidth = r.full.width();
+        run.fullHeight = r.full.height();
+        run.tmbwidth = r.thumb.width();
+        run.tmbheight = r.thumb.height();
         if (!r.thumbnail.isNull()) {
-            progress.setTexts(top,
-                QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll")
-                    + ShoppingcartFrontEnd.NewRollName);
+            progress.setTexts(
+                top, QStringLiteral("Creating Thumbnail file in Thumbnail Folder for Roll") + run.NewRollName);
             progress.setThumbnail(r.thumbnail);
         }
     }
-    ImagePipeline.progressTop = top;
+    run.progressTop = top;
 
-    const QString page = imgCreateHTMLpage(index, description);
-    if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(index), page, project().prefs.indexcreator,
-            project().prefs.indextype1))
+    const QString page = imgCreateHTMLpage(run, index, description);
+    if (!siteOutput().writeText(QStringLiteral("pages"), productPageName(run, index), page,
+            project().prefs.indexcreator, project().prefs.indextype1))
         notifier().message(QString::fromLatin1(kImgCreateError));
     return true;
 }

@@ -15,7 +15,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <numeric>
 #include <stdexcept>
@@ -32,51 +32,52 @@ namespace {
     }
 
     // The view-index and view-album buttons of the order table's top row.
-    QString indexButtons()
+    QString indexButtons(SiteRun& run)
     {
         QString out;
-        if (ShoppingcartFrontEnd.context().showsIndexButton())
-            fw::append(out, ButtonsForCart.ButtonViewIndexCreate(1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
-        if (ShoppingcartFrontEnd.context().showsAlbumButton())
-            fw::append(out, ButtonsForCart.ButtonViewAlbumCreate(1, false), QLatin1String("&nbsp;&nbsp;"));
+        if (run.context().showsIndexButton())
+            fw::append(
+                out, ButtonsForCart.ButtonViewIndexCreate(run, 1, false, QString()), QLatin1String("&nbsp;&nbsp;"));
+        if (run.context().showsAlbumButton())
+            fw::append(out, ButtonsForCart.ButtonViewAlbumCreate(run, 1, false), QLatin1String("&nbsp;&nbsp;"));
         return out;
     }
 
-    QString sharedIndexButtons()
+    QString sharedIndexButtons(SiteRun& run)
     {
         if (!plainButtons())
-            return indexButtons();
+            return indexButtons(run);
         const Prefs& prefs = project().prefs;
-        const BuildContext& context = ShoppingcartFrontEnd.context();
-        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table index buttons"),
+        const BuildContext& context = run.context();
+        return run.samePerRun(QStringLiteral("order table index buttons"),
             { App.KCr, QString::number(context.pageSetKind), context.albumIndexName, prefs.filesuffix,
                 prefs.FileIndexName, prefs.TextViewIndex, prefs.TextAlbumLink },
-            indexButtons);
+            [&run] { return indexButtons(run); });
     }
 
     // The view-cart and checkout buttons of the order table's last row, with the cells' boundary between them.
-    QString cartButtons()
+    QString cartButtons(SiteRun& run)
     {
         QString out;
-        fw::append(out, ButtonsForCart.ButtonViewCartCreate(1, QString()), QLatin1String("&nbsp;"), App.KCr,
+        fw::append(out, ButtonsForCart.ButtonViewCartCreate(run, 1, QString()), QLatin1String("&nbsp;"), App.KCr,
             QLatin1String("</td><td align=\"right\" colspan=\"2\">"));
-        out += ButtonsForCart.ButtonCheckoutCreate(1, QString());
+        out += ButtonsForCart.ButtonCheckoutCreate(run, 1, QString());
         return out;
     }
 
-    QString sharedCartButtons()
+    QString sharedCartButtons(SiteRun& run)
     {
         if (!plainButtons())
-            return cartButtons();
+            return cartButtons(run);
         const Prefs& prefs = project().prefs;
-        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table cart buttons"),
-            { App.KCr, prefs.filesuffix, prefs.TextViewCart, prefs.TextCheckout }, cartButtons);
+        return run.samePerRun(QStringLiteral("order table cart buttons"),
+            { App.KCr, prefs.filesuffix, prefs.TextViewCart, prefs.TextCheckout }, [&run] { return cartButtons(run); });
     }
 
-    QString sharedSearch()
+    QString sharedSearch(SiteRun& run)
     {
         const ShoppingCart& cart = project().shoppingcart;
-        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table search"),
+        return run.samePerRun(QStringLiteral("order table search"),
             { App.KCr, cart.searchbox ? QStringLiteral("1") : QStringLiteral("0"),
                 cart.bevelGoogle ? QStringLiteral("1") : QStringLiteral("0"), cart.searchtext, cart.searchbuttontext },
             CreateSearch);
@@ -89,45 +90,44 @@ namespace {
         return list.at(i);
     }
 
-    bool cookieCart()
+    bool cookieCart(const SiteRun& run)
     {
-        return !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        return !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
     }
 
     // The own page of the product at `global` in the whole product list of the build.
-    QString pageNameInBuild(int global)
+    QString pageNameInBuild(const SiteRun& run, int global)
     {
         // The build made the list of its products' names once; outside a build it is made here.
-        const QStringList& built = ShoppingcartFrontEnd.context().productNames;
-        const QStringList all = built.size() == ShoppingcartFrontEnd.products.size()
-            ? built
-            : productNames(ShoppingcartFrontEnd.products);
+        const QStringList& built = run.context().productNames;
+        const QStringList all = built.size() == run.products.size() ? built : productNames(run.products);
         return project().prefs.MakeIndividualPageName(
             listAt(all, global), global, project().shoppingcart.UseImageasFileName, all);
     }
 
-    QString previousButton(int i)
+    QString previousButton(SiteRun& run, int i)
     {
         if (i >= 1) {
-            if (fw::trim(listAt(ShoppingcartFrontEnd.products, i - 1).imagePath).isEmpty())
+            if (fw::trim(listAt(run.products, i - 1).imagePath).isEmpty())
                 return QString();
-            return ButtonsForCart.ButtonPreviousPageCreate(productPageName(i - 1), 1) + QStringLiteral("&nbsp;&nbsp;");
+            return ButtonsForCart.ButtonPreviousPageCreate(run, productPageName(run, i - 1), 1)
+                + QStringLiteral("&nbsp;&nbsp;");
         }
-        const int written = int(ShoppingcartFrontEnd.productsWritten);
+        const int written = int(run.productsWritten);
         if (written < 2)
             return QStringLiteral("&nbsp;");
-        if (fw::trim(ShoppingcartFrontEnd.products.value(written - 1).imagePath).isEmpty())
+        if (fw::trim(run.products.value(written - 1).imagePath).isEmpty())
             return QString();
-        return ButtonsForCart.ButtonPreviousPageCreate(pageNameInBuild(written - 1), 1)
+        return ButtonsForCart.ButtonPreviousPageCreate(run, pageNameInBuild(run, written - 1), 1)
             + QStringLiteral("&nbsp;&nbsp;");
     }
 
-    QString nextButton(int i)
+    QString nextButton(SiteRun& run, int i)
     {
-        if (i < ShoppingcartFrontEnd.products.size() - 1) {
-            if (fw::trim(listAt(ShoppingcartFrontEnd.products, i + 1).imagePath).isEmpty())
+        if (i < run.products.size() - 1) {
+            if (fw::trim(listAt(run.products, i + 1).imagePath).isEmpty())
                 return QString();
-            return ButtonsForCart.ButtonNextPageCreate(productPageName(i + 1), 1);
+            return ButtonsForCart.ButtonNextPageCreate(run, productPageName(run, i + 1), 1);
         }
         // The last product: one index page holds them all, so no page comes after its own.
         return QString();
@@ -149,22 +149,22 @@ namespace {
         bool own;
     };
 
-    Option optionData(int p, const PriceEntry& entry)
+    Option optionData(const SiteRun& run, int p, const PriceEntry& entry)
     {
         if (!entry.own) {
             const auto k = size_t(qMax(entry.option, 0));
-            return { project().shoppingcart.optionTable.at(k).name, ShoppingcartFrontEnd.context().optionCosts.at(k),
+            return { project().shoppingcart.optionTable.at(k).name, run.context().optionCosts.at(k),
                 project().shoppingcart.optionTable.at(k).shipping, false };
         }
-        const OwnOption own = listAt(ShoppingcartFrontEnd.products, p).ownOption(entry.option);
+        const OwnOption own = listAt(run.products, p).ownOption(entry.option);
         return { own.name, own.cost, own.shipping, true };
     }
 
-    QString stripe()
+    QString stripe(SiteRun& run)
     {
         if (!project().shoppingcart.ThemeStripe)
             return QString();
-        bool& toggle = ShoppingcartFrontEnd.ColorCurrentRowIND;
+        bool& toggle = run.ColorCurrentRowIND;
         const QString& colour
             = toggle ? project().shoppingcart.ThemeStripeColor1 : project().shoppingcart.ThemeStripeColor2;
         toggle = !toggle;
@@ -173,21 +173,21 @@ namespace {
         return attribute;
     }
 
-    QString cartDescription(int p, const QString& option)
+    QString cartDescription(const SiteRun& run, int p, const QString& option)
     {
-        const Product& product = listAt(ShoppingcartFrontEnd.products, p);
-        return ShoppingcartFrontEnd.SetSCDesc(product.name, option, product.shortDescription, product.imagePath,
-            p + int(ShoppingcartFrontEnd.productsWritten));
+        const Product& product = listAt(run.products, p);
+        return run.SetSCDesc(
+            product.name, option, product.shortDescription, product.imagePath, p + int(run.productsWritten));
     }
 
-    QString sign()
+    QString sign(const SiteRun& run)
     {
-        return EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
+        return EncodingToHTMLpartial(run.context().currencySign);
     }
 
     // The quantity, add-to-cart, comment and line-total cells of the cookie cart, after html; `key` names the row's
     // controls.
-    void appendCookieCartCells(QString& html, const QString& s, const QString& quantityControl,
+    void appendCookieCartCells(SiteRun& run, QString& html, const QString& s, const QString& quantityControl,
         QLatin1String commentsPrefix, const QString& commentsKey, QLatin1String lineTotalPrefix,
         const QString& lineTotalKey, const QString& args, int anchor, const QString& ship)
     {
@@ -195,13 +195,13 @@ namespace {
         html.reserve(html.size() + 1024 + quantityControl.size() + 2 * args.size());
         if (project().prefs.indship) {
             fw::append(html, QLatin1String("<td class=\"ShipLine\""), s, QLatin1String(" ><p align=\"center\">"),
-                sign(), Escape::htmlText(ship), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
+                sign(run), Escape::htmlText(ship), QLatin1String("</td>"), run.context().rowLineEnd);
         }
         fw::append(html, QLatin1String("<td  align=\"center\" "), s, QLatin1String(" nowrap><p align=\"center\">"),
             quantityControl, cr);
         QString number;
         fw::appendNumber(number, anchor);
-        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(args, 1, number), cr);
+        fw::append(html, ButtonsForCart.ButtonAddToCartCreate(run, args, 1, number), cr);
         if (project().prefs.Comments) {
             fw::append(html, QLatin1String("</td><td  align=\"center\" "), s, QLatin1String("> <input name=\""),
                 commentsPrefix, commentsKey, QLatin1String("\""),
@@ -214,44 +214,45 @@ namespace {
             QLatin1String(" onChange=\"Calculate()\" size=\"12\" value=\"0\"></td>"), cr, QLatin1String("</tr>"), cr);
     }
 
-    void appendProcessorCell(QString& html, int p, const Option& option, int row)
+    void appendProcessorCell(SiteRun& run, QString& html, int p, const Option& option, int row)
     {
-        const Product& product = listAt(ShoppingcartFrontEnd.products, p);
+        const Product& product = listAt(run.products, p);
         fw::append(html,
-            buyNowCell({ cartDescription(p, option.text), product.name, product.shortDescription, option.text,
-                option.price, row }),
+            buyNowCell(run,
+                { cartDescription(run, p, option.text), product.name, product.shortDescription, option.text,
+                    option.price, row }),
             QLatin1String("</tr>"), App.KCr);
     }
 
     // The option rows of product p, from its first entry `first` on, after html; item numbers from the build's
     // running number.
-    void appendOptionRows(QString& html, int p, int first)
+    void appendOptionRows(SiteRun& run, QString& html, int p, int first)
     {
         const QString& cr = App.KCr;
-        const int rows = listAt(ShoppingcartFrontEnd.tempcount, p);
-        const int start = ShoppingcartFrontEnd.TempStartNumber;
-        const int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
-        const QString currency = ShoppingcartFrontEnd.context().currencySign;
+        const int rows = listAt(run.tempcount, p);
+        const int start = run.TempStartNumber;
+        const int optionNum = run.CurrentOptionNum;
+        const QString currency = run.context().currencySign;
         if (project().shoppingcart.SingleOptionPulldown) {
-            const QString s = stripe();
+            const QString s = stripe(run);
             static const QString select = QLatin1String("document.form.") + QLatin1String(CartForm::kPulldownSelect);
             html.reserve(html.size() + 4096);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(" colspan=\"2\" nowrap>"),
                 QLatin1String("<select name=\""), QLatin1String(CartForm::kPulldownSelect),
                 QLatin1String("\" size=\"1\""), Escape::ariaLabel(project().prefs.title2field), QLatin1String(">"), cr);
             for (int j = 0; j < rows; ++j) {
-                const Option option = optionData(p, listAt(ShoppingcartFrontEnd.priceEntries, first + j));
+                const Option option = optionData(run, p, listAt(run.priceEntries, first + j));
                 QString priced;
                 priced.reserve(3 + currency.size() + option.price.size());
                 fw::append(priced, QLatin1String(" @ "), currency, option.price);
-                QString value = cartDescription(p, option.text);
+                QString value = cartDescription(run, p, option.text);
                 value += priced;
                 fw::append(html, QLatin1String(j == 0 ? "<option selected value=\"" : "<option value=\""),
                     Escape::htmlAttribute(value), QLatin1String("\">"), EncodingToHTMLpartial(option.text),
                     Escape::htmlText(priced), QLatin1String("</option>"), cr);
             }
             fw::append(html, QLatin1String("</select>"), cr);
-            const QString& ship = listAt(ShoppingcartFrontEnd.priceEntries, first).shipping;
+            const QString& ship = listAt(run.priceEntries, first).shipping;
             QString args;
             args.reserve(512);
             fw::append(args, CartForm::pulldownItemExpression(start, select), QLatin1Char(','), select,
@@ -261,23 +262,23 @@ namespace {
             if (project().prefs.Comments)
                 fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kPulldownComments),
                     QLatin1String(".value"));
-            appendCookieCartCells(html, s, ShoppingcartFrontEnd.CreateQuantity(optionNum, 0, true),
+            appendCookieCartCells(run, html, s, run.CreateQuantity(optionNum, 0, true),
                 QLatin1String(CartForm::kPulldownComments), QString(), QLatin1String(CartForm::kPulldownLineTotal),
                 QString(), args, start, ship);
             return;
         }
         for (int j = 0; j < rows; ++j) {
-            const QString s = stripe();
+            const QString s = stripe(run);
             const int e = first + j;
-            const PriceEntry& entry = listAt(ShoppingcartFrontEnd.priceEntries, e);
-            const Option option = optionData(p, entry);
+            const PriceEntry& entry = listAt(run.priceEntries, e);
+            const Option option = optionData(run, p, entry);
             fw::append(html, QLatin1String("<tr><td"), s, QLatin1String(">"), EncodingToHTMLpartial(option.text));
             if (option.own)
                 html += cr;
-            fw::append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(),
-                Escape::htmlText(option.price), QLatin1String("</td>"), ShoppingcartFrontEnd.context().rowLineEnd);
-            if (!cookieCart()) {
-                appendProcessorCell(html, p, option, j);
+            fw::append(html, QLatin1String("</td><td"), s, QLatin1String("><p align=\"center\">"), sign(run),
+                Escape::htmlText(option.price), QLatin1String("</td>"), run.context().rowLineEnd);
+            if (!cookieCart(run)) {
+                appendProcessorCell(run, html, p, option, j);
                 continue;
             }
             const QString key = CartForm::rowKey(optionNum, j);
@@ -287,20 +288,20 @@ namespace {
             QString args;
             args.reserve(512);
             fw::append(args, CartScript::quotedInAttribute(number), QLatin1Char(','),
-                CartScript::quotedInAttribute(cartDescription(p, option.text)), QLatin1Char(','),
+                CartScript::quotedInAttribute(cartDescription(run, p, option.text)), QLatin1Char(','),
                 CartForm::SetSCQuantity(key), QLatin1Char(','), CartScript::quotedInAttribute(entry.cost),
                 QLatin1Char(','), CartScript::quotedInAttribute(entry.shipping));
             if (project().prefs.Comments)
                 fw::append(args, QLatin1String(", document.form."), QLatin1String(CartForm::kComments), key,
                     QLatin1String(".value"));
-            appendCookieCartCells(html, s, ShoppingcartFrontEnd.CreateQuantity(optionNum, j, true),
+            appendCookieCartCells(run, html, s, run.CreateQuantity(optionNum, j, true),
                 QLatin1String(CartForm::kComments), key, QLatin1String(CartForm::kLineTotal), key, args, item,
                 entry.shipping);
         }
     }
 
     // The captions over the option rows: the same on every product page with options.
-    QString titleRow()
+    QString titleRow(const SiteRun& run)
     {
         const QString& cr = App.KCr;
         QString out;
@@ -313,7 +314,7 @@ namespace {
                 EncodingToHTMLpartial(project().prefs.title2field), QLatin1String("</td>"),
                 titleCell(project().prefs.title3field));
         }
-        if (!cookieCart()) {
+        if (!cookieCart(run)) {
             fw::append(out, QLatin1String("<td colspan=\"2\" ><p align=\"center\">"),
                 EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("</td>"), cr);
         } else {
@@ -327,69 +328,68 @@ namespace {
         return out;
     }
 
-    QString sharedTitleRow()
+    QString sharedTitleRow(SiteRun& run)
     {
         const Prefs& prefs = project().prefs;
         const ShoppingCart& cart = project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-        return ShoppingcartFrontEnd.samePerRun(QStringLiteral("order table titles"),
-            { App.KCr, flag(cart.SingleOptionPulldown), flag(cookieCart()), flag(prefs.indship), flag(prefs.Comments),
-                prefs.title2field, prefs.title3field, prefs.title4field, prefs.title5field, prefs.title6field,
-                cart.CommentsText },
-            titleRow);
+        return run.samePerRun(QStringLiteral("order table titles"),
+            { App.KCr, flag(cart.SingleOptionPulldown), flag(cookieCart(run)), flag(prefs.indship),
+                flag(prefs.Comments), prefs.title2field, prefs.title3field, prefs.title4field, prefs.title5field,
+                prefs.title6field, cart.CommentsText },
+            [&run] { return titleRow(run); });
     }
 
 } // namespace
 
-QString CreateJSBody(int i)
+QString CreateJSBody(SiteRun& run, int i)
 {
-    ShoppingcartFrontEnd.ColorCurrentRowIND = false;
+    run.ColorCurrentRowIND = false;
     const QString& cr = App.KCr;
     QString out;
     try {
         const int c = 4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
         const QString columns = QString::number(c);
-        const int rows = listAt(ShoppingcartFrontEnd.tempcount, i);
+        const int rows = listAt(run.tempcount, i);
 
         out.reserve(8192);
         const bool background = project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty();
         fw::append(out, QLatin1String("      <table class=\"MainTable\" align=\"center\" border=\""),
-            Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder), QLatin1Char('"'));
+            Escape::htmlAttribute(run.context().tableBorder), QLatin1Char('"'));
         if (background)
             fw::append(
                 out, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
         fw::append(out, QLatin1String(">"), cr);
         if (project().shoppingcart.searchbox) {
             fw::append(out, QLatin1String("<tr class=\"SearchRow\"><td align=\"right\" colspan=\""), columns,
-                QLatin1String("\">"), cr, sharedSearch(), QLatin1String("</td></tr>"), cr);
+                QLatin1String("\">"), cr, sharedSearch(run), QLatin1String("</td></tr>"), cr);
         }
 
         fw::append(out, QLatin1String("<tr class=\"TopicLine\"><td colspan=\""), columns,
             QLatin1String("\" nowrap><p align=\"center\">"), cr);
-        out += previousButton(i);
-        out += sharedIndexButtons();
+        out += previousButton(run, i);
+        out += sharedIndexButtons(run);
         if (project().shoppingcart.EAF)
-            out += EmailAFriendHTML(i);
-        const bool nextConsidered = i < ShoppingcartFrontEnd.products.size() - 1;
+            out += EmailAFriendHTML(run, i);
+        const bool nextConsidered = i < run.products.size() - 1;
         if (nextConsidered)
-            out += nextButton(i);
+            out += nextButton(run, i);
         out += QLatin1String("</td></tr>");
         if (!nextConsidered)
             out += cr;
 
         if (rows > 0) {
             // Product i's entries follow those of the products before it (i is in range: its count was read above).
-            const int first = std::accumulate(
-                ShoppingcartFrontEnd.tempcount.cbegin(), ShoppingcartFrontEnd.tempcount.cbegin() + i, 0);
-            out += sharedTitleRow();
-            appendOptionRows(out, i, first);
+            const int first = std::accumulate(run.tempcount.cbegin(), run.tempcount.cbegin() + i, 0);
+            out += sharedTitleRow(run);
+            appendOptionRows(run, out, i, first);
         }
 
-        if (cookieCart()) {
+        if (cookieCart(run)) {
             if (rows > 0) {
                 out += QLatin1String("<tr><td align=\"right\" colspan=\"");
                 fw::appendNumber(out, c - 1);
-                fw::append(out, QLatin1String("\" "), ShoppingcartFrontEnd.ThemeTotalBGString, QLatin1String(" >"),
+                fw::append(out, QLatin1String("\" "), run.ThemeTotalBGString, QLatin1String(" >"),
                     EncodingToHTMLpartial(project().prefs.title5field), QLatin1String("&nbsp;</td><td>"),
                     QLatin1String(" <input name=total type=\"text\" size=\"12\"  value=\"0\""),
                     Escape::ariaLabel(project().prefs.title5field), QLatin1String(">"), cr,
@@ -405,11 +405,11 @@ QString CreateJSBody(int i)
                     Escape::ariaLabel(*linked.ShowNumberOfItemsInCarttext), QLatin1String("> \n"),
                     QLatin1String("<script type=\"text/javascript\"></script> \n"));
             }
-            fw::append(out, sharedCartButtons(), QLatin1String("</td></tr>"), cr);
+            fw::append(out, sharedCartButtons(run), QLatin1String("</td></tr>"), cr);
         }
 
         fw::append(out, QLatin1String("</table>"), QLatin1String(" <input name=\"shiptotal\" type=hidden  value="),
-            CartScript::number(ShoppingcartFrontEnd.context().shippingDefault), QLatin1String(">"), cr);
+            CartScript::number(run.context().shippingDefault), QLatin1String(">"), cr);
         if (rows < 1)
             fw::append(out, QLatin1String(" <input name =total type=hidden  value=0>"), cr);
         fw::append(out, QLatin1String(" <input name=\"Stotal\" type=hidden  value=0>"), cr);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 namespace shoppingcartJavascript {
 
 /**
@@ -10,9 +12,9 @@ namespace shoppingcartJavascript {
  * one row per option of the product (or one pull-down row), the order total and item count, the View Cart and
  * Checkout buttons and the hidden fields. With PayPal or Google Checkout the option rows carry their buy links
  * instead of the cookie cart's controls. The page writer places it inside the page's form named "form"; the
- * product page script (CreateJSCookieInd) names the same controls. Reads the build state of ShoppingcartFrontEnd;
- * turns only its stripe toggle. On a failure "error in createJSBody" and the text built so far.
+ * product page script (CreateJSCookieInd) names the same controls. Reads the run; turns only its stripe toggle. On a
+ * failure "error in createJSBody" and the text built so far.
  */
-QString CreateJSBody(int i);
+QString CreateJSBody(SiteRun& run, int i);
 
 } // namespace shoppingcartJavascript

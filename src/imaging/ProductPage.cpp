@@ -12,11 +12,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
-
-namespace {
-
-} // namespace
+#include "sitekit/SiteRun.h"
 
 ProductPageScripts& productPageScripts()
 {
@@ -24,22 +20,21 @@ ProductPageScripts& productPageScripts()
     return scripts;
 }
 
-QString imgCreateHTMLpage(int index, QString& description)
+QString imgCreateHTMLpage(SiteRun& run, int index, QString& description)
 {
-    if (index < 0 || index >= ShoppingcartFrontEnd.products.size()) {
+    if (index < 0 || index >= run.products.size()) {
         notifier().message(QStringLiteral("An exception on the imgcreate method"));
         return QString();
     }
     const QString cr = App.KCr;
-    const QString name = ShoppingcartFrontEnd.products.at(index).name;
+    const QString name = run.products.at(index).name;
 
     description.replace(QChar(10), QStringLiteral("<br>"));
     description.replace(QChar(13), QStringLiteral("<br>"));
     const QString d = PageTemplate::siteText(description);
     const bool hasDescription = !d.isEmpty() && !fw::equals(d, QStringLiteral("&nbsp;"));
 
-    const qsizetype m = ImagePipeline.allProductNames.isEmpty() ? ShoppingcartFrontEnd.products.size()
-                                                                : ImagePipeline.allProductNames.size();
+    const qsizetype m = run.allProductNames.isEmpty() ? run.products.size() : run.allProductNames.size();
     QString title;
     title.reserve(project().prefs.titlefield.size() + 32);
     fw::append(title, project().prefs.titlefield, QLatin1String(" Picture "));
@@ -52,43 +47,40 @@ QString imgCreateHTMLpage(int index, QString& description)
     // A product page is some kilobytes; room for the usual one saves growing it step by step.
     page.reserve(32768);
     page += project().shoppingcart.PreprocessingText;
-    page += ShoppingcartFrontEnd.body1;
+    page += run.body1;
     page += Escape::htmlText(title);
-    fw::append(page, ShoppingcartFrontEnd.body7, ShoppingcartFrontEnd.headHTML);
-    page += ShoppingcartFrontEndModule::CreateCSSlinkHead(1);
+    fw::append(page, run.body7, run.headHTML);
+    page += SiteRun::CreateCSSlinkHead(1);
     if (project().prefs.JSProtect)
         page += rightClickGuardScript(project().prefs.JSRightClickMsg);
-    ShoppingcartFrontEnd.CheckDollar();
+    run.CheckDollar();
     if (productPageScripts().CreateJSCookieInd)
-        page += productPageScripts().CreateJSCookieInd(index);
-    if (ShoppingcartFrontEnd.run)
-        ShoppingcartFrontEnd.run->currencySign = project().prefs.dollarfieldText;
-    fw::append(page, fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)),
-        ShoppingcartFrontEnd.BodyField1, cr);
-    fw::append(page, ShoppingcartFrontEnd.body3, ShoppingcartFrontEnd.hbody,
-        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr,
-        ShoppingcartFrontEnd.hbodyend);
-    fw::append(page, ShoppingcartFrontEnd.body4, cr);
+        page += productPageScripts().CreateJSCookieInd(run, index);
+    if (run.values)
+        run.values->currencySign = project().prefs.dollarfieldText;
+    fw::append(page, fw::trim(run.createbodycustom1(run.body2)), run.BodyField1, cr);
+    fw::append(page, run.body3, run.hbody,
+        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/above.js\"></SCRIPT>"), cr, run.hbodyend);
+    fw::append(page, run.body4, cr);
 
     // The product table.
-    fw::append(page, QLatin1String("        <table align=\"center\" border=\""),
-        ShoppingcartFrontEnd.context().tableBorder, QLatin1Char('"'));
+    fw::append(
+        page, QLatin1String("        <table align=\"center\" border=\""), run.context().tableBorder, QLatin1Char('"'));
     if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
         fw::append(
             page, QLatin1String(" bgcolor= \"#"), Escape::htmlAttribute(project().prefs.TableBG), QLatin1Char('"'));
     fw::append(page, QLatin1String(">"), cr, QLatin1String("        <tr>"), cr, QLatin1String("           <td>"), cr,
         project().prefs.ImgAln);
-    const bool noPicture = index < ShoppingcartFrontEnd.products.size()
-        && fw::trim(ShoppingcartFrontEnd.products.at(index).imagePath).isEmpty();
+    const bool noPicture = index < run.products.size() && fw::trim(run.products.at(index).imagePath).isEmpty();
     // The picture's name as the index page links it: blanks, "#" and quotes must not break the address.
-    const QString img = noPicture ? QString() : productImageName(index);
+    const QString img = noPicture ? QString() : productImageName(run, index);
     const QString imgUrl = noPicture ? QString() : Prefs::URLEncode(img);
     if (noPicture) {
         page += PageTemplate::siteText(name);
     } else if (project().shoppingcart.FrameImage) {
-        CreatePictureFrameParts(2);
-        page += CreatePictureFrame(
-            QStringLiteral("images/") + imgUrl, ImagePipeline.fullWidth, ImagePipeline.fullHeight, 1, QString());
+        CreatePictureFrameParts(run, 2);
+        page
+            += CreatePictureFrame(run, QStringLiteral("images/") + imgUrl, run.fullWidth, run.fullHeight, 1, QString());
     } else {
         page += QStringLiteral("         <img src=\"../images/") + Escape::htmlAttribute(imgUrl)
             + QStringLiteral("\" border=\"") + project().prefs.TmbBdrPop + QLatin1Char('"');
@@ -101,9 +93,8 @@ QString imgCreateHTMLpage(int index, QString& description)
     } else {
         fw::append(page, project().prefs.ImgAlnEnd, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
         if (hasDescription)
-            fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"),
-                ShoppingcartFrontEnd.rbody, d, ShoppingcartFrontEnd.rbodyend, QLatin1String("</td>"), cr,
-                QLatin1String("        </tr>"), cr);
+            fw::append(page, QLatin1String("        <tr>"), cr, QLatin1String("        <td>"), run.rbody, d,
+                run.rbodyend, QLatin1String("</td>"), cr, QLatin1String("        </tr>"), cr);
     }
     page += QStringLiteral("        </table>");
 
@@ -117,20 +108,19 @@ QString imgCreateHTMLpage(int index, QString& description)
     else if (formAround)
         fw::append(page, QLatin1String("<form name=\"form\" id=\"form\" method=\"get\"  >"), cr);
     if (productPageScripts().CreateJSBody)
-        page += PageTemplate::siteText(productPageScripts().CreateJSBody(index));
+        page += PageTemplate::siteText(productPageScripts().CreateJSBody(run, index));
     if (formAround)
         fw::append(page, QLatin1String("</form>"), cr);
-    fw::append(page, ShoppingcartFrontEnd.body5, ShoppingcartFrontEnd.fbody,
-        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>"), cr,
-        ShoppingcartFrontEnd.fbodyend);
-    fw::append(page, ShoppingcartFrontEnd.Create2, cr);
-    page += ShoppingcartFrontEnd.body6;
+    fw::append(page, run.body5, run.fbody,
+        QLatin1String("<SCRIPT  language=\"JavaScript\"  SRC=\"../includes/below.js\"></SCRIPT>"), cr, run.fbodyend);
+    fw::append(page, run.Create2, cr);
+    page += run.body6;
 
-    Progress& progress = ImagePipeline.progressSink();
+    Progress& progress = run.progress();
     QString step = QStringLiteral("Creating html file for Image ");
     fw::appendNumber(step, qint64(index) + 1);
-    fw::append(step, QLatin1String(" for Roll "), ShoppingcartFrontEnd.NewRollName);
-    progress.setTexts(ImagePipeline.progressTop, step);
-    progress.setValue(progressPercent(index, int(ShoppingcartFrontEnd.products.size()) - 1));
+    fw::append(step, QLatin1String(" for Roll "), run.NewRollName);
+    progress.setTexts(run.progressTop, step);
+    progress.setValue(progressPercent(index, int(run.products.size()) - 1));
     return page;
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+struct SiteRun;
+
 /**
  * The own page of one product in "pages": its full-size picture (or its name, for a product without one), its long
  * description and its order table with the cart script, inside the site's page template. Everything it links in
@@ -13,15 +15,16 @@
 /// The two pieces of the client-side cart script that a product page carries. The cart script writers install
 /// them; until then the page carries neither.
 struct ProductPageScripts {
-    std::function<QString(int index)> CreateJSCookieInd; // the page's cart script element (defines initValues())
-    std::function<QString(int index)> CreateJSBody; // the order table, fields of the form named "form"
+    std::function<QString(SiteRun& run, int index)> CreateJSCookieInd; // the page's cart script element (defines
+                                                                       // initValues())
+    std::function<QString(SiteRun& run, int index)> CreateJSBody; // the order table, fields of the form named "form"
 };
 ProductPageScripts& productPageScripts();
 
 /**
- * The complete text of product `index`'s page (index in the build's product list, ShoppingcartFrontEnd.products). The
+ * The complete text of product `index`'s page (index in the run's product list, SiteRun::products). The
  * description comes encoded for HTML by the row writer; each line feed and each carriage return in it becomes
  * "<br>", also in the caller's variable. Copies the frame parts when frames are on. Lines end with a carriage
  * return. On failure "An exception on the imgcreate method" and the empty text.
  */
-QString imgCreateHTMLpage(int index, QString& description);
+QString imgCreateHTMLpage(SiteRun& run, int index, QString& description);

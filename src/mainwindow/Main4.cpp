@@ -33,7 +33,6 @@
 #include "widgets/LocalViewingWarning.h"
 #include "widgets/WindowPlacement.h"
 #include "widgets/WindowSeams.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
 
 #include <QAction>
@@ -1205,7 +1204,6 @@ void Main4::ZCreateButton_Action()
     try {
         // The fields' edits belong to the project that is copied and built.
         UpdateOnLostFocus();
-        ShoppingcartFrontEnd.CancelEverything = false;
         const QString folder = prefs.outputFolder.isEmpty() ? QString() : PathCodec::toNative(prefs.outputFolder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             notifier().message(QStringLiteral("Please select an output folder"));
@@ -1237,7 +1235,8 @@ void Main4::ZCreateButton_Action()
         hideMain1();
         Progress& progress = showBuildProgress();
         const bool built = runSiteBuild(progress);
-        const bool cancelled = ShoppingcartFrontEnd.CancelEverything || progress.cancelRequested();
+        // The progress window's Cancel reached the build through the window itself (Progress::cancelRequested).
+        const bool cancelled = progress.cancelRequested();
         if (!cancelled && built)
             ShowMainIndexPage();
         CreatingSite = false;

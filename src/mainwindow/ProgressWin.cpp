@@ -1,7 +1,6 @@
 #include "mainwindow/ProgressWin.h"
 
 #include "platform/Notifier.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -78,7 +77,6 @@ void ProgressWin::Event_Open()
 void ProgressWin::CancelButton_Action()
 {
     m_cancelled = true;
-    ShoppingcartFrontEnd.CancelEverything = true;
 }
 
 void ProgressWin::beginBuild()
@@ -147,7 +145,7 @@ void ProgressWin::setThumbnail(const QImage& image)
 
 bool ProgressWin::cancelRequested() const
 {
-    return m_cancelled.load() || bool(ShoppingcartFrontEnd.CancelEverything);
+    return m_cancelled.load();
 }
 
 void ProgressWin::closeEvent(QCloseEvent* event)

@@ -35,7 +35,8 @@ public:
     QPushButton* CancelButton;
 
     void Event_Open();
-    // Sets the cancel flag and ShoppingcartFrontEnd.CancelEverything; the build stops at its next test.
+    // Sets the cancel flag, which the build reads as its progress sink's Cancel (cancelRequested); it stops at its
+    // next look.
     void CancelButton_Action();
 
     // A build starts: the cancel flag is cleared and the window comes up, application-modal.

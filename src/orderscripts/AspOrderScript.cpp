@@ -11,7 +11,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartProcessing {
 
@@ -194,7 +194,7 @@ namespace {
 // Only a POST whose origin is the store's own server, of a size a checkout posts, is mailed; any other request mails
 // nothing, keeps the cart and shows why. Settings are written as VBScript strings; the thank-you page refreshes after
 // the three seconds its text names.
-void CreateASPemail()
+void CreateASPemail(const SiteRun& run)
 {
     const QString& cr = App.KCr;
     PageTemplate::Frame frame;
@@ -202,9 +202,9 @@ void CreateASPemail()
     frame.serverCode = QStringLiteral("<%@ CodePage=65001 %>") + cr + ScriptFile::aspMarkerLine()
         + project().shoppingcart.PreprocessingText;
     frame.title = project().prefs.titlefield;
-    frame.bodyTag = scriptBlock() + cr + cr + ShoppingcartFrontEnd.context().bodyTag;
+    frame.bodyTag = scriptBlock() + cr + cr + run.context().bodyTag;
     frame.content = thanks();
-    if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(frame).toUtf8(), true)) {
+    if (!ScriptFile::write(QStringLiteral("process.asp"), PageTemplate::assemble(run, frame).toUtf8(), true)) {
         notifier().message(QStringLiteral("Error in ASPemail"));
         return;
     }

@@ -6,6 +6,8 @@
 
 #include "sitekit/ProgramTemplate.h"
 
+struct SiteRun;
+
 /**
  * Pieces of "process.php" that only the order scripts' own files assemble.
  */
@@ -54,16 +56,16 @@ inline constexpr char kUnstampedBuild[] = "kx-build-unstamped";
 QList<ProgramTemplate::Code> orderDataPlaces();
 
 // The receipt page's order summary, thanks or decline, in the place of the product table.
-ProgramTemplate::Code receiptBlock();
+ProgramTemplate::Code receiptBlock(const SiteRun& run);
 // The head's refresh to the shop, printed only after an order that went through; "" without an address.
-ProgramTemplate::Code refreshBlock();
+ProgramTemplate::Code refreshBlock(const SiteRun& run);
 // The refresh element itself (to the link target, after four seconds), as a PHP expression; "" without an address.
-ProgramTemplate::Code refreshMeta();
+ProgramTemplate::Code refreshMeta(const SiteRun& run);
 // Where the receipt's link (and refresh) lead: the refresh address, "clearcart.php"'s address when the cart is
 // cleared through it, else the shop's first page.
-QString linkTarget();
+QString linkTarget(const SiteRun& run);
 // The link target as a PHP expression: the clear-cart address with the posted key of the cart on the shop's host
 // ("kx_cart", when it is a valid key) in its query, else the address as it stands.
-ProgramTemplate::Code linkTargetCode();
+ProgramTemplate::Code linkTargetCode(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

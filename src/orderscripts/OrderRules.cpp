@@ -20,7 +20,7 @@
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/TaxRegions.h"
 
@@ -81,11 +81,11 @@ namespace {
             { QStringLiteral("uppers"), decimals(uppers) } };
     }
 
-    QJsonObject taxRules()
+    QJsonObject taxRules(const SiteRun& run)
     {
         if (!project().prefs.SalesBox)
             return { { QStringLiteral("on"), false } };
-        const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
+        const TaxRegionTexts& tax = run.context().tax;
         const QList<TaxRegion> regions = readTaxRegions(tax.SalesExempt, tax.salesExemptList);
         QJsonValue taxed = QJsonValue::Null;
         // The region: the billing address's (the checkout posts it in the billing field of the regions' kind) where
@@ -185,7 +185,7 @@ namespace {
 
 } // namespace
 
-QString CreateOrderRulesPHP(const QString& build)
+QString CreateOrderRulesPHP(const SiteRun& run, const QString& build)
 {
     const ShoppingCart& cart = project().shoppingcart;
     return dataFile("orderscripts/orderrules.php", "RULES",
@@ -194,15 +194,15 @@ QString CreateOrderRulesPHP(const QString& build)
             { QStringLiteral("fee"), cart.ProcessFee ? decimalText(cart.ProcessFeeAmt) : QString() },
             { QStringLiteral("minimum"), cart.MinOrder ? decimalText(cart.MinOrderLimit) : QString() },
             { QStringLiteral("discount"), discountRules() }, { QStringLiteral("coupons"), couponRules() },
-            { QStringLiteral("tax"), taxRules() }, { QStringLiteral("shipping"), shippingRules() },
+            { QStringLiteral("tax"), taxRules(run) }, { QStringLiteral("shipping"), shippingRules() },
             { QStringLiteral("asked"), askedFields() } });
 }
 
-QString CreateOrderItemsPHP()
+QString CreateOrderItemsPHP(const SiteRun& run)
 {
     // Written here directly: one QJsonObject an item cost a store of a thousand items tens of millions of
     // instructions. The same JSON: an object by item number of {"cost", "name", "ship"}.
-    const auto& priced = ShoppingcartFrontEnd.pricedItems;
+    const auto& priced = run.pricedItems;
     QString items;
     items.reserve(64 * priced.size() + 32);
     items += QLatin1String("{\"format\":") + QString::number(kRulesFormat) + QLatin1String(",\"items\":{");

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The store's price rules beside the order scripts, for the check that every order script runs before it charges,
  * mails or stores an order ("kx_check_order" in "orderkit.php"), and for the current prices the cart pages ask
@@ -20,7 +22,7 @@ inline constexpr int kRulesFormat = 1;
 // "shipping", "asked"}: the rules the settings give (amounts are decimal text, at most six decimals), and the stamp
 // `build` of the order scripts written with them, which "process.php" and "orderkit.php" carry too: so the scripts
 // tell a copy that an opcode cache kept from an earlier upload from the files uploaded.
-QString CreateOrderRulesPHP(const QString& build);
+QString CreateOrderRulesPHP(const SiteRun& run, const QString& build);
 
 // "orderadhoc.php": the ad hoc items the project records, with their prices, own shipping and names. A file of its
 // own, so that the ad hoc cart maker can make a new item sellable without a build (publishAdHocItems). It is data,
@@ -41,6 +43,6 @@ AdHocPublished publishAdHocItems();
 
 // "orderitems.php": {"format", "items"}: the price, own shipping and name of every item number the pages of the last
 // build sell, an object by item number of {"cost", "ship", "name"}.
-QString CreateOrderItemsPHP();
+QString CreateOrderItemsPHP(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

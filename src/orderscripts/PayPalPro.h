@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The PayPal Pro scripts: six PHP pages in the root of the output folder that run express checkout on the
  * merchant's server through the service's name-value API. The direct card payment block of "process.php" that uses
@@ -16,7 +18,7 @@ namespace ShoppingcartProcessing {
 
 // Writes the six pages, in the order constants, caller, entry, payment, review, error. Each page reports its own
 // failure ("Error in PHPemail") and the others are written all the same.
-void CreatePayPalProPHP();
+void CreatePayPalProPHP(const SiteRun& run);
 
 // The six page writers: "constants.php", "CallerService.php", "ReviewOrder.php", "DoExpressCheckoutPayment.php",
 // "GetExpressCheckoutDetails.php" and "APIError.php".
@@ -25,6 +27,6 @@ void CreatePayPalPro_callerservice();
 void CreatePayPalPro_revieworder();
 void CreatePayPalPro_doexpresscheckoutpayment();
 void CreatePayPalPro_getexpresscheckoutdetails();
-void CreatePayPalPro_APIerror();
+void CreatePayPalPro_APIerror(const SiteRun& run);
 
 } // namespace ShoppingcartProcessing

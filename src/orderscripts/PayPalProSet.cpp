@@ -11,7 +11,7 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace PayPalPro {
 
@@ -31,10 +31,9 @@ QString cartPageName()
     return QStringLiteral("checkout") + project().prefs.filesuffix;
 }
 
-QString indexPageName()
+QString indexPageName(const SiteRun& run)
 {
-    return (ShoppingcartFrontEnd.context().albumsFirst() ? ShoppingcartFrontEnd.context().albumIndexName
-                                                         : project().prefs.FileIndexName)
+    return (run.context().albumsFirst() ? run.context().albumIndexName : project().prefs.FileIndexName)
         + project().prefs.filesuffix;
 }
 
@@ -44,14 +43,14 @@ namespace ShoppingcartProcessing {
 
 using namespace PayPalPro;
 
-void CreatePayPalProPHP()
+void CreatePayPalProPHP(const SiteRun& run)
 {
     CreatePayPalPro_constants();
     CreatePayPalPro_callerservice();
     CreatePayPalPro_revieworder();
     CreatePayPalPro_doexpresscheckoutpayment();
     CreatePayPalPro_getexpresscheckoutdetails();
-    CreatePayPalPro_APIerror();
+    CreatePayPalPro_APIerror(run);
 }
 
 void CreatePayPalPro_constants()
@@ -72,11 +71,11 @@ void CreatePayPalPro_callerservice()
         true);
 }
 
-void CreatePayPalPro_APIerror()
+void CreatePayPalPro_APIerror(const SiteRun& run)
 {
     writePage(QStringLiteral("APIError.php"),
         ProgramTemplate::fill(QStringLiteral("paypalpro/APIError.php"),
-            { ProgramTemplate::attribute("HOME", Escape::urlComponent(indexPageName())) }),
+            { ProgramTemplate::attribute("HOME", Escape::urlComponent(indexPageName(run))) }),
         true);
 }
 

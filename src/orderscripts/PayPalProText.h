@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 // What the PayPal Pro page writers share: the writing step and the names the pages give one another.
 namespace PayPalPro {
 
@@ -12,6 +14,6 @@ bool writePage(const QString& name, QString text, bool trim);
 
 // The cart page, to which a cancelled checkout returns; the store's first index page.
 QString cartPageName();
-QString indexPageName();
+QString indexPageName(const SiteRun& run);
 
 } // namespace PayPalPro

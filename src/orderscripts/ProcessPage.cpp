@@ -20,8 +20,8 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 namespace ShoppingcartProcessing {
@@ -82,23 +82,22 @@ namespace {
 
     // The store's first index page as a link from the order pages: its name is one path component, so "#" or "%"
     // in it neither ends nor changes the address.
-    QString indexPageAddress()
+    QString indexPageAddress(const SiteRun& run)
     {
-        return Escape::urlComponent(ShoppingcartFrontEnd.context().albumsFirst()
-                       ? ShoppingcartFrontEnd.context().albumIndexName
-                       : project().prefs.FileIndexName)
+        return Escape::urlComponent(
+                   run.context().albumsFirst() ? run.context().albumIndexName : project().prefs.FileIndexName)
             + project().prefs.filesuffix;
     }
 
     // The items the pages sell: made afresh after a build of this run into this folder; otherwise the list the last
     // build into it wrote, written again as it stands, so that the writing of the order scripts counts it among its
     // own and does not remove it.
-    bool writeOrderItems()
+    bool writeOrderItems(const SiteRun& run)
     {
         const QString name = QStringLiteral("orderitems.php");
         const SiteWriter site = siteOutput();
-        if (!ShoppingcartFrontEnd.pricedItemsFolder.isEmpty() && ShoppingcartFrontEnd.pricedItemsFolder == site.root())
-            return ScriptFile::write(name, CreateOrderItemsPHP().toUtf8(), false);
+        if (!run.pricedItemsFolder.isEmpty() && run.pricedItemsFolder == site.root())
+            return ScriptFile::write(name, CreateOrderItemsPHP(run).toUtf8(), false);
         // Read through the output folder, as every file of the site is: never from a place its path leads to now.
         constexpr qint64 kLargestList = 256LL * 1024 * 1024;
         if (!ScriptFile::isMarked(site, name))
@@ -135,22 +134,22 @@ QList<T::Code> orderDataPlaces()
     return places;
 }
 
-QString linkTarget()
+QString linkTarget(const SiteRun& run)
 {
     if (!refreshWanted())
-        return indexPageAddress();
+        return indexPageAddress(run);
     return project().shoppingcart.FinalClearCart ? project().shoppingcart.FinalClearCartURL
                                                  : project().prefs.PHPrefresh;
 }
 
-T::Code linkTargetCode()
+T::Code linkTargetCode(const SiteRun& run)
 {
     if (!linkCarriesCartKey())
-        return T::phpLiteral(linkTarget());
+        return T::phpLiteral(linkTarget(run));
     // The clear-cart address erases a cart only for the key that cart has on the shop's host: the cart page posted
     // it to the checkout page, whose order form posted it here. It goes before the address's fragment, joined as its
     // query needs.
-    const QString target = fw::trim(linkTarget());
+    const QString target = fw::trim(linkTarget(run));
     const qsizetype hash = target.indexOf(QLatin1Char('#'));
     const QString base = hash < 0 ? target : target.left(hash);
     const QString fragment = hash < 0 ? QString() : target.mid(hash);
@@ -163,19 +162,20 @@ T::Code linkTargetCode()
                        << " . rawurlencode(kx_posted(" << key << ")) : '') . " << T::phpLiteral(fragment) << ")";
 }
 
-T::Code refreshMeta()
+T::Code refreshMeta(const SiteRun& run)
 {
     if (!refreshWanted())
         return T::Code();
     if (!linkCarriesCartKey())
         return T::phpLiteral(QStringLiteral("<meta http-equiv=\"refresh\" content=\"4;URL=%1\">")
-                                 .arg(Escape::htmlAttribute(linkTarget())));
-    return T::Script() << "'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(" << linkTargetCode() << ") . '\">'";
+                                 .arg(Escape::htmlAttribute(linkTarget(run))));
+    return T::Script() << "'<meta http-equiv=\"refresh\" content=\"4;URL=' . kx_h(" << linkTargetCode(run)
+                       << ") . '\">'";
 }
 
-T::Code refreshBlock()
+T::Code refreshBlock(const SiteRun& run)
 {
-    const T::Code meta = refreshMeta();
+    const T::Code meta = refreshMeta(run);
     if (meta.isEmpty())
         return T::Code();
     return ProgramTemplate::fill(QStringLiteral("orderscripts/refresh.php"), { ProgramTemplate::code("META", meta) });
@@ -197,15 +197,15 @@ QString thanksText()
 
 // The order summary (every posted value escaped) with the order's total, the failed steps, then the thanks and the
 // link, or the refusal, or the gateway's decline with the decline text.
-T::Code receiptBlock()
+T::Code receiptBlock(const SiteRun& run)
 {
     const QString path = QStringLiteral("orderscripts/receipt.php");
     const QString before = EncodingToHTMLpartial(thanksText()) + QStringLiteral("<a href=\"");
     const QString after = QStringLiteral("\">") + EncodingToHTMLpartial(project().shoppingcart.PHPProcessBody1Text)
         + QStringLiteral("</a>");
     const T::Code thanks = linkCarriesCartKey()
-        ? T::Script() << T::phpLiteral(before) << " . kx_h(" << linkTargetCode() << ") . " << T::phpLiteral(after)
-        : T::phpLiteral(before + Escape::htmlAttribute(linkTarget()) + after);
+        ? T::Script() << T::phpLiteral(before) << " . kx_h(" << linkTargetCode(run) << ") . " << T::phpLiteral(after)
+        : T::phpLiteral(before + Escape::htmlAttribute(linkTarget(run)) + after);
     const T::Code declined = OrderText::gateway() == OrderText::Gateway::None
         ? T::Code()
         : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
@@ -223,9 +223,9 @@ T::Code receiptBlock()
             ProgramTemplate::code("THANKS", thanks), ProgramTemplate::code("DECLINED", declined) });
 }
 
-void CreateClearCart()
+void CreateClearCart(const SiteRun& run)
 {
-    const QString target = refreshWanted() ? project().prefs.PHPrefresh : indexPageAddress();
+    const QString target = refreshWanted() ? project().prefs.PHPrefresh : indexPageAddress(run);
     QList<T::Code> names;
     for (int k = 0; k < CartScript::kMostChunks; ++k)
         names << T::phpLiteral(k == 0 ? QString() : QString::number(k));
@@ -240,7 +240,7 @@ void CreateClearCart()
         notifier().message(QStringLiteral("Error in CreateClearCart"));
 }
 
-void CreatePHPemail()
+void CreatePHPemail(const SiteRun& run)
 {
     const QString code = CreatePHPemailCode();
     if (code.isEmpty())
@@ -255,10 +255,10 @@ void CreatePHPemail()
     frame.phpPage = true;
     frame.serverCode = ScriptFile::phpMarkerLine() + code;
     frame.title = project().prefs.titlefield;
-    frame.scripts = refreshBlock();
-    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
-    frame.content = receiptBlock();
-    QString process = PageTemplate::assemble(frame);
+    frame.scripts = refreshBlock(run);
+    frame.bodyTag = run.context().bodyTag;
+    frame.content = receiptBlock(run);
+    QString process = PageTemplate::assemble(run, frame);
     const QString build = stamp(kit, process);
 
     if (!ScriptFile::write(QStringLiteral("orderkit.php"), (ScriptFile::phpMarkerLine() + kit).toUtf8(), true)) {
@@ -266,7 +266,7 @@ void CreatePHPemail()
         return;
     }
     if (project().shoppingcart.FinalClearCart || project().prefs.BevelPHPEmail || project().shoppingcart.bevelPaypalPro)
-        CreateClearCart();
+        CreateClearCart(run);
     bool written = true;
     if (OrderText::gateway() == OrderText::Gateway::Echo)
         written = ScriptFile::write(QStringLiteral("echophp.class"),
@@ -274,10 +274,10 @@ void CreatePHPemail()
                 .toUtf8(),
             false);
     // The price rules follow the settings at every writing.
-    written
-        = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(build).toUtf8(), false) && written;
+    written = ScriptFile::write(QStringLiteral("orderrules.php"), CreateOrderRulesPHP(run, build).toUtf8(), false)
+        && written;
     written = ScriptFile::write(QLatin1String(kAdHocRulesFile), CreateOrderAdHocPHP().toUtf8(), false) && written;
-    written = writeOrderItems() && written;
+    written = writeOrderItems(run) && written;
     written = ScriptFile::write(QStringLiteral("orderprices.php"),
                   (ScriptFile::phpMarkerLine() + ProgramTemplate::text(QStringLiteral("orderscripts/orderprices.php")))
                       .toUtf8(),

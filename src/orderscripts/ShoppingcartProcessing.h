@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct SiteRun;
 #include "sitekit/ProgramTemplate.h"
 
 /**
@@ -21,11 +22,11 @@ namespace ShoppingcartProcessing {
 
 // Writes "process.php", "orderkit.php", "clearcart.php" where due, "echophp.class" with ECHO, and the order counters
 // where order numbers are on and a counter file is missing ("Error in PHPemail", "Error in CreateClearCart").
-void CreatePHPemail();
+void CreatePHPemail(const SiteRun& run);
 // Writes "clearcart.php" ("Error in CreateClearCart").
-void CreateClearCart();
+void CreateClearCart(const SiteRun& run);
 // Writes "process.asp" ("Error in ASPemail").
-void CreateASPemail();
+void CreateASPemail(const SiteRun& run);
 
 // ---- Generators: text only.
 

@@ -10,8 +10,8 @@
 #include "platform/Launcher.h"
 #include "platform/Notifier.h"
 #include "sitekit/AdHocRecords.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 #include "webcart/ShoppingcartJavascript.h"
 #include "widgets/ControlTable.h"
@@ -241,9 +241,11 @@ void AdHocWin::CreateButton_Action()
     if (!itemAccepted())
         return;
     const AdHoc::Item typed = item();
+    // The code is written outside a build, from the project as it stands: in a run of its own.
+    SiteRun run = SiteRun::forOneWriter();
     AdHoc::Sources sources;
-    sources.cartScript = [] { return shoppingcartJavascript::JSSetCookieandRedirect(QString(), true); };
-    const AdHoc::Code code = AdHoc::makeCode(typed, sources);
+    sources.cartScript = [&run] { return shoppingcartJavascript::JSSetCookieandRedirect(run, QString(), true); };
+    const AdHoc::Code code = AdHoc::makeCode(run, typed, sources);
     // An item of the cookie cart reaches the store's order scripts, which take an order only for what the store
     // sells: the project keeps the item, and the built site's scripts learn its price now. Where they cannot, the
     // merchant reads so before the code is there to copy. (The sample's demonstration folder has no order scripts.)
@@ -284,10 +286,10 @@ void AdHocWin::SampleButton_Action()
             LogoCreate();
             // The cart pages load the style sheet and the texts above and below them: the sample has its own, so
             // they show as on the site.
-            ShoppingcartFrontEnd.CreateCSSsheet1();
+            SiteRun::CreateCSSsheet1();
             if (SiteWriter(folder).makeFolder(QStringLiteral("includes"))) {
-                ShoppingcartFrontEnd.CreateAboveFile();
-                ShoppingcartFrontEnd.CreateBelowFile();
+                SiteRun::CreateAboveFile();
+                SiteRun::CreateBelowFile();
             }
         }
     }

@@ -7,7 +7,6 @@
 #include "platform/Notifier.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/RequiredFields.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QRegularExpression>
 
@@ -67,7 +66,6 @@ BuildContext BuildContext::ofProject()
     c.albumIndexName
         = project().prefs.AfileIndexName.isEmpty() ? QStringLiteral("albums") : project().prefs.AfileIndexName;
     c.currencySign = project().prefs.dollars;
-    c.bodyTag = ShoppingcartFrontEnd.bodyTag;
     c.payPalButtons = project().prefs.BevelPayPal;
     c.payPalBesideCart = project().shoppingcart.PayPal2;
     c.shippingDefault = defaultShipping();
@@ -111,15 +109,4 @@ BuildContext BuildContext::forBuild()
     c.pageSetKind = 1;
     c.productsPerPage = QString::number(project().prefs.products.size());
     return c;
-}
-
-BuildContextScope::BuildContextScope(const BuildContext& context)
-    : m_before(ShoppingcartFrontEnd.run)
-{
-    ShoppingcartFrontEnd.run = context;
-}
-
-BuildContextScope::~BuildContextScope()
-{
-    ShoppingcartFrontEnd.run = m_before;
 }

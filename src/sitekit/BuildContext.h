@@ -13,11 +13,11 @@
 
 /**
  * The values a build works out from the project for its pages, in place of the stored settings they come from. The
- * build makes them once when it starts (forBuild) and the build module carries them for the length of the run
- * (ShoppingcartFrontEnd.context()); every writer reads them there, so no writer assigns a stored setting and the
- * project is the same after a build as before. Writers that run outside a build (the coupon window, the ad hoc
- * sample page, tests of one writer) read the project's own values (ofProject), unless the caller runs them in a
- * context of its own (BuildContextScope).
+ * build makes them once when it starts (forBuild) and its run carries them (SiteRun::values, read through
+ * SiteRun::context()); every writer reads them there, so no writer assigns a stored setting and the project is the
+ * same after a build as before. The cart pages written outside a build (the coupon window, the ad hoc sample page)
+ * run with values of their own (forCartPages); a writer called on its own (a window's preview, a test of one writer)
+ * reads the project's own values (ofProject).
  */
 struct BuildContext {
     // Which index buttons the pages show (the stored prefs.TypePop: 0 both, 1 the index, 2 the albums); a build
@@ -44,7 +44,7 @@ struct BuildContext {
     QString currencySign;
     // The body tag of the index, cart and checkout pages (in place of the stored prefs.bodyField, which only older
     // projects carry), made afresh for each kind of page as the run writes it (createBody, CreateBodyNoJS); outside
-    // a run, the one a writer last made there (ShoppingcartFrontEnd.bodyTag).
+    // a run, the one the writer called on its own made (SiteRun::bodyTag).
     QString bodyTag;
     // The shipping total the cart starts from, worked out from the shipping mode (defaultShipping).
     QString shippingDefault;
@@ -96,16 +96,4 @@ struct BuildContext {
     // there is no shipping, the first offered method's cost with one cost or a cost per number of items, "0"
     // otherwise; a plain non-negative number, as the cart scripts take it.
     static QString defaultShipping();
-};
-
-// Installs a context in the build module for the length of a run; the one before comes back when the run ends.
-class BuildContextScope {
-public:
-    explicit BuildContextScope(const BuildContext& context);
-    ~BuildContextScope();
-    BuildContextScope(const BuildContextScope&) = delete;
-    BuildContextScope& operator=(const BuildContextScope&) = delete;
-
-private:
-    std::optional<BuildContext> m_before;
 };

@@ -7,7 +7,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QUrl>
 
@@ -39,7 +39,7 @@ QString payPalItemNumber(const BuyNowItem& item)
 
 } // namespace
 
-QString buyNowCell(const BuyNowItem& item)
+QString buyNowCell(const SiteRun& run, const BuyNowItem& item)
 {
     const QString html = QStringLiteral("<td colspan=\"2\"  width=\"100\" align=\"center\"> ") + App.KCr;
     if (project().shoppingcart.bevelGoogle) {
@@ -49,7 +49,7 @@ QString buyNowCell(const BuyNowItem& item)
                 d, d, item.price, QStringLiteral("BB_BuyButtonForm%1").arg(item.formNumber))
             + QStringLiteral("</td>");
     }
-    return html + ShoppingcartFrontEnd.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription)
+    return html + run.context().payPal.addFirst + CartForm::payPalItemName(item.cartDescription)
         + payPalItemNumber(item) + QStringLiteral("&amount=") + URLEncodeKVR(item.price)
-        + ShoppingcartFrontEnd.context().payPal.addSecond + QStringLiteral("</td>");
+        + run.context().payPal.addSecond + QStringLiteral("</td>");
 }

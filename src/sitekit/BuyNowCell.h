@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The cell that sells one entry of a product through PayPal or Google Checkout, in place of the own cart's
  * quantity, add-to-cart and total cells. An index page's product row and a product page's order table both write
@@ -19,4 +21,4 @@ struct BuyNowItem {
 // From "<td colspan=\"2\" ...> " to "</td>": Google's buy-now form while shoppingcart.bevelGoogle is on, else the
 // PayPal add link (the run's PayPal links around the item name, the item number that prefs.PayNumberPop chooses and
 // the amount).
-QString buyNowCell(const BuyNowItem& item);
+QString buyNowCell(const SiteRun& run, const BuyNowItem& item);

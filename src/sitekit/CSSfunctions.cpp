@@ -2,7 +2,7 @@
 
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 
 CSSfunctionsModule CSSfunctions;
@@ -111,7 +111,7 @@ void CSSfunctionsModule::CreateCSSsheet()
         notifier().message(QStringLiteral("error in createCSSSheet in main1"));
 }
 
-void ShoppingcartFrontEndModule::CreateCSSsheet1()
+void SiteRun::CreateCSSsheet1()
 {
     CSSfunctions.CreateCSSsheet();
 }

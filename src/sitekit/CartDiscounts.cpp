@@ -8,7 +8,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace ShoppingcartBackend {
 
@@ -82,7 +82,7 @@ namespace {
 
 } // namespace
 
-T::Code CreateDiscounts(const QString& columnCount)
+T::Code CreateDiscounts(const SiteRun& run, const QString& columnCount)
 {
     try {
         const ShoppingCart& s = project().shoppingcart;
@@ -91,7 +91,7 @@ T::Code CreateDiscounts(const QString& columnCount)
         const T::Code cr = T::whitespace(App.KCr);
         const QString span = QString::number(fw::valInt(columnCount));
         const QString spanWide = QString::number(fw::valInt(columnCount) + 2);
-        const QString sign = Escape::htmlText(ShoppingcartFrontEnd.context().currencySign);
+        const QString sign = Escape::htmlText(run.context().currencySign);
 
         T::Script text;
         text << cr << "DiscountAmt =0;" << cr;

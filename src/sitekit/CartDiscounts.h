@@ -5,6 +5,8 @@
 
 #include "sitekit/ProgramTemplate.h"
 
+struct SiteRun;
+
 /**
  * The discount and coupon block that the cart pages and the checkout page place in their totals script, and the
  * check of the discount settings that the block takes as code.
@@ -30,7 +32,7 @@ namespace ShoppingcartBackend {
 // The block for a page whose summary rows have `columnCount` columns before their label and amount cells (the
 // cart pages 4 to 6, the checkout page 3 to 5). Empty when neither discounts nor coupons are on. On a failure
 // shows "Error in createDiscounts" and returns the empty text.
-ProgramTemplate::Code CreateDiscounts(const QString& columnCount);
+ProgramTemplate::Code CreateDiscounts(const SiteRun& run, const QString& columnCount);
 
 // The discount levels the block applies, in the order it tests them (a later level that passes replaces an earlier
 // one): the threshold that must be passed, the level and whether it is a percentage (else an amount), each as the

@@ -4,7 +4,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -81,7 +81,7 @@ QString payPalItemName(const QString& description)
 
 QString SetSCQuantity(const QString& key)
 {
-    return ShoppingcartFrontEnd.SetSCQuantity(key);
+    return SiteRun::SetSCQuantity(key);
 }
 
 ProgramTemplate::Code quantityCode(const QString& key)

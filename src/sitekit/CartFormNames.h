@@ -86,14 +86,14 @@ inline QString commentsName(const QString& key)
 
 // The script expression that reads the quantity chosen in the control "Option" + key of the page form: the
 // value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list. The same expression as
-// the row writers' (ShoppingcartFrontEnd.SetSCQuantity), which make the control (ShoppingcartFrontEnd.CreateQuantity).
+// the row writers' (SiteRun::SetSCQuantity), which make the control (SiteRun::CreateQuantity).
 QString SetSCQuantity(const QString& key);
 // The same expression as code of the cart script (which the row writers take as text).
 ProgramTemplate::Code quantityCode(const QString& key);
 
 // The statement of the cart restore that sets the quantity control of `key` from quant[i] and goes on with the
 // next cart entry; `form` is how the statement reaches the form ("f" or "document.form"). Matches the
-// control that ShoppingcartFrontEnd.CreateQuantity makes for prefs.PopupMenu1.
+// control that SiteRun::CreateQuantity makes for prefs.PopupMenu1.
 ProgramTemplate::Code restoreQuantityStatement(ProgramTemplate::Fixed form, const QString& key);
 
 } // namespace CartForm

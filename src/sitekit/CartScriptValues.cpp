@@ -6,7 +6,7 @@
 #include "platform/Notifier.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -177,10 +177,10 @@ namespace {
 
     // Whether a price text is an amount as people write one: a digit first, or a decimal mark or sign before a
     // digit, after blanks and any currency sign ("0,50", "$5", "Fr. 5", "-3"), as opposed to words ("Call us").
-    bool readsAsAmount(const QString& text)
+    bool readsAsAmount(const QString& text, const QString& currencySign)
     {
         QString rest = fw::trim(text);
-        const QString sign = fw::trim(ShoppingcartFrontEnd.context().currencySign);
+        const QString sign = fw::trim(currencySign);
         if (!sign.isEmpty() && rest.startsWith(sign, Qt::CaseInsensitive))
             rest = rest.mid(sign.size());
         qsizetype i = 0;
@@ -297,7 +297,7 @@ QString quotedInAttribute(const QString& text)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-bool checkCartScriptSettings()
+bool checkCartScriptSettings(const SiteRun& run)
 {
     bool ok = true;
     if (!isCookieNameUsable(project().shoppingcart.CookieName))
@@ -310,7 +310,7 @@ bool checkCartScriptSettings()
             QStringLiteral("The cookie path %1 cannot be used. Please enter a path on the web server that "
                            "begins with \"/\" and holds no blanks, quotes, \";\" or \",\", for example /.")
                 .arg(q(project().shoppingcart.CookiePath)));
-    const QString& shippingDefault = ShoppingcartFrontEnd.context().shippingDefault;
+    const QString& shippingDefault = run.context().shippingDefault;
     if (!isDecimalNumber(shippingDefault))
         report(ok,
             QStringLiteral("The default shipping cost %1 is not a number. Please check the shipping "
@@ -326,8 +326,9 @@ bool checkCartScriptSettings()
     // number it starts with while the page shows the text, and "0,50" or "$5" would silently not be sold at all,
     // so it must be a plain number.
     // The message names the product; it is made only for a value that is reported, as most stores have none.
-    const auto checkSold = [&ok](const QString& text, const char* what, const Product& item) {
-        if ((fw::val(text) > 0 || readsAsAmount(text)) && isBadAmount(text))
+    const QString& sign = run.context().currencySign;
+    const auto checkSold = [&ok, &sign](const QString& text, const char* what, const Product& item) {
+        if ((fw::val(text) > 0 || readsAsAmount(text, sign)) && isBadAmount(text))
             reportBadAmount(ok, text, QLatin1String(what) + QStringLiteral("of the product %1").arg(q(item.name)));
     };
     for (const Product& item : project().prefs.products) {
@@ -340,7 +341,7 @@ bool checkCartScriptSettings()
         if (fw::trim(project().shoppingcart.optionTable[n].name).isEmpty())
             continue;
         const QString option = QStringLiteral("of the option %1").arg(q(project().shoppingcart.optionTable[n].name));
-        checkAmount(ok, ShoppingcartFrontEnd.context().optionCosts[n], QStringLiteral("The price ") + option);
+        checkAmount(ok, run.context().optionCosts[n], QStringLiteral("The price ") + option);
         checkAmount(ok, project().shoppingcart.optionTable[n].shipping, QStringLiteral("The shipping cost ") + option);
     }
     return ok;

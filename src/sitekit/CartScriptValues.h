@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct SiteRun;
+
 /**
  * How the settings reach the cart scripts. The scripts take some settings as code: the cookie name is a script
  * variable, the shipping cost, the fee and the product prices are number literals. A bad value there would stop
@@ -45,6 +47,6 @@ QString quotedInAttribute(const QString& text);
 // own prices and shipping costs that the cart would sell (text in words sells nothing and passes). Each bad value
 // is reported through notifier() with what to change, naming the product or option; false when any was bad (the
 // build then stops).
-bool checkCartScriptSettings();
+bool checkCartScriptSettings(const SiteRun& run);
 
 } // namespace CartScript

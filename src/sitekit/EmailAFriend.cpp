@@ -8,7 +8,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 
 #include <QUrl>
@@ -24,9 +24,9 @@ QString inPhpPage(const QString& text)
 }
 
 // The body tag without onload call, with "../" before the background image: both pages lie in "pages".
-QString friendPageBodyTag()
+QString friendPageBodyTag(const SiteRun& run)
 {
-    QString tag = fw::trim(ShoppingcartFrontEnd.context().bodyTag);
+    QString tag = fw::trim(run.context().bodyTag);
     if (!project().prefs.BGIMagePath.isEmpty()) {
         const QString name
             = Escape::htmlAttribute(portableNameOfFile(PathCodec::toNative(project().prefs.BGIMagePath)));
@@ -119,7 +119,7 @@ QString rightClickGuardScript(const QString& message)
         + QStringLiteral("</script>\n");
 }
 
-void ShoppingcartFrontEndModule::EmailAFriendpage()
+void SiteRun::EmailAFriendpage()
 {
     CreateBodyNoJS();
 
@@ -127,7 +127,7 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     frame.title = inPhpPage(project().prefs.titlefield);
     frame.depth = 1;
     frame.trimPieces = true;
-    frame.bodyTag = friendPageBodyTag();
+    frame.bodyTag = friendPageBodyTag(*this);
 
     PageTemplate::Frame form = frame;
     form.scripts = (project().prefs.JSProtect ? rightClickGuardScript(project().prefs.JSRightClickMsg) : QString())
@@ -135,7 +135,7 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     if (!JStext.isEmpty())
         form.bodyStart = PageTemplate::javaScriptNotice();
     form.content = emailMeContent();
-    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(form))) {
+    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("EmailMe.php"), PageTemplate::assemble(*this, form))) {
         notifier().message(QStringLiteral("error in EmailAFriendPage"));
         return;
     }
@@ -143,6 +143,6 @@ void ShoppingcartFrontEndModule::EmailAFriendpage()
     PageTemplate::Frame sent = frame;
     sent.serverCode = sentMeMailScript();
     sent.content = sentMeContent();
-    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("SentMe.php"), PageTemplate::assemble(sent)))
+    if (!writeWebFile(QStringLiteral("pages"), QStringLiteral("SentMe.php"), PageTemplate::assemble(*this, sent)))
         notifier().message(QStringLiteral("error in EmailAFriendPage"));
 }

@@ -3,7 +3,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 
 namespace {
@@ -18,16 +18,16 @@ QString includeStatement(const QString& text)
 
 } // namespace
 
-void ShoppingcartFrontEndModule::CreateAboveFile()
+void SiteRun::CreateAboveFile()
 {
     if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(project().prefs.HeaderField)))
+            QStringLiteral("includes"), QStringLiteral("above.js"), includeStatement(::project().prefs.HeaderField)))
         notifier().message(QStringLiteral("error in Create Above Text File"));
 }
 
-void ShoppingcartFrontEndModule::CreateBelowFile()
+void SiteRun::CreateBelowFile()
 {
     if (!writeWebFile(
-            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(project().prefs.FooterField)))
+            QStringLiteral("includes"), QStringLiteral("below.js"), includeStatement(::project().prefs.FooterField)))
         notifier().message(QStringLiteral("error in Create Below Text File"));
 }

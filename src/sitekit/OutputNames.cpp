@@ -1,13 +1,13 @@
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
-QString ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(const QString& name)
+QString SiteRun::GetFileNameNoSuffixWOextension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.left(dot);
 }
 
-void ShoppingcartFrontEndModule::CheckDollar()
+void SiteRun::CheckDollar()
 {
-    if (run)
-        run->currencySign.remove(QChar(0x20AC));
+    if (values)
+        values->currencySign.remove(QChar(0x20AC));
 }

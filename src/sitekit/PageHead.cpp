@@ -12,8 +12,8 @@
 #include "sitekit/Escape.h"
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool customTemplateInUse()
 }
 
 // The body tag of one of the three builders; no value when the background image cannot be reached.
-std::optional<QString> buildBodyTag(BodyKind kind)
+std::optional<QString> buildBodyTag(const SiteRun& run, BodyKind kind)
 {
     QString tag
         = QStringLiteral("<body class=\"%1\" bgcolor=\"#%2\" text=\"#%3\"")
@@ -57,11 +57,11 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     bool onload = false;
     switch (kind) {
     case BodyKind::Index:
-        onload = !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        onload = !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
         break;
     case BodyKind::Individual:
         onload = !project().shoppingcart.bevelGoogle
-            && !(ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
+            && !(run.context().payPalButtons && !project().shoppingcart.PayPalAlt2);
         break;
     case BodyKind::NoJS:
         onload = false;
@@ -73,13 +73,13 @@ std::optional<QString> buildBodyTag(BodyKind kind)
     tag += QLatin1Char('>') + App.KCr;
 
     if (customTemplateInUse())
-        tag = ShoppingcartFrontEnd.CreateBodyCustom(call, tag);
+        tag = run.CreateBodyCustom(call, tag);
     return tag;
 }
 
-void storeBodyTag(BodyKind kind, QString& property)
+void storeBodyTag(const SiteRun& run, BodyKind kind, QString& property)
 {
-    const std::optional<QString> tag = buildBodyTag(kind);
+    const std::optional<QString> tag = buildBodyTag(run, kind);
     if (!tag) {
         notifier().message(QStringLiteral("Error on CreateBody"));
         return;
@@ -87,16 +87,16 @@ void storeBodyTag(BodyKind kind, QString& property)
     property = *tag;
 }
 
-// Where the page body tags go: the running build's own; a writer called on its own, outside any run, keeps it in
-// the build module, where the pages it writes then read it. The project's stored tag is never written.
-QString& pageBodyTag()
+// Where the page body tags go: the run's own values; a writer called on its own keeps it in its run, where the pages
+// it writes then read it. The project's stored tag is never written.
+QString& pageBodyTag(SiteRun& run)
 {
-    return ShoppingcartFrontEnd.run ? ShoppingcartFrontEnd.run->bodyTag : ShoppingcartFrontEnd.bodyTag;
+    return run.values ? run.values->bodyTag : run.bodyTag;
 }
 
 } // namespace
 
-void ShoppingcartFrontEndModule::CreateHead()
+void SiteRun::CreateHead()
 {
     const QString& cr = App.KCr;
     QString head;
@@ -117,27 +117,27 @@ void ShoppingcartFrontEndModule::CreateHead()
             + cr;
     }
     head += QStringLiteral("<META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=utf-8\">") + cr;
-    ShoppingcartFrontEnd.headHTML = fw::trim(head);
+    headHTML = fw::trim(head);
 }
 
-void ShoppingcartFrontEndModule::createBody()
+void SiteRun::createBody()
 {
-    storeBodyTag(BodyKind::Index, pageBodyTag());
+    storeBodyTag(*this, BodyKind::Index, pageBodyTag(*this));
 }
 
-void ShoppingcartFrontEndModule::CreateBodyIndivid()
+void SiteRun::CreateBodyIndivid()
 {
-    storeBodyTag(BodyKind::Individual, BodyField1);
+    storeBodyTag(*this, BodyKind::Individual, BodyField1);
 }
 
-void ShoppingcartFrontEndModule::CreateBodyNoJS()
+void SiteRun::CreateBodyNoJS()
 {
-    storeBodyTag(BodyKind::NoJS, pageBodyTag());
+    storeBodyTag(*this, BodyKind::NoJS, pageBodyTag(*this));
 }
 
-QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const QString& tag) const
+QString SiteRun::CreateBodyCustom(const QString& call, const QString& tag) const
 {
-    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(ShoppingcartFrontEnd.body2);
+    const QRegularExpressionMatch m = PageTemplate::bodyTagPattern().match(body2);
     if (!m.hasMatch())
         return tag;
     const QString found = m.captured(0);
@@ -157,7 +157,7 @@ QString ShoppingcartFrontEndModule::CreateBodyCustom(const QString& call, const 
     return QStringLiteral("<body onload=\"") + call + QLatin1Char('"') + found.mid(5);
 }
 
-QString ShoppingcartFrontEndModule::CreateCSSlinkHead(int level)
+QString SiteRun::CreateCSSlinkHead(int level)
 {
     QString link;
     link.reserve(64 + 3 * qMax(0, level) + App.KCr.size());

@@ -9,11 +9,11 @@
 #include "platform/ForeignText.h"
 #include "platform/FrameworkText.h"
 #include "platform/Notifier.h"
+#include "platform/PathCodec.h"
 #include "platform/RegularFile.h"
 #include "sitekit/Escape.h"
-#include "platform/PathCodec.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -89,9 +89,8 @@ Segments cut(const QString& text)
     return Segments { parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], rest };
 }
 
-void store(const Segments& s)
+void store(SiteRun& m, const Segments& s)
 {
-    ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
     m.body1 = s.body1;
     m.body7 = s.body7;
     m.body2 = s.body2;
@@ -152,7 +151,7 @@ QString siteText(const QString& text, const QString& suffix)
     return out;
 }
 
-Around assembleAround(const Frame& frame)
+Around assembleAround(const SiteRun& run, const Frame& frame)
 {
     const QString& cr = App.KCr;
     // Markup pieces: trimmed where the page asks for it, and kept from opening PHP code on a PHP page.
@@ -162,37 +161,37 @@ Around assembleAround(const Frame& frame)
     QString& before = page.before;
     before = frame.preprocessing ? project().shoppingcart.PreprocessingText : QString();
     before += frame.serverCode;
-    before += piece(ShoppingcartFrontEnd.body1) + markup(frame.title) + piece(ShoppingcartFrontEnd.body7);
+    before += piece(run.body1) + markup(frame.title) + piece(run.body7);
     before += frame.beforeHead;
-    before += piece(ShoppingcartFrontEnd.headHTML);
+    before += piece(run.headHTML);
     if (frame.cssLink)
-        before += ShoppingcartFrontEnd.CreateCSSlinkHead(frame.depth);
+        before += SiteRun::CreateCSSlinkHead(frame.depth);
     before += frame.trimPieces ? fw::trim(frame.scripts) : frame.scripts;
-    before += piece(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2));
+    before += piece(run.createbodycustom1(run.body2));
     before += cr + piece(frame.bodyTag) + cr;
     before += frame.bodyStart;
-    before += markup(ShoppingcartFrontEnd.body3) + cr;
-    before += markup(ShoppingcartFrontEnd.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr
-        + markup(ShoppingcartFrontEnd.hbodyend);
-    before += markup(ShoppingcartFrontEnd.body4) + cr;
+    before += markup(run.body3) + cr;
+    before
+        += markup(run.hbody) + cr + includeScript(QStringLiteral("above.js"), frame.depth) + cr + markup(run.hbodyend);
+    before += markup(run.body4) + cr;
     QString& after = page.after;
-    after = markup(ShoppingcartFrontEnd.body5) + cr;
-    after += markup(ShoppingcartFrontEnd.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr
-        + markup(ShoppingcartFrontEnd.fbodyend) + cr;
-    after += markup(frame.depth > 0 ? ShoppingcartFrontEnd.Create2 : ShoppingcartFrontEnd.create) + cr;
-    after += markup(ShoppingcartFrontEnd.body6);
+    after = markup(run.body5) + cr;
+    after += markup(run.fbody) + cr + includeScript(QStringLiteral("below.js"), frame.depth) + cr + markup(run.fbodyend)
+        + cr;
+    after += markup(frame.depth > 0 ? run.Create2 : run.create) + cr;
+    after += markup(run.body6);
     return page;
 }
 
-QString assemble(const Frame& frame)
+QString assemble(const SiteRun& run, const Frame& frame)
 {
-    const Around around = assembleAround(frame);
+    const Around around = assembleAround(run, frame);
     return around.before + frame.content + around.after;
 }
 
 } // namespace PageTemplate
 
-bool ShoppingcartFrontEndModule::loadCustom()
+bool SiteRun::loadCustom()
 {
     QString text;
     if (project().prefs.BasicBox) {
@@ -219,14 +218,14 @@ bool ShoppingcartFrontEndModule::loadCustom()
         // The run goes on with the built-in template; the project keeps the merchant's choice, so the message comes
         // again with every build until the template is mended or another is chosen.
         notifier().message(PageTemplate::missingPlaceholdersMessage());
-        PageTemplate::store(PageTemplate::cut(PageTemplate::builtIn()));
+        PageTemplate::store(*this, PageTemplate::cut(PageTemplate::builtIn()));
         return false;
     }
-    PageTemplate::store(segments);
+    PageTemplate::store(*this, segments);
     return true;
 }
 
-QString ShoppingcartFrontEndModule::createbodycustom1(const QString& text) const
+QString SiteRun::createbodycustom1(const QString& text) const
 {
     if (project().prefs.CustomPathField.isEmpty() || !project().prefs.CustomBox)
         return text;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QRegularExpression;
+struct SiteRun;
 
 /**
  * The page template: an HTML text with six placeholder comments, cut into seven literal segments, and the order in
@@ -39,12 +40,12 @@ Segments cut(const QString& text);
 bool accepts(const Segments& segments);
 // A template file's text: UTF-8 when it is valid UTF-8, else Windows-1252 (decodeForeignText).
 QString decodeText(const QByteArray& bytes);
-// Stores a cut into the build module's body1..body7.
-void store(const Segments& segments);
+// Stores a cut into the run's body1..body7.
+void store(SiteRun& run, const Segments& segments);
 // The nine-line message shown for a template that lacks its placeholders.
 QString missingPlaceholdersMessage();
 
-// One page's own pieces; the segments, head block, wrappers and logo bar come from the modules.
+// One page's own pieces; the segments, head block, wrappers and logo bar come from the run.
 struct Frame {
     QString title; // the title slot
     QString beforeHead; // scripts that stand before the head block (the search page)
@@ -71,14 +72,14 @@ QString siteText(const QString& text);
 QString siteText(const QString& text, const QString& suffix);
 
 // The whole page, assembled in the fixed order every page writer follows; lines end with App.KCr.
-QString assemble(const Frame& frame);
+QString assemble(const SiteRun& run, const Frame& frame);
 // What the whole page holds before frame.content and after it, for a page too large to be joined only to be
 // written.
 struct Around {
     QString before;
     QString after;
 };
-Around assembleAround(const Frame& frame);
+Around assembleAround(const SiteRun& run, const Frame& frame);
 
 // The notice that a browser without scripts shows: it opens the body, since text in the head is no head content.
 QString javaScriptNotice();

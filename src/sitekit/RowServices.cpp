@@ -6,7 +6,7 @@
 #include "sitekit/CartFormNames.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QStringView>
 
@@ -78,13 +78,13 @@ const QString& quantityOptions(int kind, const QString& lineEnd)
 
 } // namespace
 
-QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
+QString SiteRun::CreateQuantity(int n, int k, bool single) const
 {
     try {
         const bool fixedName = single && project().shoppingcart.SingleOptionPulldown;
         // The control is named by its column's caption, which a screen reader would not tie to it.
         const QString label = Escape::ariaLabel(project().prefs.title4field);
-        const QString& lineEnd = ShoppingcartFrontEnd.context().rowLineEnd;
+        const QString& lineEnd = context().rowLineEnd;
         const int kind = project().prefs.PopupMenu1;
         const QString& options = kind == 4 ? QString() : quantityOptions(kind, lineEnd);
         if (kind != 4 && options.isEmpty())
@@ -109,12 +109,12 @@ QString ShoppingcartFrontEndModule::CreateQuantity(int n, int k, bool single)
     }
 }
 
-QString ShoppingcartFrontEndModule::SetSCQuantity(const QString& suffix) const
+QString SiteRun::SetSCQuantity(const QString& suffix)
 {
     return CartForm::quantityCode(suffix);
 }
 
-QString ShoppingcartFrontEndModule::SetSCDesc(
+QString SiteRun::SetSCDesc(
     const QString& name, const QString& option, const QString& sdesc, const QString& path, int globalIndex) const
 {
     try {

@@ -8,7 +8,6 @@
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
 #include "sitekit/SiteWriter.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace ScriptFile {
 

@@ -5,7 +5,6 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 QString CreateSearch()
 {

@@ -3,7 +3,7 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void buildBlock(const BlockLook& look)
         QString closing = QStringLiteral("</") + element + QLatin1Char('>');
 
         const QString face = faceList(look.font);
-        const QString size = ShoppingcartFrontEndModule::SetFontSize(fw::valInt(look.size));
+        const QString size = SiteRun::SetFontSize(fw::valInt(look.size));
         const bool noFont = look.font == QLatin1String("0");
         const bool noSize = look.size == QLatin1String("0");
         if (!noFont || !noSize) {
@@ -100,26 +100,23 @@ void buildBlock(const BlockLook& look)
 
 } // namespace
 
-void ShoppingcartFrontEndModule::htmlformat()
+void SiteRun::htmlformat()
 {
-    ShoppingcartFrontEnd.fbody.clear();
-    ShoppingcartFrontEnd.fbodyend.clear();
-    ShoppingcartFrontEnd.hbody.clear();
-    ShoppingcartFrontEnd.hbodyend.clear();
-    ShoppingcartFrontEnd.rbody.clear();
-    ShoppingcartFrontEnd.rbodyend.clear();
+    fbody.clear();
+    fbodyend.clear();
+    hbody.clear();
+    hbodyend.clear();
+    rbody.clear();
+    rbodyend.clear();
     buildBlock({ project().prefs.FFr, project().prefs.Fa, project().prefs.FFt, project().prefs.Fs, project().prefs.FB,
-        project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB, ShoppingcartFrontEnd.fbody,
-        ShoppingcartFrontEnd.fbodyend });
+        project().prefs.FI, project().prefs.FU, project().shoppingcart.CssB, fbody, fbodyend });
     buildBlock({ project().prefs.Hfr, project().prefs.Ha, project().prefs.Hft, project().prefs.Hs, project().prefs.HB,
-        project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA, ShoppingcartFrontEnd.hbody,
-        ShoppingcartFrontEnd.hbodyend });
+        project().prefs.HI, project().prefs.HU, project().shoppingcart.CssA, hbody, hbodyend });
     buildBlock({ project().prefs.Rfr, project().prefs.Ra, project().prefs.rft, project().prefs.Rs, project().prefs.rb,
-        project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD, ShoppingcartFrontEnd.rbody,
-        ShoppingcartFrontEnd.rbodyend });
+        project().prefs.RI, project().prefs.RU, project().shoppingcart.CssD, rbody, rbodyend });
 }
 
-QString ShoppingcartFrontEndModule::SetFontSize(int size)
+QString SiteRun::SetFontSize(int size)
 {
     if (size == 0)
         return QStringLiteral("none");

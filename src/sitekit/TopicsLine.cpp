@@ -7,7 +7,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SearchBox.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ QString bold(const QString& title)
     return QStringLiteral("<b>") + EncodingToHTMLpartial(title) + QStringLiteral("</b>");
 }
 
-bool shortLayout()
+bool shortLayout(const SiteRun& run)
 {
-    return ShoppingcartFrontEnd.context().payPalButtons || project().shoppingcart.bevelGoogle;
+    return run.context().payPalButtons || project().shoppingcart.bevelGoogle;
 }
 
 // A caption that points at the thumbnails tells nothing true on a page without any: a text-only build, or a page
@@ -35,14 +35,14 @@ bool captionShown(const QString& caption)
 
 } // namespace
 
-void ShoppingcartFrontEndModule::CreateTopicsLine()
+void SiteRun::CreateTopicsLine()
 {
     try {
         const QString& cr = App.KCr;
         QString text;
         if (project().shoppingcart.searchbox) {
             text += QStringLiteral("<tr class=\"SearchRow\"><td align=\"right\" colspan=\"%1\">")
-                        .arg(shortLayout() ? 5 : 6)
+                        .arg(shortLayout(*this) ? 5 : 6)
                 + CreateSearch() + QStringLiteral("</td></tr>") + cr;
         }
         const int columns = 5 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0);
@@ -54,7 +54,7 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
         text += QStringLiteral("<td>") + bold(project().prefs.title2field) + QStringLiteral("</td>") + cr;
         text += QStringLiteral("<td align=\"center\">") + bold(project().prefs.title3field) + QStringLiteral("</td>")
             + cr;
-        if (shortLayout()) {
+        if (shortLayout(*this)) {
             text += QStringLiteral("<td colspan=\"2\">") + bold(project().prefs.title5field) + QStringLiteral("</td>")
                 + cr;
         } else {
@@ -68,18 +68,18 @@ void ShoppingcartFrontEndModule::CreateTopicsLine()
                                                                  : QStringLiteral("<td align=\"center\">"))
                 + bold(project().prefs.title5field) + QStringLiteral("</td>") + cr;
         }
-        text += QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
-        ShoppingcartFrontEnd.topicline = text;
+        text += QStringLiteral("</tr>") + cr + context().rowLineEnd;
+        topicline = text;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
     }
 }
 
-QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
+QString SiteRun::CreateTopicsLineCheckout(int kind) const
 {
     try {
         const QString& cr = App.KCr;
-        const QString& bg = ShoppingcartFrontEnd.titleBGText;
+        const QString& bg = titleBGText;
         const auto cell = [&](const QString& attributes, const QString& content) {
             return QStringLiteral("<td ") + bg + attributes + QStringLiteral(">") + content + QStringLiteral("</td>")
                 + cr;
@@ -97,7 +97,7 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
         }
         const QString center = QStringLiteral("align = center");
         text += cell(center, bold(project().prefs.title3field));
-        if (shortLayout()) {
+        if (shortLayout(*this)) {
             text += cell(QStringLiteral("colspan=\"2\""), bold(project().prefs.title5field));
         } else {
             if (project().prefs.indship)
@@ -111,7 +111,7 @@ QString ShoppingcartFrontEndModule::CreateTopicsLineCheckout(int kind)
             if (kind == 0 || kind == 1)
                 text += cell(center, QStringLiteral("<b>") + *project().linked.DeleteTitle + QStringLiteral("</b>"));
         }
-        return text + QStringLiteral("</tr>") + cr + ShoppingcartFrontEnd.context().rowLineEnd;
+        return text + QStringLiteral("</tr>") + cr + context().rowLineEnd;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateTopicLine"));
         return QString();

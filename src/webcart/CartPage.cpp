@@ -16,11 +16,11 @@
 #include "sitekit/CartScriptValues.h"
 #include "sitekit/CheckoutFormFields.h"
 #include "sitekit/Escape.h"
-#include "sitekit/PageTemplate.h"
 #include "sitekit/GoogleCheckout.h"
+#include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/TaxRegions.h"
 #include "sitekit/WebFile.h"
 #include "webcart/CartScriptParts.h"
@@ -66,8 +66,9 @@ private:
 
 class CartPageWriter {
 public:
-    explicit CartPageWriter(bool checkoutVariant)
-        : m_checkout(checkoutVariant)
+    CartPageWriter(SiteRun& run, bool checkoutVariant)
+        : m_run(run)
+        , m_checkout(checkoutVariant)
         , m_columns(4 + (project().prefs.indship ? 1 : 0) + (project().prefs.Comments ? 1 : 0))
     {
     }
@@ -85,30 +86,30 @@ public:
 private:
     QString columns(int plus) const { return QString::number(m_columns + plus); }
     // The currency sign as page text.
-    static QString sign() { return Escape::htmlText(ShoppingcartFrontEnd.context().currencySign); }
+    QString sign() const { return Escape::htmlText(m_run.context().currencySign); }
 
     void head()
     {
         const QString& cr = App.KCr;
         if (!project().shoppingcart.PreprocessingNotCart)
             m_page.add(project().shoppingcart.PreprocessingText);
-        m_page.add(fw::trim(ShoppingcartFrontEnd.body1))
+        m_page.add(fw::trim(m_run.body1))
             .add(m_checkout ? QStringLiteral("Configure Shipping Options") : QStringLiteral("View Cart"))
-            .add(fw::trim(ShoppingcartFrontEnd.body7))
-            .add(ShoppingcartFrontEnd.headHTML)
-            .add(ShoppingcartFrontEndModule::CreateCSSlinkHead(0));
+            .add(fw::trim(m_run.body7))
+            .add(m_run.headHTML)
+            .add(SiteRun::CreateCSSlinkHead(0));
         m_page << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">")
                << QStringLiteral("<!-- ");
-        m_page.add(shoppingcartJavascript::JSInitVariables() + cr + cr);
+        m_page.add(shoppingcartJavascript::JSInitVariables(m_run) + cr + cr);
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/google-cart-start.js")));
         if (project().shoppingcart.CouponsEnabled)
-            m_page.add(shoppingcartJavascript::JS_coupon());
-        m_page.add(shoppingcartJavascript::JSGetAllCookie() + cr + cr + cr)
-            .add(shoppingcartJavascript::JSWriteCookie() + cr + cr)
+            m_page.add(shoppingcartJavascript::JS_coupon(m_run));
+        m_page.add(shoppingcartJavascript::JSGetAllCookie(m_run) + cr + cr + cr)
+            .add(shoppingcartJavascript::JSWriteCookie(m_run) + cr + cr)
             .add(shoppingcartJavascript::JSOpenIn() + cr + cr)
             .add(shoppingcartJavascript::JSRound() + cr + cr)
             .add(ShoppingcartBackend::JSCartValueFunctions() + cr);
-        m_page.add(currentPrices(false));
+        m_page.add(currentPrices(m_run, false));
     }
 
     void editingFunctions()
@@ -129,7 +130,7 @@ private:
         const QString& cr = App.KCr;
         if (shippingModeOn())
             m_page.add(shoppingcartJavascript::JSShipping() + cr + cr);
-        if (taxRegionsSetUp())
+        if (taxRegionsSetUp(m_run))
             m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/tax-region.js")) + cr + cr);
         const Code googleButton = project().shoppingcart.BevelGoogle2
             ? ProgramTemplate::fill(QStringLiteral("webcart/cartpages/google-cart-button.js"),
@@ -138,7 +139,7 @@ private:
             : Code();
         m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-get-from-cart.js"),
                        {
-                           ProgramTemplate::code("READ_CART", readCart(false)),
+                           ProgramTemplate::code("READ_CART", readCart(m_run, false)),
                            ProgramTemplate::js(
                                "GOOGLE_CART", Escape::htmlAttribute(ShoppingcartBackend::googleCheckoutFormAddress())),
                            ProgramTemplate::code("ITEM_SHIPPING", itemShipping()),
@@ -147,7 +148,7 @@ private:
                            ProgramTemplate::code("ADD_FEE", addFee()),
                            ProgramTemplate::code("DISCOUNTS",
                                project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled
-                                   ? ShoppingcartBackend::CreateDiscounts(columns(0))
+                                   ? ShoppingcartBackend::CreateDiscounts(m_run, columns(0))
                                    : Code()),
                            ProgramTemplate::code("TOTALS", totals()),
                            ProgramTemplate::js("ALL_COLUMNS", columns(2)),
@@ -209,34 +210,36 @@ private:
                 code("POSTED_FIELDS", postsTheCart() ? postedItem() : Code()),
                 code("SHIPPING_CELL", project().prefs.indship ? cell("ship", money) : Code()),
                 js("QUANTITY_LABEL", Escape::ariaLabel(project().prefs.title4field)),
-                code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate()),
+                code("CHANGE_BUTTON", ButtonsForCart.ButtonChangeCreate(m_run)),
                 code("GOOGLE_ITEM", googleItem),
                 code("COMMENT_CELL", project().prefs.Comments ? cell("comments", QString()) : Code()),
                 js("SIGN", money),
-                code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate()),
+                code("DELETE_BUTTON", ButtonsForCart.ButtonDeleteCreate(m_run)),
             });
     }
 
     // One totals row: a spacer over the item columns, the label with the hidden field, the amount.
     Code totalsRow(const QString& rowClass, const QString& label, const char* field, const QString& amount) const
     {
-        return CartScriptParts::totalsRow({ QStringLiteral(" "), rowClass, QString(), m_columns, label, {},
-            QLatin1String(field), QStringLiteral("<td align = center>"), amount });
+        return CartScriptParts::totalsRow(m_run,
+            { QStringLiteral(" "), rowClass, QString(), m_columns, label, {}, QLatin1String(field),
+                QStringLiteral("<td align = center>"), amount });
     }
 
     // The statements that write the tax, fee and shipping lines.
     Code totals() const
     {
-        return totalsLines({
-            project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
-                                     : Code(),
-            project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
-                project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
-                                              : Code(),
-            totalsRow(QStringLiteral("COShippingLine"), project().prefs.TextShipTotal, CheckoutForm::kCartShipping,
-                QStringLiteral("xShipTotal")),
-        });
+        return totalsLines(m_run,
+            {
+                project().prefs.SalesBox ? totalsRow(QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                    CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                                         : Code(),
+                project().shoppingcart.ProcessFee ? totalsRow(QStringLiteral("COProcessfeeLine"),
+                    project().shoppingcart.ProcessFeeText, CheckoutForm::kFee, QStringLiteral("X2"))
+                                                  : Code(),
+                totalsRow(QStringLiteral("COShippingLine"), project().prefs.TextShipTotal, CheckoutForm::kCartShipping,
+                    QStringLiteral("xShipTotal")),
+            });
     }
 
     // The total row has the empty-cart button where the other rows have their spacer.
@@ -245,8 +248,8 @@ private:
         using namespace ProgramTemplate;
         return fill(QStringLiteral("webcart/cartpages/cart-total-row.js"),
             {
-                js("THEME", ShoppingcartFrontEnd.ThemeTotalBGString),
-                code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(0)),
+                js("THEME", m_run.ThemeTotalBGString),
+                code("EMPTY_CART_BUTTON", ButtonsForCart.ButtonEmptyCartCreate(m_run, 0)),
                 js("COLUMNS", columns(-1)),
                 js("CAPTION", EncodingToHTMLpartial(project().prefs.TextTotal)),
                 js("FIELD", QLatin1String(CheckoutForm::kTotal)),
@@ -260,12 +263,10 @@ private:
         m_page.add(ProgramTemplate::text(QStringLiteral("webcart/cartpages/return-page.js")));
         m_page << QStringLiteral("//--> ") << QStringLiteral("</script>");
 
-        ShoppingcartFrontEnd.CreateBodyNoJS();
-        m_page << fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2))
-               << fw::trim(ShoppingcartFrontEnd.context().bodyTag) << ShoppingcartFrontEnd.body3
-               << ShoppingcartFrontEnd.hbody
-               << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
-               << ShoppingcartFrontEnd.hbodyend + ShoppingcartFrontEnd.body4;
+        m_run.CreateBodyNoJS();
+        m_page << fw::trim(m_run.createbodycustom1(m_run.body2)) << fw::trim(m_run.context().bodyTag) << m_run.body3
+               << m_run.hbody << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>")
+               << m_run.hbodyend + m_run.body4;
 
         formTag();
         QString background;
@@ -274,17 +275,18 @@ private:
                 = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
         m_page << QStringLiteral("<table  class=\"COMainTable\" align=\"center\" CELLSPACING=\"1\" CELLPADDING=\"2\"  "
                                  "border=\"")
-                + Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder) + QLatin1Char('"') + background
+                + Escape::htmlAttribute(m_run.context().tableBorder) + QLatin1Char('"') + background
                 + QStringLiteral(" > ");
         // The merchant's captions and texts open no PHP code where the pages are PHP pages.
-        m_page.add(PageTemplate::siteText(ShoppingcartFrontEnd.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
+        m_page.add(PageTemplate::siteText(m_run.CreateTopicsLineCheckout(m_checkout ? 1 : 0)));
         m_page.add(ProgramTemplate::fill(
             QStringLiteral("webcart/cartpages/cart-rows.html"), { ProgramTemplate::attribute("SPAN", columns(2)) }));
 
         if (m_checkout) {
             m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
-                    + PageTemplate::siteText(ShoppingcartBackend::CreateShipOptions()) + QStringLiteral("</td></tr>");
-            if (taxRegionsSetUp())
+                    + PageTemplate::siteText(ShoppingcartBackend::CreateShipOptions(m_run))
+                    + QStringLiteral("</td></tr>");
+            if (taxRegionsSetUp(m_run))
                 m_page << QStringLiteral("<tr><td colspan=\"") + columns(2) + QStringLiteral("\" >")
                         + PageTemplate::siteText(regionChooser()) + QStringLiteral("</td></tr>");
             if (shippingModeOn())
@@ -307,8 +309,8 @@ private:
         m_page << QStringLiteral("<tr class=\"COTableBottomRow\">");
         m_page.add(QStringLiteral("<td colspan=\"") + columns(-1)
             + QStringLiteral("\" align=left nowrap >&nbsp;&nbsp;&nbsp;"));
-        if (ShoppingcartFrontEnd.context().showsIndexButton())
-            m_page.add(ButtonsForCart.ButtonViewIndexCreate(0, true, QString()));
+        if (m_run.context().showsIndexButton())
+            m_page.add(ButtonsForCart.ButtonViewIndexCreate(m_run, 0, true, QString()));
         const CartLinkedSettings& linked = project().linked;
         if (*linked.ShowNumberOfItemsInCart)
             m_page.add(ProgramTemplate::fill(QStringLiteral("webcart/cartpages/item-count.html"),
@@ -317,7 +319,7 @@ private:
         if (m_checkout)
             m_page.add(checkoutButton());
         else
-            m_page.add(ButtonsForCart.ButtonCheckoutCreate(0, QString()));
+            m_page.add(ButtonsForCart.ButtonCheckoutCreate(m_run, 0, QString()));
         m_page << QStringLiteral("</td></tr>") << QStringLiteral("</table>") << QStringLiteral("</form> ");
         // Google's form stands after the cart's form, never inside it.
         if (project().shoppingcart.BevelGoogle2)
@@ -326,18 +328,18 @@ private:
 
     // The checkout button, offered for a cart above the minimum order (or above nothing). A cart that holds something
     // but stays under the minimum gets the merchant's explanation instead, with the minimum in place of its "$X".
-    static QString checkoutButton()
+    QString checkoutButton() const
     {
         using namespace ProgramTemplate;
         const ShoppingCart& cart = project().shoppingcart;
         Code button;
         if (cart.finalCheckout)
-            button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(cart.finalURL)
-                                            : ButtonsForCart.ButtonCheckout1Create(cart.finalURL);
+            button = cart.FinalCheckoutPost ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, cart.finalURL)
+                                            : ButtonsForCart.ButtonCheckout1Create(m_run, cart.finalURL);
         else
             button = cart.FinalCheckoutPost
-                ? ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"))
-                : ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1") + project().prefs.filesuffix);
+                ? ButtonsForCart.ButtonCheckout1CreatePOST(m_run, QStringLiteral("checkout1.php"))
+                : ButtonsForCart.ButtonCheckout1Create(m_run, QStringLiteral("checkout1") + project().prefs.filesuffix);
         QList<Value> values = {
             code("MINIMUM", cart.MinOrder ? decimal(CartScript::number(cart.MinOrderLimit)) : fixed("0")),
             code("EXPRESS_CHECKOUT",
@@ -349,7 +351,7 @@ private:
         if (!cart.MinOrder || fw::trim(cart.minOrderText).isEmpty())
             return fill(QStringLiteral("webcart/cartpages/checkout-button.html"), values);
         QString note = cart.minOrderText;
-        note.replace(QStringLiteral("$X"), ShoppingcartFrontEnd.context().currencySign + fw::trim(cart.MinOrderLimit));
+        note.replace(QStringLiteral("$X"), m_run.context().currencySign + fw::trim(cart.MinOrderLimit));
         values << js("NOTE", EncodingToHTMLpartial(note));
         return fill(QStringLiteral("webcart/cartpages/checkout-button-minimum.html"), values);
     }
@@ -395,19 +397,20 @@ private:
     {
         QString html = EncodingToHTMLpartial(project().shoppingcart.salesExemptMessage) + QStringLiteral("&nbsp;")
             + QStringLiteral("<select name=\"state_picked\" onChange=\"setStateCookie(this.value);\"")
-            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">") + regionOptions();
+            + Escape::ariaLabel(project().shoppingcart.salesExemptMessage) + QStringLiteral(">") + regionOptions(m_run);
         return html + QStringLiteral("</select>")
             + ProgramTemplate::text(QStringLiteral("webcart/cartpages/show-region.html"));
     }
 
     void foot()
     {
-        m_page << ShoppingcartFrontEnd.body5 << ShoppingcartFrontEnd.fbody
+        m_page << m_run.body5 << m_run.fbody
                << QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>")
-               << ShoppingcartFrontEnd.fbodyend << ShoppingcartFrontEnd.create;
-        m_page.add(ShoppingcartFrontEnd.body6);
+               << m_run.fbodyend << m_run.create;
+        m_page.add(m_run.body6);
     }
 
+    SiteRun& m_run;
     bool m_checkout;
     int m_columns;
     Page m_page;
@@ -423,10 +426,10 @@ QString JSCartValueFunctions()
         { ProgramTemplate::js("PICTURE", QLatin1String(CartForm::kCartPicturePattern)) });
 }
 
-void CreateShoppingCartPage(bool checkoutVariant)
+void CreateShoppingCartPage(SiteRun& run, bool checkoutVariant)
 {
     try {
-        const QString page = CartPageWriter(checkoutVariant).build();
+        const QString page = CartPageWriter(run, checkoutVariant).build();
         const QString name
             = (checkoutVariant ? QStringLiteral("checkout") : QStringLiteral("viewcart")) + project().prefs.filesuffix;
         if (!writeWebFile(QString(), name, page))

@@ -9,8 +9,8 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "webcart/ShoppingcartJavascript.h"
 
 #include <QStringList>
@@ -24,29 +24,29 @@ bool shippingModeOn()
     return ShippingRules::mode() != ShippingRules::Mode::None;
 }
 
-QList<TaxRegion> taxRegions()
+QList<TaxRegion> taxRegions(const SiteRun& run)
 {
-    const TaxRegionTexts& tax = ShoppingcartFrontEnd.context().tax;
+    const TaxRegionTexts& tax = run.context().tax;
     return readTaxRegions(tax.SalesExempt, tax.salesExemptList);
 }
 
-bool taxRegionsSetUp()
+bool taxRegionsSetUp(const SiteRun& run)
 {
-    return !taxRegions().isEmpty();
+    return !taxRegions(run).isEmpty();
 }
 
-Code regionOptions()
+Code regionOptions(const SiteRun& run)
 {
     T::Layout piece;
     piece.block = true;
     Code html;
-    for (const TaxRegion& r : taxRegions())
+    for (const TaxRegion& r : taxRegions(run))
         html += T::fill(QStringLiteral("webcart/cartpages/region-option.html"),
             { T::attribute("CODE", r.code), T::html("NAME", r.name) }, piece);
     return html;
 }
 
-Code readCart(bool posted)
+Code readCart(SiteRun& run, bool posted)
 {
     using namespace ProgramTemplate;
     return fill(QStringLiteral("webcart/cartpages/read-cart.js"),
@@ -55,7 +55,7 @@ Code readCart(bool posted)
                 fill(posted ? QStringLiteral("webcart/checkout1-cart-source.php")
                             : QStringLiteral("webcart/cartpages/cookie-cart-source.js"),
                     {})),
-            code("READ_RECORD", shoppingcartJavascript::JSReadRecord()),
+            code("READ_RECORD", shoppingcartJavascript::JSReadRecord(run)),
             code("FEE",
                 project().shoppingcart.ProcessFee ? decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
                                                   : fixed("0")),
@@ -112,7 +112,7 @@ Code itemField(char letter, const char* values)
         });
 }
 
-Code totalsRow(const TotalsRow& row)
+Code totalsRow(const SiteRun& run, const TotalsRow& row)
 {
     using namespace ProgramTemplate;
     Code fields;
@@ -128,20 +128,20 @@ Code totalsRow(const TotalsRow& row)
             code("FIELDS", fields),
             js("FIELD", row.field),
             js("AMOUNT_CELL", row.amountCell),
-            js("SIGN", Escape::htmlText(ShoppingcartFrontEnd.context().currencySign)),
+            js("SIGN", Escape::htmlText(run.context().currencySign)),
             identifier("AMOUNT", row.amount),
         });
 }
 
-Code totalsLines(const TotalsLines& rows)
+Code totalsLines(const SiteRun& run, const TotalsLines& rows)
 {
     using namespace ProgramTemplate;
     Code salesTax = fill(QStringLiteral("webcart/cartpages/no-sales-tax.js"), {});
     if (project().prefs.SalesBox) {
         Code taxLine;
-        if (taxRegionsSetUp()) {
+        if (taxRegionsSetUp(run)) {
             QList<Code> codes;
-            for (const TaxRegion& region : taxRegions()) {
+            for (const TaxRegion& region : taxRegions(run)) {
                 if (region.taxed)
                     codes << jsLiteral(region.code);
             }
@@ -188,7 +188,7 @@ Code eraseCart()
         });
 }
 
-Code currentPrices(bool checkoutPage)
+Code currentPrices(const SiteRun& run, bool checkoutPage)
 {
     const CheckoutForm::OrderTarget target = CheckoutForm::orderTarget();
     const bool phpScripts
@@ -197,7 +197,7 @@ Code currentPrices(bool checkoutPage)
         return Code();
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/current-prices.js"),
                {
-                   ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign),
+                   ProgramTemplate::js("SIGN", run.context().currencySign),
                    ProgramTemplate::code("KEEPS_TYPED", T::boolean(checkoutPage)),
                })
         + T::whitespace(App.KCr + App.KCr);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The statements that the cart page and the checkout page share in their cart-reading function GetFromCart, so
  * that both read the same cart and add it up alike: the same items, fee, discount, tax, shipping and total in
@@ -16,16 +18,16 @@ namespace CartScriptParts {
 using ProgramTemplate::Code;
 
 bool shippingModeOn();
-QList<TaxRegion> taxRegions();
-bool taxRegionsSetUp();
+QList<TaxRegion> taxRegions(const SiteRun& run);
+bool taxRegionsSetUp(const SiteRun& run);
 // The options of a tax region pick list: each region's code as the value, its name as the text.
-Code regionOptions();
+Code regionOptions(const SiteRun& run);
 
 // Reads the cart into the page globals: ShipTotal, X1 to X4 and the item arrays, from the cookies, or with posted
 // the cart that the checkout page's prologue rebuilt from the cart page's post (the cookies where there was none);
 // the fee is the setting's when it is on, else none; without a shipping mode, or with each item's own shipping, the
 // shipping total starts from 0.
-Code readCart(bool posted);
+Code readCart(SiteRun& run, bool posted);
 // With each item's own shipping: inside the item loop, adds the item's shipping to shipCents; and after it, makes
 // shipCents the shipping total. Empty otherwise.
 Code itemShipping();
@@ -71,7 +73,7 @@ struct TotalsRow {
     // The amount, the identifier of a page variable.
     QString amount;
 };
-Code totalsRow(const TotalsRow& row);
+Code totalsRow(const SiteRun& run, const TotalsRow& row);
 
 // The rows of the lines under the items that the settings ask for, each made by the page.
 struct TotalsLines {
@@ -82,7 +84,7 @@ struct TotalsLines {
 // The sales tax, fee and shipping lines and the total with them, added up alike on both pages: the tax on Total at
 // the rate of the settings (where the shopper's region is taxed), the fee line where it is charged, shipping as the
 // rules choose it (the no-shipping choice charges nothing), and the total in whole cents.
-Code totalsLines(const TotalsLines& rows);
+Code totalsLines(const SiteRun& run, const TotalsLines& rows);
 
 // The statements that erase every chunk of the cart and its checkout key.
 Code eraseCart();
@@ -92,6 +94,6 @@ Code eraseCart();
 // itself again with a notice of what changed. "" where the page cannot ask them: the store has no PHP order scripts,
 // or a cart page (checkoutPage false) stands on another host than the checkout page beside them. The checkout page
 // keeps what the shopper typed over its showing again.
-Code currentPrices(bool checkoutPage);
+Code currentPrices(const SiteRun& run, bool checkoutPage);
 
 } // namespace CartScriptParts

@@ -23,8 +23,8 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 #include "webcart/CartScriptParts.h"
 #include "webcart/SearchPage.h"
@@ -128,27 +128,27 @@ QHash<QString, quint64> markedScripts(const SiteWriter& site)
 
 // The order scripts of the chosen processor; marked scripts that this writing left as they were belong to another
 // processor (and may hold its credentials) and are removed. Files without the marker are never touched.
-void writeOrderScripts()
+void writeOrderScripts(SiteRun& run)
 {
     if (!siteOrderScriptsWanted())
         return;
     const SiteWriter site = siteOutput();
     const QHash<QString, quint64> before = markedScripts(site);
     OrderScriptWriters& writers = orderScriptWriters();
-    const auto run = [](const std::function<void()>& writer) {
+    const auto call = [&run](const std::function<void(const SiteRun&)>& writer) {
         if (writer)
-            writer();
+            writer(run);
     };
     switch (CheckoutForm::orderTarget()) {
     case CheckoutForm::OrderTarget::AspScript:
-        run(writers.CreateASPemail);
+        call(writers.CreateASPemail);
         break;
     case CheckoutForm::OrderTarget::PhpScript:
-        run(writers.CreatePHPemail);
+        call(writers.CreatePHPemail);
         break;
     case CheckoutForm::OrderTarget::PayPalPro:
-        run(writers.CreatePayPalProPHP);
-        run(writers.CreatePHPemail);
+        call(writers.CreatePayPalProPHP);
+        call(writers.CreatePHPemail);
         break;
     case CheckoutForm::OrderTarget::FormMail:
     case CheckoutForm::OrderTarget::None:
@@ -170,6 +170,11 @@ QString payPalButton()
 
 class CheckoutWriter {
 public:
+    explicit CheckoutWriter(SiteRun& run)
+        : m_run(run)
+    {
+    }
+
     QString build()
     {
         QString page;
@@ -177,19 +182,18 @@ public:
         page += ShoppingcartBackend::ProcessPOSTData();
         if (!(project().shoppingcart.PreprocessingNotCart && project().shoppingcart.finalCheckout))
             page += project().shoppingcart.PreprocessingText;
-        page += fw::trim(ShoppingcartFrontEnd.body1) + text(fw::trim(EncodingToHTMLpartial(project().prefs.titlefield)))
-            + fw::trim(ShoppingcartFrontEnd.body7) + ShoppingcartFrontEnd.headHTML;
+        page += fw::trim(m_run.body1) + text(fw::trim(EncodingToHTMLpartial(project().prefs.titlefield)))
+            + fw::trim(m_run.body7) + m_run.headHTML;
         page += script();
         // The head block (character set, keywords) stands once, before the script.
-        page += QStringLiteral("</script>") + cr() + cr() + ShoppingcartFrontEndModule::CreateCSSlinkHead(0);
-        ShoppingcartFrontEnd.CreateBodyNoJS();
-        page += fw::trim(ShoppingcartFrontEnd.createbodycustom1(ShoppingcartFrontEnd.body2)) + cr()
-            + fw::trim(ShoppingcartFrontEnd.context().bodyTag) + cr() + ShoppingcartFrontEnd.body3 + cr()
-            + ShoppingcartFrontEnd.hbody + cr()
+        page += QStringLiteral("</script>") + cr() + cr() + SiteRun::CreateCSSlinkHead(0);
+        m_run.CreateBodyNoJS();
+        page += fw::trim(m_run.createbodycustom1(m_run.body2)) + cr() + fw::trim(m_run.context().bodyTag) + cr()
+            + m_run.body3 + cr() + m_run.hbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/above.js\"></SCRIPT>") + cr()
-            + ShoppingcartFrontEnd.hbodyend + ShoppingcartFrontEnd.body4 + cr();
-        CreateSearchPage();
-        page += ShoppingcartBackend::CreateFormPostTag();
+            + m_run.hbodyend + m_run.body4 + cr();
+        CreateSearchPage(m_run);
+        page += ShoppingcartBackend::CreateFormPostTag(m_run);
         if (!project().prefs.TextCheckOutDesc.isEmpty())
             page += QStringLiteral("<p align=\"center\">")
                 + text(EncodingToHTMLpartial(project().prefs.TextCheckOutDesc)) + QStringLiteral("</p>");
@@ -197,7 +201,7 @@ public:
         if (project().prefs.TBBGBox && !fw::trim(project().prefs.TableBG).isEmpty())
             background
                 = QStringLiteral(" bgcolor= \"#") + Escape::htmlAttribute(project().prefs.TableBG) + QLatin1Char('"');
-        const QString border = Escape::htmlAttribute(ShoppingcartFrontEnd.context().tableBorder);
+        const QString border = Escape::htmlAttribute(m_run.context().tableBorder);
         page += (project().shoppingcart.FinalAlignleft
                         ? QStringLiteral("<table width=\"600\" border=\"") + border + QLatin1Char('"') + background
                             + QStringLiteral("  class=\"COMainTable\"> ")
@@ -205,17 +209,17 @@ public:
                             + (background.isEmpty() ? QStringLiteral("class=\"COMainTable\"> ")
                                                     : QStringLiteral(" class=\"COMainTable\"> ")))
             + cr();
-        page += text(ShoppingcartFrontEnd.CreateTopicsLineCheckout(2));
+        page += text(m_run.CreateTopicsLineCheckout(2));
         page += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/cart-rows.html"),
             { ProgramTemplate::attribute("SPAN", QString::number(columnCount() + 2)) });
-        page += text(ShoppingcartBackend::CreateBill(false));
-        page += text(ShoppingcartBackend::CreateShip(false));
+        page += text(ShoppingcartBackend::CreateBill(m_run, false));
+        page += text(ShoppingcartBackend::CreateShip(m_run, false));
         page += text(bottomRow());
-        if (taxRegionsSetUp())
+        if (taxRegionsSetUp(m_run))
             page += ProgramTemplate::text(QStringLiteral("webcart/cartpages/restore-typed.html"));
-        page += ShoppingcartFrontEnd.body5 + cr() + ShoppingcartFrontEnd.fbody + cr()
+        page += m_run.body5 + cr() + m_run.fbody + cr()
             + QStringLiteral("<SCRIPT  language=\"JavaScript\"  SRC=\"includes/below.js\"></SCRIPT>") + cr()
-            + ShoppingcartFrontEnd.fbodyend + cr() + ShoppingcartFrontEnd.create + cr() + ShoppingcartFrontEnd.body6;
+            + m_run.fbodyend + cr() + m_run.create + cr() + m_run.body6;
         return page;
     }
 
@@ -239,21 +243,21 @@ private:
     {
         QStringList js;
         js << QStringLiteral("<script language=\"JavaScript\"  type=\"text/javascript\">") << QStringLiteral("<!-- ");
-        QString text = js.join(cr()) + cr() + shoppingcartJavascript::JSInitVariables() + cr() + cr()
+        QString text = js.join(cr()) + cr() + shoppingcartJavascript::JSInitVariables(m_run) + cr() + cr()
             + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-choice.js"))
-            + shoppingcartJavascript::JSGetAllCookie() + cr() + shoppingcartJavascript::JSWriteCookie()
+            + shoppingcartJavascript::JSGetAllCookie(m_run) + cr() + shoppingcartJavascript::JSWriteCookie(m_run)
             + shoppingcartJavascript::JSOpenIn() + cr() + shoppingcartJavascript::JSRound() + cr() + cr()
             + shoppingcartJavascript::JSsameasbill() + cr() + ShoppingcartBackend::JSCartValueFunctions();
         if (shippingModeOn())
             text += shoppingcartJavascript::JSShipping() + cr();
-        if (taxRegionsSetUp())
+        if (taxRegionsSetUp(m_run))
             text += ProgramTemplate::text(QStringLiteral("webcart/cartpages/billing-region.js")) + cr();
         text += verifySubmit() + emptyCart() + getFromCart() + enterPage();
-        text += currentPrices(true);
+        text += currentPrices(m_run, true);
         return text + QStringLiteral("//--> ") + cr();
     }
 
-    static QString verifySubmit()
+    QString verifySubmit() const
     {
         using namespace ProgramTemplate;
         const auto when = [](bool on, const char* path) {
@@ -261,9 +265,8 @@ private:
         };
         return fill(QStringLiteral("webcart/cartpages/verify-submit.js"),
                    {
-                       code("PAYPAL_CHOSEN", when(ShoppingcartFrontEnd.context().payPalBesideCart, "verify-paypal.js")),
-                       code("REQUIRED_FIELDS",
-                           RequiredFields::shownScript(ShoppingcartFrontEnd.context().requiredFields)),
+                       code("PAYPAL_CHOSEN", when(m_run.context().payPalBesideCart, "verify-paypal.js")),
+                       code("REQUIRED_FIELDS", RequiredFields::shownScript(m_run.context().requiredFields)),
                        code("PAYFLOW_AMOUNT", when(payflowLink(), "verify-payflow-amount.js")),
                        code("EMPTY_CART",
                            when(CheckoutForm::orderTarget() == CheckoutForm::OrderTarget::FormMail,
@@ -284,13 +287,14 @@ private:
 
     // A totals row whose spacer spans the item columns. When PayPal is offered beside the cart, the row's amount goes
     // to PayPal's own field too, ahead of the row's fields.
-    static Code summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption,
-        const char* payPalField, QList<HiddenField> fields, const char* field, const QString& amount)
+    Code summaryRow(const QString& tagBlanks, const QString& rowClass, const QString& caption, const char* payPalField,
+        QList<HiddenField> fields, const char* field, const QString& amount) const
     {
-        if (ShoppingcartFrontEnd.context().payPalBesideCart)
+        if (m_run.context().payPalBesideCart)
             fields.prepend(amountField(QLatin1String(payPalField), amount));
-        return totalsRow({ tagBlanks, rowClass, QString(), columnCount(), caption, std::move(fields),
-            QLatin1String(field), amountCell(), amount });
+        return totalsRow(m_run,
+            { tagBlanks, rowClass, QString(), columnCount(), caption, std::move(fields), QLatin1String(field),
+                amountCell(), amount });
     }
 
     // A cell of the item's row with its hidden field: one of its values after the currency sign `sign`.
@@ -305,10 +309,10 @@ private:
     }
 
     // The item's row: every cart value escaped, the name shown as text with its thumbnail.
-    static Code itemRow()
+    Code itemRow() const
     {
         using namespace ProgramTemplate;
-        const QString sign = EncodingToHTMLpartial(ShoppingcartFrontEnd.context().currencySign);
+        const QString sign = EncodingToHTMLpartial(m_run.context().currencySign);
         const auto letter = [](char c) { return QString(QLatin1Char(c)); };
         return fill(QStringLiteral("webcart/cartpages/checkout-item-row.js"),
             {
@@ -343,40 +347,43 @@ private:
     {
         using namespace ProgramTemplate;
         const bool discounts = project().shoppingcart.Discount || project().shoppingcart.CouponsEnabled;
-        const Code payPalDiscount = discounts && ShoppingcartFrontEnd.context().payPalBesideCart
+        const Code payPalDiscount = discounts && m_run.context().payPalBesideCart
             ? fill(QStringLiteral("webcart/cartpages/paypal-discount.js"),
                 { code("FIELD",
                     hiddenField(
                         amountField(QLatin1String(CheckoutForm::kPayPalDiscount), QStringLiteral("DiscountAmt")))) })
             : Code();
-        const Code totals = totalsLines({
-            project().prefs.SalesBox
-                ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
-                    CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
-                : Code(),
-            project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
-                project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
-                QStringLiteral("X2"))
-                                              : Code(),
-            summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
-                CheckoutForm::kPayPalShipping,
-                { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
-                CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
-        });
+        const Code totals = totalsLines(m_run,
+            {
+                project().prefs.SalesBox
+                    ? summaryRow(QStringLiteral("  "), QStringLiteral("COSalesLine"), project().prefs.SalesTitle,
+                        CheckoutForm::kPayPalTax, {}, CheckoutForm::kSalesTax, QStringLiteral("SaleTotal"))
+                    : Code(),
+                project().shoppingcart.ProcessFee ? summaryRow(QStringLiteral("  "), QStringLiteral("COProcessfeeLine"),
+                    project().shoppingcart.ProcessFeeText, CheckoutForm::kPayPalFee, {}, CheckoutForm::kFee,
+                    QStringLiteral("X2"))
+                                                  : Code(),
+                summaryRow(QStringLiteral("   "), QStringLiteral("COShippingLine"), project().prefs.TextShipTotal,
+                    CheckoutForm::kPayPalShipping,
+                    { textField(QLatin1String(CheckoutForm::kShipTypeName), QStringLiteral("X3")) },
+                    CheckoutForm::kShipTotal, QStringLiteral("xShipTotal")),
+            });
         // The total row's spacer carries the theme's colour.
-        const Code totalRow = totalsRow({ QStringLiteral("  "), QStringLiteral("COTotalLine"),
-            QLatin1Char(' ') + ShoppingcartFrontEnd.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
-            project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
-            QStringLiteral("Total") });
+        const Code totalRow = totalsRow(m_run,
+            { QStringLiteral("  "), QStringLiteral("COTotalLine"),
+                QLatin1Char(' ') + m_run.ThemeTotalBGString + QLatin1Char(' '), columnCount(),
+                project().prefs.TextTotal, {}, QLatin1String(CheckoutForm::kTotal), amountCell(),
+                QStringLiteral("Total") });
         return fill(QStringLiteral("webcart/cartpages/checkout-get-from-cart.js"),
                    {
-                       code("READ_CART", readCart(project().shoppingcart.FinalCheckoutPost)),
+                       code("READ_CART", readCart(m_run, project().shoppingcart.FinalCheckoutPost)),
                        code("ITEM_SHIPPING", itemShipping()),
                        code("ITEM_ROW", itemRow()),
                        code("SHIPPING_TOTAL", shippingTotal()),
                        code("ADD_FEE", project().shoppingcart.ProcessFee ? addFee() : Code()),
                        code("DISCOUNTS",
-                           discounts ? ShoppingcartBackend::CreateDiscounts(QString::number(columnCount())) : Code()),
+                           discounts ? ShoppingcartBackend::CreateDiscounts(m_run, QString::number(columnCount()))
+                                     : Code()),
                        code("PAYPAL_DISCOUNT", payPalDiscount),
                        code("TOTALS", totals),
                        code("TOTAL_ROW", totalRow),
@@ -384,9 +391,9 @@ private:
             + cr() + cr();
     }
 
-    static QString enterPage()
+    QString enterPage() const
     {
-        if (!ShoppingcartFrontEnd.context().payPalBesideCart)
+        if (!m_run.context().payPalBesideCart)
             return QString();
         const QList<Code> card = { ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardNumber)),
             ProgramTemplate::jsLiteral(QLatin1String(CheckoutForm::kCardDate)),
@@ -400,17 +407,17 @@ private:
             });
     }
 
-    static QString bottomRow()
+    QString bottomRow() const
     {
         QString t = QStringLiteral("<tr class=\"COTableBottomRow\">") + cr() + QStringLiteral("<td colspan=\"")
             + QString::number(columnCount() - 1) + QStringLiteral("\" align=left>") + cr();
-        if (!project().shoppingcart.finalCheckout && ShoppingcartFrontEnd.context().showsIndexButton())
-            t += ButtonsForCart.ButtonViewIndexCreate(0, false, QString());
+        if (!project().shoppingcart.finalCheckout && m_run.context().showsIndexButton())
+            t += ButtonsForCart.ButtonViewIndexCreate(m_run, 0, false, QString());
         t += QStringLiteral("</td><td colspan=\"3\" align=right>&nbsp;&nbsp;&nbsp;");
         if (project().shoppingcart.clientPrint)
             t += ProgramTemplate::fill(QStringLiteral("webcart/cartpages/print-button.html"),
                 { ProgramTemplate::js("CAPTION", Escape::htmlAttribute(project().shoppingcart.ClientPrintText)) });
-        if (ShoppingcartFrontEnd.context().payPalBesideCart) {
+        if (m_run.context().payPalBesideCart) {
             const QString currency = fw::trim(project().shoppingcart.PayCurrency).isEmpty()
                 ? QStringLiteral("USD")
                 : fw::trim(project().shoppingcart.PayCurrency);
@@ -426,25 +433,27 @@ private:
                 + Escape::htmlAttribute(currency) + QStringLiteral("\">") + cr() + payPalButton()
                 + ProgramTemplate::text(QStringLiteral("webcart/cartpages/paypal-cart-fields.html"));
             if (routedProcessor())
-                t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(true);
+                t += QStringLiteral("&nbsp;&nbsp;&nbsp;") + ButtonsForCart.ButtonSubmitCreate(m_run, true);
         } else {
-            t += ButtonsForCart.ButtonSubmitCreate(false);
+            t += ButtonsForCart.ButtonSubmitCreate(m_run, false);
         }
         return t + QStringLiteral("</td>") + cr() + QStringLiteral("</tr>") + cr() + QStringLiteral("</table>") + cr()
             + QStringLiteral("</form>") + cr();
     }
+
+    SiteRun& m_run;
 };
 
 // The address cell of the tax region kind: a pick list of the tax regions that shows the region chosen on the cart
 // page. The billing address decides the tax: picking another region there shows the page again with its totals, so
 // the region posted is always the region the page's tax is worked out for.
-QString billingRegionCell(const QString& field)
+QString billingRegionCell(const SiteRun& run, const QString& field)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/billing-region-cell.html"),
         {
             ProgramTemplate::attribute("FIELD", field),
             ProgramTemplate::identifier("FIELD", field),
-            ProgramTemplate::code("OPTIONS", regionOptions()),
+            ProgramTemplate::code("OPTIONS", regionOptions(run)),
         });
 }
 
@@ -531,7 +540,7 @@ QString ProcessPOSTData()
     }
 }
 
-QString CreateFormPostTag()
+QString CreateFormPostTag(SiteRun& run)
 {
     try {
         // Without an order address the form goes back to the page itself, as a form without an action does.
@@ -564,7 +573,7 @@ QString CreateFormPostTag()
             tag += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"\">")
                        .arg(QLatin1String(CheckoutForm::kPayflowLinkAmount))
                 + cr();
-        writeOrderScripts();
+        writeOrderScripts(run);
         return tag;
     } catch (...) {
         notifier().message(QStringLiteral("Error in CreateFormPostTag"));
@@ -572,16 +581,15 @@ QString CreateFormPostTag()
     }
 }
 
-QString CreateBillBar()
+QString CreateBillBar(const SiteRun& run)
 {
     QString t;
     try {
         const int span = sectionSpan();
         const auto& bi = project().prefs.BI;
         const auto& captions = project().shoppingcart.BIText;
-        t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-            + QString::number(span + 1) + QStringLiteral("\"><b>") + text(project().shoppingcart.biPMText)
-            + QStringLiteral("</b></td></tr>");
+        t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(span + 1)
+            + QStringLiteral("\"><b>") + text(project().shoppingcart.biPMText) + QStringLiteral("</b></td></tr>");
         t += QStringLiteral("<tr><td>") + text(project().shoppingcart.BIptText) + QStringLiteral("</td><td colspan=\"")
             + QString::number(span) + QStringLiteral("\">") + cr();
         t += QStringLiteral(" <select name = \"Bill_Type\" size =\"1\"")
@@ -597,7 +605,7 @@ QString CreateBillBar()
                 preselected = int(i);
         }
         t += QStringLiteral("</select>");
-        if (ShoppingcartFrontEnd.context().payPalBesideCart)
+        if (run.context().payPalBesideCart)
             t += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;") + payPalButton();
         t += QStringLiteral("</td></tr>") + cr();
         // Card rows for a card payment, where the chosen processor takes card data.
@@ -629,7 +637,7 @@ QString CreateBillBar()
     }
 }
 
-QString CreateBill(bool /*flag*/)
+QString CreateBill(const SiteRun& run, bool /*flag*/)
 {
     try {
         const auto& bi = project().prefs.BI;
@@ -639,16 +647,16 @@ QString CreateBill(bool /*flag*/)
         QString city = QStringLiteral("<input type=\"text\" name=\"BCity\" size=\"35\">");
         QString state = QStringLiteral("<input type=\"text\" name=\"BState\" size=\"15\" >");
         QString country = QStringLiteral("<input type=\"text\" name=\"BCountry\" size=\"30\">");
-        if (taxRegionsSetUp()) {
+        if (taxRegionsSetUp(run)) {
             switch (project().shoppingcart.salesExemptType) {
             case 0:
-                city = billingRegionCell(QStringLiteral("BCity"));
+                city = billingRegionCell(run, QStringLiteral("BCity"));
                 break;
             case 2:
-                country = billingRegionCell(QStringLiteral("BCountry"));
+                country = billingRegionCell(run, QStringLiteral("BCountry"));
                 break;
             default:
-                state = billingRegionCell(QStringLiteral("BState"));
+                state = billingRegionCell(run, QStringLiteral("BState"));
                 break;
             }
             if (project().shoppingcart.salesExemptType != 2)
@@ -659,7 +667,7 @@ QString CreateBill(bool /*flag*/)
         for (size_t i = 10; i <= 18; ++i)
             payment = payment || bi[i];
         if (payment)
-            t += CreateBillBar();
+            t += CreateBillBar(run);
         if (!bi[0])
             return t;
         bool any = false;
@@ -667,10 +675,9 @@ QString CreateBill(bool /*flag*/)
             any = any || bi[i];
         if (!any)
             return t;
-        t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-            + QString::number(n + 1) + QStringLiteral("\">") + cr() + QStringLiteral("<b>")
-            + text(project().shoppingcart.BIHeadText) + QStringLiteral("</b> &nbsp;") + cr()
-            + QStringLiteral("</td></tr>") + cr();
+        t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
+            + QStringLiteral("\">") + cr() + QStringLiteral("<b>") + text(project().shoppingcart.BIHeadText)
+            + QStringLiteral("</b> &nbsp;") + cr() + QStringLiteral("</td></tr>") + cr();
         if (bi[1])
             t += billRow(caption(1), QStringLiteral(" <input type=\"text\" name=\"BName\" size=\"55\">"), n);
         if (bi[18])
@@ -743,7 +750,7 @@ QString CreateComments()
     }
 }
 
-QString CreateShip(bool /*flag*/)
+QString CreateShip(const SiteRun& run, bool /*flag*/)
 {
     try {
         const auto& si = project().prefs.SI;
@@ -755,10 +762,9 @@ QString CreateShip(bool /*flag*/)
             any = any || si[i];
         QString t;
         if (si[0] && any) {
-            t += QStringLiteral("<tr><td ") + ShoppingcartFrontEnd.titleBGText + QStringLiteral(" colspan=\"")
-                + QString::number(n + 1) + QStringLiteral("\"><b>")
-                + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext) + QStringLiteral("</b> &nbsp;</td></tr>")
-                + cr();
+            t += QStringLiteral("<tr><td ") + run.titleBGText + QStringLiteral(" colspan=\"") + QString::number(n + 1)
+                + QStringLiteral("\"><b>") + EncodingToHTMLpartial(project().shoppingcart.SIHeadtext)
+                + QStringLiteral("</b> &nbsp;</td></tr>") + cr();
             if (project().prefs.SISameBI)
                 t += QStringLiteral("<tr><td colspan=\"") + QString::number(n + 1) + QStringLiteral("\">") + cr()
                     + QStringLiteral("<input type=\"checkbox\" name=\"SameAsBill\" onclick=\"SAB();\"")
@@ -826,12 +832,11 @@ QString CreateShip(bool /*flag*/)
     }
 }
 
-void CreateCheckoutPage(bool /*flag*/)
+void CreateCheckoutPage(SiteRun& run, bool /*flag*/)
 {
     try {
-        const QString page = CheckoutWriter().build();
-        ShoppingcartFrontEnd.progress().setTexts(
-            QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
+        const QString page = CheckoutWriter(run).build();
+        run.progress().setTexts(QStringLiteral("Creating html files "), QStringLiteral("Creating Checkout html file "));
         const QString name = CheckoutWriter::fileName();
         if (!writeWebFile(QString(), name, page))
             throw std::runtime_error("checkout page not written");

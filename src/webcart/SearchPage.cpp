@@ -11,9 +11,9 @@
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/WebFile.h"
 #include "webcart/ShoppingcartJavascript.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ QString goButton(const QString& caption, const QString& address)
 }
 
 // The search functions; the buttons are the site's own.
-QString searchScript()
+QString searchScript(const SiteRun& run)
 {
     const QString searchPage = QStringLiteral("search") + project().prefs.filesuffix;
-    const ProgramTemplate::Code indexButton = ShoppingcartFrontEnd.context().showsIndexButton()
+    const ProgramTemplate::Code indexButton = run.context().showsIndexButton()
         ? write(goButton(project().prefs.TextViewIndex,
                     Escape::urlComponent(project().prefs.FileIndexName) + project().prefs.filesuffix)
             + QStringLiteral("&nbsp;&nbsp;"))
@@ -49,22 +49,22 @@ QString searchScript()
 
 } // namespace
 
-void CreateSearchPage()
+void CreateSearchPage(SiteRun& run)
 {
     // The search data is the site owner's own file: the page loads it when the output folder holds one, and asks
     // for no file that is not there (without it the page still shows its keyword form).
     const bool hasList = siteOutput().isFile(QString(), QStringLiteral("list.js"));
     // The keywords are read from the address by the cart script's createRequestObject().
     const QString scriptBlock = (hasList ? QStringLiteral("<script src=\"list.js\"></script>\n") : QString())
-        + QStringLiteral("<script>\n") + shoppingcartJavascript::JScreateRequestObject(true) + searchScript()
+        + QStringLiteral("<script>\n") + shoppingcartJavascript::JScreateRequestObject(true) + searchScript(run)
         + QStringLiteral("</script>\n");
 
     PageTemplate::Frame frame;
     frame.title = PageTemplate::siteText(project().prefs.titlefield);
     frame.beforeHead = scriptBlock;
     frame.cssLink = false;
-    frame.bodyTag = ShoppingcartFrontEnd.context().bodyTag;
-    QString page = PageTemplate::assemble(frame);
+    frame.bodyTag = run.context().bodyTag;
+    QString page = PageTemplate::assemble(run, frame);
     page.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 
     if (!writeWebFile(QString(), QStringLiteral("search") + project().prefs.filesuffix, page))

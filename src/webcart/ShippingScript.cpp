@@ -14,7 +14,7 @@
 #include "sitekit/Escape.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ShippingRules.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QStringList>
 
@@ -111,7 +111,7 @@ QString JSShipping()
 
 namespace ShoppingcartBackend {
 
-QString CreateShipOptions()
+QString CreateShipOptions(const SiteRun& run)
 {
     try {
         const QString& cr = App.KCr;
@@ -119,7 +119,7 @@ QString CreateShipOptions()
         if (mode == Mode::None)
             return project().prefs.indship ? Escape::htmlText(project().shoppingcart.TextShipSelect) + cr : QString();
         const QList<Method> methods = ShippingRules::offeredMethods();
-        const QString sign = Escape::htmlText(ShoppingcartFrontEnd.context().currencySign);
+        const QString sign = Escape::htmlText(run.context().currencySign);
         // The select is named by the caption above it.
         QString select = QStringLiteral(" <select name = \"Ship_cost\" size =\"1\" "
                                         "onchange=\"AddShip(document.form77.Ship_cost.options.selectedIndex);"

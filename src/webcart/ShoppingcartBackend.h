@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SiteRun;
+
 /**
  * The writers of the store's cart pages: "checkout" with the page suffix (titled "View Cart", where the
  * Checkout buttons lead) and "viewcart" with the suffix ("Configure Shipping Options", where the View Cart buttons
@@ -22,12 +24,12 @@ namespace ShoppingcartBackend {
 
 // Writes "checkout" + prefs.filesuffix (checkoutVariant true) or "viewcart" + prefs.filesuffix into
 // prefs.outputFolder. A page that cannot be written shows "Error in CreateShoppingCartPage" and the old file stays.
-void CreateShoppingCartPage(bool checkoutVariant);
+void CreateShoppingCartPage(SiteRun& run, bool checkoutVariant);
 
 // The shipping price table and the method select `Ship_cost` of the "checkout" page: empty when no shipping mode
 // is on (with each item's own shipping, only the select's caption). On a failure shows "Error in Shipping
 // Options" and returns the empty text.
-QString CreateShipOptions();
+QString CreateShipOptions(const SiteRun& run);
 
 // Script functions that put cart values into markup: cartText(s) escapes a value for HTML text and attribute
 // values; cartName(s) shows an item name as text, with the thumbnail picture that the product rows put in front
@@ -49,7 +51,7 @@ bool checkCartPageSettings();
 // PayPal is offered beside it, to PayPal's web cart without card data). Also writes the search page and, through
 // the form tag, the order scripts. A page that cannot be written shows "Error in CreateCheckoutPage in
 // ShoppingCart" and the old one stays. The flag has no effect.
-void CreateCheckoutPage(bool flag);
+void CreateCheckoutPage(SiteRun& run, bool flag);
 
 // The PHP that heads "checkout1.php" when the cart is posted: rebuilds the cart from a POST of the store's own
 // pages into $my_body and the cart cookie; anything else leaves the cart alone. Empty when the cart is not posted.
@@ -57,14 +59,14 @@ QString ProcessPOSTData();
 // The opening tag of the order form "form77" for the chosen processor (with the form-mail service's two fields, or
 // the Payflow Link amount field); writes the processor's order scripts and removes the marked order scripts of
 // other processors.
-QString CreateFormPostTag();
+QString CreateFormPostTag(SiteRun& run);
 // The billing section with the payment method bar at its head; the flag has no effect.
-QString CreateBill(bool flag);
+QString CreateBill(const SiteRun& run, bool flag);
 // The payment method bar: the payment types and, where the processor takes card data, the card rows.
-QString CreateBillBar();
+QString CreateBillBar(const SiteRun& run);
 // The shipping address section with the same-as-billing box, followed by the order comments; the flag has no
 // effect.
-QString CreateShip(bool flag);
+QString CreateShip(const SiteRun& run, bool flag);
 // The order comments box.
 QString CreateComments();
 

@@ -11,7 +11,7 @@
 #include "sitekit/PageTemplate.h"
 #include "sitekit/ProgramTemplate.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <numeric>
 #include <stdexcept>
@@ -41,14 +41,14 @@ namespace {
         return list.at(i);
     }
 
-    bool dollarSign()
+    bool dollarSign(const SiteRun& run)
     {
-        return ShoppingcartFrontEnd.context().currencySign == QLatin1String("$");
+        return run.context().currencySign == QLatin1String("$");
     }
 
-    bool cookieCart()
+    bool cookieCart(const SiteRun& run)
     {
-        return !ShoppingcartFrontEnd.context().payPalButtons && !project().shoppingcart.bevelGoogle;
+        return !run.context().payPalButtons && !project().shoppingcart.bevelGoogle;
     }
 
     int itemFieldCount()
@@ -56,21 +56,21 @@ namespace {
         return project().prefs.Comments ? 6 : 5;
     }
 
-    Code defaultShipping()
+    Code defaultShipping(const SiteRun& run)
     {
-        return T::decimal(CartScript::number(ShoppingcartFrontEnd.context().shippingDefault));
+        return T::decimal(CartScript::number(run.context().shippingDefault));
     }
 
     // What stands before an amount the page shows; a ")" closes it.
-    T::Fixed shownAmountStart()
+    T::Fixed shownAmountStart(const SiteRun& run)
     {
-        return dollarSign() ? T::Fixed("\"$\" + round(") : T::Fixed("round(");
+        return dollarSign(run) ? T::Fixed("\"$\" + round(") : T::Fixed("round(");
     }
 
     // An amount as a field shows it, with the "$" sign when that is the store's sign.
-    Code shownAmount(const Code& amount)
+    Code shownAmount(const SiteRun& run, const Code& amount)
     {
-        return T::Script() << shownAmountStart() << amount << ")";
+        return T::Script() << shownAmountStart(run) << amount << ")";
     }
 
     // The blank line between two functions of a script.
@@ -81,9 +81,9 @@ namespace {
 
     // What the cart script functions that every product page carries alike are made from: the line end and the
     // settings they read.
-    QStringList sharedScriptValues()
+    QStringList sharedScriptValues(const SiteRun& run)
     {
-        const BuildContext& context = ShoppingcartFrontEnd.context();
+        const BuildContext& context = run.context();
         const ShoppingCart& cart = project().shoppingcart;
         const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         return { App.KCr, context.shippingDefault, context.tax.defaultCode, context.currencySign, flag(cart.ProcessFee),
@@ -93,18 +93,18 @@ namespace {
     }
 
     // `make`'s text, made once a run and kept while the settings the cart functions come from stay the same.
-    template <class Make> auto sharedText(const QString& name, Make make)
+    template <class Make> auto sharedText(SiteRun& run, const QString& name, Make make)
     {
-        return ShoppingcartFrontEnd.samePerRun(name, sharedScriptValues(), make);
+        return run.samePerRun(name, sharedScriptValues(run), make);
     }
 
     // A script whose one part differs from page to page (`value`, the page's rows): the rest is filled once a run
     // (sharedText) with a slot standing in that part's place, and the page's part then goes into the slot. A fill
     // puts each value in as it is, so the text is the one a whole fill gives. fillWith fills with the given part.
-    template <class Fill> Code withPageRows(T::Fixed name, const Code& value, Fill fillWith)
+    template <class Fill> Code withPageRows(SiteRun& run, T::Fixed name, const Code& value, Fill fillWith)
     {
         const Code place = T::slot(name);
-        const Code filled = sharedText(name.toString(), [&] { return fillWith(place); });
+        const Code filled = sharedText(run, name.toString(), [&] { return fillWith(place); });
         const QList<Code> pieces = filled.cut({ place });
         // A settings text that held the slot itself would make it ambiguous: the page is filled whole then.
         if (pieces.size() != 2)
@@ -120,36 +120,37 @@ namespace {
     // The statements (inside a function, with CookieAll holding a record) that read the record into the header
     // values and the item arrays. With strict, the items that the cart and checkout pages could not show safely or
     // add up are skipped.
-    Code readRecord(bool strict = false)
+    Code readRecord(SiteRun& run, bool strict = false)
     {
-        return sharedText(strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [strict] {
-            return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
-                {
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
-                    number("ITEM_FIELDS", itemFieldCount()),
-                    code("ITEM_CHECK",
-                        strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
-                            { code("NEXT_ITEM", T::fixed("continue")) })
-                               : Code()),
-                    code("READ_COMMENT",
-                        project().prefs.Comments ? T::fixed("comments[j] = EachCookie[i+5] || \"\";") : Code()),
-                });
-        });
+        return sharedText(
+            run, strict ? QStringLiteral("readRecord strict") : QStringLiteral("readRecord"), [&run, strict] {
+                return ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record.js"),
+                    {
+                        code("DEFAULT_SHIPPING", defaultShipping(run)),
+                        js("TAX_REGION", run.context().tax.defaultCode),
+                        number("ITEM_FIELDS", itemFieldCount()),
+                        code("ITEM_CHECK",
+                            strict ? ProgramTemplate::fill(QStringLiteral("webcart/cart/read-record-check.js"),
+                                { code("NEXT_ITEM", T::fixed("continue")) })
+                                   : Code()),
+                        code("READ_COMMENT",
+                            project().prefs.Comments ? T::fixed("comments[j] = EachCookie[i+5] || \"\";") : Code()),
+                    });
+            });
     }
 
     // The statements that store the page's cart; `fullMessage` tells the shopper that it does not fit.
-    Code storeCart(const QString& fullMessage)
+    Code storeCart(SiteRun& run, const QString& fullMessage)
     {
-        return sharedText(QStringLiteral("storeCart ") + fullMessage, [&fullMessage] {
+        return sharedText(run, QStringLiteral("storeCart ") + fullMessage, [&run, &fullMessage] {
             // The fee is the setting's while it is on.
             const Code fee = project().shoppingcart.ProcessFee ? T::Script()
                     << "escape(" << T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt)) << ")"
                                                                : T::fixed("escape(X2) || 0");
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/store-cart.js"),
                 {
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("DEFAULT_SHIPPING", defaultShipping(run)),
+                    js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE_FIELD", fee),
                     js("COOKIE_NAME", CartScript::cookieName()),
                     js("COOKIE_PATH", CartScript::cookiePath()),
@@ -200,11 +201,11 @@ namespace {
     }
 
     // With the single option pull-down, the pull-down's line total shows the new quantity's total.
-    Code pulldownTotal()
+    Code pulldownTotal(const SiteRun& run)
     {
         const Code field = T::name(QLatin1String(CartForm::kPulldownLineTotal));
         return T::Script() << "if (f && f." << field << ") { f." << field
-                           << ".value = " << shownAmount(T::fixed("PageQuant * PageCost")) << "; }";
+                           << ".value = " << shownAmount(run, T::fixed("PageQuant * PageCost")) << "; }";
     }
 
     // The three texts that tie the page's option rows to their controls: the restore clauses of initValues, the
@@ -217,16 +218,16 @@ namespace {
 
     // The clauses of the rows of products [firstProduct, lastProduct]; rows and items are counted from the build
     // state as it stands when the products' rows are written.
-    RowClauses rowClauses(int firstProduct, int lastProduct, bool productPage)
+    RowClauses rowClauses(const SiteRun& run, int firstProduct, int lastProduct, bool productPage)
     {
         const bool pulldown = project().shoppingcart.SingleOptionPulldown;
         const bool comments = project().prefs.Comments;
         const bool shortForm = !productPage && project().prefs.PopupMenu1 >= 0 && project().prefs.PopupMenu1 <= 3;
         const T::Fixed restoreForm = shortForm ? T::Fixed("f") : T::Fixed("document.form");
         const T::Fixed commentsForm = productPage ? T::Fixed("document.form.") : T::Fixed("f.");
-        const T::Fixed amountStart = shownAmountStart();
+        const T::Fixed amountStart = shownAmountStart(run);
         const Code cr = T::whitespace(App.KCr);
-        const QList<int>& counts = ShoppingcartFrontEnd.tempcount;
+        const QList<int>& counts = run.tempcount;
         T::Script restore;
         T::Script lineTotal;
         T::Script clause;
@@ -236,8 +237,8 @@ namespace {
         restore.reserve(rowsMade * 200);
         lineTotal.reserve(rowsMade * 120);
         clause.reserve(rowsMade * 200);
-        int start = ShoppingcartFrontEnd.TempStartNumber;
-        int optionNum = ShoppingcartFrontEnd.CurrentOptionNum;
+        int start = run.TempStartNumber;
+        int optionNum = run.CurrentOptionNum;
         // The products before the first one hold the entries before its own.
         if (firstProduct > counts.size())
             throw std::out_of_range("cart script list");
@@ -246,7 +247,7 @@ namespace {
             const int rows = listAt(counts, p);
             for (int k = 0; k < rows; ++k) {
                 // Every row has its entry in the page's price list.
-                if (entry < 0 || entry >= ShoppingcartFrontEnd.priceEntries.size())
+                if (entry < 0 || entry >= run.priceEntries.size())
                     throw std::out_of_range("cart script list");
                 const Code number = T::integer(CartForm::itemNumber(start, k));
                 const QString& t = number.text();
@@ -301,14 +302,14 @@ namespace {
     }
 
     // initValues() with the page's rows' restore clauses.
-    Code initValuesText(const Code& restoreClauses)
+    Code initValuesText(SiteRun& run, const Code& restoreClauses)
     {
-        return withPageRows("initValues", restoreClauses, [](const Code& rows) {
+        return withPageRows(run, "initValues", restoreClauses, [&run](const Code& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/init-values.js"),
                 {
-                    code("READ_RECORD", readRecord()),
+                    code("READ_RECORD", readRecord(run)),
                     js("LINE_TOTAL", QLatin1String(CartForm::kLineTotal)),
-                    js("ZERO_TOTAL", dollarSign() ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
+                    js("ZERO_TOTAL", dollarSign(run) ? QStringLiteral("$0.00") : QStringLiteral("0.00")),
                     code("RESTORE_ROWS", rows),
                 });
         });
@@ -316,20 +317,20 @@ namespace {
 
 } // namespace
 
-Code JSReadRecord()
+Code JSReadRecord(SiteRun& run)
 {
-    return guarded("Error in JSReadRecord", [] { return readRecord(true); });
+    return guarded("Error in JSReadRecord", [&run] { return readRecord(run, true); });
 }
 
-QString JSInitVariables()
+QString JSInitVariables(SiteRun& run)
 {
-    return sharedText(QStringLiteral("JSInitVariables"), [] {
-        return guarded("Error in JSInitVariables", [] {
+    return sharedText(run, QStringLiteral("JSInitVariables"), [&run] {
+        return guarded("Error in JSInitVariables", [&run] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/globals.js"),
                 {
                     ProgramTemplate::identifier("COOKIE_NAME", CartScript::cookieName()),
-                    code("DEFAULT_SHIPPING", defaultShipping()),
-                    js("TAX_REGION", ShoppingcartFrontEnd.context().tax.defaultCode),
+                    code("DEFAULT_SHIPPING", defaultShipping(run)),
+                    js("TAX_REGION", run.context().tax.defaultCode),
                     code("FEE",
                         project().shoppingcart.ProcessFee
                             ? T::decimal(CartScript::number(project().shoppingcart.ProcessFeeAmt))
@@ -365,7 +366,7 @@ QString JSsameasbill()
     });
 }
 
-QString JSCalculate(const Code& lineTotalClauses, bool countAllowed)
+QString JSCalculate(SiteRun& run, const Code& lineTotalClauses, bool countAllowed)
 {
     return guarded("Error in JSCalculate", [&]() -> QString {
         const bool count = countAllowed && *project().linked.ShowNumberOfItemsInCart;
@@ -376,11 +377,12 @@ QString JSCalculate(const Code& lineTotalClauses, bool countAllowed)
             return T::Script() << "Math.round(parseFloat((" << amount << " * 100).toPrecision(12)))";
         };
         const T::Fixed name = count ? T::Fixed("Calculate counting") : T::Fixed("Calculate");
-        return withPageRows(name, lineTotalClauses, [&](const Code& rows) {
+        return withPageRows(run, name, lineTotalClauses, [&](const Code& rows) {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/calculate.js"),
                 {
                     code("SHIPPING_START",
-                        itemShipping ? T::Script() << "var shipCents = " << cents(defaultShipping()) << ";" : Code()),
+                        itemShipping ? T::Script() << "var shipCents = " << cents(defaultShipping(run)) << ";"
+                                     : Code()),
                     code("COUNT_ITEM", count ? T::fixed("j += quant[i]*1;") : Code()),
                     code("LINE_TOTALS", rows),
                     code("ADD_ITEM_SHIPPING",
@@ -389,7 +391,7 @@ QString JSCalculate(const Code& lineTotalClauses, bool countAllowed)
                                 << cents(T::fixed("ship[i]")) << "); }"
                                      : Code()),
                     code("SHIPPING_TOTAL", itemShipping ? T::fixed("ShipTotal = shipCents / 100;") : Code()),
-                    code("TOTAL_SHOWN", shownAmount(T::fixed("Total"))),
+                    code("TOTAL_SHOWN", shownAmount(run, T::fixed("Total"))),
                     code("SHOW_COUNT",
                         count ? T::fixed("if (f && f.totalincart) { f.totalincart.value = j; }") : Code()),
                 });
@@ -397,21 +399,21 @@ QString JSCalculate(const Code& lineTotalClauses, bool countAllowed)
     });
 }
 
-QString JSSetCookie(const Code& clauseText, bool productPage)
+QString JSSetCookie(SiteRun& run, const Code& clauseText, bool productPage)
 {
     return guarded("Error in JSSetCookie", [&]() -> QString {
         const CommentParts comment = commentParts();
         // The page's rows' clauses, each ending in "else", and last the search's end for another page's item.
         const Code search = T::Script() << clauseText << "\n            { found=1; break; }";
         const T::Fixed name = productPage ? T::Fixed("setCookie product page") : T::Fixed("setCookie");
-        return withPageRows(name, search, [&](const Code& rows) {
+        return withPageRows(run, name, search, [&](const Code& rows) {
             const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-steps.js"),
                 {
                     code("PULLDOWN_TOTAL",
-                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal() : Code()),
+                        project().shoppingcart.SingleOptionPulldown && productPage ? pulldownTotal(run) : Code()),
                     code("ITEM_SEARCH", rows),
                     code("ADD_COMMENT", comment.add),
-                    code("STORE_CART", storeCart(kCartFull)),
+                    code("STORE_CART", storeCart(run, kCartFull)),
                     code("DROP_COMMENT", comment.drop),
                 });
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie.js"),
@@ -420,17 +422,17 @@ QString JSSetCookie(const Code& clauseText, bool productPage)
     });
 }
 
-QString JSWriteCookie()
+QString JSWriteCookie(SiteRun& run)
 {
-    return guarded("Error in JSWriteCookie", [] {
+    return guarded("Error in JSWriteCookie", [&run] {
         return ProgramTemplate::fill(
-            QStringLiteral("webcart/cart/write-cookie.js"), { code("STORE_CART", storeCart(kCartFull)) });
+            QStringLiteral("webcart/cart/write-cookie.js"), { code("STORE_CART", storeCart(run, kCartFull)) });
     });
 }
 
-QString JSGetAllCookie()
+QString JSGetAllCookie(SiteRun& run)
 {
-    return sharedText(QStringLiteral("JSGetAllCookie"), [] {
+    return sharedText(run, QStringLiteral("JSGetAllCookie"), [] {
         return guarded("Error in JSGetAllCookie", [] {
             return ProgramTemplate::fill(QStringLiteral("webcart/cart/get-all-cookie.js"),
                        {
@@ -467,12 +469,12 @@ namespace {
         return QStringLiteral("//-->") + App.KCr + QStringLiteral("</script>") + App.KCr;
     }
 
-    QString productPageScript(const Code& restore, const Code& lineTotal, const Code& clause)
+    QString productPageScript(SiteRun& run, const Code& restore, const Code& lineTotal, const Code& clause)
     {
         QString script;
-        fw::append(script, pageScriptStart(), JSInitVariables(), gap(), JSGetAllCookie(), gap(),
-            initValuesText(restore).text(), gap(), JSCalculate(lineTotal, true), gap(), JSSetCookie(clause, true),
-            gap(), JSOpenIn(), gap(), JSRound(), pageScriptEnd());
+        fw::append(script, pageScriptStart(), JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
+            initValuesText(run, restore).text(), gap(), JSCalculate(run, lineTotal, true), gap(),
+            JSSetCookie(run, clause, true), gap(), JSOpenIn(), gap(), JSRound(), pageScriptEnd());
         return script;
     }
 
@@ -480,11 +482,11 @@ namespace {
     // once a run with slots in their places and cut there: four pieces, or none when a slot did not stand exactly
     // once, in its place (a settings text that held one), and the page's script is then made whole. The script puts
     // each part in as it is, so a page's script is its pieces with its parts between them.
-    QStringList productPageScriptPieces()
+    QStringList productPageScriptPieces(SiteRun& run)
     {
-        return ShoppingcartFrontEnd.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(), [] {
+        return run.samePerRunPieces(QStringLiteral("product page script"), sharedScriptValues(run), [&run] {
             const Code places[] = { T::slot("restore rows"), T::slot("line total rows"), T::slot("item clauses") };
-            const QString whole = productPageScript(places[0], places[1], places[2]);
+            const QString whole = productPageScript(run, places[0], places[1], places[2]);
             QStringList pieces;
             qsizetype from = 0;
             for (const Code& place : places) {
@@ -502,31 +504,31 @@ namespace {
 
 } // namespace
 
-QString CreateJSCookieMain()
+QString CreateJSCookieMain(SiteRun& run)
 {
-    return guarded("Error in CreateJSCookieMain", [] {
-        if (!cookieCart())
+    return guarded("Error in CreateJSCookieMain", [&run] {
+        if (!cookieCart(run))
             return JSOpenIn() + gap();
-        const RowClauses rows = rowClauses(0, int(ShoppingcartFrontEnd.products.size()) - 1, false);
+        const RowClauses rows = rowClauses(run, 0, int(run.products.size()) - 1, false);
         QString script;
-        fw::append(script, JSInitVariables(), gap(), JSGetAllCookie(), gap(), initValuesText(rows.restore).text(),
-            gap(), JSCalculate(rows.lineTotal, false), gap(), JSSetCookie(rows.clause, false), gap(), JSRound(), gap(),
-            JSOpenIn(), gap());
+        fw::append(script, JSInitVariables(run), gap(), JSGetAllCookie(run), gap(),
+            initValuesText(run, rows.restore).text(), gap(), JSCalculate(run, rows.lineTotal, false), gap(),
+            JSSetCookie(run, rows.clause, false), gap(), JSRound(), gap(), JSOpenIn(), gap());
         return script;
     });
 }
 
-QString CreateJSCookieInd(int p)
+QString CreateJSCookieInd(SiteRun& run, int p)
 {
-    if (ShoppingcartFrontEnd.products.isEmpty() || p < 0 || p >= ShoppingcartFrontEnd.tempcount.size())
+    if (run.products.isEmpty() || p < 0 || p >= run.tempcount.size())
         return QString();
-    return guarded("Error in CreateJSCookieInd", [p] {
-        if (!cookieCart())
+    return guarded("Error in CreateJSCookieInd", [&run, p] {
+        if (!cookieCart(run))
             return pageScriptStart() + JSOpenIn() + gap() + JSRound() + pageScriptEnd();
-        const RowClauses rows = rowClauses(p, p, true);
-        const QStringList pieces = productPageScriptPieces();
+        const RowClauses rows = rowClauses(run, p, p, true);
+        const QStringList pieces = productPageScriptPieces(run);
         if (pieces.size() != 4)
-            return productPageScript(rows.restore, rows.lineTotal, rows.clause);
+            return productPageScript(run, rows.restore, rows.lineTotal, rows.clause);
         QString script;
         fw::append(script, pieces.at(0), rows.restore.text(), pieces.at(1), rows.lineTotal.text(), pieces.at(2),
             rows.clause.text(), pieces.at(3));
@@ -534,35 +536,36 @@ QString CreateJSCookieInd(int p)
     });
 }
 
-QString JSSetCookieandRedirect(const QString& text, bool flag)
+QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag)
 {
     Q_UNUSED(text)
-    return guarded("Error in JSSetCookie", [flag] {
+    return guarded("Error in JSSetCookie", [&run, flag] {
         const CommentParts comment = commentParts();
         const Code steps = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect-steps.js"),
             {
                 // The stand-alone page need not carry the product page's form.
-                code("PULLDOWN_TOTAL", flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal() : Code()),
+                code("PULLDOWN_TOTAL",
+                    flag && project().shoppingcart.SingleOptionPulldown ? pulldownTotal(run) : Code()),
                 code("DEFAULT_COMMENT",
                     project().prefs.Comments ? T::fixed("if (PageComments === undefined) { PageComments = \"\"; }")
                                              : Code()),
-                code("READ_RECORD", readRecord()),
+                code("READ_RECORD", readRecord(run)),
                 code("ADD_COMMENT", comment.add),
-                code("STORE_CART", storeCart(kAdHocCartFull)),
+                code("STORE_CART", storeCart(run, kAdHocCartFull)),
                 js("CART_PAGE", QStringLiteral("viewcart") + project().prefs.filesuffix),
             });
         const QString setCookie = ProgramTemplate::fill(QStringLiteral("webcart/cart/set-cookie-redirect.js"),
             { code("SET_COOKIE", setCookieFunction(comment, steps)) });
-        return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables()
-            + JSGetAllCookie() + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
+        return scriptElementStart() + QStringLiteral("<!-- Hide from older browsers") + App.KCr + JSInitVariables(run)
+            + JSGetAllCookie(run) + App.KCr + JSRound() + setCookie + QStringLiteral("//-->") + App.KCr
             + QStringLiteral("</script>") + App.KCr + PageTemplate::javaScriptNotice();
     });
 }
 
-QString JS_coupon()
+QString JS_coupon(const SiteRun& run)
 {
     return ProgramTemplate::fill(QStringLiteral("webcart/cartpages/coupon-check.js"),
-        { ProgramTemplate::js("SIGN", ShoppingcartFrontEnd.context().currencySign) });
+        { ProgramTemplate::js("SIGN", run.context().currencySign) });
 }
 
 QString JScreateRequestObject(bool callSearch)

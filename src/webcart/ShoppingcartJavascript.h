@@ -4,6 +4,8 @@
 
 #include "sitekit/ProgramTemplate.h"
 
+struct SiteRun;
+
 /**
  * The writers of the shopper's cart script. Each returns a piece of JavaScript (or a whole script element where
  * noted) built from the settings and the build state (ShoppingcartFrontEnd); none writes a file or changes a setting.
@@ -27,7 +29,7 @@
 namespace shoppingcartJavascript {
 
 // Page globals shared by every cart script of a page.
-QString JSInitVariables();
+QString JSInitVariables(SiteRun& run);
 // round(number): the amount at two decimals (text "12.00", "12.50", or a number such as 19.99), in whole cents.
 QString JSRound();
 // OpenIn(NewLocation): goes to the page and returns false.
@@ -38,31 +40,31 @@ QString JSsameasbill();
 // Calculate(): the cart subtotal (in whole cents) into the field "total", the line totals of the page's rows
 // through lineTotalClauses, with each item's own shipping the shipping total, and with countAllowed and the
 // item-count setting the number of items into "totalincart".
-QString JSCalculate(const ProgramTemplate::Code& lineTotalClauses, bool countAllowed);
+QString JSCalculate(SiteRun& run, const ProgramTemplate::Code& lineTotalClauses, bool countAllowed);
 // setCookie(...): adds or updates the item through clauseText, recomputes the totals and stores the cart.
-QString JSSetCookie(const ProgramTemplate::Code& clauseText, bool productPage);
+QString JSSetCookie(SiteRun& run, const ProgramTemplate::Code& clauseText, bool productPage);
 // WriteCookie(): stores the page's cart.
-QString JSWriteCookie();
+QString JSWriteCookie(SiteRun& run);
 // getallCookie(): the cart record read back from its chunks by name, decoded; "" when there is no cart.
-QString JSGetAllCookie();
+QString JSGetAllCookie(SiteRun& run);
 // Statements (inside a function, after CookieAll = getallCookie() gave a record that is not empty) that read the
 // record into ShipTotal, X1 to X4 and the item arrays, leaving out items that could not be shown or added up
 // safely (an item number with quotes or markup characters, a price or shipping cost that is no plain number, a
 // quantity that is no whole number up to 99999). The cart and checkout pages read the cart with them.
-ProgramTemplate::Code JSReadRecord();
+ProgramTemplate::Code JSReadRecord(SiteRun& run);
 
 // The index page script (no script element); the short form with PayPal or Google Checkout.
-QString CreateJSCookieMain();
+QString CreateJSCookieMain(SiteRun& run);
 // The product page script of product p of the page, a whole script element; "" when p has no option list.
-QString CreateJSCookieInd(int p);
+QString CreateJSCookieInd(SiteRun& run, int p);
 
 // The ad hoc add-and-redirect script, a whole script element: its setCookie adds the item to the shopper's cart
 // (read from the cookies first), stores it and opens the cart page. The text argument has no effect.
-QString JSSetCookieandRedirect(const QString& text, bool flag);
+QString JSSetCookieandRedirect(SiteRun& run, const QString& text, bool flag);
 
 // The cart page's coupon check: checkIt(code) asks "coupon.php" and showIt(reply) reports it and keeps a valid
 // coupon in X4. Lines end with "\n".
-QString JS_coupon();
+QString JS_coupon(const SiteRun& run);
 
 // createRequestObject(): reads the "keywords" pairs of the page's address and, with callSearch, hands each
 // decoded value to search(); without a query it calls CreateForm().

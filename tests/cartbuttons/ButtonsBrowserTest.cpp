@@ -165,44 +165,47 @@ protected:
         const QString next = QStringLiteral("p 02's.html");
         const QString nextLink = QStringLiteral("p%2002%27s.html");
         QList<Expected> list;
-        list << Expected { "viewcart", ButtonsForCart.ButtonViewCartCreate(depth, query), prefs.TextViewCart,
-            up + "viewcartPic1.gif", up + "viewcart.html?" + query, {}, { "OpenIn", up + "viewcart.html?" + query },
+        list << Expected { "viewcart", ButtonsForCart.ButtonViewCartCreate(buttonRun(), depth, query),
+            prefs.TextViewCart, up + "viewcartPic1.gif", up + "viewcart.html?" + query, {},
+            { "OpenIn", up + "viewcart.html?" + query }, {} };
+        list << Expected { "checkout", ButtonsForCart.ButtonCheckoutCreate(buttonRun(), depth, QString()),
+            prefs.TextCheckout, up + "CheckoutPic1.gif", up + "checkout.html", {}, { "OpenIn", up + "checkout.html" },
             {} };
-        list << Expected { "checkout", ButtonsForCart.ButtonCheckoutCreate(depth, QString()), prefs.TextCheckout,
-            up + "CheckoutPic1.gif", up + "checkout.html", {}, { "OpenIn", up + "checkout.html" }, {} };
-        list << Expected { "viewindex", ButtonsForCart.ButtonViewIndexCreate(depth, false, QString()),
+        list << Expected { "viewindex", ButtonsForCart.ButtonViewIndexCreate(buttonRun(), depth, false, QString()),
             prefs.TextViewIndex, up + "viewIndexPic1.gif", up + "in%27dex.html", {}, { "OpenIn", up + "in%27dex.html" },
             {} };
-        list << Expected { "viewalbum", ButtonsForCart.ButtonViewAlbumCreate(depth, false), prefs.TextAlbumLink,
-            up + "viewAlbumPic1.gif", up + "albums.html", {}, { "OpenIn", up + "albums.html" }, {} };
-        list << Expected { "next", ButtonsForCart.ButtonNextPageCreate(next, depth), prefs.TextNext,
+        list << Expected { "viewalbum", ButtonsForCart.ButtonViewAlbumCreate(buttonRun(), depth, false),
+            prefs.TextAlbumLink, up + "viewAlbumPic1.gif", up + "albums.html", {}, { "OpenIn", up + "albums.html" },
+            {} };
+        list << Expected { "next", ButtonsForCart.ButtonNextPageCreate(buttonRun(), next, depth), prefs.TextNext,
             up + "NextpagePic1.gif", nextLink, {}, { "OpenIn", nextLink }, {} };
-        list << Expected { "previous", ButtonsForCart.ButtonPreviousPageCreate(next, depth), prefs.TextPrevious,
-            up + "previousPagePic1.gif", nextLink, {}, { "OpenIn", nextLink }, {} };
-        list << Expected { "addtocart", ButtonsForCart.ButtonAddToCartCreate(args, depth, QStringLiteral("7")),
+        list << Expected { "previous", ButtonsForCart.ButtonPreviousPageCreate(buttonRun(), next, depth),
+            prefs.TextPrevious, up + "previousPagePic1.gif", nextLink, {}, { "OpenIn", nextLink }, {} };
+        list << Expected { "addtocart",
+            ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, depth, QStringLiteral("7")),
             prefs.textcartAddtocart, up + "AddToCartPic1.gif", QStringLiteral("#a7"),
             { "setCookie", "7", "Blue 'mug'", "1", "9.95", "0" }, {}, {} };
         if (depth > 0)
             return list;
-        list << Expected { "viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(0, true, QString()),
+        list << Expected { "viewindex-cart", ButtonsForCart.ButtonViewIndexCreate(buttonRun(), 0, true, QString()),
             prefs.TextViewIndex, "viewIndexPic1.gif", "in%27dex.html", {}, { "OpenIn", "in%27dex3.html" },
             "in%27dex3.html" };
-        list << Expected { "viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(0, true), prefs.TextAlbumLink,
-            "viewAlbumPic1.gif", "albums.html", {}, { "OpenIn", "albums2.html" }, "albums2.html" };
-        list << Expected { "submit-enter", ButtonsForCart.ButtonSubmitCreate(true), prefs.textcartsubmit,
+        list << Expected { "viewalbum-cart", ButtonsForCart.ButtonViewAlbumCreate(buttonRun(), 0, true),
+            prefs.TextAlbumLink, "viewAlbumPic1.gif", "albums.html", {}, { "OpenIn", "albums2.html" }, "albums2.html" };
+        list << Expected { "submit-enter", ButtonsForCart.ButtonSubmitCreate(buttonRun(), true), prefs.textcartsubmit,
             "submitPic1.gif", "#", { "EnterPage", "1" }, {}, {} };
-        list << Expected { "submit", ButtonsForCart.ButtonSubmitCreate(false), prefs.textcartsubmit, "submitPic1.gif",
-            "#", { "VerifySubmit" }, { "-" }, {} };
-        list << Expected { "change", ButtonsForCart.ButtonChangeCreate(), prefs.textcartChange, "ChangePic1.gif",
-            "checkout.html", { "setCookie2", "A1", "5" }, {}, {} };
-        list << Expected { "delete", ButtonsForCart.ButtonDeleteCreate(), prefs.textcartdelete, "DeletePic1.gif",
-            "checkout.html", { "deleteItem", "A1" }, {}, {} };
-        list << Expected { "emptycart", ButtonsForCart.ButtonEmptyCartCreate(0), prefs.textcartemptycart,
+        list << Expected { "submit", ButtonsForCart.ButtonSubmitCreate(buttonRun(), false), prefs.textcartsubmit,
+            "submitPic1.gif", "#", { "VerifySubmit" }, { "-" }, {} };
+        list << Expected { "change", ButtonsForCart.ButtonChangeCreate(buttonRun()), prefs.textcartChange,
+            "ChangePic1.gif", "checkout.html", { "setCookie2", "A1", "5" }, {}, {} };
+        list << Expected { "delete", ButtonsForCart.ButtonDeleteCreate(buttonRun()), prefs.textcartdelete,
+            "DeletePic1.gif", "checkout.html", { "deleteItem", "A1" }, {}, {} };
+        list << Expected { "emptycart", ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 0), prefs.textcartemptycart,
             "EmptycartPic1.gif", "checkout.html", { "EmptyCart" }, {}, {} };
-        list << Expected { "checkout1", ButtonsForCart.ButtonCheckout1Create(address), prefs.TextCheckout,
+        list << Expected { "checkout1", ButtonsForCart.ButtonCheckout1Create(buttonRun(), address), prefs.TextCheckout,
             "CheckoutPic1.gif", address, {}, { "OpenIn", address }, {} };
-        list << Expected { "checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(address), prefs.TextCheckout,
-            "CheckoutPic1.gif", "#", { "submit" }, {}, {} };
+        list << Expected { "checkout1post", ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), address),
+            prefs.TextCheckout, "CheckoutPic1.gif", "#", { "submit" }, {}, {} };
         return list;
     }
 
@@ -232,6 +235,7 @@ TEST_F(ButtonsInBrowser, EveryThemeWorksWithHostileCaptions)
         prefs.outputFolder = site.path();
         QDir(site.path()).mkpath(QStringLiteral("pages"));
         ButtonsForCart.reset();
+        buttonRun() = SiteRun::forOneWriter();
         ButtonsForCart.CurrentTheme = theme;
         for (const ButtonImageRow& row : kButtonImages) {
             const int i = int(row.image);

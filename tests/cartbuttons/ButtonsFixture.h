@@ -10,8 +10,16 @@
 #include "model/AppModule.h"
 #include "model/Prefs.h"
 #include "platform/AppPaths.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
+
+// The run the buttons of one test are written for: its copied flags start down in every test.
+inline SiteRun& buttonRun()
+{
+    static SiteRun run = SiteRun::forOneWriter();
+    return run;
+}
 
 // A fresh output folder, the shipped button themes of the source tree, the default captions and page names.
 class ButtonsFixture : public ::testing::Test {
@@ -22,6 +30,7 @@ protected:
         AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
         prefs.reset();
         ButtonsForCart.reset();
+        buttonRun() = SiteRun::forOneWriter();
         App.KCr = QStringLiteral("\r");
         prefs.outputFolder = m_out.path();
         prefs.filesuffix = QStringLiteral(".html");

@@ -28,34 +28,38 @@ const QList<Writer>& writers()
 {
     static const QList<Writer> list = {
         { "ButtonViewCartCreate", "unable to find View Cart Button custom image", Image::ViewCart, true,
-            [](int d) { return ButtonsForCart.ButtonViewCartCreate(d, QStringLiteral("index=2")); } },
+            [](int d) { return ButtonsForCart.ButtonViewCartCreate(buttonRun(), d, QStringLiteral("index=2")); } },
         { "ButtonViewAlbumCreate", "unable to find View Album Button custom image", Image::ViewAlbum, true,
-            [](int d) { return ButtonsForCart.ButtonViewAlbumCreate(d, false); } },
+            [](int d) { return ButtonsForCart.ButtonViewAlbumCreate(buttonRun(), d, false); } },
         { "ButtonCheckoutCreate", "unable to find Checkout Button custom image", Image::Checkout, true,
-            [](int d) { return ButtonsForCart.ButtonCheckoutCreate(d, QString()); } },
+            [](int d) { return ButtonsForCart.ButtonCheckoutCreate(buttonRun(), d, QString()); } },
         { "ButtonDeleteCreate", "unable to find Delete Button custom image", Image::Delete, false,
-            [](int) { return ButtonsForCart.ButtonDeleteCreate(); } },
+            [](int) { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); } },
         { "ButtonEmptyCartCreate", "unable to find Empty Cart Button custom image", Image::EmptyCart, false,
-            [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(d); } },
+            [](int d) { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), d); } },
         { "ButtonViewIndexCreate", "unable to find View Index Button custom image", Image::ViewIndex, true,
-            [](int d) { return ButtonsForCart.ButtonViewIndexCreate(d, false, QString()); } },
+            [](int d) { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), d, false, QString()); } },
         { "ButtonNextPageCreate", "unable to find Next Page Button custom image", Image::NextPage, true,
-            [](int d) { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p002.html"), d); } },
+            [](int d) { return ButtonsForCart.ButtonNextPageCreate(buttonRun(), QStringLiteral("p002.html"), d); } },
         { "ButtonPreviousPageCreate", "unable to find Previous Button custom image", Image::PreviousPage, true,
-            [](int d) { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p001.html"), d); } },
+            [](int d) {
+                return ButtonsForCart.ButtonPreviousPageCreate(buttonRun(), QStringLiteral("p001.html"), d);
+            } },
         { "ButtonSubmitCreate", "unable to find Submit Button custom image", Image::Submit, false,
-            [](int) { return ButtonsForCart.ButtonSubmitCreate(false); } },
+            [](int) { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); } },
         { "ButtonCheckout1Create", "unable to find Checkout1 Button custom image", Image::Checkout, false,
-            [](int) { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); } },
+            [](int) { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); } },
         { "ButtonAddToCartCreate", "unable to find Add to cart Button custom image", Image::AddToCart, true,
             [](int d) {
                 return ButtonsForCart.ButtonAddToCartCreate(
-                    QStringLiteral("'1','Mug','1','9.95','0'"), d, QStringLiteral("1"));
+                    buttonRun(), QStringLiteral("'1','Mug','1','9.95','0'"), d, QStringLiteral("1"));
             } },
         { "ButtonChangeCreate", "unable to find Change Button custom image", Image::Change, false,
-            [](int) { return ButtonsForCart.ButtonChangeCreate(); } },
+            [](int) { return ButtonsForCart.ButtonChangeCreate(buttonRun()); } },
         { "ButtonCheckout1CreatePOST", "unable to find Checkout Button custom image", Image::Checkout, false,
-            [](int) { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php")); } },
+            [](int) {
+                return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
+            } },
     };
     return list;
 }
@@ -72,7 +76,7 @@ QStringList imageSources(const QString& text)
 
 bool& flagOf(Image image)
 {
-    return ButtonsForCart.copied[std::size_t(image)];
+    return buttonRun().copiedButtonImages[std::size_t(image)];
 }
 
 QString& customOf(Image image)
@@ -114,43 +118,52 @@ TEST_F(ButtonsFixture, PlainButtonsOfThemeZero)
         QString expected;
     };
     const Case cases[] = {
-        { "view cart, index page 2", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
+        { "view cart, index page 2",
+            [] { return ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QStringLiteral("index=2")); },
             R"(<INPUT type=button value="View Cart" onClick='OpenIn("viewcart.html?index=2")'>)" + CR },
-        { "view cart, product page", [] { return ButtonsForCart.ButtonViewCartCreate(1, QString()); },
+        { "view cart, product page", [] { return ButtonsForCart.ButtonViewCartCreate(buttonRun(), 1, QString()); },
             R"(<INPUT type=button value="View Cart" onClick='OpenIn("../viewcart.html")'>)" + CR },
-        { "checkout", [] { return ButtonsForCart.ButtonCheckoutCreate(0, QStringLiteral("index=2")); },
+        { "checkout", [] { return ButtonsForCart.ButtonCheckoutCreate(buttonRun(), 0, QStringLiteral("index=2")); },
             R"(<INPUT type=button value="Proceed to Checkout" onClick='OpenIn("checkout.html?index=2")'>)" + CR },
-        { "view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
+        { "view index from the cart page",
+            [] { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), 0, true, QString()); },
             R"(<INPUT type=button value="View Index" onClick='OpenIn("index"+returnIndex+".html")'>)" + CR },
-        { "view index on a product page", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
+        { "view index on a product page",
+            [] { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), 1, false, QString()); },
             R"(<INPUT type=button value="View Index" onClick='OpenIn("../index.html")'>)" + CR },
-        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, true); },
+        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(buttonRun(), 0, true); },
             R"(<INPUT type=button value="View Album" onClick='OpenIn("albums"+returnAlbum+".html")'>&nbsp;&nbsp;)"
                 + CR },
         { "add to cart",
-            [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 0, "7"); },
+            [] {
+                return ButtonsForCart.ButtonAddToCartCreate(
+                    buttonRun(), QStringLiteral("'7','Mug','1','9.95','0'"), 0, "7");
+            },
             R"(<input  id="#a7" onClick="setCookie('7','Mug','1','9.95','0');return false;" type=button value="Add to cart">)" },
-        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p 02.html"), 1); },
+        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(buttonRun(), QStringLiteral("p 02.html"), 1); },
             R"(<INPUT type=button value="Next" onClick='OpenIn("p%2002.html")'>)" + CR },
-        { "previous page", [] { return ButtonsForCart.ButtonPreviousPageCreate(QStringLiteral("p01.html"), 1); },
+        { "previous page",
+            [] { return ButtonsForCart.ButtonPreviousPageCreate(buttonRun(), QStringLiteral("p01.html"), 1); },
             R"(<INPUT type=button value="Previous" onClick='OpenIn("p01.html")'>)" + CR },
-        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
+        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), true); },
             R"( <input type="button" name="Submit Order" align="middle" value= "Submit" onClick='EnterPage("1");' > &nbsp;&nbsp;)"
                 + CR },
-        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
+        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); },
             R"( <input type="submit" name="Submit Order" value= "Submit" >&nbsp;&nbsp;)" },
-        { "change", [] { return ButtonsForCart.ButtonChangeCreate(); },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()); },
             R"(   whattowrite += "<input onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\"";)" + CR
                 + R"(   whattowrite += " type=button value=\"Change\">";)" + CR + CR },
-        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); },
             R"(   whattowrite += "<input onClick=\"deleteItem('"+Xname[i])" + CR
                 + R"(   whattowrite += "');\" type=button value=\"delete\">")" + CR + CR },
-        { "empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
+        { "empty cart", [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2); },
             R"( whattowrite += "<input type=button value=\"Empty Cart\" onClick=\"EmptyCart();\">";)" + CR },
-        { "proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
+        { "proceed to checkout",
+            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); },
             R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'OpenIn(\"checkout1.html\")\'>'))"
                 + CR },
-        { "proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
+        { "proceed by posting",
+            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")); },
             R"(document.write('<INPUT type=button value=\"Proceed to Checkout\" onClick=\'document.form77.submit();\'>'))"
                 + CR },
     };
@@ -171,43 +184,50 @@ TEST_F(ButtonsFixture, ImageButtonsOfAThemeFolder)
         QString expected;
     };
     const Case cases[] = {
-        { "view cart, index page", [] { return ButtonsForCart.ButtonViewCartCreate(0, QStringLiteral("index=2")); },
+        { "view cart, index page",
+            [] { return ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QStringLiteral("index=2")); },
             R"(<a href="viewcart.html?index=2"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR },
-        { "checkout has no alt", [] { return ButtonsForCart.ButtonCheckoutCreate(1, QString()); },
+        { "checkout has no alt", [] { return ButtonsForCart.ButtonCheckoutCreate(buttonRun(), 1, QString()); },
             R"(<a href="../checkout.html"><img alt="Proceed to Checkout" src="../CheckoutPic1.gif" border="0" ></a>)"
                 + CR },
-        { "view index, fixed", [] { return ButtonsForCart.ButtonViewIndexCreate(1, false, QString()); },
+        { "view index, fixed", [] { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), 1, false, QString()); },
             R"(<a href="../index.html"><img alt="View Index" src="../viewIndexPic1.gif" border="0" ></a>)" + CR },
-        { "view index from the cart page", [] { return ButtonsForCart.ButtonViewIndexCreate(0, true, QString()); },
+        { "view index from the cart page",
+            [] { return ButtonsForCart.ButtonViewIndexCreate(buttonRun(), 0, true, QString()); },
             R"(<a href="index.html" onClick='location.href="index"+returnIndex+".html";return false;'>)"
             R"(<img alt="View Index" src="viewIndexPic1.gif" border="0" ></a>)"
                 + CR },
-        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(0, false); },
+        { "view album", [] { return ButtonsForCart.ButtonViewAlbumCreate(buttonRun(), 0, false); },
             R"(<a href="albums.html"><img alt="View Album" src="viewAlbumPic1.gif" border="0" ></a>)" + CR },
         { "add to cart on a product page",
-            [] { return ButtonsForCart.ButtonAddToCartCreate(QStringLiteral("'7','Mug','1','9.95','0'"), 1, "7"); },
+            [] {
+                return ButtonsForCart.ButtonAddToCartCreate(
+                    buttonRun(), QStringLiteral("'7','Mug','1','9.95','0'"), 1, "7");
+            },
             R"(<a href="#a7" onClick="setCookie('7','Mug','1','9.95','0');" ><img src="../AddToCartPic1.gif" border="0"  alt="Add to cart" ></a>)" },
-        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(QStringLiteral("p02.html"), 1); },
+        { "next page", [] { return ButtonsForCart.ButtonNextPageCreate(buttonRun(), QStringLiteral("p02.html"), 1); },
             R"(<a href="p02.html"><img alt="Next" src="../NextpagePic1.gif" border="0" ></a>)" + CR },
-        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(true); },
+        { "submit through EnterPage", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), true); },
             R"(<a href="#" onClick='EnterPage("1");' > <img src="submitPic1.gif" alt="Submit" border="0" ></a>  &nbsp;&nbsp;)"
                 + CR },
-        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(false); },
+        { "submit", [] { return ButtonsForCart.ButtonSubmitCreate(buttonRun(), false); },
             R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src="submitPic1.gif"  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)"
                 + CR },
-        { "change", [] { return ButtonsForCart.ButtonChangeCreate(); },
+        { "change", [] { return ButtonsForCart.ButtonChangeCreate(buttonRun()); },
             R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)"
                 + CR + R"(   whattowrite += "<img   src=\"ChangePic1.gif\" border=\"0\" alt=\"Change\" ></a>";)" + CR },
-        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(); },
+        { "delete", [] { return ButtonsForCart.ButtonDeleteCreate(buttonRun()); },
             R"(   whattowrite += "<a href=\"checkout.html\" onClick=\"deleteItem('"+Xname[i]+"');\" >";)" + CR
                 + R"(   whattowrite += "<img src=\"DeletePic1.gif\" border=\"0\" alt=\"delete\" ></a>";)" + CR + CR },
-        { "empty cart, the same at every depth", [] { return ButtonsForCart.ButtonEmptyCartCreate(2); },
+        { "empty cart, the same at every depth", [] { return ButtonsForCart.ButtonEmptyCartCreate(buttonRun(), 2); },
             R"( whattowrite += "<a href=\"checkout.html\" onClick=\"EmptyCart();\"><img src=\"EmptycartPic1.gif\" border=\"0\" alt=\"Empty Cart\" ></a>";)"
                 + CR },
-        { "proceed to checkout", [] { return ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html")); },
+        { "proceed to checkout",
+            [] { return ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html")); },
             R"(document.write('<a href=\"checkout1.html\"><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
                 + CR },
-        { "proceed by posting", [] { return ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")); },
+        { "proceed by posting",
+            [] { return ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")); },
             R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"CheckoutPic1.gif\" border=\"0\" ></a>'))"
                 + CR },
     };
@@ -229,28 +249,29 @@ TEST_F(ButtonsFixture, CustomImageFilesAndAddresses)
     ButtonsForCart.customImage(Image::Submit) = custom;
 
     ButtonsForCart.CurrentTheme = 6;
-    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
+    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(buttonRun(), 1, QString()),
         R"(<a href="../viewcart.html"><img alt="View Cart" src="../my%20cart.png" border="0" ></a>)" + CR);
     EXPECT_EQ(outFiles(), QStringList { QStringLiteral("my cart.png") });
     EXPECT_EQ(bytes(out(QStringLiteral("my cart.png"))), bytes(custom));
-    EXPECT_EQ(ButtonsForCart.ButtonChangeCreate().text().section(CR, 0, 0),
+    EXPECT_EQ(ButtonsForCart.ButtonChangeCreate(buttonRun()).text().section(CR, 0, 0),
         R"(   whattowrite += "<a class=\"changeButton\" href=\"checkout.html\" onClick=\"setCookie2('"+Xname[i]+"',document.form77.t"+ j +".value);\" >";)");
-    EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(true),
+    EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(buttonRun(), true),
         R"(<a href="#" onClick='EnterPage("1");' > <img src="my%20cart.png" alt="Submit" border="0" ></a> &nbsp;&nbsp;)"
             + CR);
 
     // Theme 7: the address as typed, never a prefix, nothing copied, no flag touched.
     ButtonsForCart.reset();
+    buttonRun() = SiteRun::forOneWriter();
     ButtonsForCart.CurrentTheme = 7;
     ButtonsForCart.customImage(Image::ViewCart) = QStringLiteral("https://img.example.com/b/cart.gif");
     ButtonsForCart.customImage(Image::Checkout) = QStringLiteral("https://img.example.com/b/go.gif?size=2&style=3");
-    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(1, QString()),
+    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(buttonRun(), 1, QString()),
         R"(<a href="../viewcart.html"><img alt="View Cart" src="https://img.example.com/b/cart.gif" border="0" ></a>)"
             + CR);
-    EXPECT_EQ(ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("x.php")),
+    EXPECT_EQ(ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("x.php")),
         R"(document.write('<a href=\"#\" onClick=\"document.form77.submit();\" ><img alt=\"Proceed to Checkout\" src=\"https://img.example.com/b/go.gif?size=2&amp;style=3\" border=\"0\" ></a>'))"
             + CR);
-    EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(false),
+    EXPECT_EQ(ButtonsForCart.ButtonSubmitCreate(buttonRun(), false),
         R"(<a href="#" onClick="if(VerifySubmit()){document.form77.submit();};" > <img src=""  alt="Submit" border="0"  ></a>  &nbsp;&nbsp;)"
             + CR);
     for (Image image : kAllImages)
@@ -277,7 +298,7 @@ TEST_F(ButtonsFixture, EveryNamedImageIsThereAfterCopying)
             QDir(site.path()).mkpath(QStringLiteral("pages"));
             prefs.outputFolder = site.path();
             ButtonsForCart.CurrentTheme = theme;
-            ButtonsForCart.clearCopiedFlags();
+            ButtonsForCart.clearCopiedFlags(buttonRun());
             const QString pageFolder = depth == 0 ? site.path() : site.filePath(QStringLiteral("pages"));
             for (const Writer& w : writers()) {
                 if (depth > 0 && !w.anyDepth)
@@ -305,33 +326,33 @@ TEST_F(ButtonsFixture, ImagesAreCopiedOncePerPhase)
     ButtonsForCart.CurrentTheme = 3;
     const QString args = QStringLiteral("'1','Mug','1','9.95','0'");
     const QString copy = out(QStringLiteral("AddToCartPic1.gif"));
-    EXPECT_FALSE(ButtonsForCart.ButtonAddToCartCreate(args, 0, "1").isEmpty());
+    EXPECT_FALSE(ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1").isEmpty());
     EXPECT_EQ(bytes(copy), bytes(themeFile(3, QStringLiteral("addToCartPic1.gif"))));
     EXPECT_TRUE(flagOf(Image::AddToCart));
     ASSERT_TRUE(QFile::remove(copy));
     for (int row = 2; row <= 40; ++row)
-        ButtonsForCart.ButtonAddToCartCreate(args, row % 2, QString::number(row));
+        ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, row % 2, QString::number(row));
     EXPECT_FALSE(QFileInfo::exists(copy)) << "copied again within one phase";
 
     // The three checkout writers share one image and one flag.
-    ButtonsForCart.ButtonCheckoutCreate(0, QString());
+    ButtonsForCart.ButtonCheckoutCreate(buttonRun(), 0, QString());
     const QString checkout = out(QStringLiteral("CheckoutPic1.gif"));
     ASSERT_TRUE(QFile::remove(checkout));
-    ButtonsForCart.ButtonCheckout1Create(QStringLiteral("checkout1.html"));
-    ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"));
+    ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("checkout1.html"));
+    ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
     EXPECT_FALSE(QFileInfo::exists(checkout));
 
     // The next phase copies again; another theme's image replaces the old copy.
-    ButtonsForCart.clearCopiedFlags();
+    ButtonsForCart.clearCopiedFlags(buttonRun());
     ButtonsForCart.CurrentTheme = 5;
-    ButtonsForCart.ButtonAddToCartCreate(args, 0, "1");
-    ButtonsForCart.ButtonCheckout1CreatePOST(QStringLiteral("checkout1.php"));
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
+    ButtonsForCart.ButtonCheckout1CreatePOST(buttonRun(), QStringLiteral("checkout1.php"));
     EXPECT_EQ(bytes(copy), bytes(themeFile(5, QStringLiteral("addToCartPic1.gif"))));
     EXPECT_EQ(bytes(checkout), bytes(themeFile(5, QStringLiteral("CheckoutPic1.gif"))));
 
-    // Outside a build (coupon window) nothing is copied again while the flags stand.
+    // Nothing is copied again while the run's flags stand.
     ASSERT_TRUE(QFile::remove(copy));
-    ButtonsForCart.ButtonAddToCartCreate(args, 0, "1");
+    ButtonsForCart.ButtonAddToCartCreate(buttonRun(), args, 0, "1");
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
@@ -341,6 +362,7 @@ TEST_F(ButtonsFixture, ThemesZeroAndSevenCopyNothing)
     for (int theme : { 0, 7 }) {
         SCOPED_TRACE(theme);
         ButtonsForCart.reset();
+        buttonRun() = SiteRun::forOneWriter();
         ButtonsForCart.CurrentTheme = theme;
         for (const Writer& w : writers()) {
             SCOPED_TRACE(w.name);
@@ -387,17 +409,17 @@ TEST_F(ButtonsFixture, MissingCustomImageFailsTheWriter)
     // Theme 0 reads no custom image.
     ButtonsForCart.CurrentTheme = 0;
     testNotifier().clear();
-    EXPECT_FALSE(ButtonsForCart.ButtonViewCartCreate(0, QString()).isEmpty());
+    EXPECT_FALSE(ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QString()).isEmpty());
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
 
 TEST_F(ButtonsFixture, AThemeFolderThatIsMissingIsReportedOncePerPhase)
 {
     ButtonsForCart.CurrentTheme = 9; // from a project edited by hand
-    const QString first = ButtonsForCart.ButtonViewCartCreate(0, QString());
+    const QString first = ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QString());
     EXPECT_EQ(first, R"(<a href="viewcart.html"><img alt="View Cart" src="viewcartPic1.gif" border="0" ></a>)" + CR);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ButtonViewCartCreate") });
-    ButtonsForCart.ButtonViewCartCreate(0, QString());
+    ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QString());
     EXPECT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(flagOf(Image::ViewCart));
     EXPECT_EQ(outFiles(), QStringList());
@@ -406,12 +428,12 @@ TEST_F(ButtonsFixture, AThemeFolderThatIsMissingIsReportedOncePerPhase)
 TEST_F(ButtonsFixture, AnotherOutputFolderGetsItsOwnCopies)
 {
     ButtonsForCart.CurrentTheme = 2;
-    ButtonsForCart.ButtonDeleteCreate();
+    ButtonsForCart.ButtonDeleteCreate(buttonRun());
     EXPECT_EQ(outFiles(), QStringList { QStringLiteral("DeletePic1.gif") });
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     prefs.outputFolder = other.path();
-    ButtonsForCart.ButtonDeleteCreate();
+    ButtonsForCart.ButtonDeleteCreate(buttonRun());
     EXPECT_TRUE(QFileInfo::exists(other.filePath(QStringLiteral("DeletePic1.gif"))));
     EXPECT_EQ(testNotifier().messages, QStringList());
 }
@@ -424,7 +446,7 @@ TEST_F(ButtonsFixture, AddToCartStaysOnOneLine)
         for (const QString& eol : lineEnds) {
             SCOPED_TRACE(QStringLiteral("theme %1 eol %2").arg(theme).arg(eol.size()).toStdString());
             prefs.textcartAddtocart = QStringLiteral("Add") + eol + QStringLiteral("it");
-            const QString text = ButtonsForCart.ButtonAddToCartCreate(
+            const QString text = ButtonsForCart.ButtonAddToCartCreate(buttonRun(),
                 QStringLiteral("'1','two") + eol + QStringLiteral("lines','1','2','0'"), 0, QStringLiteral("1"));
             EXPECT_FALSE(text.contains(QLatin1Char('\r')));
             EXPECT_FALSE(text.contains(QLatin1Char('\n')));
@@ -441,15 +463,16 @@ TEST_F(ButtonsFixture, CaptionsAreEscapedForTheirPlace)
     prefs.textcartAddtocart = caption;
     prefs.textcartdelete = caption;
     prefs.TextCheckout = caption;
-    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(0, QString()),
+    EXPECT_EQ(ButtonsForCart.ButtonViewCartCreate(buttonRun(), 0, QString()),
         R"(<INPUT type=button value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\" onClick='OpenIn("viewcart.html")'>)"
             + CR);
-    EXPECT_TRUE(ButtonsForCart.ButtonAddToCartCreate(QString(), 0, QStringLiteral("1"))
+    EXPECT_TRUE(ButtonsForCart.ButtonAddToCartCreate(buttonRun(), QString(), 0, QStringLiteral("1"))
                     .contains(R"(value="Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\")"));
     // In the cart page's script the attribute text is a script string too: the backslash is doubled.
-    EXPECT_TRUE(ButtonsForCart.ButtonDeleteCreate().text().contains(
-        R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
-    EXPECT_TRUE(ButtonsForCart.ButtonCheckout1Create(QStringLiteral("a'b\".html"))
+    EXPECT_TRUE(ButtonsForCart.ButtonDeleteCreate(buttonRun())
+                    .text()
+                    .contains(R"(value=\"Tom &amp; &quot;Jerry&#39;s&quot; &lt;b&gt;\\\">")"));
+    EXPECT_TRUE(ButtonsForCart.ButtonCheckout1Create(buttonRun(), QStringLiteral("a'b\".html"))
                     .text()
                     .contains(R"(onClick=\'OpenIn(\"a\\&#39;b\\&quot;.html\")\')"));
 }
@@ -477,7 +500,7 @@ TEST_F(ButtonsFixture, ThemesAreFoundBesideTheProgram)
 {
     AppPaths::setShippedDataDir(QString());
     ButtonsForCart.CurrentTheme = 2;
-    EXPECT_FALSE(ButtonsForCart.ButtonSubmitCreate(false).isEmpty());
+    EXPECT_FALSE(ButtonsForCart.ButtonSubmitCreate(buttonRun(), false).isEmpty());
     EXPECT_EQ(bytes(out(QStringLiteral("submitPic1.gif"))), bytes(themeFile(2, QStringLiteral("submitPic1.gif"))));
     EXPECT_EQ(testNotifier().messages, QStringList());
 }

@@ -10,6 +10,7 @@
 #include "sitekit/GoogleCheckout.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/SiteOutput.h"
+#include "sitekit/SiteRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ protected:
 
     QTemporaryDir m_out;
     AdHoc::Sources m_sources;
+    SiteRun m_run = SiteRun::forOneWriter(); // the code is made outside a build, in a run of its own
 };
 
 } // namespace
@@ -137,7 +139,7 @@ TEST_F(AdHocFixture, NormalKindFormAndButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.Comments = c.comments;
-        const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Normal, c.userCost), m_sources);
+        const AdHoc::Code code = AdHoc::makeCode(m_run, item("Tea", "7", AdHoc::Kind::Normal, c.userCost), m_sources);
         EXPECT_EQ(code.header, QStringLiteral("<script>head</script>"));
         EXPECT_EQ(code.body, QString::fromUtf8(c.body));
     }
@@ -148,7 +150,7 @@ TEST_F(AdHocFixture, NormalKindFormAndButton)
 TEST_F(AdHocFixture, NormalKindEscapesNameAndNumber)
 {
     const AdHoc::Code code
-        = AdHoc::makeCode(item("Tom's \"green\" tea & <b>", "7'\" x", AdHoc::Kind::Normal, true), m_sources);
+        = AdHoc::makeCode(m_run, item("Tom's \"green\" tea & <b>", "7'\" x", AdHoc::Kind::Normal, true), m_sources);
     EXPECT_EQ(code.body,
         QStringLiteral(
             "<form name=\"addToCart7&#39;&quot; x\" id=\"addToCart7&#39;&quot; x\"><input "
@@ -191,7 +193,8 @@ TEST_F(AdHocFixture, PayPalKindLink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AdHoc::Code code = AdHoc::makeCode(item(c.name, c.number, AdHoc::Kind::PayPal, c.userCost), m_sources);
+        const AdHoc::Code code
+            = AdHoc::makeCode(m_run, item(c.name, c.number, AdHoc::Kind::PayPal, c.userCost), m_sources);
         EXPECT_FALSE(code.header.has_value());
         EXPECT_EQ(code.body, c.body);
     }
@@ -203,7 +206,7 @@ TEST_F(AdHocFixture, GoogleKindForm)
 {
     shoppingcart.GoogleID = QStringLiteral("1234567890");
     shoppingcart.GoogleKey = QStringLiteral("s3cret-key");
-    const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7", AdHoc::Kind::Google, true), m_sources);
+    const AdHoc::Code code = AdHoc::makeCode(m_run, item("Tea", "7", AdHoc::Kind::Google, true), m_sources);
     EXPECT_EQ(code.header, QString());
     EXPECT_EQ(code.body,
         ShoppingcartBackend::CreateGoogleCartButton(
@@ -216,7 +219,7 @@ TEST_F(AdHocFixture, GoogleKindForm)
 TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
 {
     ButtonsForCart.CurrentTheme = 1;
-    AdHoc::makeCode(item("Tea", "7"), m_sources);
+    AdHoc::makeCode(m_run, item("Tea", "7"), m_sources);
     EXPECT_TRUE(QFile::exists(m_out.filePath(QStringLiteral("AddToCartPic1.gif"))));
 
     const QString samples = m_out.filePath(QStringLiteral("samples"));
@@ -225,7 +228,7 @@ TEST_F(AdHocFixture, ThemeImageGoesWhereTheWritersWrite)
         const SiteOutputRedirect redirect(samples);
         EXPECT_EQ(siteOutput().root(), samples);
         EXPECT_FALSE(siteOrderScriptsWanted());
-        const AdHoc::Code code = AdHoc::makeCode(item("Tea", "7"), m_sources);
+        const AdHoc::Code code = AdHoc::makeCode(m_run, item("Tea", "7"), m_sources);
         EXPECT_TRUE(code.body.contains(QStringLiteral("<img src=\"AddToCartPic1.gif\""))) << code.body.toStdString();
     }
     EXPECT_TRUE(QFile::exists(samples + QStringLiteral("/AddToCartPic1.gif")));
@@ -242,12 +245,12 @@ TEST_F(AdHocFixture, NoOrderScriptInARedirectedFolder)
     ASSERT_TRUE(QDir().mkpath(samples));
     {
         const SiteOutputRedirect redirect(samples);
-        ShoppingcartProcessing::CreateClearCart();
+        ShoppingcartProcessing::CreateClearCart(SiteRun::forOneWriter());
     }
     EXPECT_EQ(QDir(samples).entryList(QDir::Files), QStringList());
     EXPECT_FALSE(QFile::exists(m_out.filePath(QStringLiteral("clearcart.php"))));
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
-    ShoppingcartProcessing::CreateClearCart();
+    ShoppingcartProcessing::CreateClearCart(SiteRun::forOneWriter());
     EXPECT_TRUE(QFile::exists(m_out.filePath(QStringLiteral("clearcart.php"))));
 }
 

@@ -1,12 +1,14 @@
 #include "support/ProductLists.h"
 #include "DriverFixture.h"
 
+#include "cartbuttons/ButtonsForCart.h"
 #include "generator/CartPageSet.h"
 #include "imaging/ProductPage.h"
+#include "platform/AppPaths.h"
 #include "platform/FrameworkText.h"
 #include "project/ShopletFile.h"
 #include "sitekit/PageTemplate.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "support/FileBytes.h"
 
 #include <QRegularExpression>
@@ -25,10 +27,25 @@
 
 class BuildDriverTest : public DriverTest {
 protected:
-    BuildOutcome build()
+    // What the last build's run held when the build ended.
+    struct Ended {
+        QList<Product> products;
+        qsizetype productsWritten = 0;
+        QString titleBGText;
+        bool cancelled = false;
+        QStringList pricedItemNumbers;
+        QList<int> tempcount;
+    };
+    Ended ended;
+
+    BuildOutcome build() { return build(ProjectCopy::Refresh); }
+    BuildOutcome build(ProjectCopy copy, Progress* shown = nullptr)
     {
-        RecordingProgress progress;
-        return createSite(progress);
+        RecordingProgress recorded;
+        return createSite(shown ? *shown : recorded, copy, [this](const SiteRun& run) {
+            ended = { run.products, run.productsWritten, run.titleBGText, bool(run.CancelEverything),
+                run.pricedItems.keys(), run.tempcount };
+        });
     }
 };
 
@@ -71,8 +88,8 @@ TEST_F(BuildDriverTest, WritesTheSiteAndLeavesTheProjectAsItWas)
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"pages/p002.html\">")));
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>")));
     // The build's list holds every product, all of them written by the end.
-    EXPECT_EQ(productNames(ShoppingcartFrontEnd.products), productNames(prefs.products));
-    EXPECT_EQ(ShoppingcartFrontEnd.productsWritten, prefs.products.size());
+    EXPECT_EQ(productNames(ended.products), productNames(prefs.products));
+    EXPECT_EQ(ended.productsWritten, prefs.products.size());
     // the build's products per page (one page for all) is its own, not the project's
     EXPECT_EQ(prefs.spanpop, QString());
 }
@@ -125,17 +142,17 @@ TEST_F(BuildDriverTest, TwoBuildsOfTheSameProjectWriteTheSameSite)
     prefs.TitleBG = QStringLiteral("ABCDEF");
     ASSERT_EQ(build(), BuildOutcome::Finished);
     const QByteArray first = readBytes(QStringLiteral("index.html"));
-    const QString titleBg = ShoppingcartFrontEnd.titleBGText;
+    const QString titleBg = ended.titleBGText;
     prefs.TitleBGBox = false; // a switch turned off leaves no colour from the build before
     ASSERT_EQ(build(), BuildOutcome::Finished);
-    EXPECT_TRUE(ShoppingcartFrontEnd.titleBGText.isEmpty());
+    EXPECT_TRUE(ended.titleBGText.isEmpty());
     EXPECT_FALSE(titleBg.isEmpty());
     EXPECT_EQ(readBytes(QStringLiteral("index.html")), first);
 }
 
 // The cart pages that the coupon window and the ad hoc sample write outside a build are those a build writes: in the
-// project's page template with its head, logo bar and texts above and below, whatever an earlier build (of another
-// project, or none yet in this run) left behind.
+// project's page template with its head, logo bar and texts above and below, whatever a build of another project made
+// in between (its template, head, colours and button pictures are its own run's and go with it).
 TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
 {
     addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
@@ -160,11 +177,28 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
     EXPECT_TRUE(built[0].contains(
         QStringLiteral("<title>Configure Shipping Options</title><meta name=\"keywords\" content=\"mugs\">")));
 
-    // What a build of another project leaves, or a program that has built nothing yet.
-    ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
-    for (QString* piece : { &m.body1, &m.body2, &m.body3, &m.body4, &m.body5, &m.body6, &m.body7, &m.headHTML, &m.hbody,
-             &m.hbodyend, &m.fbody, &m.fbodyend, &m.create, &m.titleBGText, &m.ThemeTotalBGString })
-        piece->clear();
+    // A build of another project into another folder: another template, head, colours and body.
+    const Prefs storedPrefs = prefs;
+    const ShoppingCart storedCart = shoppingcart;
+    QTemporaryDir otherTemplate;
+    ASSERT_TRUE(otherTemplate.isValid());
+    const QString templatePath = otherTemplate.filePath(QStringLiteral("other.html"));
+    ASSERT_TRUE(writeFile(templatePath,
+        "<html><head><title><!--ZippetTitle--></title><!--ZippetHead--></head><!--ZippetBody-->"
+        "<body bgcolor=\"#000000\"><p>other header</p><!--ZippetHeader--><!--ZippetTable--><!--ZippetFooter-->"
+        "</body></html>"));
+    prefs.BasicBox = false;
+    prefs.CustomBox = true;
+    prefs.CustomPathField = templatePath;
+    prefs.KeywordsField = QStringLiteral("caps");
+    prefs.TitleBGBox = false;
+    shoppingcart.ThemeTotalBGColor = QStringLiteral("654321");
+    prefs.outputFolder = m_dir.filePath(QStringLiteral("other"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    ASSERT_TRUE(read(QStringLiteral("other/checkout.html")).contains(QStringLiteral("other header")));
+
+    prefs = storedPrefs;
+    shoppingcart = storedCart;
     ASSERT_TRUE(writeCartPageSet());
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_EQ(read(pages[i]), built[i]) << pages[i].toStdString();
@@ -172,9 +206,33 @@ TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildAreTheBuildsOwn)
     EXPECT_EQ(prefs.TbBdrPop, QStringLiteral("1")) << "the stored settings stay as they were";
 }
 
-// The order scripts that such a rewrite brings keep the items the last build into the folder sold, also in a later
-// run of the program that has built nothing yet, or after a build of another store: the server checks every order
-// against them, so any other list would refuse the store's honest orders.
+// The button pictures of the cart pages written outside a build are the project's as it stands: a build's copies of
+// its theme's pictures are that build's, so a theme chosen after it reaches the pages of the coupon window's Create.
+TEST_F(BuildDriverTest, CartPagesWrittenOutsideABuildCopyTheButtonPicturesOfTheThemeChosenSince)
+{
+    AppPaths::setShippedDataDir(QStringLiteral(KESTRIX_SOURCE_DIR "/data"));
+    addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
+    const int themeBefore = ButtonsForCart.CurrentTheme;
+    ButtonsForCart.CurrentTheme = 3;
+    const auto themePicture = [](int theme) {
+        return contents(QStringLiteral(KESTRIX_SOURCE_DIR "/data/buttons/cart%1/CheckoutPic1.gif").arg(theme));
+    };
+    ASSERT_NE(themePicture(3), themePicture(5));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    EXPECT_EQ(readBytes(QStringLiteral("CheckoutPic1.gif")), themePicture(3));
+
+    ButtonsForCart.CurrentTheme = 5;
+    ASSERT_TRUE(writeCartPageSet());
+    EXPECT_EQ(readBytes(QStringLiteral("CheckoutPic1.gif")), themePicture(5));
+    EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
+    ButtonsForCart.CurrentTheme = themeBefore;
+    AppPaths::setShippedDataDir(QString());
+}
+
+// The order scripts that such a rewrite brings keep the items the last build into the folder sold, also after a build
+// of another store into another folder (or in a later run of the program): the server checks every order against
+// them, so any other list would refuse the store's honest orders. A run outside a build writes the list the folder
+// holds again, as it stands.
 TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBuildSold)
 {
     addProduct(QStringLiteral("Blue mug"), QStringLiteral("4.50"));
@@ -188,20 +246,20 @@ TEST_F(BuildDriverTest, OrderScriptsRewrittenOutsideABuildKeepTheItemsTheLastBui
     ASSERT_TRUE(items.contains(R"("1":{"cost":"4.50")")) << items.toStdString();
 
     const QString folder = prefs.outputFolder;
-    const struct {
-        const char* name;
-        QString builtFolder;
-    } cases[] = { { "in the run of the build", folder }, { "after a build of another store", m_dir.filePath("other") },
-        { "in a later run", QString() } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.builtFolder != folder)
-            ShoppingcartFrontEnd.pricedItems
-                = { { QStringLiteral("1"), { QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
-        ShoppingcartFrontEnd.pricedItemsFolder = c.builtFolder;
-        ASSERT_TRUE(writeCartPageSet());
-        EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items);
-    }
+    ASSERT_TRUE(writeCartPageSet());
+    EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items) << "right after the build";
+
+    // Another store, another price, another folder.
+    const QList<Product> storedProducts = prefs.products;
+    prefs.products.clear();
+    addProduct(QStringLiteral("Mug"), QStringLiteral("99"));
+    prefs.outputFolder = m_dir.filePath(QStringLiteral("other"));
+    ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
+    ASSERT_TRUE(readBytes(QStringLiteral("other/orderitems.php")).contains(R"("1":{"cost":"99")"));
+    prefs.products = storedProducts;
+    prefs.outputFolder = folder;
+    ASSERT_TRUE(writeCartPageSet());
+    EXPECT_EQ(readBytes(QStringLiteral("orderitems.php")), items) << "after a build of another store";
 }
 
 TEST_F(BuildDriverTest, NoProductsWritesEverythingButTheIndexPage)
@@ -263,8 +321,8 @@ TEST_F(BuildDriverTest, CancelWritesNoIndexPage)
         RecordingProgress progress;
         progress.cancelAt = c.cancelAt;
         progress.cancelled = c.cancelAt < 0;
-        EXPECT_EQ(createSite(progress), BuildOutcome::Cancelled);
-        EXPECT_TRUE(ShoppingcartFrontEnd.CancelEverything);
+        EXPECT_EQ(build(ProjectCopy::Refresh, &progress), BuildOutcome::Cancelled);
+        EXPECT_TRUE(ended.cancelled);
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("index.html"))));
         EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("search.html"))));
         EXPECT_EQ(prefs.products, before);
@@ -360,7 +418,7 @@ TEST_F(BuildDriverTest, RunSettingsAreNormalisedAndPayPalIsBackAfterTheRun)
             addProduct(QStringLiteral("P%1").arg(i), QStringLiteral("1"));
         ASSERT_EQ(build(), BuildOutcome::Finished);
         EXPECT_EQ(read(QStringLiteral("index.html")).contains(QStringLiteral("</tr>\r\r")), products <= 10);
-        EXPECT_TRUE(ShoppingcartFrontEnd.context().rowLineEnd.isEmpty()) << "a value of the run only";
+        EXPECT_TRUE(SiteRun::forOneWriter().context().rowLineEnd.isEmpty()) << "a value of the build's run only";
     }
 }
 
@@ -636,7 +694,7 @@ TEST_F(BuildDriverTest, ItemNumbersStayWholeForAnyStartNumber)
         QStringList expected;
         for (int k = 0; k < 4; ++k)
             expected << QString::number(qint64(c.first) + k);
-        QStringList numbers = ShoppingcartFrontEnd.pricedItems.keys();
+        QStringList numbers = ended.pricedItemNumbers;
         std::sort(numbers.begin(), numbers.end(),
             [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
         EXPECT_EQ(numbers, expected);
@@ -711,7 +769,7 @@ TEST_F(BuildDriverTest, TheProjectsProductsStayAsTheyAreWhileThePagesAreWritten)
     prefs.products[0].shortDescription = QStringLiteral("own short text");
     const QList<Product> stored = prefs.products;
     QList<Product> seen;
-    productPageScripts().CreateJSCookieInd = [&seen](int) {
+    productPageScripts().CreateJSCookieInd = [&seen](SiteRun&, int) {
         seen = prefs.products;
         return QString();
     };
@@ -719,9 +777,9 @@ TEST_F(BuildDriverTest, TheProjectsProductsStayAsTheyAreWhileThePagesAreWritten)
     productPageScripts() = {};
     ASSERT_EQ(outcome, BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_EQ(seen, stored);
-    ASSERT_EQ(ShoppingcartFrontEnd.products.size(), 1);
-    EXPECT_EQ(ShoppingcartFrontEnd.products.at(0).shortDescription, QStringLiteral("Made in <!--ZippetFileName-->"));
-    EXPECT_EQ(ownNames(ShoppingcartFrontEnd.products.at(0)), QStringLiteral("Mug"));
+    ASSERT_EQ(ended.products.size(), 1);
+    EXPECT_EQ(ended.products.at(0).shortDescription, QStringLiteral("Made in <!--ZippetFileName-->"));
+    EXPECT_EQ(ownNames(ended.products.at(0)), QStringLiteral("Mug"));
 }
 
 TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnEarlierBuild)
@@ -735,7 +793,7 @@ TEST_F(BuildDriverTest, ABuildWithoutProductsGivesTheFriendPageNoCartScriptOfAnE
     prefs.products.clear();
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     EXPECT_FALSE(read(QStringLiteral("pages/EmailMe.php")).contains(script));
-    EXPECT_TRUE(ShoppingcartFrontEnd.tempcount.isEmpty());
+    EXPECT_TRUE(ended.tempcount.isEmpty());
 }
 
 // Colours land in attributes of every page: each one in use must be six hexadecimal digits, or the build stops
@@ -984,7 +1042,8 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), out(QStringLiteral("orderdata"))));
     RecordingProgress progress;
-    EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
+    SiteRun run = SiteRun::forBuild();
+    EXPECT_EQ(CreateRoll(run, progress), BuildOutcome::Failed);
     ASSERT_FALSE(testNotifier().messages.isEmpty());
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
         QStringLiteral("Error in PHPemail: \"%1\" is a link to another place.").arg(out(QStringLiteral("orderdata")))))

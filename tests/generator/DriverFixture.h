@@ -6,6 +6,7 @@
 #include "generator/CreateSite.h"
 #include "model/StartupValues.h"
 #include "project/FactoryDefaults.h"
+#include "support/TestRun.h"
 
 #include <QDirIterator>
 
@@ -21,9 +22,9 @@ protected:
         CreateLoadSettingXMLDefault();
         prefs.outputFolder = m_dir.path();
         prefs.StartNUmber = 1;
-        ShoppingcartFrontEnd.TempStartNumber = 1;
-        ShoppingcartFrontEnd.products.clear();
-        ShoppingcartFrontEnd.productsWritten = 0;
+        testRun().TempStartNumber = 1;
+        testRun().products.clear();
+        testRun().productsWritten = 0;
         testNotifier().clear();
     }
 

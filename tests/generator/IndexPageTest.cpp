@@ -1,6 +1,6 @@
 #include "DriverFixture.h"
 #include "sitekit/PayPalLinks.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <QRegularExpression>
 
@@ -63,9 +63,9 @@ TEST_F(IndexPageTest, IndexHeadingColumns)
         prefs.BevelPayPal = c.payPal;
         shoppingcart.searchbox = c.search;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        ShoppingcartFrontEnd.topicline = QStringLiteral("old");
-        ShoppingcartFrontEnd.CreateTopicsLine();
-        const QString& rows = ShoppingcartFrontEnd.topicline;
+        testRun().topicline = QStringLiteral("old");
+        testRun().CreateTopicsLine();
+        const QString& rows = testRun().topicline;
         EXPECT_TRUE(
             rows.contains(QStringLiteral("<tr class=\"TopicLine\"><td colspan=\"%1\"><b>Click</b>").arg(c.caption)));
         EXPECT_EQ(titles(rows), c.titles);
@@ -96,16 +96,16 @@ TEST_F(IndexPageTest, ThumbnailCaptionOnlyWherePicturesAre)
         prefs.TextindexClick = QString::fromUtf8(c.caption);
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         prefs.products = { productNamed(QString(), QString::fromUtf8(c.path)) };
-        ShoppingcartFrontEnd.CreateTopicsLine();
-        EXPECT_EQ(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("TopicLine")), c.shown)
-            << ShoppingcartFrontEnd.topicline.toStdString();
-        EXPECT_TRUE(ShoppingcartFrontEnd.topicline.contains(QStringLiteral("<b>T1</b>")));
+        testRun().CreateTopicsLine();
+        EXPECT_EQ(testRun().topicline.contains(QStringLiteral("TopicLine")), c.shown)
+            << testRun().topicline.toStdString();
+        EXPECT_TRUE(testRun().topicline.contains(QStringLiteral("<b>T1</b>")));
     }
 }
 
 TEST_F(IndexPageTest, CartAndCheckoutHeadings)
 {
-    ShoppingcartFrontEnd.titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
+    testRun().titleBGText = QStringLiteral("bgcolor=\"#ABCDEF\" ");
     shoppingcart.searchbox = true;
     prefs.Comments = true;
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(IndexPageTest, CartAndCheckoutHeadings)
         SCOPED_TRACE(c.kind);
         shoppingcart.CartProductID = c.productId;
         shoppingcart.FinalAlignleft = c.flushLeft;
-        const QString rows = ShoppingcartFrontEnd.CreateTopicsLineCheckout(c.kind);
+        const QString rows = testRun().CreateTopicsLineCheckout(c.kind);
         EXPECT_EQ(titles(rows), c.titles);
         EXPECT_EQ(rows.contains(QStringLiteral("name=\"keywords\"")), c.search);
         EXPECT_EQ(rows.contains(QStringLiteral("<td bgcolor=\"#ABCDEF\" colspan=\"2\"><b>T2</b>")), !c.productId);
@@ -133,8 +133,8 @@ TEST_F(IndexPageTest, CartAndCheckoutHeadings)
     }
     // Without an album page name of its own, the pages link "albums"; the project keeps its empty name.
     prefs.AfileIndexName.clear();
-    ShoppingcartFrontEnd.CreateTopicsLineCheckout(2);
-    EXPECT_EQ(ShoppingcartFrontEnd.context().albumIndexName, QStringLiteral("albums"));
+    testRun().CreateTopicsLineCheckout(2);
+    EXPECT_EQ(testRun().context().albumIndexName, QStringLiteral("albums"));
     EXPECT_TRUE(prefs.AfileIndexName.isEmpty());
 }
 

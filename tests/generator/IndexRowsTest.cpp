@@ -2,6 +2,7 @@
 #include "DriverFixture.h"
 #include "generator/IndexRows.h"
 #include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/RequirePeer.h"
 
 #include <QRegularExpression>
@@ -39,16 +40,15 @@ QStringList costsOf(const QList<PriceEntry>& entries)
 
 void setPriceLists(const QList<QList<Entry>>& products)
 {
-    ShoppingcartFrontEnd.tempcount.clear();
-    ShoppingcartFrontEnd.priceEntries.clear();
+    testRun().tempcount.clear();
+    testRun().priceEntries.clear();
     for (const auto& entries : products) {
-        ShoppingcartFrontEnd.tempcount << int(entries.size());
+        testRun().tempcount << int(entries.size());
         for (const Entry& e : entries)
-            ShoppingcartFrontEnd.priceEntries
-                << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
+            testRun().priceEntries << priceEntry(QString::fromUtf8(e.cost), QString::fromUtf8(e.ship), e.code);
     }
-    ShoppingcartFrontEnd.CurrentCost = 0;
-    ShoppingcartFrontEnd.lastselectedoption = 0;
+    testRun().CurrentCost = 0;
+    testRun().lastselectedoption = 0;
 }
 
 int count(const QString& text, const QString& what)
@@ -63,16 +63,16 @@ protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        ShoppingcartFrontEnd.rbody = QStringLiteral("<p>");
-        ShoppingcartFrontEnd.rbodyend = QStringLiteral("</p>");
+        testRun().rbody = QStringLiteral("<p>");
+        testRun().rbodyend = QStringLiteral("</p>");
         prefs.dollars = QStringLiteral("$");
         prefs.scdesc = 0;
         prefs.PopupMenu1 = 0;
         shoppingcart.ShowImageinCart = false;
         shoppingcart.ThemeStripe = false;
         shoppingcart.showdescriptionaslink = false;
-        ShoppingcartFrontEnd.products.clear();
-        ShoppingcartFrontEnd.productsWritten = 0;
+        testRun().products.clear();
+        testRun().productsWritten = 0;
         // Each row writes its product's own page.
         for (const char* folder : { "pages", "images", "thumbnails" })
             ASSERT_TRUE(QDir(m_dir.path()).mkpath(QLatin1String(folder)));
@@ -83,7 +83,7 @@ protected:
         const QString& ship = QStringLiteral("0"), const QString& options = QString())
     {
         DriverTest::addProduct(name, cost, desc, ship, options);
-        ShoppingcartFrontEnd.products << prefs.products.takeLast();
+        testRun().products << prefs.products.takeLast();
     }
 
     // Runs the script of an event handler in node with a setCookie that reports its arguments as JSON; the page's
@@ -125,7 +125,7 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("5"), QStringLiteral("A mug"));
         QList<Entry> entries;
         for (int k = 0; k < c.n; ++k)
@@ -133,9 +133,9 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
         setPriceLists({ entries });
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
         shoppingcart.SingleOptionPulldown = c.pullDown;
-        ShoppingcartFrontEnd.TempStartNumber = 10;
+        testRun().TempStartNumber = 10;
 
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+        const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.startsWith(QStringLiteral("<tr")));
         EXPECT_TRUE(row.contains(QStringLiteral("\r") + QString::fromUtf8(c.firstCell))) << row.toStdString();
         EXPECT_EQ(count(row, QStringLiteral("<tr")), c.rows) << row.toStdString();
@@ -147,9 +147,9 @@ TEST_F(IndexRowsTest, RowSkeletonFollowsTheEntryCountAndTheLayoutSwitches)
             EXPECT_TRUE(row.contains(QStringLiteral("<p>A mug</p>")));
         }
         // Counters: every entry priced once, each own-cart entry (or the pull-down as a whole) numbered.
-        EXPECT_EQ(ShoppingcartFrontEnd.CurrentCost, c.n);
-        EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, c.n);
-        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 10 + c.n);
+        EXPECT_EQ(testRun().CurrentCost, c.n);
+        EXPECT_EQ(testRun().lastselectedoption, c.n);
+        EXPECT_EQ(testRun().TempStartNumber, 10 + c.n);
         EXPECT_EQ(count(row, QStringLiteral("<select name=\"Option00")), c.pullDown ? 1 : 0);
         EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     }
@@ -166,12 +166,12 @@ TEST_F(IndexRowsTest, SpacerAndFillerSpansOfAProductWithNothingToBuy)
     const Case cases[] = { { false, false, 4, 5 }, { false, true, 4, 6 }, { true, false, 5, 6 }, { true, true, 5, 7 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("indship %1 comments %2").arg(c.indship).arg(c.comments).toStdString());
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         addProduct(QStringLiteral("Sign"), QString(), QStringLiteral("   "));
         setPriceLists({ {} });
         prefs.indship = c.indship;
         prefs.Comments = c.comments;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+        const QString row = CreateFormLine(testRun(), 0);
         EXPECT_EQ(count(row, QStringLiteral("<td colspan=\"%1\">&nbsp;</td></tr>").arg(c.filler)), 2);
         EXPECT_TRUE(row.contains(QStringLiteral("<tr><td colspan=\"%1\" height=\"10\"").arg(c.spacer)));
         // A description of blanks only shows as an empty cell.
@@ -183,13 +183,13 @@ TEST_F(IndexRowsTest, OutOfRangeIndexGivesNothingAndChangesNoCounter)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    ShoppingcartFrontEnd.TempStartNumber = 3;
+    testRun().TempStartNumber = 3;
     for (int i : { -1, 1 }) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, i), QString());
-        EXPECT_EQ(ShoppingcartFrontEnd.CurrentCost, 0);
-        EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
-        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
+        EXPECT_EQ(CreateFormLine(testRun(), i), QString());
+        EXPECT_EQ(testRun().CurrentCost, 0);
+        EXPECT_EQ(testRun().lastselectedoption, 0);
+        EXPECT_EQ(testRun().TempStartNumber, 3);
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
@@ -198,12 +198,12 @@ TEST_F(IndexRowsTest, ListsShorterThanTheCountFailTheRowWithoutMovingTheItemNumb
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5", "0", 30 } } });
-    ShoppingcartFrontEnd.tempcount[0] = 2; // says two entries, the lists hold one
-    ShoppingcartFrontEnd.TempStartNumber = 3;
-    EXPECT_EQ(CreateFormLine(ShoppingcartFrontEnd, 0), QString());
+    testRun().tempcount[0] = 2; // says two entries, the lists hold one
+    testRun().TempStartNumber = 3;
+    EXPECT_EQ(CreateFormLine(testRun(), 0), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateFormLine") });
-    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
-    EXPECT_EQ(ShoppingcartFrontEnd.lastselectedoption, 0);
+    EXPECT_EQ(testRun().TempStartNumber, 3);
+    EXPECT_EQ(testRun().lastselectedoption, 0);
 }
 
 TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
@@ -217,7 +217,7 @@ TEST_F(IndexRowsTest, StripesAlternateOverPricedRowsOnly)
     setPriceLists({ { { "5", "0", 30 }, { "6", "0", 31 } }, {}, { { "7", "0", 30 } } });
     QString rows;
     for (int i = 0; i < 3; ++i)
-        rows += CreateFormLine(ShoppingcartFrontEnd, i);
+        rows += CreateFormLine(testRun(), i);
     static const QRegularExpression colour(QStringLiteral("bgcolor=\"#(\\d{6})\""));
     QStringList seen;
     QString last;
@@ -236,9 +236,9 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("4.50"), QStringLiteral("Blue"));
     setPriceLists({ { { "4.50", "1.25", 30 } } });
-    ShoppingcartFrontEnd.CurrentOptionNum = 12;
-    ShoppingcartFrontEnd.TempStartNumber = 7;
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+    testRun().CurrentOptionNum = 12;
+    testRun().TempStartNumber = 7;
+    const QString row = CreateFormLine(testRun(), 0);
     // each control is named by its column's caption
     EXPECT_TRUE(row.contains(
         QStringLiteral("<select name=\"Option12A\" size=\"1\" aria-label=\"%1\">").arg(prefs.title4field)));
@@ -253,7 +253,7 @@ TEST_F(IndexRowsTest, OwnCartCellsCallTheCartWithItsNumberDescriptionQuantityCos
         << row.toStdString();
     EXPECT_TRUE(row.contains(QStringLiteral("$1.25</td>")));
     EXPECT_TRUE(row.contains(QStringLiteral("$4.50</td>")));
-    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 8);
+    EXPECT_EQ(testRun().TempStartNumber, 8);
 }
 
 TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttribute)
@@ -262,7 +262,7 @@ TEST_F(IndexRowsTest, HostileCostsReachTheCartAsTheyStandAndCannotLeaveTheirAttr
     prefs.Comments = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
     setPriceLists({ { { "5');alert(1);//\"><b>&amp;", "1\"onmouseover=\"x", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+    const QString row = CreateFormLine(testRun(), 0);
     EXPECT_FALSE(row.contains(QStringLiteral("<b>")));
     const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
     ASSERT_GE(at, 0);
@@ -284,18 +284,18 @@ TEST_F(IndexRowsTest, PullDownNumbersItsEntriesLikeSeparateRowsAndReadsThePriceW
     shoppingcart.optionTable[1].name = QStringLiteral("Large");
     for (const char* sign : { "$", "", "EUR " }) {
         SCOPED_TRACE(sign);
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         prefs.dollars = QString::fromUtf8(sign);
         addProduct(QStringLiteral("Mug"), QStringLiteral("25"));
         setPriceLists({ { { "25", "1", 0 }, { "30", "2", 1 } } });
-        ShoppingcartFrontEnd.TempStartNumber = 4;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+        testRun().TempStartNumber = 4;
+        const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QStringLiteral("<option selected value=\"Mug.jpg%20Small @ ") + prefs.dollars
             + QStringLiteral("25\">Small @ ") + prefs.dollars + QStringLiteral("25</option>")))
             << row.toStdString();
         // Entry j is item 4 + j; the next product starts at 6.
         EXPECT_TRUE(row.contains(QStringLiteral("4*1+document.form.Option000.selectedIndex,")));
-        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 6);
+        EXPECT_EQ(testRun().TempStartNumber, 6);
 
         // The cart call as the browser runs it with the second entry chosen: item 5, its description and 30.
         const qsizetype at = row.indexOf(QStringLiteral("onBlur=\""));
@@ -333,18 +333,18 @@ TEST_F(IndexRowsTest, PayPalAndGoogleCellsReplaceTheOwnCart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
         prefs.BevelPayPal = c.payPal;
         shoppingcart.bevelGoogle = c.google;
         prefs.PayNumberPop = c.numberPop;
         prefs.PayNumber = QStringLiteral("A 1");
         setPriceLists({ { { "2.50", "0", 3 } } });
-        ShoppingcartFrontEnd.TempStartNumber = 1;
-        const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+        testRun().TempStartNumber = 1;
+        const QString row = CreateFormLine(testRun(), 0);
         EXPECT_TRUE(row.contains(QString::fromUtf8(c.expected))) << row.toStdString();
         EXPECT_FALSE(row.contains(QStringLiteral("setCookie")));
-        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 1); // no cart item numbers in these layouts
+        EXPECT_EQ(testRun().TempStartNumber, 1); // no cart item numbers in these layouts
     }
 }
 
@@ -355,9 +355,9 @@ TEST_F(IndexRowsTest, PayPalItemNameKeepsAQuoteFromEndingTheLink)
     prefs.PayWA2 = QStringLiteral("\">Buy</a>");
     prefs.scdesc = 6; // the option name alone
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("12\" plate``x"));
+    setOwnNames(testRun().products[0], QStringLiteral("12\" plate``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+    const QString row = CreateFormLine(testRun(), 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=12%22%20plate&amount=3\">"))) << row.toStdString();
 }
 
@@ -370,10 +370,10 @@ TEST_F(IndexRowsTest, PayPalItemNameLeavesOutTheCartThumbnail)
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    ShoppingcartFrontEnd.products[0].imagePath = QStringLiteral("/photos/mug.png");
-    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("Large``x"));
+    testRun().products[0].imagePath = QStringLiteral("/photos/mug.png");
+    setOwnNames(testRun().products[0], QStringLiteral("Large``x"));
     setPriceLists({ { { "3", "0", 30 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+    const QString row = CreateFormLine(testRun(), 0);
     EXPECT_TRUE(row.contains(QStringLiteral("item_name=Large&amount=3\">"))) << row.toStdString();
 }
 
@@ -382,9 +382,9 @@ TEST_F(IndexRowsTest, OptionNamesComeFromTheSharedTableOrTheProductsOwnFields)
     prefs.BevelPayPal = true;
     shoppingcart.optionTable[7].name = QStringLiteral("Seven");
     addProduct(QStringLiteral("Mug"), QStringLiteral("0"));
-    setOwnNames(ShoppingcartFrontEnd.products[0], QStringLiteral("First``Second"));
+    setOwnNames(testRun().products[0], QStringLiteral("First``Second"));
     setPriceLists({ { { "1", "0", 7 }, { "2", "0", 31 }, { "3", "0", 35 } } });
-    const QString row = CreateFormLine(ShoppingcartFrontEnd, 0);
+    const QString row = CreateFormLine(testRun(), 0);
     const QStringList names = { QStringLiteral("Seven"), QStringLiteral("Second") };
     for (const QString& name : names)
         EXPECT_TRUE(row.contains(QStringLiteral(" > \r") + name + QStringLiteral("\r</td>"))) << name.toStdString();
@@ -414,24 +414,24 @@ TEST_F(IndexRowsTest, QuantityControlsAndTheirReadExpressions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.PopupMenu1 = c.kind;
-        const QString html = ShoppingcartFrontEnd.CreateQuantity(c.row, c.option, false);
+        const QString html = testRun().CreateQuantity(c.row, c.option, false);
         EXPECT_TRUE(html.startsWith(
             QStringLiteral("<select name=\"%1\" size=\"1\" aria-label=\"Quantity\">").arg(QLatin1String(c.name))));
         EXPECT_TRUE(html.contains(QLatin1String(c.firstOption))) << html.toStdString();
         EXPECT_EQ(count(html, QStringLiteral("<option ")), c.options);
         if (c.expression) {
-            EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3B")), QLatin1String(c.expression));
+            EXPECT_EQ(testRun().SetSCQuantity(QStringLiteral("3B")), QLatin1String(c.expression));
         }
     }
     prefs.PopupMenu1 = 4;
-    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(3, 0, false),
+    EXPECT_EQ(testRun().CreateQuantity(3, 0, false),
         QStringLiteral("<input name=\"Option3A\" size=\"5\" value=\"0\" aria-label=\"Quantity\">"));
-    EXPECT_EQ(ShoppingcartFrontEnd.SetSCQuantity(QStringLiteral("3A")), QStringLiteral("document.form.Option3A.value"));
+    EXPECT_EQ(testRun().SetSCQuantity(QStringLiteral("3A")), QStringLiteral("document.form.Option3A.value"));
     shoppingcart.SingleOptionPulldown = true;
-    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, true).contains(QStringLiteral("name=\"Option0\"")));
-    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(9, 3, false).contains(QStringLiteral("name=\"Option9D\"")));
+    EXPECT_TRUE(testRun().CreateQuantity(9, 3, true).contains(QStringLiteral("name=\"Option0\"")));
+    EXPECT_TRUE(testRun().CreateQuantity(9, 3, false).contains(QStringLiteral("name=\"Option9D\"")));
     prefs.PopupMenu1 = 7;
-    EXPECT_EQ(ShoppingcartFrontEnd.CreateQuantity(1, 1, false), QString());
+    EXPECT_EQ(testRun().CreateQuantity(1, 1, false), QString());
 }
 
 TEST_F(IndexRowsTest, CartItemDescriptionKinds)
@@ -456,26 +456,26 @@ TEST_F(IndexRowsTest, CartItemDescriptionKinds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         prefs.scdesc = c.kind;
-        EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc(
+        EXPECT_EQ(testRun().SetSCDesc(
                       QStringLiteral("Sunset"), QStringLiteral("8 x 10"), QString::fromUtf8(c.sdesc), QString()),
             QLatin1String(c.expected));
     }
     // The cart's thumbnail names the file the build writes for the product, not the source image's name.
     prefs.scdesc = 6;
     shoppingcart.ShowImageinCart = true;
-    ShoppingcartFrontEnd.products = { productNamed(QStringLiteral("Sunset")), productNamed(QStringLiteral("sunset")) };
+    testRun().products = { productNamed(QStringLiteral("Sunset")), productNamed(QStringLiteral("sunset")) };
     const QString decoded = QUrl::fromPercentEncoding(
-        ShoppingcartFrontEnd
+        testRun()
             .SetSCDesc(QStringLiteral("sunset"), QStringLiteral("A"), QString(), QStringLiteral("/x/IMG_1.JPG"), 1)
             .toUtf8());
     EXPECT_EQ(decoded, QStringLiteral("<img src=\"thumbnails/sunset_2.jpg\" alt=\"sunset\"><br>A"));
     shoppingcart.ShowImageinCartAdvanced = true;
     shoppingcart.ShowImageinCartURL = QStringLiteral("https://shop.example");
     EXPECT_TRUE(
-        QUrl::fromPercentEncoding(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
+        QUrl::fromPercentEncoding(testRun().SetSCDesc("Sunset", "A", "", "/x/s.tif", 0).toUtf8())
             .startsWith(QStringLiteral("<img src=\"https://shop.example/thumbnails/Sunset.jpg\" alt=\"Sunset\">")));
     // A text product has no thumbnail, so its cart line shows none.
-    EXPECT_EQ(ShoppingcartFrontEnd.SetSCDesc("Sunset", "A", "", " ", 0), QStringLiteral("A"));
+    EXPECT_EQ(testRun().SetSCDesc("Sunset", "A", "", " ", 0), QStringLiteral("A"));
 }
 
 TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
@@ -505,21 +505,21 @@ TEST_F(IndexRowsTest, PriceListsPerProductOrPerTickedOption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         prefs.BevelPayPal = c.payPal;
         for (int p = 0; p < c.flags.size(); ++p)
             addProduct(QStringLiteral("P%1").arg(p), c.costs.at(p), QString(), QStringLiteral("1``2"), c.flags.at(p));
-        ShoppingcartFrontEnd.JStext = QStringLiteral("old");
-        CreateJavaScript(ShoppingcartFrontEnd);
-        EXPECT_EQ(ShoppingcartFrontEnd.tempcount, c.counts);
-        EXPECT_EQ(costsOf(ShoppingcartFrontEnd.priceEntries), c.listCosts);
-        EXPECT_EQ(codesOf(ShoppingcartFrontEnd.priceEntries), c.codes);
-        EXPECT_EQ(!ShoppingcartFrontEnd.JStext.isEmpty(), c.script);
+        testRun().JStext = QStringLiteral("old");
+        CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().tempcount, c.counts);
+        EXPECT_EQ(costsOf(testRun().priceEntries), c.listCosts);
+        EXPECT_EQ(codesOf(testRun().priceEntries), c.codes);
+        EXPECT_EQ(!testRun().JStext.isEmpty(), c.script);
         // Building the same page twice gives the same lists and block.
-        const QString block = ShoppingcartFrontEnd.JStext;
-        CreateJavaScript(ShoppingcartFrontEnd);
-        EXPECT_EQ(ShoppingcartFrontEnd.JStext, block);
-        EXPECT_EQ(ShoppingcartFrontEnd.tempcount, c.counts);
+        const QString block = testRun().JStext;
+        CreateJavaScript(testRun());
+        EXPECT_EQ(testRun().JStext, block);
+        EXPECT_EQ(testRun().tempcount, c.counts);
     }
 }
 
@@ -545,17 +545,17 @@ TEST_F(IndexRowsTest, NameCellOfATextProduct)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShoppingcartFrontEnd.products.clear();
+        testRun().products.clear();
         addProduct(QStringLiteral("Tea & co"), QStringLiteral("1"), QStringLiteral("Long"));
-        ShoppingcartFrontEnd.products[0].shortDescription = QString::fromUtf8(c.sdesc);
+        testRun().products[0].shortDescription = QString::fromUtf8(c.sdesc);
         prefs.TmbAlnPop = QString::fromUtf8(c.align);
         shoppingcart.FrameImage = c.frame;
         ShoppingcartFrontEnd.descriptionAlignText = c.alignText;
-        EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 0), QString::fromUtf8(c.expected));
+        EXPECT_EQ(CreateName(testRun(), 0), QString::fromUtf8(c.expected));
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html")))); // the product's own page
     }
-    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, 1), QString());
-    EXPECT_EQ(CreateName(ShoppingcartFrontEnd, -1), QString());
+    EXPECT_EQ(CreateName(testRun(), 1), QString());
+    EXPECT_EQ(CreateName(testRun(), -1), QString());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
 }
 

@@ -13,7 +13,7 @@
 #include "project/SiteFiles.h"
 #include "support/FileBytes.h"
 #include "support/NoRoomToWrite.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -169,7 +169,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
                 // The build itself, reached without Create's check, refuses too.
                 testNotifier().clear();
                 RecordingProgress progress;
-                EXPECT_NE(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Finished);
+                EXPECT_NE(CreateRoll(testRun(), progress), BuildOutcome::Finished);
                 EXPECT_EQ(testNotifier().messages.size(), 1);
             } else if (std::string(kind.name) == "scaled to height 0") {
                 // A height that makes no picture is refused before the build, with one message.
@@ -196,7 +196,7 @@ TEST_F(SiteFolderTest, ABuildOfAnyKindLeavesTheProductPicturesAsTheyAre)
     const QByteArray original = contents(prefs.products.last().imagePath);
     testNotifier().clear();
     RecordingProgress progress;
-    EXPECT_EQ(CreateRoll(ShoppingcartFrontEnd, progress), BuildOutcome::Failed);
+    EXPECT_EQ(CreateRoll(testRun(), progress), BuildOutcome::Failed);
     // The writer's own words, then the file and why.
     ASSERT_EQ(testNotifier().messages.size(), 1);
     EXPECT_TRUE(testNotifier().messages.at(0).startsWith(
@@ -226,7 +226,7 @@ TEST_F(SiteFolderTest, AFolderThatCannotBeWrittenGivesOneMessage)
         QStringLiteral("error in createCSSSheet in main1: \"%1\" could not be written: File too large.")
             .arg(out(QStringLiteral("KVRDefault.css")))))
         << testNotifier().messages.at(0).toStdString();
-    EXPECT_FALSE(ShoppingcartFrontEnd.CancelEverything) << "the build stopped at the failure, not at a Cancel";
+    EXPECT_FALSE(testRun().CancelEverything) << "the build stopped at the failure, not at a Cancel";
 
     // Pictures that cannot be written, on the picture work's threads: in the site of the first build, a folder takes
     // the place of every picture in images and thumbnails (no rights let a file replace it, not even root's).

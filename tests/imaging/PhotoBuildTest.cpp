@@ -202,8 +202,7 @@ TEST_F(WriterTest, ThumbnailColoursAreTheSourcesSeenInSrgb)
         const QString path = fixture(QStringLiteral("colour.jpg"), source);
         for (const Mode& m : modes) {
             SCOPED_TRACE(testing::Message() << p.label << ", " << m.label);
-            ShoppingcartFrontEnd.products.clear();
-            ImagePipeline.reset();
+            siteRun = SiteRun::forOneWriter();
             prefs.ImgHeight = m.scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
             shoppingcart.WATERMARKBox = m.marked;
@@ -211,7 +210,7 @@ TEST_F(WriterTest, ThumbnailColoursAreTheSourcesSeenInSrgb)
             WaterVars.BorderTopHeight = 4;
             addProduct(QStringLiteral("colour"), path, QLatin1String(m.rotation));
             QString description;
-            ASSERT_TRUE(imgCreate(0, description));
+            ASSERT_TRUE(imgCreate(siteRun, 0, description));
             QImageReader reader(out(QStringLiteral("thumbnails/colour.jpg")));
             const QImage thumb = reader.read();
             ASSERT_EQ(thumb.size(), QSize(400, 100));
@@ -242,12 +241,11 @@ TEST_F(WriterTest, PhotoOf36MegapixelsIsMarkedAndTurned)
     WaterVars.BorderBottomColor = QColor(255, 0, 0);
     for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = scaled;
         addProduct(QStringLiteral("large"), path, QStringLiteral("1"));
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         const QImage image(out(QStringLiteral("images/large.jpg")));
         EXPECT_EQ(image.size(), scaled ? QSize(400, 600) : QSize(4912, 7360));
@@ -272,19 +270,19 @@ TEST_F(WriterTest, CutOffJpegIsNamedInTheBuildsNotice)
     for (bool scaled : { false, true }) {
         SCOPED_TRACE(scaled ? "scaled" : "full size");
         NoticeRecorder recorder;
-        ShoppingcartFrontEnd.products.clear();
+        siteRun.products.clear();
         prefs.ImgHeight = scaled;
         addProduct(QStringLiteral("Beach"), whole);
         addProduct(QStringLiteral("Harbour"), cut);
         addProduct(QStringLiteral("Dunes"), cut, QStringLiteral("1"));
-        ImagePipeline.startBuild();
-        EXPECT_TRUE(prepareProductImages());
+        startImageBuild(siteRun);
+        EXPECT_TRUE(prepareProductImages(siteRun));
         for (int i = 0; i < 3; ++i) {
             QString description;
-            EXPECT_TRUE(imgCreate(i, description));
+            EXPECT_TRUE(imgCreate(siteRun, i, description));
         }
         EXPECT_TRUE(recorder.notices.isEmpty());
-        ImagePipeline.finishBuild();
+        finishImageBuild(siteRun);
         EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.join(QLatin1Char('|')));
         ASSERT_EQ(recorder.notices.size(), 1);
         const QString notice = recorder.notices.first();
@@ -325,7 +323,7 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     // step is slower (on a quiet one the bounds are a second and half a second).
     const QString firstThumbnail = out(QStringLiteral("thumbnails/p0.jpg"));
     RecordingProgress progress;
-    ImagePipeline.progress = &progress;
+    siteRun.buildProgress = &progress;
     QElapsedTimer clock;
     qint64 cancelledAt = -1;
     // Work for the global pool, as drawing hands it out, every 50 ms: how long each waits to be done.
@@ -346,11 +344,11 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     });
     painter.start();
     clock.start();
-    EXPECT_TRUE(prepareProductImages());
-    EXPECT_FALSE(finishProductImages());
+    EXPECT_TRUE(prepareProductImages(siteRun));
+    EXPECT_FALSE(finishProductImages(siteRun));
     const qint64 stoppedAt = clock.elapsed();
     painter.stop();
-    ImagePipeline.progress = nullptr;
+    siteRun.buildProgress = nullptr;
     pictureThreadPool().setMaxThreadCount(threads);
 
     ASSERT_GE(cancelledAt, 0);
@@ -360,7 +358,7 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
     EXPECT_LT(stoppedAt - cancelledAt, std::max<qint64>(1000, 2 * cancelledAt))
         << "first product done after " << cancelledAt;
     EXPECT_LT(longestWait, std::max<qint64>(500, cancelledAt / 2)) << "first product done after " << cancelledAt;
-    const auto& jobs = ImagePipeline.pictures->jobs();
+    const auto& jobs = siteRun.pictures->jobs();
     EXPECT_TRUE(std::any_of(jobs.begin(), jobs.end(), [](const ImageJob& job) {
         return job.result.outcome == ImageJobResult::Outcome::Pending; // the work did not run to its end
     }));
@@ -404,12 +402,12 @@ TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
             << qPrintable(file.damage);
         // Each image writer says so after its own message.
         for (const bool scaled : { true, false }) {
-            ShoppingcartFrontEnd.products.clear();
+            siteRun.products.clear();
             messages().messages.clear();
             prefs.ImgHeight = scaled;
             addProduct(QStringLiteral("damaged"), path);
             QString description;
-            EXPECT_FALSE(imgCreate(0, description));
+            EXPECT_FALSE(imgCreate(siteRun, 0, description));
             const QString first = scaled ? QStringLiteral("Not an image file: ")
                                          : QStringLiteral("Not a Valid BackGround image file: ");
             EXPECT_EQ(messages().messages, QStringList { first + file.damage });

@@ -109,8 +109,7 @@ protected:
         const QString name = QStringLiteral("%1-%2-%3-%4").arg(QLatin1String(format)).arg(tag).arg(rotation).arg(mode);
         b.source = sources() + QLatin1Char('/') + name + QLatin1Char('.') + QLatin1String(extensionOf(format));
         EXPECT_TRUE(oriented::writeOriented(b.source, quadrants(240, 160), format, tag));
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = scaled;
         prefs.ImgHeightSize = QStringLiteral("100");
         prefs.ThumbField = QStringLiteral("50");
@@ -119,13 +118,13 @@ protected:
         WaterVars.BorderBottomHeight = 4;
         addProduct(name, b.source, rotation);
         QString description;
-        EXPECT_TRUE(imgCreate(0, description));
+        EXPECT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         b.image = out(QStringLiteral("images/") + name + QStringLiteral(".jpg"));
         b.thumb = out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"));
         b.rotation = rotation;
-        b.pageSize = QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight);
-        b.thumbSize = QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight);
+        b.pageSize = QSize(siteRun.fullWidth, siteRun.fullHeight);
+        b.thumbSize = QSize(siteRun.tmbwidth, siteRun.tmbheight);
         b.copied = QByteArray(format) == "jpeg" && rotation == QLatin1String("0") && mode == FullSize;
         return b;
     }

@@ -9,7 +9,7 @@
 #include "support/RequirePeer.h"
 
 #include "platform/FileMeta.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -89,18 +89,17 @@ TEST_F(WriterTest, ImageAndThumbnailSizesAreNeverEnlarged)
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = c.scaled;
         const QString name = QStringLiteral("p%1").arg(k++);
         addProduct(name, fixture(name + QStringLiteral(".jpg"), quadrants(c.source.width(), c.source.height())),
             QLatin1String(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_EQ(sizeOf(out(QStringLiteral("images/") + name + QStringLiteral(".jpg"))), c.image);
         EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/") + name + QStringLiteral(".jpg"))), c.thumb);
-        EXPECT_EQ(QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight), c.thumb);
-        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), c.image);
+        EXPECT_EQ(QSize(siteRun.tmbwidth, siteRun.tmbheight), c.thumb);
+        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), c.image);
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
     }
@@ -111,7 +110,7 @@ TEST_F(WriterTest, UnturnedJpegIsCopiedByteForByte)
     const QString source = fixture(QStringLiteral("a.jpg"), quadrants(320, 200));
     addProduct(QStringLiteral("Blue shirt"), source);
     QString description;
-    ASSERT_TRUE(imgCreate(0, description));
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     EXPECT_EQ(bytesOf(out(QStringLiteral("images/Blue shirt.jpg"))), bytesOf(source));
 }
 
@@ -133,13 +132,13 @@ TEST_F(WriterTest, RotationMovesPixelsClockwiseForAQuarterTurn)
     for (bool scaled : { false, true }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << (scaled ? " scaled" : " full size"));
-            ShoppingcartFrontEnd.products.clear();
+            siteRun.products.clear();
             prefs.ImgHeight = scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
             addProduct(
                 QStringLiteral("turn"), fixture(QStringLiteral("turn.png"), source, "png"), QLatin1String(c.rotation));
             QString description;
-            ASSERT_TRUE(imgCreate(0, description));
+            ASSERT_TRUE(imgCreate(siteRun, 0, description));
             const QImage written(out(QStringLiteral("images/turn.jpg")));
             ASSERT_FALSE(written.isNull());
             const bool across
@@ -176,8 +175,7 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = c.scaled;
         prefs.ImgHeightSize = QStringLiteral("200");
         shoppingcart.WATERMARKBox = c.watermark;
@@ -185,7 +183,7 @@ TEST_F(WriterTest, ColourProfileIsCarriedIntoWrittenImagesButNotThumbnails)
         WaterVars.BorderTopHeight = 5;
         addProduct(QStringLiteral("wide gamut"), path, QLatin1String(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         const QString image = out(QStringLiteral("images/wide gamut.jpg"));
         EXPECT_TRUE(hasIccSegment(image));
         QImageReader reader(image);
@@ -216,8 +214,7 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = true;
         prefs.ImgHeightSize = QStringLiteral("600");
         shoppingcart.WATERMARKBox = true;
@@ -228,12 +225,12 @@ TEST_F(WriterTest, ScaledImageKeepsTheMarksShareOfThePicture)
         WaterVars.ShowFrame = c.frame; // the default frame: 5 of matte and 2 of border on every side
         addProduct(QStringLiteral("big"), path);
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
         const QImage image(out(QStringLiteral("images/big.jpg")));
         EXPECT_EQ(image.size(), c.image);
         EXPECT_EQ(sizeOf(out(QStringLiteral("thumbnails/big.jpg"))), c.thumb);
-        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), c.image);
+        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), c.image);
         if (c.bandRows > 0) {
             const int x = image.width() / 4;
             EXPECT_TRUE(near(image.pixel(x, image.height() - c.bandRows + 2), qRgb(255, 0, 0)));
@@ -264,8 +261,7 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         prefs.ImgHeight = false;
         shoppingcart.WATERMARKBox = true;
         shoppingcart.WatermarkFullsize = c.fullsizeOnly;
@@ -277,7 +273,7 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
         WaterVars.ShowFrame = c.frame;
         addProduct(QStringLiteral("whole"), path, QString::fromLatin1(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
 
         const QImage turned = rotatedImage(readPicture(path), QString::fromLatin1(c.rotation));
@@ -292,7 +288,7 @@ TEST_F(WriterTest, FullSizeImageIsMarkedAtFullSize)
         ASSERT_EQ(image.size(), reference.size());
         EXPECT_GE(psnr(encoded(reference), image), 60.0);
         const QImage thumbSource = c.fullsizeOnly ? turned : reference;
-        EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), thumbSource.size());
+        EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), thumbSource.size());
         const QImage thumb(out(QStringLiteral("thumbnails/whole.jpg")));
         EXPECT_GE(psnr(encoded(smoothScaled(thumbSource, thumb.size())), thumb), 60.0);
     }
@@ -309,12 +305,12 @@ TEST_F(WriterTest, NonJpegSourcesAreWrittenAsRealJpegs)
         // TIFF needs Qt's extra image format plugins; without them a TIFF source is not a picture at all.
         if (!QImageWriter::supportedImageFormats().contains(format))
             continue;
-        ShoppingcartFrontEnd.products.clear();
+        siteRun.products.clear();
         const QString source
             = qstrcmp(format, "png") == 0 ? png : fixture(QStringLiteral("pic.tiff"), withAlpha, format);
         addProduct(QStringLiteral("pic.") + QLatin1String(format), source);
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         const QString image = out(QStringLiteral("images/pic.jpg"));
         EXPECT_EQ(formatOf(image), QByteArray("jpeg"));
         EXPECT_EQ(sizeOf(image), QSize(200, 100));
@@ -338,16 +334,16 @@ TEST_F(WriterTest, RebuildingReplacesOldImages)
     const Case cases[] = { { "copied", false, "0" }, { "re-encoded", false, "1" }, { "scaled", true, "0" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ShoppingcartFrontEnd.products.clear();
+        siteRun.products.clear();
         prefs.ImgHeight = c.scaled;
         const QString path = fixture(QStringLiteral("same.jpg"), first);
         addProduct(QStringLiteral("same"), path, QLatin1String(c.rotation));
         QString description;
-        ASSERT_TRUE(imgCreate(0, description));
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         ASSERT_TRUE(near(QImage(out(QStringLiteral("images/same.jpg"))).pixel(10, 10), qRgb(255, 0, 0)));
         fixture(QStringLiteral("same.jpg"), second);
-        ImagePipeline.reset();
-        ASSERT_TRUE(imgCreate(0, description));
+        newRunOfTheSameProducts();
+        ASSERT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_TRUE(near(QImage(out(QStringLiteral("images/same.jpg"))).pixel(10, 10), qRgb(0, 0, 255)));
         EXPECT_TRUE(near(QImage(out(QStringLiteral("thumbnails/same.jpg"))).pixel(10, 10), qRgb(0, 0, 255)));
     }
@@ -371,13 +367,13 @@ TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
     addProduct(QStringLiteral("z"), path);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "thumb '" << c.thumb << "' scaled '" << c.scaledHeight << "'");
-        ImagePipeline.reset();
+        newRunOfTheSameProducts();
         messages().clear();
         prefs.ThumbField = QLatin1String(c.thumb);
         prefs.ImgHeightSize = QLatin1String(c.scaledHeight);
         prefs.ImgHeight = c.scaled;
         QString description;
-        EXPECT_TRUE(imgCreate(0, description));
+        EXPECT_TRUE(imgCreate(siteRun, 0, description));
         EXPECT_EQ(messages().messages, c.expected);
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
     }
@@ -390,15 +386,15 @@ TEST_F(WriterTest, ZeroAndEmptySizesDoNotDivideByZero)
 TEST_F(WriterTest, TextProductGetsOnlyItsPageAndKeepsTheSizes)
 {
     addProduct(QStringLiteral("Gift card"), QStringLiteral("  "));
-    ImagePipeline.tmbwidth = 33;
-    ImagePipeline.tmbheight = 44;
+    siteRun.tmbwidth = 33;
+    siteRun.tmbheight = 44;
     QString description = QStringLiteral("one\r\ntwo");
-    EXPECT_TRUE(imgCreate(0, description));
+    EXPECT_TRUE(imgCreate(siteRun, 0, description));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/Gift card.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/Gift card.jpg"))));
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))));
-    EXPECT_EQ(ImagePipeline.tmbwidth, 33);
-    EXPECT_EQ(ImagePipeline.tmbheight, 44);
+    EXPECT_EQ(siteRun.tmbwidth, 33);
+    EXPECT_EQ(siteRun.tmbheight, 44);
     EXPECT_EQ(description, QStringLiteral("one<br><br>two"));
 }
 
@@ -421,15 +417,14 @@ TEST_F(WriterTest, SourceThatIsNoPictureGetsNoPage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        ShoppingcartFrontEnd.products.clear();
-        ImagePipeline.reset();
+        siteRun = SiteRun::forOneWriter();
         messages().clear();
         QFile::remove(out(QStringLiteral("pages/p001.html")));
         prefs.ImgHeight = c.scaled;
         shoppingcart.CreateHTMLOnly = c.htmlOnly;
         addProduct(QStringLiteral("bad"), bad.fileName());
         QString description;
-        EXPECT_EQ(imgCreate(0, description), c.page);
+        EXPECT_EQ(imgCreate(siteRun, 0, description), c.page);
         EXPECT_EQ(messages().messages, QStringList { QLatin1String(c.message) });
         EXPECT_EQ(QFileInfo::exists(out(QStringLiteral("pages/p001.html"))), c.page);
     }
@@ -440,11 +435,11 @@ TEST_F(WriterTest, HtmlOnlyBuildWritesNoPictures)
     addProduct(QStringLiteral("h"), fixture(QStringLiteral("h.jpg"), quadrants(1600, 1200)), QStringLiteral("1"));
     shoppingcart.CreateHTMLOnly = true;
     QString description;
-    ASSERT_TRUE(imgCreate(0, description));
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/h.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("thumbnails/h.jpg"))));
-    EXPECT_EQ(QSize(ImagePipeline.fullWidth, ImagePipeline.fullHeight), QSize(1200, 1600));
-    EXPECT_EQ(QSize(ImagePipeline.tmbwidth, ImagePipeline.tmbheight), QSize(75, 100));
+    EXPECT_EQ(QSize(siteRun.fullWidth, siteRun.fullHeight), QSize(1200, 1600));
+    EXPECT_EQ(QSize(siteRun.tmbwidth, siteRun.tmbheight), QSize(75, 100));
 }
 
 TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
@@ -468,29 +463,29 @@ TEST_F(WriterTest, ThreadPoolWritesTheSameFilesAsOneThread)
         QDir(out(QStringLiteral("thumbnails"))).removeRecursively();
         QDir().mkpath(out(QStringLiteral("images")));
         QDir().mkpath(out(QStringLiteral("thumbnails")));
-        ImagePipeline.reset();
+        newRunOfTheSameProducts();
         prefs.ImgHeight = scaled;
         prefs.ImgHeightSize = QStringLiteral("300");
         RecordingProgress progress;
-        ImagePipeline.progress = &progress;
+        siteRun.buildProgress = &progress;
         if (pool) {
             QThreadPool threads;
             threads.setMaxThreadCount(4);
-            EXPECT_TRUE(prepareProductImages(&threads));
-            EXPECT_TRUE(finishProductImages());
+            EXPECT_TRUE(prepareProductImages(siteRun, &threads));
+            EXPECT_TRUE(finishProductImages(siteRun));
             EXPECT_FALSE(progress.values.isEmpty());
         }
         QStringList sizes;
-        for (int i = 0; i < ShoppingcartFrontEnd.products.size(); ++i) {
+        for (int i = 0; i < siteRun.products.size(); ++i) {
             QString description;
-            EXPECT_TRUE(imgCreate(i, description));
+            EXPECT_TRUE(imgCreate(siteRun, i, description));
             sizes << QStringLiteral("%1x%2 %3x%4")
-                         .arg(ImagePipeline.tmbwidth)
-                         .arg(ImagePipeline.tmbheight)
-                         .arg(ImagePipeline.fullWidth)
-                         .arg(ImagePipeline.fullHeight);
+                         .arg(siteRun.tmbwidth)
+                         .arg(siteRun.tmbheight)
+                         .arg(siteRun.fullWidth)
+                         .arg(siteRun.fullHeight);
         }
-        ImagePipeline.progress = nullptr;
+        siteRun.buildProgress = nullptr;
         QMap<QString, QByteArray> files;
         for (const char* folder : { "images", "thumbnails" }) {
             QDirIterator it(out(QLatin1String(folder)), QDir::Files);
@@ -518,14 +513,14 @@ TEST_F(WriterTest, CancelledPreparationLeavesTheRestToImgCreate)
         addProduct(QStringLiteral("c%1").arg(i), fixture(QStringLiteral("c%1.jpg").arg(i), quadrants(200, 150)));
     RecordingProgress progress;
     progress.cancelled = true;
-    ImagePipeline.progress = &progress;
-    EXPECT_FALSE(prepareProductImages());
+    siteRun.buildProgress = &progress;
+    EXPECT_FALSE(prepareProductImages(siteRun));
     for (int i = 0; i < 6; ++i) {
         QString description;
-        EXPECT_TRUE(imgCreate(i, description));
+        EXPECT_TRUE(imgCreate(siteRun, i, description));
         EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("thumbnails/c%1.jpg").arg(i))));
     }
-    ImagePipeline.progress = nullptr;
+    siteRun.buildProgress = nullptr;
 }
 
 TEST_F(WriterTest, StampsReachOnlyWrittenImages)
@@ -536,7 +531,7 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
     WaterVars.nonvisual_comment = QStringLiteral("All rights reserved");
     addProduct(QStringLiteral("s"), fixture(QStringLiteral("s.jpg"), quadrants(200, 100)), QStringLiteral("2"));
     QString description;
-    ASSERT_TRUE(imgCreate(0, description));
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     const QFileInfo image(out(QStringLiteral("images/s.jpg")));
     EXPECT_EQ(image.lastModified(),
         QDateTime::fromString(QStringLiteral("2001-02-03 04:05:06"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -553,16 +548,16 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
 TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)
 {
     prefs.ImgHeight = true;
-    ShoppingcartFrontEnd.NewRollName = QStringLiteral("Spring");
+    siteRun.NewRollName = QStringLiteral("Spring");
     addProduct(QStringLiteral("a"), fixture(QStringLiteral("a.jpg"), quadrants(400, 300)));
     addProduct(QStringLiteral("t"), QString());
     RecordingProgress progress;
-    ImagePipeline.progress = &progress;
+    siteRun.buildProgress = &progress;
     for (int i = 0; i < 2; ++i) {
         QString description;
-        EXPECT_TRUE(imgCreate(i, description));
+        EXPECT_TRUE(imgCreate(siteRun, i, description));
     }
-    ImagePipeline.progress = nullptr;
+    siteRun.buildProgress = nullptr;
     const QStringList expected = {
         QStringLiteral("File #1 of 2|Scaling and creating image"),
         QStringLiteral("File #1 of 2|Creating Image file in image Folder"),

@@ -3,7 +3,7 @@
 #include "PageProbes.h"
 #include "WriterFixture.h"
 #include "imaging/PictureFrame.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
 
@@ -46,11 +46,11 @@ TEST_F(WriterTest, PageImagePathWorksForNamesWithBlanksHashAndQuotes)
         = { QStringLiteral("Blue \"summer\" #2.jpg"), QStringLiteral("it's 100% & more"), QStringLiteral("plain") };
     for (const QString& n : names)
         addProduct(n, fixture(QStringLiteral("x.jpg"), quadrants(120, 90)));
-    ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
+    siteRun.allProductNames = productNames(siteRun.products);
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(qPrintable(names.at(i)));
         QString description;
-        ASSERT_TRUE(imgCreate(i, description));
+        ASSERT_TRUE(imgCreate(siteRun, i, description));
         const QString pagePath = out(QStringLiteral("pages/p00%1.html").arg(i + 1));
         const QString page = readText(pagePath);
         const QStringList src = srcAttributes(page);
@@ -73,7 +73,7 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
     prefs.spanpop = QStringLiteral("10");
     prefs.TbBdrPop = QStringLiteral("1");
     prefs.TmbBdrPop = QStringLiteral("0");
-    ImagePipeline.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
+    siteRun.allProductNames = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     struct Case {
         bool align;
         const char* description;
@@ -91,7 +91,7 @@ TEST_F(WriterTest, PageTableRowsFollowTheDescriptionSettings)
         SCOPED_TRACE(testing::Message() << c.align << " '" << c.description << "'");
         alignText = c.align;
         QString d = QLatin1String(c.description);
-        const QString page = imgCreateHTMLpage(0, d);
+        const QString page = imgCreateHTMLpage(siteRun, 0, d);
         EXPECT_EQ(page.count(QStringLiteral("        <tr>")), c.rows);
         EXPECT_EQ(page.contains(QStringLiteral(" align=\"center\"  alt=")), c.centred);
         EXPECT_TRUE(page.contains(QStringLiteral("Shop &lt;1&gt; Picture 1 of 3")));
@@ -125,7 +125,7 @@ TEST_F(WriterTest, PageFormTagsFollowSearchAndGoogle)
         shoppingcart.searchbox = c.search;
         shoppingcart.bevelGoogle = c.google;
         QString d;
-        const QString page = imgCreateHTMLpage(0, d);
+        const QString page = imgCreateHTMLpage(siteRun, 0, d);
         EXPECT_EQ(page.count(QStringLiteral("<form")), c.open ? 1 : 0);
         if (c.open) {
             EXPECT_TRUE(page.contains(QLatin1String(c.open)));
@@ -170,11 +170,11 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
     shoppingcart.FrameImage = true;
     addProduct(QStringLiteral("framed one"), fixture(QStringLiteral("f.jpg"), quadrants(300, 200)));
     QString description;
-    ASSERT_TRUE(imgCreate(0, description));
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     AppPaths::setShippedDataDir(QString());
     const QString pagePath = out(QStringLiteral("pages/p001.html"));
     const QString page = readText(pagePath);
-    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 12);
+    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 12);
     const QStringList src = srcAttributes(page);
     EXPECT_EQ(src.filter(QStringLiteral("FR_")).size(), 8);
     for (const QString& s : src.filter(QStringLiteral("images/"))) {
@@ -189,7 +189,7 @@ TEST_F(WriterTest, FramedPageReferencesPartsThatArePresent)
 
 TEST_F(WriterTest, FrameTableText)
 {
-    ImagePipeline.PictureFrameSizeFromImage = 12;
+    siteRun.PictureFrameSizeFromImage = 12;
     const QString expected = QStringLiteral(
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\">\n<tr>\n<td nowrap><a href=\"pages/p001.html\">"
         "<img alt=\"\" src=\"images/FR_tl.gif\"  border=\"0\" >"
@@ -202,10 +202,10 @@ TEST_F(WriterTest, FrameTableText)
         "<img alt=\"\" src=\"images/FR_b.gif\" width=\"133\" height=\"12\"  border=\"0\" >"
         "<img alt=\"\" src=\"images/FR_br.gif\" border=\"0\" >"
         "</a></td>\n</tr>\n</table>\n");
-    EXPECT_EQ(
-        CreatePictureFrame(QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),
+    EXPECT_EQ(CreatePictureFrame(
+                  siteRun, QStringLiteral("thumbnails/a%20b.jpg"), 133, 100, 2, QStringLiteral("pages/p001.html")),
         expected);
-    const QString level1 = CreatePictureFrame(QStringLiteral("images/x.jpg"), 10, 20, 1, QString());
+    const QString level1 = CreatePictureFrame(siteRun, QStringLiteral("images/x.jpg"), 10, 20, 1, QString());
     EXPECT_FALSE(level1.contains(QStringLiteral("<a ")));
     EXPECT_EQ(level1.count(QStringLiteral("src=\"../")), 9);
     EXPECT_TRUE(level1.contains(QStringLiteral("alt=\"images/x.jpg\"")));
@@ -223,16 +223,16 @@ TEST_F(WriterTest, FramePartsAreCopiedOncePerBuild)
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("old");
     stale.close();
-    CreatePictureFrameParts(2);
-    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 7);
+    CreatePictureFrameParts(siteRun, 2);
+    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 7);
     EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_tl.gif")))); // gone from the data: no stale copy
     QFile::remove(out(QStringLiteral("images/FR_t.gif")));
-    CreatePictureFrameParts(2); // same build: nothing again
+    CreatePictureFrameParts(siteRun, 2); // same build: nothing again
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("images/FR_t.gif"))));
-    ImagePipeline.startBuild();
+    startImageBuild(siteRun);
     QFile::remove(data.path() + QStringLiteral("/frames/f2_t.gif"));
-    CreatePictureFrameParts(2);
-    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, 20); // no top edge: the default width
+    CreatePictureFrameParts(siteRun, 2);
+    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, 20); // no top edge: the default width
     AppPaths::setShippedDataDir(QString());
 }

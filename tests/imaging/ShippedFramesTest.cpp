@@ -79,13 +79,13 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
 
     shoppingcart.FrameImage = true;
     addProduct(QStringLiteral("framed"), fixture(QStringLiteral("f.jpg"), quadrants(240, 160)));
-    ImagePipeline.allProductNames = productNames(ShoppingcartFrontEnd.products);
-    ImagePipeline.startBuild();
-    CreatePictureFrameParts(2); // as the build does before the products
+    siteRun.allProductNames = productNames(siteRun.products);
+    startImageBuild(siteRun);
+    CreatePictureFrameParts(siteRun, 2); // as the build does before the products
     QString description;
-    ASSERT_TRUE(imgCreate(0, description));
+    ASSERT_TRUE(imgCreate(siteRun, 0, description));
     EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
-    EXPECT_EQ(ImagePipeline.PictureFrameSizeFromImage, shippedWidth);
+    EXPECT_EQ(siteRun.PictureFrameSizeFromImage, shippedWidth);
 
     const QString pagePath = out(QStringLiteral("pages/p001.html"));
     const QString page = readText(pagePath);
@@ -110,8 +110,8 @@ TEST_F(WriterTest, FramedProductFindsEveryShippedFramePart)
     QFile probe(index);
     ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
     probe.write((QStringLiteral("<!DOCTYPE html><html><head><title>waiting</title></head><body>")
-        + CreatePictureFrame(QStringLiteral("thumbnails/framed.jpg"), ImagePipeline.tmbwidth, ImagePipeline.tmbheight,
-            2, QStringLiteral("pages/p001.html"))
+        + CreatePictureFrame(siteRun, QStringLiteral("thumbnails/framed.jpg"), siteRun.tmbwidth, siteRun.tmbheight, 2,
+            QStringLiteral("pages/p001.html"))
         + QStringLiteral("<script>window.onload = function () { var n = 0;"
                          " for (var i of document.images) if (i.complete && i.naturalWidth > 0) ++n;"
                          " document.title = 'loaded ' + n; };</script></body></html>"))

@@ -280,8 +280,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
                 << kind.name;
         }
         for (const Mode& mode : modes) {
-            ShoppingcartFrontEnd.products.clear();
-            ImagePipeline.reset();
+            siteRun = SiteRun::forOneWriter();
             prefs.ImgHeight = mode.scaled;
             prefs.ImgHeightSize = QStringLiteral("100");
             prefs.ThumbField = QStringLiteral("50");
@@ -291,7 +290,7 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
             const QString name = QStringLiteral("product %1").arg(++n);
             addProduct(name, source, QLatin1String(mode.rotation));
             QString description;
-            EXPECT_TRUE(imgCreate(0, description));
+            EXPECT_TRUE(imgCreate(siteRun, 0, description));
             EXPECT_TRUE(messages().messages.isEmpty()) << qPrintable(messages().messages.join(QLatin1Char('|')));
             Written w;
             w.label = QLatin1String(kind.name) + QStringLiteral(", ") + QLatin1String(mode.label);

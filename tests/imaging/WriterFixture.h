@@ -6,7 +6,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include "support/Recorders.h"
 
@@ -29,8 +29,7 @@ protected:
         shoppingcart.reset();
         WaterVars.reset();
         FrameVars.reset();
-        ImagePipeline.reset();
-        ShoppingcartFrontEnd.products.clear(); // the products the build writes
+        siteRun = SiteRun::forOneWriter();
         App.reset();
         App.KCr = QStringLiteral("\r");
         prefs.filesuffix = QStringLiteral(".html");
@@ -47,23 +46,21 @@ protected:
         shoppingcart.reset();
         WaterVars.reset();
         FrameVars.reset();
-        ImagePipeline.reset();
-        ShoppingcartFrontEnd.products.clear(); // the products the build writes
         App.reset();
     }
 
     QString sources() const { return m_dir.path() + QStringLiteral("/src"); }
     QString out(const QString& relative) const { return prefs.outputFolder + QLatin1Char('/') + relative; }
 
-    // A product appended to the lists: name, image path, rotation.
-    static void addProduct(const QString& name, const QString& path, const QString& rotation = QStringLiteral("0"))
+    // A product appended to the run's list: name, image path, rotation.
+    void addProduct(const QString& name, const QString& path, const QString& rotation = QStringLiteral("0"))
     {
         Product row;
         row.name = name;
         row.imagePath = path;
         row.rotation = rotationOfQuarters(rotation.toInt());
         row.optionFlags = QStringLiteral("1");
-        ShoppingcartFrontEnd.products.append(row);
+        siteRun.products.append(row);
     }
 
     // A picture whose pixels tell where they were: four quadrants of different colours.
@@ -101,6 +98,16 @@ protected:
     }
 
     RecordingNotifier& messages() { return testNotifier(); }
+
+    // The run the writers of one test write for: its products are the ones the writers make pictures and pages of.
+    SiteRun siteRun = SiteRun::forOneWriter();
+    // A new run of the same products: nothing the image stage handed on in the calls before is left.
+    void newRunOfTheSameProducts()
+    {
+        const QList<Product> products = siteRun.products;
+        siteRun = SiteRun::forOneWriter();
+        siteRun.products = products;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -50,7 +50,7 @@ QList<ObjectFile> objectsByFolder(const QStringList& paths, const QString& below
 struct CallUp {
     QString caller; // folder
     QString definer; // folder
-    QString symbol; // demangled: "ShoppingcartFrontEndModule::CreateFormLine(int)"
+    QString symbol; // demangled: "SiteRun::CreateFormLine(int)"
 
     // "caller -> definer: symbol", as the list of known calls up spells it.
     QString text() const;

@@ -3,6 +3,7 @@
 #include "support/ProductLists.h"
 #include "mainwindow/Main4TestSupport.h"
 
+#include "mainwindow/ProgressWin.h"
 #include "mainwindow/SavePromptWin.h"
 #include "mainwindow/ToolbarEP.h"
 #include "model/StartupValues.h"
@@ -11,7 +12,6 @@
 #include "project/ShopletFile.h"
 #include "project/SiteFiles.h"
 #include "shell/Menu.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 #include "support/FileBytes.h"
 #include "support/FolderSwap.h"
 
@@ -275,8 +275,9 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
     EXPECT_TRUE(testLauncher().opened.isEmpty());
     EXPECT_FALSE(w->CreatingSite);
 
+    // The user presses Cancel while the build runs; the build ends as if it had written everything.
     setSiteBuilder([](Progress&) {
-        ShoppingcartFrontEnd.CancelEverything = true;
+        progressWin().CancelButton_Action();
         return true;
     });
     w->ZCreateButton->click();
@@ -285,7 +286,7 @@ TEST_F(Main4CreateTest, NoPageOpensAfterAFailedOrCancelledBuild)
     // The next press starts with the flag cleared.
     installRecordingBuilder(true);
     w->ZCreateButton->click();
-    EXPECT_FALSE(ShoppingcartFrontEnd.CancelEverything);
+    EXPECT_FALSE(progressWin().cancelRequested());
     EXPECT_EQ(testLauncher().opened.size(), 1);
 }
 

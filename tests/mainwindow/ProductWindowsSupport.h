@@ -15,7 +15,7 @@
 #include "project/Main1.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 // A picture whose four corners have their own colours, so that a turn can be told by pixel position.
 inline QImage cornerPicture(int w, int h)
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         prefs.reset();
         prefs.ThumbField = QStringLiteral("100");
-        ShoppingcartFrontEnd.CancelEverything = false;
+        testRun().CancelEverything = false;
         App.KCr = QStringLiteral("\r");
         App.kBreak = QStringLiteral(":");
         App.quick = 1;

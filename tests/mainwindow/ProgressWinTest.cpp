@@ -2,7 +2,6 @@
 
 #include "imaging/ProductImageWriter.h"
 #include "mainwindow/ProgressWin.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,7 +60,6 @@ TEST_F(ProgressWinTest, Layout)
 TEST_F(ProgressWinTest, CancelStopsTheBuildLoop)
 {
     ProgressWin& w = progressWin();
-    ShoppingcartFrontEnd.CancelEverything = false;
     w.beginBuild();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
@@ -73,12 +71,10 @@ TEST_F(ProgressWinTest, CancelStopsTheBuildLoop)
     EXPECT_GT(done, 0);
     EXPECT_LT(done, 1000);
     EXPECT_TRUE(w.cancelRequested());
-    EXPECT_TRUE(ShoppingcartFrontEnd.CancelEverything);
     // Cancel does not hide the window; the build's callers do.
     EXPECT_TRUE(w.isVisible());
 
     // The next build starts uncancelled.
-    ShoppingcartFrontEnd.CancelEverything = false;
     w.beginBuild();
     EXPECT_FALSE(w.cancelRequested());
     EXPECT_EQ(runProducts(w, 3), 3);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(StartupValues, AppModuleStartsEmpty)
     App.reset();
     EXPECT_EQ(App.KCr, QString());
     EXPECT_EQ(App.kBreak, QString());
-    EXPECT_EQ(ShoppingcartFrontEnd.context().rowLineEnd, QString());
+    EXPECT_EQ(testRun().context().rowLineEnd, QString());
     EXPECT_EQ(App.quick, 0);
     EXPECT_EQ(App.CurrentVersionKVR, QString());
     EXPECT_EQ(App.RecentItems.Limit(), 0);

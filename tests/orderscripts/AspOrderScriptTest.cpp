@@ -1,6 +1,7 @@
 #include "OrderFixture.h"
 
 #include "sitekit/ProgramTemplate.h"
+#include "support/TestRun.h"
 
 #include <QRegularExpression>
 
@@ -146,7 +147,7 @@ protected:
 
     Parsed written()
     {
-        ShoppingcartProcessing::CreateASPemail();
+        ShoppingcartProcessing::CreateASPemail(testRun());
         return parseAsp(read(QStringLiteral("process.asp")));
     }
 };

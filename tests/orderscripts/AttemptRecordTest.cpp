@@ -23,6 +23,7 @@
 
 #include "orderscripts/PayPalPro.h"
 #include "support/ApacheServer.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -336,8 +337,8 @@ protected:
         shoppingcart.bevelPaypalPro = viaPayPal;
         shoppingcart.PaypalPro_endpoint = payPal()->endpoint();
         if (viaPayPal)
-            ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         m_road = road;
         m_manager.reset();
         m_server.stop();
@@ -889,7 +890,7 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedOnTheRealHostIsReportedOnce)
     choose(Processor::AuthorizeNet);
     useStandIn(*gateway());
     gateway()->forget();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ApacheServer host;
     KX_REQUIRE_PEER(host.start(m_dir.path(), { {}, gateway()->trustFile() }), "Apache with mod_php")
         << host.problem().toStdString();

@@ -11,6 +11,7 @@
 
 #include "coupons/CouponFiles.h"
 #include "platform/AppPaths.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         shoppingcart.couponsPath = serverList;
         ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), kCoupon.toUtf8() + "\r\n"));
         ASSERT_TRUE(CouponFiles::writeSiteScript());
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         startHost();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "sitekit/AdHocRecords.h"
 #include "sitekit/TaxRegions.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -33,11 +34,10 @@ struct Result {
 // A small store: item 101 at 12.50 (own shipping 1.00), item 205 at 4.00 (own shipping 0.50); nothing else on.
 void plainStore()
 {
-    ShoppingcartFrontEnd.pricedItems = {
-        { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
-        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } }
-    };
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
+    testRun().pricedItems = { { QStringLiteral("101"),
+                                  { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
+        { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0.50"), QStringLiteral("Tea towel") } } };
+    testRun().pricedItemsFolder = prefs.outputFolder;
     prefs.oneship = prefs.SomeShip = shoppingcart.SomeShip2 = prefs.indship = false;
     prefs.SalesBox = false;
     shoppingcart.ProcessFee = shoppingcart.Discount = shoppingcart.CouponsEnabled = shoppingcart.MinOrder = false;
@@ -90,7 +90,7 @@ protected:
     Result check(const PhpServer::Fields& fields, bool build = true)
     {
         if (build)
-            ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePHPemail(testRun());
         writeFile(out(QStringLiteral("check.php")), kCheckScript);
         QUrlQuery query;
         for (const auto& [name, value] : fields)
@@ -150,7 +150,7 @@ TEST_F(OrderCheck, HonestOrdersAreAcceptedWithThePagesTotal)
         // The pages read a price or a rate as a number, whatever its count of decimals.
         { "a price and a tax rate written with more decimals than cents",
             [] {
-                ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
+                testRun().pricedItems[QStringLiteral("101")].cost = QStringLiteral("12.499999999999998");
                 prefs.SalesBox = true;
                 prefs.SalesValue = QStringLiteral("10.0000000001");
             },
@@ -414,7 +414,7 @@ TEST_F(OrderCheck, TheLargerReductionOfOneListIsTaken)
         { "withdrawn after it was redeemed", redeemed("FIVE,1,5,12/31/2099", "24.00", "5.00"),
             QStringLiteral("The store no longer accepts the coupon FIVE. Please return to the cart page."), 2610 },
     };
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (QByteArray(c.name).startsWith("added")) {
@@ -512,7 +512,7 @@ TEST_F(OrderCheck, AnOrderWithACouponWaitsWhileTheListCannotBeRead)
         SCOPED_TRACE(c.name);
         writeFile(serverList, list);
         coupons(QString::fromLatin1(list), c.serverList);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         forgetMails();
         c.spoil();
         for (int k = 0; k < 2; ++k) {
@@ -622,7 +622,7 @@ TEST_F(OrderCheck, TamperedOrdersAreRefused)
 // Without the rules beside the scripts no order is taken.
 TEST_F(OrderCheck, MissingRulesTakeNoOrder)
 {
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     QFile::remove(out(QStringLiteral("orderitems.php")));
     writeFile(out(QStringLiteral("check.php")), kCheckScript);
     const QByteArray said = runProgramChecked(PhpServer::php(),
@@ -635,7 +635,7 @@ TEST_F(OrderCheck, MissingRulesTakeNoOrder)
 // digest that names a record in its path, a payment service's reference.
 TEST_F(OrderCheck, TheLogCutsCardNumbersAndKeepsPathsAndReferences)
 {
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     writeFile(out(QStringLiteral("log.php")),
         "<?php\nrequire __DIR__ . '/orderkit.php';\n"
         "foreach (explode(\"\\n\", stream_get_contents(STDIN)) as $line) { kx_log($line); }\n");

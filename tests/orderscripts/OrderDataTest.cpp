@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "support/TestRun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -94,7 +95,7 @@ protected:
         gateway()->forget();
         shoppingcart.ordernum = true;
         prefs.ClientEmail = true;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         ASSERT_TRUE(serveLogged(gateway()->trustFile(), env));
     }
 
@@ -241,7 +242,7 @@ TEST_F(OrderData, AStoreThatCannotKeepItsRecordsRefusesBeforeAnyCharge)
         // Writable again: the same post is taken, once.
         QFile::remove(out(place));
         QDir(out(place)).removeRecursively();
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         r = post(fields);
         page = pageText(r.body);
         EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
@@ -272,7 +273,7 @@ TEST_F(OrderData, FourPostsOfOneAttemptAreOneCharge)
 {
     openCardStore({ QStringLiteral("PHP_CLI_SERVER_WORKERS=4") });
     prefs.ClientEmail = false;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     gateway()->setMode(QStringLiteral("slow"));
     gateway()->setDelay(2);
     const PhpServer::Fields attempt = with(order(), QStringLiteral("kx_attempt"), newKey());
@@ -520,7 +521,7 @@ TEST_F(OrderData, CopiesCountByRecipientAndStoreNeverByClient)
 {
     choose(Processor::PhpMail);
     prefs.ClientEmail = true;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serveLogged());
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
@@ -553,7 +554,7 @@ TEST_F(OrderData, CopiesCountByRecipientAndStoreNeverByClient)
     choose(Processor::AuthorizeNet);
     useStandIn(*gateway());
     gateway()->setMode(QStringLiteral("approve"));
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     m_server.stop();
     ASSERT_TRUE(serveLogged(gateway()->trustFile()));
     ASSERT_TRUE(writeFile(data(QStringLiteral("ordercopies.php")), full));

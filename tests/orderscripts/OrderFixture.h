@@ -8,6 +8,7 @@
 #include "sitekit/KitFixture.h"
 
 #include "Peers.h"
+#include "support/TestRun.h"
 
 // The order processors a merchant can choose, as the settings say them.
 enum class Processor { PhpMail, PhpPrint, AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayflowLink };
@@ -46,10 +47,10 @@ protected:
         App.KCr = QStringLiteral("\r");
         prefs.outputFolder = m_dir.path();
         prefs.BasicBox = true;
-        ShoppingcartFrontEnd.loadCustom();
-        ShoppingcartFrontEnd.CreateHead();
+        testRun().loadCustom();
+        testRun().CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
-        ShoppingcartFrontEnd.bodyTag = QStringLiteral("<body>");
+        testRun().bodyTag = QStringLiteral("<body>");
         prefs.BI.fill(true);
         prefs.SI.fill(true);
         prefs.phpto = QStringLiteral("merchant@example.com");
@@ -58,11 +59,10 @@ protected:
         shoppingcart.PHPProcessBodyText = QStringLiteral("Thank you for your order!");
         shoppingcart.PHPProcessBodyfailText = QStringLiteral("Your transaction was declined.");
         // What the store sells, as a build of its pages records it, and its shipping: ground at a flat 5.00.
-        ShoppingcartFrontEnd.pricedItems = {
-            { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
-            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } }
-        };
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
+        testRun().pricedItems = { { QStringLiteral("101"),
+                                      { QStringLiteral("12.50"), QStringLiteral("0"), QStringLiteral("Blue mug") } },
+            { QStringLiteral("205"), { QStringLiteral("4.00"), QStringLiteral("0"), QStringLiteral("Tea towel") } } };
+        testRun().pricedItemsFolder = prefs.outputFolder;
         prefs.oneship = true;
         prefs.GroundBox = true;
         prefs.twodaybox = prefs.overnightBox = prefs.zeroshipbox = false;

@@ -94,7 +94,7 @@ TEST_F(OrderMailLabels, SavedLabelsAreMailedLiterallyAndTheScriptPassesTheLinter
         &shoppingcart.PHPProcess7Text };
     for (int i = 0; i < 7; ++i)
         *stored[i] = labels[i];
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(lint(QStringLiteral("process.php")), QString());
     ASSERT_TRUE(serve());
     post(order());
@@ -129,7 +129,7 @@ TEST_F(OrderMailLabels, ThePreviewWritesTheMailTheServerWrites)
     shoppingcart.couponsPath.clear();
     ASSERT_TRUE(writeFile(AppPaths::userDataFile(QStringLiteral("coupon.txt")), "SAVE5,1,5,12/31/2099\r\n"));
     ASSERT_TRUE(CouponFiles::writeSiteScript());
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     const QString comments
         = QStringLiteral("Leave at the door\nCup @ cost 0.01 with 50 ordered\nShipping Method= overnight");
@@ -179,7 +179,7 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
     KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     struct Case {
         const char* type;
@@ -229,6 +229,7 @@ TEST_F(OrderMailLabels, AnOrderWithoutACardMailsNoCardLines)
 // ---- The amounts: what the store charges for the sample order
 
 #include "support/FactoryProject.h"
+#include "support/TestRun.h"
 
 #include <functional>
 

@@ -7,6 +7,7 @@
 
 #include "orderscripts/OrderRules.h"
 #include "sitekit/AdHocRecords.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     {
         OrderTest::SetUp();
         KX_REQUIRE_PEER(!PhpServer::php().isEmpty(), "php");
-        ShoppingcartFrontEnd.pricedItems = {
+        testRun().pricedItems = {
             { QStringLiteral("101"), { QStringLiteral("12.50"), QStringLiteral("1.00"), QStringLiteral("Blue mug") } },
             { QStringLiteral("205"), { QStringLiteral("4"), QStringLiteral("0.5"), QStringLiteral("Tea towel") } },
             { QStringLiteral("310"),
@@ -57,7 +58,7 @@ protected:
         recordAdHocItem(
             { QStringLiteral("DON"), QStringLiteral("Donation"), QStringLiteral("10"), QStringLiteral("0"), true });
         choose(Processor::PhpMail);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         ASSERT_TRUE(serve());
     }
 
@@ -170,7 +171,7 @@ TEST_F(OrderPrices, EachItemAtThePriceTheOrderCheckTakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.indship = c.ownShipping;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         const Answer a = ask(c.asked);
         EXPECT_EQ(a.status, 200) << a.body.toStdString();
         EXPECT_EQ(a.type, QByteArray("application/json; charset=utf-8"));
@@ -206,10 +207,10 @@ TEST_F(OrderPrices, TheAnswerFollowsTheStoreAsItIsNow)
     EXPECT_EQ(entries(ask({ QStringLiteral("101"), QStringLiteral("205"), QStringLiteral("NEW") })),
         QStringList({ QStringLiteral("101 sold 12.50 1.00 fixed"), QStringLiteral("205 sold 4.00 0.50 fixed"),
             QStringLiteral("NEW unsold") }));
-    ShoppingcartFrontEnd.pricedItems = {
+    testRun().pricedItems = {
         { QStringLiteral("101"), { QStringLiteral("15"), QStringLiteral("2.25"), QStringLiteral("Blue mug") } },
     };
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     recordAdHocItem(
         { QStringLiteral("NEW"), QStringLiteral("Engraving"), QStringLiteral("8.5"), QStringLiteral("0"), false });
     ASSERT_EQ(ShoppingcartProcessing::publishAdHocItems(), ShoppingcartProcessing::AdHocPublished::Sellable);

@@ -15,6 +15,7 @@
 #include "orderscripts/OrderTables.h"
 #include "orderscripts/PayPalPro.h"
 #include "sitekit/Escape.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -227,8 +228,8 @@ TEST_F(OrderReference, EveryMerchantMailNamesTheOrderAndThePaymentsReference)
                                                    : "otheramount")
                 + "\"}");
         if (viaPayPal)
-            ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         const QString page = pageText(post(attempt(index)).body);
 
         // What the request named for the service to file the payment under.
@@ -296,7 +297,7 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
     gateway()->setMode(QStringLiteral("huge"));
     prefs.ClientEmail = true;
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serveLogged(gateway()->trustFile(), "ini_set('memory_limit', '24M');\n"));
     const QString page = pageText(post(attempt(1)).body);
     EXPECT_TRUE(page.contains(QStringLiteral("Your payment could not be confirmed. Please do not pay again")))
@@ -376,7 +377,7 @@ TEST_F(OrderReference, AuthorizeNetRepliesAreReadFieldByField)
         useStandIn(*gateway());
         gateway()->setMode(QLatin1String(c.mode));
         shoppingcart.authDesc = shoppingcart.check2Desc = QString::fromUtf8(c.description);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         PhpServer::Fields fields = attempt(++index);
         const QString change = QString::fromUtf8(c.field);
         if (!change.isEmpty())
@@ -426,7 +427,7 @@ TEST_F(OrderReference, EchoReadsOnlyItsOwnTaggedPart)
     };
     choose(Processor::Echo);
     useStandIn(*gateway());
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serveLogged(gateway()->trustFile()));
     int index = 0;
     for (const Case& c : cases) {
@@ -497,7 +498,7 @@ TEST_F(OrderReference, TheOrdersRowCarriesTheOrderNumber)
         db->query(QStringLiteral("ALTER TABLE orders AUTO_INCREMENT = 5"), QStringLiteral("shop"));
         shoppingcart.MYSQLuser = QLatin1String(c.user);
         shoppingcart.MYSQLpass = QLatin1String(c.password);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         for (int k = 0; k < 2; ++k) {
             const QString page = pageText(post(attempt(++index)).body);
             EXPECT_TRUE(page.contains(kThanks)) << page.toStdString();
@@ -574,7 +575,7 @@ TEST_F(OrderReference, TheEncryptingProgramLeavesNoPlainTextBehindAWorkerKilledM
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shoppingcart.PGP = !c.gnupg;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         QFile::remove(home.filePath(QStringLiteral("runs")));
         QFile::remove(home.filePath(QStringLiteral("running")));
         ASSERT_TRUE(writeFile(home.filePath(QStringLiteral("hang")), QByteArray::number(c.hang)));
@@ -635,7 +636,7 @@ TEST_F(OrderReference, PgpEncryptsThroughItsFilterMode)
     shoppingcart.PGPPath = program;
     shoppingcart.PGPphpPath = home.path();
     shoppingcart.PGPUser = QStringLiteral("Merchant <merchant@example.com>");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serveLogged({}));
     EXPECT_TRUE(pageText(post(attempt(1)).body).contains(kThanks));
     QFile arguments(home.filePath(QStringLiteral("arguments")));

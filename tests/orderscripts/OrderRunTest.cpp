@@ -10,6 +10,7 @@
 
 #include "orderscripts/OrderTables.h"
 #include "orderscripts/SecureMailMode.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         shoppingcart.ordernum = true;
         prefs.ClientEmail = true;
         useDatabase();
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         const PhpServer::Fields attempt
             = with(order(), QStringLiteral("kx_attempt"), QStringLiteral("attempt-%1-0123456789abcdef").arg(index));
 
@@ -437,7 +438,7 @@ TEST_F(OrderRun, UntrustedGatewayCertificateIsADecline)
         choose(p);
         useStandIn(*s_gateway);
         s_gateway->setMode(QStringLiteral("approve"));
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         const QString page = pageText(post(order()).body);
         EXPECT_TRUE(page.contains(kDeclineText)) << page.toStdString();
         EXPECT_TRUE(s_gateway->requests().isEmpty());
@@ -452,7 +453,7 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve({}, { QStringLiteral("PHP_CLI_SERVER_WORKERS=8") }));
 
     QNetworkAccessManager manager;
@@ -491,7 +492,7 @@ TEST_F(OrderRun, ConcurrentOrdersGetDistinctNumbersAndARebuildKeepsTheCounters)
     EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("30"));
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("21"));
 
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(counter(QStringLiteral("transaction")), QStringLiteral("30"));
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("21"));
     EXPECT_EQ(m_server.complaints(), QStringList());
@@ -542,7 +543,7 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     shoppingcart.PGPphpPath = home.path();
     shoppingcart.PGPTempPath = home.filePath(QStringLiteral("spool/"));
     shoppingcart.PGPUser = QStringLiteral("merchant@example.com");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(serve());
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
@@ -589,9 +590,9 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     // The merchant's key is not in the key ring (and is looked up nowhere else): the order is refused before it is
     // numbered, kept or mailed, and the shopper keeps the cart.
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     shoppingcart.PGPUser = QStringLiteral("nobody@example.com");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     const PhpServer::Reply refused = post(with(order(), QStringLiteral("theComments"), QStringLiteral("second")));
     EXPECT_TRUE(
         pageText(refused.body).contains(QStringLiteral("its order mail could not be encrypted. Nothing was charged.")))
@@ -620,7 +621,7 @@ TEST_F(OrderRun, EachOrderKeepsItsOwnAddresses)
     choose(Processor::PhpMail);
     useDatabase();
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     const PhpServer::Fields elsewhere = with(with(order(), QStringLiteral("Street"), QStringLiteral("2 Low Road")),
         QStringLiteral("City"), QStringLiteral("Shelbyville"));
@@ -648,7 +649,7 @@ TEST_F(OrderRun, HostilePostsComeBackEscapedAndAreStoredAsTyped)
     prefs.Comments = true;
     shoppingcart.FromClient = true;
     useDatabase();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
 
     // Every text field carries markup; the item numbers, quantities and amounts, which the store checks against
@@ -715,7 +716,7 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
 {
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(m_server.start(m_dir.path(), { QString(), { QStringLiteral("sendmail_path=/bin/false") }, {} }));
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     PhpServer::Reply r = post(order());
@@ -757,7 +758,7 @@ TEST_F(OrderRun, TheShoppersCopyIsNoRelay)
     prefs.ClientEmail = true;
     prefs.CommentsBox = true;
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     struct Case {
         const char* name;
@@ -806,7 +807,7 @@ TEST_F(OrderRun, TheCountersAreNeverServed)
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     struct Case {
         const char* name;
@@ -846,7 +847,7 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
 {
     choose(Processor::PhpPrint);
     prefs.phpPrint_Unix = false; // the print command found on the server's path
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     const QString bin = m_dir.filePath(QStringLiteral(".bin"));
     QDir().mkpath(bin);
     const QString printed = m_dir.filePath(QStringLiteral(".printed"));
@@ -890,7 +891,7 @@ TEST_F(OrderRun, OneAttemptIsChargedOnceEvenWhenPostedTwiceAtOnce)
     s_gateway->setDelay(2);
     shoppingcart.ordernum = true;
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve(s_gateway->trustFile(), { QStringLiteral("PHP_CLI_SERVER_WORKERS=4") }));
     m_server.headers = { { "Origin", m_server.base().toUtf8() } };
     const PhpServer::Fields attempt
@@ -996,7 +997,7 @@ TEST_F(OrderRun, WhatIsNoOrderIsRefusedWithAPlainMessage)
     s_gateway->setMode(QStringLiteral("approve"));
     shoppingcart.ordernum = true;
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1028,7 +1029,7 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
     choose(Processor::PhpMail);
     shoppingcart.CookiePath = QStringLiteral("/shop/");
     prefs.PHPrefresh = QStringLiteral("https://shop.example/it's-done.html");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     PhpServer::Reply r = m_server.request(QStringLiteral("/clearcart.php"), {});
     EXPECT_EQ(r.status, 303);
@@ -1061,12 +1062,12 @@ TEST_F(OrderRun, ClearCartErasesEveryChunkAndSendsTheShopperOn)
 
     prefs.PHPrefresh.clear();
     shoppingcart.FinalClearCart = true;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
     EXPECT_EQ(r.location, QStringLiteral("index.html"));
     // An index name is one path component of the address: "#" or "%" in it must not end or change it.
     prefs.FileIndexName = QStringLiteral("my #1 shop%23");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     r = m_server.request(QStringLiteral("/clearcart.php"), {}, true);
     EXPECT_EQ(r.location, QStringLiteral("my%20%231%20shop%2523.html"));
     EXPECT_TRUE(readBytes(QStringLiteral("process.php")).contains("href=\"my%20%231%20shop%2523.html\""));
@@ -1080,7 +1081,7 @@ TEST_F(OrderRun, AttachmentModeSendsTheOrderTwiceInWellFormedMime)
     choose(Processor::PhpMail);
     shoppingcart.emailasattachment = true;
     prefs.phpsubject = QString::fromUtf8("Order \"for\" Café $1 {$x}");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     post(order());
     const QList<ParsedMail> sent = mails();
@@ -1119,7 +1120,7 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
         SCOPED_TRACE(c.to);
         startAfresh();
         prefs.phpto = QString::fromLatin1(c.to);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         const QString page
             = pageText(post(with(order(), QStringLiteral("theComments"), QString::fromLatin1(c.to))).body);
         const QList<ParsedMail> sent = mails();
@@ -1140,7 +1141,7 @@ TEST_F(OrderRun, TheMerchantMailGoesToEveryAddressTheSettingNames)
     startAfresh();
     prefs.phpto = QStringLiteral("orders@example.com");
     prefs.phpfrom = QString::fromUtf8("Kestrix Café <shop@example.com>");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     post(with(order(), QStringLiteral("theComments"), QStringLiteral("named sender")));
     const QList<ParsedMail> sent = mails();
     ASSERT_EQ(sent.size(), 1);
@@ -1161,7 +1162,7 @@ TEST_F(OrderRun, ScrambledMailDecodesWithThePassPhrase)
         { QString(), QStringLiteral("k"), QStringLiteral("open sesame 42"), QStringLiteral(" !\"") }) {
         SCOPED_TRACE(phrase.toStdString());
         shoppingcart.BuiltInEncryptPassPhrase = phrase;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         EXPECT_FALSE(read(QStringLiteral("process.php")).contains(QStringLiteral("open sesame")));
         forgetMails();
         post(with(order(), QStringLiteral("theComments"), phrase));
@@ -1198,7 +1199,7 @@ TEST_F(OrderRun, MerchantTextsArriveAsTyped)
     prefs.ClientEmailHeader = QStringLiteral("Jo's <b>shop</b> & more");
     shoppingcart.authLogin = QStringLiteral("lo'gin&x=\"$y");
     prefs.PHPrefresh = QStringLiteral("https://shop.example/?a='1'&b=\"2\"");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(lint(QStringLiteral("process.php")), QString());
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     s_gateway->forget();
@@ -1233,7 +1234,7 @@ TEST_F(OrderRun, EchoLoginRefusalIsExplained)
     choose(Processor::Echo);
     useStandIn(*s_gateway);
     s_gateway->setMode(QStringLiteral("error"));
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve(s_gateway->trustFile()));
     const QString page = pageText(post(order()).body);
     EXPECT_TRUE(page.contains(QStringLiteral("We were unable to verify your information.")));
@@ -1251,7 +1252,7 @@ TEST_F(OrderRun, ADatabaseFailureIsReportedWithoutServerDetail)
     choose(Processor::PhpMail);
     useDatabase();
     shoppingcart.MYSQLpass = QStringLiteral("wrong password");
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve());
     const PhpServer::Reply r = post(order());
     const QString page = pageText(r.body);
@@ -1287,7 +1288,7 @@ TEST_F(OrderRun, AnOrderWithChangedAmountsReachesNothing)
     prefs.ClientEmail = true;
     useDatabase();
     startAfresh();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(serve(gateway()->trustFile()));
     const PhpServer::Fields changed[] = {
         with(with(order(), QStringLiteral("c[0]"), QStringLiteral("0.50")), QStringLiteral("total"),

@@ -2,7 +2,7 @@
 
 #include "orderscripts/OrderTables.h"
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 class OrderScripts : public OrderTest { };
 
@@ -35,7 +35,7 @@ TEST_F(OrderScripts, EveryVariantPassesTheLinter)
             prefs.BI[15] = options != 3;
             shoppingcart.CartProductID = options & 1;
             shoppingcart.emailasattachment = options & 1;
-            ShoppingcartProcessing::CreatePHPemail();
+            ShoppingcartProcessing::CreatePHPemail(testRun());
             EXPECT_EQ(lint(QStringLiteral("process.php")), QString());
             EXPECT_EQ(lint(QStringLiteral("orderkit.php")), QString());
             if (p == Processor::Echo) {
@@ -121,11 +121,11 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         prefs.outputFolder = folder.path();
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder; // a build into the folder
+        testRun().pricedItemsFolder = prefs.outputFolder; // a build into the folder
         choose(c.processor);
         shoppingcart.FinalClearCart = c.finalClearCart;
         shoppingcart.ordernum = c.orderNumbers;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), c.files);
         for (const QString& name : c.files) {
             SCOPED_TRACE(name.toStdString());
@@ -144,12 +144,12 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
     prefs.outputFolder = m_dir.path();
     choose(Processor::PhpMail);
     shoppingcart.ordernum = true;
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("<missing>"));
     ASSERT_TRUE(writeFile(data(QStringLiteral("ordernum.php")), "<?php exit; __halt_compiler();\n57\n"));
     ASSERT_TRUE(writeFile(data(QStringLiteral("orderspool.php")), "<?php exit; __halt_compiler();\nkept\n"));
     QFile::remove(data(QStringLiteral("index.html")));
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(counter(QStringLiteral("ordernum")), QStringLiteral("57"));
     EXPECT_EQ(readBytes(QStringLiteral("orderdata/orderspool.php")), "<?php exit; __halt_compiler();\nkept\n");
     EXPECT_TRUE(QFileInfo::exists(data(QStringLiteral("index.html"))));
@@ -166,8 +166,8 @@ TEST_F(OrderScripts, TheFilesOfEachSetting)
 TEST_F(OrderScripts, LineEndsOfTheWrittenScripts)
 {
     choose(Processor::PhpMail);
-    ShoppingcartFrontEnd.body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
-    ShoppingcartProcessing::CreatePHPemail();
+    testRun().body3 = QStringLiteral("<p>one</p>\r\n<p>two</p><?php echo 'run'; ?>");
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     const QByteArray page = readBytes(QStringLiteral("process.php"));
     EXPECT_FALSE(page.contains('\r'));
     EXPECT_TRUE(page.contains("<p>one</p>\n\n<p>two</p>"));
@@ -202,7 +202,7 @@ TEST_F(OrderScripts, PlainCardMailIsToldOnce)
         shoppingcart.PGP = false;
         for (int i = 10; i <= 13; ++i)
             prefs.BI[i] = c.cards;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         EXPECT_EQ(testNotifier().messages.filter(QStringLiteral("last four digits")).size(), c.told ? 1 : 0)
             << testNotifier().messages.join(QLatin1Char('|')).toStdString();
     }
@@ -212,11 +212,11 @@ TEST_F(OrderScripts, AnOutputFolderThatCannotBeWrittenIsReported)
 {
     choose(Processor::PhpMail);
     prefs.outputFolder = m_dir.filePath(QStringLiteral("missing/folder"));
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in PHPemail") });
     testNotifier().clear();
     prefs.BevelASPEmail = true;
-    ShoppingcartProcessing::CreateASPemail();
+    ShoppingcartProcessing::CreateASPemail(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in ASPemail") });
 }
 
@@ -325,7 +325,7 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
         prefs.CommentsBox = c.comments;
         prefs.Comments = c.comments;
         prefs.ASPRefresh = QString::fromLatin1(c.refresh);
-        ShoppingcartProcessing::CreateASPemail();
+        ShoppingcartProcessing::CreateASPemail(testRun());
         const QString page = read(QStringLiteral("process.asp"));
         EXPECT_EQ(aspComplaints(page), QStringList());
         EXPECT_TRUE(page.startsWith(QStringLiteral("<%@ CodePage=65001 %>\r") + ScriptFile::aspMarkerLine()));
@@ -358,7 +358,7 @@ TEST_F(OrderScripts, AspScriptIsWellFormedForEverySetting)
     EXPECT_TRUE(testNotifier().messages.filter(QStringLiteral("Error")).isEmpty());
     // The index name is one path component of the link back to the store.
     prefs.FileIndexName = QStringLiteral("my #1 shop");
-    ShoppingcartProcessing::CreateASPemail();
+    ShoppingcartProcessing::CreateASPemail(testRun());
     EXPECT_TRUE(read(QStringLiteral("process.asp"))
                     .contains(QStringLiteral("<a href=\"my%20%231%20shop.html\">click here</a>")));
 }

@@ -20,7 +20,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/PayPalPro.h"
 #include "orderscripts/ShoppingcartProcessing.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
@@ -86,7 +86,7 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         App.reset();
-        ShoppingcartFrontEnd.reset();
+        testRun() = SiteRun::forOneWriter();
         App.KCr = QStringLiteral("\r");
         testNotifier().clear();
         ASSERT_TRUE(m_dir.isValid());
@@ -102,9 +102,9 @@ protected:
         shoppingcart.bevelPaypalPro = true;
         shoppingcart.PayCurrency = QStringLiteral("EUR");
         // What the store's pages sell: item 1 at 19.99.
-        ShoppingcartFrontEnd.pricedItems
+        testRun().pricedItems
             = { { QStringLiteral("1"), { QStringLiteral("19.99"), QStringLiteral("0"), QStringLiteral("Mug") } } };
-        ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
+        testRun().pricedItemsFolder = prefs.outputFolder;
         shoppingcart.PaypalPro_apiuser = QStringLiteral("merchant_api1.example.com");
         shoppingcart.PaypalPro_password = QStringLiteral("pw'\\$1");
         shoppingcart.PaypalPro_signature = QStringLiteral("SIG-\"x\"");

@@ -2,6 +2,7 @@
 // name-value format and records every call.
 #include "PayPalProFixture.h"
 #include "Peers.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ protected:
     // Writes the set, with the order scripts and price rules beside it, and serves it.
     void serve(const QStringList& ini = {})
     {
-        ShoppingcartProcessing::CreatePayPalProPHP();
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         ASSERT_TRUE(startPages(ini));
     }
 
@@ -91,8 +92,8 @@ protected:
 TEST_F(PayPalProPhp, EveryPageAndTheOrderScriptPassTheLinter)
 {
     prefs.SI[0] = prefs.SI[6] = true;
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     const QStringList pages { QStringLiteral("constants.php"), QStringLiteral("CallerService.php"),
         QStringLiteral("ReviewOrder.php"), QStringLiteral("DoExpressCheckoutPayment.php"),
         QStringLiteral("GetExpressCheckoutDetails.php"), QStringLiteral("APIError.php"),
@@ -136,8 +137,8 @@ TEST_F(PayPalProPhp, CredentialsAndAddressesReadBackAsTyped)
 
 TEST_F(PayPalProPhp, CallerPageReadsAnswersAndAmounts)
 {
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     struct Answer {
         const char* text;
         const char* json;
@@ -524,15 +525,15 @@ TEST_F(PayPalProPhp, ReturnAndCancelAddressesKeepTheShoppersSchemeAndFolder)
 {
     prefs.outputFolder = path(QStringLiteral("shop"));
     QDir().mkpath(prefs.outputFolder);
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder; // the store is built into the folder "shop"
+    testRun().pricedItemsFolder = prefs.outputFolder; // the store is built into the folder "shop"
     prefs.filesuffix = QStringLiteral(".php");
     const QString https = m_dir.filePath(QStringLiteral("https.php"));
     // (as a browser that reached the store over https names it as its origin)
     ASSERT_TRUE(write(https,
         QStringLiteral(
             "<?php $_SERVER['HTTPS'] = 'on'; $_SERVER['HTTP_ORIGIN'] = 'https://' . $_SERVER['HTTP_HOST'];")));
-    ShoppingcartProcessing::CreatePayPalProPHP();
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePayPalProPHP(testRun());
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     ASSERT_TRUE(startPages({ QStringLiteral("auto_prepend_file=") + https }));
     Shopper shopper;
     shopper.post(page(QStringLiteral("shop/ReviewOrder.php?ignored=/x/y")), kCartForm);

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "sitekit/ScriptFile.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ const QStringList kPages { QStringLiteral("constants.php"), QStringLiteral("Call
 TEST_F(PayPalProTest, WritesTheSixPagesReplacingOldOnesWithLineFeedsOnly)
 {
     ASSERT_TRUE(write(path(QStringLiteral("constants.php")), QStringLiteral("old text that is longer than the new")));
-    ShoppingcartFrontEnd.body6 = QStringLiteral("</body></html>  \r\r");
-    ShoppingcartProcessing::CreatePayPalProPHP();
+    testRun().body6 = QStringLiteral("</body></html>  \r\r");
+    ShoppingcartProcessing::CreatePayPalProPHP(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList());
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
@@ -63,7 +63,7 @@ TEST_F(PayPalProTest, EachPageThatCannotBeWrittenIsReportedAndTheOthersAreWritte
     // A folder in the place of two pages: those two fail, each with its message; the four others are written.
     QDir(site()).mkpath(QStringLiteral("CallerService.php/x"));
     QDir(site()).mkpath(QStringLiteral("APIError.php/x"));
-    ShoppingcartProcessing::CreatePayPalProPHP();
+    ShoppingcartProcessing::CreatePayPalProPHP(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList(2, QStringLiteral("Error in PHPemail")));
     for (const QString& name : kPages) {
         SCOPED_TRACE(name.toStdString());
@@ -88,7 +88,7 @@ TEST_F(PayPalProTest, ErrorPageHomeLinkNamesTheStoresFirstIndexPage)
         SCOPED_TRACE(c.link);
         prefs.TypePop = c.typePop;
         prefs.filesuffix = QString::fromLatin1(c.suffix);
-        ShoppingcartProcessing::CreatePayPalPro_APIerror();
+        ShoppingcartProcessing::CreatePayPalPro_APIerror(testRun());
         EXPECT_TRUE(read(QStringLiteral("APIError.php")).contains(QLatin1String(c.link)));
     }
 }

@@ -21,6 +21,7 @@
 #include "platform/WriteWatch.h"
 #include "sitekit/AdHocRecords.h"
 #include "support/ApacheServer.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -161,11 +162,11 @@ protected:
                 prefs.BI[i] = true;
                 shoppingcart.BIText[i] = QString::fromLatin1(captions[i - 10]);
             }
-            ShoppingcartProcessing::CreatePayPalProPHP();
+            ShoppingcartProcessing::CreatePayPalProPHP(testRun());
             break;
         }
         }
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
 
         // The merchant keeps the project in a folder of their own; the build lists its files beside the site.
         QDir(m_projectDir.path()).mkpath(QStringLiteral("Merchant Stores"));

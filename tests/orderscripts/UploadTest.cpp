@@ -2,6 +2,7 @@
 // upload, whatever copies of the scripts PHP's opcode cache keeps. Apache with mod_php as www-data and an opcode cache
 // that never looks at a file again, as a merchant's host runs it; and php -S for an upload that is not whole.
 #include "OnApacheFixture.h"
+#include "support/TestRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,10 +58,10 @@ protected:
     // the order script's code (its stamp with it).
     static void rebuild(bool newCode)
     {
-        ShoppingcartFrontEnd.pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
+        testRun().pricedItems[QStringLiteral("101")].cost = QStringLiteral("14.00");
         if (newCode)
             shoppingcart.PHPProcessBodyText = kNewThanks;
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
     }
 };
 
@@ -72,7 +73,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         choose(Processor::PhpMail);
-        ShoppingcartProcessing::CreatePHPemail();
+        ShoppingcartProcessing::CreatePHPemail(testRun());
         startHost(
             GetParam().cacheLocked ? QStringList { QStringLiteral("opcache.restrict_api=/nowhere") } : QStringList());
     }
@@ -172,7 +173,7 @@ TEST_F(PartialUpload, TakesNoOrderUntilTheUploadIsWhole)
 {
     KX_REQUIRE_PEER(!python().isEmpty(), "python3");
     choose(Processor::PhpMail);
-    ShoppingcartProcessing::CreatePHPemail();
+    ShoppingcartProcessing::CreatePHPemail(testRun());
     const QByteArray rulesBefore = readBytes(QStringLiteral("orderrules.php"));
     rebuild(true);
     const QByteArray rulesAfter = readBytes(QStringLiteral("orderrules.php"));

@@ -4,7 +4,7 @@
 #include "MainTestSupport.h"
 
 #include "widgets/WindowSeams.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <QFile>
 #include <QQueue>
@@ -463,8 +463,7 @@ TEST_F(MainLookPages, TheTemplateChoice)
         prefs.BasicBox = c.basicBefore;
         prefs.CustomBox = !c.basicBefore;
         prefs.CustomPathField = QString::fromLatin1(c.pathBefore);
-        const auto bodies
-            = std::make_tuple(ShoppingcartFrontEnd.body1, ShoppingcartFrontEnd.body2, ShoppingcartFrontEnd.body7);
+        const auto bodies = std::make_tuple(testRun().body1, testRun().body2, testRun().body7);
         Main& w = open();
         testNotifier().clear(); // a missing stored template is said at opening
         choosers.answers.clear();
@@ -477,8 +476,7 @@ TEST_F(MainLookPages, TheTemplateChoice)
         EXPECT_EQ(w.pcustomBox->isChecked(), !c.basicAfter);
         EXPECT_EQ(w.pCustomPathField->text(), c.pathAfter);
         EXPECT_EQ(testNotifier().messages.join(QString()), QString::fromLatin1(c.message));
-        EXPECT_EQ(
-            std::make_tuple(ShoppingcartFrontEnd.body1, ShoppingcartFrontEnd.body2, ShoppingcartFrontEnd.body7), bodies)
+        EXPECT_EQ(std::make_tuple(testRun().body1, testRun().body2, testRun().body7), bodies)
             << "no page segments are set";
         ASSERT_TRUE(w.save());
         settle();

@@ -6,7 +6,7 @@
 #include "sitekit/BuildContext.h"
 #include "sitekit/PayPalLinks.h"
 #include "sitekit/RequiredFields.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 #include "sitekit/TaxRegions.h"
 #include "support/QtPrinters.h"
 #include "support/ProductLists.h"
@@ -18,7 +18,6 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
     App.reset();
     prefs.reset();
     shoppingcart.reset();
-    ShoppingcartFrontEnd.reset();
     App.KCr = QStringLiteral("\r");
     prefs.BI.fill(true);
     prefs.SI.fill(true);
@@ -38,11 +37,12 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
     const Prefs prefsBefore = prefs;
     const ShoppingCart cartBefore = shoppingcart;
 
-    EXPECT_EQ(ShoppingcartFrontEnd.context().payPal.viewCart, QStringLiteral("stale"));
-    EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 2);
+    const SiteRun oneWriter = SiteRun::forOneWriter();
+    EXPECT_EQ(oneWriter.context().payPal.viewCart, QStringLiteral("stale"));
+    EXPECT_EQ(oneWriter.context().pageSetKind, 2);
     {
-        const BuildContextScope run(BuildContext::forBuild());
-        const BuildContext& c = ShoppingcartFrontEnd.context();
+        const SiteRun build = SiteRun::forBuild();
+        const BuildContext& c = build.context();
         EXPECT_EQ(c.payPal.addFirst, PayPalLinks::current().addFirst);
         EXPECT_TRUE(c.payPal.viewCart.contains(QStringLiteral("business=new%40example.com")));
         EXPECT_TRUE(RequiredFields::shownScript(c.requiredFields)
@@ -55,15 +55,13 @@ TEST(BuildContext, TheBuildGetsFreshCodeAndTheProjectKeepsItsStoredForms)
         EXPECT_EQ(c.pageSetKind, 1);
         EXPECT_EQ(c.productsPerPage, QStringLiteral("2"));
         // The cart pages written outside a build get the fresh code and the project's page-set kind.
-        {
-            const BuildContextScope pages(BuildContext::forCartPages());
-            EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 2);
-            EXPECT_EQ(ShoppingcartFrontEnd.context().tax.defaultCode, "A<");
-        }
-        EXPECT_EQ(ShoppingcartFrontEnd.context().pageSetKind, 1);
+        const SiteRun pages = SiteRun::forCartPages();
+        EXPECT_EQ(pages.context().pageSetKind, 2);
+        EXPECT_EQ(pages.context().tax.defaultCode, "A<");
+        EXPECT_EQ(build.context().pageSetKind, 1) << "each run has values of its own";
     }
-    EXPECT_FALSE(ShoppingcartFrontEnd.run);
-    EXPECT_EQ(ShoppingcartFrontEnd.context().payPal.viewCart, QStringLiteral("stale"));
+    EXPECT_FALSE(oneWriter.values);
+    EXPECT_EQ(oneWriter.context().payPal.viewCart, QStringLiteral("stale"));
     EXPECT_EQ(prefs.PayVC, prefsBefore.PayVC);
     EXPECT_EQ(prefs.PayWA2, prefsBefore.PayWA2);
     EXPECT_EQ(prefs.JSVerify, prefsBefore.JSVerify);

@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/RequirePeer.h"
+#include "support/TestRun.h"
 
 #include <QDate>
 #include <QFile>
@@ -39,7 +40,7 @@ protected:
     // script expression), with the cart script's globals and a two-decimal round() as the pages have them.
     Outcome run(double total, int count, const QString& x4)
     {
-        const QString block = ShoppingcartBackend::CreateDiscounts(QStringLiteral("4"));
+        const QString block = ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4"));
         const QString script = QStringLiteral(
             "function round(n) { var c = Math.round(parseFloat((n * 100).toPrecision(12))); return (c / "
             "100).toFixed(2); }\n"
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(CartDiscounts, NothingWhenBothAreOff)
 {
-    EXPECT_EQ(ShoppingcartBackend::CreateDiscounts(QStringLiteral("4")), QString());
+    EXPECT_EQ(ShoppingcartBackend::CreateDiscounts(testRun(), QStringLiteral("4")), QString());
 }
 
 struct DiscountCase {

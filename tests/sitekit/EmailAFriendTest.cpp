@@ -10,6 +10,7 @@
 #include "KitFixture.h"
 #include "support/PhpServer.h"
 #include "support/RequirePeer.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -43,16 +44,16 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        ShoppingcartFrontEnd.loadCustom();
+        testRun().loadCustom();
         for (QString* code : { &prefs.FFr, &prefs.Fa, &prefs.FFt, &prefs.Fs, &prefs.Hfr, &prefs.Ha, &prefs.Hft,
                  &prefs.Hs, &prefs.Rfr, &prefs.Ra, &prefs.rft, &prefs.Rs })
             *code = QStringLiteral("0");
-        ShoppingcartFrontEnd.htmlformat();
-        ShoppingcartFrontEnd.CreateHead();
+        testRun().htmlformat();
+        testRun().CreateHead();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.BGColor = QStringLiteral("FFFFFF");
         prefs.TextPrefColor = QStringLiteral("000000");
-        ShoppingcartFrontEnd.JStext = QStringLiteral("  <script>/*cart*/</script>\r");
+        testRun().JStext = QStringLiteral("  <script>/*cart*/</script>\r");
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("pages")));
         m_php = QStandardPaths::findExecutable(QStringLiteral("php"));
     }
@@ -155,7 +156,7 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     prefs.JSRightClickMsg = QStringLiteral("No copying");
     shoppingcart.EAF = true;
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/EmailMe.php")), "stale"));
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     const QString form = read(QStringLiteral("pages/EmailMe.php"));
@@ -175,11 +176,10 @@ TEST_F(EmailAFriendTest, PagesAreFramedLikeEveryPageOneFolderDown)
     EXPECT_FALSE(sent.contains(QStringLiteral("/*cart*/")));
     EXPECT_TRUE(form.contains(QStringLiteral("<form action=\"SentMe.php\" method=\"POST\">")));
     // the body tag without onload is left for the cart pages that follow
-    EXPECT_EQ(ShoppingcartFrontEnd.bodyTag,
-        QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
+    EXPECT_EQ(testRun().bodyTag, QStringLiteral("<body class=\"BodyHtml\" bgcolor=\"#FFFFFF\" text=\"#000000\">\r"));
 
     prefs.outputFolder = out(QStringLiteral("nowhere"));
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendPage") });
 }
 
@@ -188,10 +188,10 @@ TEST_F(EmailAFriendTest, BackgroundImageIsAddressedFromThePagesFolder)
     QTemporaryDir source;
     ASSERT_TRUE(writeFile(source.filePath(QStringLiteral("bg.gif")), "GIF"));
     prefs.BGIMagePath = source.filePath(QStringLiteral("bg.gif"));
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     EXPECT_TRUE(read(QStringLiteral("pages/EmailMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
     EXPECT_TRUE(read(QStringLiteral("pages/SentMe.php")).contains(QStringLiteral(" background=\"../bg.gif\"")));
-    EXPECT_TRUE(ShoppingcartFrontEnd.bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
+    EXPECT_TRUE(testRun().bodyTag.contains(QStringLiteral(" background=\"bg.gif\"")));
 }
 
 TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
@@ -201,7 +201,7 @@ TEST_F(EmailAFriendTest, GeneratedPhpPassesTheLinter)
         SCOPED_TRACE(hostile ? "hostile settings" : "plain settings");
         if (hostile)
             hostileSettings();
-        ShoppingcartFrontEnd.EmailAFriendpage();
+        testRun().EmailAFriendpage();
         EXPECT_EQ(lint(QStringLiteral("pages/EmailMe.php")), QString());
         EXPECT_EQ(lint(QStringLiteral("pages/SentMe.php")), QString());
     }
@@ -219,7 +219,7 @@ TEST_F(EmailAFriendTest, FormPageEscapesWhatTheRequestBrings)
 {
     KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     shoppingcart.EAF = true;
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     KX_REQUIRE_PEER(startServer(), "php -S");
 
     const QString page = request(QStringLiteral("/pages/EmailMe.php?img=a%22b.jpg&desc=%3Cb%3EBold%3C/b%3E%20%26%20co"),
@@ -250,7 +250,7 @@ TEST_F(EmailAFriendTest, SendsOneMailOnlyForAValidRecipient)
     shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
     shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
     shoppingcart.EAFmsgB = QStringLiteral(" is sending you this email to recommend the below product.");
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
     KX_REQUIRE_PEER(startServer(), "php -S");
 
@@ -369,7 +369,7 @@ TEST_F(EmailAFriendTest, HostileSettingsCannotAddHeaders)
 {
     KX_REQUIRE_PEER(!m_php.isEmpty(), "php");
     hostileSettings();
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     KX_REQUIRE_PEER(startServer(), "php -S");
     const QString page = request(QStringLiteral("/pages/SentMe.php"),
         { { QStringLiteral("remail"), QStringLiteral("friend@example.com") },
@@ -419,7 +419,7 @@ TEST_F(EmailAFriendTest, TheLinkNamesTheStoresAddressWhateverTheHostHeaderSays)
     for (const auto& b : builds) {
         SCOPED_TRACE(b.name);
         shoppingcart.finalCheckout = b.finalCheckout;
-        ShoppingcartFrontEnd.EmailAFriendpage();
+        testRun().EmailAFriendpage();
         KX_REQUIRE_PEER(
             m_server.start(m_dir.path(), { QString(), { QStringLiteral("auto_prepend_file=") + follow }, {} }),
             "php -S");
@@ -444,7 +444,7 @@ TEST_F(EmailAFriendTest, StrangersCannotUseTheMailScript)
     shoppingcart.EAFfromEmail = QStringLiteral("shop@example.com");
     shoppingcart.EAFsubjectEmail = QStringLiteral("Product recommendation");
     shoppingcart.EAFmsgB = QStringLiteral(" recommends ") + QStringLiteral("this product ").repeated(100);
-    ShoppingcartFrontEnd.EmailAFriendpage();
+    testRun().EmailAFriendpage();
     ASSERT_TRUE(writeFile(out(QStringLiteral("pages/p001.html")), "<html>product</html>"));
     KX_REQUIRE_PEER(startServer(), "php -S");
     const QString ownPage = base() + QStringLiteral("/pages/p001.html");

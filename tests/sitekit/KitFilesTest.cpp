@@ -2,6 +2,7 @@
 #include "imaging/EmailAFriendLink.h"
 #include "support/RequirePeer.h"
 #include "support/ProductLists.h"
+#include "support/TestRun.h"
 
 class KitFilesTest : public KitTest {
 protected:
@@ -26,8 +27,8 @@ TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
     ASSERT_TRUE(writeFile(out(QStringLiteral("includes/above.js")), "old text that is longer than the new one"));
     prefs.HeaderField = QString::fromUtf8("Welcome to <a href=\"shop.html\">Tom's shop</a>\nline 2\\n\r\nCafé €");
     prefs.FooterField.clear();
-    ShoppingcartFrontEnd.CreateAboveFile();
-    ShoppingcartFrontEnd.CreateBelowFile();
+    testRun().CreateAboveFile();
+    testRun().CreateBelowFile();
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     const QString above = read(QStringLiteral("includes/above.js"));
@@ -46,7 +47,7 @@ TEST_F(KitFilesTest, IncludeScriptsWriteTheTextsOnOneLine)
 
 TEST_F(KitFilesTest, IncludeScriptWithoutIncludesFolderIsReported)
 {
-    ShoppingcartFrontEnd.CreateAboveFile();
+    testRun().CreateAboveFile();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in Create Above Text File") });
 }
 
@@ -68,15 +69,15 @@ TEST_F(KitFilesTest, StyleSheetIsTheSameOnEveryBuild)
         expected += QLatin1String(selector) + QStringLiteral(" {\n\n}\n");
 
     ASSERT_TRUE(writeFile(out(QStringLiteral("KVRDefault.css")), "edited by hand"));
-    ShoppingcartFrontEnd.CreateCSSsheet1();
+    testRun().CreateCSSsheet1();
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
-    ShoppingcartFrontEnd.CreateCSSsheet1();
+    testRun().CreateCSSsheet1();
     EXPECT_EQ(read(QStringLiteral("KVRDefault.css")), expected);
     EXPECT_EQ(CSSfunctions.items.size(), 16);
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 
     prefs.outputFolder = out(QStringLiteral("missing/folder"));
-    ShoppingcartFrontEnd.CreateCSSsheet1();
+    testRun().CreateCSSsheet1();
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createCSSSheet in main1") });
 }
 
@@ -101,8 +102,7 @@ TEST(OutputNames, NamesWithoutTheirExtension)
     };
     for (const auto& [name, result] : plain) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ShoppingcartFrontEndModule::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)),
-            QString::fromUtf8(result));
+        EXPECT_EQ(SiteRun::GetFileNameNoSuffixWOextension(QString::fromUtf8(name)), QString::fromUtf8(result));
     }
 }
 
@@ -118,9 +118,9 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
     for (const auto& [sign, result] : cases) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
-        const BuildContextScope run(BuildContext::ofProject());
-        ShoppingcartFrontEnd.CheckDollar();
-        EXPECT_EQ(ShoppingcartFrontEnd.context().currencySign, QString::fromUtf8(result));
+        testRun().values = BuildContext::ofProject(); // a run with values of its own
+        testRun().CheckDollar();
+        EXPECT_EQ(testRun().context().currencySign, QString::fromUtf8(result));
         EXPECT_EQ(prefs.dollars, QString::fromUtf8(sign)) << "the project keeps its sign";
     }
 }
@@ -128,28 +128,29 @@ TEST_F(KitFilesTest, CheckDollarRemovesTheEuroSign)
 TEST_F(KitFilesTest, EmailAFriendLink)
 {
     shoppingcart.EAFsendButton = QStringLiteral("Email a Friend");
-    ShoppingcartFrontEnd.products = {
+    testRun().products = {
         productNamed(QStringLiteral("Red shirt.png"), QStringLiteral("/photos/Red shirt.png"),
             QStringLiteral("Size M & L, \"cotton\" #1")),
         productNamed(QStringLiteral("x"), QStringLiteral("/photos/x")),
         productNamed(QStringLiteral("Gift card"), QStringLiteral(" "), QStringLiteral("Any amount")),
     };
-    EXPECT_EQ(EmailAFriendHTML(0),
+    EXPECT_EQ(EmailAFriendHTML(testRun(), 0),
         QStringLiteral("<a href=\"EmailMe.php?img=Red%20shirt.jpg&amp;desc=Size%20M%20%26%20L%2C%20%22cotton%22"
                        "%20%231\">Email a Friend</a>\n"));
-    EXPECT_EQ(EmailAFriendHTML(1), QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
+    EXPECT_EQ(EmailAFriendHTML(testRun(), 1),
+        QStringLiteral("<a href=\"EmailMe.php?img=x.jpg&amp;desc=\">Email a Friend</a>\n"));
     // a product without a picture names none
-    EXPECT_EQ(
-        EmailAFriendHTML(2), QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
+    EXPECT_EQ(EmailAFriendHTML(testRun(), 2),
+        QStringLiteral("<a href=\"EmailMe.php?img=&amp;desc=Any%20amount\">Email a Friend</a>\n"));
     // a second product of the same name shows its own picture, under the name its file was written with
-    ShoppingcartFrontEnd.products = {
+    testRun().products = {
         productNamed(QStringLiteral("Shirt.png"), QStringLiteral("/photos/Shirt.png")),
         productNamed(QStringLiteral("shirt.tif"), QStringLiteral("/photos/shirt.tif")),
     };
-    EXPECT_TRUE(EmailAFriendHTML(0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
-    EXPECT_TRUE(EmailAFriendHTML(1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));
+    EXPECT_TRUE(EmailAFriendHTML(testRun(), 0).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=Shirt.jpg&")));
+    EXPECT_TRUE(EmailAFriendHTML(testRun(), 1).startsWith(QStringLiteral("<a href=\"EmailMe.php?img=shirt_2.jpg&")));
     EXPECT_TRUE(testNotifier().messages.isEmpty());
-    EXPECT_EQ(EmailAFriendHTML(2), QString());
+    EXPECT_EQ(EmailAFriendHTML(testRun(), 2), QString());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in EmailAFriendHTML") });
 }
 

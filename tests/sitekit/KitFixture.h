@@ -13,7 +13,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "sitekit/CSSfunctions.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/QtPrinters.h"
 #include "support/Recorders.h"
 #include "support/RunProgram.h"
@@ -26,9 +26,8 @@ protected:
         prefs.reset();
         shoppingcart.reset();
         App.reset();
-        ShoppingcartFrontEnd.reset();
+        testRun() = SiteRun::forOneWriter();
         CSSfunctions.reset();
-        ImagePipeline.reset();
         App.KCr = QStringLiteral("\r");
         ASSERT_TRUE(m_dir.isValid());
         prefs.outputFolder = m_dir.path();

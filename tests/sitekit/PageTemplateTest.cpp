@@ -1,7 +1,7 @@
 #include "sitekit/PageTemplate.h"
 
 #include "KitFixture.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@ namespace {
 
 QStringList segments()
 {
-    const ShoppingcartFrontEndModule& m = ShoppingcartFrontEnd;
+    const SiteRun& m = testRun();
     return { m.body1, m.body7, m.body2, m.body3, m.body4, m.body5, m.body6 };
 }
 
@@ -33,7 +33,7 @@ TEST_F(PageTemplateTest, BuiltInTemplateCutsIntoTheSevenSegments)
 {
     prefs.BasicBox = true;
     prefs.CustomPathField = QStringLiteral("/no/such/template.html"); // ignored with the built-in choice
-    EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    EXPECT_TRUE(testRun().loadCustom());
     const QStringList expected = {
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\" "
                        "\"http://www.w3.org/TR/REC-html40/loose.dtd\">\r\r<html lang=\"en\">\r<head>\r<title>"),
@@ -78,7 +78,7 @@ TEST_F(PageTemplateTest, CustomTemplatesCut)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         useCustom(c.file);
-        EXPECT_TRUE(ShoppingcartFrontEnd.loadCustom());
+        EXPECT_TRUE(testRun().loadCustom());
         QStringList want;
         for (const QString& s : c.segments)
             want << s;
@@ -105,7 +105,7 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         { "missing file", false, "" },
     };
     prefs.BasicBox = true;
-    ASSERT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    ASSERT_TRUE(testRun().loadCustom());
     const QStringList builtIn = segments();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +121,8 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
         // tells again.
         for (int load = 0; load < 2; ++load) {
             testNotifier().clear();
-            ShoppingcartFrontEnd.body7.clear();
-            EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+            testRun().body7.clear();
+            EXPECT_FALSE(testRun().loadCustom());
             EXPECT_EQ(testNotifier().messages, QStringList { message });
             EXPECT_EQ(segments(), builtIn);
             EXPECT_EQ(prefs.CustomPathField, chosen);
@@ -135,7 +135,7 @@ TEST_F(PageTemplateTest, TemplateWithoutPlaceholdersFallsBackToTheBuiltInOne)
 TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
 {
     prefs.BasicBox = true;
-    ASSERT_TRUE(ShoppingcartFrontEnd.loadCustom());
+    ASSERT_TRUE(testRun().loadCustom());
     const QStringList before = segments();
     prefs.BasicBox = false;
     prefs.CustomBox = true;
@@ -147,7 +147,7 @@ TEST_F(PageTemplateTest, UnreadableTemplateKeepsTheEarlierSegments)
         SCOPED_TRACE(why);
         testNotifier().clear();
         prefs.CustomPathField = file;
-        EXPECT_FALSE(ShoppingcartFrontEnd.loadCustom());
+        EXPECT_FALSE(testRun().loadCustom());
         EXPECT_EQ(testNotifier().messages,
             QStringList { QStringLiteral("An Error occurred in Load Custom\n\nThe file \"%1\" %2, not a file.")
                               .arg(file, QLatin1String(why)) });
@@ -175,29 +175,29 @@ TEST_F(PageTemplateTest, TemplateBodyTagIsRemovedOnlyForACustomTemplate)
         SCOPED_TRACE(c.name);
         prefs.CustomBox = c.custom;
         prefs.CustomPathField = QStringLiteral("/some/template.html");
-        EXPECT_EQ(ShoppingcartFrontEnd.createbodycustom1(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+        EXPECT_EQ(testRun().createbodycustom1(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
     }
     prefs.CustomBox = true;
     prefs.CustomPathField.clear();
-    EXPECT_EQ(ShoppingcartFrontEnd.createbodycustom1(QStringLiteral("<body a>")), QStringLiteral("<body a>"));
+    EXPECT_EQ(testRun().createbodycustom1(QStringLiteral("<body a>")), QStringLiteral("<body a>"));
 }
 
 TEST_F(PageTemplateTest, PageAssemblyOrder)
 {
-    ShoppingcartFrontEnd.body1 = QStringLiteral(" [1] ");
-    ShoppingcartFrontEnd.body7 = QStringLiteral(" [7]\r");
-    ShoppingcartFrontEnd.body2 = QStringLiteral("\r[2]\r");
-    ShoppingcartFrontEnd.body3 = QStringLiteral("[3]");
-    ShoppingcartFrontEnd.body4 = QStringLiteral("[4]");
-    ShoppingcartFrontEnd.body5 = QStringLiteral("[5]");
-    ShoppingcartFrontEnd.body6 = QStringLiteral("[6]");
-    ShoppingcartFrontEnd.headHTML = QStringLiteral("[head]");
-    ShoppingcartFrontEnd.hbody = QStringLiteral("[h]");
-    ShoppingcartFrontEnd.hbodyend = QStringLiteral("[/h]");
-    ShoppingcartFrontEnd.fbody = QStringLiteral("[f]");
-    ShoppingcartFrontEnd.fbodyend = QStringLiteral("[/f]");
-    ShoppingcartFrontEnd.create = QStringLiteral("[logo]");
-    ShoppingcartFrontEnd.Create2 = QStringLiteral("[logo2]");
+    testRun().body1 = QStringLiteral(" [1] ");
+    testRun().body7 = QStringLiteral(" [7]\r");
+    testRun().body2 = QStringLiteral("\r[2]\r");
+    testRun().body3 = QStringLiteral("[3]");
+    testRun().body4 = QStringLiteral("[4]");
+    testRun().body5 = QStringLiteral("[5]");
+    testRun().body6 = QStringLiteral("[6]");
+    testRun().headHTML = QStringLiteral("[head]");
+    testRun().hbody = QStringLiteral("[h]");
+    testRun().hbodyend = QStringLiteral("[/h]");
+    testRun().fbody = QStringLiteral("[f]");
+    testRun().fbodyend = QStringLiteral("[/f]");
+    testRun().create = QStringLiteral("[logo]");
+    testRun().Create2 = QStringLiteral("[logo2]");
     shoppingcart.PreprocessingText = QStringLiteral("<?php /*pre*/ ?>");
 
     PageTemplate::Frame frame;
@@ -206,7 +206,7 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
     frame.bodyTag = QStringLiteral("<body>\r");
     frame.content = QStringLiteral("[content]");
     frame.trimPieces = true;
-    EXPECT_EQ(PageTemplate::assemble(frame),
+    EXPECT_EQ(PageTemplate::assemble(testRun(), frame),
         QStringLiteral("<?php /*pre*/ ?>[1]Title[7][head]<LINK href=\"KVRDefault.css\" type=\"text/css\" "
                        "rel=\"stylesheet\">\r[js][2]\r<body>\r[3]\r[h]\r<SCRIPT language=\"JavaScript\" "
                        "SRC=\"includes/above.js\"></SCRIPT>\r[/h][4]\r[content][5]\r[f]\r<SCRIPT "
@@ -214,7 +214,7 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
 
     frame.depth = 1;
     frame.serverCode = QStringLiteral("<?php /*mail*/ ?>");
-    const QString down = PageTemplate::assemble(frame);
+    const QString down = PageTemplate::assemble(testRun(), frame);
     EXPECT_TRUE(down.startsWith(QStringLiteral("<?php /*pre*/ ?><?php /*mail*/ ?>[1]")));
     EXPECT_TRUE(down.contains(QStringLiteral("href=\"../KVRDefault.css\"")));
     EXPECT_TRUE(down.contains(QStringLiteral("SRC=\"../includes/above.js\"")));
@@ -227,6 +227,6 @@ TEST_F(PageTemplateTest, PageAssemblyOrder)
     search.beforeHead = QStringLiteral("[search]");
     search.cssLink = false;
     search.bodyTag = QStringLiteral("<body>");
-    EXPECT_TRUE(PageTemplate::assemble(search).startsWith(
-        QStringLiteral("<?php /*pre*/ ?> [1] T [7]\r[search][head]\r[2]\r\r<body>\r[3]\r")));
+    EXPECT_TRUE(PageTemplate::assemble(testRun(), search)
+                    .startsWith(QStringLiteral("<?php /*pre*/ ?> [1] T [7]\r[search][head]\r[2]\r\r<body>\r[3]\r")));
 }

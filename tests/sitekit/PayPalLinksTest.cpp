@@ -5,6 +5,7 @@
 #include "model/ShoppingCart.h"
 #include "sitekit/BuyNowCell.h"
 #include "sitekit/PayPalLinks.h"
+#include "sitekit/SiteRun.h"
 #include "support/QtPrinters.h"
 
 #include <QUrl>
@@ -127,7 +128,7 @@ TEST_F(PayPalLinksTest, BuyNowCellSellsTheEntryThroughThePaymentServiceChosen)
         shoppingcart.bevelGoogle = c.google;
         prefs.PayNumberPop = c.numberPop;
         prefs.PayNumber = QString::fromUtf8(c.custom);
-        const QString cell = buyNowCell(mug);
+        const QString cell = buyNowCell(SiteRun::forOneWriter(), mug);
         EXPECT_TRUE(cell.startsWith(cellOpen)) << cell.toStdString();
         EXPECT_TRUE(cell.endsWith(QStringLiteral("</td>"))) << cell.toStdString();
         if (c.google) {

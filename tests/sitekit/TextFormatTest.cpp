@@ -1,5 +1,5 @@
 #include "KitFixture.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 class TextFormatTest : public KitTest {
 protected:
@@ -14,12 +14,10 @@ protected:
 
 TEST_F(TextFormatTest, FactorySettingsGiveParagraphs)
 {
-    ShoppingcartFrontEnd.htmlformat();
-    for (const QString* open :
-        { &ShoppingcartFrontEnd.fbody, &ShoppingcartFrontEnd.hbody, &ShoppingcartFrontEnd.rbody })
+    testRun().htmlformat();
+    for (const QString* open : { &testRun().fbody, &testRun().hbody, &testRun().rbody })
         EXPECT_EQ(*open, QStringLiteral("<p>"));
-    for (const QString* close :
-        { &ShoppingcartFrontEnd.fbodyend, &ShoppingcartFrontEnd.hbodyend, &ShoppingcartFrontEnd.rbodyend })
+    for (const QString* close : { &testRun().fbodyend, &testRun().hbodyend, &testRun().rbodyend })
         EXPECT_EQ(*close, QStringLiteral("</p>"));
 }
 
@@ -63,12 +61,12 @@ TEST_F(TextFormatTest, AboveTextLooks)
         prefs.HI = c.i;
         prefs.HU = c.u;
         shoppingcart.CssA = QLatin1String(c.cssClass);
-        ShoppingcartFrontEnd.htmlformat();
-        EXPECT_EQ(ShoppingcartFrontEnd.hbody, QLatin1String(c.open));
-        EXPECT_EQ(ShoppingcartFrontEnd.hbodyend, QLatin1String(c.close));
+        testRun().htmlformat();
+        EXPECT_EQ(testRun().hbody, QLatin1String(c.open));
+        EXPECT_EQ(testRun().hbodyend, QLatin1String(c.close));
         // the other two blocks keep their own look
-        EXPECT_EQ(ShoppingcartFrontEnd.fbody, QStringLiteral("<p>"));
-        EXPECT_EQ(ShoppingcartFrontEnd.rbodyend, QStringLiteral("</p>"));
+        EXPECT_EQ(testRun().fbody, QStringLiteral("<p>"));
+        EXPECT_EQ(testRun().rbodyend, QStringLiteral("</p>"));
     }
 }
 
@@ -78,12 +76,12 @@ TEST_F(TextFormatTest, EachBlockReadsItsOwnSettings)
     prefs.FI = true;
     prefs.Rfr = QStringLiteral("8");
     shoppingcart.CssD = QStringLiteral("desc");
-    ShoppingcartFrontEnd.htmlformat();
-    EXPECT_EQ(ShoppingcartFrontEnd.fbody, QStringLiteral("<H4><i>"));
-    EXPECT_EQ(ShoppingcartFrontEnd.fbodyend, QStringLiteral("</i></H4>"));
-    EXPECT_EQ(ShoppingcartFrontEnd.hbody, QStringLiteral("<p>"));
-    EXPECT_EQ(ShoppingcartFrontEnd.rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
-    EXPECT_EQ(ShoppingcartFrontEnd.rbodyend, QStringLiteral("</SPAN>"));
+    testRun().htmlformat();
+    EXPECT_EQ(testRun().fbody, QStringLiteral("<H4><i>"));
+    EXPECT_EQ(testRun().fbodyend, QStringLiteral("</i></H4>"));
+    EXPECT_EQ(testRun().hbody, QStringLiteral("<p>"));
+    EXPECT_EQ(testRun().rbody, QStringLiteral("<SPAN CLASS=\"desc\" >"));
+    EXPECT_EQ(testRun().rbodyend, QStringLiteral("</SPAN>"));
 }
 
 TEST(SetFontSize, Table)
@@ -92,6 +90,6 @@ TEST(SetFontSize, Table)
         { 15, "-1" }, { 21, "-7" }, { 22, "" }, { -1, "" } };
     for (const auto& [size, text] : cases) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(ShoppingcartFrontEndModule::SetFontSize(size), QLatin1String(text));
+        EXPECT_EQ(SiteRun::SetFontSize(size), QLatin1String(text));
     }
 }

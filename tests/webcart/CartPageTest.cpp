@@ -3,7 +3,7 @@
 #include "cartbuttons/ButtonsForCart.h"
 #include "model/AppModule.h"
 #include "sitekit/KitFixture.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/RequirePeer.h"
 #include "support/RunProgram.h"
 #include "webcart/CartScriptParts.h"
@@ -130,7 +130,7 @@ TEST_F(CartPage, ShippingOptionsTable)
         shoppingcart.reset();
         SetUp();
         c.settings();
-        const QString block = CreateShipOptions();
+        const QString block = CreateShipOptions(testRun());
         QList<QStringList> rows;
         for (const QStringList& r : c.rows)
             rows << r;
@@ -145,17 +145,17 @@ TEST_F(CartPage, ShippingOptionsTable)
     prefs.reset();
     shoppingcart.reset();
     SetUp();
-    EXPECT_EQ(CreateShipOptions(), QString());
+    EXPECT_EQ(CreateShipOptions(testRun()), QString());
     prefs.indship = true;
-    EXPECT_EQ(CreateShipOptions(), QStringLiteral("Choose &lt;b&gt;one&lt;/b&gt;\r"));
+    EXPECT_EQ(CreateShipOptions(testRun()), QStringLiteral("Choose &lt;b&gt;one&lt;/b&gt;\r"));
 }
 
 TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 {
-    ShoppingcartFrontEnd.body1 = QStringLiteral("<title>");
-    ShoppingcartFrontEnd.body7 = QStringLiteral("</title>");
-    CreateShoppingCartPage(true);
-    CreateShoppingCartPage(false);
+    testRun().body1 = QStringLiteral("<title>");
+    testRun().body7 = QStringLiteral("</title>");
+    CreateShoppingCartPage(testRun(), true);
+    CreateShoppingCartPage(testRun(), false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     const QString checkout = read(QStringLiteral("checkout.html"));
     const QString viewcart = read(QStringLiteral("viewcart.html"));
@@ -164,7 +164,7 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
     // A folder in the page's place: the page cannot be written, and the writer says so.
     ASSERT_TRUE(QDir(prefs.outputFolder).mkdir(QStringLiteral("checkout.php")));
     prefs.filesuffix = QStringLiteral(".php");
-    CreateShoppingCartPage(true);
+    CreateShoppingCartPage(testRun(), true);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateShoppingCartPage") });
 }
 
@@ -172,13 +172,13 @@ TEST_F(CartPage, BothPagesAreWrittenAndAFailureIsReported)
 // twice for one page.
 TEST_F(CartPage, AMissingCustomPictureIsReportedOncePerPage)
 {
-    ShoppingcartFrontEnd.body1 = QStringLiteral("<title>");
-    ShoppingcartFrontEnd.body7 = QStringLiteral("</title>");
+    testRun().body1 = QStringLiteral("<title>");
+    testRun().body7 = QStringLiteral("</title>");
     const int theme = ButtonsForCart.CurrentTheme;
     const QString custom = ButtonsForCart.customImage(ButtonImage::EmptyCart);
     ButtonsForCart.CurrentTheme = 6; // the custom pictures
     ButtonsForCart.customImage(ButtonImage::EmptyCart) = QDir(prefs.outputFolder).filePath(QStringLiteral("gone.png"));
-    CreateShoppingCartPage(false);
+    CreateShoppingCartPage(testRun(), false);
     ButtonsForCart.CurrentTheme = theme;
     ButtonsForCart.customImage(ButtonImage::EmptyCart) = custom;
     EXPECT_EQ(testNotifier().messages.count(QStringLiteral("Error in ButtonEmptyCartCreate")), 1)
@@ -251,7 +251,7 @@ TEST_F(CartPage, TotalsRowsRunInNode)
                                   "const round = (x) => x.toFixed(2);\n"
                                   "const cartText = (s) => String(s).replace(/&/g, '&amp;').replace(/\"/g, '&quot;');\n"
                                   "const SaleTotal = 1.5, xShipTotal = 4.25, Total = 10, X3 = '\"Air\" & sea';\n"
-            + CartScriptParts::totalsRow(c.row).text().toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
+            + CartScriptParts::totalsRow(testRun(), c.row).text().toUtf8() + ";\nprocess.stdout.write(whattowrite);\n";
         EXPECT_EQ(QString::fromUtf8(runProgramChecked(QStringLiteral("node"), { QStringLiteral("-") }, script)),
             QString::fromUtf8(c.markup));
     }

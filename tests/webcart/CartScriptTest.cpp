@@ -13,7 +13,7 @@
 #include "support/RunProgram.h"
 #include "webcart/CartStore.h"
 #include "sitekit/BuildContext.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +47,7 @@ protected:
     {
         prefs.reset();
         shoppingcart.reset();
-        ShoppingcartFrontEnd.reset();
+        testRun() = SiteRun::forOneWriter();
     }
 
     // Writes the scripts of the current settings into dir as a build writes them, with the cart starting from
@@ -55,17 +55,18 @@ protected:
     // script and the search query parser.
     void writeScripts(const QString& dir, const QString& shipping = QStringLiteral("4.50"))
     {
-        const BuildContextScope run(withShippingDefault(shipping));
-        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain());
-        writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(0));
+        const TestRunValues run(withShippingDefault(shipping));
+        writeFile(dir, QStringLiteral("index.js"), CreateJSCookieMain(testRun()));
+        writeFile(dir, QStringLiteral("product0.html"), CreateJSCookieInd(testRun(), 0));
         writeFile(dir, QStringLiteral("cart.js"),
-            JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound());
-        writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(QString(), true));
+            JSInitVariables(testRun()) + JS_coupon(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun())
+                + JSOpenIn() + JSRound());
+        writeFile(dir, QStringLiteral("adhoc.html"), JSSetCookieandRedirect(testRun(), QString(), true));
         writeFile(dir, QStringLiteral("search.js"), JScreateRequestObject(true));
         // the ad hoc window always passes the flag; with the single pull-down on, its page still has no such row
         const bool pulldown = shoppingcart.SingleOptionPulldown;
         shoppingcart.SingleOptionPulldown = true;
-        writeFile(dir, QStringLiteral("adhoc-pulldown.html"), JSSetCookieandRedirect(QString(), true));
+        writeFile(dir, QStringLiteral("adhoc-pulldown.html"), JSSetCookieandRedirect(testRun(), QString(), true));
         shoppingcart.SingleOptionPulldown = pulldown;
     }
 };
@@ -93,7 +94,7 @@ TEST_F(CartScript, TheBuildAndThePagesReadAnItemsNameAlike)
     QStringList descriptions;
     for (const QString& name : names)
         descriptions << QUrl::fromPercentEncoding(
-            ShoppingcartFrontEnd
+            testRun()
                 .SetSCDesc(QStringLiteral("Print"), QString(), name, QStringLiteral("/photos/p.jpg"), -1)
                 .toUtf8());
     QByteArray script = "const vm = require('vm'); const ctx = {}; vm.createContext(ctx);\n"
@@ -182,8 +183,8 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "cookie path without a slash", [] { shoppingcart.CookiePath = QStringLiteral("shop"); }, "cookie path" },
         { "cookie path with a semicolon", [] { shoppingcart.CookiePath = QStringLiteral("/;domain=x"); },
             "cookie path" },
-        { "default shipping cost not a number",
-            [] { ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral("4,50")); }, "default shipping cost" },
+        { "default shipping cost not a number", [] { testRun().values = withShippingDefault(QStringLiteral("4,50")); },
+            "default shipping cost" },
         { "fee not a number while on",
             [] {
                 shoppingcart.ProcessFee = true;
@@ -256,7 +257,7 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         { "blank and signed amounts pass",
             [] {
                 setOwnCosts(prefs.products[2], QStringLiteral(" "));
-                ShoppingcartFrontEnd.run = withShippingDefault(QStringLiteral(" +5 "));
+                testRun().values = withShippingDefault(QStringLiteral(" +5 "));
             },
             nullptr },
     };
@@ -264,7 +265,7 @@ TEST_F(CartScript, SettingsTakenAsCodeAreCheckedWhenTheSiteIsBuilt)
         SCOPED_TRACE(c.what);
         SetUp();
         c.change();
-        const bool ok = ::CartScript::checkCartScriptSettings();
+        const bool ok = ::CartScript::checkCartScriptSettings(testRun());
         if (c.message == nullptr) {
             EXPECT_TRUE(ok);
             EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -286,7 +287,7 @@ TEST_F(CartScript, BadSettingsStillGiveRunningScripts)
     shoppingcart.CookiePath = QStringLiteral("/a b;");
     shoppingcart.ProcessFee = true;
     shoppingcart.ProcessFeeAmt = QStringLiteral("007");
-    ShoppingcartFrontEnd.priceEntries[0].cost = QStringLiteral("19,99");
+    testRun().priceEntries[0].cost = QStringLiteral("19,99");
     writeScripts(dir.path(), QStringLiteral("4,50"));
     runNode(QStringLiteral("record.test.mjs"),
         { dir.path(),
@@ -328,23 +329,23 @@ TEST_F(CartScript, WithPayPalOrGoogleThePagesCarryNoCookieCart)
         SetUp();
         prefs.BevelPayPal = which == 0;
         shoppingcart.bevelGoogle = which == 1;
-        EXPECT_EQ(CreateJSCookieMain(), JSOpenIn() + QStringLiteral("\r\r"));
-        const QString product = CreateJSCookieInd(0);
+        EXPECT_EQ(CreateJSCookieMain(testRun()), JSOpenIn() + QStringLiteral("\r\r"));
+        const QString product = CreateJSCookieInd(testRun(), 0);
         EXPECT_TRUE(product.contains(QStringLiteral("function OpenIn(")));
         EXPECT_TRUE(product.contains(QStringLiteral("function round(")));
         EXPECT_FALSE(product.contains(QStringLiteral("initValues")));
-        EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 3);
-        EXPECT_EQ(ShoppingcartFrontEnd.CurrentOptionNum, 0);
+        EXPECT_EQ(testRun().TempStartNumber, 3);
+        EXPECT_EQ(testRun().CurrentOptionNum, 0);
     }
 }
 
 TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
 {
-    EXPECT_TRUE(CreateJSCookieInd(-1).isEmpty());
-    EXPECT_TRUE(CreateJSCookieInd(3).isEmpty());
-    EXPECT_FALSE(CreateJSCookieInd(2).isEmpty());
-    ShoppingcartFrontEnd.products.clear();
-    EXPECT_TRUE(CreateJSCookieInd(0).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(testRun(), -1).isEmpty());
+    EXPECT_TRUE(CreateJSCookieInd(testRun(), 3).isEmpty());
+    EXPECT_FALSE(CreateJSCookieInd(testRun(), 2).isEmpty());
+    testRun().products.clear();
+    EXPECT_TRUE(CreateJSCookieInd(testRun(), 0).isEmpty());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
 }
 
@@ -352,9 +353,9 @@ TEST_F(CartScript, ProductPageScriptNeedsAnOptionList)
 // counters back as it gave them.
 TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 {
-    ShoppingcartFrontEnd.TempStartNumber = 12;
-    ShoppingcartFrontEnd.CurrentOptionNum = 3;
-    const QString script = CreateJSCookieMain();
+    testRun().TempStartNumber = 12;
+    testRun().CurrentOptionNum = 3;
+    const QString script = CreateJSCookieMain(testRun());
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {Xname[i] ='12';"
                                                "f.Option3A.options.selectedIndex = quant[i];"
                                                "if (f.Option3A.selectedIndex < 0) {f.Option3A.options["
@@ -369,8 +370,8 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
     // the third product has no row and no clause, and no fourth row is named
     EXPECT_FALSE(script.contains(QStringLiteral("Option5A")));
     EXPECT_FALSE(script.contains(QStringLiteral("'14'")));
-    EXPECT_EQ(ShoppingcartFrontEnd.TempStartNumber, 12);
-    EXPECT_EQ(ShoppingcartFrontEnd.CurrentOptionNum, 3);
+    EXPECT_EQ(testRun().TempStartNumber, 12);
+    EXPECT_EQ(testRun().CurrentOptionNum, 3);
 }
 
 // With the single pull-down an option keeps the item number it has in the one-row-per-option layout, so the
@@ -378,17 +379,17 @@ TEST_F(CartScript, IndexScriptNamesTheRowsOfEveryProduct)
 TEST_F(CartScript, SingleOptionPulldownKeepsTheItemNumbersOfTheRows)
 {
     shoppingcart.SingleOptionPulldown = true;
-    ShoppingcartFrontEnd.TempStartNumber = 7;
-    const QString index = CreateJSCookieMain();
+    testRun().TempStartNumber = 7;
+    const QString index = CreateJSCookieMain(testRun());
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==7){ Xname[i] = '7'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (PageName==8){ Xname[i] = '8'; quant[i]=PageQuant ; found=1;")));
     EXPECT_TRUE(index.contains(QStringLiteral("if (Xname[i] == '8')  {f.tOption1A.value")));
     EXPECT_FALSE(index.contains(QStringLiteral("Xname[i] ='7'"))); // nothing restored
-    const QString product = CreateJSCookieInd(0);
+    const QString product = CreateJSCookieInd(testRun(), 0);
     EXPECT_TRUE(product.contains(QStringLiteral("if (PageName==7){")));
     EXPECT_FALSE(product.contains(QStringLiteral("f.tOption0A")));
     EXPECT_TRUE(product.contains(QStringLiteral("f.tOption00.value = \"$\" + round(PageQuant * PageCost)")));
-    const QString table = CreateJSBody(0);
+    const QString table = CreateJSBody(testRun(), 0);
     EXPECT_TRUE(table.contains(QStringLiteral("setCookie(7*1+document.form.Option000.selectedIndex,")));
 }
 
@@ -397,7 +398,7 @@ TEST_F(CartScript, GlobalsWithFactorySettings)
     // The statements of the globals, each run of white space one blank, comments left out.
     const auto statements = [] {
         QStringList code;
-        for (const QString& line : JSInitVariables().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        for (const QString& line : JSInitVariables(testRun()).split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             if (!line.trimmed().startsWith(QStringLiteral("//")))
                 code << line.simplified();
         }
@@ -447,7 +448,7 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
         prefs.PopupMenu1 = c.popup;
-        const QString control = ShoppingcartFrontEnd.CreateQuantity(2, 1, false);
+        const QString control = testRun().CreateQuantity(2, 1, false);
         EXPECT_TRUE(control.contains(QString::fromUtf8(c.control))) << control.toStdString();
         EXPECT_TRUE(control.contains(QStringLiteral("Option2B")));
         EXPECT_TRUE(CartForm::restoreQuantityStatement("f", QStringLiteral("2B"))
@@ -458,7 +459,7 @@ TEST_F(CartScript, QuantityControlsAndTheirRestoreAgree)
     }
     shoppingcart.SingleOptionPulldown = true;
     prefs.PopupMenu1 = 0;
-    EXPECT_TRUE(ShoppingcartFrontEnd.CreateQuantity(2, 1, true).contains(QStringLiteral("name=\"Option0\"")));
+    EXPECT_TRUE(testRun().CreateQuantity(2, 1, true).contains(QStringLiteral("name=\"Option0\"")));
 }
 
 } // namespace
@@ -471,21 +472,21 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
     setUpStore({ { QStringLiteral("Mug"), QStringLiteral("19.99"), QStringLiteral("1.50"), QString() },
         { QStringLiteral("Hat"), QStringLiteral("5.50"), QStringLiteral("0"), QString() } });
     testNotifier().clear();
-    ShoppingcartFrontEnd.priceEntries.resize(1); // the second product's entry is missing
-    EXPECT_EQ(CreateJSCookieMain(), QString());
-    EXPECT_EQ(CreateJSCookieInd(1), QString());
+    testRun().priceEntries.resize(1); // the second product's entry is missing
+    EXPECT_EQ(CreateJSCookieMain(testRun()), QString());
+    EXPECT_EQ(CreateJSCookieInd(testRun(), 1), QString());
     EXPECT_EQ(testNotifier().messages,
         (QStringList { QStringLiteral("Error in CreateJSCookieMain"), QStringLiteral("Error in CreateJSCookieInd") }));
     testNotifier().clear();
     // the order table keeps what it built before the failure
-    ShoppingcartFrontEnd.priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
-    const QString table = CreateJSBody(1);
+    testRun().priceEntries = { PriceEntry { QString(), QString(), true, 0 } };
+    const QString table = CreateJSBody(testRun(), 1);
     EXPECT_TRUE(table.contains(QStringLiteral("<table class=\"MainTable\"")));
     EXPECT_FALSE(table.contains(QStringLiteral("</table>")));
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("error in createJSBody") });
     prefs.reset();
     shoppingcart.reset();
-    ShoppingcartFrontEnd.reset();
+    testRun() = SiteRun::forOneWriter();
 }
 
 // A run makes the cart functions that every product page carries once and keeps them; a setting they are made from
@@ -493,8 +494,8 @@ TEST(CartScriptFailure, BrokenOptionListsGiveTheWritersMessage)
 TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStand)
 {
     const auto inNewRun = [] {
-        const BuildContextScope run(BuildContext::forBuild());
-        return CreateJSCookieInd(0);
+        const TestRunValues run(BuildContext::forBuild());
+        return CreateJSCookieInd(testRun(), 0);
     };
     const struct {
         const char* name;
@@ -512,23 +513,23 @@ TEST_F(CartScript, ProductPagesOfARunShareFunctionsMadeFromTheSettingsAsTheyStan
         { "currency sign",
             [] {
                 prefs.dollars = QStringLiteral("EUR ");
-                ShoppingcartFrontEnd.run->currencySign = prefs.dollars;
+                testRun().values->currencySign = prefs.dollars;
             } },
         { "shipping per item", [] { prefs.indship = !prefs.indship; } },
     };
     const QString lineEnd = App.KCr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const BuildContextScope run(BuildContext::forBuild());
-        const QString before = CreateJSCookieInd(0);
-        EXPECT_EQ(CreateJSCookieInd(0), before);
+        const TestRunValues run(BuildContext::forBuild());
+        const QString before = CreateJSCookieInd(testRun(), 0);
+        EXPECT_EQ(CreateJSCookieInd(testRun(), 0), before);
         c.change();
-        const QString after = CreateJSCookieInd(0);
+        const QString after = CreateJSCookieInd(testRun(), 0);
         EXPECT_NE(after, before);
         EXPECT_EQ(after, inNewRun());
-        EXPECT_EQ(JSInitVariables() + JSGetAllCookie() + JSWriteCookie(), [] {
-            const BuildContextScope other(BuildContext::forBuild());
-            return JSInitVariables() + JSGetAllCookie() + JSWriteCookie();
+        EXPECT_EQ(JSInitVariables(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun()), [] {
+            const TestRunValues other(BuildContext::forBuild());
+            return JSInitVariables(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun());
         }());
         prefs.reset();
         shoppingcart.reset();

@@ -15,7 +15,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "platform/FrameworkText.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 #include "support/RequirePeer.h"
 
 // A small store for the cart script tests: products given by name, price and shipping, the per-build option
@@ -35,26 +35,26 @@ inline void setUpStore(const QList<TestProduct>& products, int startNumber = 3, 
     prefs.reset();
     shoppingcart.reset();
     shoppingcart.ShoppingCartSetPrefsOnLoad();
-    ShoppingcartFrontEnd.reset();
+    testRun() = SiteRun::forOneWriter();
     prefs.dollars = QStringLiteral("$");
     prefs.dollarfieldText = QStringLiteral("$");
     prefs.filesuffix = QStringLiteral(".html");
     prefs.PopupMenu1 = 0;
-    ShoppingcartFrontEnd.tempcount.clear();
-    ShoppingcartFrontEnd.priceEntries.clear();
+    testRun().tempcount.clear();
+    testRun().priceEntries.clear();
     for (const TestProduct& p : products) {
         prefs.products.append(Product {
             p.name, QString(), p.name + QStringLiteral(" long"), QStringLiteral("1"), p.path, Rotation::None, {} });
         productText::setOwnOptions(prefs.products.last(), p.name, p.cost, p.ship);
         const bool priced = fw::val(p.cost) > 0;
-        ShoppingcartFrontEnd.tempcount << (priced ? 1 : 0);
+        testRun().tempcount << (priced ? 1 : 0);
         if (priced) {
-            ShoppingcartFrontEnd.priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
+            testRun().priceEntries << PriceEntry { p.cost, p.ship, true, 0 };
         }
     }
-    ShoppingcartFrontEnd.TempStartNumber = startNumber;
-    ShoppingcartFrontEnd.CurrentOptionNum = optionNum;
-    ShoppingcartFrontEnd.products = prefs.products;
+    testRun().TempStartNumber = startNumber;
+    testRun().CurrentOptionNum = optionNum;
+    testRun().products = prefs.products;
 }
 
 inline void writeFile(const QString& dir, const QString& name, const QString& text)

@@ -6,6 +6,7 @@
 #include "sitekit/ScriptFile.h"
 #include "sitekit/SiteOutput.h"
 #include "support/RequirePeer.h"
+#include "support/TestRun.h"
 
 #include <QRegularExpression>
 
@@ -72,10 +73,10 @@ protected:
 // build wrote for another processor; a file without the marker stays whatever its name.
 TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
 {
-    orderScriptWriters().CreatePHPemail = [] {
+    orderScriptWriters().CreatePHPemail = [](const SiteRun&) {
         ScriptFile::write(QStringLiteral("process.php"), (ScriptFile::phpMarkerLine() + "<?php ?>").toUtf8(), false);
     };
-    orderScriptWriters().CreateASPemail = [] {
+    orderScriptWriters().CreateASPemail = [](const SiteRun&) {
         ScriptFile::write(QStringLiteral("process.asp"), (ScriptFile::aspMarkerLine() + "<% %>").toUtf8(), false);
     };
     ASSERT_TRUE(writeFile(out(QStringLiteral("process.asp")), (ScriptFile::aspMarkerLine() + "old").toUtf8()));
@@ -84,7 +85,7 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
     ASSERT_TRUE(writeFile(out(QStringLiteral("transaction.php")), "<?php exit; __halt_compiler();\n12\n"));
 
     prefs.BevelPHPEmail = true;
-    EXPECT_TRUE(CreateFormPostTag().contains(QStringLiteral("action=\"process.php\"")));
+    EXPECT_TRUE(CreateFormPostTag(testRun()).contains(QStringLiteral("action=\"process.php\"")));
     EXPECT_TRUE(exists(QStringLiteral("process.php")));
     EXPECT_FALSE(exists(QStringLiteral("process.asp")));
     EXPECT_FALSE(exists(QStringLiteral("constants.php")));
@@ -95,13 +96,13 @@ TEST_F(CheckoutPage, OrderScriptsOfOtherProcessorsGo)
     {
         const SiteOutputRedirect sample(prefs.outputFolder);
         prefs.BevelPHPEmail = false;
-        CreateFormPostTag();
+        CreateFormPostTag(testRun());
         EXPECT_TRUE(exists(QStringLiteral("process.php")));
     }
     // No processor: no order script stays.
     prefs.BevelNone = true;
     // no order address: the form goes back to the page, without an empty action
-    EXPECT_TRUE(CreateFormPostTag().startsWith(
+    EXPECT_TRUE(CreateFormPostTag(testRun()).startsWith(
         QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return VerifySubmit();\">")));
     EXPECT_FALSE(exists(QStringLiteral("process.php")));
     EXPECT_TRUE(exists(QStringLiteral("mine.php")));
@@ -140,7 +141,7 @@ TEST_F(CheckoutPage, FormTagByProcessor)
         shoppingcart.BevelFormmail = shoppingcart.BevelVeriSign = shoppingcart.bevelPaypalPro = shoppingcart.bevelGoogle
             = false;
         c.choose();
-        const QString tag = CreateFormPostTag();
+        const QString tag = CreateFormPostTag(testRun());
         const QString action = *c.action ? QStringLiteral(" action=\"%1\"").arg(QLatin1String(c.action)) : QString();
         EXPECT_TRUE(
             tag.startsWith(QStringLiteral("<form name=\"form77\" id=\"form77\" method=\"post\" onSubmit=\"return "
@@ -157,39 +158,39 @@ TEST_F(CheckoutPage, SectionsFollowTheirSwitches)
     prefs.BevelPHPEmail = true;
     const QStringList everything = { "Bill_Type", "CCnumber", "CCdate", "BName", "BCompany", "BStreet", "BCity",
         "BState", "BZip", "BCountry", "BPhone", "BFax", "BEmail" };
-    EXPECT_EQ(fieldNames(CreateBill(false)), everything);
-    for (const int width : rowWidths(CreateBill(false)))
+    EXPECT_EQ(fieldNames(CreateBill(testRun(), false)), everything);
+    for (const int width : rowWidths(CreateBill(testRun(), false)))
         EXPECT_EQ(width, 5);
-    EXPECT_EQ(fieldNames(CreateShip(false)),
+    EXPECT_EQ(fieldNames(CreateShip(testRun(), false)),
         (QStringList {
             "SameAsBill", "Name", "Street", "City", "State", "Zip", "Country", "Phone", "Fax", "theComments" }));
-    for (const int width : rowWidths(CreateShip(false)))
+    for (const int width : rowWidths(CreateShip(testRun(), false)))
         EXPECT_EQ(width, 5);
     prefs.indship = prefs.Comments = true;
-    for (const int width : rowWidths(CreateBill(false) + CreateShip(false)))
+    for (const int width : rowWidths(CreateBill(testRun(), false) + CreateShip(testRun(), false)))
         EXPECT_EQ(width, 7);
 
     // A card gateway gets the security code; only other ways to pay (which the merchant lets through): no card rows.
     prefs.BevelPHPEmail = false;
     shoppingcart.BevelAuthorizenet = true;
     shoppingcart.AuthCheckBox = true;
-    EXPECT_TRUE(fieldNames(CreateBillBar()).contains(QStringLiteral("CCpass")));
+    EXPECT_TRUE(fieldNames(CreateBillBar(testRun())).contains(QStringLiteral("CCpass")));
     for (size_t i = 10; i <= 13; ++i)
         prefs.BI[i] = false;
-    EXPECT_EQ(fieldNames(CreateBillBar()), QStringList { QStringLiteral("Bill_Type") });
+    EXPECT_EQ(fieldNames(CreateBillBar(testRun())), QStringList { QStringLiteral("Bill_Type") });
     // Form mail never gets card fields.
     prefs.BI.fill(true);
     shoppingcart.BevelAuthorizenet = false;
     shoppingcart.BevelFormmail = true;
-    EXPECT_EQ(fieldNames(CreateBillBar()), QStringList { QStringLiteral("Bill_Type") });
+    EXPECT_EQ(fieldNames(CreateBillBar(testRun())), QStringList { QStringLiteral("Bill_Type") });
 
     // Billing off: only the payment bar; shipping off: only the comments.
     prefs.BI[0] = false;
-    EXPECT_EQ(fieldNames(CreateBill(false)), QStringList { QStringLiteral("Bill_Type") });
+    EXPECT_EQ(fieldNames(CreateBill(testRun(), false)), QStringList { QStringLiteral("Bill_Type") });
     prefs.SI[0] = false;
-    EXPECT_EQ(fieldNames(CreateShip(false)), QStringList { QStringLiteral("theComments") });
+    EXPECT_EQ(fieldNames(CreateShip(testRun(), false)), QStringList { QStringLiteral("theComments") });
     prefs.CommentsBox = false;
-    EXPECT_EQ(CreateShip(false), QString());
+    EXPECT_EQ(CreateShip(testRun(), false), QString());
 }
 
 // The payment types that need no card are offered where the order script takes them: without a card gateway, or
@@ -232,7 +233,7 @@ TEST_F(CheckoutPage, PaymentTypesWithoutACardAreOfferedWhereTheyAreTaken)
         shoppingcart.AuthCheckBox = shoppingcart.check2CheckBox = shoppingcart.ECHOauthCheckBox = false;
         c.choose();
         QStringList offered;
-        auto m = option.globalMatch(CreateBillBar());
+        auto m = option.globalMatch(CreateBillBar(testRun()));
         while (m.hasNext())
             offered << m.next().captured(1);
         QStringList expected { "Visa", "Mastercard", "American Express", "Discover" };
@@ -245,23 +246,23 @@ TEST_F(CheckoutPage, PaymentTypesWithoutACardAreOfferedWhereTheyAreTaken)
 TEST_F(CheckoutPage, PageFileSearchPageAndFailure)
 {
     RecordingProgress progress;
-    ShoppingcartFrontEnd.buildProgress = &progress;
+    testRun().buildProgress = &progress;
     prefs.filesuffix = QStringLiteral(".htm");
-    CreateCheckoutPage(false);
+    CreateCheckoutPage(testRun(), false);
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
     EXPECT_TRUE(exists(QStringLiteral("checkout1.htm")));
     EXPECT_TRUE(exists(QStringLiteral("search.htm")));
     EXPECT_TRUE(progress.texts.contains(QStringLiteral("Creating html files |Creating Checkout html file ")));
     shoppingcart.FinalCheckoutPost = true;
-    CreateCheckoutPage(false);
+    CreateCheckoutPage(testRun(), false);
     EXPECT_TRUE(read(QStringLiteral("checkout1.php")).startsWith(QStringLiteral("<?php\n")));
     // A folder in the page's place: the writer says so.
     ASSERT_TRUE(QDir(prefs.outputFolder).mkdir(QStringLiteral("checkout1.html")));
     shoppingcart.FinalCheckoutPost = false;
     prefs.filesuffix = QStringLiteral(".html");
-    CreateCheckoutPage(false);
+    CreateCheckoutPage(testRun(), false);
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in CreateCheckoutPage in ShoppingCart") });
-    ShoppingcartFrontEnd.buildProgress = nullptr;
+    testRun().buildProgress = nullptr;
 }
 
 // The posted-cart prologue is PHP that the linter passes, for a cookie name and path of any spelling the settings

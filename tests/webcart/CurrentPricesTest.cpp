@@ -4,6 +4,7 @@
 #include "sitekit/KitFixture.h"
 #include "sitekit/OrderScriptWriters.h"
 #include "sitekit/SiteOutput.h"
+#include "support/TestRun.h"
 
 #include <QTemporaryDir>
 
@@ -98,9 +99,9 @@ TEST_F(CurrentPrices, AskedWhereTheOrderScriptsStandBeside)
             std::optional<SiteOutputRedirect> redirect;
             if (c.redirected)
                 redirect.emplace(folder.path());
-            CreateShoppingCartPage(true);
-            CreateShoppingCartPage(false);
-            CreateCheckoutPage(false);
+            CreateShoppingCartPage(testRun(), true);
+            CreateShoppingCartPage(testRun(), false);
+            CreateCheckoutPage(testRun(), false);
         }
         EXPECT_EQ(asks(written, QStringLiteral("checkout.html")), QLatin1String(c.cartPages));
         EXPECT_EQ(asks(written, QStringLiteral("viewcart.html")), QLatin1String(c.cartPages));

@@ -6,7 +6,7 @@
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
 #include "webcart/ShoppingcartJavascript.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "support/TestRun.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -46,7 +46,7 @@ protected:
     {
         prefs.reset();
         shoppingcart.reset();
-        ShoppingcartFrontEnd.reset();
+        testRun() = SiteRun::forOneWriter();
         ButtonsForCart.reset();
     }
 };
@@ -96,7 +96,7 @@ TEST_F(OrderTable, EveryRowSpansTheColumnCount)
         shoppingcart.searchbox = c.search;
         prefs.BevelPayPal = c.processor == 1;
         shoppingcart.bevelGoogle = c.processor == 2;
-        const QString table = CreateJSBody(2);
+        const QString table = CreateJSBody(testRun(), 2);
         EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
         const QList<int> widths = rowWidths(table);
         // search row and navigation line span the count; with a processor the title and option rows have four
@@ -126,7 +126,7 @@ TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.i);
-        const QString table = CreateJSBody(c.i);
+        const QString table = CreateJSBody(testRun(), c.i);
         const QString line
             = table.section(QStringLiteral("<tr class=\"TopicLine\">"), 1).section(QStringLiteral("</tr>"), 0, 0);
         EXPECT_EQ(line.contains(QStringLiteral("value=\"Previous\"")), c.previous != nullptr) << line.toStdString();
@@ -141,13 +141,13 @@ TEST_F(OrderTable, NavigationLinksTheNeighboursOwnPages)
         }
         EXPECT_TRUE(line.contains(QStringLiteral("View Index")));
     }
-    EXPECT_TRUE(CreateJSBody(0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
-    EXPECT_TRUE(CreateJSBody(3).contains(QStringLiteral("</td></tr>\r")));
+    EXPECT_TRUE(CreateJSBody(testRun(), 0).contains(QStringLiteral("<p align=\"center\">\r&nbsp;")));
+    EXPECT_TRUE(CreateJSBody(testRun(), 3).contains(QStringLiteral("</td></tr>\r")));
 }
 
 TEST_F(OrderTable, ProductWithoutOptionsKeepsTheTotalField)
 {
-    const QString table = CreateJSBody(1);
+    const QString table = CreateJSBody(testRun(), 1);
     EXPECT_FALSE(table.contains(QStringLiteral("Description")));
     EXPECT_FALSE(table.contains(QStringLiteral("setCookie")));
     EXPECT_TRUE(table.contains(QStringLiteral(" <input name =total type=hidden  value=0>")));
@@ -158,10 +158,10 @@ TEST_F(OrderTable, ProductWithoutOptionsKeepsTheTotalField)
 TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
 {
     prefs.Comments = true;
-    ShoppingcartFrontEnd.TempStartNumber = 12;
-    ShoppingcartFrontEnd.CurrentOptionNum = 5;
+    testRun().TempStartNumber = 12;
+    testRun().CurrentOptionNum = 5;
     setOwnNames(prefs.products[0], QStringLiteral("Mug \"Big\" & <b>tall</b>"));
-    const QString table = CreateJSBody(0);
+    const QString table = CreateJSBody(testRun(), 0);
     EXPECT_TRUE(table.contains(QStringLiteral("onClick=\"setCookie('12','")));
     EXPECT_TRUE(table.contains(QStringLiteral(",document.form.Option5A[document.form.Option5A.selectedIndex].value,"
                                               "'19.99','1.50', document.form.tComments5A.value);return false;\"")));
@@ -175,7 +175,7 @@ TEST_F(OrderTable, RowsOfTheCookieCartCallSetCookieWithTheRowsNames)
     const QString handler = table.section(QStringLiteral("onClick=\""), 1).section(QLatin1Char('"'), 0, 0);
     EXPECT_TRUE(handler.endsWith(QStringLiteral("return false;"))) << handler.toStdString();
     // the product page script names the same controls and item
-    const QString script = CreateJSCookieInd(0);
+    const QString script = CreateJSCookieInd(testRun(), 0);
     EXPECT_TRUE(script.contains(QStringLiteral("if (Xname[i] == '12')  {f.tOption5A.value")));
     EXPECT_TRUE(script.contains(QStringLiteral("document.form.tComments5A.value = comments[i];")));
 }
@@ -187,8 +187,8 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
     shoppingcart.ThemeStripeColor1 = QStringLiteral("111111");
     shoppingcart.ThemeStripeColor2 = QStringLiteral("222222");
     // three global options for product 0
-    ShoppingcartFrontEnd.tempcount = { 3, 0, 0, 0 };
-    ShoppingcartFrontEnd.priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
+    testRun().tempcount = { 3, 0, 0, 0 };
+    testRun().priceEntries = { { QStringLiteral("1"), QStringLiteral("0"), false, 0 },
         { QStringLiteral("2"), QStringLiteral("0"), false, 1 },
         { QStringLiteral("3"), QStringLiteral("0"), false, 2 } };
     for (int k = 0; k < 3; ++k) {
@@ -196,7 +196,7 @@ TEST_F(OrderTable, StripesAlternateFromTheSecondColourOnEveryPage)
         shoppingcart.optionTable[size_t(k)].cost = QStringLiteral("%1.00").arg(k + 1);
     }
     for (int page = 0; page < 2; ++page) {
-        const QString table = CreateJSBody(0);
+        const QString table = CreateJSBody(testRun(), 0);
         static const QRegularExpression colour(QStringLiteral("<tr><td bgcolor=\"#(\\d+)\" >Size"));
         QStringList colours;
         auto it = colour.globalMatch(table);
@@ -230,8 +230,9 @@ TEST_F(OrderTable, PayPalLinksSendTheChosenItemNumber)
         prefs.PayWA2 = QStringLiteral("&currency_code=USD\">Buy</a>");
         prefs.PayNumberPop = c.choice;
         prefs.PayNumber = QString::fromUtf8(c.custom);
-        const QString link
-            = CreateJSBody(0).section(QStringLiteral("<a href=\"https://pay.test/"), 1).section(QLatin1Char('"'), 0, 0);
+        const QString link = CreateJSBody(testRun(), 0)
+                                 .section(QStringLiteral("<a href=\"https://pay.test/"), 1)
+                                 .section(QLatin1Char('"'), 0, 0);
         EXPECT_TRUE(link.contains(QStringLiteral("&amount=19.99&currency_code=USD"))) << link.toStdString();
         const QString name = link.section(QStringLiteral("item_name="), 1).section(QLatin1Char('&'), 0, 0);
         EXPECT_EQ(QUrl::fromPercentEncoding(name.toUtf8()), QStringLiteral("Mug.jpg Mug"));
@@ -255,15 +256,15 @@ TEST_F(OrderTable, QuantitiesOutsideTheListComeBackInChromium)
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.popup);
         prefs.PopupMenu1 = k.popup;
-        ShoppingcartFrontEnd.TempStartNumber = 3;
-        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        testRun().TempStartNumber = 3;
+        testRun().CurrentOptionNum = 0;
         const QString folder = QStringLiteral("m%1").arg(k.popup);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
                 + QStringLiteral("</form></body></html>\n"));
         args << folder + QLatin1Char('=') + QString::number(k.quantity);
     }
@@ -285,15 +286,15 @@ TEST_F(OrderTable, PullDownPricesWithEveryCurrencySignInChromium)
     for (const char* sign : signs) {
         SCOPED_TRACE(sign);
         prefs.dollars = QString::fromUtf8(sign);
-        ShoppingcartFrontEnd.TempStartNumber = 3;
-        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        testRun().TempStartNumber = 3;
+        testRun().CurrentOptionNum = 0;
         const QString folder = QStringLiteral("s%1").arg(n++);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
                 + QStringLiteral("</form></body></html>\n"));
         args << folder;
     }
@@ -311,15 +312,15 @@ TEST_F(OrderTable, CartValuesFromOutsideInChromium)
     prefs.Comments = true;
     for (const int popup : { 0, 4 }) {
         prefs.PopupMenu1 = popup;
-        ShoppingcartFrontEnd.TempStartNumber = 3;
-        ShoppingcartFrontEnd.CurrentOptionNum = 0;
+        testRun().TempStartNumber = 3;
+        testRun().CurrentOptionNum = 0;
         const QString folder = QStringLiteral("q%1").arg(popup);
         ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
         writeFile(dir.path() + QLatin1Char('/') + folder, QStringLiteral("p001.html"),
             QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                            "<title>p</title>\n")
-                + CreateJSCookieInd(0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(0)
+                + CreateJSCookieInd(testRun(), 0) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+                + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), 0)
                 + QStringLiteral("</form></body></html>\n"));
     }
     EXPECT_TRUE(testNotifier().messages.isEmpty()) << testNotifier().messages.join('|').toStdString();
@@ -344,12 +345,12 @@ TEST_F(OrderTable, ProductPagesInChromium)
         const char* file;
     } pages[] = { { 0, 3, 0, "p001.html" }, { 2, 4, 1, "p002.html" } };
     for (const auto& p : pages) {
-        ShoppingcartFrontEnd.TempStartNumber = p.item;
-        ShoppingcartFrontEnd.CurrentOptionNum = p.optionNum;
+        testRun().TempStartNumber = p.item;
+        testRun().CurrentOptionNum = p.optionNum;
         const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" "
                                             "href=\"data:,\"><title>p</title>\n")
-            + CreateJSCookieInd(p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
-            + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(p.index)
+            + CreateJSCookieInd(testRun(), p.index) + QStringLiteral("</head><body onload=\"initValues();\">\n")
+            + QStringLiteral("<form name=\"form\" id=\"form\" method=\"get\"  >") + CreateJSBody(testRun(), p.index)
             + QStringLiteral("</form></body></html>\n");
         writeFile(shop, QString::fromLatin1(p.file), html);
     }
@@ -357,7 +358,8 @@ TEST_F(OrderTable, ProductPagesInChromium)
     writeFile(shop, QStringLiteral("cart.html"),
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><link rel=\"icon\" href=\"data:,\">"
                        "<title>c</title>\n<script>\n")
-            + JSInitVariables() + JS_coupon() + JSGetAllCookie() + JSWriteCookie() + JSOpenIn() + JSRound()
+            + JSInitVariables(testRun()) + JS_coupon(testRun()) + JSGetAllCookie(testRun()) + JSWriteCookie(testRun())
+            + JSOpenIn() + JSRound()
             + QStringLiteral("</script></head><body onload=\"CookieAll = getallCookie();\">"
                              "<form name=\"form77\"><input type=\"text\" id=\"t\" >"
                              "<button onclick=\"checkIt(document.getElementById('t').value);return false;\">Redeem"

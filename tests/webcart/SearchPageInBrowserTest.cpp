@@ -5,6 +5,7 @@
 #include "support/Recorders.h"
 #include "webcart/CartStore.h"
 #include "webcart/SearchPage.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     prefs.reset();
     shoppingcart.reset();
     App.reset();
-    ShoppingcartFrontEnd.reset();
+    testRun() = SiteRun::forOneWriter();
     CSSfunctions.reset();
     App.KCr = QStringLiteral("\r");
     prefs.outputFolder = dir.path();
@@ -26,19 +27,19 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     prefs.BasicBox = true;
     prefs.TypePop = 1;
     prefs.TextViewIndex = QStringLiteral("View Index");
-    ShoppingcartFrontEnd.loadCustom();
-    ShoppingcartFrontEnd.CreateHead();
-    ShoppingcartFrontEnd.CreateBodyNoJS();
+    testRun().loadCustom();
+    testRun().CreateHead();
+    testRun().CreateBodyNoJS();
     // the site owner's search data, which the page loads when it is there
     writeFile(dir.path(), QStringLiteral("list.js"),
         QStringLiteral("var title = [2, 'Red mug', 'Blue hat'];\nvar desc = ['', 'a red mug', 'a blue hat'];\n"
                        "var links = ['', 'p001.html', 'p002.html'];\nvar matched = [0, 0, 0];\nvar found = [0];\n"
                        "var keywords = [];\n"));
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     // the include scripts that every page of the site loads
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("includes")));
-    ShoppingcartFrontEnd.CreateAboveFile();
-    ShoppingcartFrontEnd.CreateBelowFile();
+    testRun().CreateAboveFile();
+    testRun().CreateBelowFile();
     QFile file(QDir(dir.path()).filePath(QStringLiteral("search.html")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QString page = QString::fromUtf8(file.readAll());
@@ -56,7 +57,7 @@ TEST(SearchPageInBrowser, HostileQueriesShowAsText)
     runNode(QStringLiteral("search-chromium.test.mjs"), { dir.path() });
     prefs.reset();
     shoppingcart.reset();
-    ShoppingcartFrontEnd.reset();
+    testRun() = SiteRun::forOneWriter();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "sitekit/KitFixture.h"
 #include "support/RequirePeer.h"
+#include "support/TestRun.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ protected:
     {
         KitTest::SetUp();
         prefs.BasicBox = true;
-        ShoppingcartFrontEnd.loadCustom();
-        ShoppingcartFrontEnd.CreateHead();
-        ShoppingcartFrontEnd.CreateBodyNoJS();
+        testRun().loadCustom();
+        testRun().CreateHead();
+        testRun().CreateBodyNoJS();
         prefs.titlefield = QStringLiteral("My Store");
         prefs.TextViewIndex = QStringLiteral("Back to \"index\"");
         prefs.TypePop = 1;
@@ -68,7 +69,7 @@ protected:
 TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
 {
     shoppingcart.PreprocessingText = QStringLiteral("<?php /* login */ ?>\r");
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     EXPECT_TRUE(testNotifier().messages.isEmpty());
     const QString page = read(QStringLiteral("search.html"));
     EXPECT_FALSE(page.contains(QLatin1Char('\r')));
@@ -77,7 +78,7 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     EXPECT_TRUE(page.contains(QStringLiteral("<title>My Store</title>\n<script>\n")));
     EXPECT_FALSE(page.contains(QStringLiteral("src=\"list.js\"")));
     ASSERT_TRUE(writeFile(out(QStringLiteral("list.js")), kList));
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     EXPECT_TRUE(
         read(QStringLiteral("search.html"))
             .contains(QStringLiteral("<title>My Store</title>\n<script src=\"list.js\"></script>\n<script>\n")));
@@ -87,18 +88,18 @@ TEST_F(SearchPageTest, PageIsWrittenInTheTemplateWithLineFeeds)
     EXPECT_TRUE(page.endsWith(QStringLiteral("</html>\n")));
 
     prefs.filesuffix = QStringLiteral(".php");
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     EXPECT_TRUE(QFile::exists(out(QStringLiteral("search.php"))));
 
     prefs.filesuffix = QStringLiteral("/../../escape.html");
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     EXPECT_EQ(testNotifier().messages, QStringList { QStringLiteral("Error in createSearchPage") });
 }
 
 TEST_F(SearchPageTest, SearchesFromTheAddress)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
-    CreateSearchPage();
+    CreateSearchPage(testRun());
 
     struct Case {
         const char* query;
@@ -143,7 +144,7 @@ TEST_F(SearchPageTest, SearchesFromTheAddress)
 TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
 {
     KX_REQUIRE_PEER(installed("node"), "node");
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     const QByteArray ties = "var title = [3, 'A', 'B', 'C'];\nvar desc = ['', 'x', 'x', 'x y'];\n"
                             "var links = ['', 'a', 'b', 'c'];\nvar matched = [0, 0, 0, 0];\nvar found = [0];\n"
                             "var keywords = [];\n";
@@ -161,7 +162,7 @@ TEST_F(SearchPageTest, RankingEscapingAndTheBackButton)
     EXPECT_EQ(runSearch(QStringLiteral("http://s/search.html?keywords=red"), QByteArray()), QString());
 
     prefs.TypePop = 2;
-    CreateSearchPage();
+    CreateSearchPage(testRun());
     EXPECT_FALSE(runSearch(QStringLiteral("http://s/search.html?keywords=red")).contains(QStringLiteral("index.html")));
 }
 

@@ -13,7 +13,7 @@
 #include "model/ShoppingCart.h"
 #include "model/WaterVars.h"
 #include "platform/Progress.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -112,22 +112,23 @@ int main(int argc, char** argv)
         row.rotation = Rotation::None;
         prefs.products.append(row);
     }
-    // The picture jobs are made from the build's own list of products, as a build makes them.
-    ShoppingcartFrontEnd.products = prefs.products;
+    // The picture jobs are made from the run's own list of products, as a build makes them.
+    SiteRun run = SiteRun::forOneWriter();
+    run.products = prefs.products;
 
     pictureThreadPool().setMaxThreadCount(threads);
     QThreadPool::globalInstance()->setMaxThreadCount(threads); // Qt's own image work shares out pieces there
     NullProgress progress;
-    ImagePipeline.progress = &progress;
-    ImagePipeline.startBuild();
+    run.buildProgress = &progress;
+    startImageBuild(run);
     QElapsedTimer timer;
     timer.start();
-    const bool finished = prepareProductImages() && finishProductImages();
+    const bool finished = prepareProductImages(run) && finishProductImages(run);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     int failures = 0;
-    const qsizetype jobs = ImagePipeline.pictures ? ImagePipeline.pictures->jobs().size() : 0;
-    if (ImagePipeline.pictures) {
-        for (const ImageJob& job : ImagePipeline.pictures->jobs())
+    const qsizetype jobs = run.pictures ? run.pictures->jobs().size() : 0;
+    if (run.pictures) {
+        for (const ImageJob& job : run.pictures->jobs())
             failures += job.result.outcome != ImageJobResult::Outcome::Done || !job.result.messages.isEmpty();
     }
     const qsizetype images = writtenPictures(output + QStringLiteral("/images"));

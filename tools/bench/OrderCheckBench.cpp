@@ -17,7 +17,7 @@
 #include "model/Prefs.h"
 #include "model/ShoppingCart.h"
 #include "orderscripts/ShoppingcartProcessing.h"
-#include "sitekit/ShoppingcartFrontEnd.h"
+#include "sitekit/SiteRun.h"
 
 namespace {
 
@@ -94,12 +94,14 @@ int main(int argc, char** argv)
     shoppingcart.DiscountLevel1 = QStringLiteral("5");
     shoppingcart.discountstart2 = QStringLiteral("1000");
     shoppingcart.DiscountLevel2 = QStringLiteral("7.5");
+    // The order script checks the orders against the items the run's pages sold.
+    SiteRun site = SiteRun::forOneWriter();
     for (int i = 0; i < kItems; ++i)
-        ShoppingcartFrontEnd.pricedItems.insert(QString::number(1000 + i),
+        site.pricedItems.insert(QString::number(1000 + i),
             { QStringLiteral("%1.%2").arg(1 + i % 50).arg(i % 100, 2, 10, QLatin1Char('0')), QStringLiteral("0"),
                 QStringLiteral("Item %1").arg(i) });
-    ShoppingcartFrontEnd.pricedItemsFolder = prefs.outputFolder;
-    ShoppingcartProcessing::CreatePHPemail();
+    site.pricedItemsFolder = prefs.outputFolder;
+    ShoppingcartProcessing::CreatePHPemail(site);
 
     QFile driver(folder.filePath(QStringLiteral("bench.php")));
     if (!driver.open(QIODevice::WriteOnly))

@@ -1,0 +1,309 @@
+#pragma once
+
+#include "model/ButtonImages.h"
+#include "model/Product.h"
+#include "sitekit/BuildContext.h"
+#include "sitekit/ProjectSettings.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class Progress;
+struct ImageBuildSettings;
+class ImageJobRun;
+
+/**
+ * A Boolean run flag that a worker thread may read while the GUI thread sets it. It behaves like a plain bool
+ * (assign, test) and copies its current value.
+ */
+class RunFlag {
+public:
+    RunFlag(bool b = false)
+        : m_value(b)
+    {
+    }
+    RunFlag(const RunFlag& other)
+        : m_value(other.m_value.load())
+    {
+    }
+    RunFlag& operator=(const RunFlag& other)
+    {
+        m_value.store(other.m_value.load());
+        return *this;
+    }
+    RunFlag& operator=(bool b)
+    {
+        m_value.store(b);
+        return *this;
+    }
+    operator bool() const { return m_value.load(); }
+    bool operator==(const RunFlag& other) const { return m_value.load() == other.m_value.load(); }
+
+private:
+    std::atomic_bool m_value;
+};
+
+// How a site build ended. Only Finished means the whole site was written.
+enum class BuildOutcome {
+    Finished, // every page written, no message shown
+    Stopped, // a check before any folder or page stopped it (the order mail settings, the template)
+    Cancelled, // the user pressed Cancel
+    Failed, // an error was reported; the site is incomplete
+};
+
+// One entry of an index page's price list: an option that a product row sells, at a price and a shipping cost.
+struct PriceEntry {
+    QString cost;
+    QString shipping;
+    bool own = false; // one of the product's own options, else one of the option table
+    int option = 0; // its index among the product's own options or in the option table
+
+    bool operator==(const PriceEntry&) const = default;
+};
+
+/**
+ * One site build's working state, and the routines of the page building kit that every page writer uses: what
+ * carries the build from the driver to the page, row, script and image writers, under the names the build module
+ * gives it (TempStartNumber, CurrentCost, lastselectedoption, tempcount, JStext, body1..body7...). The build driver
+ * makes one for each build (forBuild) and hands it to every writer it calls, a SiteRun& where the writer advances
+ * the run, a const SiteRun& where it only reads it; no writer reaches build state any other way. A writer called
+ * outside a build (the coupon window's Create, the ad hoc sample page and code, a window's preview, a test of one
+ * writer) is handed a run of its own, made from the project as it stands (forCartPages, forOneWriter), so what it
+ * writes never depends on what an earlier build left. Only the GUI thread touches a run; the picture work on other
+ * threads reads its own copy of the settings and asks the progress sink for a Cancel.
+ *
+ * The kit's routines are declared and defined here in sitekit; the floors above take the run by reference for their
+ * own: the build driver and the index rows in the generator (CreateRoll in generator/CreateSite.h, CreateJavaScript,
+ * CreateFormLine and CreateName in generator/IndexRows.h), the image writers, the cart script, the cart and checkout
+ * pages, the order scripts, the buttons.
+ */
+struct SiteRun {
+    // ---- Made for one use each
+    // A build's run: takes the build's snapshot of the project (BuildSnapshot: what project() gives every writer
+    // while the run lives), works out the build's values from it (BuildContext::forBuild) and starts the counters
+    // (the cart's item numbers at the project's start number).
+    static SiteRun forBuild();
+    // The run of the cart and checkout pages written outside a build (the coupon window's Create, the ad hoc sample
+    // page): the project's values as they stand, the code made afresh (BuildContext::forCartPages).
+    static SiteRun forCartPages();
+    // A run for one writer called on its own (a window's preview, the ad hoc code, a test of one writer): no values
+    // of its own, so the writer reads the project's values as they stand at each read (context()).
+    static SiteRun forOneWriter();
+
+    SiteRun(SiteRun&&) noexcept;
+    SiteRun& operator=(SiteRun&&) noexcept;
+    SiteRun(const SiteRun&) = delete;
+    SiteRun& operator=(const SiteRun&) = delete;
+    ~SiteRun();
+
+    // ---- What the run reads
+    // The settings its writers read: the build's snapshot for a build's run, the live settings otherwise (the same
+    // settings project() gives).
+    const ProjectSettings& project() const;
+    // The values the run worked out from the project (a build's, or those of the cart pages written outside one);
+    // none for a writer called on its own.
+    std::optional<BuildContext> values;
+    // What the writers read: the run's values, or for a writer called on its own the project's values as they stand
+    // now (made afresh at each read, with the body tag that writer made).
+    const BuildContext& context() const;
+    // A text that is the same on every page of a run: `make`'s text, kept in the run's values under name with the
+    // values it is made from and made anew when one of them differs. For a writer called on its own, and for a text
+    // that came out null (a piece that failed, so that it is reported again), made at each call.
+    template <class Make> auto samePerRun(const QString& name, const QStringList& from, Make make)
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, ProgramTemplate::Code>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::code,
+                [](const ProgramTemplate::Code& c) { return !c.isNull(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::text, [](const QString& t) { return !t.isNull(); });
+    }
+    // The same for a text that each page completes with parts of its own: the pieces between those parts, as `make`
+    // cut them. An empty list (a text that could not be cut) is not kept.
+    template <class Make> auto samePerRunPieces(const QString& name, const QStringList& from, Make make)
+    {
+        if constexpr (std::is_same_v<std::invoke_result_t<Make>, QList<ProgramTemplate::Code>>)
+            return keptPerRun(name, from, make, &BuildContext::SharedText::codePieces,
+                [](const QList<ProgramTemplate::Code>& p) { return !p.isEmpty(); });
+        else
+            return keptPerRun(
+                name, from, make, &BuildContext::SharedText::pieces, [](const QStringList& p) { return !p.isEmpty(); });
+    }
+    // make()'s value kept in the run's shared texts as the member `field`, where `keep` takes it.
+    template <class Value, class Make, class Keep>
+    Value keptPerRun(
+        const QString& name, const QStringList& from, Make make, Value BuildContext::SharedText::*field, Keep keep)
+    {
+        if (!values)
+            return make();
+        const auto found = values->sharedTexts.constFind(name);
+        if (found != values->sharedTexts.cend() && found->from == from)
+            return (*found).*field;
+        Value value = make();
+        if (keep(value)) {
+            BuildContext::SharedText shared { from, {}, {}, {}, {} };
+            shared.*field = value;
+            values->sharedTexts.insert(name, shared);
+        }
+        return value;
+    }
+
+    // ---- Progress and Cancel
+    // The progress sink of the running build (the progress window, or a test's recorder); null outside a build.
+    // Writers report through progress(), and the build and its picture work ask it for the user's Cancel.
+    Progress* buildProgress { nullptr };
+    Progress& progress() const; // the running build's progress, or one that shows nothing and is never cancelled
+    QString progressStepText; // the upper progress text last set by the driver
+    // The build's cancel flag: set once the build has seen the progress window's Cancel (or a write failure, which
+    // stops it alike), so it stays stopped.
+    RunFlag CancelEverything;
+    // The name of the product group the progress texts name; a build has none.
+    QString NewRollName;
+
+    // ---- The build's products and counters, set and advanced as the driver says
+    // The build's products, in order: the project's products with the tokens of their descriptions and own option
+    // names expanded, the long description in the short one's place and the name in the own option names' (so the
+    // pages show them). The project's own list stays as it is.
+    QList<Product> products;
+    // How many of `products` stand on the index pages already written: 0 while the index page is written.
+    qsizetype productsWritten { 0 };
+    int TempStartNumber { 0 }; // cart item number of the next priced entry
+    int CurrentOptionNum { 0 }; // running product number in the form-control names
+    int CookieCurNum { 0 }; // per-item slot of the product pages' scripts
+    int CurrentCost { 0 }; // next entry of the page's cost and shipping lists
+    int lastselectedoption { 0 }; // first entry of the product row being written
+    bool ColorCurrentRow { false }; // stripe of the next priced index row; every build starts with the same stripe
+    bool ColorCurrentRowIND { false }; // the same for the product pages' rows
+
+    // ---- The index page's price list and script
+    // Every entry of every product of the page in product order, and the count of entries of every product;
+    // refilled by CreateJavaScript for each index page.
+    QList<PriceEntry> priceEntries { PriceEntry() };
+    QList<int> tempcount { 0 };
+    QString JStext; // the cart script block of the index page
+    // Every item number that the run's pages sell through the cookie cart, with the price and the own shipping that
+    // the pages hand to the cart (texts) and the item's name as the store gives it (the order mail names the item by
+    // it, never by the description a post brings). Filled while the index page's script is made; read by the order
+    // scripts' price rules. pricedItemsFolder: the output folder of the build that made the list; "" when no build
+    // made it (a run outside a build writes the list the last build left in the folder again, as it stands).
+    struct PricedItem {
+        QString cost;
+        QString ship;
+        QString name;
+    };
+    QMap<QString, PricedItem> pricedItems;
+    QString pricedItemsFolder;
+
+    // ---- The page frame the run makes for its pages (makePageFrame)
+    // The pieces of the template cut at its placeholders (loadCustom), the head (CreateHead), the wrappers of the
+    // above, below and description texts (htmlformat), the navigation bar of the index pages and of the pages one
+    // folder down (CreateBar), the column heading row of the index table (CreateTopicsLine), the colour attributes of
+    // the heading and totals rows, and the body tags.
+    QString body1, body2, body3, body4, body5, body6, body7;
+    QString headHTML;
+    QString hbody, hbodyend; // the text above the table
+    QString fbody, fbodyend; // the text below it
+    QString rbody, rbodyend; // a product's description
+    QString create; // the navigation bar of the index pages
+    QString Create2; // the same for the pages one folder down
+    QString titleBGText; // "bgcolor=\"#...\" " for the heading rows, or ""
+    QString ThemeTotalBGString; // " bgcolor=\"#...\" " for the totals rows, or ""
+    QString topicline;
+    QString BodyField1; // the body tag of the individual product pages (CreateBodyIndivid)
+    // The body tag of the index, cart and checkout pages that a writer called on its own made (a run with values
+    // keeps its own there, values->bodyTag).
+    QString bodyTag;
+
+    // ---- The buttons
+    // The button images copied into the output folder in the current phase of the run, one flag a button image (the
+    // three checkout buttons share one), and the folder they went into: flags set for another folder count as
+    // cleared. The driver clears them before the index page and again before the cart pages
+    // (ButtonsForCartModule::clearCopiedFlags), so each image is copied at most once a phase.
+    std::array<bool, kButtonImages.size()> copiedButtonImages {};
+    QString copiedButtonImagesFolder;
+
+    // ---- The image stage (imaging/ProductImageWriter.h): what the driver hands it before an index page, and what
+    // the image writer hands on to the row and page writers.
+    QStringList allProductNames; // names of all products of the build, in order
+    int pageOffset { 0 }; // place in allProductNames of product 0 of the current page (the names already written)
+    QString progressTop; // the upper progress text the image writer last showed ("File #2 of 9")
+    // The sizes of the product image and thumbnail the image writer last wrote (kept when a product gets none).
+    int fullWidth { 0 };
+    int fullHeight { 0 };
+    int tmbwidth { 0 };
+    int tmbheight { 0 };
+    // The picture frame's parts were copied into "images" in this run, and the frame's width (imaging/PictureFrame.h).
+    bool createdPictureFrameParts { false };
+    int PictureFrameSizeFromImage { 0 };
+    // The picture work of the current index page, started ahead of its rows (prepareProductImages).
+    std::shared_ptr<ImageJobRun> pictures;
+    QStringList cutOffPictures; // "product (file)" of each source that ended early, in the order written
+    QStringList pictureFailures; // "product: message" of each picture that failed in a build, in product order
+    // The build's image settings, taken once when it starts (startImageBuild); none outside a build, where the
+    // settings as they are at each call are used.
+    std::shared_ptr<const ImageBuildSettings> imageSettings;
+
+    // ---- The kit's routines
+    // The quantity control of a product row and the cart's item description.
+    QString CreateQuantity(int n, int k, bool single) const;
+    static QString SetSCQuantity(const QString& suffix);
+    // globalIndex: the product's index in the whole list, to name its thumbnail as written; -1 takes the name.
+    QString SetSCDesc(const QString& name, const QString& option, const QString& sdesc, const QString& path,
+        int globalIndex = -1) const;
+
+    // Page template: cut the chosen template into body1..body7 and strip a custom template's body tag.
+    // loadCustom returns false when the template lacked its placeholders (the built-in one's pieces stand in for
+    // this run) or could not be read (the pieces stay as they were).
+    bool loadCustom();
+    QString createbodycustom1(const QString& text) const;
+
+    // Text block formatting: the opening and closing wrappers of the above, below and description texts (hbody,
+    // fbody, rbody and their ends).
+    void htmlformat();
+    static QString SetFontSize(int size);
+
+    // Page head, body tags and the style-sheet link.
+    void CreateHead();
+    void createBody();
+    void CreateBodyIndivid();
+    void CreateBodyNoJS();
+    QString CreateBodyCustom(const QString& call, const QString& tag) const;
+    static QString CreateCSSlinkHead(int level);
+
+    // The column heading rows: of the index table (into topicline) and of the cart and checkout tables.
+    void CreateTopicsLine();
+    QString CreateTopicsLineCheckout(int kind) const;
+
+    // Include scripts "includes/above.js" and "includes/below.js", and the site style sheet "KVRDefault.css": made
+    // from the settings alone.
+    static void CreateAboveFile();
+    static void CreateBelowFile();
+    static void CreateCSSsheet1();
+
+    // Output file names and the currency sign.
+    static QString GetFileNameNoSuffixWOextension(const QString& name);
+    // The run's currency sign without the euro sign (for the cart scripts); nothing for a writer called on its own.
+    void CheckDollar();
+
+    // E-mail a friend: the pages "EmailMe.php" and "SentMe.php" (the link on a product page is the image writer's
+    // EmailAFriendHTML).
+    void EmailAFriendpage();
+
+private:
+    SiteRun();
+    const ProjectSettings* m_project; // a build's snapshot; none: the settings as project() gives them
+    std::unique_ptr<BuildSnapshot> m_snapshot; // a build's own copy of the settings, for as long as it runs
+    mutable BuildContext m_projectValues; // context() of a writer called on its own
+};
+
+// The script element that answers a right click on a page's pictures with `message` (product pages and EmailMe.php
+// when pictures are protected), ended by a line end.
+QString rightClickGuardScript(const QString& message);
