@@ -229,7 +229,7 @@ qsizetype ElementIndex::findLastTag(QStringView name) const
 
 qsizetype ElementIndex::findTag(QStringView name, qsizetype from) const
 {
-    // (A name with "<" or ">" is found nowhere without a look of its own: no tag's name holds either.)
+    // (No tag's name holds "<" or ">": a name with either compares equal to none, and is found nowhere.)
     // A name that begins with "/" is that of a closing tag.
     if (name.startsWith(QLatin1Char('/')))
         return find(true, name.mid(1), from);

@@ -520,8 +520,7 @@ QString text(const QString& path)
     // Read from the built-in resource itself: a file device for it would copy what it holds once more, and a build
     // reads some seventy templates.
     const QResource resource(QStringLiteral(":/site/") + path);
-    // (A folder of templates is a resource without data of its own.)
-    if (!resource.isValid() || !resource.data()) {
+    if (!resource.isValid()) {
         record(path + QStringLiteral(": no such template"));
         return {};
     }
