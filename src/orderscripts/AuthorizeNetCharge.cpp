@@ -25,10 +25,8 @@ ProgramTemplate::Code CreateAuthorizenetPHP(int indent)
     const T::Code post = settings.curlProgram ? T::Script()
             << "kx_curl_program_call(" << T::phpLiteral(project().shoppingcart.CURLPath) << ", " << request << ")"
                                               : T::Script() << "kx_https_call(" << request << ")";
-    const T::Code debugLog = settings.debug
-        ? OrderText::block(
-            QStringLiteral("orderscripts/charge-authorizenet-debug.php"), OrderText::column(path, "DEBUG_LOG", indent))
-        : T::Code();
+    const T::Code debugLog = OrderText::blockIf(
+        settings.debug, QStringLiteral("orderscripts/charge-authorizenet-debug.php"), path, "DEBUG_LOG", indent);
     return OrderText::block(path, indent,
         { T::php("URL", settings.url),
             T::php("DESCRIPTION",

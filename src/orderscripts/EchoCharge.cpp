@@ -13,10 +13,8 @@ namespace T = ProgramTemplate;
 ProgramTemplate::Code CreateEchoPHP(int indent)
 {
     const QString path = QStringLiteral("orderscripts/charge-echo.php");
-    const T::Code debug = project().shoppingcart.ECHOdebug
-        ? OrderText::block(
-            QStringLiteral("orderscripts/charge-echo-debug.php"), OrderText::column(path, "DEBUG", indent))
-        : T::Code();
+    const T::Code debug = OrderText::blockIf(
+        project().shoppingcart.ECHOdebug, QStringLiteral("orderscripts/charge-echo-debug.php"), path, "DEBUG", indent);
     return OrderText::block(path, indent,
         { T::php("URL", OrderText::echoUrl()), T::php("ECHO_ID", project().shoppingcart.ECHOid),
             T::php("PIN", project().shoppingcart.EchOpin), T::code("DEBUG", debug) });

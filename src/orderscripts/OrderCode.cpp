@@ -36,10 +36,8 @@ namespace {
     T::Code orderSteps(int indent)
     {
         const QString steps = QStringLiteral("orderscripts/order-steps.php");
-        const T::Code number = project().shoppingcart.ordernum
-            ? OrderText::block(
-                QStringLiteral("orderscripts/order-number.php"), OrderText::column(steps, "NUMBER", indent))
-            : T::Code();
+        const T::Code number = OrderText::blockIf(
+            project().shoppingcart.ordernum, QStringLiteral("orderscripts/order-number.php"), steps, "NUMBER", indent);
         const T::Code taken = takenSteps(OrderText::column(steps, "TAKEN", indent));
         if (number.isEmpty() && taken.isEmpty())
             return T::Code();

@@ -54,6 +54,12 @@ int column(const QString& path, const char* name, int indent)
     return indent;
 }
 
+ProgramTemplate::Code blockIf(bool wanted, const QString& path, const QString& outer, const char* name, int indent,
+    const QList<ProgramTemplate::Value>& values)
+{
+    return wanted ? block(path, column(outer, name, indent), values) : ProgramTemplate::Code();
+}
+
 Code stacked(const QList<Code>& blocks, int indent)
 {
     const Code between = ProgramTemplate::whitespace(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));

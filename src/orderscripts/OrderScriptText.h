@@ -21,6 +21,10 @@ ProgramTemplate::Code block(const QString& path, int indent, const QList<Program
 // The column at which placeholder `name` stands in the template at path, plus `indent` (that template's own indent
 // when it is itself a block): the indent of the block that goes there.
 int column(const QString& path, const char* name, int indent = 0);
+// Where `wanted` holds, the template at path, filled with values, as the block that goes in place of placeholder
+// `name` of the template `outer` (itself at `indent`); no code where it does not.
+ProgramTemplate::Code blockIf(bool wanted, const QString& path, const QString& outer, const char* name, int indent = 0,
+    const QList<ProgramTemplate::Value>& values = {});
 // Blocks that stand one after the other at one place, at `indent`.
 ProgramTemplate::Code stacked(const QList<ProgramTemplate::Code>& blocks, int indent);
 // The template at path filled with values, as ProgramTemplate::fill does; in the order scripts a placeholder that

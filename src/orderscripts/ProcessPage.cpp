@@ -206,15 +206,13 @@ T::Code receiptBlock(const SiteRun& run)
     const T::Code thanks = linkCarriesCartKey()
         ? T::Script() << T::phpLiteral(before) << " . kx_h(" << linkTargetCode(run) << ") . " << T::phpLiteral(after)
         : T::phpLiteral(before + Escape::htmlAttribute(linkTarget(run)) + after);
-    const T::Code declined = OrderText::gateway() == OrderText::Gateway::None
-        ? T::Code()
-        : OrderText::block(QStringLiteral("orderscripts/receipt-declined.php"), OrderText::column(path, "DECLINED"),
-            { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
+    const T::Code declined = OrderText::blockIf(OrderText::gateway() != OrderText::Gateway::None,
+        QStringLiteral("orderscripts/receipt-declined.php"), path, "DECLINED", 0,
+        { ProgramTemplate::php("TEXT", EncodingToHTMLpartial(project().shoppingcart.PHPProcessBodyfailText)) });
     return OrderText::fill(path,
         { ProgramTemplate::code("NUMBERS",
-              project().shoppingcart.ordernum ? OrderText::block(
-                  QStringLiteral("orderscripts/receipt-numbers.php"), OrderText::column(path, "NUMBERS"))
-                                              : T::Code()),
+              OrderText::blockIf(project().shoppingcart.ordernum, QStringLiteral("orderscripts/receipt-numbers.php"),
+                  path, "NUMBERS")),
             ProgramTemplate::code("ITEM_LINE",
                 OrderText::block(project().prefs.Comments ? QStringLiteral("orderscripts/receipt-item-comment.php")
                                                           : QStringLiteral("orderscripts/receipt-item.php"),

@@ -11,6 +11,7 @@ import path from 'node:path';
 import { buildStore, loadsAfter, opcacheNeverRevalidates, pageTotals, plantCart, regionSettings } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
+import { mailLine, sendOrder, takesOrder } from './lib/orders.mjs';
 
 const orderSettings = {
     SelectedProcessType: '3', PHP_To_Address: 'orders@example.com', PHP_From_Address: 'shop@example.com',
@@ -32,30 +33,6 @@ async function priceNotes(page) {
     await page.waitForSelector('.COPriceNote', { timeout: 10_000 });
     await page.waitForLoadState('networkidle');
     return page.evaluate(() => [...document.querySelectorAll('.COPriceNote li')].map((l) => l.textContent));
-}
-
-// Fills every text field of the order form, as a shopper would.
-async function fillOrder(page) {
-    await page.evaluate(() => {
-        for (const e of document.forms.form77.elements) {
-            if (e.type !== 'text' && e.tagName !== 'TEXTAREA') continue;
-            if (/^t\d+$/.test(e.name)) continue;
-            e.value = e.name === 'BEmail' ? 'shopper@example.com' : `v-${e.name}`;
-        }
-    });
-}
-
-// Sends the checkout page's order and returns the text of the page that answers.
-async function sendOrder(page) {
-    await fillOrder(page);
-    await Promise.all([page.waitForURL(/process\.php$/), page.click('input[name="Submit Order"]')]);
-    return page.innerText('body');
-}
-
-// The line of the merchant's mail that starts with `label`, without it.
-function mailLine(mail, label) {
-    const line = mail.split('\n').find((l) => l.startsWith(label));
-    return line === undefined ? null : line.slice(label.length).trim();
 }
 
 const future = '12/31/2099';
@@ -205,9 +182,7 @@ describe('ad hoc items', () => {
             page = await s.open('checkout1.html');
             assert.deepEqual(await priceNotes(page), ['The price of Gift wrap is now $3.25 (it was $0.25).']);
             assert.equal((await pageTotals(page)).total, '49.48');
-            assert.match(await sendOrder(page), /Thank you for your order!/);
-            assert.equal(s.php.mails().length, 2);
-            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '49.48');
+            await takesOrder(s.php, page, 2, '49.48');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {

@@ -11,7 +11,7 @@ import {
 } from './lib/cartpage.mjs';
 import { parseCart } from './lib/fixtures.mjs';
 import { runDevtool } from './lib/harness.mjs';
-import { mailLine, sendOrder } from './lib/orders.mjs';
+import { mailLine, sendOrder, takesOrder } from './lib/orders.mjs';
 import { serveCouponStore } from './lib/store.mjs';
 
 const products = [
@@ -160,6 +160,17 @@ async function cartCoupon(page) {
     return parseCart(await page.evaluate(() => document.cookie), 5).header[4];
 }
 
+// A cart holding FIVE, opened while the store's lookup cannot check coupons: the cart page says so, keeps the coupon
+// and the discounted total. Returns the cart page.
+async function cartKeepsFive(s) {
+    await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
+    const cart = await s.open('checkout.html');
+    assert.equal(await couponSays(cart), 'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
+    assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
+    assert.equal((await pageTotals(cart)).total, '37.98');
+    return cart;
+}
+
 describe('on a server whose opcode cache never looks at a script twice', () => {
     test('a coupon list and an ad hoc item changed after the first order are honoured at once', async () => {
         keepCouponList('FIVE,1,5,12/31/2099\r\n');
@@ -205,9 +216,7 @@ echo json_encode(array_map('basename', array_keys(opcache_get_status(true)['scri
             assert.equal(await cartCoupon(cart), 'SHARED,2,10,12/31/2099');
             page = await s.open('checkout1.html');
             assert.equal((await pageTotals(page)).total, '44.53');
-            assert.match(await sendOrder(page), /Thank you for your order!/);
-            assert.equal(s.php.mails().length, 2);
-            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '44.53');
+            await takesOrder(s.php, page, 2, '44.53');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {
@@ -232,12 +241,7 @@ describe('the lookup limit', () => {
                     assert.equal(await ask(code), 'later', `"${code}" past the limit`);
 
                 // A shopper who redeemed FIVE before keeps it, reads why it was not checked, and keeps the total.
-                await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
-                const cart = await s.open('checkout.html');
-                assert.equal(await couponSays(cart),
-                    'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
-                assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
-                assert.equal((await pageTotals(cart)).total, '37.98');
+                const cart = await cartKeepsFive(s);
                 // A new code typed now is not taken, and the cart keeps what it held.
                 await cart.evaluate(() => { document.getElementById('adiv').textContent = ''; });
                 await cart.fill('#t', 'HALF');
@@ -313,12 +317,7 @@ describe('a coupon list that cannot be read', () => {
             const lookup = path.join(s.site, 'coupon.php');
             fs.writeFileSync(lookup, fs.readFileSync(lookup, 'utf8').replace('\n$listFile = null;\n',
                 `\n$listFile = '${shared}';\n`));
-            await plantCart(s.browser.context, s.php.url, withCoupon('FIVE,1,5,12/31/2099'), twoMugsAndTea);
-            const cart = await s.open('checkout.html');
-            assert.equal(await couponSays(cart),
-                'Coupons cannot be checked at the moment; the coupon FIVE stays on your order.');
-            assert.equal(await cartCoupon(cart), 'FIVE,1,5,12/31/2099');
-            assert.equal((await pageTotals(cart)).total, '37.98');
+            await cartKeepsFive(s);
 
             // Its order is neither charged without the discount nor told the coupon is gone: it waits.
             let page = await s.open('checkout1.html');
@@ -336,9 +335,7 @@ describe('a coupon list that cannot be read', () => {
             // The list is back: the same cart orders at its discount, and the merchant is not told again.
             fs.writeFileSync(shared, 'FIVE,1,5,12/31/2099\r\n');
             page = await s.open('checkout1.html');
-            assert.match(await sendOrder(page), /Thank you for your order!/);
-            assert.equal(s.php.mails().length, 2);
-            assert.equal(mailLine(s.php.mails()[1], 'Order total='), '37.98');
+            await takesOrder(s.php, page, 2, '37.98');
             assert.deepEqual(s.allProblems(), []);
             assert.deepEqual(s.php.phpErrors(), []);
         } finally {

@@ -36,21 +36,19 @@ const QString kMerchant = QStringLiteral("merchant@example.com");
 enum class Road { AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayPalPro };
 const Road kRoads[] = { Road::AuthorizeNet, Road::TwoCheckout, Road::Echo, Road::PayflowPro, Road::PayPalPro };
 
+// The processor the settings choose for road; PayPal Pro's direct payment is chosen beside PHP mail.
+Processor processorOf(Road road)
+{
+    return road == Road::AuthorizeNet ? Processor::AuthorizeNet
+        : road == Road::TwoCheckout   ? Processor::TwoCheckout
+        : road == Road::Echo          ? Processor::Echo
+        : road == Road::PayflowPro    ? Processor::PayflowPro
+                                      : Processor::PhpMail;
+}
+
 const char* roadName(Road road)
 {
-    switch (road) {
-    case Road::AuthorizeNet:
-        return "Authorize.net";
-    case Road::TwoCheckout:
-        return "2Checkout";
-    case Road::Echo:
-        return "ECHO";
-    case Road::PayflowPro:
-        return "Payflow Pro";
-    case Road::PayPalPro:
-        return "PayPal Pro";
-    }
-    return "";
+    return road == Road::PayPalPro ? "PayPal Pro" : processorName(processorOf(road));
 }
 
 // Writes a file whole; whether it took.
@@ -253,19 +251,7 @@ public:
         putFile(m_dir.filePath(QStringLiteral("modes.json")), "{\"doDirectPayment\": \"" + mode.toUtf8() + "\"}");
     }
     // The card payments asked for so far: the fields of each call.
-    QList<QJsonObject> payments() const
-    {
-        QList<QJsonObject> calls;
-        QFile log(m_dir.filePath(QStringLiteral("requests.log")));
-        if (!log.open(QIODevice::ReadOnly))
-            return calls;
-        for (const QByteArray& line : log.readAll().split('\n')) {
-            const QJsonObject call = QJsonDocument::fromJson(line).object();
-            if (call.value(QStringLiteral("method")).toString() == QStringLiteral("doDirectPayment"))
-                calls << call.value(QStringLiteral("fields")).toObject();
-        }
-        return calls;
-    }
+    QList<QJsonObject> payments() const { return directPayments(m_dir.filePath(QStringLiteral("requests.log"))); }
     bool holding() const { return QFile::exists(m_dir.filePath(QStringLiteral("held"))); }
     void release() const { putFile(m_dir.filePath(QStringLiteral("release")), "go"); }
     void forget() const
@@ -326,11 +312,7 @@ protected:
     // of an earlier store's counters, spool, records or mail is left, and the services have seen nothing.
     void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {})
     {
-        choose(road == Road::AuthorizeNet   ? Processor::AuthorizeNet
-                : road == Road::TwoCheckout ? Processor::TwoCheckout
-                : road == Road::Echo        ? Processor::Echo
-                : road == Road::PayflowPro  ? Processor::PayflowPro
-                                            : Processor::PhpMail);
+        choose(processorOf(road));
         useStandIn(*gateway());
         const bool viaPayPal = road == Road::PayPalPro;
         prefs.BevelPHPEmail = false;
@@ -533,7 +515,7 @@ TEST_F(AttemptRecord, AFullDiskDuringTheChargeChargesOnceAndTellsTheMerchant)
                 << reference.toStdString() << "\n"
                 << unknown[0].text().toStdString();
             EXPECT_TRUE(unknown[0].text().contains(QStringLiteral("\nTotal = 34.00\n")));
-            EXPECT_FALSE(unknown[0].text().contains(QStringLiteral("4111")));
+            EXPECT_FALSE(showsCardNumber(unknown[0].text()));
         }
 
         // Room again: the next order goes through at once, and the unknown payment is not told again.
@@ -628,7 +610,7 @@ TEST_F(AttemptRecord, AChargeWhoseWorkerWasEndedIsReportedOnce)
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("\nTotal = 34.00\n")));
         EXPECT_TRUE(text.contains(QStringLiteral("was not charged again")));
-        EXPECT_FALSE(text.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(showsCardNumber(text));
         // The receipt of the repeat names the number the merchant's mail does; the other order has the other one.
         EXPECT_TRUE(repeatPage.contains(QStringLiteral("Order Number = ") + number)) << repeatPage.toStdString();
         EXPECT_FALSE(otherPage.contains(QStringLiteral("Order Number = ") + number)) << otherPage.toStdString();

@@ -13,6 +13,14 @@
 // The order processors a merchant can choose, as the settings say them.
 enum class Processor { PhpMail, PhpPrint, AuthorizeNet, TwoCheckout, Echo, PayflowPro, PayflowLink };
 
+// Whether text shows the test card's number: whole, or its first eight digits, with or without its blanks. Its first
+// four digits alone are no sign of it, as an invoice number or a time can hold them by chance.
+inline bool showsCardNumber(const QString& text)
+{
+    static const QRegularExpression card(QStringLiteral("4111[ -]?1111"));
+    return text.contains(card);
+}
+
 inline const char* processorName(Processor p)
 {
     switch (p) {

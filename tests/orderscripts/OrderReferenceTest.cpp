@@ -320,7 +320,7 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
         notice.contains(QStringLiteral("Transaction Number = 11\nOrder Number = 2\nPayment Reference = invoice ")
             + invoice + QStringLiteral("\nTotal = 34.00\n")))
         << notice.toStdString();
-    EXPECT_FALSE(notice.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(showsCardNumber(notice));
 
     const QString spool = data(QStringLiteral("orderspool.php"));
     EXPECT_TRUE(spool.contains(QStringLiteral("payment unknown (the order script stopped before it was done)")))
@@ -328,7 +328,7 @@ TEST_F(OrderReference, AScriptStoppedAfterTheChargeTellsTheMerchant)
     EXPECT_TRUE(
         spool.contains(QStringLiteral("Order Number = 2\nPayment Reference = invoice ") + invoice + QLatin1Char('\n')));
     EXPECT_TRUE(spool.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered")));
-    EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(showsCardNumber(spool));
     // The one complaint is the fatal error itself.
     const QStringList complaints = phpComplaints();
     ASSERT_EQ(complaints.size(), 1) << complaints.join(QLatin1Char('\n')).toStdString();

@@ -283,13 +283,13 @@ TEST_F(OrderRun, EveryGatewayAnswerLeavesTheRecordItsOutcomeNeeds)
         // counts as a number of its own: a reference or time that holds the same digits is none.
         static const QRegularExpression securityCode(QStringLiteral("(?<![0-9A-Za-z])987(?![0-9A-Za-z])"));
         EXPECT_FALSE(page.contains(QStringLiteral("ECHO said")));
-        EXPECT_FALSE(page.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(showsCardNumber(page));
         EXPECT_FALSE(page.contains(securityCode)) << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("/usr/")));
-        EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+        EXPECT_FALSE(showsCardNumber(spool));
         EXPECT_FALSE(spool.contains(securityCode));
         for (const ParsedMail& m : sent) {
-            EXPECT_FALSE(m.text().contains(QStringLiteral("4111"))) << m.text().toStdString();
+            EXPECT_FALSE(showsCardNumber(m.text())) << m.text().toStdString();
             EXPECT_FALSE(m.text().contains(securityCode)) << m.text().toStdString();
             EXPECT_FALSE(m.text().contains(QStringLiteral("&#39;")));
             EXPECT_EQ(m.defects, 0);
@@ -574,7 +574,7 @@ TEST_F(OrderRun, GnuPGMailKeepsTheCardOnlyEncryptedAndRefusesWhatCannotBe)
     EXPECT_TRUE(page.contains(QStringLiteral("The store has kept your order and will see to it.")))
         << page.toStdString();
     const QString spool = file(QStringLiteral("orderdata/orderspool.php"));
-    EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(showsCardNumber(spool));
     const qsizetype begin = spool.indexOf(QStringLiteral("-----BEGIN PGP MESSAGE-----"));
     const qsizetype finish = spool.indexOf(QStringLiteral("-----END PGP MESSAGE-----"));
     ASSERT_TRUE(begin >= 0 && finish > begin) << spool.toStdString();
@@ -729,7 +729,7 @@ TEST_F(OrderRun, FailedMailKeepsTheOrderInASpoolThatIsNeverServed)
     EXPECT_TRUE(spool.startsWith(QStringLiteral("<?php exit; __halt_compiler();\n")));
     EXPECT_TRUE(spool.contains(QStringLiteral("Order Number = 2\n")));
     EXPECT_TRUE(spool.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
-    EXPECT_FALSE(spool.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(showsCardNumber(spool));
     const PhpServer::Reply served = m_server.request(QStringLiteral("/orderdata/orderspool.php"), {}, true);
     EXPECT_TRUE(served.body.isEmpty()) << served.body.toStdString();
 
@@ -866,7 +866,7 @@ TEST_F(OrderRun, PrintGoesToThePrinterOrElseToTheSpool)
     const QString paper = file(QStringLiteral(".printed"));
     EXPECT_TRUE(paper.contains(QStringLiteral("Product 101 Blue mug @ cost 12.50 with 2 ordered\n")));
     EXPECT_TRUE(paper.contains(QStringLiteral("Credit Card Number= XXXXXXXXXXXX1234\n")));
-    EXPECT_FALSE(paper.contains(QStringLiteral("4111")));
+    EXPECT_FALSE(showsCardNumber(paper));
     EXPECT_FALSE(paper.contains(QStringLiteral("987")));
     EXPECT_TRUE(parseMails(m_server.mailDir()).isEmpty() || python().isEmpty());
 

@@ -20,6 +20,7 @@
 #include "model/ShoppingCart.h"
 #include "orderscripts/PayPalPro.h"
 #include "orderscripts/ShoppingcartProcessing.h"
+#include "Peers.h"
 #include "support/TestRun.h"
 #include "support/PhpServer.h"
 #include "support/QtPrinters.h"
@@ -163,13 +164,7 @@ protected:
     QList<Call> calls() const
     {
         QList<Call> found;
-        QFile f(m_dir.filePath(QStringLiteral("standin/requests.log")));
-        if (!f.open(QIODevice::ReadOnly))
-            return found;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (line.isEmpty())
-                continue;
-            const QJsonObject o = QJsonDocument::fromJson(line).object();
+        for (const QJsonObject& o : loggedRequests(m_dir.filePath(QStringLiteral("standin/requests.log")))) {
             Call c { o.value(QStringLiteral("method")).toString(), {} };
             const QJsonObject fields = o.value(QStringLiteral("fields")).toObject();
             for (auto it = fields.begin(); it != fields.end(); ++it)

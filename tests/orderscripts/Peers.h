@@ -25,6 +25,32 @@
 
 // The peers the order scripts meet on a real server, each started by the tests in a folder of its own.
 
+// What a stand-in logged at path, one JSON object a request; none while it has logged nothing.
+inline QList<QJsonObject> loggedRequests(const QString& path)
+{
+    QList<QJsonObject> all;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return all;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.isEmpty())
+            all << QJsonDocument::fromJson(line).object();
+    }
+    return all;
+}
+
+// The card payments that the PayPal name-value stand-in (tests/data/nvp-standin.php) logged at path: the fields of
+// each call.
+inline QList<QJsonObject> directPayments(const QString& path)
+{
+    QList<QJsonObject> calls;
+    for (const QJsonObject& call : loggedRequests(path)) {
+        if (call.value(QStringLiteral("method")).toString() == QStringLiteral("doDirectPayment"))
+            calls << call.value(QStringLiteral("fields")).toObject();
+    }
+    return calls;
+}
+
 inline QString peerFile(const char* name)
 {
     return QStringLiteral(KESTRIX_SOURCE_DIR "/tests/orderscripts/peers/") + QLatin1String(name);
@@ -108,18 +134,7 @@ public:
     }
 
     // Every request so far: path, body, content type, the Payflow request id, the query.
-    QList<QJsonObject> requests() const
-    {
-        QList<QJsonObject> all;
-        QFile f(site() + QStringLiteral("/requests"));
-        if (!f.open(QIODevice::ReadOnly))
-            return all;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (!line.isEmpty())
-                all << QJsonDocument::fromJson(line).object();
-        }
-        return all;
-    }
+    QList<QJsonObject> requests() const { return loggedRequests(site() + QStringLiteral("/requests")); }
     void forget() const
     {
         for (const char* name : { "requests", "seen.json", "held", "release" })

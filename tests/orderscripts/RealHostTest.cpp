@@ -206,13 +206,7 @@ protected:
     }
     QList<QJsonObject> paypalCalls() const
     {
-        QList<QJsonObject> calls;
-        for (const QByteArray& line : fileBytes(m_nvpDir->filePath(QStringLiteral("requests.log"))).split('\n')) {
-            const QJsonObject call = QJsonDocument::fromJson(line).object();
-            if (call.value(QStringLiteral("method")).toString() == QStringLiteral("doDirectPayment"))
-                calls << call.value(QStringLiteral("fields")).toObject();
-        }
-        return calls;
+        return directPayments(m_nvpDir->filePath(QStringLiteral("requests.log")));
     }
     // The service answers after two seconds from now on (slow), or at once.
     void slowService(bool slow) const

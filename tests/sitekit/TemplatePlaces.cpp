@@ -59,6 +59,12 @@ namespace {
         return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     }
 
+    // The mark that closes a quoted string of kind (single or double quoted).
+    QChar quoteOf(Kind kind)
+    {
+        return kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"');
+    }
+
     // After these an expression may start (and in JavaScript a "/" opens a regular expression).
     bool expressionMayStart(const Frame& f)
     {
@@ -122,8 +128,7 @@ namespace {
             qsizetype i = 0;
             while (i < m_text.size()) {
                 if (m_text[i] == QLatin1Char('@')) {
-                    const QRegularExpressionMatch match = placeholder.match(
-                        m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                    const QRegularExpressionMatch match = matchAt(placeholder, i);
                     if (match.hasMatch()) {
                         record(match);
                         Frame& f = m_stack.back();
@@ -141,6 +146,13 @@ namespace {
         }
 
     private:
+        // The match of pattern that starts exactly at i.
+        QRegularExpressionMatch matchAt(const QRegularExpression& pattern, qsizetype i) const
+        {
+            return pattern.match(
+                m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        }
+
         int lineOf(qsizetype at) const
         {
             return int(std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), at) - m_lineStarts.begin()) + 1;
@@ -167,8 +179,7 @@ namespace {
             switch (f.kind) {
             case Kind::SingleQuoted:
             case Kind::DoubleQuoted: {
-                const QChar quote = f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"');
-                place.whole = f.tokenStart == s - 1 && at(e) == quote;
+                place.whole = f.tokenStart == s - 1 && at(e) == quoteOf(f.kind);
                 break;
             }
             case Kind::BlockComment:
@@ -323,15 +334,11 @@ namespace {
                     f.kind = Kind::Tag;
                 return i + 1;
             case Kind::UnquotedValue:
-                if (isBlank(c)) {
+                if (isBlank(c) || c == QLatin1Char('>')) {
                     f.kind = Kind::Tag;
                     f.tagState = TagState::Between;
-                    return i + 1;
-                }
-                if (c == QLatin1Char('>')) {
-                    f.kind = Kind::Tag;
-                    f.tagState = TagState::Between;
-                    return i;
+                    // The tag's end is read as the tag's.
+                    return c == QLatin1Char('>') ? i : i + 1;
                 }
                 return i + 1;
             default:
@@ -428,6 +435,25 @@ namespace {
             return i + length;
         }
 
+        // The strings and comments that JavaScript and PHP both open (each has more of its own): the place after
+        // the opening mark at i, or -1 where none opens there.
+        qsizetype openCLike(Frame& f, qsizetype i)
+        {
+            const QChar c = m_text[i];
+            const QChar next = after(i);
+            if (c == QLatin1Char('\''))
+                return open(f, Kind::SingleQuoted, i);
+            if (c == QLatin1Char('"'))
+                return open(f, Kind::DoubleQuoted, i);
+            if (c == QLatin1Char('`'))
+                return open(f, Kind::Backtick, i);
+            if (c == QLatin1Char('/') && next == QLatin1Char('/'))
+                return open(f, Kind::LineComment, i, 2);
+            if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+                return open(f, Kind::BlockComment, i, 2);
+            return -1;
+        }
+
         // Inside a string literal with backslash escapes, closed by `quote`.
         qsizetype escapedString(Frame& f, qsizetype i, QChar quote)
         {
@@ -477,19 +503,11 @@ namespace {
             const QChar next = after(i);
             switch (f.kind) {
             case Kind::Code:
-                if (c == QLatin1Char('\''))
-                    return open(f, Kind::SingleQuoted, i);
-                if (c == QLatin1Char('"'))
-                    return open(f, Kind::DoubleQuoted, i);
-                if (c == QLatin1Char('`'))
-                    return open(f, Kind::Backtick, i);
+                if (const qsizetype opened = openCLike(f, i); opened >= 0)
+                    return opened;
                 // A script element's "<!--" opens a line comment, as a browser reads it.
                 if (f.embedded && startsWith(m_text, i, QLatin1String("<!--")))
                     return open(f, Kind::LineComment, i, 4);
-                if (c == QLatin1Char('/') && next == QLatin1Char('/'))
-                    return open(f, Kind::LineComment, i, 2);
-                if (c == QLatin1Char('/') && next == QLatin1Char('*'))
-                    return open(f, Kind::BlockComment, i, 2);
                 if (c == QLatin1Char('/') && expressionMayStart(f)) {
                     f.inClass = false;
                     return open(f, Kind::Regex, i);
@@ -514,7 +532,7 @@ namespace {
                     endToken(f);
                     return i + 1;
                 }
-                return escapedString(f, i, f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'));
+                return escapedString(f, i, quoteOf(f.kind));
             case Kind::Backtick:
                 if (c == QLatin1Char('$') && next == QLatin1Char('{')) {
                     f.templateDepths.push_back(0);
@@ -555,23 +573,14 @@ namespace {
                 if (closing(f, i, QLatin1String("?>")))
                     return leave(i + 2);
                 f.heredocEnd.clear();
-                if (c == QLatin1Char('\''))
-                    return open(f, Kind::SingleQuoted, i);
-                if (c == QLatin1Char('"'))
-                    return open(f, Kind::DoubleQuoted, i);
-                if (c == QLatin1Char('`'))
-                    return open(f, Kind::Backtick, i);
+                if (const qsizetype opened = openCLike(f, i); opened >= 0)
+                    return opened;
                 if (c == QLatin1Char('#') && next != QLatin1Char('['))
                     return open(f, Kind::LineComment, i);
-                if (c == QLatin1Char('/') && next == QLatin1Char('/'))
-                    return open(f, Kind::LineComment, i, 2);
-                if (c == QLatin1Char('/') && next == QLatin1Char('*'))
-                    return open(f, Kind::BlockComment, i, 2);
                 if (startsWith(m_text, i, QLatin1String("<<<"))) {
                     static const QRegularExpression opening(
                         QStringLiteral("<<<[ \\t]*(['\"]?)([A-Za-z_][A-Za-z0-9_]*)\\1"));
-                    const QRegularExpressionMatch match = opening.match(
-                        m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                    const QRegularExpressionMatch match = matchAt(opening, i);
                     if (match.hasMatch()) {
                         f.kind = Kind::Backtick;
                         f.heredocEnd = match.captured(2);
@@ -582,8 +591,7 @@ namespace {
                 static const QRegularExpression halt(QStringLiteral("__halt_compiler\\s*\\(\\s*\\)\\s*(;|\\?>)"),
                     QRegularExpression::CaseInsensitiveOption);
                 if (c == QLatin1Char('_')) {
-                    const QRegularExpressionMatch match = halt.match(
-                        m_text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                    const QRegularExpressionMatch match = matchAt(halt, i);
                     if (match.hasMatch()) {
                         f.kind = Kind::Halted;
                         return match.capturedEnd();
@@ -593,7 +601,7 @@ namespace {
             }
             case Kind::SingleQuoted:
             case Kind::DoubleQuoted:
-                return escapedString(f, i, f.kind == Kind::SingleQuoted ? QLatin1Char('\'') : QLatin1Char('"'));
+                return escapedString(f, i, quoteOf(f.kind));
             case Kind::Backtick:
                 if (f.heredocEnd.isEmpty())
                     return escapedString(f, i, QLatin1Char('`'));

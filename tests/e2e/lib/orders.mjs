@@ -1,5 +1,7 @@
 // Orders sent from a store's checkout page as a shopper sends them, and the merchant's mail read back.
 
+import assert from 'node:assert/strict';
+
 // Fills every text field of the order form, as a shopper would.
 export async function fillOrder(page) {
     await page.evaluate(() => {
@@ -22,4 +24,12 @@ export async function sendOrder(page) {
 export function mailLine(mail, label) {
     const line = mail.split('\n').find((l) => l.startsWith(label));
     return line === undefined ? null : line.slice(label.length).trim();
+}
+
+// Sends the checkout page's order and checks that the store thanks the shopper for it and that its mail, the last of
+// the `mailCount` the merchant has by then, gives `total` as the order's total.
+export async function takesOrder(php, page, mailCount, total) {
+    assert.match(await sendOrder(page), /Thank you for your order!/);
+    assert.equal(php.mails().length, mailCount);
+    assert.equal(mailLine(php.mails()[mailCount - 1], 'Order total='), total);
 }
