@@ -325,17 +325,25 @@ bool updateSiteFileList(const OutputFolder& site, const QStringList& written, bo
 
 void removeLeftovers(const OutputFolder& site, const QStringList& written)
 {
-    // The folders this build wrote into: a build killed there before left its files there.
+    // The folders this build wrote into: a build killed there before left its files there. (A build writes the files
+    // of a folder one after another: a path's folder is mostly that of the path before.)
     QSet<QString> folders;
     const QString prefix = site.pathOf(QString()) + QLatin1Char('/');
+    std::optional<QStringView> previous;
     for (const QString& path : written) {
         if (!path.startsWith(prefix))
             continue;
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        folders.insert(slash < prefix.size() ? QString() : path.mid(prefix.size(), slash - prefix.size()));
+        const QStringView folder
+            = slash < prefix.size() ? QStringView() : QStringView(path).mid(prefix.size(), slash - prefix.size());
+        if (previous && *previous == folder)
+            continue;
+        previous = folder;
+        folders.insert(folder.toString());
     }
+    // Of the thousands of files there, only the names a killed writer leaves are made texts and looked at.
     for (const QString& folder : std::as_const(folders)) {
-        for (const Entry& entry : entriesOf(site, folder)) {
+        for (const Entry& entry : site.entries(folder, mayBeLeftoverName).value_or(QList<Entry>())) {
             if (entry.kind == Entry::Kind::File && isLeftoverName(entry.name))
                 removeFileGuarded(site, folder.isEmpty() ? entry.name : folder + QLatin1Char('/') + entry.name);
         }

@@ -464,6 +464,23 @@ bool isLeftoverName(QStringView name)
     return true;
 }
 
+bool mayBeLeftoverName(const char* name)
+{
+    // The mark and the letters are ASCII, which a name's bytes spell as its text does, at its end.
+    constexpr std::size_t mark = sizeof kLeftoverMark - 1;
+    const std::size_t size = std::strlen(name);
+    if (size <= mark + kLeftoverLetters)
+        return false;
+    const char* const tail = name + size - kLeftoverLetters - mark;
+    if (std::memcmp(tail, kLeftoverMark, mark) != 0)
+        return false;
+    for (const char* c = tail + mark; *c; ++c) {
+        if (!std::strchr(kLetters, *c))
+            return false;
+    }
+    return true;
+}
+
 bool writeFileReplacing(const QString& target, const QByteArray& bytes, QString* error)
 {
     return writeReplacing(target, bytes, error, true);

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <iterator>
 #include <limits>
@@ -78,6 +79,18 @@ char16_t* detail::widenLatin1(char16_t* at, const char* from, qsizetype n)
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(bytes, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    // Most pieces are short literals: what is left after those, eight and then four at a time.
+    if (i + 8 <= n) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+    if (i + 4 <= n) {
+        int four;
+        std::memcpy(&four, from + i, sizeof four);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(at + i), _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero));
+        i += 4;
     }
 #endif
     for (; i < n; ++i)

@@ -58,6 +58,7 @@ void beforeFolderChange(FolderChange change, const OutputFolder& folder, QString
 
 OutputFolder::OutputFolder(QString path, int fd)
     : m_path(std::move(path))
+    , m_prefix(m_path.endsWith(QLatin1Char('/')) ? m_path : m_path + QLatin1Char('/'))
     , m_fd(fd)
 {
 }
@@ -107,10 +108,10 @@ QString OutputFolder::pathOf(QStringView relative) const
 {
     if (relative.isEmpty())
         return m_path;
-    QString path = m_path;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path += relative;
+    // Made once for every file a build writes: one allocation.
+    QString path;
+    path.reserve(m_prefix.size() + relative.size());
+    return path.append(m_prefix).append(relative);
 }
 
 QString OutputFolder::currentPath() const
@@ -129,7 +130,9 @@ int OutputFolder::folder(QStringView relative) const
     if (relative.isEmpty())
         return m_fd;
     const QMutexLocker lock(&m_mutex);
-    if (const auto held = m_folders.constFind(relative.toString()); held != m_folders.cend())
+    // Looked up as it stands, without a copy: every write of a build asks for its folder.
+    if (const auto held = m_folders.constFind(QString::fromRawData(relative.data(), relative.size()));
+        held != m_folders.cend())
         return *held;
     // Each folder on the way is opened from the one above it and held, so that a deeper folder is reached from the
     // same folders as its neighbours.
@@ -213,7 +216,8 @@ QString OutputFolder::unreachableReason(QStringView relative, int error, const c
     return QLatin1String(failing) + QStringLiteral(": ") + systemWords(error);
 }
 
-std::optional<QList<OutputFolder::Entry>> OutputFolder::entries(QStringView relative) const
+std::optional<QList<OutputFolder::Entry>> OutputFolder::entries(
+    QStringView relative, bool (*wanted)(const char* name)) const
 {
     const int in = folder(relative);
     if (in < 0)
@@ -230,6 +234,8 @@ std::optional<QList<OutputFolder::Entry>> OutputFolder::entries(QStringView rela
     while (const dirent* e = ::readdir(dir)) {
         const char* name = e->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (wanted && !wanted(name))
             continue;
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {

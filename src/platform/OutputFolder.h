@@ -57,7 +57,9 @@ public:
     // in words that follow its name ("is a link to another place", "could not be made: Read-only file system").
     bool makeFolder(const QString& relative, QString* failed = nullptr, QString* reason = nullptr) const;
     // The entries of the folder relative (as folder() reaches it), "." and ".." left out; none when it cannot be read.
-    std::optional<QList<Entry>> entries(QStringView relative) const;
+    // With `wanted`, only those whose name as the system spells it (bytes, before it is made a text) it takes: a
+    // listing that looks for a few names among thousands makes no text of the others.
+    std::optional<QList<Entry>> entries(QStringView relative, bool (*wanted)(const char* name) = nullptr) const;
     // Syncs the file systems of the folder and of the folders held open below it to the disk, once each. False, with
     // errno set, when the system reported a write that never reached the disk.
     bool sync() const;
@@ -71,6 +73,7 @@ private:
     OutputFolder(QString path, int fd);
 
     const QString m_path;
+    const QString m_prefix; // m_path ending in "/", that of each path below it
     const int m_fd;
     mutable QMutex m_mutex;
     mutable QHash<QString, int> m_folders; // below it, by relative path

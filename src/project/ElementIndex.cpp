@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #ifdef __SSE2__
@@ -47,6 +48,13 @@ std::uint64_t keyOf(QStringView name, bool closing)
     return ((hash ^ (std::uint64_t(name.size()) * 0x9E3779B97F4A7C15ULL)) & ~std::uint64_t(1)) | (closing ? 1 : 0);
 }
 
+// The key an entry keeps: the high bits of a name's key, and its lowest bit (a closing tag's or not). Half the room
+// of the whole key, which a flood of tags fills by the million; names that share one are still compared as texts.
+std::uint32_t entryKey(std::uint64_t key)
+{
+    return (std::uint32_t(key >> 32) & ~std::uint32_t(1)) | std::uint32_t(key & 1);
+}
+
 } // namespace
 
 ElementIndex::ElementIndex(const QString& text)
@@ -60,16 +68,19 @@ ElementIndex::ElementIndex(const QString& text)
     const char16_t* lastOpen = nullptr;
     const char16_t* c = begin;
 #ifdef __SSE2__
-    // Eight characters at a time past those that are neither "<" nor ">", most of a project file.
+    // Sixteen characters at a time past those that are neither "<" nor ">", most of a project file: the two halves'
+    // matches packed into one bit a character.
     const __m128i lt = _mm_set1_epi16(short(u'<'));
     const __m128i gt = _mm_set1_epi16(short(u'>'));
-    while (end - c >= 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
-        unsigned mask
-            = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, lt), _mm_cmpeq_epi16(chunk, gt))));
+    while (end - c >= 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8));
+        const __m128i lowHits = _mm_or_si128(_mm_cmpeq_epi16(low, lt), _mm_cmpeq_epi16(low, gt));
+        const __m128i highHits = _mm_or_si128(_mm_cmpeq_epi16(high, lt), _mm_cmpeq_epi16(high, gt));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(lowHits, highHits)));
         while (mask) {
-            const char16_t* at = c + (__builtin_ctz(mask) / 2);
-            mask &= ~(3u << ((at - c) * 2));
+            const char16_t* at = c + __builtin_ctz(mask);
+            mask &= mask - 1;
             if (*at == u'<') {
                 lastOpen = at;
             } else if (lastOpen) {
@@ -77,7 +88,7 @@ ElementIndex::ElementIndex(const QString& text)
                 lastOpen = nullptr;
             }
         }
-        c += 8;
+        c += 16;
     }
 #endif
     for (; c != end; ++c) {
@@ -96,7 +107,7 @@ void ElementIndex::makeEntries() const
     for (std::size_t t = 0; t < m_tags.size(); ++t) {
         const QStringView tag = name(t);
         const bool closing = tag.startsWith(QLatin1Char('/'));
-        m_entries.push_back({ keyOf(closing ? tag.mid(1) : tag, closing), std::uint32_t(t) });
+        m_entries.push_back({ entryKey(keyOf(closing ? tag.mid(1) : tag, closing)), std::uint32_t(t) });
     }
     sortEntries();
     m_entriesMade = true;
@@ -110,7 +121,7 @@ void ElementIndex::sortEntries() const
     constexpr std::size_t kBuckets = std::size_t(1) << kBits;
     std::vector<Entry> other(m_entries.size());
     std::vector<std::size_t> start(kBuckets + 1);
-    for (int shift = 0; shift < 64; shift += kBits) {
+    for (int shift = 0; shift < 32; shift += kBits) {
         std::fill(start.begin(), start.end(), 0);
         for (const Entry& e : m_entries)
             ++start[((e.key >> shift) & (kBuckets - 1)) + 1];
@@ -164,7 +175,7 @@ qsizetype ElementIndex::find(bool closing, QStringView name, qsizetype from) con
         return -1;
     if (!m_entriesMade)
         makeEntries();
-    const std::uint64_t key = keyOf(name, closing);
+    const std::uint32_t key = entryKey(keyOf(name, closing));
     for (auto it = std::lower_bound(m_entries.begin(), m_entries.end(), Entry { key, std::uint32_t(first + kNear) });
          it != m_entries.end() && it->key == key; ++it) {
         QStringView candidate = this->name(it->tag);
@@ -180,6 +191,9 @@ bool ElementIndex::sameName(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    // Most names looked for are spelled as the file spells them.
+    if (std::memcmp(a.utf16(), b.utf16(), std::size_t(a.size()) * sizeof(char16_t)) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -215,8 +229,7 @@ qsizetype ElementIndex::findLastTag(QStringView name) const
 
 qsizetype ElementIndex::findTag(QStringView name, qsizetype from) const
 {
-    if (!isTagName(name))
-        return -1;
+    // (No tag's name holds "<" or ">": a name with either compares equal to none, and is found nowhere.)
     // A name that begins with "/" is that of a closing tag.
     if (name.startsWith(QLatin1Char('/')))
         return find(true, name.mid(1), from);
@@ -225,8 +238,6 @@ qsizetype ElementIndex::findTag(QStringView name, qsizetype from) const
 
 qsizetype ElementIndex::findClosingTag(QStringView name, qsizetype from) const
 {
-    if (!isTagName(name))
-        return -1;
     return find(true, name, from);
 }
 

@@ -55,13 +55,11 @@ public:
     std::uint64_t nameKey(std::size_t t) const;
 
 private:
-#pragma pack(push, 4)
     struct Entry {
-        std::uint64_t key;
+        std::uint32_t key; // the high bits of the name's key, and whether it is a closing tag's
         std::uint32_t tag; // index into m_tags
         bool operator<(const Entry& other) const { return key != other.key ? key < other.key : tag < other.tag; }
     };
-#pragma pack(pop)
 
     // The first closing tag (or tag) at or after `from` with this name (a closing tag's without its "/").
     qsizetype find(bool closing, QStringView name, qsizetype from) const;

@@ -835,20 +835,22 @@ SettingsRead readSettingsSection(const QString& text, const ElementIndex& index,
     // For a long value, looked at through the next tag of each kind. nextSetting[v] is the first tag from v on that
     // names a setting, nextOther[v] the first from v on that names a setting other than nextSetting[v]'s (both
     // tags.size() where there is none): made once, for every tag, from the last one back.
-    std::vector<std::size_t> nextSetting;
-    std::vector<std::size_t> nextOther;
-    auto firstOtherSetting = [&](std::size_t from, int setting) {
+    // (Tag numbers in 32 bits, as the index keeps them: a flood of tags makes these two by the million.)
+    std::vector<std::uint32_t> nextSetting;
+    std::vector<std::uint32_t> nextOther;
+    auto firstOtherSetting = [&](std::size_t from, int setting) -> std::size_t {
         if (nextSetting.empty()) {
-            nextSetting.assign(tags.size() + 1, tags.size());
-            nextOther.assign(tags.size() + 1, tags.size());
+            const auto none = std::uint32_t(tags.size());
+            nextSetting.assign(tags.size() + 1, none);
+            nextOther.assign(tags.size() + 1, none);
             for (std::size_t v = tags.size(); v-- > 0;) {
-                const std::size_t a = nextSetting[v + 1];
+                const std::uint32_t a = nextSetting[v + 1];
                 if (settingOfTag(v) < 0) {
                     nextSetting[v] = a;
                     nextOther[v] = nextOther[v + 1];
                 } else {
-                    nextSetting[v] = v;
-                    nextOther[v] = a < tags.size() && settingOfTag(a) == settingOfTag(v) ? nextOther[v + 1] : a;
+                    nextSetting[v] = std::uint32_t(v);
+                    nextOther[v] = a < none && settingOfTag(a) == settingOfTag(v) ? nextOther[v + 1] : a;
                 }
             }
         }

@@ -501,7 +501,9 @@ std::optional<SiteFileEntry> siteFileEntry(const OutputFolder& folder, const QSt
     const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
     const int in = folder.folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
     struct stat st { };
-    if (in < 0 || ::fstatat(in, QFile::encodeName(relative.mid(slash + 1)).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+    // (The name encoded as QFile::encodeName encodes it, without a copy of it first.)
+    if (in < 0
+        || ::fstatat(in, QStringView(relative).mid(slash + 1).toLocal8Bit().constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISREG(st.st_mode))
         return std::nullopt;
     const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };

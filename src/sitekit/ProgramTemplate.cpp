@@ -2,11 +2,11 @@
 
 #include "sitekit/Escape.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QResource>
 
 #include <algorithm>
 #include <vector>
@@ -517,12 +517,14 @@ QString text(const QString& path)
         if (found != cache.constEnd())
             return *found;
     }
-    QFile file(QStringLiteral(":/site/") + path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read from the built-in resource itself: a file device for it would copy what it holds once more, and a build
+    // reads some seventy templates.
+    const QResource resource(QStringLiteral(":/site/") + path);
+    if (!resource.isValid()) {
         record(path + QStringLiteral(": no such template"));
         return {};
     }
-    const QString contents = QString::fromUtf8(file.readAll());
+    const QString contents = QString::fromUtf8(resource.uncompressedData());
     QMutexLocker locker(&lock());
     cache.insert(path, contents);
     return contents;

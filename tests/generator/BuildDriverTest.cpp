@@ -1055,7 +1055,7 @@ TEST_F(BuildDriverTest, AFailedWriteNamesItsFileAndTheSystemsReason)
 
 // kill -9 during Create once left pages/p0024.html.XXXXXX, which no later build removed. What a killed build leaves
 // beside a file it was replacing is removed by the next build of that folder; a file of the user's is never removed,
-// whatever its name.
+// whatever its name. A name beyond ASCII is known by its end as well; the mark alone names no file beside another.
 TEST_F(BuildDriverTest, TheNextBuildRemovesWhatAKilledOneLeftAndNothingElse)
 {
     addProduct(QStringLiteral("Mug"), QStringLiteral("5"));
@@ -1068,20 +1068,22 @@ TEST_F(BuildDriverTest, TheNextBuildRemovesWhatAKilledOneLeftAndNothingElse)
         { "pages/p0024.html.kx9Zz0", true },
         { "index.html.kxQwer", true },
         { "includes/above.js.kx0000", true },
+        { "pages/caf\xc3\xa9 \xe2\x82\xac.html.kxAb12", true },
         { "pages/p001.html.AbC123", false }, // not the mark of a file the build made
         { "pages/notes.kx", false },
         { "pages/p001.html.kxAb1", false }, // one letter short
         { "pages/p001.html.kxAb1-", false },
         { "index.html.backup", false },
         { "mine.kxAbcd.txt", false },
+        { "pages/.kxAbcd", false },
     };
     for (const auto& f : files)
-        ASSERT_TRUE(writeFile(out(QLatin1String(f.name)), "left"));
+        ASSERT_TRUE(writeFile(out(QString::fromUtf8(f.name)), "left"));
     ASSERT_TRUE(QFile::link(out(QStringLiteral("index.html")), out(QStringLiteral("pages/link.html.kxLink"))));
     ASSERT_EQ(build(), BuildOutcome::Finished) << testNotifier().messages.join('|').toStdString();
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(QFileInfo::exists(out(QLatin1String(f.name))), !f.removed);
+        EXPECT_EQ(QFileInfo::exists(out(QString::fromUtf8(f.name))), !f.removed);
     }
     EXPECT_TRUE(QFileInfo(out(QStringLiteral("pages/link.html.kxLink"))).isSymLink()) << "only files of that name go";
 }

@@ -212,11 +212,15 @@ TEST(FrameworkText, AppendPutsEveryPieceAfterTheText)
         QString(), QLatin1String(""));
     EXPECT_EQ(out, u("<td bgcolor=\"#FFF\" \xC3\xA9\xC3\xA9>x\xE2\x82\xAC b"));
 
-    // Latin-1 pieces longer than a few characters, bytes above 127 among them, widen to the same characters.
-    const char* latin1 = "0123456789abcdef\xE9\xFF-0123456789ABCDEF\xA0<td align=\"center\" \x80";
-    QString wide = QStringLiteral("[");
-    fw::append(wide, QLatin1String(latin1), QLatin1Char(']'));
-    EXPECT_EQ(wide, QLatin1Char('[') + QString::fromLatin1(latin1) + QLatin1Char(']'));
+    // Latin-1 pieces of every length up to a few dozen characters, bytes above 127 among them, widen to the same
+    // characters.
+    const QByteArray latin1 = "0123456789abcdef\xE9\xFF-0123456789ABCDEF\xA0<td align=\"center\" \x80";
+    for (qsizetype n = 0; n <= latin1.size(); ++n) {
+        SCOPED_TRACE(n);
+        QString wide = QStringLiteral("[");
+        fw::append(wide, QLatin1String(latin1.constData(), n), QLatin1Char(']'));
+        EXPECT_EQ(wide, QLatin1Char('[') + QString::fromLatin1(latin1.left(n)) + QLatin1Char(']'));
+    }
 
     // The text itself as a piece is taken as += takes it, piece after piece.
     QString twice = QStringLiteral("ab");
