@@ -20,6 +20,7 @@
 #include "sitekit/RequiredFields.h"
 #include "sitekit/ScriptFile.h"
 #include "sitekit/ShippingRules.h"
+#include "sitekit/SiteOutput.h"
 #include "sitekit/SiteRun.h"
 #include "sitekit/SiteWriter.h"
 #include "sitekit/TaxRegions.h"
@@ -249,7 +250,7 @@ namespace {
 
 AdHocPublished publishAdHocItems()
 {
-    const SiteWriter output(project().prefs.outputFolder);
+    const SiteWriter output = siteOutput();
     const auto marked = [&output](const char* name) {
         const QString path = output.filePath(QString(), QLatin1String(name));
         return !path.isEmpty() && ScriptFile::isMarked(path);
