@@ -4,7 +4,6 @@
 #include "platform/FrameworkText.h"
 #include "sitekit/Escape.h"
 #include "sitekit/ProjectSettings.h"
-#include "sitekit/SiteRun.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -81,7 +80,7 @@ QString payPalItemName(const QString& description)
 
 QString SetSCQuantity(const QString& key)
 {
-    return SiteRun::SetSCQuantity(key);
+    return quantityCode(key).text();
 }
 
 ProgramTemplate::Code quantityCode(const QString& key)

@@ -85,11 +85,11 @@ inline QString commentsName(const QString& key)
 }
 
 // The script expression that reads the quantity chosen in the control "Option" + key of the page form: the
-// value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list. The same expression as
-// the row writers' (SiteRun::SetSCQuantity), which make the control (SiteRun::CreateQuantity).
-QString SetSCQuantity(const QString& key);
-// The same expression as code of the cart script (which the row writers take as text).
+// value of a text box (prefs.PopupMenu1 4) or of the selected entry of a select list, for the control the row
+// writers make (SiteRun::CreateQuantity): as code of the cart script, and as the text the row writers put into
+// their add-to-cart calls (SiteRun::SetSCQuantity takes it from here).
 ProgramTemplate::Code quantityCode(const QString& key);
+QString SetSCQuantity(const QString& key);
 
 // The statement of the cart restore that sets the quantity control of `key` from quant[i] and goes on with the
 // next cart entry; `form` is how the statement reaches the form ("f" or "document.form"). Matches the

@@ -68,3 +68,8 @@ BuildSnapshot::~BuildSnapshot()
 {
     current = m_before;
 }
+
+const ProjectSettings& BuildSnapshot::settings() const
+{
+    return m_stored->settings;
+}

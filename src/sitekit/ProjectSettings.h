@@ -48,6 +48,8 @@ public:
     ~BuildSnapshot();
     BuildSnapshot(const BuildSnapshot&) = delete;
     BuildSnapshot& operator=(const BuildSnapshot&) = delete;
+    // The settings the copy holds, as project() gives them while it is the newest.
+    const ProjectSettings& settings() const;
 
 private:
     struct Stored;

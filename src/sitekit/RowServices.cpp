@@ -111,7 +111,7 @@ QString SiteRun::CreateQuantity(int n, int k, bool single) const
 
 QString SiteRun::SetSCQuantity(const QString& suffix)
 {
-    return CartForm::quantityCode(suffix);
+    return CartForm::SetSCQuantity(suffix);
 }
 
 QString SiteRun::SetSCDesc(

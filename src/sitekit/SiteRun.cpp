@@ -27,10 +27,7 @@ const bool kDescriptionAlignLinked = [] {
 
 } // namespace
 
-SiteRun::SiteRun()
-    : m_project(nullptr)
-{
-}
+SiteRun::SiteRun() = default;
 
 SiteRun::SiteRun(SiteRun&&) noexcept = default;
 SiteRun& SiteRun::operator=(SiteRun&&) noexcept = default;
@@ -42,7 +39,6 @@ SiteRun SiteRun::forBuild()
     // The project as it stands now is what every writer of this build reads (project()); what the build works out
     // from it is made once now as well. Neither changes what the user keeps.
     run.m_snapshot = std::make_unique<BuildSnapshot>();
-    run.m_project = &::project();
     run.values = BuildContext::forBuild();
     // The cart's item numbers start at the project's start number, at 1 at the least and low enough that the last
     // one is still a whole number of the cart.
@@ -64,7 +60,7 @@ SiteRun SiteRun::forOneWriter()
 
 const ProjectSettings& SiteRun::project() const
 {
-    return m_project ? *m_project : ::project();
+    return m_snapshot ? m_snapshot->settings() : ::project();
 }
 
 const BuildContext& SiteRun::context() const

@@ -98,6 +98,9 @@ struct SiteRun {
     // of its own, so the writer reads the project's values as they stand at each read (context()).
     static SiteRun forOneWriter();
 
+    // A run moves whole: the one moved from reads the settings as project() gives them. A build's snapshots end in
+    // the order opposite to the one they were taken in, so a run that holds one is never assigned over; only runs
+    // without a snapshot of their own (forCartPages, forOneWriter) are.
     SiteRun(SiteRun&&) noexcept;
     SiteRun& operator=(SiteRun&&) noexcept;
     SiteRun(const SiteRun&) = delete;
@@ -299,7 +302,6 @@ struct SiteRun {
 
 private:
     SiteRun();
-    const ProjectSettings* m_project; // a build's snapshot; none: the settings as project() gives them
     std::unique_ptr<BuildSnapshot> m_snapshot; // a build's own copy of the settings, for as long as it runs
     mutable BuildContext m_projectValues; // context() of a writer called on its own
 };
