@@ -341,11 +341,21 @@ void removeLeftovers(const OutputFolder& site, const QStringList& written)
         previous = folder;
         folders.insert(folder.toString());
     }
+    // The site folders hold the build's files alone; beside them, in the output folder itself, the merchant may keep
+    // files of their own: there only what a writer of this build's own files left goes.
+    QSet<QString> writtenAtTop;
+    for (const QString& path : written) {
+        if (path.startsWith(prefix) && path.indexOf(QLatin1Char('/'), prefix.size()) < 0)
+            writtenAtTop.insert(path.mid(prefix.size()));
+    }
     // Of the thousands of files there, only the names a killed writer leaves are made texts and looked at.
     for (const QString& folder : std::as_const(folders)) {
         for (const Entry& entry : site.entries(folder, mayBeLeftoverName).value_or(QList<Entry>())) {
-            if (entry.kind == Entry::Kind::File && isLeftoverName(entry.name))
-                removeFileGuarded(site, folder.isEmpty() ? entry.name : folder + QLatin1Char('/') + entry.name);
+            if (entry.kind != Entry::Kind::File || !isLeftoverName(entry.name))
+                continue;
+            if (folder.isEmpty() && !writtenAtTop.contains(leftoverTarget(entry.name).toString()))
+                continue;
+            removeFileGuarded(site, folder.isEmpty() ? entry.name : folder + QLatin1Char('/') + entry.name);
         }
     }
 }

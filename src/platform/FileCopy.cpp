@@ -451,6 +451,11 @@ bool writeFileReplacingBeneath(
     return folder >= 0 && writeReplacing(target, bytes, error, false, folder, false);
 }
 
+QStringView leftoverTarget(QStringView name)
+{
+    return name.chopped(qMin(name.size(), qsizetype(sizeof kLeftoverMark - 1 + kLeftoverLetters)));
+}
+
 bool isLeftoverName(QStringView name)
 {
     constexpr qsizetype mark = sizeof kLeftoverMark - 1;

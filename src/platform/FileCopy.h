@@ -44,6 +44,8 @@ bool copyFileReplacingBeneath(const QString& source, const OutputFolder& site, c
 // could rename or remove it left behind: the target's name, ".kx" and four letters or digits. No other file is
 // named so, so the next build may remove it.
 bool isLeftoverName(QStringView name);
+// The name of the target whose writer left the file of such a name.
+QStringView leftoverTarget(QStringView name);
 // The same test on a name as the system spells it (bytes, not yet a text): true for every name that isLeftoverName
 // takes once it is one (and rarely for another), so that a listing passes over the rest without making texts of them.
 bool mayBeLeftoverName(const char* name);

@@ -1076,6 +1076,10 @@ TEST_F(BuildDriverTest, TheNextBuildRemovesWhatAKilledOneLeftAndNothingElse)
         { "index.html.backup", false },
         { "mine.kxAbcd.txt", false },
         { "pages/.kxAbcd", false },
+        // Beside the site folders the merchant's own files stay, whatever their names; only what the writer of one
+        // of the build's own files there left goes.
+        { "notes.kx2024", false },
+        { "KVRDefault.css.kx2024", true },
     };
     for (const auto& f : files)
         ASSERT_TRUE(writeFile(out(QString::fromUtf8(f.name)), "left"));
