@@ -203,6 +203,7 @@ struct JpegHeld {
     JOCTET* profile { nullptr };
     std::unique_ptr<InkRows> rows;
     std::vector<JSAMPLE> band;
+    std::vector<JSAMPROW> bandRows; // where each row of band starts
     ~JpegHeld()
     {
         std::free(profile);
@@ -258,16 +259,16 @@ QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestByt
     const int bandRows = std::max(1, info.rec_outbuf_height);
     const size_t rowBytes = size_t(info.output_width) * 4;
     held.band.resize(rowBytes * size_t(bandRows));
-    std::vector<JSAMPROW> rows(static_cast<size_t>(bandRows));
+    held.bandRows.resize(size_t(bandRows));
     for (int i = 0; i < bandRows; ++i)
-        rows[size_t(i)] = held.band.data() + rowBytes * size_t(i);
+        held.bandRows[size_t(i)] = held.band.data() + rowBytes * size_t(i);
     while (info.output_scanline < info.output_height) {
         const int first = int(info.output_scanline);
-        const JDIMENSION got = jpeg_read_scanlines(&info, rows.data(), JDIMENSION(bandRows));
+        const JDIMENSION got = jpeg_read_scanlines(&info, held.bandRows.data(), JDIMENSION(bandRows));
         if (got == 0)
             break;
         for (JDIMENSION i = 0; i < got; ++i)
-            held.rows->convert(rows[i], first + int(i));
+            held.rows->convert(held.bandRows[i], first + int(i));
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
