@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -431,21 +432,31 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
             rows.convert(line.data(), int(y));
         }
     } else {
-        // One plane an ink: each row's inks are read one plane after another and set side by side.
+        // One plane an ink: a strip's rows of each ink in turn, set side by side in a band of the strip's rows. The
+        // decoder starts a strip anew when it is asked for a row of another, so row by row across the inks would
+        // decode each strip again for every row of it.
         const qint64 planeRow = qint64(width) * bytes;
-        if (tiff.TIFFScanlineSize(t) > planeRow)
+        uint32_t stripRows = height;
+        tiff.TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &stripRows);
+        stripRows = std::clamp<uint32_t>(stripRows, 1, height);
+        if (tiff.TIFFScanlineSize(t) > planeRow || qint64(stripRows) * rowBytes > largestBytes)
             return TiffInks::Failed;
         std::vector<uchar> plane(static_cast<size_t>(planeRow));
-        std::vector<uchar> line(static_cast<size_t>(rowBytes));
-        for (uint32_t y = 0; y < height; ++y) {
+        std::vector<uchar> band(static_cast<size_t>(qint64(stripRows) * rowBytes));
+        for (uint32_t y0 = 0; y0 < height; y0 += stripRows) {
+            const uint32_t bandRows = std::min(stripRows, height - y0);
             for (uint16_t ink = 0; ink < 4; ++ink) {
-                if (tiff.TIFFReadScanline(t, plane.data(), y, ink) < 0)
-                    return TiffInks::Failed;
-                for (uint32_t x = 0; x < width; ++x)
-                    std::memcpy(
-                        line.data() + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
+                for (uint32_t r = 0; r < bandRows; ++r) {
+                    if (tiff.TIFFReadScanline(t, plane.data(), y0 + r, ink) < 0)
+                        return TiffInks::Failed;
+                    uchar* line = band.data() + qint64(r) * rowBytes;
+                    for (uint32_t x = 0; x < width; ++x)
+                        std::memcpy(
+                            line + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
+                }
             }
-            rows.convert(line.data(), int(y));
+            for (uint32_t r = 0; r < bandRows; ++r)
+                rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
         }
     }
     picture = rows.take();
