@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QFile>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +204,7 @@ struct JpegHeld {
     JOCTET* profile { nullptr };
     std::unique_ptr<InkRows> rows;
     std::vector<JSAMPLE> band;
+    std::vector<JSAMPROW> bandRows; // where each row of band starts
     ~JpegHeld()
     {
         std::free(profile);
@@ -258,16 +260,16 @@ QImage readCmykJpeg(const QString& path, unsigned denominator, qint64 largestByt
     const int bandRows = std::max(1, info.rec_outbuf_height);
     const size_t rowBytes = size_t(info.output_width) * 4;
     held.band.resize(rowBytes * size_t(bandRows));
-    std::vector<JSAMPROW> rows(static_cast<size_t>(bandRows));
+    held.bandRows.resize(size_t(bandRows));
     for (int i = 0; i < bandRows; ++i)
-        rows[size_t(i)] = held.band.data() + rowBytes * size_t(i);
+        held.bandRows[size_t(i)] = held.band.data() + rowBytes * size_t(i);
     while (info.output_scanline < info.output_height) {
         const int first = int(info.output_scanline);
-        const JDIMENSION got = jpeg_read_scanlines(&info, rows.data(), JDIMENSION(bandRows));
+        const JDIMENSION got = jpeg_read_scanlines(&info, held.bandRows.data(), JDIMENSION(bandRows));
         if (got == 0)
             break;
         for (JDIMENSION i = 0; i < got; ++i)
-            held.rows->convert(rows[i], first + int(i));
+            held.rows->convert(held.bandRows[i], first + int(i));
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -430,21 +432,31 @@ TiffInks readCmykTiff(const QString& path, qint64 largestBytes, QImage& picture)
             rows.convert(line.data(), int(y));
         }
     } else {
-        // One plane an ink: each row's inks are read one plane after another and set side by side.
+        // One plane an ink: a strip's rows of each ink in turn, set side by side in a band of the strip's rows. The
+        // decoder starts a strip anew when it is asked for a row of another, so row by row across the inks would
+        // decode each strip again for every row of it.
         const qint64 planeRow = qint64(width) * bytes;
-        if (tiff.TIFFScanlineSize(t) > planeRow)
+        uint32_t stripRows = height;
+        tiff.TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &stripRows);
+        stripRows = std::clamp<uint32_t>(stripRows, 1, height);
+        if (tiff.TIFFScanlineSize(t) > planeRow || qint64(stripRows) * rowBytes > largestBytes)
             return TiffInks::Failed;
         std::vector<uchar> plane(static_cast<size_t>(planeRow));
-        std::vector<uchar> line(static_cast<size_t>(rowBytes));
-        for (uint32_t y = 0; y < height; ++y) {
+        std::vector<uchar> band(static_cast<size_t>(qint64(stripRows) * rowBytes));
+        for (uint32_t y0 = 0; y0 < height; y0 += stripRows) {
+            const uint32_t bandRows = std::min(stripRows, height - y0);
             for (uint16_t ink = 0; ink < 4; ++ink) {
-                if (tiff.TIFFReadScanline(t, plane.data(), y, ink) < 0)
-                    return TiffInks::Failed;
-                for (uint32_t x = 0; x < width; ++x)
-                    std::memcpy(
-                        line.data() + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
+                for (uint32_t r = 0; r < bandRows; ++r) {
+                    if (tiff.TIFFReadScanline(t, plane.data(), y0 + r, ink) < 0)
+                        return TiffInks::Failed;
+                    uchar* line = band.data() + qint64(r) * rowBytes;
+                    for (uint32_t x = 0; x < width; ++x)
+                        std::memcpy(
+                            line + (qint64(x) * 4 + ink) * bytes, plane.data() + qint64(x) * bytes, size_t(bytes));
+                }
             }
-            rows.convert(line.data(), int(y));
+            for (uint32_t r = 0; r < bandRows; ++r)
+                rows.convert(band.data() + qint64(r) * rowBytes, int(y0 + r));
         }
     }
     picture = rows.take();

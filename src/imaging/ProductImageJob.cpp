@@ -115,18 +115,31 @@ void removeSiteFile(const ImageJob& job, const QString& path)
         removeFileGuarded(*job.site, relative);
 }
 
-// The picture just written, opened for its dates and comment without following a link of its name; -1 for none.
+// The picture just written, opened for its dates and comment without following a link of its name; -1 for none, and
+// for anything its name leads to that is not a file of that one name: someone who may write the folder could have put
+// a named pipe there (its open would wait for a reader), or a second name of another file (the stamp would land on
+// that file).
 int openWrittenPicture(const ImageJob& job, const QString& path)
 {
     beforeFolderChange(FolderChange::Stamp, path);
+    constexpr int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const QString relative = belowSite(job, path);
-    if (relative.isEmpty())
-        return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
-    const int folder = job.site->folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
-    if (folder < 0)
+    int fd = -1;
+    if (relative.isEmpty()) {
+        fd = ::open(QFile::encodeName(path).constData(), flags);
+    } else {
+        const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+        const int folder = job.site->folder(slash < 0 ? QStringView() : QStringView(relative).left(slash));
+        if (folder < 0)
+            return -1;
+        fd = ::openat(folder, QFile::encodeName(relative.mid(slash + 1)).constData(), flags);
+    }
+    struct stat st { };
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)) {
+        ::close(fd);
         return -1;
-    return ::openat(folder, QFile::encodeName(relative.mid(slash + 1)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    return fd;
 }
 
 // Dates and comment of the watermark settings, put on a JPEG just written to "images". A creation date cannot be

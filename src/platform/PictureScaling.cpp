@@ -12,7 +12,6 @@
 #include <QTransform>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -323,7 +322,13 @@ void checkPng(QFile& file, PictureFile& f)
     const int depth = h[8];
     const int colour = h[9];
     const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
-    if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX)
+    if (width > 0x7fffffff || height > 0x7fffffff) {
+        // Beyond what a PNG may hold; kept below it, the sizes worked out from them stay within a qint64.
+        f.damage = damaged(f.path,
+            QStringLiteral("it claims %1 x %2 pixels, more than a PNG can hold").arg(number(width), number(height)));
+        return;
+    }
+    if (width > 0 && height > 0)
         f.stored = QSize(int(width), int(height));
     qint64 data = 0;
     for (qint64 at = 8; at + 8 <= size;) {
@@ -347,10 +352,11 @@ void checkPng(QFile& file, PictureFile& f)
             break;
         at += 12 + length;
     }
-    // Deflate makes at most 1032 bytes of 1; the rows carry a byte each besides their pixels.
+    // Deflate makes at most 1032 bytes of 1; the rows carry a byte each besides their pixels. The rows' bytes are
+    // compared a row at a time, for all of them together can pass the largest qint64.
     const qint64 pixels = width * height;
-    const qint64 raw = height * ((width * depth * channels + 7) / 8 + 1);
-    if (pixels > kAlwaysDecodedPixels && raw > 1032 * data + 65536) {
+    const qint64 row = (width * depth * channels + 7) / 8 + 1;
+    if (pixels > kAlwaysDecodedPixels && row > (1032 * data + 65536) / height) {
         f.damage = damaged(f.path,
             QStringLiteral("it claims %1 x %2 pixels, more than its %3 bytes of picture data can hold")
                 .arg(number(width), number(height), number(data)));

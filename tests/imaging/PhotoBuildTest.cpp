@@ -77,8 +77,8 @@ QByteArray pngChunk(const QByteArray& type, const QByteArray& data, qint64 claim
 }
 
 // A PNG of w x h red pixels (its header may claim other sides), with chunks before and after its picture data.
-QByteArray smallPng(
-    int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, int claimedW = 0, int claimedH = 0)
+QByteArray smallPng(int w, int h, const QByteArray& before = {}, const QByteArray& after = {}, quint32 claimedW = 0,
+    quint32 claimedH = 0)
 {
     QByteArray rows;
     for (int y = 0; y < h; ++y)
@@ -365,8 +365,9 @@ TEST_F(WriterTest, CancelDuringPictureWorkStopsWithinASecondAndLeavesTheGlobalPo
 }
 
 // Pictures whose headers claim more than their files hold (a text chunk of 1.7 GB in a file of a hundred bytes, a
-// picture of 20000 x 19000 pixels in a few hundred) are refused before any decoder sees them, and the message says
-// what is wrong; a picture with a large text chunk it really holds is still read, without that chunk.
+// picture of 20000 x 19000 pixels in a few hundred, one wider and higher than a PNG may be, one as large as a PNG may
+// be, whose rows' bytes together pass what 64 bits hold) are refused before any decoder sees them, and the message
+// says what is wrong; a picture with a large text chunk it really holds is still read, without that chunk.
 TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
 {
     struct Case {
@@ -382,6 +383,10 @@ TEST_F(WriterTest, PicturesThatClaimMoreThanTheyHoldAreRefusedAndSayWhy)
         { "profile.png", smallPng(16, 16, pngChunk("iCCP", "icc", 900000000)), "its iCCP chunk claims 900,000,000" },
         { "exif.png", smallPng(16, 16, pngChunk("eXIf", "MM", 1500000000)), "its eXIf chunk claims 1,500,000,000" },
         { "pixels.png", smallPng(16, 16, {}, {}, 20000, 19000), "it claims 20,000 x 19,000 pixels, more than its" },
+        { "widest.png", smallPng(16, 16, {}, {}, 0xffffffff, 0xffffffff),
+            "it claims 4,294,967,295 x 4,294,967,295 pixels, more than a PNG can hold" },
+        { "largest.png", smallPng(16, 16, {}, {}, 0x7fffffff, 0x7fffffff),
+            "it claims 2,147,483,647 x 2,147,483,647 pixels, more than its" },
         { "pixels.jpg", claimingJpeg(12000, 12000), "it claims 12,000 x 12,000 pixels, more than its" },
         { "large text.png", smallPng(16, 16, pngChunk("tEXt", "Comment\0" + QByteArray(9000000, 'x'))), "" },
         { "plain.png", smallPng(16, 16), "" },

@@ -4,11 +4,13 @@
 #include "platform/PictureScaling.h"
 
 #include "WriterFixture.h"
+#include "support/FileBytes.h"
 #include "support/PictureCompare.h"
 #include "support/QtPrinters.h"
 #include "support/RequirePeer.h"
 
 #include "platform/FileMeta.h"
+#include "platform/OutputFolder.h"
 #include "sitekit/SiteRun.h"
 
 #include <QCryptographicHash>
@@ -16,6 +18,16 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -543,6 +555,67 @@ TEST_F(WriterTest, StampsReachOnlyWrittenImages)
         EXPECT_TRUE(FileMeta::comment(out(QStringLiteral("thumbnails/s.jpg"))).isEmpty());
     }
     EXPECT_NE(QFileInfo(out(QStringLiteral("thumbnails/s.jpg"))).lastModified().date().year(), 2001);
+}
+
+// Someone who may write "images" puts something else under the picture's name after it is written, just before its
+// stamp: a named pipe (opened for writing, it waits for a reader) or a second name of another file (the stamp would
+// land on that file). The stamp passes over either, the build goes on, and the other file keeps its time and has no
+// comment. Should the stamp wait on the pipe, a reader opens it after a while, so that the test fails, not hangs.
+TEST_F(WriterTest, StampPassesOverAPipeOrASecondNameOfAnotherFile)
+{
+    WaterVars.nonvisual_modifiedbox = true;
+    WaterVars.nonvisual_modified = QStringLiteral("2001-02-03 04:05:06");
+    WaterVars.nonvisual_commentbox = true;
+    WaterVars.nonvisual_comment = QStringLiteral("All rights reserved");
+    const QString photo = fixture(QStringLiteral("s.jpg"), quadrants(200, 100));
+    const QString other = sources() + QStringLiteral("/other.txt");
+    writeFile(other, "not a picture");
+    const QDateTime otherTime = QFileInfo(other).lastModified();
+    const QString image = out(QStringLiteral("images/s.jpg"));
+    const QByteArray imageName = QFile::encodeName(image);
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "named pipe" : "second name");
+        siteRun.products.clear();
+        addProduct(QStringLiteral("s"), photo, QStringLiteral("2"));
+        std::atomic_bool swapped = false;
+        setFolderChangeHook([&](FolderChange change, const QString& path) {
+            if (change != FolderChange::Stamp || !path.endsWith(QLatin1String("/images/s.jpg")))
+                return;
+            ::unlink(imageName.constData());
+            swapped = pipe ? ::mkfifo(imageName.constData(), 0600) == 0
+                           : ::link(QFile::encodeName(other).constData(), imageName.constData()) == 0;
+        });
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+        bool waitedOnThePipe = false;
+        std::thread reader([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (!pipe || ended.wait_for(held, std::chrono::seconds(20), [&] { return done; }))
+                return;
+            waitedOnThePipe = true;
+            const int fd = ::open(imageName.constData(), O_RDONLY | O_NONBLOCK);
+            ended.wait(held, [&] { return done; });
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QString description;
+        const bool created = imgCreate(siteRun, 0, description);
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            done = true;
+        }
+        ended.notify_all();
+        reader.join();
+        setFolderChangeHook(nullptr);
+        EXPECT_TRUE(swapped);
+        EXPECT_FALSE(waitedOnThePipe);
+        EXPECT_TRUE(created);
+        EXPECT_EQ(QFileInfo(other).lastModified(), otherTime);
+        EXPECT_TRUE(FileMeta::comment(other).isEmpty());
+        EXPECT_EQ(bytesOf(other), QByteArray("not a picture"));
+        ::unlink(imageName.constData());
+    }
 }
 
 TEST_F(WriterTest, ProgressShowsEachStepAndTheThumbnail)

@@ -338,3 +338,66 @@ TEST_F(SourceColours, ImagesAndThumbnailsShowTheSourcesColoursInChromium)
         EXPECT_TRUE(profileModelOf(w.thumb).isEmpty());
     }
 }
+
+// A 16-bit CMYK TIFF of 70 x 46 pixels, no compression, 8 rows a strip, its inks side by side or one plane an ink
+// (a strip of each ink for each band of rows): every sample a different number, from its ink, row and column.
+QByteArray inkTiff(bool planar)
+{
+    const int w = 70, h = 46, stripRows = 8, bands = (h + stripRows - 1) / stripRows;
+    const int strips = planar ? 4 * bands : bands;
+    QByteArray data;
+    QList<quint32> offsets, counts;
+    auto u16 = [](QByteArray& to, quint32 v) { to += char(v & 0xff), to += char(v >> 8); };
+    auto u32 = [&](QByteArray& to, quint32 v) { u16(to, v & 0xffff), u16(to, v >> 16); };
+    auto sample = [](int ink, int y, int x) { return quint32((ink * 16001 + y * 911 + x * 373) & 0xffff); };
+    const quint32 dataAt = 8;
+    for (int s = 0; s < strips; ++s) {
+        const int band = planar ? s % bands : s, ink0 = planar ? s / bands : 0;
+        offsets << dataAt + quint32(data.size());
+        for (int y = band * stripRows; y < std::min(h, (band + 1) * stripRows); ++y)
+            for (int x = 0; x < w; ++x)
+                for (int ink = ink0; ink < (planar ? ink0 + 1 : 4); ++ink)
+                    u16(data, sample(ink, y, x));
+        counts << dataAt + quint32(data.size()) - offsets.last();
+    }
+    const quint32 bitsAt = dataAt + quint32(data.size());
+    const quint32 offsetsAt = bitsAt + 8, countsAt = offsetsAt + 4 * quint32(strips),
+                  ifdAt = countsAt + 4 * quint32(strips);
+    QByteArray tail;
+    for (int i = 0; i < 4; ++i)
+        u16(tail, 16);
+    for (quint32 o : offsets)
+        u32(tail, o);
+    for (quint32 c : counts)
+        u32(tail, c);
+    const quint32 entries[][4] = { { 256, 3, 1, quint32(w) }, { 257, 3, 1, quint32(h) }, { 258, 3, 4, bitsAt },
+        { 259, 3, 1, 1 }, { 262, 3, 1, 5 }, { 273, 4, quint32(strips), offsetsAt }, { 277, 3, 1, 4 },
+        { 278, 3, 1, quint32(stripRows) }, { 279, 4, quint32(strips), countsAt }, { 284, 3, 1, planar ? 2u : 1u } };
+    u16(tail, std::size(entries));
+    for (const auto& e : entries) {
+        u16(tail, e[0]), u16(tail, e[1]), u32(tail, e[2]);
+        u32(tail, e[3]);
+    }
+    u32(tail, 0);
+    QByteArray head("II*\0", 4);
+    u32(head, ifdAt);
+    return head + data + tail;
+}
+
+// A CMYK TIFF of one plane an ink, read a strip's rows of each ink at a time, gives the picture the same inks side by
+// side give, row for row, the last band of rows shorter than the rest.
+TEST_F(SourceColours, CmykTiffOfOnePlaneAnInkReadsAsItsInksSideBySide)
+{
+    QImage pictures[2];
+    for (const bool planar : { false, true }) {
+        const QString path = sources() + (planar ? QStringLiteral("/planar.tif") : QStringLiteral("/side by side.tif"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(inkTiff(planar));
+        file.close();
+        pictures[planar] = decodeInOutputColours(PictureFile::probe(path));
+        ASSERT_EQ(pictures[planar].size(), QSize(70, 46)) << (planar ? "planar" : "side by side");
+    }
+    EXPECT_NE(pictures[0].pixel(3, 45), pictures[0].pixel(60, 2));
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+}
