@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -229,65 +230,91 @@ bool holdsWholeRows(const QList<CsvRecord>& records)
     });
 }
 
-// Record a with the record b that follows it, as one record whose field at the seam holds the line end between them
-// (and the blanks and empty lines there), as the value held them.
-CsvRecord joined(const CsvRecord& a, const CsvRecord& b, const QString& text)
-{
-    CsvRecord r = a;
-    r.fields.removeLast();
-    r.fields << text.mid(a.lastFieldStart, b.firstFieldEnd - a.lastFieldStart)
-                    .replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    r.fields << b.fields.mid(1);
-    r.line = text.mid(a.start, b.end - a.start);
-    r.end = b.end;
-    if (a.fields.size() == 1)
-        r.firstFieldEnd = b.firstFieldEnd;
-    if (b.fields.size() > 1)
-        r.lastFieldStart = b.lastFieldStart;
-    r.lastFieldQuoted = b.lastFieldQuoted;
-    return r;
-}
-
 // Earlier versions wrote a value that holds a line end as it stands, so that its row comes as several records, each
 // short of a row. They are put together again, the value with its line ends, where the pieces make a whole row of the
 // program's form: ten or eleven fields, those after the nine values empty (eleven, or ten in a file of whole rows).
 // A piece that makes no row is left as it stands (and, in a file of whole rows, out of the import).
+//
+// Records i..k put together hold 1 + the sum of (fields - 1) over them: a piece's first field goes on the value at the
+// seam, which holds the text from the last field's start of the record before (or of the first record of a run of
+// one-field records) to the end of the piece's first field. A chain is followed by its field counts alone and the row
+// built only when the count fits, so that a file of many pieces that never make a row costs no more than its size.
 QList<CsvRecord> withBrokenRowsJoined(const QList<CsvRecord>& records, const QString& text)
 {
     const bool wholeRows = holdsWholeRows(records);
-    auto isPiece = [](const CsvRecord& r) {
-        return r.fields.size() < kWholeRowFields && !isRollHeader(r) && !isProductHeader(r);
+    const qsizetype n = records.size();
+    // The header comparisons read the whole line: once a record.
+    std::vector<bool> piece(static_cast<size_t>(n));
+    for (qsizetype j = 0; j < n; ++j) {
+        const CsvRecord& r = records.at(j);
+        piece[size_t(j)] = r.fields.size() < kWholeRowFields && !isRollHeader(r) && !isProductHeader(r);
+    }
+    // Whether record j goes on the record before it in a chain: a piece whose first field is not quoted, after a
+    // record whose last field is not quoted (a quoted value holds its own line ends).
+    auto continues = [&](qsizetype j) {
+        return piece[size_t(j)] && !records.at(j).firstFieldQuoted && !records.at(j - 1).lastFieldQuoted;
     };
-    QList<CsvRecord> out;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const CsvRecord& first = records.at(i);
-        qsizetype next = i + 1;
-        std::optional<CsvRecord> row;
-        if (isPiece(first) && !first.lastFieldQuoted && !isEmptyRecord(first)) {
-            CsvRecord r = first;
-            for (; next < records.size(); ++next) {
-                const CsvRecord& piece = records.at(next);
-                if (!isPiece(piece) || piece.firstFieldQuoted || r.lastFieldQuoted)
-                    break;
-                r = joined(r, piece, text);
-                if (r.fields.size() >= kWholeRowFields) {
-                    const bool tailEmpty = std::all_of(
-                        r.fields.begin() + 9, r.fields.end(), [](const QString& f) { return fw::trim(f).isEmpty(); });
-                    if (tailEmpty
-                        && (r.fields.size() == kRowFields || (r.fields.size() == kWholeRowFields && wholeRows))) {
-                        r.fields.last() = fw::rtrim(r.fields.last());
-                        row = r;
-                        ++next;
-                    }
-                    break;
-                }
+    auto seam = [&](qsizetype from, qsizetype to) {
+        return text.mid(from, to - from).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    };
+    // Records i..k as one record.
+    auto joinedRow = [&](qsizetype i, qsizetype k) {
+        CsvRecord r = records.at(i);
+        r.fields.removeLast();
+        for (qsizetype j = i + 1; j <= k; ++j) {
+            const CsvRecord& b = records.at(j);
+            if (r.fields.isEmpty())
+                r.firstFieldEnd = b.firstFieldEnd;
+            if (b.fields.size() == 1 && j < k)
+                continue; // its text goes on the value at the seam
+            r.fields << seam(r.lastFieldStart, b.firstFieldEnd);
+            if (b.fields.size() > 1) {
+                r.fields << b.fields.mid(1, b.fields.size() - (j < k ? 2 : 1));
+                r.lastFieldStart = b.lastFieldStart;
             }
         }
-        if (row) {
-            out << *row;
-            i = next - 1;
-        } else {
+        const CsvRecord& last = records.at(k);
+        r.line = text.mid(r.start, last.end - r.start);
+        r.end = last.end;
+        r.lastFieldQuoted = last.lastFieldQuoted;
+        r.fields.last() = fw::rtrim(r.fields.last());
+        return r;
+    };
+    QList<CsvRecord> out;
+    // A failed start of one field, and the last record its chain reached: a start after records of one field each
+    // from there and within that chain has the same count and the same fields but the first, and fails as well.
+    qsizetype failedOneField = -1;
+    qsizetype failedReach = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const CsvRecord& first = records.at(i);
+        if (failedOneField >= 0 && i <= failedReach && records.at(i - 1).fields.size() == 1) {
             out << first;
+            continue;
+        }
+        failedOneField = -1;
+        if (!piece[size_t(i)] || first.lastFieldQuoted || isEmptyRecord(first)) {
+            out << first;
+            continue;
+        }
+        qsizetype count = first.fields.size();
+        qsizetype k = i;
+        while (k + 1 < n && count < kWholeRowFields && continues(k + 1)) {
+            ++k;
+            count += records.at(k).fields.size() - 1;
+        }
+        if (count == kRowFields || (count == kWholeRowFields && wholeRows)) {
+            CsvRecord r = joinedRow(i, k);
+            if (std::all_of(
+                    r.fields.begin() + 9, r.fields.end(), [](const QString& f) { return fw::trim(f).isEmpty(); })) {
+                out << r;
+                i = k;
+                continue;
+            }
+        }
+        out << first;
+        if (first.fields.size() == 1) {
+            failedOneField = i;
+            failedReach = k;
         }
     }
     return out;

@@ -11,19 +11,8 @@
 # Needs: python3, GNU time (/usr/bin/time), timeout, a built kestrix-devtool.
 set -eu
 
-SIZE=${1:-5242880}
-TIMEOUT=${TIMEOUT:-120}
-HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(cd "$HERE/../.." && pwd)
-BUILD=${2:-$ROOT/build}
-DEVTOOL=${DEVTOOL:-$BUILD/bin/kestrix-devtool}
-[ -x "$DEVTOOL" ] || { echo "build kestrix-devtool first ($DEVTOOL)" >&2; exit 2; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-damagedload-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/home/run" && chmod 700 "$WORK/home/run"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/config" XDG_DATA_HOME="$WORK/home/data"
-export XDG_CACHE_HOME="$WORK/home/cache" XDG_RUNTIME_DIR="$WORK/home/run" QT_QPA_PLATFORM=offscreen
+BENCH=damagedload
+. "$(cd "$(dirname "$0")" && pwd)/devtoolrun.sh"
 
 python3 - "$WORK" "$SIZE" <<'PY'
 import sys

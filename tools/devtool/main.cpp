@@ -48,7 +48,9 @@
 #include "platform/Progress.h"
 #include "project/FactoryDefaults.h"
 #include "project/Main1.h"
+#include "project/ProductCsv.h"
 #include "project/ProjectCommands.h"
+#include "project/ProjectUi.h"
 #include "project/ShopletFile.h"
 #include "settingsui/AdHocWin.h"
 #include "sitekit/ProgramTemplate.h"
@@ -66,6 +68,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -74,6 +77,7 @@ int usage()
     std::fputs("usage: kestrix-devtool [--threads N] [--yes] resave IN OUT\n"
                "       kestrix-devtool [--threads N] [--yes] [--templates] build PROJECT OUTDIR\n"
                "       kestrix-devtool [--threads N] [--yes] import FOLDER PROJECT [BASE]\n"
+               "       kestrix-devtool [--yes] csvimport CSV PROJECT [BASE]\n"
                "       kestrix-devtool adhoc PROJECT OUTDIR NUMBER NAME COST\n"
                "       kestrix-devtool shoot NAME[.N] FILE [PROJECT]\n"
                "       kestrix-devtool shoot   (lists the windows)\n"
@@ -160,6 +164,34 @@ int importFolder(const QString& folder, const QString& project, const QString& b
     if (messages.count() > 0 || !writeProject(project))
         return 1;
     std::printf("imported %d products, %lld in the project\n", added, qlonglong(prefs.products.size()));
+    return messages.count() > 0 ? 1 : 0;
+}
+
+// The project's file chooser answering with one file, as if the user had picked it.
+class ChosenFileUi : public ProjectUi {
+public:
+    explicit ChosenFileUi(QString file)
+        : m_file(std::move(file))
+    {
+    }
+    QString chooseOpenFile() override { return m_file; }
+
+private:
+    QString m_file;
+};
+
+int importCsv(const QString& csv, const QString& project, const QString& base, StderrNotifier& messages)
+{
+    if (!isFileOrSay(csv) || (!base.isEmpty() && !isFileOrSay(base)) || !startWithProject(base))
+        return 1;
+    // As "Database Load-Excel import" with the file picked in its open dialog.
+    ChosenFileUi ui(QDir::current().absoluteFilePath(csv));
+    setProjectUi(&ui);
+    OptionsDatabaseLoad_Action();
+    setProjectUi(nullptr);
+    if (!writeProject(project))
+        return 1;
+    std::printf("%lld products in the project\n", qlonglong(prefs.products.size()));
     return messages.count() > 0 ? 1 : 0;
 }
 
@@ -272,6 +304,8 @@ int runCommand(QStringList args, ToolNotifier& messages)
         return build(args.at(1), args.at(2), messages, listTemplates);
     if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("import"))
         return importFolder(args.at(1), args.at(2), args.value(3), messages);
+    if ((args.size() == 3 || args.size() == 4) && args.at(0) == QLatin1String("csvimport"))
+        return importCsv(args.at(1), args.at(2), args.value(3), messages);
     if (args.size() == 6 && args.at(0) == QLatin1String("adhoc"))
         return adHocButton(args, messages);
     if (args.size() == 1 && args.at(0) == QLatin1String("shoot")) {
