@@ -93,6 +93,17 @@ namespace {
                 T::code("ORDER", orderBlock(OrderText::column(kChargedOrder, "ORDER", indent))) });
     }
 
+    // The store's pages that read the checkout key's cookie: the cart pages and the checkout page.
+    QList<T::Code> keyPages()
+    {
+        const QString& suffix = project().prefs.filesuffix;
+        QList<T::Code> pages;
+        for (const QString& page : { QStringLiteral("viewcart") + suffix, QStringLiteral("checkout") + suffix,
+                 QStringLiteral("checkout1") + suffix, QStringLiteral("checkout1.php") })
+            pages << T::phpLiteral(page);
+        return pages;
+    }
+
 } // namespace
 
 ProgramTemplate::Code CreatePHPemailCode()
@@ -106,7 +117,8 @@ ProgramTemplate::Code CreatePHPemailCode()
                                                 : T::Code()),
             T::code("CHARGE", chargeAndOrder(OrderText::gateway(), OrderText::column(kProcess, "CHARGE"))),
             T::php("COOKIE_NAME", CartScript::cookieName()), T::php("COOKIE_PATH", CartScript::cookiePath()),
-            T::number("CHUNKS", CartScript::kMostChunks), T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
+            T::code("KEY_PAGES", T::phpArray(keyPages())), T::number("CHUNKS", CartScript::kMostChunks),
+            T::code("DATA_PLACES", T::phpArray(orderDataPlaces())),
             T::php("NOTICE_TO", Escape::mailHeader(project().prefs.phpto)),
             T::php("NOTICE_FROM", Escape::mailHeader(project().prefs.phpfrom)),
             T::code("MERCHANT_MAIL", merchantMailValue()), T::php("BUILD", QLatin1String(kUnstampedBuild)) });

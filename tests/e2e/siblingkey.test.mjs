@@ -82,13 +82,13 @@ describe('a checkout key planted by another host of the domain', () => {
         await page.close();
     }
 
-    // A sibling's page plants `key` for the whole domain (and, over https, tries the "__Host-" cookie too).
-    async function plant(siblingUrl, key) {
+    // A sibling's page plants `key` for the whole domain under `at` (and, over https, tries the "__Host-" cookie too).
+    async function plant(siblingUrl, key, at = '/') {
         const page = await open(siblingUrl);
-        await page.evaluate((k) => {
-            document.cookie = `NewKtv2_attempt=${k}; domain=example.test; path=/`;
+        await page.evaluate(([k, p]) => {
+            document.cookie = `NewKtv2_attempt=${k}; domain=example.test; path=${p}`;
             document.cookie = `__Host-NewKtv2_attempt=${k}; domain=example.test; path=/; Secure`;
-        }, key);
+        }, [key, at]);
         await page.close();
     }
 
@@ -96,9 +96,9 @@ describe('a checkout key planted by another host of the domain', () => {
 
     // A sibling's page plants `planted`, its planter orders with it, and the shopper puts a cart together at `shop`;
     // returns how many mails the merchant had then.
-    async function plantedAndUsed(sibling, shop, planted) {
+    async function plantedAndUsed(sibling, shop, planted, at = '/') {
         await ctx().clearCookies();
-        await plant(`${sibling}index.html`, planted);
+        await plant(`${sibling}index.html`, planted, at);
         await plantersOrder(planted);
         await ctx().addCookies([{ name: 'NewKtv2', value: cartRecord(header, shoppersCart), url: shop }]);
         return merchantMails().length;
@@ -117,19 +117,24 @@ describe('a checkout key planted by another host of the domain', () => {
         return own;
     }
 
-    test('over http the refused key is dropped for the host and the domain, and the next checkout orders', async () => {
-        const shop = `http://shop.example.test:${s.php.port}/`;
-        const planted = '0123456789abcdef0123456789abcdef';
-        const mailsBefore = await plantedAndUsed(`http://evil.example.test:${s.php.port}/`, shop, planted);
-        assert.deepEqual((await cookiesHolding(shop, planted)).map((c) => c.domain), ['.example.test'],
-            'the sibling\'s cookie reaches the shop');
+    // Planted for the whole site, or for the checkout page alone, a path whose cookies the order script never gets.
+    for (const [at, planted] of [['/', '0123456789abcdef0123456789abcdef'],
+        ['/checkout1.html', '00112233445566778899aabbccddeeff']]) {
+        test(`over http the refused key planted under ${at} is dropped for the host and the domain, and the next `
+            + 'checkout orders', async () => {
+            const shop = `http://shop.example.test:${s.php.port}/`;
+            const checkout = `${shop}checkout1.html`;
+            const mailsBefore = await plantedAndUsed(`http://evil.example.test:${s.php.port}/`, shop, planted, at);
+            assert.deepEqual((await cookiesHolding(checkout, planted)).map((c) => c.domain), ['.example.test'],
+                'the sibling\'s cookie reaches the shop');
 
-        const page = await open(`${shop}checkout1.html`);
-        assert.equal(await keyField(page), planted, 'over http no page can tell a planted key from its own');
-        assert.match(await sendOrder(page), refused);
-        assert.deepEqual(await cookiesHolding(shop, planted), [], 'the planted key is dropped');
-        await ordersWithItsOwnKey(await open(`${shop}checkout1.html`), planted, mailsBefore);
-    });
+            const page = await open(checkout);
+            assert.equal(await keyField(page), planted, 'over http no page can tell a planted key from its own');
+            assert.match(await sendOrder(page), refused);
+            assert.deepEqual(await cookiesHolding(checkout, planted), [], 'the planted key is dropped');
+            await ordersWithItsOwnKey(await open(checkout), planted, mailsBefore);
+        });
+    }
 
     test('over https the key is a "__Host-" cookie no other host can set, and the first order goes through', async () => {
         const shop = `https://shop.example.test:${s.tls.port}/`;

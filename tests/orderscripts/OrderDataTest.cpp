@@ -395,8 +395,10 @@ TEST_F(OrderData, AStoredKeyServesOnlyItsOwnCartFromTheStoresOwnPages)
         { "another cart from another site", otherCart, { { "Origin", "https://evil.example" } },
             "No order was received", 0, false },
         { "the same cart again (a reload)", cart, { { "Origin", "own" } }, "Thank you for your order!", 15, true },
+        // The key is dropped whether or not its cookie came along: one planted for the checkout page's own path
+        // never reaches the order script.
         { "another cart", otherCart, { { "Origin", "own" } }, "This checkout was already sent with another cart.", 0,
-            false },
+            true },
         { "another cart, the key in the cookie", otherCart, { { "Origin", "own" }, { "Cookie", cookie } },
             "This checkout was already sent with another cart.", 0, true },
         { "another cart with a field that cannot be taken",

@@ -1473,7 +1473,7 @@ function kx_erase_cart(string $name, string $path, int $chunks): void
 // for a path of its choice, goes as well: the plain cookie is dropped for this host and for each domain above it, at
 // the cart's path and at each path above the script's folder (the pages beside it see those), and the "__Host-"
 // cookie for the host.
-function kx_drop_attempt_key(string $name, string $path): void
+function kx_drop_attempt_key(string $name, string $path, array $pages = []): void
 {
     if (headers_sent()) {
         return;
@@ -1491,6 +1491,11 @@ function kx_drop_attempt_key(string $name, string $path): void
     foreach (array_filter(explode('/', dirname((string)($_SERVER['SCRIPT_NAME'] ?? '/')))) as $part) {
         $folder .= '/' . $part;
         $paths[$folder] = $paths[$folder . '/'] = true;
+    }
+    // A sibling can plant the key for one of the store's pages alone, a path whose cookies never reach the order
+    // script: the drop goes to those pages too.
+    foreach ($pages as $page) {
+        $paths[$folder . '/' . (string)$page] = true;
     }
     foreach ($domains as $domain) {
         foreach (array_keys($paths) as $at) {

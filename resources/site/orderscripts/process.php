@@ -73,9 +73,9 @@ if ($kx_attempt['problem'] !== '') {
         // key when it loads again.
         $kx_refusal = 'This checkout was already sent with another cart. Nothing was charged for the cart you have '
             . 'now, and it is kept. Please return to the checkout page and send your order again.';
-        if (in_array($kx_attempt['key'], kx_attempt_cookie_keys($kx_cart_cookie), true)) {
-            kx_drop_attempt_key($kx_cart_cookie, '@php:COOKIE_PATH@');
-        }
+        // Dropped whether or not this request brought it: a key planted for the checkout page's own path never
+        // reaches the order script, and a drop only reaches the browser that posted.
+        kx_drop_attempt_key($kx_cart_cookie, '@php:COOKIE_PATH@', /*@code:KEY_PAGES@*/[]);
     }
 } elseif ($kx_refusal === '') {
     $kx_refusal = kx_refusal($kx_items, $kx_amount, $kx_charges, /*@code:NOT_CHARGED@*/[]);
