@@ -219,6 +219,7 @@ bool ApacheServer::start(const QString& site, const Options& options)
             m_problem = QStringLiteral("apache2 did not start");
             return false;
         }
+        m_group = static_cast<pid_t>(m_server.processId());
         if (waitUntilServing())
             break;
         stop();
@@ -423,6 +424,11 @@ void ApacheServer::stop()
             m_server.waitForFinished(5000);
         }
     }
+    // A child that outlived its parent (a parent killed, or one that ended first) still belongs to the session
+    // Apache leads, and ends with it.
+    if (m_group > 0)
+        ::kill(-m_group, SIGKILL);
+    m_group = 0;
 }
 
 bool ApacheServer::upload(const QString& site)

@@ -94,6 +94,7 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_server;
+    pid_t m_group = 0; // the session Apache leads: the id of its first process
     int m_port = 0;
     QString m_problem;
     qsizetype m_logRead = 0;

@@ -127,6 +127,7 @@ public:
             m_server.start(php(), portArgs);
             if (!m_server.waitForStarted(kStartUp))
                 return false;
+            m_group = static_cast<pid_t>(m_server.processId());
             if (waitUntilListening())
                 return true;
             stop();
@@ -156,11 +157,14 @@ public:
         return false;
     }
 
+    // Ends the server's whole process group, also when its first process has ended before its workers (a test
+    // that kills a worker, or the server ending on its own): the group lives on as long as one of them does.
     void stop()
     {
+        if (m_group > 0)
+            ::kill(-m_group, SIGKILL);
+        m_group = 0;
         if (m_server.state() != QProcess::NotRunning) {
-            if (m_server.processId() > 0)
-                ::kill(-static_cast<pid_t>(m_server.processId()), SIGKILL);
             m_server.kill();
             m_server.waitForFinished(5000);
         }
@@ -313,6 +317,7 @@ private:
     }
 
     QProcess m_server;
+    pid_t m_group = 0; // the server's process group: the id of its first process
     int m_port = 0;
     QString m_mailDir;
     QString m_console;
