@@ -35,9 +35,23 @@ export function missingPeer(peer) {
         + (required ? ' (KESTRIX_REQUIRE_PEERS is set: the test command needs every peer)' : '');
 }
 
+// ctest tells each entry its labels (KESTRIX_TEST_LABELS): one that starts a program or a server must carry its label,
+// as the C++ tests must (tests/support/RequirePeer.h), so that `ctest -L unit` and a run of one label start only what
+// their labels name. Chromium needs browser; every other peer tool, which an e2e entry implies (it builds, serves and
+// drives whole sites). A run by hand is told nothing and checks nothing.
+export function expectPeerLabel(peer) {
+    const labels = process.env.KESTRIX_TEST_LABELS;
+    if (labels === undefined) return;
+    const told = labels.split(',');
+    const wanted = /chromium/i.test(peer) ? ['browser'] : ['tool', 'e2e'];
+    if (!wanted.some((label) => told.includes(label)))
+        throw new Error(`this test starts ${peer} but is not labelled ${wanted[0]} (its labels: ${labels})`);
+}
+
 // Runs a program the tests need (convert, exiv2, openssl, php) as execFileSync does; one that is not installed fails
 // naming it, where node would say only "spawnSync convert ENOENT".
 export function runPeer(program, args, options) {
+    expectPeerLabel(program);
     try {
         return execFileSync(program, args, options);
     } catch (e) {
@@ -48,6 +62,7 @@ export function runPeer(program, args, options) {
 
 // As spawnSync, for a program the tests need: one that is not installed fails naming it.
 export function spawnPeer(program, args, options) {
+    expectPeerLabel(program);
     const r = spawnSync(program, args, options);
     if (r.error?.code === 'ENOENT') throw new Error(missingPeer(program));
     return r;
@@ -86,10 +101,12 @@ export function freePort() {
 }
 
 // The process groups of the servers started here. php -S with workers (PHP_CLI_SERVER_WORKERS) waits for its workers
-// and a signal to it alone ends none of them, so each server runs in a group of its own and stops as a group; the
-// groups still alive when this process ends go with it.
+// and a signal to it alone ends none of them, so each server runs in a group of its own and stops as a group. A server
+// never keeps this process alive: a test file whose cases are over ends even where a case failed before it stopped
+// what it started (a browser that would not start after its store's server did), and the groups still alive when this
+// process ends go with it.
 const serverGroups = new Set();
-function signalGroup(proc, signal) {
+export function signalGroup(proc, signal) {
     try {
         process.kill(-proc.pid, signal);
     } catch {
@@ -104,6 +121,19 @@ for (const signal of ['SIGINT', 'SIGTERM']) {
     });
 }
 
+// Starts a server of the tests (php -S, a TLS front) as spawn does, in a process group of its own that ends with
+// this process, and that holds this process no longer than the tests do.
+export function spawnServer(program, args, options) {
+    expectPeerLabel(program === 'php' ? 'php -S' : program);
+    const proc = spawn(program, args, { ...options, detached: true });
+    if (proc.pid === undefined) return proc; // not installed: its 'error' says so
+    serverGroups.add(proc);
+    proc.once('exit', () => { signalGroup(proc, 'SIGKILL'); serverGroups.delete(proc); });
+    proc.unref();
+    for (const stream of [proc.stdin, proc.stdout, proc.stderr]) stream?.unref?.();
+    return proc;
+}
+
 // Serves root with php -S on 127.0.0.1; mail sent by the scripts lands as files in the returned mailDir. A router
 // script, when given, answers every request (a local stand-in of a remote service). `ini` adds PHP settings
 // ("name=value" each), `env` the server's environment (PHP_CLI_SERVER_WORKERS=4 serves requests side by side).
@@ -114,13 +144,11 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
     // listens, and another port is tried when it ends first.
     for (let attempt = 0; attempt < 5; attempt++) {
         const port = await freePort();
-        const proc = spawn('php', [
+        const proc = spawnServer('php', [
             '-d', `sendmail_path=${path.join(here, 'capture-mail.sh')} ${mailDir}`,
             '-d', 'display_errors=stderr', '-d', 'error_reporting=E_ALL', ...ini.flatMap((i) => ['-d', i]),
             '-S', `127.0.0.1:${port}`, '-t', root, ...(router ? [router] : []),
-        ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env }, detached: true });
-        serverGroups.add(proc);
-        proc.once('exit', () => { signalGroup(proc, 'SIGKILL'); serverGroups.delete(proc); });
+        ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env } });
         let log = '';
         // A loaded machine can take many seconds to start PHP; one that works says so long before the limit.
         const listening = await new Promise((resolve) => {
@@ -132,7 +160,7 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
             });
             proc.once('exit', () => done(false));
             // no php on the PATH: node would end the test with "spawn php ENOENT"
-            proc.once('error', () => { serverGroups.delete(proc); done(false); });
+            proc.once('error', () => done(false));
         });
         if (!listening) {
             signalGroup(proc, 'SIGKILL');
@@ -160,6 +188,7 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
             // A server that has ended already is stopped.
             stop: () => new Promise((resolve) => {
                 if (proc.exitCode !== null || proc.signalCode !== null) return resolve();
+                proc.ref(); // held while this waits for it, so that the wait is not cut short
                 proc.once('exit', resolve);
                 signalGroup(proc, 'SIGTERM');
             }),
@@ -171,11 +200,7 @@ export async function startPhp(root, { router, ini = [], env = {} } = {}) {
 // A fresh headless Chromium with its own profile, never reaching the network beyond the loopback address. `args`
 // adds switches (--host-resolver-rules gives the loopback names of hosts of their own).
 export async function startBrowser({ args = [] } = {}) {
-    // ctest tells each entry its labels: one that starts the browser must carry browser, so that it is not run where
-    // only the tests labelled otherwise may run.
-    const labels = process.env.KESTRIX_TEST_LABELS;
-    if (labels !== undefined && !labels.split(',').includes('browser'))
-        throw new Error(`this test starts Chromium but is not labelled browser (its labels: ${labels})`);
+    expectPeerLabel('Chromium');
     const profile = tempDir('kestrix-chromium-');
     const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
     let context;

@@ -19,7 +19,12 @@ export async function closeStore({ browser, php, root }) {
 export async function serveStore(store, project) {
     store.built = runDevtool('build', project, store.site);
     store.php = await startPhp(store.site);
-    store.browser = await startBrowser();
+    try {
+        store.browser = await startBrowser();
+    } catch (e) {
+        await closeStore(store);
+        throw e;
+    }
     // The site has no icon; the browser's own request for one is no fault of its pages.
     await store.browser.context.route('**/favicon.ico', (r) => r.fulfill({ status: 204, body: '' }));
     store.close = () => closeStore(store);

@@ -1,9 +1,8 @@
 // A TLS front (socat) on a free port of 127.0.0.1 for a server of the tests: it answers with the certificate and key
 // of the PEM file `pem` and passes every connection on to 127.0.0.1:`target`. A missing socat fails the test.
-import { spawn } from 'node:child_process';
 import net from 'node:net';
 
-import { freePort, missingPeer } from './harness.mjs';
+import { freePort, missingPeer, signalGroup, spawnServer } from './harness.mjs';
 
 // Whether something listens on the port of 127.0.0.1.
 function listening(port) {
@@ -19,7 +18,7 @@ export async function startTlsFront(pem, target) {
     // A free port can be taken by another program before socat binds it: socat then ends, and another is tried.
     for (let attempt = 0; attempt < 5; attempt++) {
         const port = await freePort();
-        const proc = spawn('socat', [`OPENSSL-LISTEN:${port},bind=127.0.0.1,reuseaddr,fork,verify=0,cert=${pem}`,
+        const proc = spawnServer('socat', [`OPENSSL-LISTEN:${port},bind=127.0.0.1,reuseaddr,fork,verify=0,cert=${pem}`,
             `TCP:127.0.0.1:${target}`], { stdio: 'ignore' });
         let ended = false;
         proc.once('error', () => { ended = true; });
@@ -33,8 +32,9 @@ export async function startTlsFront(pem, target) {
                     port,
                     stop: async () => {
                         if (proc.exitCode === null && proc.signalCode === null) {
+                            proc.ref(); // held while this waits for it, so that the wait is not cut short
                             const gone = new Promise((r) => proc.once('exit', r));
-                            proc.kill('SIGTERM');
+                            signalGroup(proc, 'SIGTERM');
                             await gone;
                         }
                     },
@@ -42,7 +42,7 @@ export async function startTlsFront(pem, target) {
             }
             await new Promise((r) => setTimeout(r, 50));
         }
-        if (!ended) proc.kill('SIGKILL');
+        if (!ended) signalGroup(proc, 'SIGKILL');
     }
     throw new Error(missingPeer('socat (a TLS front of the tests)'));
 }
