@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(serveLogged(gateway()->trustFile(), env));
     }
 
-    bool serveLogged(const QString& trust = {}, const QStringList& env = {})
+    ::testing::AssertionResult serveLogged(const QString& trust = {}, const QStringList& env = {})
     {
         QDir().mkpath(temp());
         return serve(trust, env,

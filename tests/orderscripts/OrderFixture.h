@@ -101,8 +101,9 @@ protected:
 
     // Serves the output folder; the scripts trust the stand-in's certificate (trust) and nothing else; ini: further
     // PHP settings. Every request first runs ".limits.php" of the test's folder where a test writes one (see
-    // shortLimits()).
-    bool serve(const QString& trust = {}, const QStringList& env = {}, const QStringList& ini = {})
+    // shortLimits()). A server that did not start fails the test's assertion naming php.
+    ::testing::AssertionResult serve(
+        const QString& trust = {}, const QStringList& env = {}, const QStringList& ini = {})
     {
         const QString authority = trust.isEmpty() ? m_dir.filePath(QStringLiteral("none.crt")) : trust;
         QFile limits(m_dir.filePath(QStringLiteral(".limits.php")));
@@ -118,7 +119,9 @@ protected:
             m_dir.path(), { QString(), settings, QStringList { QStringLiteral("CURL_CA_BUNDLE=") + authority } + env });
         // As a browser posts the store's own checkout page.
         m_server.headers = { { "Origin", m_server.base().toUtf8() } };
-        return started;
+        if (!started)
+            return ::testing::AssertionFailure() << missingPeerMessage("php -S");
+        return ::testing::AssertionSuccess();
     }
 
     // The time limits of the payment calls from the next request on: a total of `seconds` (0: the scripts' own).

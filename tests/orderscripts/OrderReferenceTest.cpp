@@ -115,7 +115,8 @@ protected:
 
     // Serves the output folder with every PHP message written to a log file of the test's own (errorLog()) in place
     // of the console, and the further setting lines of php, the first lines of every request.
-    bool serveLogged(const QString& trust, const QByteArray& settings = {}, const QStringList& env = {})
+    ::testing::AssertionResult serveLogged(
+        const QString& trust, const QByteArray& settings = {}, const QStringList& env = {})
     {
         writeFile(m_dir.filePath(QStringLiteral(".limits.php")),
             "<?php\nini_set('error_log', " + Escape::phpString(logFile()).toUtf8() + ");\n" + settings);
