@@ -11,6 +11,11 @@ if [ -f "$root/tests/e2e/package.json" ]; then
 fi
 # Warnings are errors here (a user's own build keeps them warnings).
 KESTRIX_BUILD_DIR="$build" "$root/scripts/build.sh" -DKESTRIX_BUILD_TESTS=ON -DKESTRIX_WERROR=ON
+# The same sources build with clang too, warnings as errors (clang finds what GCC does not, such as a table nothing
+# reads); unoptimised, since only its warnings are wanted.
+CXX=clang++ cmake -S "$root" -B "$build-clang" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    -DKESTRIX_BUILD_TESTS=ON -DKESTRIX_WERROR=ON
+cmake --build "$build-clang" --parallel "$(nproc)"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 # Qt warns on stderr when there is no runtime folder; give the tests a private one so their output stays clean.

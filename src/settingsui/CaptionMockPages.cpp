@@ -361,17 +361,7 @@ const Target kTargets[] = {
     { 5, Kind::Button, "PushButton12", 658, 356, 75, 16, "Submit", 9, Plain },
 };
 
-// The empty picture places of each page, and the logo area of the index page.
-const Box kCanvases[] = {
-    { 0, 444, 160, 80, 106 },
-    { 0, 617, 160, 80, 106 },
-    { 1, 423, 198, 39, 44 },
-    { 1, 423, 312, 39, 44 },
-    { 2, 451, 181, 74, 83 },
-    { 2, 606, 181, 74, 83 },
-    { 2, 456, 350, 74, 83 },
-    { 2, 596, 350, 74, 83 },
-};
+// The logo area of the index page. The page's other picture places are empty canvases, which draw nothing.
 const Box kLogo = { 0, 455, 386, 266, 91 };
 
 QFont fontOf(int size, unsigned look)

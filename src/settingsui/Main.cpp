@@ -352,7 +352,8 @@ void Main::connectHandlers()
     };
     for (const auto& [button, swatch, prompt] : choosers) {
         const QString text = QString::fromLatin1(prompt);
-        connect(button, &QPushButton::clicked, this, [this, swatch, text] { chooseColour(swatch, text); });
+        ColourSwatch* const target = swatch; // a structured binding is no variable a lambda can capture
+        connect(button, &QPushButton::clicked, this, [this, target, text] { chooseColour(target, text); });
         // A click on a swatch presses its button; the table background's swatch takes no clicks.
         if (swatch != TBGRect)
             connect(swatch, &ColourSwatch::clicked, button, &QPushButton::click);

@@ -485,7 +485,7 @@ watermark::watermark(QWidget* parent)
         connect(button, &QAbstractButton::toggled, this, redraw);
     // Frame kind and resizing: the preview follows at once.
     for (QRadioButton* radio : { singleImageScaleRadio1, singleImageTileRadio1, FrameTypeRadio[0], FrameTypeRadio[1] })
-        connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 redrawUnlessOpening();
         });

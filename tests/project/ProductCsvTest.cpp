@@ -202,8 +202,8 @@ TEST_F(ProjectFileTest, CsvSavedAgainByASpreadsheetImports)
 TEST_F(ProjectFileTest, MalformedCsvEndsWithTheMessageAndChangesNothing)
 {
     const char* texts[] = { "", "   \r\n",
-        "junk first line\r\nRoll Number , Roll Name , Roll Desc , Roll Path , "
-        "Roll Start Number,,,,,\r\n",
+        ("junk first line\r\nRoll Number , Roll Name , Roll Desc , Roll Path , "
+         "Roll Start Number,,,,,\r\n"),
         "\"unterminated" };
     for (const char* t : texts) {
         SCOPED_TRACE(t);
