@@ -309,9 +309,9 @@ protected:
         }
     }
 
-    // Writes the order scripts of a store that takes cards by road and serves them on host, with PHP's further
-    // settings env and the lines of php settings, the first lines of every request (php -S: with PHP's log in the
-    // test's folder). Nothing of an earlier store's counters, spool, records or mail is left, and the services have
+    // Writes the order scripts of a store that takes cards by road and serves them on host; on php -S with the
+    // further environment env, the lines of php settings as the first lines of every request, and PHP's log in the
+    // test's folder. Nothing of an earlier store's counters, spool, records or mail is left, and the services have
     // seen nothing. The mail goes through a program that holds it while mailHold() is there and fails it while
     // mailFail() is.
     void openStore(Road road, const QStringList& env = {}, const QByteArray& settings = {}, Host host = Host::PhpS)
